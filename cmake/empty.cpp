@@ -1,0 +1,1 @@
+// Keeps a folder target valid before it has sources of its own.

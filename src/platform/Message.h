@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// The program's one way to tell the operator something or ask a question, in
+// the place of AfxMessageBox. Flags and results keep the Windows values so that
+// callers read as the dialogue they stand for.
+namespace Msg {
+enum Flags : unsigned {
+    Ok = 0x0,
+    OkCancel = 0x1,
+    YesNoCancel = 0x3,
+    YesNo = 0x4,
+    IconError = 0x10,
+    IconQuestion = 0x20,
+    IconWarning = 0x30,
+    IconInformation = 0x40,
+    DefButton2 = 0x100,
+    DefButton3 = 0x200,
+};
+enum Result : int {
+    IdOk = 1,
+    IdCancel = 2,
+    IdYes = 6,
+    IdNo = 7,
+};
+} // namespace Msg
+
+// Shows text with the given flags and returns the button pressed (Msg::Result).
+// Without an installed handler (no window system yet) the text goes to stderr
+// and the default button is answered.
+int ShowMessage(const QString& strText, unsigned nFlags = Msg::IconError, const QString& strCaption = {});
+
+using MessageHandler = std::function<int(const QString& text, unsigned flags, const QString& caption)>;
+
+// Replaces the handler; returns the previous one. The widget layer installs a
+// QMessageBox handler at start-up; tests install a MessageRecorder.
+MessageHandler SetMessageHandler(MessageHandler handler);
+
+// The answer a box gives when nobody is asked: its default button.
+int DefaultMessageAnswer(unsigned nFlags);
