@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// GBK (code page 936) at the edges: files defined in GBK are written and read
+// through these, and texts are measured in GBK bytes where the program's rules
+// count bytes (column widths, field lengths, cuts). Inside, text is QString.
+//
+// A character GBK cannot hold becomes '?' (one byte), as the Windows
+// conversion did.
+QByteArray ToGbk(const QString& text);
+QString FromGbk(const QByteArray& bytes);
+
+// Number of GBK bytes of text: 1 for ASCII, 2 for a Chinese character.
+int GbkLength(const QString& text);
+
+// True when b begins a two-byte GBK character (0x81..0xFE).
+inline bool IsGbkLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
