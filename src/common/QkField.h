@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Fields of separated texts and the tab-and-newline table text that grids and
+// reports put on the clipboard.
+
+// Separators + 1 (1 for the empty text). A non-null quote toggles an
+// inside-quotes state in which separators don't count.
+int CountFields(const QString& text, QChar cSep, QChar cQuote = QChar());
+
+// Field nIndex (0-based), separators counted as in CountFields; quotes stay in
+// the field. The empty text when there is no such field.
+QString GetField(const QString& text, int nIndex, QChar cSep, QChar cQuote = QChar());
+
+// Rows (line feeds after normalising CR LF, LF CR and CR; at least 1) and
+// columns (tab fields of the first line) of a table text.
+void GetTableTextSize(const QString& text, int& nRows, int& nCols);
+
+// Cell (nRow, nCol), both 0-based, of a table text.
+QString GetTableTextCell(const QString& text, int nRow, int nCol);
