@@ -8,7 +8,8 @@
 // the place of AfxMessageBox. Flags and results keep the Windows values so that
 // callers read as the dialogue they stand for.
 namespace Msg {
-enum Flags : unsigned {
+enum Flags : unsigned
+{
     Ok = 0x0,
     OkCancel = 0x1,
     YesNoCancel = 0x3,
@@ -20,7 +21,8 @@ enum Flags : unsigned {
     DefButton2 = 0x100,
     DefButton3 = 0x200,
 };
-enum Result : int {
+enum Result : int
+{
     IdOk = 1,
     IdCancel = 2,
     IdYes = 6,

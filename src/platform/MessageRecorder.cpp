@@ -2,9 +2,8 @@
 
 MessageRecorder::MessageRecorder()
 {
-    m_previous = SetMessageHandler([this](const QString& text, unsigned flags, const QString&) {
-        return record(text, flags);
-    });
+    m_previous = SetMessageHandler(
+        [this](const QString& text, unsigned flags, const QString&) { return record(text, flags); });
 }
 
 MessageRecorder::~MessageRecorder()

@@ -1,0 +1,315 @@
+#include "platform/Database.h"
+
+#include "platform/JetDialect.h"
+#include "platform/Statement.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace {
+constexpr int kBusyTimeoutMs = 3000;
+
+QString lastError(sqlite3* db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+// The cipher must really be linked: a plain SQLite would take the key calls
+// and write files anyone can read.
+void checkCipherLinked(sqlite3* db)
+{
+    static bool checked = false;
+    if (checked)
+        return;
+    sqlite3_stmt* stmt = nullptr;
+    bool linked = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        linked = sqlite3_column_text(stmt, 0) != nullptr;
+    sqlite3_finalize(stmt);
+    if (!linked)
+        throw DatabaseError(-1, QStringLiteral("the database cipher is not available"));
+    checked = true;
+}
+
+// Reads the schema: the first statement that needs the key to be right.
+int probe(sqlite3* db)
+{
+    return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+} // namespace
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::openConnection(const QString& strPath, int nFlags, const QString* pKey)
+{
+    const QByteArray path = QFile::encodeName(strPath);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.constData(), &db, nFlags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = lastError(db);
+        sqlite3_close(db);
+        throw DatabaseError(rc, message);
+    }
+    try {
+        checkCipherLinked(db);
+    } catch (...) {
+        sqlite3_close(db);
+        throw;
+    }
+    if (pKey) {
+        const QByteArray key = pKey->toUtf8();
+        rc = sqlite3_key(db, key.constData(), int(key.size()));
+        if (rc != SQLITE_OK) {
+            sqlite3_close(db);
+            throw DatabaseError(rc, QStringLiteral("cannot apply the key"));
+        }
+    }
+    m_db = db;
+}
+
+void Database::configureConnection()
+{
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(m_db, 0);
+    RegisterJetFunctions(m_db);
+}
+
+void Database::open(const QString& strPath, const QString& strPassword, Mode mode)
+{
+    close();
+    if (!QFileInfo(strPath).isFile())
+        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("no such file: ") + strPath);
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+
+    // A keyed file opens with its key; a plain file opens with none whatever
+    // password is given. Anything else (a wrong key, not a database) fails.
+    openConnection(strPath, flags, strPassword.isEmpty() ? nullptr : &strPassword);
+    int rc = probe(m_db);
+    bool encrypted = true;
+    if (rc == SQLITE_NOTADB) {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        openConnection(strPath, flags, nullptr);
+        rc = probe(m_db);
+        encrypted = false;
+    }
+    if (rc != SQLITE_OK) {
+        const QString message = lastError(m_db);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DatabaseError(rc, message);
+    }
+    m_strPath = strPath;
+    m_strKey = encrypted ? strPassword : QString();
+    m_bEncrypted = encrypted;
+    m_mode = mode;
+    configureConnection();
+    if (mode == Mode::Exclusive)
+        takeExclusiveLock();
+}
+
+void Database::takeExclusiveLock()
+{
+    sqlite3_busy_timeout(m_db, 0);
+    const int rc = sqlite3_exec(m_db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr,
+                                nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (rc != SQLITE_OK) {
+        const QString message = lastError(m_db);
+        close();
+        throw DatabaseError(rc, message);
+    }
+}
+
+void Database::create(const QString& strPath, const QString& strPassword)
+{
+    close();
+    if (QFileInfo::exists(strPath))
+        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("file exists: ") + strPath);
+    openConnection(strPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                   strPassword.isEmpty() ? nullptr : &strPassword);
+    // Writing the header page makes the file exist, keyed, on disk.
+    const int rc = sqlite3_exec(m_db, "PRAGMA application_id=1448043625", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = lastError(m_db);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        QFile::remove(strPath);
+        throw DatabaseError(rc, message);
+    }
+    m_strPath = strPath;
+    m_strKey = strPassword;
+    m_bEncrypted = !strPassword.isEmpty();
+    m_mode = Mode::Shared;
+    configureConnection();
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_strPath.clear();
+    m_strKey.clear();
+    m_bEncrypted = false;
+    m_nTransDepth = 0;
+}
+
+void Database::throwError(const QString& strWhat) const
+{
+    throw DatabaseError(sqlite3_errcode(m_db), strWhat + QStringLiteral(": ") + lastError(m_db));
+}
+
+void Database::changePassword(const QString& strOld, const QString& strNew)
+{
+    if (!m_db)
+        throw DatabaseError(-1, QStringLiteral("database not open"));
+    if (m_mode != Mode::Exclusive)
+        throw DatabaseError(-1, QStringLiteral("the password changes only on a file open exclusively"));
+    if (strOld != m_strKey)
+        throw DatabaseError(SQLITE_AUTH, QStringLiteral("wrong password"));
+    if (strNew == m_strKey)
+        return;
+    if (m_bEncrypted && !strNew.isEmpty()) {
+        const QByteArray key = strNew.toUtf8();
+        if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
+            throwError(QStringLiteral("rekey"));
+        m_strKey = strNew;
+        return;
+    }
+    exportTo(strNew);
+}
+
+// Moves the file between plain and keyed: SQLCipher cannot rekey across that
+// line, so the data goes into a fresh copy with the new key, which then
+// replaces the file in one rename. The original stays until the copy is whole.
+void Database::exportTo(const QString& strKey)
+{
+    const QString copy = m_strPath + QStringLiteral(".rekey");
+    QFile::remove(copy);
+    // The connection may not create files, so the copy starts as an empty file.
+    if (!QFile(copy).open(QIODevice::WriteOnly))
+        throw DatabaseError(-1, QStringLiteral("cannot write ") + copy);
+    try {
+        Statement attach(m_db, QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"));
+        attach.bind(1, copy);
+        attach.bind(2, strKey);
+        attach.exec();
+    } catch (const DatabaseError&) {
+        QFile::remove(copy);
+        throw;
+    }
+    int rc = sqlite3_exec(m_db, "SELECT sqlcipher_export('rekeyed')", nullptr, nullptr, nullptr);
+    const QString message = lastError(m_db);
+    sqlite3_exec(m_db, "DETACH DATABASE rekeyed", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        QFile::remove(copy);
+        throw DatabaseError(rc, QStringLiteral("export: ") + message);
+    }
+    reopenAfterExport(strKey);
+}
+
+void Database::reopenAfterExport(const QString& strKey)
+{
+    const QString path = m_strPath;
+    const QString copy = path + QStringLiteral(".rekeyed");
+    QFile::remove(copy);
+    QFile::rename(path + QStringLiteral(".rekey"), copy);
+    const Mode mode = m_mode;
+    close();
+    if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(copy);
+        open(path, strKey, mode);
+        throw DatabaseError(-1, QStringLiteral("cannot replace ") + path);
+    }
+    open(path, strKey, mode);
+}
+
+void Database::execute(const QString& strSql, const QVariantList& params)
+{
+    Statement stmt(m_db, AdaptJetStatement(strSql));
+    stmt.bindValues(params);
+    stmt.exec();
+}
+
+int Database::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+Statement Database::prepare(const QString& strSql)
+{
+    return Statement(m_db, AdaptJetStatement(strSql));
+}
+
+void Database::beginTransaction()
+{
+    const QString sql =
+        m_nTransDepth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(m_nTransDepth);
+    execute(sql);
+    ++m_nTransDepth;
+}
+
+void Database::commit()
+{
+    if (m_nTransDepth == 0)
+        throw DatabaseError(-1, QStringLiteral("no transaction"));
+    const int depth = m_nTransDepth - 1;
+    execute(depth == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(depth));
+    m_nTransDepth = depth;
+}
+
+void Database::rollback()
+{
+    if (m_nTransDepth == 0)
+        throw DatabaseError(-1, QStringLiteral("no transaction"));
+    const int depth = m_nTransDepth - 1;
+    m_nTransDepth = depth;
+    if (depth == 0) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO sp%1").arg(depth));
+        execute(QStringLiteral("RELEASE sp%1").arg(depth));
+    }
+}
+
+QStringList Database::tableNames()
+{
+    Statement stmt(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
+                                        "'sqlite[_]*' ORDER BY name"));
+    QStringList names;
+    while (stmt.step())
+        names.append(stmt.textValue(0));
+    return names;
+}
+
+QList<FieldInfo> Database::fields(const QString& strTable)
+{
+    // PRAGMA arguments cannot be bound; the name is checked against the schema
+    // first so that only a real table's name reaches the statement text.
+    QString table;
+    for (const QString& name : tableNames())
+        if (name.compare(strTable, Qt::CaseInsensitive) == 0)
+            table = name;
+    if (table.isEmpty())
+        throw DatabaseError(-1, QStringLiteral("no such table: ") + strTable);
+    Statement stmt(m_db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    QList<FieldInfo> result;
+    while (stmt.step()) {
+        FieldInfo info;
+        info.name = stmt.textValue(1);
+        info.declaredType = stmt.textValue(2);
+        info.type = FieldTypeOf(info.declaredType, &info.size);
+        result.append(info);
+    }
+    return result;
+}

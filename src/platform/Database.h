@@ -1,0 +1,112 @@
+#pragma once
+
+#include "platform/DatabaseError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+class Statement;
+
+// The type of a table field as the program's CREATE TABLE declared it.
+enum class FieldType
+{
+    Long,
+    Integer,
+    Double,
+    Single,
+    Currency,
+    Text,
+    Memo,
+    Date,
+    Boolean,
+    Byte,
+    Binary,
+    Other
+};
+
+struct FieldInfo
+{
+    QString name;
+    QString declaredType; // as written, e.g. "CHAR(200)"
+    FieldType type = FieldType::Other;
+    int size = 0; // declared length of a text column, 0 when none
+};
+
+// A connection to one data file, in the place of a DAO database. Files are
+// SQLCipher databases keyed with a password; a plain SQLite file opens whatever
+// password is given (as a file without a password did).
+//
+// Every call that fails throws DatabaseError; a failing statement changes
+// nothing. Statements are written in the program's Jet dialect where SQLite
+// allows it: the layer supplies Jet's functions, Like wildcards, case-blind
+// text columns and Jet's names for unnamed expression columns.
+class Database
+{
+public:
+    enum class Mode
+    {
+        Shared,
+        Exclusive
+    };
+
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file. Throws when it is missing, is not a database or
+    // the password does not fit; Exclusive fails when another connection holds
+    // the file.
+    void open(const QString& strPath, const QString& strPassword, Mode mode = Mode::Shared);
+
+    // Creates a new file keyed with strPassword and leaves it open (shared).
+    // Throws when the file exists already.
+    void create(const QString& strPath, const QString& strPassword);
+
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_strPath; }
+    Mode mode() const { return m_mode; }
+    bool isEncrypted() const { return m_bEncrypted; }
+
+    // Changes the password of a file open exclusively. strOld must be the
+    // password in force ("" for a plain file). A plain file is moved to the key
+    // by exporting it into a keyed copy that replaces it; an empty strNew moves
+    // a keyed file back to plain.
+    void changePassword(const QString& strOld, const QString& strNew);
+
+    // Runs one statement. Table definitions are adapted to Jet's text columns.
+    void execute(const QString& strSql, const QVariantList& params = {});
+    int changes() const;
+
+    Statement prepare(const QString& strSql);
+
+    // Nestable transactions; the outer one is a real BEGIN, inner ones savepoints.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_nTransDepth; }
+
+    QStringList tableNames();
+    QList<FieldInfo> fields(const QString& strTable); // throws when the table is missing
+
+    sqlite3* handle() const { return m_db; }
+
+private:
+    void openConnection(const QString& strPath, int nFlags, const QString* pKey);
+    void configureConnection();
+    void takeExclusiveLock();
+    void exportTo(const QString& strKey);
+    void reopenAfterExport(const QString& strKey);
+    void throwError(const QString& strWhat) const;
+
+    sqlite3* m_db = nullptr;
+    QString m_strPath;
+    QString m_strKey; // password in force, "" for a plain file
+    Mode m_mode = Mode::Shared;
+    bool m_bEncrypted = false;
+    int m_nTransDepth = 0;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QString>
+
+struct sqlite3;
+
+// What Jet did that SQLite does not, for the statements the program writes.
+
+// Registers Jet's SQL functions (iif, Val, Mid, Left, Right, Len, Instr,
+// UCase, LCase), gbklen for the length checks of text columns, and a like()
+// with Jet's wildcards that SQLite then uses for every LIKE.
+void RegisterJetFunctions(sqlite3* db);
+
+// Adapts a table or index definition to Jet's behaviour: every text column
+// compares without case and a Char(n)/Text(n) column refuses a text longer than
+// n GBK bytes; an index named like its table gets a name of its own, as SQLite
+// keeps both in one namespace. Other statements come back unchanged.
+QString AdaptJetStatement(const QString& strSql);
+
+// The field type that a declared column type stands for, and its length.
+FieldType FieldTypeOf(const QString& strDeclared, int* pSize = nullptr);
+
+// Jet's Like: '*' any run, '?' one character, '#' one digit, '[list]' one of
+// the list (ranges a-z, '!' in front negates); letters without case.
+bool JetLikeMatch(const QString& strText, const QString& strPattern);
+
+// Jet's Val: the number at the start of a text, blanks ignored, 0 when none.
+double JetVal(const QString& strText);

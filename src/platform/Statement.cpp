@@ -1,0 +1,199 @@
+#include "platform/Statement.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+
+Statement::Statement(sqlite3* db, const QString& strSql) : m_db(db)
+{
+    if (!db)
+        throw DatabaseError(-1, QStringLiteral("database not open"));
+    const QByteArray sql = strSql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, &tail);
+    if (rc != SQLITE_OK)
+        throw DatabaseError(rc, QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + strSql);
+    if (!m_stmt)
+        throw DatabaseError(-1, QStringLiteral("empty statement"));
+    for (; tail && *tail; ++tail) {
+        if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DatabaseError(-1, QStringLiteral("more than one statement: ") + strSql);
+        }
+    }
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(m_stmt);
+}
+
+Statement::Statement(Statement&& other) noexcept
+    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
+{
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        sqlite3_finalize(m_stmt);
+        m_db = std::exchange(other.m_db, nullptr);
+        m_stmt = std::exchange(other.m_stmt, nullptr);
+    }
+    return *this;
+}
+
+void Statement::check(int rc, const char* what) const
+{
+    if (rc != SQLITE_OK)
+        throw DatabaseError(rc, QString::fromUtf8(what) + QStringLiteral(": ") +
+                                    QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+void Statement::bind(int nIndex, qint64 nValue)
+{
+    check(sqlite3_bind_int64(m_stmt, nIndex, nValue), "bind");
+}
+
+void Statement::bind(int nIndex, double dValue)
+{
+    check(sqlite3_bind_double(m_stmt, nIndex, dValue), "bind");
+}
+
+void Statement::bind(int nIndex, const QString& strValue)
+{
+    const QByteArray text = strValue.toUtf8();
+    check(sqlite3_bind_text(m_stmt, nIndex, text.constData(), int(text.size()), SQLITE_TRANSIENT), "bind");
+}
+
+void Statement::bindNull(int nIndex)
+{
+    check(sqlite3_bind_null(m_stmt, nIndex), "bind");
+}
+
+void Statement::bindValue(int nIndex, const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::UnknownType:
+        bindNull(nIndex);
+        break;
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        bind(nIndex, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        bind(nIndex, value.toDouble());
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray blob = value.toByteArray();
+        check(sqlite3_bind_blob(m_stmt, nIndex, blob.constData(), int(blob.size()), SQLITE_TRANSIENT),
+              "bind");
+        break;
+    }
+    default:
+        if (value.isNull())
+            bindNull(nIndex);
+        else
+            bind(nIndex, value.toString());
+    }
+}
+
+void Statement::bindValues(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(i + 1, values[i]);
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    sqlite3_reset(m_stmt);
+    throw DatabaseError(rc, message);
+}
+
+void Statement::exec()
+{
+    while (step()) {
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int nColumn) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, nColumn));
+}
+
+int Statement::columnIndex(const QString& strName) const
+{
+    const int n = columnCount();
+    for (int i = 0; i < n; ++i)
+        if (columnName(i).compare(strName, Qt::CaseInsensitive) == 0)
+            return i;
+    // Jet names the unnamed expression in position N "Expr100N".
+    if (strName.startsWith(QLatin1String("Expr100"), Qt::CaseInsensitive)) {
+        bool ok = false;
+        const int pos = strName.mid(7).toInt(&ok);
+        if (ok && pos >= 0 && pos < n)
+            return pos;
+    }
+    return -1;
+}
+
+bool Statement::isNull(int nColumn) const
+{
+    return sqlite3_column_type(m_stmt, nColumn) == SQLITE_NULL;
+}
+
+qint64 Statement::longValue(int nColumn) const
+{
+    return sqlite3_column_int64(m_stmt, nColumn);
+}
+
+double Statement::doubleValue(int nColumn) const
+{
+    return sqlite3_column_double(m_stmt, nColumn);
+}
+
+QString Statement::textValue(int nColumn) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, nColumn));
+    return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, nColumn)) : QString();
+}
+
+QVariant Statement::value(int nColumn) const
+{
+    switch (sqlite3_column_type(m_stmt, nColumn)) {
+    case SQLITE_INTEGER:
+        return longValue(nColumn);
+    case SQLITE_FLOAT:
+        return doubleValue(nColumn);
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_stmt, nColumn)),
+                          sqlite3_column_bytes(m_stmt, nColumn));
+    default:
+        return textValue(nColumn);
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/DatabaseError.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// A prepared statement with bound parameters and its result rows. Move-only;
+// lives no longer than its Database.
+class Statement
+{
+public:
+    Statement(sqlite3* db, const QString& strSql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters are numbered from 1, as in SQLite.
+    void bind(int nIndex, qint64 nValue);
+    void bind(int nIndex, int nValue) { bind(nIndex, qint64(nValue)); }
+    void bind(int nIndex, double dValue);
+    void bind(int nIndex, const QString& strValue);
+    void bindNull(int nIndex);
+    void bindValue(int nIndex, const QVariant& value);
+    void bindValues(const QVariantList& values);
+
+    // Advances to the next row; false when there is none. Throws on error.
+    bool step();
+    // Runs a statement that returns no rows.
+    void exec();
+    // Makes the statement ready to run again; bindings stay.
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int nColumn) const;
+    // Position of a result column by name, compared without case; an unnamed
+    // expression column is also found by Jet's name "Expr100N" (N its
+    // position). -1 when there is no such column.
+    int columnIndex(const QString& strName) const;
+
+    bool isNull(int nColumn) const;
+    qint64 longValue(int nColumn) const;
+    double doubleValue(int nColumn) const;
+    QString textValue(int nColumn) const;
+    QVariant value(int nColumn) const;
+
+private:
+    void check(int rc, const char* what) const;
+
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};

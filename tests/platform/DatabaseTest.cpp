@@ -1,0 +1,251 @@
+#include "platform/Database.h"
+#include "platform/JetDialect.h"
+#include "platform/Statement.h"
+#include "platform/Transaction.h"
+
+#include "support/TempDir.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray firstBytes(const QString& path, int n)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+QVariant scalar(Database& db, const QString& sql)
+{
+    Statement stmt = db.prepare(sql);
+    return stmt.step() ? stmt.value(0) : QVariant();
+}
+
+void makePlainFile(const QString& path)
+{
+    Database db;
+    db.create(path, QString());
+    db.execute("CREATE TABLE T (A Long)");
+    db.execute("INSERT INTO T VALUES (7)");
+}
+} // namespace
+
+TEST(Database, CreatedFileIsKeyedAndOpensOnlyWithItsPassword)
+{
+    TempDir dir;
+    const QString path = dir.file("2024.gzd");
+    {
+        Database db;
+        db.create(path, "secret");
+        db.execute("CREATE TABLE T (A Long)");
+        EXPECT_TRUE(db.isEncrypted());
+    }
+    EXPECT_NE(firstBytes(path, 16), QByteArray("SQLite format 3\0", 16));
+
+    Database db;
+    db.open(path, "secret");
+    EXPECT_EQ(db.tableNames(), QStringList{"T"});
+    EXPECT_THROW(db.open(path, "wrong"), DatabaseError);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_THROW(db.open(dir.file("missing.gzd"), "secret"), DatabaseError);
+    EXPECT_THROW(db.create(path, "secret"), DatabaseError);
+}
+
+TEST(Database, PlainFileOpensWithAnyPasswordAndMovesToAKey)
+{
+    TempDir dir;
+    const QString path = dir.file("plain.gzd");
+    makePlainFile(path);
+    EXPECT_EQ(firstBytes(path, 15), QByteArray("SQLite format 3"));
+
+    Database db;
+    db.open(path, "whatever", Database::Mode::Exclusive);
+    EXPECT_FALSE(db.isEncrypted());
+    EXPECT_THROW(db.changePassword("whatever", "std"), DatabaseError);
+    db.changePassword("", "std");
+    EXPECT_TRUE(db.isEncrypted());
+    EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 7);
+    db.close();
+
+    EXPECT_NE(firstBytes(path, 15), QByteArray("SQLite format 3"));
+    EXPECT_FALSE(QFile::exists(path + ".rekey"));
+    EXPECT_THROW(db.open(path, "whatever"), DatabaseError);
+    db.open(path, "std");
+    EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 7);
+}
+
+TEST(Database, KeyedFileChangesItsKey)
+{
+    TempDir dir;
+    const QString path = dir.file("k.gzd");
+    {
+        Database db;
+        db.create(path, "old");
+        db.execute("CREATE TABLE T (A Long)");
+        EXPECT_THROW(db.changePassword("old", "new"), DatabaseError) << "needs exclusive use";
+    }
+    Database db;
+    db.open(path, "old", Database::Mode::Exclusive);
+    db.changePassword("old", "new");
+    db.close();
+    EXPECT_THROW(db.open(path, "old"), DatabaseError);
+    db.open(path, "new");
+    EXPECT_TRUE(db.isOpen());
+}
+
+TEST(Database, ExclusiveOpenKeepsOthersOut)
+{
+    TempDir dir;
+    const QString path = dir.file("x.gzd");
+    makePlainFile(path);
+    Database first;
+    first.open(path, "", Database::Mode::Exclusive);
+    Database second;
+    EXPECT_THROW(second.open(path, "", Database::Mode::Exclusive), DatabaseError);
+    first.close();
+    second.open(path, "", Database::Mode::Exclusive);
+    EXPECT_TRUE(second.isOpen());
+}
+
+class JetDatabase : public ::testing::Test
+{
+protected:
+    void SetUp() override { db.create(dir.file("jet.gzd"), "pw"); }
+    TempDir dir;
+    Database db;
+};
+
+TEST_F(JetDatabase, JetFunctions)
+{
+    struct Case
+    {
+        const char* expr;
+        QVariant expected;
+    } cases[] = {
+        {"iif(1>2,'a','b')", "b"},
+        {"iif(2>1,3,4)", 3},
+        {"Val('  12 3abc')", 123.0},
+        {"Val('-1.5e2x')", -150.0},
+        {"Val('abc')", 0.0},
+        {"Val('0102')", 102.0},
+        {"Mid('工资表格',2,2)", "资表"},
+        {"Mid('abcdef',3)", "cdef"},
+        {"Left('abcdef',2)", "ab"},
+        {"Right('abcdef',2)", "ef"},
+        {"Len('工资ab')", 4},
+        {"Instr('abcabc','C')", 3},
+        {"Instr(4,'abcabc','c')", 6},
+        {"Instr(1,'abcabc','C',0)", 0},
+        {"Instr('abc','')", 1},
+        {"Trim('  a b  ')", "a b"},
+        {"RTrim('a  ')", "a"},
+        {"LTrim('  a')", "a"},
+        {"UCase('abC')", "ABC"},
+        {"LCase('AbC')", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        EXPECT_EQ(scalar(db, QString("SELECT ") + c.expr), c.expected);
+    }
+}
+
+TEST_F(JetDatabase, LikeUsesJetWildcards)
+{
+    struct Case
+    {
+        const char* text;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"0101", "01*", true},   {"0101", "01", false}, {"abc", "A?C", true},  {"a1c", "a#c", true},
+        {"abc", "a#c", false},   {"b", "[a-c]", true},  {"d", "[a-c]", false}, {"d", "[!a-c]", true},
+        {"工资表", "工*", true}, {"a%c", "a%c", true},  {"abc", "a%c", false}, {"a_c", "a_c", true},
+        {"", "*", true},         {"xyz", "*z", true},   {"xyz", "*y", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 Like %2").arg(c.text, c.pattern).toStdString());
+        Statement stmt = db.prepare("SELECT ? LIKE ?");
+        stmt.bind(1, QString::fromUtf8(c.text));
+        stmt.bind(2, QString::fromUtf8(c.pattern));
+        ASSERT_TRUE(stmt.step());
+        EXPECT_EQ(stmt.longValue(0) != 0, c.match);
+    }
+}
+
+TEST_F(JetDatabase, CharColumnsCompareWithoutCaseAndRefuseLongTexts)
+{
+    db.execute("CREATE TABLE OPR (OPNO CHAR(3), OPNA CHAR(4), N Long)");
+    db.execute("INSERT INTO OPR VALUES (?, ?, 1)", {"abc", "工资"});
+    db.execute("INSERT INTO OPR VALUES (?, ?, 2)", {"ABD", "x"});
+    EXPECT_EQ(scalar(db, "SELECT N FROM OPR WHERE OPNO='ABC'").toInt(), 1);
+    EXPECT_EQ(scalar(db, "SELECT OPNO FROM OPR ORDER BY OPNO DESC").toString(), "ABD");
+    EXPECT_THROW(db.execute("INSERT INTO OPR VALUES ('1', '工资a', 3)"), DatabaseError)
+        << "5 GBK bytes in Char(4)";
+    EXPECT_THROW(db.execute("INSERT INTO OPR VALUES ('1234', 'a', 3)"), DatabaseError);
+    EXPECT_EQ(scalar(db, "SELECT Count(*) FROM OPR").toInt(), 2);
+
+    const QList<FieldInfo> fields = db.fields("opr");
+    ASSERT_EQ(fields.size(), 3);
+    EXPECT_EQ(fields[1].type, FieldType::Text);
+    EXPECT_EQ(fields[1].size, 4);
+    EXPECT_EQ(fields[2].type, FieldType::Long);
+    EXPECT_THROW(db.fields("NOPE"), DatabaseError);
+}
+
+TEST_F(JetDatabase, IndexMayShareItsTablesName)
+{
+    db.execute("CREATE TABLE SYSCSTAB (CS Long, CSN Long)");
+    db.execute("CREATE INDEX SYSCSTAB ON SYSCSTAB (CS)");
+    db.execute("DROP INDEX SYSCSTAB ON SYSCSTAB");
+    EXPECT_EQ(db.tableNames(), QStringList{"SYSCSTAB"});
+}
+
+TEST_F(JetDatabase, UnnamedExpressionColumnsHaveJetNames)
+{
+    db.execute("CREATE TABLE T (Cs Long, CsNa CHAR(20))");
+    db.execute("INSERT INTO T VALUES (1, 'a  ')");
+    Statement stmt = db.prepare("Select Cs,Rtrim(CsNa),Count(*) From T");
+    ASSERT_TRUE(stmt.step());
+    EXPECT_EQ(stmt.columnIndex("cs"), 0);
+    EXPECT_EQ(stmt.columnIndex("Expr1001"), 1);
+    EXPECT_EQ(stmt.columnIndex("Expr1002"), 2);
+    EXPECT_EQ(stmt.columnIndex("Expr1003"), -1);
+    EXPECT_EQ(stmt.textValue(1), "a");
+}
+
+TEST_F(JetDatabase, TransactionsRollBackUnlessCommitted)
+{
+    db.execute("CREATE TABLE T (A Long)");
+    {
+        Transaction outer(db);
+        db.execute("INSERT INTO T VALUES (1)");
+        {
+            Transaction inner(db);
+            db.execute("INSERT INTO T VALUES (2)");
+        }
+        {
+            Transaction inner(db);
+            db.execute("INSERT INTO T VALUES (3)");
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(scalar(db, "SELECT group_concat(A) FROM T").toString(), "1,3");
+    try {
+        Transaction t(db);
+        db.execute("INSERT INTO T VALUES (4)");
+        db.execute("INSERT INTO Nope VALUES (5)");
+        t.commit();
+    } catch (const DatabaseError&) {
+    }
+    EXPECT_EQ(scalar(db, "SELECT Count(*) FROM T").toInt(), 2);
+    EXPECT_EQ(db.transactionDepth(), 0);
+}
+
+TEST_F(JetDatabase, OnlyOneStatementAtATime)
+{
+    db.execute("CREATE TABLE T (A Long)");
+    EXPECT_THROW(db.execute("INSERT INTO T VALUES (1); DROP TABLE T"), DatabaseError);
+    EXPECT_EQ(db.tableNames(), QStringList{"T"});
+}
