@@ -1,0 +1,53 @@
+#include "common/ui/QkClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+// The MIME type that stands for one of the program's private formats.
+QString privateMimeType(int nFormat)
+{
+    return QStringLiteral("application/x-vodi-clip-%1").arg(nFormat);
+}
+
+QClipboard* clipboard()
+{
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::clipboard()
+                                                                        : nullptr;
+}
+} // namespace
+
+bool SetClipboardText(const QString& text, int nFormat)
+{
+    QClipboard* board = clipboard();
+    if (!board)
+        return false;
+    auto* data = new QMimeData;
+    if (nFormat == kClipText)
+        data->setText(text);
+    else
+        data->setData(privateMimeType(nFormat), text.toUtf8());
+    board->setMimeData(data);
+    return true;
+}
+
+bool GetClipboardText(QString& text, int nFormat)
+{
+    text.clear();
+    QClipboard* board = clipboard();
+    const QMimeData* data = board ? board->mimeData() : nullptr;
+    if (!data)
+        return false;
+    if (nFormat == kClipText) {
+        if (!data->hasText())
+            return false;
+        text = data->text();
+        return true;
+    }
+    const QString type = privateMimeType(nFormat);
+    if (!data->hasFormat(type))
+        return false;
+    text = QString::fromUtf8(data->data(type));
+    return true;
+}
