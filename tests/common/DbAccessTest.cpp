@@ -1,0 +1,221 @@
+#include "common/DbAccess.h"
+#include "common/DbPasswords.h"
+#include "common/QkDbset.h"
+
+#include "support/TempDir.h"
+
+#include "platform/Statement.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+QString older()
+{
+    QStringList list;
+    GetDatabasePasswords(list);
+    return list.value(1);
+}
+
+void makeFile(const QString& path, const QString& password)
+{
+    Database db;
+    db.create(path, password);
+    db.execute("CREATE TABLE T (A Long)");
+    db.execute("INSERT INTO T VALUES (5)");
+}
+
+bool opensWith(const QString& path, const QString& password)
+{
+    Database db;
+    try {
+        db.open(path, password);
+        return db.isEncrypted() || password.isEmpty();
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+} // namespace
+
+TEST(DbAccess, DefaultPasswords)
+{
+    QStringList list{"stale"};
+    EXPECT_EQ(GetDatabasePasswords(list), 2);
+    EXPECT_EQ(list, QStringList({"vl.QTN.ra", "dw.KELPRAN.ui"}));
+    EXPECT_EQ(GetStandardPassword(), "vl.QTN.ra");
+    EXPECT_EQ(GetThirdPassword(), "Korvedplum");
+}
+
+TEST(DbAccess, CreatedFileCarriesTheStandardPassword)
+{
+    TempDir dir;
+    const QString path = dir.file("2024.gzd");
+    Database db;
+    ASSERT_TRUE(CreateDatabase(&db, path));
+    EXPECT_TRUE(db.isOpen());
+    db.close();
+    EXPECT_TRUE(opensWith(path, GetStandardPassword()));
+    EXPECT_FALSE(opensWith(path, ""));
+    EXPECT_FALSE(CreateDatabase(&db, path)) << "the file exists";
+}
+
+TEST(DbAccess, OpenTriesEveryPasswordAndKeepsAnOpenDatabase)
+{
+    TempDir dir;
+    makeFile(dir.file("old.gzd"), older());
+    makeFile(dir.file("other.gzd"), "unknown");
+    Database db;
+    EXPECT_TRUE(OpenDatabase(&db, dir.file("OLD.GZD"))) << "found without regard to case";
+    EXPECT_TRUE(OpenDatabase(&db, dir.file("nothing-there.gzd"))) << "already open";
+    db.close();
+    EXPECT_FALSE(OpenDatabase(&db, dir.file("other.gzd")));
+    EXPECT_FALSE(OpenDatabase(&db, dir.file("missing.gzd")));
+    EXPECT_FALSE(ReopenDatabase(&db));
+}
+
+TEST(DbAccess, RekeyMovesOlderAndPlainFilesToTheStandardPassword)
+{
+    TempDir dir;
+    struct Case
+    {
+        const char* name;
+        QString password;
+    } cases[] = {{"older.gzd", older()}, {"plain.gzd", QString()}, {"standard.gzd", GetStandardPassword()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.file(c.name);
+        makeFile(path, c.password);
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, path));
+        EXPECT_TRUE(RekeyDatabase(&db));
+        ASSERT_TRUE(db.isOpen());
+        EXPECT_EQ(db.mode(), Database::Mode::Shared);
+        EXPECT_EQ(QueryScalarInt(&db, "Select A From T"), 5);
+        db.close();
+        EXPECT_TRUE(opensWith(path, GetStandardPassword()));
+        if (!c.password.isEmpty() && c.password != GetStandardPassword()) {
+            EXPECT_FALSE(opensWith(path, c.password));
+        }
+    }
+}
+
+TEST(DbAccess, RekeyOfAFileHeldElsewhereOpensItShared)
+{
+    TempDir dir;
+    const QString path = dir.file("held.gzd");
+    makeFile(path, GetStandardPassword());
+    Database other;
+    other.open(path, GetStandardPassword());
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, path));
+    // A shared reader holds no lock between statements; the rekey still ends shared.
+    EXPECT_TRUE(RekeyDatabase(&db));
+    EXPECT_EQ(db.mode(), Database::Mode::Shared);
+}
+
+class SchemaTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(CreateDatabase(&db, dir.file("s.gzd"))); }
+    TempDir dir;
+    Database db;
+};
+
+TEST_F(SchemaTest, ScalarQueriesOverEmptyResults)
+{
+    db.execute("CREATE TABLE SYSTAB (K Long, D Double, S CHAR(10))");
+    EXPECT_EQ(QueryScalarInt(&db, "Select K From SYSTAB"), 0);
+    EXPECT_EQ(QueryScalarDouble(&db, "Select D From SYSTAB"), 0.0);
+    EXPECT_EQ(QueryScalarString(&db, "Select S From SYSTAB"), "");
+    db.execute("INSERT INTO SYSTAB VALUES (3, 1.5, 'ab   ')");
+    EXPECT_EQ(QueryScalarInt(&db, "Select Count(*) From SYSTAB Where K=?", {3}), 1);
+    EXPECT_EQ(QueryScalarDouble(&db, "Select D From SYSTAB"), 1.5);
+    EXPECT_EQ(QueryScalarString(&db, "Select S From SYSTAB"), "ab");
+    EXPECT_THROW(QueryScalarInt(&db, "Select K From Nope"), DatabaseError);
+
+    EXPECT_TRUE(TableExists(&db, "systab"));
+    EXPECT_FALSE(TableExists(&db, "nope"));
+    EXPECT_TRUE(FieldExists(&db, "SysTab", "s"));
+    EXPECT_FALSE(FieldExists(&db, "SysTab", "x"));
+    EXPECT_THROW(FieldExists(&db, "nope", "x"), DatabaseError);
+}
+
+TEST_F(SchemaTest, DbsetBindsColumnsByNameAndTrimsTexts)
+{
+    db.execute("CREATE TABLE SysCsTab (Cs Long, CsN Long, CsNa CHAR(200), CsVal CHAR(200))");
+    db.execute("Insert Into SysCsTab Values(1, 2, 'a  ', 'b  ')");
+    db.execute("Insert Into SysCsTab Values(1, 3, 'c', 'd')");
+    QK_Dbset rs(2, 0, 2, &db);
+    rs.m_aLongName = {"CsN", "Cs"};
+    rs.m_aTextName = {"Expr1003", "Expr1002"};
+    QStringList seen;
+    for (rs.Open("Select Cs,CsN,Rtrim(CsNa),CsVal From SysCsTab Where Cs=? Order By CsN", {1}); !rs.IsEOF();
+         rs.MoveNext())
+        seen
+            << QString("%1/%2/%3/%4").arg(rs.m_aLong[0]).arg(rs.m_aLong[1]).arg(rs.m_aText[0], rs.m_aText[1]);
+    EXPECT_EQ(seen, QStringList({"2/1/b/a", "3/1/d/c"}));
+
+    QK_Dbset bad(1, 0, 0, &db);
+    bad.m_aLongName = {"Missing"};
+    EXPECT_THROW(bad.Open("Select Cs From SysCsTab"), DatabaseError);
+}
+
+class CopyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateDatabase(&src, dir.file("2023.gzd")));
+        ASSERT_TRUE(CreateDatabase(&dst, dir.file("2024.gzd")));
+        for (Database* db : {&src, &dst})
+            db->execute("CREATE TABLE GzDw (KNO CHAR(4), NA CHAR(40), N Integer, R Double)");
+    }
+    QStringList rows(Database& db)
+    {
+        QStringList out;
+        Statement stmt = db.prepare("SELECT KNO, NA, N, R FROM GzDw ORDER BY KNO, N");
+        while (stmt.step())
+            out << QString("%1|%2|%3|%4")
+                       .arg(stmt.textValue(0), stmt.textValue(1))
+                       .arg(stmt.longValue(2))
+                       .arg(stmt.doubleValue(3), 0, 'g', 17);
+        return out;
+    }
+    TempDir dir;
+    Database src;
+    Database dst;
+};
+
+TEST_F(CopyTest, SkipsExistingKeysAndCopiesValuesExactly)
+{
+    src.execute("INSERT INTO GzDw VALUES ('01', 'O''Brien', 1, 0.1234567)");
+    src.execute("INSERT INTO GzDw VALUES ('02', '工资  ', 2, 1e20)");
+    dst.execute("INSERT INTO GzDw VALUES ('01', 'kept', 9, 0)");
+    QStringList status;
+    EXPECT_TRUE(
+        CopyTableRows(&src, &dst, "gzdw", [&](const QString& s) { status << s; }, {"kno", "nothing"}));
+    EXPECT_EQ(rows(dst), QStringList({"01|kept|9|0", "02|工资|2|1e+20"}));
+    EXPECT_EQ(status, QStringList({"01  ", "02  "}));
+
+    EXPECT_TRUE(CopyTableRows(&src, &dst, "GzDw", {}, {}));
+    EXPECT_EQ(rows(dst),
+              QStringList({"01|O'Brien|1|0.1234567", "01|kept|9|0", "02|工资|2|1e+20", "02|工资|2|1e+20"}));
+}
+
+TEST_F(CopyTest, RefusesWhatItCannotCopyAndLeavesTheTargetAsItWas)
+{
+    for (Database* db : {&src, &dst})
+        db->execute("CREATE TABLE M (K CHAR(4), D DateTime)");
+    EXPECT_FALSE(CopyTableRows(&src, &dst, "M", {}, {}));
+    EXPECT_FALSE(CopyTableRows(&src, &dst, "Missing", {}, {}));
+
+    // The third row does not fit the target's narrower column: nothing stays.
+    dst.execute("DROP TABLE GzDw");
+    dst.execute("CREATE TABLE GzDw (KNO CHAR(2), NA CHAR(40), N Integer, R Double)");
+    src.execute("INSERT INTO GzDw VALUES ('01', 'a', 1, 1)");
+    src.execute("INSERT INTO GzDw VALUES ('02', 'b', 2, 2)");
+    src.execute("INSERT INTO GzDw VALUES ('0003', 'c', 3, 3)");
+    EXPECT_FALSE(CopyTableRows(&src, &dst, "GzDw", {}, {"KNO"}));
+    EXPECT_EQ(rows(dst), QStringList());
+}
