@@ -1,0 +1,122 @@
+#include "common/QkShell.h"
+
+#include "platform/XdgAssociation.h"
+#include "support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMimeDatabase>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+namespace {
+QString dataHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString readText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class QkShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dataHome().startsWith(qEnvironmentVariable("HOME")));
+        for (const char* folder : {"/applications", "/mime", "/icons"})
+            QDir(dataHome() + folder).removeRecursively();
+    }
+};
+} // namespace
+
+TEST_F(QkShellTest, ModesThatRegisterNothing)
+{
+    for (const char* mode : {"3.5", "S", "s", "Setup", "server"}) {
+        SCOPED_TRACE(mode);
+        EXPECT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", mode, QString()));
+        EXPECT_FALSE(QDir(dataHome() + "/applications").exists());
+        EXPECT_FALSE(QDir(dataHome() + "/mime").exists());
+    }
+}
+
+TEST_F(QkShellTest, DataFilesOpenWithTheProgram)
+{
+    TempDir dir;
+    const QString icon = dir.file("doc.png");
+    {
+        QFile file(icon);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG\r\n\x1a\n");
+    }
+    // A program path with characters the Exec line must quote.
+    const QString program = "/opt/泓岳丰 软件/bin$1/vo\"di%\\x";
+    ASSERT_TRUE(RegisterFileType("GZD", "泓岳丰工资数据文件", program, QString(), icon));
+
+    const QString desktop = readText(dataHome() + "/applications/gzdfile.desktop");
+    EXPECT_EQ(desktop, QString("[Desktop Entry]\nType=Application\nName=泓岳丰工资数据文件\n"
+                               "Exec=\"/opt/泓岳丰 软件/bin\\\\$1/vo\\\\\"di%%\\\\\\\\x\" %f\n"
+                               "Icon=application-x-gzdfile\nMimeType=application/x-gzdfile;\n"
+                               "NoDisplay=true\nTerminal=false\n"));
+    EXPECT_EQ(readText(dataHome() + "/icons/application-x-gzdfile.png"), readText(icon));
+
+    QFile xml(dataHome() + "/mime/packages/gzdfile.xml");
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    QXmlStreamReader reader(&xml);
+    QStringList seen;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const auto attrs = reader.attributes();
+        if (reader.name() == u"mime-type")
+            seen << "type=" + attrs.value("type").toString();
+        else if (reader.name() == u"comment")
+            seen << "comment=" + reader.readElementText();
+        else if (reader.name() == u"icon")
+            seen << "icon=" + attrs.value("name").toString();
+        else if (reader.name() == u"glob")
+            seen << "glob=" + attrs.value("pattern").toString();
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(seen, (QStringList{"type=application/x-gzdfile", "comment=泓岳丰工资数据文件",
+                                 "icon=application-x-gzdfile", "glob=*.gzd"}));
+
+    // The desktop's own MIME lookup now knows the type.
+    QMimeDatabase mime;
+    EXPECT_EQ(mime.mimeTypeForFile("2024.GZD", QMimeDatabase::MatchExtension).name(), XdgMimeTypeOf("gzd"));
+}
+
+TEST_F(QkShellTest, RefusesWhatCannotBeWritten)
+{
+    EXPECT_FALSE(RegisterFileType("../x", "d", "/opt/vodi", QString(), QString()));
+    EXPECT_FALSE(RegisterFileType(QString(), "d", "/opt/vodi", QString(), QString()));
+    EXPECT_FALSE(RegisterFileType("gzd", "d", "/opt/vodi", QString(), "/nonexistent/icon.png"));
+    EXPECT_FALSE(QDir(dataHome() + "/applications").exists());
+}
+
+TEST_F(QkShellTest, SystemFoldersAndTheDataFolder)
+{
+    EXPECT_EQ(GetSystemFolder(6), QDir::tempPath());
+    EXPECT_EQ(GetSystemFolder(7), QDir::currentPath());
+    EXPECT_EQ(GetSystemFolder(0), "/usr");
+    EXPECT_EQ(GetSystemFolder(9), QString());
+    EXPECT_EQ(GetSystemFolder(-1), QString());
+
+    const QString desktop = QDir::homePath() + "/Desktop";
+    QDir(desktop).removeRecursively();
+    EXPECT_EQ(GetSystemFolder(3), QString());
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    EXPECT_EQ(GetSystemFolder(3), desktop);
+
+    ASSERT_TRUE(QDir().mkpath(dataHome() + "/applications"));
+    EXPECT_EQ(GetSystemFolder(4), dataHome() + "/applications");
+    EXPECT_EQ(GetSystemFolder(5), GetSystemFolder(4));
+
+    EXPECT_EQ(GetDefaultDataFolder(), QDir::homePath() + "/泓岳丰数据");
+    EXPECT_TRUE(GetDefaultDataFolder().startsWith(qEnvironmentVariable("HOME")));
+}
