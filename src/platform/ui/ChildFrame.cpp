@@ -1,0 +1,159 @@
+#include "platform/ui/ChildFrame.h"
+
+#include "platform/CommandIds.h"
+#include "platform/Document.h"
+#include "platform/DocumentView.h"
+#include "platform/ui/CommandTable.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/MainFrame.h"
+
+#include <QCloseEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+ChildFrame::ChildFrame(QWidget* pParent) : QMdiSubWindow(pParent), m_pBody(new QMainWindow)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_pBody->setWindowFlags(Qt::Widget);
+    setWidget(m_pBody);
+
+    addCommand(Cmd::ViewToolBar, [this] {
+        const QList<QToolBar*> bars = toolBars();
+        if (!bars.isEmpty())
+            bars.first()->setVisible(bars.first()->isHidden());
+    });
+    addUpdate(Cmd::ViewToolBar, [this](CommandState& state) {
+        const QList<QToolBar*> bars = toolBars();
+        state.enabled = !bars.isEmpty();
+        state.checked = !bars.isEmpty() && !bars.first()->isHidden();
+    });
+    addCommand(Cmd::ViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    addUpdate(Cmd::ViewStatusBar, [this](CommandState& state) { state.checked = !statusBar()->isHidden(); });
+}
+
+ChildFrame::~ChildFrame()
+{
+    detachViews();
+}
+
+ChildFrame* ChildFrame::of(const QWidget* pWidget)
+{
+    for (QWidget* p = const_cast<QWidget*>(pWidget); p; p = p->parentWidget()) {
+        if (auto* pFrame = qobject_cast<ChildFrame*>(p))
+            return pFrame;
+    }
+    return nullptr;
+}
+
+DocumentView* ChildFrame::activeView() const
+{
+    if (auto* pView = dynamic_cast<DocumentView*>(m_pActiveView.data()))
+        return pView;
+    const QList<DocumentView*> all = views();
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+void ChildFrame::setActiveView(DocumentView* pView)
+{
+    m_pActiveView = dynamic_cast<QWidget*>(pView);
+}
+
+QList<DocumentView*> ChildFrame::views() const
+{
+    QList<DocumentView*> result;
+    const QList<QWidget*> widgets = m_pBody->findChildren<QWidget*>();
+    for (QWidget* pWidget : widgets) {
+        if (auto* pView = dynamic_cast<DocumentView*>(pWidget))
+            result.append(pView);
+    }
+    return result;
+}
+
+QList<QToolBar*> ChildFrame::toolBars() const
+{
+    return m_pBody->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly);
+}
+
+QStatusBar* ChildFrame::statusBar() const
+{
+    return m_pBody->statusBar();
+}
+
+void ChildFrame::create(DocumentTemplate* pTemplate, Document* pDocument)
+{
+    Q_ASSERT(pTemplate && pDocument && !m_pDocument);
+    m_pTemplate = pTemplate;
+    m_pDocument = pDocument;
+    createBars(pTemplate);
+    m_pBody->setCentralWidget(createClient(pTemplate, pDocument));
+    connect(pDocument, &Document::titleChanged, this, &ChildFrame::updateTitle);
+    connect(pDocument, &Document::closing, this, [this] {
+        m_bDocumentClosing = true;
+        close();
+    });
+}
+
+void ChildFrame::activateFrame()
+{
+    showMaximized();
+    if (QMdiArea* pArea = mdiArea())
+        pArea->setActiveSubWindow(this);
+    if (auto* pView = dynamic_cast<QWidget*>(activeView()))
+        pView->setFocus();
+}
+
+void ChildFrame::updateTitle()
+{
+    if (!m_pDocument)
+        return;
+    const QList<ChildFrame*> siblings = m_pTemplate->frames(m_pDocument);
+    QString strTitle = m_pDocument->title();
+    if (siblings.size() > 1)
+        strTitle += QStringLiteral(":%1").arg(siblings.indexOf(this) + 1);
+    setWindowTitle(strTitle);
+}
+
+QWidget* ChildFrame::createClient(DocumentTemplate* pTemplate, Document* pDocument)
+{
+    return pTemplate->createView(pDocument);
+}
+
+void ChildFrame::createBars(DocumentTemplate* pTemplate)
+{
+    CommandTable* pCommands = pTemplate->mainFrame()->commandTable();
+    for (const ToolBarSpec& spec : pTemplate->toolBars()) {
+        QToolBar* pBar = m_pBody->addToolBar(spec.title);
+        pBar->setObjectName(spec.title);
+        pCommands->fillToolBar(pBar, spec.items);
+    }
+    m_pBody->statusBar();
+}
+
+void ChildFrame::closeEvent(QCloseEvent* pEvent)
+{
+    if (!m_bDocumentClosing && m_pDocument && !m_pDocument->isClosing()) {
+        const QList<ChildFrame*> siblings = m_pTemplate->frames(m_pDocument);
+        if (siblings.size() <= 1) {
+            if (!m_pDocument->saveModified()) {
+                pEvent->ignore();
+                return;
+            }
+            m_pDocument->closeDocument();
+        }
+    }
+    m_bClosed = true;
+    detachViews();
+    QMdiSubWindow::closeEvent(pEvent);
+    if (m_pDocument && m_pTemplate) {
+        for (ChildFrame* pFrame : m_pTemplate->frames(m_pDocument))
+            pFrame->updateTitle();
+    }
+}
+
+void ChildFrame::detachViews()
+{
+    for (DocumentView* pView : views())
+        pView->setDocument(nullptr);
+}

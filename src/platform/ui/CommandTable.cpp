@@ -1,0 +1,118 @@
+#include "platform/ui/CommandTable.h"
+
+#include "platform/CommandTarget.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolBar>
+
+namespace {
+const char* const kCommandId = "vodiCommandId";
+const char* const kUpdatedMenu = "vodiUpdatedMenu";
+
+// The tooltip of a toolbar button: the item text without its key and mnemonic.
+QString toolTipText(const QString& strText)
+{
+    QString text = strText.section(QLatin1Char('\t'), 0, 0);
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    text.remove(QLatin1Char('&'));
+    return text.trimmed();
+}
+} // namespace
+
+CommandTable::CommandTable(RouteFunction route, QObject* pParent)
+    : QObject(pParent), m_route(std::move(route))
+{
+}
+
+int CommandTable::commandId(const QAction* pAction)
+{
+    return pAction ? pAction->property(kCommandId).toInt() : 0;
+}
+
+QAction* CommandTable::createAction(const CommandItem& item, QObject* pParent)
+{
+    auto* pAction = new QAction(item.text, pParent);
+    if (item.id == 0) {
+        pAction->setSeparator(true);
+        return pAction;
+    }
+    pAction->setProperty(kCommandId, item.id);
+    if (!item.icon.isEmpty())
+        pAction->setIcon(QIcon(item.icon));
+    pAction->setToolTip(toolTipText(item.text));
+    const int nId = item.id;
+    connect(pAction, &QAction::triggered, this, [this, nId] { execute(nId); });
+    return pAction;
+}
+
+void CommandTable::fillMenu(QMenu* pMenu, const QList<CommandItem>& items)
+{
+    for (const CommandItem& item : items)
+        pMenu->addAction(createAction(item, pMenu));
+    // Connected once per menu, however often it is filled.
+    if (!pMenu->property(kUpdatedMenu).toBool()) {
+        pMenu->setProperty(kUpdatedMenu, true);
+        connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { updateActions(pMenu->actions()); });
+    }
+}
+
+QMenu* CommandTable::createMenu(const QString& strTitle, const QList<CommandItem>& items, QWidget* pParent)
+{
+    auto* pMenu = new QMenu(strTitle, pParent);
+    fillMenu(pMenu, items);
+    return pMenu;
+}
+
+void CommandTable::fillToolBar(QToolBar* pToolBar, const QList<CommandItem>& items)
+{
+    for (const CommandItem& item : items) {
+        if (item.id == 0)
+            pToolBar->addSeparator();
+        else
+            pToolBar->addAction(createAction(item, pToolBar));
+    }
+    updateActions(pToolBar->actions());
+}
+
+QList<QAction*> CommandTable::createShortcuts(const QList<ShortcutItem>& items, QObject* pParent)
+{
+    QList<QAction*> actions;
+    for (const ShortcutItem& item : items) {
+        QAction* pAction = createAction({item.id, item.keys, {}}, pParent);
+        pAction->setShortcut(QKeySequence::fromString(item.keys, QKeySequence::PortableText));
+        actions.append(pAction);
+    }
+    return actions;
+}
+
+bool CommandTable::execute(int nId)
+{
+    const QList<CommandTarget*> route = m_route();
+    if (!RouteUpdate(route, nId).enabled)
+        return false;
+    if (!RouteCommand(route, nId))
+        return false;
+    emit commandExecuted(nId);
+    return true;
+}
+
+void CommandTable::updateActions(const QList<QAction*>& actions) const
+{
+    const QList<CommandTarget*> route = m_route();
+    for (QAction* pAction : actions) {
+        const int nId = commandId(pAction);
+        if (nId == 0)
+            continue;
+        const CommandState state = RouteUpdate(route, nId);
+        pAction->setEnabled(state.enabled);
+        if (state.checked) {
+            pAction->setCheckable(true);
+            pAction->setChecked(*state.checked);
+        }
+        if (state.text)
+            pAction->setText(*state.text);
+    }
+}

@@ -1,0 +1,300 @@
+#include "platform/ui/MainFrame.h"
+
+#include "platform/CommandIds.h"
+#include "platform/Document.h"
+#include "platform/DocumentView.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/CommandTable.h"
+#include "platform/ui/DocumentTemplate.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace {
+const int kIdleInterval = 250; // ms between toolbar updates
+const char* const kWindowListItem = "vodiWindowListItem";
+} // namespace
+
+MainFrame::MainFrame(QWidget* pParent)
+    : QMainWindow(pParent), m_pMdiArea(new QMdiArea(this)),
+      m_pCommands(new CommandTable([this] { return commandRoute(); }, this)), m_pIdleTimer(new QTimer(this))
+{
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        updateMenus();
+        updateToolBars();
+    });
+    connect(m_pCommands, &CommandTable::commandExecuted, this, &MainFrame::updateToolBars);
+    connect(m_pIdleTimer, &QTimer::timeout, this, &MainFrame::updateToolBars);
+    m_pIdleTimer->start(kIdleInterval);
+
+    addCommand(Cmd::WindowNew, [this] { openNewWindow(); });
+    addUpdate(Cmd::WindowNew, [this](CommandState& state) { state.enabled = activeDocument() != nullptr; });
+    addCommand(Cmd::WindowCascade, [this] { m_pMdiArea->cascadeSubWindows(); });
+    addCommand(Cmd::WindowTileHorz, [this] { m_pMdiArea->tileSubWindows(); });
+    addCommand(Cmd::WindowTileVert, [this] { m_pMdiArea->tileSubWindows(); });
+    addUpdateRange(Cmd::WindowCascade, Cmd::WindowTileVert,
+                   [this](CommandState& state) { state.enabled = activeFrame() != nullptr; });
+    addCommand(Cmd::AppExit, [this] { close(); });
+    addCommand(Cmd::ViewToolBar, [this] {
+        if (QToolBar* pBar = findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+            pBar->setVisible(pBar->isHidden());
+    });
+    addUpdate(Cmd::ViewToolBar, [this](CommandState& state) {
+        QToolBar* pBar = findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+        state.enabled = pBar != nullptr;
+        state.checked = pBar && !pBar->isHidden();
+    });
+    addCommand(Cmd::ViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    addUpdate(Cmd::ViewStatusBar, [this](CommandState& state) { state.checked = !statusBar()->isHidden(); });
+}
+
+MainFrame::~MainFrame()
+{
+    // Windows go before the document types, so views let go of live documents.
+    delete m_pMdiArea;
+}
+
+QMenu* MainFrame::addMenu(MenuRole role, const QString& strTitle, const QList<CommandItem>& items)
+{
+    QMenu* pMenu = m_pCommands->createMenu(strTitle, items, this);
+    if (role == MenuRole::Window)
+        watchWindowMenu(pMenu);
+    m_menus.append({role, pMenu});
+    m_bMenusShown = false;
+    updateMenus();
+    return pMenu;
+}
+
+QToolBar* MainFrame::addCommandToolBar(const QString& strTitle, const QList<CommandItem>& items)
+{
+    QToolBar* pBar = addToolBar(strTitle);
+    pBar->setObjectName(strTitle);
+    m_pCommands->fillToolBar(pBar, items);
+    return pBar;
+}
+
+void MainFrame::setShortcuts(const QList<ShortcutItem>& items)
+{
+    for (QAction* pAction : std::as_const(m_shortcuts)) {
+        removeAction(pAction);
+        delete pAction;
+    }
+    m_shortcuts = m_pCommands->createShortcuts(items, this);
+    m_bMenusShown = false;
+    updateMenus();
+}
+
+QMenu* MainFrame::defaultMenu(MenuRole role) const
+{
+    for (const RoleMenu& entry : m_menus) {
+        if (entry.role == role)
+            return entry.menu;
+    }
+    return nullptr;
+}
+
+void MainFrame::addDocumentTemplate(DocumentTemplate* pTemplate)
+{
+    Q_ASSERT(pTemplate && !m_templates.contains(pTemplate));
+    pTemplate->setParent(this);
+    pTemplate->setMainFrame(this);
+    m_templates.append(pTemplate);
+    TypeCommands& commands = m_typeCommands[pTemplate];
+    for (const MenuSpec& spec : pTemplate->menus()) {
+        QMenu* pMenu = m_pCommands->createMenu(spec.title, spec.items, this);
+        if (spec.role == MenuRole::Window)
+            watchWindowMenu(pMenu);
+        commands.menus.append({spec.role, pMenu});
+    }
+    commands.shortcuts = m_pCommands->createShortcuts(pTemplate->shortcuts(), this);
+}
+
+void MainFrame::addFrame(ChildFrame* pFrame)
+{
+    m_pMdiArea->addSubWindow(pFrame);
+    // The window is still listed while it is destroyed; look again afterwards.
+    connect(pFrame, &QObject::destroyed, this, &MainFrame::updateMenus, Qt::QueuedConnection);
+}
+
+ChildFrame* MainFrame::activeFrame() const
+{
+    auto* pFrame = qobject_cast<ChildFrame*>(m_pMdiArea->currentSubWindow());
+    return pFrame && !pFrame->isClosed() ? pFrame : nullptr;
+}
+
+DocumentView* MainFrame::activeView() const
+{
+    ChildFrame* pFrame = activeFrame();
+    return pFrame ? pFrame->activeView() : nullptr;
+}
+
+Document* MainFrame::activeDocument() const
+{
+    ChildFrame* pFrame = activeFrame();
+    return pFrame ? pFrame->document() : nullptr;
+}
+
+QList<CommandTarget*> MainFrame::commandRoute() const
+{
+    QList<CommandTarget*> route;
+    if (ChildFrame* pFrame = activeFrame()) {
+        if (DocumentView* pView = pFrame->activeView())
+            route.append(pView);
+        if (Document* pDocument = pFrame->document()) {
+            route.append(pDocument);
+            route.append(pDocument->docTemplate());
+        }
+        route.append(pFrame);
+    }
+    route.append(const_cast<MainFrame*>(this));
+    route.append(m_pApplication);
+    return route;
+}
+
+bool MainFrame::executeCommand(int nId)
+{
+    return m_pCommands->execute(nId);
+}
+
+void MainFrame::updateToolBars()
+{
+    QList<QToolBar*> bars = findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (ChildFrame* pFrame = activeFrame())
+        bars += pFrame->toolBars();
+    for (QToolBar* pBar : std::as_const(bars))
+        m_pCommands->updateActions(pBar->actions());
+}
+
+void MainFrame::updateMenus()
+{
+    ChildFrame* pFrame = activeFrame();
+    const DocumentTemplate* pTemplate = pFrame ? pFrame->docTemplate() : nullptr;
+    if (m_bMenusShown && pTemplate == m_pShownTemplate)
+        return;
+    m_bMenusShown = true;
+    m_pShownTemplate = pTemplate;
+
+    menuBar()->clear();
+    for (const RoleMenu& entry : mergedMenus(pTemplate))
+        menuBar()->addMenu(entry.menu);
+
+    // The type's keys first; a default key stays only where the type has none.
+    const QList<QAction*> noShortcuts;
+    const QList<QAction*>& typeKeys = pTemplate ? m_typeCommands[pTemplate].shortcuts : noShortcuts;
+    for (const TypeCommands& commands : std::as_const(m_typeCommands))
+        for (QAction* pAction : commands.shortcuts)
+            removeAction(pAction);
+    for (QAction* pAction : std::as_const(m_shortcuts))
+        removeAction(pAction);
+    addActions(typeKeys);
+    for (QAction* pAction : std::as_const(m_shortcuts)) {
+        const bool bTaken = std::any_of(typeKeys.begin(), typeKeys.end(), [pAction](const QAction* pKey) {
+            return pKey->shortcut() == pAction->shortcut();
+        });
+        if (!bTaken)
+            addAction(pAction);
+    }
+}
+
+bool MainFrame::saveAllModified()
+{
+    for (DocumentTemplate* pTemplate : std::as_const(m_templates)) {
+        const QList<Document*> documents = pTemplate->documents();
+        for (Document* pDocument : documents) {
+            if (!pDocument->saveModified())
+                return false;
+        }
+    }
+    return true;
+}
+
+void MainFrame::closeAllDocuments()
+{
+    for (DocumentTemplate* pTemplate : std::as_const(m_templates)) {
+        const QList<Document*> documents = pTemplate->documents();
+        for (Document* pDocument : documents)
+            pDocument->closeDocument();
+    }
+}
+
+void MainFrame::closeEvent(QCloseEvent* pEvent)
+{
+    if (!saveAllModified()) {
+        pEvent->ignore();
+        return;
+    }
+    closeAllDocuments();
+    QMainWindow::closeEvent(pEvent);
+}
+
+QList<MainFrame::RoleMenu> MainFrame::mergedMenus(const DocumentTemplate* pTemplate) const
+{
+    if (!pTemplate)
+        return m_menus;
+    // The type's menus in its order; each default menu of a role the type
+    // neither fills nor drops goes before the first type menu of a later role.
+    // Default menus without a role stay away while a document window is active.
+    QList<RoleMenu> result = m_typeCommands.value(pTemplate).menus;
+    for (const RoleMenu& entry : m_menus) {
+        if (entry.role == MenuRole::Other || pTemplate->droppedMainMenus().contains(entry.role))
+            continue;
+        const auto sameRole = [&entry](const RoleMenu& other) { return other.role == entry.role; };
+        if (std::any_of(result.begin(), result.end(), sameRole))
+            continue;
+        qsizetype nPos = 0;
+        while (nPos < result.size() &&
+               (result[nPos].role == MenuRole::Other || result[nPos].role < entry.role))
+            ++nPos;
+        result.insert(nPos, entry);
+    }
+    return result;
+}
+
+void MainFrame::watchWindowMenu(QMenu* pMenu)
+{
+    connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { fillWindowList(pMenu); });
+}
+
+void MainFrame::fillWindowList(QMenu* pMenu)
+{
+    const QList<QAction*> old = pMenu->actions();
+    for (QAction* pAction : old) {
+        if (pAction->property(kWindowListItem).toBool())
+            delete pAction;
+    }
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
+    QList<ChildFrame*> frames;
+    for (QMdiSubWindow* pWindow : windows) {
+        auto* pFrame = qobject_cast<ChildFrame*>(pWindow);
+        if (pFrame && !pFrame->isClosed())
+            frames.append(pFrame);
+    }
+    if (frames.isEmpty())
+        return;
+    QAction* pSeparator = pMenu->addSeparator();
+    pSeparator->setProperty(kWindowListItem, true);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        ChildFrame* pFrame = frames[i];
+        QAction* pAction = pMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(pFrame->windowTitle()));
+        pAction->setProperty(kWindowListItem, true);
+        pAction->setCheckable(true);
+        pAction->setChecked(pFrame == activeFrame());
+        connect(pAction, &QAction::triggered, pFrame, &ChildFrame::activateFrame);
+    }
+}
+
+void MainFrame::openNewWindow()
+{
+    ChildFrame* pFrame = activeFrame();
+    if (!pFrame || !pFrame->document())
+        return;
+    DocumentTemplate* pTemplate = pFrame->docTemplate();
+    ChildFrame* pNew = pTemplate->createFrame(pFrame->document());
+    pTemplate->initialUpdateFrame(pNew);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/CommandItem.h"
+#include "platform/CommandTarget.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class ChildFrame;
+class CommandTable;
+class Document;
+class DocumentTemplate;
+class DocumentView;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+
+// The main window: document windows in an MDI area, the default menu bar,
+// toolbars and shortcuts, and the command route. While a document window is
+// active the menu bar and the shortcuts are those of its document type merged
+// with the defaults by menu role; when none is, the defaults alone.
+//
+// Commands go to the active view, its document, the document's type, the
+// active window's frame, this frame and the application, in that order; the
+// first that handles a command carries it out, and the same route decides the
+// state of menu items (before a menu shows) and toolbar buttons (on an idle
+// timer and after every command).
+class MainFrame : public QMainWindow, public CommandTarget
+{
+    Q_OBJECT
+
+public:
+    explicit MainFrame(QWidget* pParent = nullptr);
+    ~MainFrame() override;
+
+    QMdiArea* mdiArea() const { return m_pMdiArea; }
+    CommandTable* commandTable() const { return m_pCommands; }
+
+    // The application's commands come last on the route.
+    void setApplicationTarget(CommandTarget* pTarget) { m_pApplication = pTarget; }
+
+    // Default command tables. Menus are shown in the order they are added.
+    QMenu* addMenu(MenuRole role, const QString& strTitle, const QList<CommandItem>& items);
+    QToolBar* addCommandToolBar(const QString& strTitle, const QList<CommandItem>& items);
+    void setShortcuts(const QList<ShortcutItem>& items);
+    // The default menu of a role, null when there is none.
+    QMenu* defaultMenu(MenuRole role) const;
+
+    // Takes pTemplate over and builds its menus and shortcuts.
+    void addDocumentTemplate(DocumentTemplate* pTemplate);
+    const QList<DocumentTemplate*>& documentTemplates() const { return m_templates; }
+    // Puts a new document window into the MDI area; the document template calls it.
+    void addFrame(ChildFrame* pFrame);
+
+    ChildFrame* activeFrame() const;
+    DocumentView* activeView() const;
+    Document* activeDocument() const;
+
+    QList<CommandTarget*> commandRoute() const;
+    // Carries out nId along the route; false when disabled or nobody handles it.
+    bool executeCommand(int nId);
+    // Brings the state of every visible toolbar button up to date.
+    void updateToolBars();
+    // Shows the menus and shortcuts of the active window's document type.
+    void updateMenus();
+
+    // Asks every modified document whether to save; false as soon as one is cancelled.
+    bool saveAllModified();
+    // Closes every document without asking.
+    void closeAllDocuments();
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    struct RoleMenu
+    {
+        MenuRole role;
+        QMenu* menu;
+    };
+    struct TypeCommands
+    {
+        QList<RoleMenu> menus;
+        QList<QAction*> shortcuts;
+    };
+    QList<RoleMenu> mergedMenus(const DocumentTemplate* pTemplate) const;
+    void watchWindowMenu(QMenu* pMenu);
+    void fillWindowList(QMenu* pMenu);
+    void openNewWindow();
+
+    QMdiArea* m_pMdiArea;
+    CommandTable* m_pCommands;
+    QTimer* m_pIdleTimer;
+    CommandTarget* m_pApplication = nullptr;
+    QList<RoleMenu> m_menus;
+    QList<QAction*> m_shortcuts;
+    QList<DocumentTemplate*> m_templates;
+    QHash<const DocumentTemplate*, TypeCommands> m_typeCommands;
+    const DocumentTemplate* m_pShownTemplate = nullptr;
+    bool m_bMenusShown = false;
+};

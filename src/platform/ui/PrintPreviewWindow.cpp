@@ -1,0 +1,102 @@
+#include "platform/ui/PrintPreviewWindow.h"
+
+#include "platform/ui/PrintContext.h"
+#include "platform/ui/PrintableView.h"
+#include "platform/ui/ViewPrinting.h"
+
+#include <QAction>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+PrintPreviewWindow::PrintPreviewWindow(PrintableView& view, QPrinter& printer, QWidget* pParent)
+    : QDialog(pParent), m_view(view), m_printer(printer), m_pPreview(new QPrintPreviewWidget(&printer, this))
+{
+    setWindowTitle(QStringLiteral("打印预览"));
+    setWindowState(Qt::WindowMaximized);
+    auto* pBar = new QToolBar(this);
+    pBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    connect(pBar->addAction(QStringLiteral("打印(&P)...")), &QAction::triggered, this,
+            [this] { done(PrintChosen); });
+    connect(pBar->addAction(QStringLiteral("下一页(&N)")), &QAction::triggered, this,
+            [this] { m_pPreview->setCurrentPage(m_pPreview->currentPage() + 1); });
+    connect(pBar->addAction(QStringLiteral("上一页(&V)")), &QAction::triggered, this,
+            [this] { m_pPreview->setCurrentPage(m_pPreview->currentPage() - 1); });
+    m_pTwoPages = pBar->addAction(QStringLiteral("两页(&T)"));
+    connect(m_pTwoPages, &QAction::triggered, this, &PrintPreviewWindow::toggleTwoPages);
+    connect(pBar->addAction(QStringLiteral("放大(&I)")), &QAction::triggered, m_pPreview,
+            [this] { m_pPreview->zoomIn(); });
+    connect(pBar->addAction(QStringLiteral("缩小(&O)")), &QAction::triggered, m_pPreview,
+            [this] { m_pPreview->zoomOut(); });
+    connect(pBar->addAction(QStringLiteral("关闭(&C)")), &QAction::triggered, this, &QDialog::reject);
+
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->setContentsMargins(0, 0, 0, 0);
+    pLayout->setSpacing(0);
+    pLayout->addWidget(pBar);
+    pLayout->addWidget(m_pPreview);
+    connect(m_pPreview, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewWindow::drawPages);
+}
+
+PrintPreviewWindow::~PrintPreviewWindow()
+{
+    // Destroyed while open: the view still hears the end.
+    finish();
+}
+
+bool PrintPreviewWindow::start()
+{
+    Q_ASSERT(!m_bStarted);
+    m_info.m_pPrinter = &m_printer;
+    if (!m_view.preparePrinting(m_info))
+        return false;
+    NormalisePageRange(m_info);
+    PrintContext dc(&m_printer);
+    m_view.beginPrinting(dc, m_info, true);
+    m_bStarted = true;
+    m_pPreview->updatePreview();
+    return true;
+}
+
+int PrintPreviewWindow::pageCount() const
+{
+    return m_pPreview->pageCount();
+}
+
+void PrintPreviewWindow::done(int nResult)
+{
+    finish();
+    QDialog::done(nResult);
+}
+
+void PrintPreviewWindow::finish()
+{
+    if (!m_bStarted)
+        return;
+    m_bStarted = false;
+    PrintContext dc(&m_printer);
+    m_view.endPrinting(dc, m_info, true);
+}
+
+void PrintPreviewWindow::drawPages(QPrinter* pPrinter)
+{
+    // Asked when the preview first shows and on every updatePreview: each
+    // time a fresh run over the prepared range.
+    if (!m_bStarted)
+        return;
+    PrintInfo info = m_info;
+    info.m_pPrinter = pPrinter;
+    PrintContext dc(pPrinter);
+    if (!dc.Begin())
+        return;
+    PrintPages(m_view, dc, info);
+    dc.End();
+}
+
+void PrintPreviewWindow::toggleTwoPages()
+{
+    const bool bTwo = m_pPreview->viewMode() != QPrintPreviewWidget::FacingPagesView;
+    m_pPreview->setViewMode(bTwo ? QPrintPreviewWidget::FacingPagesView
+                                 : QPrintPreviewWidget::SinglePageView);
+    m_pTwoPages->setText(bTwo ? QStringLiteral("一页(&O)") : QStringLiteral("两页(&T)"));
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/PrintInfo.h"
+
+#include <QDialog>
+
+class PrintableView;
+class QAction;
+class QPrintPreviewWidget;
+class QPrinter;
+
+// The print preview of a view: the pages its print hooks draw on the printer's
+// paper, with the usual buttons to print, page, show two pages and zoom.
+class PrintPreviewWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // exec's answer when the operator chose to print.
+    enum
+    {
+        PrintChosen = 2
+    };
+
+    PrintPreviewWindow(PrintableView& view, QPrinter& printer, QWidget* pParent = nullptr);
+    ~PrintPreviewWindow() override;
+
+    // Prepares the view and draws the pages; false (and nothing to show) when
+    // the view declined.
+    bool start();
+    int pageCount() const;
+    QPrintPreviewWidget* previewWidget() const { return m_pPreview; }
+
+    void done(int nResult) override;
+
+private:
+    void drawPages(QPrinter* pPrinter);
+    void finish();
+    void toggleTwoPages();
+
+    PrintableView& m_view;
+    QPrinter& m_printer;
+    PrintInfo m_info;
+    QPrintPreviewWidget* m_pPreview;
+    QAction* m_pTwoPages;
+    bool m_bStarted = false;
+};

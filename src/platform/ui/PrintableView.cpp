@@ -1,0 +1,9 @@
+#include "platform/ui/PrintableView.h"
+
+PrintableView::~PrintableView() = default;
+
+void PrintableView::beginPrinting(PrintContext&, PrintInfo&, bool) {}
+
+void PrintableView::preparePage(PrintContext&, PrintInfo&) {}
+
+void PrintableView::endPrinting(PrintContext&, PrintInfo&, bool) {}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "platform/DocumentView.h"
+
+#include <QAbstractScrollArea>
+
+class ChildFrame;
+class PrintContext;
+
+// A custom-painted scrolling view (the form grid, the spreadsheet). Its one
+// paint routine, draw, serves the screen and, called from the view's print
+// hooks, the printer and the preview: it is given a PrintContext, which says
+// whether it prints and carries the device's resolution and the 0.1 mm mapping.
+// The view keeps its own zoom and its scroll position in its own units (rows,
+// columns or pixels) in the scroll bars.
+class ScrollView : public QAbstractScrollArea, public DocumentView
+{
+    Q_OBJECT
+
+public:
+    explicit ScrollView(QWidget* pParent = nullptr);
+
+    ChildFrame* frame() const;
+    void onUpdate(DocumentView* pSender, int nHint, QObject* pHint) override;
+
+protected:
+    // Draws the view on dc; on the screen dc's painter is on the viewport.
+    virtual void draw(PrintContext& dc) = 0;
+
+    void paintEvent(QPaintEvent* pEvent) override;
+    void focusInEvent(QFocusEvent* pEvent) override;
+};

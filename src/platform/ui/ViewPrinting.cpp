@@ -1,0 +1,91 @@
+#include "platform/ui/ViewPrinting.h"
+
+#include "platform/Message.h"
+#include "platform/PrintInfo.h"
+#include "platform/ui/PrintContext.h"
+#include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintPreviewWindow.h"
+#include "platform/ui/PrintableView.h"
+
+#include <QPrinter>
+
+#include <algorithm>
+
+void NormalisePageRange(PrintInfo& info)
+{
+    info.m_nMaxPage = std::max(info.m_nMaxPage, info.m_nMinPage);
+    info.m_nFromPage = info.m_nMinPage;
+    info.m_nToPage = info.m_nMaxPage;
+    info.m_nCurPage = info.m_nMinPage;
+    info.m_bContinuePrinting = true;
+}
+
+bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info)
+{
+    const int nFrom = std::clamp(info.m_nFromPage, info.m_nMinPage, info.m_nMaxPage);
+    const int nTo = std::clamp(info.m_nToPage, info.m_nMinPage, info.m_nMaxPage);
+    const int nStep = nTo >= nFrom ? 1 : -1;
+    QPainter& painter = dc.Painter();
+    bool bFirst = true;
+    for (int nPage = nFrom;; nPage += nStep) {
+        info.m_nCurPage = nPage;
+        painter.save();
+        view.preparePage(dc, info);
+        if (!info.m_bContinuePrinting) {
+            painter.restore();
+            break;
+        }
+        if (!bFirst && !dc.NewPage()) {
+            painter.restore();
+            return false;
+        }
+        bFirst = false;
+        info.m_rectDraw = QRect(0, 0, dc.HorzRes(), dc.VertRes());
+        view.printPage(dc, info);
+        painter.restore();
+        if (nPage == nTo)
+            break;
+    }
+    return true;
+}
+
+bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pParent)
+{
+    PrintInfo info;
+    info.m_pPrinter = &printer;
+    info.m_bDirect = bDirect;
+    if (!view.preparePrinting(info))
+        return false;
+    NormalisePageRange(info);
+    if (!bDirect) {
+        PrintRange range{info.m_nMinPage, info.m_nMaxPage, info.m_nFromPage, info.m_nToPage};
+        if (!RunPrintDialog(printer, range, pParent))
+            return false;
+        info.m_nFromPage = range.nFrom;
+        info.m_nToPage = range.nTo;
+    }
+
+    PrintContext dc(&printer);
+    view.beginPrinting(dc, info, false);
+    if (!dc.Begin()) {
+        view.endPrinting(dc, info, false);
+        ShowMessage(QStringLiteral("无法启动打印作业。"));
+        return false;
+    }
+    bool bOk = PrintPages(view, dc, info);
+    if (bOk)
+        bOk = dc.End();
+    else
+        dc.Abort();
+    view.endPrinting(dc, info, false);
+    return bOk;
+}
+
+void ShowPrintPreview(PrintableView& view, QPrinter& printer, QWidget* pParent)
+{
+    PrintPreviewWindow window(view, printer, pParent);
+    if (!window.start())
+        return;
+    if (window.exec() == PrintPreviewWindow::PrintChosen)
+        PrintView(view, printer, false, pParent);
+}

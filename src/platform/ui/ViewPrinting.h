@@ -1,0 +1,27 @@
+#pragma once
+
+class PrintableView;
+class PrintContext;
+class QPrinter;
+class QWidget;
+struct PrintInfo;
+
+// Prints view on printer: its preparation, the print dialog (unless bDirect),
+// and its pages. True when the pages were printed; false when the view or the
+// operator declined or the printer failed (a printer that cannot start the
+// job is reported with a message).
+bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pParent);
+
+// Shows the print preview of view; when the operator chooses to print from it,
+// prints with the print dialog.
+void ShowPrintPreview(PrintableView& view, QPrinter& printer, QWidget* pParent);
+
+// The page loop shared by printing and the preview: pages from info's first to
+// its last (backwards when the range runs so), each prepared and printed on a
+// page of its own, until the range ends or the view stops the run. dc must have
+// begun. False when the printer refused a new page.
+bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info);
+
+// Puts the page range to its normal form before a run: the last page not below
+// the first, the range asked for the whole document.
+void NormalisePageRange(PrintInfo& info);

@@ -1,0 +1,244 @@
+#include "platform/OddEvenPages.h"
+#include "platform/PrintInfo.h"
+#include "platform/ui/PrintContext.h"
+#include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintPreviewWindow.h"
+#include "platform/ui/PrintableView.h"
+#include "platform/ui/Printers.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewPrinting.h"
+
+#include "support/PdfText.h"
+#include "support/TempDir.h"
+
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include <gtest/gtest.h>
+
+namespace {
+// A view of nPages pages (65535: it finds its end while printing, after
+// nLastPage) that writes each page's number on it and notes every hook call.
+class PagesView : public PrintableView
+{
+public:
+    int nPages = 3;
+    int nLastPage = 0;
+    bool bPrepares = true;
+    PageParity parity = PageParity::All;
+    QStringList calls;
+    QList<int> printed;
+
+    bool preparePrinting(PrintInfo& info) override
+    {
+        calls << "prepare";
+        info.m_nMaxPage = nPages;
+        return bPrepares;
+    }
+    void beginPrinting(PrintContext&, PrintInfo&, bool bPreview) override
+    {
+        calls << (bPreview ? "begin preview" : "begin");
+    }
+    void preparePage(PrintContext& dc, PrintInfo& info) override
+    {
+        m_nPage = OddEvenPage(info, parity);
+        if (m_nPage == 0 || (nLastPage > 0 && m_nPage > nLastPage))
+            info.m_bContinuePrinting = false;
+        dc.SetTenthMmMapping(); // holds for this page only
+    }
+    void printPage(PrintContext& dc, PrintInfo&) override
+    {
+        printed << m_nPage;
+        dc.Painter().setFont(QFont(QStringLiteral("Sans"), 12));
+        dc.Painter().drawText(200, 200, QStringLiteral("第%1页").arg(m_nPage));
+    }
+    void endPrinting(PrintContext&, PrintInfo&, bool bPreview) override
+    {
+        calls << (bPreview ? "end preview" : "end");
+    }
+
+private:
+    int m_nPage = 0;
+};
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString& strFile)
+{
+    auto pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    SetPdfOutput(*pPrinter, strFile);
+    SetPrinterPage(*pPrinter, QPageSize(QPageSize::A4), QPageLayout::Portrait);
+    return pPrinter;
+}
+} // namespace
+
+TEST(ViewPrinting, PreviewShowsThePagesTheViewDraws)
+{
+    struct Case
+    {
+        const char* name;
+        int pages;
+        int lastPage;
+        PageParity parity;
+        QList<int> printed;
+    } cases[] = {
+        {"three pages", 3, 0, PageParity::All, {1, 2, 3}},
+        {"end found while printing", 65535, 4, PageParity::All, {1, 2, 3, 4}},
+        {"odd pages of five", 5, 0, PageParity::Odd, {1, 3, 5}},
+        {"even pages of five", 5, 0, PageParity::Even, {2, 4}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto pPrinter = pdfPrinter(dir.file("preview.pdf"));
+        PagesView view;
+        view.nPages = c.pages;
+        view.nLastPage = c.lastPage;
+        view.parity = c.parity;
+        {
+            PrintPreviewWindow window(view, *pPrinter);
+            ASSERT_TRUE(window.start());
+            EXPECT_EQ(window.pageCount(), c.printed.size());
+            EXPECT_EQ(view.printed, c.printed);
+            window.previewWidget()->updatePreview(); // drawn again, same pages
+            EXPECT_EQ(window.pageCount(), c.printed.size());
+            window.reject();
+        }
+        EXPECT_EQ(view.calls, QStringList({"prepare", "begin preview", "end preview"}));
+    }
+}
+
+TEST(ViewPrinting, PreviewOfAViewThatDeclinesShowsNothing)
+{
+    TempDir dir;
+    auto pPrinter = pdfPrinter(dir.file("none.pdf"));
+    PagesView view;
+    view.bPrepares = false;
+    PrintPreviewWindow window(view, *pPrinter);
+    EXPECT_FALSE(window.start());
+    EXPECT_EQ(view.calls, QStringList({"prepare"}));
+}
+
+TEST(ViewPrinting, PrintingRunsTheSameHooksOntoPaper)
+{
+    TempDir dir;
+    const QString strFile = dir.file("pages.pdf");
+    auto pPrinter = pdfPrinter(strFile);
+    PagesView view;
+    view.nPages = 3;
+    ASSERT_TRUE(PrintView(view, *pPrinter, true, nullptr));
+    EXPECT_EQ(view.calls, QStringList({"prepare", "begin", "end"}));
+    const QStringList pages = PdfPages(strFile);
+    ASSERT_EQ(pages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("第%1页").arg(i + 1))) << pages[i].toStdString();
+}
+
+TEST(ViewPrinting, PrintDialogChoosesTheRangeAndMayCancel)
+{
+    TempDir dir;
+    const QString strFile = dir.file("range.pdf");
+    auto pPrinter = pdfPrinter(strFile);
+    PrintRange offered;
+    const PrintDialogHandler previous = SetPrintDialogHandler([&](QPrinter&, PrintRange& range) {
+        offered = range;
+        range.nFrom = 4;
+        range.nTo = 2; // backwards: printed 4, 3, 2
+        return true;
+    });
+    PagesView view;
+    view.nPages = 5;
+    EXPECT_TRUE(PrintView(view, *pPrinter, false, nullptr));
+    EXPECT_EQ(offered.nMin, 1);
+    EXPECT_EQ(offered.nMax, 5);
+    EXPECT_EQ(view.printed, QList<int>({4, 3, 2}));
+
+    SetPrintDialogHandler([](QPrinter&, PrintRange&) { return false; });
+    PagesView cancelled;
+    EXPECT_FALSE(PrintView(cancelled, *pPrinter, false, nullptr));
+    EXPECT_EQ(cancelled.calls, QStringList({"prepare"}));
+    SetPrintDialogHandler(previous);
+}
+
+TEST(ViewPrinting, OddEvenPageFollowsTheRangeAndItsDirection)
+{
+    struct Case
+    {
+        const char* name;
+        int from, to;
+        PageParity parity;
+        QList<int> pages; // mapped pages for the loop's pages from, from + step, ... until 0
+    } cases[] = {
+        {"odd of 1..5", 1, 5, PageParity::Odd, {1, 3, 5}},
+        {"even of 1..5", 1, 5, PageParity::Even, {2, 4}},
+        {"odd starting on an even page", 2, 6, PageParity::Odd, {3, 5}},
+        {"odd backwards", 5, 1, PageParity::Odd, {5, 3, 1}},
+        // Regression: counted on below page 1 a descending run printed a page -1.
+        {"odd backwards from an even page", 4, 1, PageParity::Odd, {3, 1}},
+        {"all pages", 2, 3, PageParity::All, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintInfo info;
+        info.m_nMaxPage = 6;
+        info.m_nFromPage = c.from;
+        info.m_nToPage = c.to;
+        const int nStep = c.to < c.from ? -1 : 1;
+        QList<int> pages;
+        for (int nCur = c.from; nCur != c.to + nStep; nCur += nStep) {
+            info.m_nCurPage = nCur;
+            const int nPage = OddEvenPage(info, c.parity);
+            if (nPage == 0)
+                break;
+            pages << nPage;
+        }
+        EXPECT_EQ(pages, c.pages);
+    }
+}
+
+namespace {
+// A grid view whose one paint routine draws on the screen and on paper.
+class GridView : public ScrollView, public PrintableView
+{
+public:
+    QList<bool> drawnPrinting; // IsPrinting of every draw
+
+    void onUpdate(DocumentView*, int, QObject*) override { viewport()->update(); }
+    bool preparePrinting(PrintInfo& info) override
+    {
+        info.m_nMaxPage = 1;
+        return true;
+    }
+    void printPage(PrintContext& dc, PrintInfo&) override { draw(dc); }
+
+protected:
+    void draw(PrintContext& dc) override
+    {
+        drawnPrinting << dc.IsPrinting();
+        dc.SetTenthMmMapping();
+        QPainter& painter = dc.Painter();
+        painter.fillRect(QRect(0, 0, 300, 100), Qt::black); // 30 mm x 10 mm
+        painter.setFont(QFont(QStringLiteral("Sans"), 12));
+        painter.drawText(0, 200, QStringLiteral("合计"));
+    }
+};
+} // namespace
+
+TEST(ViewPrinting, ScrollViewDrawsScreenAndPaperWithOneRoutine)
+{
+    GridView view;
+    view.resize(400, 300);
+    const QImage screen = view.viewport()->grab().toImage();
+    ASSERT_EQ(view.drawnPrinting, QList<bool>({false}));
+    // 30 mm at the screen's resolution is black.
+    const double dPixelsPerMm = screen.logicalDpiX() / 25.4 / screen.devicePixelRatio();
+    EXPECT_EQ(QColor(screen.pixel(int(29 * dPixelsPerMm), 2)), QColor(Qt::black));
+    EXPECT_NE(QColor(screen.pixel(int(31 * dPixelsPerMm), 2)), QColor(Qt::black));
+
+    TempDir dir;
+    const QString strFile = dir.file("grid.pdf");
+    auto pPrinter = pdfPrinter(strFile);
+    ASSERT_TRUE(PrintView(view, *pPrinter, true, nullptr));
+    EXPECT_EQ(view.drawnPrinting, QList<bool>({false, true}));
+    const QStringList pages = PdfPages(strFile);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("合计")));
+}
