@@ -1,78 +1,53 @@
 #include "platform/PaperForms.h"
 
-#include <QCoreApplication>
-#include <QSettings>
+#include "platform/SettingsKey.h"
 
-#include <memory>
+#include <QStringList>
 
 namespace {
-const char* const kGroup = "PaperForms";
+// One key per printer below this; each value is a form, named by the form
+// and holding "width length" in 0.1 mm.
+const QString kFormsPath = QStringLiteral("Software\\DaVavo\\PaperForms\\");
 
-std::unique_ptr<QSettings> openStore()
+QString printerPath(const QString& strPrinter)
 {
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QCoreApplication::organizationName(),
-                                       QCoreApplication::applicationName());
-}
-
-QList<PaperForm> readAll(QSettings& store)
-{
-    QList<PaperForm> forms;
-    const int nCount = store.beginReadArray(kGroup);
-    for (int i = 0; i < nCount; ++i) {
-        store.setArrayIndex(i);
-        PaperForm form;
-        form.strPrinter = store.value("printer").toString();
-        form.strName = store.value("name").toString();
-        form.nWidth = store.value("width").toInt();
-        form.nLength = store.value("length").toInt();
-        forms.append(form);
-    }
-    store.endArray();
-    return forms;
-}
-
-// Printer names may hold any character, so the forms are one array of
-// records rather than groups named after printers.
-bool writeAll(QSettings& store, const QList<PaperForm>& forms)
-{
-    store.remove(kGroup);
-    store.beginWriteArray(kGroup, int(forms.size()));
-    for (int i = 0; i < forms.size(); ++i) {
-        store.setArrayIndex(i);
-        store.setValue("printer", forms[i].strPrinter);
-        store.setValue("name", forms[i].strName);
-        store.setValue("width", forms[i].nWidth);
-        store.setValue("length", forms[i].nLength);
-    }
-    store.endArray();
-    store.sync();
-    return store.status() == QSettings::NoError;
+    // A backslash would split the key path; printers have none, but be safe.
+    return kFormsPath + QString(strPrinter).replace(u'\\', u'/');
 }
 } // namespace
 
 QList<PaperForm> GetPaperForms(const QString& strPrinter)
 {
-    auto store = openStore();
     QList<PaperForm> forms;
-    for (const PaperForm& form : readAll(*store))
-        if (form.strPrinter == strPrinter)
-            forms.append(form);
+    SettingsKey key;
+    QStringList names;
+    if (key.open(SettingsRoot::CurrentUser, printerPath(strPrinter)) != SettingsError::Success ||
+        key.valueNames(names) != SettingsError::Success)
+        return forms;
+    for (const QString& strName : std::as_const(names)) {
+        QString strValue;
+        if (strName.isEmpty() || key.queryValue(strName, strValue) != SettingsError::Success)
+            continue;
+        const QStringList sizes = strValue.split(u' ', Qt::SkipEmptyParts);
+        if (sizes.size() == 2)
+            forms.append({strPrinter, strName, sizes[0].toInt(), sizes[1].toInt()});
+    }
     return forms;
 }
 
 bool DeletePaperForm(const QString& strPrinter, const QString& strName)
 {
-    auto store = openStore();
-    QList<PaperForm> forms = readAll(*store);
-    forms.removeIf([&](const PaperForm& f) { return f.strPrinter == strPrinter && f.strName == strName; });
-    return writeAll(*store, forms);
+    SettingsKey key;
+    if (key.open(SettingsRoot::CurrentUser, printerPath(strPrinter)) != SettingsError::Success)
+        return true; // no form of that printer
+    const long nResult = key.deleteValue(strName);
+    return nResult == SettingsError::Success || nResult == SettingsError::FileNotFound;
 }
 
 bool AddPaperForm(const PaperForm& form)
 {
-    auto store = openStore();
-    QList<PaperForm> forms = readAll(*store);
-    forms.append(form);
-    return writeAll(*store, forms);
+    SettingsKey key;
+    return key.create(SettingsRoot::CurrentUser, printerPath(form.strPrinter)) == SettingsError::Success &&
+           key.setValue(form.strName, QStringLiteral("%1 %2").arg(form.nWidth).arg(form.nLength)) ==
+               SettingsError::Success;
 }
