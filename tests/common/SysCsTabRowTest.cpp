@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 
+#include "support/QtPrinters.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "shell/QkApp.h"
+
+// The payroll product: its identity, data-format version and modules.
+class CGzApp : public CQkApp
+{
+public:
+    void SetIdentity() override;
+    int GetDbMinorVersion() const override { return CQkApp::GetDbMinorVersion() + 4; }
+};

@@ -1,0 +1,184 @@
+#include "shell/QkApp.h"
+
+#include "common/DatabaseEngineCheck.h"
+#include "common/DbAccess.h"
+#include "common/QkNumber.h"
+#include "common/SysCsTabRow.h"
+#include "platform/Message.h"
+#include "platform/SettingsKey.h"
+#include "shell/QkDataType.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+CQkApp* g_pApp = nullptr;
+}
+
+CQkApp::CQkApp()
+{
+    g_pApp = this;
+}
+
+CQkApp::~CQkApp()
+{
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+void CQkApp::SetIdentity()
+{
+    m_nProduct = 10;
+    m_strVersion = QStringLiteral("4.5");
+    m_strDataExt = QStringLiteral("cwd");
+    m_strDataCaption = QStringLiteral("泓岳丰财务数据文件");
+    m_strKey = QStringLiteral("Rovo");
+    m_strTitle = QStringLiteral("泓岳丰财务软件");
+    m_strShortCode = QStringLiteral("CW");
+    m_strFullVersion.clear();
+}
+
+void CQkApp::InitIdentity()
+{
+    SetIdentity();
+    const QString suffix = m_strVersion;
+    m_strFullVersion = QStringLiteral("%1%2.%3%4")
+                           .arg(GetVersionPrefix(), GetVersion())
+                           .arg(GetDbMinorVersion())
+                           .arg(suffix);
+    m_strVersion = GetVersionPrefix() + GetVersion() + suffix;
+}
+
+void CQkApp::AddDataType(CQkDataType* pType)
+{
+    Q_ASSERT(pType);
+    m_listDataTypes.append(pType);
+}
+
+CQkDataType* CQkApp::FindDataType(int nType) const
+{
+    for (CQkDataType* pType : m_listDataTypes)
+        if (pType->m_nType == nType)
+            return pType;
+    return nullptr;
+}
+
+QString CQkApp::ParamFilePath() const
+{
+    const QFileInfo exe(GetExePath());
+    const QString name = exe.completeBaseName() + QStringLiteral(".PST");
+    if (QFileInfo(exe.absolutePath()).isWritable())
+        return exe.absoluteDir().filePath(name);
+    // The program's folder is usually read-only on this system.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return QDir(data).filePath(name);
+}
+
+bool CQkApp::OpenParamFile()
+{
+    return OpenParamFileAt(ParamFilePath());
+}
+
+bool CQkApp::OpenParamFileAt(const QString& strPath)
+{
+    if (!OpenDatabase(&m_dbParam, strPath)) {
+        bool created = CreateDatabase(&m_dbParam, strPath);
+        if (created) {
+            try {
+                m_dbParam.execute(
+                    QStringLiteral("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\t\tCSNA CHAR(200),"
+                                   "CSVAL CHAR(200))"));
+                m_dbParam.execute(QStringLiteral("CREATE Index SYSCSTAB On SysCsTab(CS)"));
+            } catch (const DatabaseError&) {
+                // A file without its table is no parameters file: leave none behind.
+                m_dbParam.close();
+                QFile::remove(strPath);
+                created = false;
+            }
+        }
+        if (!created) {
+            ShowMessage(QStringLiteral("无法使用数据库，请重新安装软件！"), Msg::IconError);
+            return false;
+        }
+    }
+    try {
+        CSysCsTabRow row(&m_dbParam);
+        m_bLogOn = row.GetValue(CS_GENERAL, 0) != QLatin1String("0");
+        CSysCsTabRow update;
+        if (row.Read(9142, 1, &update) == 1)
+            m_nUpdateNo = StrToIntDef(update.m_strCsVal, 0);
+    } catch (const DatabaseError&) {
+        ShowMessage(QStringLiteral("无法使用数据库，请重新安装软件！"), Msg::IconError);
+        m_dbParam.close();
+        return false;
+    }
+    return true;
+}
+
+bool CQkApp::CheckDaoEngine()
+{
+    if (TestDatabaseEngine(QDir::tempPath()))
+        return true;
+    ShowMessage(QStringLiteral("Access数据库引擎无法正常工作，请重新启动软件，系统会为您自动配置！"),
+                Msg::IconError);
+    return false;
+}
+
+bool CQkApp::HasRight(const QString& strCode) const
+{
+    return m_env.GetRights().contains(strCode);
+}
+
+bool CQkApp::HasModuleRight(int nModule, const QString& strCode) const
+{
+    return HasRight(QStringLiteral("%1%2").arg(nModule + 100).arg(strCode).right(4));
+}
+
+QString CQkApp::ProgramSettingsKey() const
+{
+    return ProgramSettingsPath(m_nProduct, m_strVersion);
+}
+
+QString CQkApp::DataFileSettingsKey() const
+{
+    return DataFileSettingsPath(m_strKey, m_strVersion);
+}
+
+CQkApp* GetQkApp()
+{
+    return g_pApp;
+}
+
+Database* GetDataFileDatabase()
+{
+    return g_pApp ? &g_pApp->m_env.m_db : nullptr;
+}
+
+Database* GetParamDatabase()
+{
+    return g_pApp ? &g_pApp->m_dbParam : nullptr;
+}
+
+QString GetExePath()
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+CQkDataType* FindDataType(int nType)
+{
+    return g_pApp ? g_pApp->FindDataType(nType) : nullptr;
+}
+
+bool HasRight(const QString& strCode)
+{
+    return g_pApp && g_pApp->HasRight(strCode);
+}
+
+bool HasModuleRight(int nModule, const QString& strCode)
+{
+    return g_pApp && g_pApp->HasModuleRight(nModule, strCode);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "shell/QkEnvironment.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CCaculate;
+class CQkDataType;
+class CQkPageSet;
+
+// The framework's application: owns what every part of the program shares
+// (the module list, the login environment, the parameters file, the log
+// database and the product identity) and reaches the modules through its
+// extension points. The product (payroll) derives from it and sets its
+// identity and modules. This class knows no widget: the start-up steps that
+// show windows live with the main frame.
+class CQkApp
+{
+public:
+    CQkApp();
+    virtual ~CQkApp();
+    CQkApp(const CQkApp&) = delete;
+    CQkApp& operator=(const CQkApp&) = delete;
+
+    // Identity and versions.
+    virtual void SetIdentity();
+    virtual int GetDbMajorVersion() const { return 7; }
+    virtual QString GetVersion() const { return QStringLiteral("4.6"); }
+    virtual int GetDbMinorVersion() const { return 18; }
+    QString GetVersionPrefix() const { return QStringLiteral("A"); }
+    // SetIdentity, then the full and the short version texts.
+    void InitIdentity();
+
+    // Modules.
+    virtual void CreateDataTypes() {}
+    void AddDataType(CQkDataType* pType);
+    CQkDataType* FindDataType(int nType) const;
+    const QList<CQkDataType*>& DataTypes() const { return m_listDataTypes; }
+
+    // The parameters file: named like the program with the extension PST,
+    // beside it when that folder is writable, else in the user's data folder.
+    QString ParamFilePath() const;
+    bool OpenParamFile();
+    bool OpenParamFileAt(const QString& strPath);
+    // Start-up's check that the database engine works; false (after its
+    // message) ends start-up.
+    bool CheckDaoEngine();
+    void CloseParamFile() { m_dbParam.close(); }
+
+    // Rights of the operator logged in.
+    bool HasRight(const QString& strCode) const;
+    bool HasModuleRight(int nModule, const QString& strCode) const;
+
+    // Module dispatch and the common schema of a year data file.
+    virtual void CreateSystemTables(Database* pDb);
+    virtual void InitSystemTables(Database* pDb, int nYear);
+    virtual void GetRightList(QStringList* pCodes, QStringList* pNames);
+    virtual bool IsCodeUnused(Database* pDb, const QString& strKind, const QString& strCode,
+                              const int* pnCode);
+    virtual void RenameCodeReferences(Database* pDb, const QString& strKind, const QString& strOld,
+                                      const QString& strNew, const int* pnOld, const int* pnNew);
+    virtual void GetDefaultPageSet(int nFlag, const QString& strFieldMode, CQkPageSet* pPageSet);
+    // Empty when every table copied, else the name of the first that failed.
+    virtual QString CopySystemTables(Database* pSrc, Database* pDst);
+    virtual void GetTransferItems(QList<int>* pCodes, QStringList* pNames, QStringList* pTables);
+    virtual int GetLogOperations(QList<int>* pCodes, QStringList* pNames);
+    virtual bool CheckString(const QString&, const QString&) { return true; }
+    virtual bool CanChangeMonthStart(int nCsN, const QString& strNew, const QString& strOld);
+    virtual void OnMonthStartChanged(int nCsN, const QString& strNew, const QString& strOld);
+    virtual int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs,
+                             QString* pResult, int* pType);
+    virtual void GetSpecialPrintItems(int nMode, int nItem, QList<int>* pIds, QStringList* pNames,
+                                      Database* pDb);
+    virtual void BroadcastToModules(int nEvent, const QString& strText);
+
+    // The page settings belong to the form framework, which builds on this
+    // layer; it plugs its table creation and default writer in here.
+    struct PageSetHooks
+    {
+        std::function<void(Database*)> createTables; // QKPAGESET, FIELDWIDTH, then QKFONT
+        std::function<void(Database*, int nFlag)> saveDefaults;
+    };
+    void SetPageSetHooks(PageSetHooks hooks) { m_pageSetHooks = std::move(hooks); }
+    void InitPageSets(Database* pDb, const QList<int>& ids);
+
+    // Settings paths of this product and version.
+    QString ProgramSettingsKey() const;
+    QString DataFileSettingsKey() const;
+
+    QList<CQkDataType*> m_listDataTypes;
+    CQkEnvironment m_env;
+    int m_nBkBitmapId = 0;
+    int m_nUnprintableLeft = 0; // 0.1 mm
+    int m_nUnprintableTop = 0;  // 0.1 mm
+    int m_nUpdateNo = 3;
+    int m_nProduct = 10;
+    QString m_strVersion; // the suffix until InitIdentity, then the short version
+    QString m_strFullVersion;
+    QString m_strDataExt;
+    QString m_strDataCaption;
+    QString m_strKey;
+    QString m_strTitle;
+    QString m_strShortCode;
+    Database m_dbParam;
+    bool m_bLogOn = true;
+    Database m_dbLog;
+
+private:
+    PageSetHooks m_pageSetHooks;
+};
+
+// The application object of this run (the last one constructed).
+CQkApp* GetQkApp();
+Database* GetDataFileDatabase();
+Database* GetParamDatabase();
+QString GetExePath();
+CQkDataType* FindDataType(int nType);
+bool HasRight(const QString& strCode);
+bool HasModuleRight(int nModule, const QString& strCode);

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CCaculate;
+class CQkPageSet;
+class CQkTemplateBox;
+class CQkVarList;
+class Database;
+class QMenu;
+class QWidget;
+
+// A module of the product (payroll, report), shown as one tab of the template
+// box. The application reaches a module only through these operations, each
+// with a neutral default, so a module overrides only what it supports.
+// Collecting operations append to the lists they are given.
+class CQkDataType
+{
+public:
+    CQkDataType() = default;
+    virtual ~CQkDataType() = default;
+    CQkDataType(const CQkDataType&) = delete;
+    CQkDataType& operator=(const CQkDataType&) = delete;
+
+    virtual void Initialize() { Setup(); }
+    // Reads the tab label the operator gave the module; an override sets the
+    // number, label and icon first and calls this last.
+    virtual void Setup();
+    virtual bool CreateWnd(CQkTemplateBox* /*pBox*/) { return true; }
+    virtual void RefreshWnd() {}
+    virtual void LoadWndStyle() {}
+    virtual void SaveWndStyle() {}
+    virtual void CreateTables(Database* /*pDb*/) {}
+    virtual void InitTables(Database* /*pDb*/, int /*nYear*/) {}
+    // The module's own rights: two-digit item codes; the application puts the
+    // module number in front.
+    virtual void GetRights(QStringList* /*pCodes*/, QStringList* /*pNames*/) {}
+    // Four-digit codes the module adds to the shared rights.
+    virtual void GetSharedRights(QStringList* /*pCodes*/, QStringList* /*pNames*/) {}
+    // Tables and columns that hold codes of strKind, with an extra condition
+    // text per entry (empty, or appended to the where clause as it stands).
+    virtual void GetCodeReferences(const QString& /*strKind*/, QStringList* /*pTables*/,
+                                   QStringList* /*pColumns*/, QStringList* /*pConditions*/)
+    {
+    }
+    virtual void GetDefaultPageSet(int /*nFlag*/, const QString& /*strFieldMode*/, CQkPageSet* /*pPageSet*/)
+    {
+    }
+    virtual void CopyTables(Database* /*pSrc*/, Database* /*pDst*/) {}
+    // Year-end transfer items: a code below 100 is the module's own, above 99
+    // an item shared with other modules.
+    virtual void GetTransferItems(QList<int>* /*pCodes*/, QStringList* /*pNames*/, QStringList* /*pTables*/)
+    {
+    }
+    // pStatus shows progress texts; may be empty.
+    virtual void TransferItem(int /*nGroup*/, int /*nItem*/, Database* /*pSrc*/, Database* /*pDst*/,
+                              const std::function<void(const QString&)>& /*pStatus*/)
+    {
+    }
+    virtual bool CanChangeMonthStart(int /*nCsN*/, const QString& /*strNew*/, const QString& /*strOld*/)
+    {
+        return true;
+    }
+    virtual void OnMonthStartChanged(int /*nCsN*/, const QString& /*strNew*/, const QString& /*strOld*/) {}
+    // A formula function the evaluator does not know: 1 handled (result and
+    // type set), -1 error (the evaluator's error code set), 0 not this module's.
+    virtual int CallFunction(CCaculate* /*pEval*/, const QString& /*strName*/, const QString& /*strArgs*/,
+                             QString* /*pResult*/, int* /*pType*/)
+    {
+        return 0;
+    }
+    virtual void GetSpecialPrintItems(int /*nMode*/, int /*nItem*/, QList<int>* /*pIds*/,
+                                      QStringList* /*pNames*/, Database* /*pDb*/)
+    {
+    }
+    virtual QString GetInterfaceFormat() { return {}; }
+    virtual void ExportInterfaceData() {}
+    virtual void GetDefaultVariables(CQkVarList* /*pList*/) {}
+    virtual QMenu* GetSettingsMenu() { return nullptr; }
+    virtual bool OpenLogView() { return false; }
+    virtual void OnFileNew() {}
+    virtual void OnFileOpen() {}
+    virtual void GetSharedLogOperations(QList<int>* /*pCodes*/, QStringList* /*pNames*/) {}
+    // The module's own log operations, codes below 100.
+    virtual void GetLogOperations(QList<int>* /*pCodes*/, QStringList* /*pNames*/) {}
+    virtual void OnBroadcast(int /*nEvent*/, const QString& /*strText*/) {}
+
+    // Registers the module with the application; its place in the list is its tab.
+    void AddDocTemplate();
+    // Keeps m_strLabel as the operator's tab label of this module.
+    void SaveLabel();
+
+    QWidget* m_pWnd = nullptr; // the module's page in the template box
+    int m_nType = -1;          // module number
+    int m_nResourceId = 0;     // tab icon
+    QString m_strLabel;        // tab label
+
+private:
+    QString labelValueName() const;
+};

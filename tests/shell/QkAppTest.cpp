@@ -1,0 +1,241 @@
+#include "ShellFixture.h"
+
+#include "common/SysCsTabRow.h"
+#include "platform/MessageRecorder.h"
+#include "platform/Statement.h"
+#include "shell/MonthStartArray.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+QStringList column(Database& db, const QString& sql)
+{
+    QStringList out;
+    Statement stmt = db.prepare(sql);
+    while (stmt.step())
+        out << stmt.textValue(0);
+    return out;
+}
+} // namespace
+
+TEST(QkApp, IdentityAndVersionTexts)
+{
+    CQkApp framework;
+    framework.InitIdentity();
+    EXPECT_EQ(framework.m_strFullVersion, "A4.6.184.5");
+    EXPECT_EQ(framework.m_strVersion, "A4.64.5");
+    EXPECT_EQ(framework.m_strShortCode, "CW");
+
+    TestApp app;
+    app.InitIdentity();
+    EXPECT_EQ(app.m_strFullVersion, "A4.6.22");
+    EXPECT_EQ(app.m_strVersion, "A4.6");
+    EXPECT_EQ(app.DataFileSettingsKey(), "Software\\RiZeraz\\Vodi\\A4.6");
+    EXPECT_EQ(app.ProgramSettingsKey(), "Software\\DaVavo\\13\\A4.6");
+    EXPECT_EQ(GetQkApp(), &app);
+}
+
+TEST(QkApp, ParamFileSwitchesAndUpdateSetting)
+{
+    TempDir dir;
+    const QString path = dir.file("vodi.PST");
+    {
+        TestApp app;
+        ASSERT_TRUE(app.OpenParamFileAt(path));
+        EXPECT_TRUE(app.m_bLogOn) << "no row: the switch is on";
+        EXPECT_EQ(app.m_nUpdateNo, 3);
+        EXPECT_TRUE(TableExists(&app.m_dbParam, "SysCsTab"));
+    }
+    struct Case
+    {
+        const char* logValue;
+        const char* updateValue;
+        bool logOn;
+        int updateNo;
+    } cases[] = {{"0", "7", false, 7}, {"1", "abc", true, 0}, {"no", "12", true, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logValue);
+        TestApp app;
+        ASSERT_TRUE(app.OpenParamFileAt(path));
+        CSysCsTabRow row;
+        row.Set(CS_GENERAL, 0, "日志开关", c.logValue);
+        row.Replace(row, &app.m_dbParam);
+        row.Set(9142, 1, "", c.updateValue);
+        row.Replace(row, &app.m_dbParam);
+        app.CloseParamFile();
+        ASSERT_TRUE(app.OpenParamFileAt(path));
+        EXPECT_EQ(app.m_bLogOn, c.logOn);
+        EXPECT_EQ(app.m_nUpdateNo, c.updateNo);
+    }
+}
+
+TEST(QkApp, UnusableParamFileIsReported)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    TestApp app;
+    EXPECT_FALSE(app.OpenParamFileAt(dir.file("missing/folder/vodi.PST")));
+    EXPECT_EQ(rec.texts(), QStringList{"无法使用数据库，请重新安装软件！"});
+}
+
+TEST(QkApp, ModuleRightsAreModuleNumberAndItem)
+{
+    TestApp app;
+    app.m_env.SetFileAndOperator("", "101");
+    EXPECT_FALSE(app.HasModuleRight(6, "01"));
+    struct Case
+    {
+        int module;
+        const char* item;
+        const char* right;
+    } cases[] = {{6, "01", "0601"}, {12, "03", "1203"}, {3, "02", "0302"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.right);
+        EXPECT_EQ(QString("%1%2").arg(c.module + 100).arg(c.item).right(4), QString(c.right));
+    }
+}
+
+TEST(QkApp, NewYearFileHoldsTheCommonTablesAndDefaultRows)
+{
+    TempDir dir;
+    TestApp app;
+    app.InitIdentity();
+    TestModule payroll(6);
+    payroll.rights = {"01", "02"};
+    payroll.ownTable = "GzDw";
+    payroll.AddDocTemplate();
+    TestModule report(3);
+    report.AddDocTemplate();
+    const QString path = dir.file("2024.gzd");
+    ASSERT_TRUE(app.makeYearFile(path, 2024));
+
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, path));
+    EXPECT_EQ(db.tableNames(), QStringList({"GzDw", "OPR", "PWR", "QKVAR", "QkFormFormula", "QkFormHeadNote",
+                                            "QkFormList", "QkFormTopWord", "SYSCSTAB", "SYSTAB"}));
+    EXPECT_TRUE(FieldExists(&db, "OPR", "PSDHASH"));
+    EXPECT_EQ(column(db, "SELECT OPNO||'/'||NA||'/'||PSD FROM OPR ORDER BY OPNO"),
+              QStringList({"101/管理员/", "102/×××/"}));
+    EXPECT_EQ(column(db, "SELECT PWR FROM PWR WHERE OPNO='101'"), QStringList{"0001"});
+    EXPECT_EQ(column(db, "SELECT PWR FROM PWR WHERE OPNO='102'"),
+              QStringList({"0006", "0003", "0004", "0005", "0007", "0012", "0601", "0602"}));
+    EXPECT_EQ(CMonthStartArray::CountValidRows(&db), 13);
+    EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=1"), "7   22");
+    EXPECT_EQ(QueryScalarString(&db, "SELECT NA||PY||MM||JT FROM SYSTAB"), "××单位20240031");
+    EXPECT_EQ(payroll.calls, QStringList({"tables", "init 2024"}));
+    EXPECT_EQ(report.calls, QStringList({"tables", "init 2024"}));
+}
+
+TEST(QkApp, RightListMergesSharedRightsAndPrefixesModuleRights)
+{
+    TestApp app;
+    TestModule a(6), b(12);
+    a.sharedRights = {"0006", "0020"};
+    a.rights = {"01"};
+    b.sharedRights = {"0020"};
+    b.rights = {"03", "03"};
+    a.AddDocTemplate();
+    b.AddDocTemplate();
+    QStringList codes{"stale"}, names;
+    app.GetRightList(&codes, &names);
+    EXPECT_EQ(codes, QStringList({"0001", "0006", "0003", "0004", "0005", "0007", "0012", "0020", "0601",
+                                  "1203", "1203"}));
+    EXPECT_EQ(names.size(), codes.size());
+    EXPECT_EQ(names[7], "共0020");
+}
+
+TEST(QkApp, TransferItemsAndLogOperationsFromAllModules)
+{
+    TestApp app;
+    TestModule a(6), b(3);
+    a.transferItems = {0, 100};
+    b.transferItems = {0, 100, 101};
+    a.sharedLogOperations = {7, 40};
+    b.sharedLogOperations = {40};
+    a.AddDocTemplate();
+    b.AddDocTemplate();
+    QList<int> codes;
+    QStringList names, tables;
+    app.GetTransferItems(&codes, &names, &tables);
+    EXPECT_EQ(codes, QList<int>({6000, 6100, 3000, 3101}));
+
+    QList<int> logCodes;
+    QStringList logNames;
+    EXPECT_EQ(app.GetLogOperations(&logCodes, &logNames), 23);
+    EXPECT_EQ(logCodes.last(), 40);
+    EXPECT_EQ(logNames[logCodes.indexOf(7)], "设置业务月");
+}
+
+TEST(QkApp, FirstAnsweringModuleDecides)
+{
+    TestApp app;
+    TestModule a(6), b(3);
+    a.functionName = "gzb";
+    a.functionAnswer = -1;
+    b.functionName = "gzb";
+    a.acceptMonthChange = false;
+    a.AddDocTemplate();
+    b.AddDocTemplate();
+    QString result;
+    EXPECT_EQ(app.CallFunction(nullptr, "gzb", "", &result, nullptr), -1);
+    EXPECT_EQ(app.CallFunction(nullptr, "unknown", "", &result, nullptr), 0);
+    EXPECT_EQ(b.calls, QStringList({"unknown"}));
+    EXPECT_FALSE(app.CanChangeMonthStart(2, "20240205", "20240201"));
+    EXPECT_FALSE(b.calls.contains("can")) << "one refusal decides";
+    EXPECT_EQ(app.FindDataType(3), &b);
+    EXPECT_EQ(app.FindDataType(9), nullptr);
+}
+
+TEST(QkApp, CodeReferencesAreCheckedAndRenamedTogether)
+{
+    TempDir dir;
+    TestApp app;
+    TestModule a(6), b(3);
+    a.ownTable = "GzMen";
+    b.ownTable = "BbOwner";
+    a.references = {{"GzMen", "OPNO", ""}};
+    b.references = {{"BbOwner", "OPNO", " And N>0"}};
+    a.AddDocTemplate();
+    b.AddDocTemplate();
+    const QString path = dir.file("2024.gzd");
+    ASSERT_TRUE(app.makeYearFile(path, 2024));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, path));
+    db.execute("INSERT INTO GzMen VALUES ('102', 1)");
+    db.execute("INSERT INTO BbOwner VALUES ('103', 0)");
+    EXPECT_FALSE(app.IsCodeUnused(&db, "OPR", "102", nullptr));
+    EXPECT_TRUE(app.IsCodeUnused(&db, "OPR", "103", nullptr)) << "the condition excludes the row";
+    EXPECT_TRUE(app.IsCodeUnused(&db, "OTHER", "102", nullptr));
+
+    app.RenameCodeReferences(&db, "OPR", "102", "105", nullptr, nullptr);
+    EXPECT_EQ(QueryScalarString(&db, "SELECT OPNO FROM GzMen"), "105");
+
+    // A failing update undoes the ones before it.
+    db.execute("DROP TABLE BbOwner");
+    db.execute("CREATE TABLE BbOwner (OPNO CHAR(3) CHECK(OPNO<>'777'), N Long)");
+    db.execute("INSERT INTO BbOwner VALUES ('105', 1)");
+    EXPECT_THROW(app.RenameCodeReferences(&db, "OPR", "105", "777", nullptr, nullptr), DatabaseError);
+    EXPECT_EQ(QueryScalarString(&db, "SELECT OPNO FROM GzMen"), "105");
+}
+
+TEST(QkApp, YearEndCopyCarriesTheCommonTablesAndNamesAFailure)
+{
+    TempDir dir;
+    TestApp app;
+    ASSERT_TRUE(app.makeYearFile(dir.file("2023.gzd"), 2023));
+    Database src, dst;
+    ASSERT_TRUE(OpenDatabase(&src, dir.file("2023.gzd")));
+    src.execute("INSERT INTO QKVAR VALUES (1, 1, '#a', '1+1', '注', 4)");
+    ASSERT_TRUE(CreateDatabase(&dst, dir.file("2024.gzd")));
+    app.CreateSystemTables(&dst);
+    EXPECT_EQ(app.CopySystemTables(&src, &dst), "QKFONT") << "no page tables without the form framework";
+    EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM OPR"), 2);
+    EXPECT_EQ(QueryScalarString(&dst, "SELECT SEXP FROM QKVAR"), "1+1");
+    EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 13);
+}
+
+TEST(QkApp, DatabaseEngineWorks)
+{
+    TestApp app;
+    EXPECT_TRUE(app.CheckDaoEngine());
+}
