@@ -4,12 +4,14 @@
 #include "shell/QkEnvironment.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class CCaculate;
+class CQkAppFrame;
 class CQkDataType;
 class CQkPageSet;
 
@@ -51,6 +53,22 @@ public:
     // message) ends start-up.
     bool CheckDaoEngine();
     void CloseParamFile() { m_dbParam.close(); }
+
+    // The windows of the program; none in tests of the rules.
+    void SetFrame(CQkAppFrame* pFrame) { m_pFrame = pFrame; }
+    CQkAppFrame* Frame() const { return m_pFrame; }
+
+    // Logs an operator into a year data file (the command line's, or the one
+    // chosen in the login dialog) and brings the program onto it. False only
+    // at the first login; a later login that cannot reopen a file ends the
+    // program.
+    virtual bool Login(const QString& strFileName);
+    // Stamps the file with this program's data version and name.
+    void StampVersionRows(Database* pDb);
+    // The template box's remembered size and side (row 1201/-1 "w h side"),
+    // kept only when it fits the middle of the frame's client area.
+    static void TemplateBoxPlacement(const QString& strState, QSize client, int* pnWidth, int* pnHeight,
+                                     int* pnSide);
 
     // Rights of the operator logged in.
     bool HasRight(const QString& strCode) const;
@@ -111,7 +129,13 @@ public:
     Database m_dbLog;
 
 private:
+    bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst);
+    void setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
+                           int nMode, int nStyle);
+    void placeTemplateBox();
+
     PageSetHooks m_pageSetHooks;
+    CQkAppFrame* m_pFrame = nullptr;
 };
 
 // The application object of this run (the last one constructed).

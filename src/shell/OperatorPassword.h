@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The hashed password form kept in OPR.PSDHASH:
+//   "pbkdf2-sha256$<iterations>$<salt, base64>$<key, base64>"
+// PBKDF2 with HMAC-SHA256 and 16 random salt bytes, at most 100 characters.
+QString HashOperatorPassword(const QString& strPassword);
+
+// The one comparison of a typed password with an operator's stored forms: a
+// non-empty PSDHASH decides alone; otherwise the typed text must equal PSD,
+// or PSD must be a backspace followed by the typed text. Case matters.
+bool CheckOperatorPassword(const QString& strPsd, const QString& strPsdHash, const QString& strTyped);

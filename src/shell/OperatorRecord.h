@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Database;
+
+// One operator (a row of OPR) in memory; texts right-trimmed.
+struct COperatorRecord
+{
+    QString m_strCode; // three digits; "101" is the system manager
+    QString m_strName;
+    QString m_strPsd;     // legacy password form
+    QString m_strPsdHash; // hashed form; empty when the file lacks the column
+};
+
+using COperatorArray = QList<COperatorRecord>;
+
+// Reads one operator by code; true when found. Database errors throw.
+bool ReadOperator(COperatorRecord& record, const QString& strCode, Database* pDb);
+// Appends every operator in code order (without "101" unless bInclude101);
+// returns the number appended.
+int LoadOperators(COperatorArray& array, Database* pDb, bool bInclude101);
+// The number of PWR rows of an operator and right code.
+int CountOperatorRight(const QString& strCode, const QString& strRight, Database* pDb);
+// Index of the first record with that code, 0 when there is none.
+int FindOperatorIndex(const QString& strCode, const COperatorArray& array);

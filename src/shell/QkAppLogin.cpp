@@ -1,0 +1,171 @@
+// The login: one year data file opened as one operator, and the program
+// brought onto it.
+#include "shell/QkApp.h"
+
+#include "common/DbAccess.h"
+#include "common/QkShell.h"
+#include "common/SysCsTabRow.h"
+#include "platform/Message.h"
+#include "shell/MonthStartArray.h"
+#include "shell/QkAppFrame.h"
+#include "shell/QkDataType.h"
+
+#include <QRegularExpression>
+
+namespace {
+constexpr int kDockLeft = 59420;
+constexpr int kDockMask = 0xE81F;
+} // namespace
+
+bool CQkApp::Login(const QString& strFileName)
+{
+    CLoginChoice choice;
+    choice.m_prevOperator = {m_env.GetOperatorNo(), m_env.GetOperatorName(), m_env.GetPassword(),
+                             m_env.GetPasswordHash()};
+    const bool first = !m_env.m_db.isOpen();
+    int mode = 1;
+    int style = 0;
+    choice.m_strRootDir = GetDefaultDataFolder();
+    if (!first) {
+        choice.m_strFile = m_env.GetFileName();
+        choice.m_strOperatorNo = m_env.GetOperatorNo();
+        choice.m_strRootDir = m_env.m_strRootDir;
+    } else if (strFileName.isEmpty()) {
+        const bool read = CQkEnvironment::ReadLastLogin(choice.m_strFile, choice.m_strOperatorNo, m_strKey,
+                                                        m_strVersion, choice.m_strRootDir, &mode, &style);
+        if (!read || !m_env.Open(choice.m_strFile, choice.m_strOperatorNo, false, m_strDataExt)) {
+            choice.m_strFile.clear();
+            choice.m_strOperatorNo.clear();
+        }
+    } else {
+        if (!m_env.Open(strFileName, QString(), true, m_strDataExt))
+            return false;
+        choice.m_strFile = m_env.GetFileName();
+    }
+    m_env.Close();
+
+    const QString previousFile = choice.m_strFile;
+    const QString previousOperator = choice.m_strOperatorNo;
+    if (!m_pFrame || !m_pFrame->RunLoginDialog(choice)) {
+        if (first)
+            return false;
+        choice.m_strFile = previousFile;
+        choice.m_strOperatorNo = previousOperator;
+    }
+    if (!first) {
+        mode = 1;
+        style = 0;
+    }
+    if (!reopenForLogin(choice.m_strFile, choice.m_strOperatorNo, first))
+        return false;
+    setUpLoggedInFile(choice.m_strFile, m_env.GetOperatorNo(), choice.m_strRootDir, mode, style);
+    return true;
+}
+
+bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst)
+{
+    bool opened = m_env.Open(strFile, strOperatorNo, true, m_strDataExt);
+    if (opened) {
+        RekeyDatabase(&m_env.m_db);
+        opened = m_env.m_db.isOpen() || OpenDatabase(&m_env.m_db, m_env.GetFileName());
+    }
+    if (opened || bFirst)
+        return opened;
+    if (m_pFrame)
+        m_pFrame->ExitProgram(0);
+    return false;
+}
+
+void CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo,
+                               const QString& strRootDir, int nMode, int nStyle)
+{
+    Database* pDb = &m_env.m_db;
+    try {
+        pDb->execute(
+            QStringLiteral("Update OPR Set PSD=char(8)||PSD Where PSD Is Null Or Substr(PSD,1,1)<>char(8)"));
+    } catch (const DatabaseError& e) {
+        ShowMessage(QStringLiteral("无法更新操作员口令：") + e.message(), Msg::IconError);
+    }
+    m_env.m_strRootDir = strRootDir;
+    m_env.m_nFileDialogOpenMode = nMode;
+    m_env.m_nListStyle = nStyle;
+    m_env.LoadRights();
+    CQkEnvironment::WriteLastLogin(m_env.GetFileName().isEmpty() ? strFile : m_env.GetFileName(),
+                                   strOperatorNo, m_strKey, m_strVersion, strRootDir, nMode, nStyle);
+    if (m_pFrame)
+        m_pFrame->UpdateFrameTitle();
+    try {
+        if (CMonthStartArray::CountValidRows(pDb) != 13)
+            CMonthStartArray::ResetDefaults(pDb, m_env.GetYear());
+        StampVersionRows(pDb);
+    } catch (const DatabaseError& e) {
+        ShowMessage(QStringLiteral("无法更新年度数据文件：") + e.message(), Msg::IconError);
+    }
+    placeTemplateBox();
+    for (CQkDataType* pType : m_listDataTypes) {
+        pType->CreateTables(pDb);
+        pType->LoadWndStyle();
+        pType->RefreshWnd();
+    }
+    if (m_pFrame)
+        m_pFrame->ShowTemplateBox(true);
+}
+
+void CQkApp::StampVersionRows(Database* pDb)
+{
+    CSysCsTabRow row(pDb);
+    row.Delete(CS_VERSION, 1);
+    try {
+        CSysCsTabRow version;
+        version.Set(CS_VERSION, 1, QStringLiteral("0"),
+                    QStringLiteral("%1%2").arg(GetDbMajorVersion(), -4).arg(GetDbMinorVersion()));
+        row.Insert(version);
+    } catch (const DatabaseError&) {
+        // Written without fail-on-error, as at creation.
+    }
+    const QString name = m_strTitle + QStringLiteral("（") + m_strFullVersion + QStringLiteral("版）");
+    CSysCsTabRow stored;
+    if (row.Read(CS_VERSION, 2, &stored) != 1 || stored.m_strCsVal.compare(name, Qt::CaseInsensitive) != 0) {
+        CSysCsTabRow program;
+        program.Set(CS_VERSION, 2, QString(), name);
+        row.Replace(program);
+    }
+}
+
+void CQkApp::TemplateBoxPlacement(const QString& strState, QSize client, int* pnWidth, int* pnHeight,
+                                  int* pnSide)
+{
+    int values[3] = {250, 150, kDockLeft};
+    static const QRegularExpression number(QStringLiteral(R"(^\s*([-+]?\d+))"));
+    QString rest = strState;
+    for (int& value : values) {
+        const QRegularExpressionMatch m = number.match(rest);
+        if (!m.hasMatch())
+            break;
+        value = m.captured(1).toInt();
+        rest = rest.mid(m.capturedEnd(0));
+    }
+    const int w = client.width();
+    const int h = client.height();
+    const bool inside =
+        values[0] >= w / 6 && values[0] < 5 * w / 6 && values[1] >= h / 6 && values[1] < 5 * h / 6;
+    *pnWidth = inside ? values[0] : 250;
+    *pnHeight = inside ? values[1] : 150;
+    *pnSide = values[2] & kDockMask;
+}
+
+void CQkApp::placeTemplateBox()
+{
+    if (!m_pFrame || !m_dbParam.isOpen())
+        return;
+    try {
+        CSysCsTabRow row(&m_dbParam), state;
+        if (row.Read(CS_FRAME_STATE, -1, &state) != 1)
+            return;
+        int width = 0, height = 0, side = 0;
+        TemplateBoxPlacement(state.m_strCsVal, m_pFrame->ClientSize(), &width, &height, &side);
+        m_pFrame->PlaceTemplateBox(width, height, side);
+    } catch (const DatabaseError&) {
+        // The box keeps its place.
+    }
+}

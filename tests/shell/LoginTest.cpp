@@ -1,0 +1,226 @@
+#include "ShellFixture.h"
+
+#include "common/SysCsTabRow.h"
+#include "common/QkRegistry.h"
+#include "common/QkShell.h"
+#include "platform/MessageRecorder.h"
+#include "platform/SettingsKey.h"
+#include "shell/FileVersion.h"
+#include "shell/OperatorPassword.h"
+#include "shell/QkAppFrame.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Windows for the login: the dialog answers as the test scripted it.
+class TestFrame : public CQkAppFrame
+{
+public:
+    bool RunLoginDialog(CLoginChoice& choice) override
+    {
+        seen = choice;
+        ++dialogs;
+        if (!answer)
+            return false;
+        choice.m_strFile = file;
+        choice.m_strOperatorNo = operatorNo;
+        return true;
+    }
+    void UpdateFrameTitle() override { ++titles; }
+    QSize ClientSize() const override { return {1000, 800}; }
+    void PlaceTemplateBox(int w, int h, int side) override { placed = {w, h, side}; }
+    void ShowTemplateBox(bool show) override { boxShown = show; }
+    void ExitProgram(int code) override { exitCode = code; }
+
+    bool answer = true;
+    QString file;
+    QString operatorNo;
+    CLoginChoice seen;
+    int dialogs = 0;
+    int titles = 0;
+    QList<int> placed;
+    bool boxShown = false;
+    int exitCode = -1;
+};
+} // namespace
+
+class LoginTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CQkRegistry().DeleteKeyTree(SettingsRoot::CurrentUser, "Software\\RiZeraz\\Vodi");
+        app.InitIdentity();
+        app.m_strTitle = "泓岳丰工资软件";
+        app.SetFrame(&frame);
+        ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+        frame.file = dir.file("2024.gzd");
+        frame.operatorNo = "102";
+        module.AddDocTemplate();
+    }
+    TempDir dir;
+    TestApp app;
+    TestFrame frame;
+    TestModule module{6};
+    MessageRecorder rec;
+};
+
+TEST_F(LoginTest, FirstLoginBringsTheProgramOntoTheChosenFile)
+{
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(frame.seen.m_strFile, "");
+    EXPECT_EQ(frame.seen.m_strRootDir, GetDefaultDataFolder());
+    EXPECT_TRUE(app.m_env.IsOpen());
+    EXPECT_EQ(app.m_env.GetOperatorNo(), "102");
+    EXPECT_TRUE(app.HasRight("0006"));
+    EXPECT_FALSE(app.HasRight("0001"));
+    EXPECT_EQ(frame.titles, 1);
+    EXPECT_TRUE(frame.boxShown);
+    EXPECT_EQ(module.calls, QStringList({"tables"}));
+
+    Database* db = &app.m_env.m_db;
+    EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=2"),
+              "泓岳丰工资软件（A4.6.22版）");
+    EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM OPR WHERE PSD=char(8)"), 2);
+
+    QString file, opno, root;
+    int mode = -1, style = -1;
+    ASSERT_TRUE(CQkEnvironment::ReadLastLogin(file, opno, "Vodi", "A4.6", root, &mode, &style));
+    EXPECT_EQ(file, dir.file("2024.gzd"));
+    EXPECT_EQ(opno, "102");
+    EXPECT_EQ(mode, 1);
+}
+
+TEST_F(LoginTest, FirstLoginCancelledOrWithABadFileFails)
+{
+    frame.answer = false;
+    EXPECT_FALSE(app.Login(QString()));
+    QFile::copy(dir.file("2024.gzd"), dir.file("2025.gzd"));
+    QFile::setPermissions(dir.file("2025.gzd"), QFileDevice::ReadOwner);
+    frame.answer = true;
+    EXPECT_FALSE(app.Login(dir.file("2025.gzd")));
+    EXPECT_EQ(rec.texts(), QStringList{"泓岳丰账务数据文件不能是只读文件！"});
+    EXPECT_EQ(frame.dialogs, 1);
+}
+
+TEST_F(LoginTest, LaterLoginCancelledReopensTheSameFile)
+{
+    ASSERT_TRUE(app.Login(QString()));
+    frame.answer = false;
+    EXPECT_TRUE(app.Login(QString()));
+    EXPECT_EQ(frame.seen.m_strFile, dir.file("2024.gzd"));
+    EXPECT_EQ(frame.seen.m_prevOperator.m_strCode, "102");
+    EXPECT_EQ(app.m_env.GetOperatorNo(), "102");
+    EXPECT_TRUE(app.m_env.IsOpen());
+
+    // The file went away: the program ends.
+    app.m_env.Close();
+    app.m_env.m_db.open(dir.file("2024.gzd"), "vl.QTN.ra");
+    QFile::rename(dir.file("2024.gzd"), dir.file("2024.bak"));
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(frame.exitCode, 0);
+}
+
+TEST_F(LoginTest, RepairsTheCalendarAndKeepsAProgramNameThatDiffersInCase)
+{
+    {
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+        db.execute("DELETE FROM SysCsTab WHERE Cs=4 AND CsN=13");
+        CSysCsTabRow row;
+        row.Set(CS_VERSION, 2, "", "泓岳丰工资软件（a4.6.22版）");
+        row.Insert(row, &db);
+    }
+    ASSERT_TRUE(app.Login(QString()));
+    Database* db = &app.m_env.m_db;
+    EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 13);
+    EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=2"),
+              "泓岳丰工资软件（a4.6.22版）");
+}
+
+TEST(TemplateBox, RememberedPlacementMustFitTheFrame)
+{
+    struct Case
+    {
+        const char* state;
+        int w, h, side;
+    } cases[] = {
+        {"300 400 59421", 300, 400, 59421},
+        {"5000 5000 59420", 250, 150, 59420},
+        {"300", 300, 150, 59420},
+        {"", 250, 150, 59420},
+        {"300 400 65535", 300, 400, 0xE81F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        int w = 0, h = 0, side = 0;
+        CQkApp::TemplateBoxPlacement(c.state, QSize(1000, 800), &w, &h, &side);
+        EXPECT_EQ(QList<int>({w, h, side}), QList<int>({c.w, c.h, c.side}));
+    }
+}
+
+TEST(OperatorPassword, StoredFormsAndTheirCheck)
+{
+    const QString hash = HashOperatorPassword("abc123");
+    EXPECT_LE(hash.size(), 100);
+    EXPECT_NE(hash, HashOperatorPassword("abc123")) << "a salt of its own";
+    struct Case
+    {
+        QString psd, hash, typed;
+        bool ok;
+    } cases[] = {
+        {"", "", "", true},          {"abc", "", "abc", true},   {"abc", "", "ABC", false},
+        {"\babc", "", "abc", true},  {"\b", "", "", true},       {"\babc", "", "\babc", true},
+        {"abc", hash, "abc", false}, {"", hash, "abc123", true}, {"", hash, "abc124", false},
+        {"", "garbage", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(CheckOperatorPassword(c.psd, c.hash, c.typed), c.ok);
+    }
+}
+
+TEST(OperatorRecord, Queries)
+{
+    TempDir dir;
+    TestApp app;
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+    db.execute("UPDATE OPR SET PSDHASH='h' WHERE OPNO='102'");
+    COperatorArray all, others;
+    EXPECT_EQ(LoadOperators(all, &db, true), 2);
+    EXPECT_EQ(LoadOperators(others, &db, false), 1);
+    EXPECT_EQ(others[0].m_strCode, "102");
+    EXPECT_EQ(others[0].m_strPsdHash, "h");
+    COperatorRecord rec;
+    EXPECT_TRUE(ReadOperator(rec, "101", &db));
+    EXPECT_EQ(rec.m_strName, "管理员");
+    EXPECT_FALSE(ReadOperator(rec, "1'1", &db));
+    EXPECT_EQ(CountOperatorRight("101", "0001", &db), 1);
+    EXPECT_EQ(CountOperatorRight("102", "0001", &db), 0);
+    EXPECT_EQ(FindOperatorIndex("102", all), 1);
+    EXPECT_EQ(FindOperatorIndex("999", all), 0);
+}
+
+TEST(FileVersion, OlderAndNewerFiles)
+{
+    TempDir dir;
+    TestApp app;
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+    CFileVersion v = ReadFileVersion(&db);
+    EXPECT_EQ(QList<int>({v.m_nFormat, v.m_nMajor, v.m_nMinor}), QList<int>({0, 7, 22}));
+    EXPECT_EQ(v.CompareWith(7, 18), CFileVersion::Newer);
+    EXPECT_EQ(v.CompareWith(7, 22), CFileVersion::Same);
+    db.execute("UPDATE SysCsTab SET CsVal='6   30' WHERE Cs=9133 AND CsN=1");
+    EXPECT_EQ(ReadFileVersion(&db).CompareWith(7, 22), CFileVersion::Older);
+    db.execute("DELETE FROM SysCsTab WHERE Cs=9133");
+    v = ReadFileVersion(&db);
+    EXPECT_EQ(v.m_nMajor, -1);
+    EXPECT_EQ(v.m_strCreator, "");
+    EXPECT_EQ(v.CompareWith(7, 22), CFileVersion::Older);
+}
