@@ -11,6 +11,9 @@
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
@@ -200,6 +203,7 @@ class GridView : public ScrollView, public PrintableView
 {
 public:
     QList<bool> drawnPrinting; // IsPrinting of every draw
+    QStringList typed;
 
     void onUpdate(DocumentView*, int, QObject*) override { viewport()->update(); }
     bool preparePrinting(PrintInfo& info) override
@@ -210,6 +214,7 @@ public:
     void printPage(PrintContext& dc, PrintInfo&) override { draw(dc); }
 
 protected:
+    void onText(const QString& strText) override { typed << strText; }
     void draw(PrintContext& dc) override
     {
         drawnPrinting << dc.IsPrinting();
@@ -222,7 +227,7 @@ protected:
 };
 } // namespace
 
-TEST(ViewPrinting, ScrollViewDrawsScreenAndPaperWithOneRoutine)
+TEST(ScrollView, DrawsScreenAndPaperWithOneRoutine)
 {
     GridView view;
     view.resize(400, 300);
@@ -241,4 +246,18 @@ TEST(ViewPrinting, ScrollViewDrawsScreenAndPaperWithOneRoutine)
     const QStringList pages = PdfPages(strFile);
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages[0].contains(QStringLiteral("合计")));
+}
+
+TEST(ScrollView, TakesTypedAndInputMethodText)
+{
+    GridView view;
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    QInputMethodEvent composing(QStringLiteral("gongzi"), {});
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("工资"));
+    for (QEvent* pEvent : std::initializer_list<QEvent*>{&letter, &left, &copy, &composing, &committed})
+        QCoreApplication::sendEvent(&view, pEvent);
+    EXPECT_EQ(view.typed, QStringList({"a", "工资"}));
 }

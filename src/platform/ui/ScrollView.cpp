@@ -3,9 +3,13 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/PrintContext.h"
 
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
 ScrollView::ScrollView(QWidget* pParent) : QAbstractScrollArea(pParent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
 }
 
 ChildFrame* ScrollView::frame() const
@@ -32,4 +36,38 @@ void ScrollView::focusInEvent(QFocusEvent* pEvent)
     if (ChildFrame* pFrame = frame())
         pFrame->setActiveView(this);
     QAbstractScrollArea::focusInEvent(pEvent);
+}
+
+void ScrollView::onText(const QString&) {}
+
+QRect ScrollView::caretRect() const
+{
+    return {};
+}
+
+void ScrollView::keyPressEvent(QKeyEvent* pEvent)
+{
+    const QString strText = pEvent->text();
+    const bool bPrintable = !strText.isEmpty() && strText.at(0).isPrint() &&
+                            !(pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!bPrintable) {
+        QAbstractScrollArea::keyPressEvent(pEvent);
+        return;
+    }
+    onText(strText);
+    pEvent->accept();
+}
+
+void ScrollView::inputMethodEvent(QInputMethodEvent* pEvent)
+{
+    if (!pEvent->commitString().isEmpty())
+        onText(pEvent->commitString());
+    pEvent->accept();
+}
+
+QVariant ScrollView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImCursorRectangle)
+        return caretRect();
+    return QAbstractScrollArea::inputMethodQuery(query);
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+class QDialog;
+
+// A please-wait box with the wait cursor, held as a local object around a
+// long operation: both appear when it is made and vanish when it goes. Boxes
+// may nest; each one ends its own box and one wait cursor.
+class CWaitBox
+{
+public:
+    CWaitBox();
+    ~CWaitBox();
+    CWaitBox(const CWaitBox&) = delete;
+    CWaitBox& operator=(const CWaitBox&) = delete;
+
+    // Hide before a message box or another dialog, Show again after it.
+    void Show();
+    void Hide();
+
+    QDialog* box() const { return m_pBox.get(); }
+
+private:
+    std::unique_ptr<QDialog> m_pBox;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QStringList>
+
+class QPrinter;
+
+// The printers the system offers (CUPS, through Qt) and the PDF file target,
+// which stands in for a printer wherever the program prints.
+
+QStringList GetPrinterNames();
+QString GetDefaultPrinterName(); // empty when the system has none
+
+// Points printer at a system printer.
+void SetPrinterOutput(QPrinter& printer, const QString& strName);
+
+// Points printer at a PDF file. A PDF page has no unprintable margin.
+void SetPdfOutput(QPrinter& printer, const QString& strFile);
+
+bool IsPdfOutput(const QPrinter& printer);
+
+// The name under which settings of the printer (paper forms) are kept and
+// which messages show: the printer's name, "PDF" for the PDF target.
+QString GetPrinterKey(const QPrinter& printer);
+
+// The papers the printer offers, in its driver's order; for the PDF target
+// every standard size.
+QList<QPageSize> GetPrinterPageSizes(const QPrinter& printer);
+
+// Sets the paper and orientation; the painting area becomes the printable
+// area of that paper, so that the painter's origin is the printable area's
+// corner, as on a printer's device context.
+void SetPrinterPage(QPrinter& printer, const QPageSize& pageSize, QPageLayout::Orientation orientation);

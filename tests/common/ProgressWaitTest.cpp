@@ -1,0 +1,119 @@
+#include "common/ui/ProgressDlg.h"
+#include "common/ui/WaitBox.h"
+
+#include "support/QStringPrinter.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFrame>
+#include <QImage>
+#include <QMainWindow>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+TEST(ProgressDlgTest, CountsToTheTotalAndStops)
+{
+    CProgressDlg progress;
+    EXPECT_EQ(100, progress.Total());
+    EXPECT_EQ(1, progress.Pos());
+    ASSERT_TRUE(progress.Create(3));
+    progress.Show();
+    EXPECT_EQ(QString(), progress.BarText());
+
+    QStringList shown;
+    for (int i = 0; i < 5; ++i) {
+        progress.StepIt();
+        shown << progress.BarText();
+    }
+    EXPECT_EQ((QStringList{u"33％"_qs, u"66％"_qs, u"100％"_qs, u"100％"_qs, u"100％"_qs}), shown);
+    EXPECT_EQ(3, progress.Pos());
+
+    progress.Show(); // starts again at step 1
+    EXPECT_EQ(1, progress.Pos());
+    progress.StepIt();
+    EXPECT_EQ(u"33％"_qs, progress.BarText());
+    progress.Hide();
+    EXPECT_FALSE(progress.isVisible());
+}
+
+TEST(ProgressDlgTest, DrawsTheDonePartInNavy)
+{
+    CProgressDlg progress;
+    progress.Create(4);
+    progress.Show();
+    progress.StepIt(); // step 1 of 4: a quarter done
+    progress.StepIt(); // step 2 of 4: half done
+    auto* pBar = progress.findChild<QFrame*>();
+    ASSERT_NE(nullptr, pBar);
+    const QImage image = pBar->grab().toImage();
+    const int y = image.height() - 4;
+    EXPECT_EQ(QColor(0, 0, 128), image.pixelColor(4, y));
+    EXPECT_EQ(QColor(0, 0, 128), image.pixelColor(image.width() / 2 - 4, y));
+    EXPECT_EQ(QColor(Qt::white), image.pixelColor(image.width() / 2 + 4, y));
+    EXPECT_EQ(QColor(Qt::white), image.pixelColor(image.width() - 5, y));
+}
+
+TEST(ProgressDlgTest, ZeroTotalCountsAsOneStep)
+{
+    CProgressDlg progress;
+    progress.Create(0);
+    progress.Show();
+    progress.StepIt();
+    EXPECT_EQ(u"100％"_qs, progress.BarText());
+}
+
+TEST(ProgressDlgTest, SitsOverTheLowerPartOfTheMainWindow)
+{
+    QMainWindow main;
+    main.setGeometry(100, 100, 800, 600);
+    main.show();
+    CProgressDlg progress;
+    progress.Create(10);
+    const QRect frame = main.frameGeometry();
+    EXPECT_EQ(frame.center().x() - progress.width() / 2, progress.x());
+    EXPECT_EQ(frame.bottom() - 2 * progress.height(), progress.y());
+}
+
+std::optional<Qt::CursorShape> overrideShape()
+{
+    const QCursor* pCursor = QApplication::overrideCursor();
+    return pCursor ? std::optional(pCursor->shape()) : std::nullopt;
+}
+
+TEST(WaitBoxTest, NestedBoxesEachEndTheirOwn)
+{
+    ASSERT_EQ(std::nullopt, overrideShape());
+    QApplication::setOverrideCursor(Qt::CrossCursor); // the caller's own cursor
+    {
+        CWaitBox outer;
+        EXPECT_TRUE(outer.box()->isVisible());
+        EXPECT_EQ(Qt::WaitCursor, overrideShape());
+        {
+            CWaitBox inner;
+            EXPECT_TRUE(inner.box()->isVisible());
+            EXPECT_NE(outer.box(), inner.box());
+            EXPECT_EQ(Qt::WaitCursor, overrideShape());
+        }
+        EXPECT_TRUE(outer.box()->isVisible());
+        EXPECT_EQ(Qt::WaitCursor, overrideShape());
+    }
+    EXPECT_EQ(Qt::CrossCursor, overrideShape());
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(std::nullopt, overrideShape());
+}
+
+TEST(WaitBoxTest, HideAndShowKeepTheCursor)
+{
+    CWaitBox wait;
+    wait.Hide();
+    EXPECT_FALSE(wait.box()->isVisible());
+    EXPECT_EQ(Qt::WaitCursor, overrideShape());
+    wait.Show();
+    EXPECT_TRUE(wait.box()->isVisible());
+}
+
+} // namespace
