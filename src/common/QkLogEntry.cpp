@@ -1,0 +1,3 @@
+#include "common/QkLogEntry.h"
+
+CQkLogEntry::~CQkLogEntry() = default;

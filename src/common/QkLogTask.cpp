@@ -1,0 +1,388 @@
+#include "common/QkLogTask.h"
+
+#include "common/DbAccess.h"
+#include "common/QkDate.h"
+#include "common/QkLogHost.h"
+#include "common/QkString.h"
+#include "common/QkSysInfo.h"
+#include "common/SysCsTabRow.h"
+#include "platform/Database.h"
+#include "platform/Gbk.h"
+#include "platform/Message.h"
+#include "platform/PathCase.h"
+#include "platform/Statement.h"
+#include "platform/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+CQkLogHost* s_pHost = nullptr;
+
+constexpr int kOpBeginWork = 0;
+constexpr int kOpEndWork = 1;
+constexpr int kNoteBytes = 230;
+
+QString currentLabel()
+{
+    return CQkLogTask::GetOperatorLabel(s_pHost->GetLogOperatorName(), s_pHost->GetLogOperatorNo());
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(ResolvePathCase(a)) == QDir::cleanPath(ResolvePathCase(b));
+}
+
+QString endOfWork(const QString& label)
+{
+    return QStringLiteral("操作员：") + label + QStringLiteral(" 结束工作");
+}
+
+void reportWriteFailure(const QString& path, const DatabaseError& e, bool bLogOff)
+{
+    QString text = QStringLiteral("写入日志文件 “") + path + QStringLiteral("” 失败");
+    text += bLogOff ? QStringLiteral("，本次运行不记录操作日志！") : QStringLiteral("！");
+    ShowMessage(text + QLatin1Char('\n') + e.message(), Msg::IconError);
+}
+} // namespace
+
+CQkLogTask::CQkLogTask(int nOp, const QString& strNote)
+{
+    WriteEntry(nOp, strNote);
+}
+
+CQkLogTask::CQkLogTask(int nModule, int nOp, const QString& strNote)
+{
+    WriteEntry(nModule * 100 + nOp, strNote);
+}
+
+CQkLogTask::~CQkLogTask() = default;
+
+void CQkLogTask::SetLogHost(CQkLogHost* pHost)
+{
+    s_pHost = pHost;
+}
+
+CQkLogHost* CQkLogTask::GetLogHost()
+{
+    return s_pHost;
+}
+
+QString CQkLogTask::GetLogFilePath()
+{
+    if (!s_pHost)
+        return {};
+    const QString name =
+        QStringLiteral("%1_%2.slg").arg(s_pHost->GetLogDataYear()).arg(s_pHost->GetLogDataExt());
+    return QDir(s_pHost->GetLogDataFolder()).filePath(name);
+}
+
+QString CQkLogTask::GetOperatorLabel(const QString& strName, const QString& strNo)
+{
+    return strName + QLatin1Char('(') + strNo + QLatin1Char(')');
+}
+
+QString CQkLogTask::GetTimeStamp()
+{
+    return GetNowText(QStringLiteral("%Y%m%d%H%M%S"));
+}
+
+QString CQkLogTask::GetOperationName(int nOp)
+{
+    if (!s_pHost)
+        return {};
+    QList<int> codes;
+    QStringList names;
+    if (!s_pHost->GetModuleLogOperations(nOp / 100, &codes, &names))
+        return {};
+    const qsizetype i = codes.indexOf(nOp % 100);
+    return i >= 0 ? names.value(i) : QString();
+}
+
+bool CQkLogTask::ReadLogSwitch(Database* pParamDb)
+{
+    return CSysCsTabRow(pParamDb).GetValue(CS_GENERAL, 0) != QLatin1String("0");
+}
+
+void CQkLogTask::ChangeLogSwitch(bool bOn, Database* pParamDb)
+{
+    if (s_pHost)
+        s_pHost->SetLogOn(bOn);
+    CSysCsTabRow row(pParamDb);
+    if (bOn) {
+        row.Delete(CS_GENERAL, 0);
+        BeginTask(QString());
+    } else {
+        row.Set(CS_GENERAL, 0, QStringLiteral("日志开关"), QStringLiteral("0"));
+        row.Replace(row);
+        EndTask(QString());
+    }
+}
+
+void CQkLogTask::CreateLogTables(Database* pDb)
+{
+    Transaction trans(*pDb);
+    pDb->execute(QStringLiteral("Create Table QkTask(nTask Long,nThreadID Long,\t\tsT1 Char(14),sT2 Char(14),"
+                                "sComputer Char(240),sUser Char(240))"));
+    pDb->execute(QStringLiteral(
+        "Create Table QkLog(nTask Long,\t\tsOp Char(20),sT Char(14),nTaskID Long,sNote Char(240))"));
+    pDb->execute(QStringLiteral("Create Table QkLogOp(sOp Char(20))"));
+    trans.commit();
+}
+
+bool CQkLogTask::OpenLogFile()
+{
+    if (!s_pHost || !s_pHost->IsLogOn())
+        return false;
+    Database* pDb = s_pHost->GetLogDatabase();
+    const QString path = GetLogFilePath();
+    if (!QFileInfo::exists(ResolvePathCase(path))) {
+        if (!CreateDatabase(pDb, path)) {
+            ShowMessage(QStringLiteral("无法创建日志文件 “") + path +
+                            QStringLiteral("”，本次运行不记录操作日志！"),
+                        Msg::IconError);
+            return false;
+        }
+        CreateLogTables(pDb);
+        return true;
+    }
+    // An existing log is the audit trail: never replace it, whatever is wrong.
+    if (!OpenDatabase(pDb, path)) {
+        ShowMessage(QStringLiteral("日志文件 “") + path +
+                        QStringLiteral("” 无法打开，本次运行不记录操作日志！"),
+                    Msg::IconError);
+        return false;
+    }
+    // A file left without any table by an interrupted creation holds nothing.
+    if (pDb->tableNames().isEmpty())
+        CreateLogTables(pDb);
+    return true;
+}
+
+void CQkLogTask::BeginTask(const QString& strPrevLabel)
+{
+    if (!s_pHost || !s_pHost->IsLogOn())
+        return;
+    Database* pDb = s_pHost->GetLogDatabase();
+    CQkLogTask* pTask = s_pHost->GetLogTask();
+    const QString label = currentLabel();
+    try {
+        if (!pDb->isOpen()) {
+            if (!OpenLogFile()) {
+                s_pHost->SetLogOn(false);
+                return;
+            }
+            pTask->sComputer = GetComputerNameText();
+            pTask->sUser = GetUserNameText();
+            pTask->nThreadID = int(QCoreApplication::applicationPid());
+            pTask->sT1 = GetTimeStamp();
+            pTask->sT2 = pTask->sT1;
+        } else if (sameFile(pDb->path(), GetLogFilePath())) {
+            if (strPrevLabel == label)
+                return;
+            InsertEntry(pTask->nTask, strPrevLabel, GetTimeStamp(), kOpEndWork, endOfWork(strPrevLabel), pDb);
+        } else {
+            EndTask(strPrevLabel);
+            if (!OpenLogFile()) {
+                s_pHost->SetLogOn(false);
+                return;
+            }
+        }
+        RegisterTask(pTask, pDb);
+        InsertEntry(pTask->nTask, label, GetTimeStamp(), kOpBeginWork,
+                    QStringLiteral("操作员：") + label + QStringLiteral(" 开始工作"), pDb);
+        AddOperatorLabel(label, pDb);
+    } catch (const DatabaseError& e) {
+        reportWriteFailure(GetLogFilePath(), e, true);
+        pDb->close();
+        s_pHost->SetLogOn(false);
+    }
+}
+
+void CQkLogTask::EndTask(const QString& strLabel)
+{
+    if (!s_pHost)
+        return;
+    Database* pDb = s_pHost->GetLogDatabase();
+    if (!pDb->isOpen())
+        return;
+    const CQkLogTask* pTask = s_pHost->GetLogTask();
+    try {
+        const QString now = GetTimeStamp();
+        const QVariantList run{pTask->nThreadID, pTask->sT1};
+        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From QkTask Where nThreadID=? And sT1=?"),
+                           run) > 0)
+            pDb->execute(QStringLiteral("Update QkTask Set sT2=? Where nThreadID=? And sT1=?"),
+                         {now, pTask->nThreadID, pTask->sT1});
+        const QString label = strLabel.isEmpty() ? currentLabel() : strLabel;
+        InsertEntry(pTask->nTask, label, now, kOpEndWork, endOfWork(label), pDb);
+    } catch (const DatabaseError& e) {
+        reportWriteFailure(pDb->path(), e, false);
+    }
+    pDb->close();
+}
+
+bool CQkLogTask::RegisterTask(CQkLogTask* pTask, Database* pLogDb)
+{
+    const QVariantList run{pTask->nThreadID, pTask->sT1};
+    const int n = QueryScalarInt(
+        pLogDb, QStringLiteral("SELECT Max(nTask) FROM QkTask Where nThreadID=? And sT1=?"), run);
+    if (n != 0) {
+        pTask->nTask = n;
+        return true;
+    }
+    // The number is taken and the row written by one statement under the
+    // file's write lock, so instances sharing the file cannot take the same.
+    Transaction trans(*pLogDb);
+    pLogDb->execute(QStringLiteral("Insert into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) "
+                                   "Select Coalesce(Max(nTask),0)+1,?,?,?,?,? From QkTask"),
+                    {pTask->nThreadID, pTask->sT1, pTask->sT2, pTask->sComputer, pTask->sUser});
+    const int nNew = QueryScalarInt(
+        pLogDb, QStringLiteral("SELECT Max(nTask) FROM QkTask Where nThreadID=? And sT1=?"), run);
+    if (QueryScalarInt(pLogDb, QStringLiteral("Select Count(*) From QkTask Where nTask=?"), {nNew}) != 1)
+        throw DatabaseError(-1, QStringLiteral("QkTask: task number %1 taken twice").arg(nNew));
+    trans.commit();
+    pTask->nTask = nNew;
+    return false;
+}
+
+void CQkLogTask::WriteEntry(int nOp, const QString& strNote)
+{
+    if (!s_pHost || !s_pHost->IsLogOn())
+        return;
+    Database* pDb = s_pHost->GetLogDatabase();
+    try {
+        InsertEntry(s_pHost->GetLogTask()->nTask, currentLabel(), GetTimeStamp(), nOp, strNote, pDb);
+    } catch (const DatabaseError& e) {
+        reportWriteFailure(pDb->path(), e, false);
+    }
+}
+
+void CQkLogTask::InsertEntry(int nTask, const QString& sOp, const QString& sT, int nTaskID,
+                             const QString& sNote, Database* pLogDb)
+{
+    if (!s_pHost || !s_pHost->IsLogOn() || !pLogDb || !pLogDb->isOpen())
+        return;
+    QString note = sNote.isEmpty() ? GetOperationName(nTaskID) : sNote;
+    if (GbkLength(note) > kNoteBytes)
+        note = LeftGbkBytes(note, kNoteBytes) + QStringLiteral("...");
+    pLogDb->execute(QStringLiteral("Insert Into QkLog(nTask,sOp,sT,nTaskID,sNote) Values(?,?,?,?,?)"),
+                    {nTask, sOp, sT, nTaskID, note});
+}
+
+void CQkLogTask::AddOperatorLabel(const QString& sOp, Database* pLogDb)
+{
+    Transaction trans(*pLogDb);
+    pLogDb->execute(QStringLiteral("Insert Into QkLogOp(sOp) Values(?)"), {sOp});
+    if (QueryScalarInt(pLogDb, QStringLiteral("Select Count(*) From QkLogOp Where sOp=?"), {sOp}) < 2)
+        trans.commit();
+}
+
+bool CQkLogTask::ReadTask(int nTask, CQkLogTask* pOut, Database* pLogDb)
+{
+    Statement stmt = pLogDb->prepare(QStringLiteral("SELECT RTrim(sT1),RTrim(sT2),RTrim(sComputer),\t\t"
+                                                    "RTrim(sUser),nThreadID From QkTask Where nTask=?"));
+    stmt.bind(1, nTask);
+    if (!stmt.step())
+        return false;
+    pOut->nTask = nTask;
+    pOut->sT1 = stmt.textValue(0);
+    pOut->sT2 = stmt.textValue(1);
+    pOut->sComputer = stmt.textValue(2);
+    pOut->sUser = stmt.textValue(3);
+    pOut->nThreadID = int(stmt.longValue(4));
+    return true;
+}
+
+int CQkLogTask::ReadTasks(const QString& strWhere, const QVariantList& params, CQkLogTaskArray* pOut,
+                          Database* pLogDb)
+{
+    QString sql =
+        QStringLiteral("SELECT RTrim(sT1),RTrim(sT2),RTrim(sComputer),\t\tRTrim(sUser),nThreadID,nTask "
+                       "From QkTask");
+    if (!strWhere.isEmpty())
+        sql += QStringLiteral(" Where ") + strWhere;
+    sql += QStringLiteral(" Order By nTask");
+    Statement stmt = pLogDb->prepare(sql);
+    stmt.bindValues(params);
+    pOut->clear();
+    while (stmt.step()) {
+        CQkLogTask task;
+        task.sT1 = stmt.textValue(0);
+        task.sT2 = stmt.textValue(1);
+        task.sComputer = stmt.textValue(2);
+        task.sUser = stmt.textValue(3);
+        task.nThreadID = int(stmt.longValue(4));
+        task.nTask = int(stmt.longValue(5));
+        pOut->append(task);
+    }
+    return int(pOut->size());
+}
+
+namespace {
+int readTexts(Database* pDb, const QString& sql, QStringList* pOut)
+{
+    Statement stmt = pDb->prepare(sql);
+    pOut->clear();
+    while (stmt.step())
+        pOut->append(stmt.textValue(0));
+    return int(pOut->size());
+}
+} // namespace
+
+int CQkLogTask::ReadOperatorLabels(QStringList* pOut, Database* pLogDb)
+{
+    return readTexts(pLogDb, QStringLiteral("SELECT RTrim(sOp) From QkLogOp"), pOut);
+}
+
+int CQkLogTask::ReadComputers(QStringList* pOut, Database* pLogDb)
+{
+    return readTexts(pLogDb, QStringLiteral("SELECT distinct RTrim(sComputer) From QkTask"), pOut);
+}
+
+int CQkLogTask::FindTaskNumbers(const QString& strWhere, const QVariantList& params, QString* pList,
+                                Database* pLogDb)
+{
+    if (strWhere.isEmpty()) {
+        *pList = QStringLiteral("all");
+        return -1;
+    }
+    Statement stmt = pLogDb->prepare(QStringLiteral("SELECT nTask From QkLog Where ") + strWhere);
+    stmt.bindValues(params);
+    pList->clear();
+    int nRows = 0;
+    while (stmt.step()) {
+        *pList += QStringLiteral(" %1 ").arg(stmt.longValue(0));
+        ++nRows;
+    }
+    return nRows;
+}
+
+int CQkLogTask::ReadEntries(int nTask, CQkLogEntryArray* pOut, Database* pLogDb)
+{
+    Statement stmt =
+        pLogDb->prepare(QStringLiteral("SELECT RTrim(sOp),RTrim(sT),RTrim(sNote),nTaskID From QkLog "
+                                       "\t\tWhere nTask = ? Order By sT,-1*nTaskID"));
+    stmt.bind(1, nTask);
+    pOut->clear();
+    while (stmt.step()) {
+        CQkLogEntry entry;
+        entry.nTask = nTask;
+        entry.sOp = stmt.textValue(0);
+        entry.sT = stmt.textValue(1);
+        entry.sNote = stmt.textValue(2);
+        entry.nTaskID = int(stmt.longValue(3));
+        entry.sOpName = GetOperationName(entry.nTaskID);
+        pOut->append(entry);
+    }
+    return int(pOut->size());
+}
+
+void CQkLogTask::DeleteTask(int nTask, Database* pLogDb)
+{
+    Transaction trans(*pLogDb);
+    pLogDb->execute(QStringLiteral("Delete From QkTask Where nTask=?"), {nTask});
+    pLogDb->execute(QStringLiteral("Delete From QkLog Where nTask=?"), {nTask});
+    trans.commit();
+}
