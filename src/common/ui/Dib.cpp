@@ -1,0 +1,89 @@
+#include "common/ui/Dib.h"
+
+#include "platform/Message.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <new>
+
+namespace {
+
+constexpr qsizetype kBitCountAt = 28;
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+bool CDib::ReadFile(const QString& strPath)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowMessage(QStringLiteral("无法打开文件“%1”。").arg(QDir::toNativeSeparators(strPath)), Msg::Ok);
+        return false;
+    }
+    WaitCursor wait;
+    return ReadFromFile(&file);
+}
+
+bool CDib::Refuse(const QString& strMessage)
+{
+    m_block.clear();
+    m_nBitCount = 0;
+    m_nBits = 0;
+    ShowMessage(strMessage, Msg::Ok);
+    return false;
+}
+
+bool CDib::ReadFromFile(QIODevice* pFile)
+{
+    const qint64 nLength = pFile->size();
+    try {
+        m_block = QByteArray(qsizetype(nLength), '\0');
+    } catch (const std::bad_alloc&) {
+        return Refuse(QStringLiteral("不能给位图分配内存！"));
+    }
+    if (pFile->read(m_block.data(), nLength) != nLength)
+        return Refuse(QStringLiteral("读取位图文件时出现错误！"));
+    if (!m_block.startsWith("BM"))
+        return Refuse(QStringLiteral("不是有效的位图文件！"));
+
+    // Headers that point outside the file are no picture either.
+    if (m_block.size() < kBitCountAt + 2)
+        return Refuse(QStringLiteral("不是有效的位图文件！"));
+    const auto* pData = reinterpret_cast<const uchar*>(m_block.constData());
+    const quint32 nBits = qFromLittleEndian<quint32>(pData + 10);
+    if (nBits < quint32(kBitCountAt + 2) || nBits >= quint64(m_block.size()))
+        return Refuse(QStringLiteral("不是有效的位图文件！"));
+    m_nBits = qsizetype(nBits);
+    m_nBitCount = qFromLittleEndian<quint16>(pData + kBitCountAt);
+    return true;
+}
+
+bool CDib::WriteToFile(QIODevice* pFile) const
+{
+    if (pFile->write(m_block) != m_block.size()) {
+        ShowMessage(QStringLiteral("写位图文件时出现错误！"), Msg::Ok);
+        return false;
+    }
+    return true;
+}
+
+QImage CDib::CreateImage(QSize* pSize) const
+{
+    QImage image;
+    if (!m_block.isEmpty() && image.loadFromData(m_block, "BMP") && m_nBitCount == 1)
+        image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    if (pSize)
+        *pSize = image.size();
+    return image;
+}
