@@ -1,0 +1,359 @@
+#include "formula/Caculate.h"
+
+#include "formula/FormulaArgs.h"
+#include "formula/FormulaCache.h"
+#include "formula/FormulaCall.h"
+#include "formula/FormulaComments.h"
+#include "formula/FormulaFunctions.h"
+#include "formula/FormulaNumber.h"
+#include "formula/FormulaOperators.h"
+#include "formula/FormulaProgram.h"
+
+#include <cmath>
+#include <iterator>
+
+CCaculate::CCaculate() = default;
+
+CCaculate::~CCaculate() = default;
+
+bool CCaculate::Evaluate(QString& strResult, int& nType, const QString& strExpr)
+{
+    CFormulaValue value;
+    const bool bOk = evaluateValue(value, strExpr);
+    strResult = value.TakeText();
+    nType = value.Type();
+    return bOk;
+}
+
+bool CCaculate::EvaluateNumber(double& dResult, const QString& strExpr)
+{
+    dResult = 0;
+    CFormulaValue value;
+    if (!evaluateValue(value, strExpr))
+        return false;
+    m_strToken = lastToken();
+    if (value.Type() != CFormulaValue::Number) {
+        m_nError = -14;
+        m_nErrorPos = m_pProgram ? m_pProgram->GbkPosition(m_pProgram->FinalPosition()) : 0;
+        return false;
+    }
+    dResult = value.NumberValue();
+    if (!std::isfinite(dResult)) {
+        // A literal too long for a double.
+        dResult = 0;
+        m_nError = -3;
+        return false;
+    }
+    return true;
+}
+
+// The steps of one evaluation. The error code of an earlier evaluation stays
+// until this one comes to run a program.
+bool CCaculate::evaluateValue(CFormulaValue& result, const QString& strExpr)
+{
+    result = CFormulaValue();
+    m_strNote.clear();
+    m_strToken.clear();
+    m_nLabel = 0;
+    m_pProgram.reset();
+    if (strExpr.isEmpty())
+        return true;
+    if (!m_bCommentMode)
+        return runProgram(*(m_pProgram = CFormulaCache::Plain(strExpr)), result);
+
+    const CLocalPtr<const CCommentedFormula> formula = CFormulaCache::Commented(strExpr);
+    if (formula->nError != 0) {
+        m_nError = formula->nError;
+        m_nErrorPos = 0;
+        return false;
+    }
+    if (!formula->strNote.isNull())
+        m_strNote = formula->strNote;
+    m_nLabel = formula->nLabel;
+    if (m_bLabelFilter && m_nLabel != m_nWantedLabel)
+        return true;
+    if (formula->bBlank) {
+        result.SetType(CFormulaValue::Empty);
+        return true;
+    }
+    m_pProgram = formula->pProgram;
+    return runProgram(*m_pProgram, result);
+}
+
+bool CCaculate::runProgram(const CFormulaProgram& program, CFormulaValue& result)
+{
+    m_nError = 0;
+    m_nErrorPos = 0;
+    const size_t base = m_stack.size();
+    const bool bOk = run(program);
+    if (bOk) {
+        result = std::move(m_stack.back());
+    } else {
+        m_nErrorPos = program.GbkPosition(m_nErrorPos);
+    }
+    m_stack.resize(base);
+    return bOk;
+}
+
+// Runs the steps of a program; on success its value is on top of the stack.
+// On failure m_nErrorPos holds the character position of the failing step
+// (runProgram turns it into bytes).
+bool CCaculate::run(const CFormulaProgram& program)
+{
+    using Op = CFormulaProgram::Op;
+    for (const CFormulaProgram::Instruction& step : program.Instructions()) {
+        int nError = 0;
+        switch (step.op) {
+        case Op::Push:
+            m_stack.push_back(CFormulaValue::Borrow(program.Literal(step.nIndex)));
+            continue;
+        case Op::Variable: {
+            QString strValue;
+            int nType = CFormulaValue::Number;
+            if (GetVariable(program.VariableName(step.nIndex), strValue, nType)) {
+                m_stack.emplace_back(std::move(strValue), nType);
+                continue;
+            }
+            break;
+        }
+        case Op::Call: {
+            CFormulaValue value;
+            if (callFunction(program, step.nIndex, value)) {
+                m_stack.push_back(std::move(value));
+                continue;
+            }
+            break;
+        }
+        case Op::Binary: {
+            CFormulaValue right = std::move(m_stack.back());
+            m_stack.pop_back();
+            nError = ApplyBinaryOperator(CFormulaProgram::BinaryOp(step.nSub), m_stack.back(), right);
+            if (nError == 0)
+                continue;
+            break;
+        }
+        case Op::Prefix:
+            nError = ApplyPrefixOperator(CFormulaProgram::PrefixOp(step.nSub), m_stack.back());
+            if (nError == 0)
+                continue;
+            break;
+        case Op::Fail:
+            nError = step.nIndex;
+            break;
+        }
+        // A failing hook or function names its own token unless a nested
+        // evaluation has already named one.
+        if (nError != 0)
+            m_nError = nError;
+        if (nError != 0 || m_strToken.isEmpty())
+            m_strToken = program.Token(step.nToken);
+        m_nErrorPos = int(step.nPos);
+        return false;
+    }
+    return true;
+}
+
+bool CCaculate::callFunction(const CFormulaProgram& program, int nCall, CFormulaValue& result)
+{
+    const CFormulaProgram::FunctionCall& call = program.Call(nCall);
+    if (call.nBuiltin >= 0) {
+        CFormulaCall builtin(*this, call);
+        return CallBuiltinFunction(call.nBuiltin, builtin, result);
+    }
+    QString strValue;
+    int nType = CFormulaValue::Number;
+    if (!CallFunction(call.strName, call.strArgs, strValue, nType))
+        return false;
+    result = CFormulaValue(strValue, nType);
+    return true;
+}
+
+CCaculate* CCaculate::GetNested()
+{
+    if (m_nDepth >= kMaxNesting) {
+        m_nError = -1;
+        return nullptr;
+    }
+    if (!m_pNested) {
+        m_pNested = CreateNested();
+        m_pNested->m_nDepth = m_nDepth + 1;
+    }
+    CCaculate* pNested = m_pNested.get();
+    pNested->m_bCommentMode = false;
+    pNested->m_bLabelFilter = false;
+    pNested->m_nWantedLabel = 0;
+    pNested->m_nLabel = 0;
+    CopyContextTo(pNested);
+    return pNested;
+}
+
+// A built-in function's argument, already parsed, evaluated as EvaluateSub
+// would evaluate its text with comment mode off.
+bool CCaculate::evaluateNested(const CFormulaProgram& program, CFormulaValue& result)
+{
+    CCaculate* pNested = GetNested();
+    if (!pNested)
+        return false;
+    result = CFormulaValue();
+    pNested->m_strNote.clear();
+    pNested->m_strToken.clear();
+    pNested->m_pProgram.reset();
+    pNested->m_nLabel = 0;
+    if (program.Text().isEmpty())
+        return true;
+    if (pNested->runProgram(program, result))
+        return true;
+    CopyErrorFrom(pNested);
+    return false;
+}
+
+bool CCaculate::EvaluateSub(const QString& strExpr, QString& strValue, int* pType, bool bNumberMode,
+                            bool bCommentMode)
+{
+    CCaculate* pNested = GetNested();
+    if (!pNested)
+        return false;
+    pNested->m_bCommentMode = bCommentMode;
+    bool bOk = false;
+    if (bNumberMode) {
+        double dValue = 0;
+        bOk = pNested->EvaluateNumber(dValue, strExpr);
+        if (bOk)
+            strValue = NumberText(dValue);
+    } else {
+        int nType = CFormulaValue::Number;
+        bOk = pNested->Evaluate(strValue, pType ? *pType : nType, strExpr);
+    }
+    if (!bOk)
+        CopyErrorFrom(pNested);
+    return bOk;
+}
+
+bool CCaculate::StripLineComments(QString& strExpr)
+{
+    if (RemoveLineComments(strExpr))
+        return true;
+    m_nError = -13;
+    return false;
+}
+
+bool CCaculate::StripBlockComments(QString& strExpr, bool bNotes)
+{
+    if (RemoveBlockComments(strExpr, bNotes, m_strNote))
+        return true;
+    m_nError = -13;
+    return false;
+}
+
+int CCaculate::TakeLabel(QString& strExpr)
+{
+    return TakeFormulaLabel(strExpr);
+}
+
+int CCaculate::CountArgs(const QString& strArgs) const
+{
+    return CountFormulaArgs(strArgs);
+}
+
+QString CCaculate::GetArg(const QString& strArgs, int nIndex, int& nStart, int& nEnd) const
+{
+    return GetFormulaArg(strArgs, nIndex, nStart, nEnd);
+}
+
+bool CCaculate::CheckArgCount(const QString& strArgs, int n)
+{
+    return CheckArgRange(strArgs, n, n);
+}
+
+bool CCaculate::CheckArgRange(const QString& strArgs, int nMin, int nMax)
+{
+    const int nCount = CountArgs(strArgs);
+    if (nCount < nMin)
+        m_nError = -11;
+    else if (nCount > nMax)
+        m_nError = -12;
+    else
+        return true;
+    return false;
+}
+
+bool CCaculate::GetError(int& nCode, QString& strText, int& nPos)
+{
+    nCode = m_nError;
+    nPos = m_nError != 0 ? m_nErrorPos : 0;
+    const QString token = lastToken();
+    if (m_nError == 0) {
+        strText = token;
+        return false;
+    }
+    strText = token.isEmpty() ? QString() : token + QStringLiteral("：");
+    strText += GetErrorText(m_nError);
+    return m_nError < 0;
+}
+
+QString CCaculate::GetErrorText(int nCode)
+{
+    static const char16_t* const texts[] = {
+        u"括号出错！",
+        u"除数为零！",
+        u"数字出错！",
+        u"函数名或变量名中有非法字符！",
+        u"函数无右括号！",
+        u"变量名出错！",
+        u"函数名出错！",
+        u"符号出错！",
+        u"运算符号出错！",
+        u"幂运算出错！",
+        u"函数参数数目过少！",
+        u"函数参数数目过多！",
+        u"引号不配对！",
+        u"数据类型不匹配！",
+        u"数学函数的定义域出错！",
+        u"取月末日函数据的年参数出错！",
+        u"取月末日函数据的月参数出错！",
+    };
+    if (nCode >= 0 || -nCode > int(std::size(texts)))
+        return QString();
+    return QString::fromUtf16(texts[-nCode - 1]);
+}
+
+bool CCaculate::GetVariable(const QString&, QString&, int&)
+{
+    m_nError = -6;
+    return false;
+}
+
+bool CCaculate::CallFunction(const QString&, const QString&, QString&, int&)
+{
+    m_nError = -7;
+    return false;
+}
+
+void CCaculate::CopyContextTo(CCaculate*) {}
+
+void CCaculate::CopyErrorFrom(CCaculate* pNested)
+{
+    m_nError = pNested->m_nError;
+    const QString token = pNested->lastToken();
+    if (!token.isEmpty())
+        m_strToken = token;
+    if (!pNested->m_strNote.isEmpty())
+        m_strNote = pNested->m_strNote;
+}
+
+QString CCaculate::lastToken() const
+{
+    if (m_nError == 0 && m_pProgram)
+        return m_pProgram->Token(m_pProgram->FinalToken());
+    return m_strToken;
+}
+
+bool CCaculate::Prepare()
+{
+    return true;
+}
+
+std::unique_ptr<CCaculate> CCaculate::CreateNested() const
+{
+    return std::make_unique<CCaculate>();
+}

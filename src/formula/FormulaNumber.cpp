@@ -1,0 +1,208 @@
+#include "formula/FormulaNumber.h"
+
+#include "common/QkNumber.h"
+
+#include <QByteArray>
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace {
+const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+const qint64 kIntPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+// Beyond this a scaled value no longer holds every unit exactly.
+constexpr qint64 kMaxScaled = qint64(1) << 50;
+
+bool isCSpace(QChar c)
+{
+    return c == u' ' || (c.unicode() >= 0x09 && c.unicode() <= 0x0D);
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The integer nearest to value * 10^nDecimals taken exactly, which is what
+// printing value with nDecimals decimals shows. False when the double product
+// lies too close to a half for its rounding error to be ruled out (a tie is
+// left to the exact printer), or when it is out of the exact range.
+bool scaledInteger(double value, int nDecimals, qint64& n)
+{
+    if (nDecimals < 0 || nDecimals > 9)
+        return false;
+    const double t = value * kPow10[nDecimals];
+    if (!(std::fabs(t) < double(kMaxScaled)))
+        return false;
+    const double whole = std::floor(t);
+    const double frac = t - whole;
+    // The product's rounding error is below |t| * 2^-53; keep four times that.
+    if (std::fabs(frac - 0.5) <= std::fabs(t) * 4.5e-16)
+        return false;
+    n = qint64(whole) + (frac > 0.5 ? 1 : 0);
+    return true;
+}
+
+double nudged(double value)
+{
+    return value < 0 ? value - 1e-10 : value + 1e-10;
+}
+
+// |n| / 10^nDecimals in decimal with nDecimals decimals, trailing zeros dropped
+// down to nMinDecimals and a bare point dropped; "-" first when bNegative.
+QString scaledText(qint64 n, int nDecimals, int nMinDecimals, bool bNegative)
+{
+    char buf[40];
+    int len = 0;
+    const quint64 magnitude = quint64(n < 0 ? -n : n);
+    const quint64 scale = quint64(kIntPow10[nDecimals]);
+    quint64 whole = magnitude / scale;
+    quint64 frac = magnitude % scale;
+
+    char digits[24];
+    int nd = 0;
+    do {
+        digits[nd++] = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (bNegative)
+        buf[len++] = '-';
+    while (nd > 0)
+        buf[len++] = digits[--nd];
+
+    int nKeep = nDecimals;
+    while (nKeep > nMinDecimals && frac % 10 == 0) {
+        frac /= 10;
+        --nKeep;
+    }
+    if (nKeep > 0) {
+        buf[len++] = '.';
+        for (int i = nKeep - 1; i >= 0; --i) {
+            buf[len + i] = char('0' + frac % 10);
+            frac /= 10;
+        }
+        len += nKeep;
+    }
+    return QString::fromLatin1(buf, len);
+}
+
+// strtod in the C locale, whatever the process locale is.
+double strtodC(const char* text)
+{
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    return strtod_l(text, nullptr, cLocale);
+}
+} // namespace
+
+double ReadNumber(QStringView text)
+{
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && isCSpace(text[i]))
+        ++i;
+    const qsizetype start = i;
+    bool bNegative = false;
+    if (i < size && (text[i] == u'-' || text[i] == u'+'))
+        bNegative = text[i++] == u'-';
+
+    quint64 mantissa = 0;
+    int nSignificant = 0;
+    int nDecimals = 0;
+    bool bAnyDigit = false;
+    for (; i < size && isDigit(text[i]); ++i) {
+        bAnyDigit = true;
+        if (mantissa != 0 || text[i] != u'0') {
+            if (++nSignificant <= 18)
+                mantissa = mantissa * 10 + (text[i].unicode() - u'0');
+        }
+    }
+    if (i < size && text[i] == u'.') {
+        ++i;
+        for (; i < size && isDigit(text[i]); ++i) {
+            bAnyDigit = true;
+            ++nDecimals;
+            if (mantissa != 0 || text[i] != u'0') {
+                if (++nSignificant <= 18)
+                    mantissa = mantissa * 10 + (text[i].unicode() - u'0');
+            }
+        }
+    }
+    if (!bAnyDigit)
+        return 0.0;
+    qsizetype end = i;
+    bool bExponent = false;
+    if (i < size && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < size && (text[j] == u'-' || text[j] == u'+'))
+            ++j;
+        if (j < size && isDigit(text[j])) {
+            while (j < size && isDigit(text[j]))
+                ++j;
+            end = j;
+            bExponent = true;
+        }
+    }
+
+    // Digits that a double holds exactly, divided by an exact power of ten:
+    // one correctly rounded division, the same value strtod gives.
+    if (!bExponent && nSignificant <= 15 && nDecimals <= 22) {
+        const double value = double(mantissa) / kPow10[nDecimals];
+        return bNegative ? -value : value;
+    }
+    return strtodC(text.mid(start, end - start).toLatin1().constData());
+}
+
+int ReadInt(QStringView text)
+{
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && isCSpace(text[i]))
+        ++i;
+    bool bNegative = false;
+    if (i < size && (text[i] == u'-' || text[i] == u'+'))
+        bNegative = text[i++] == u'-';
+    qint64 value = 0;
+    for (; i < size && isDigit(text[i]); ++i)
+        value = std::min(value * 10 + (text[i].unicode() - u'0'), qint64(INT_MAX) + 1);
+    if (bNegative)
+        value = -value;
+    return int(std::clamp(value, qint64(INT_MIN), qint64(INT_MAX)));
+}
+
+double CanonicalNumber(double value)
+{
+    qint64 n = 0;
+    if (scaledInteger(nudged(value), 6, n))
+        return n == 0 ? 0.0 : double(n) / 1e6;
+    return ReadNumber(DoubleToText(value));
+}
+
+QString NumberText(double value)
+{
+    return RoundedText(value, 0, 6);
+}
+
+QString SixDecimalText(double value)
+{
+    qint64 n = 0;
+    if (scaledInteger(value, 6, n))
+        return scaledText(n, 6, 6, value < 0);
+    return QString::number(value, 'f', 6);
+}
+
+QString RoundedText(double value, int nMinDecimals, int nMaxDecimals)
+{
+    nMinDecimals = std::max(nMinDecimals, 0);
+    nMaxDecimals = std::max(nMaxDecimals, nMinDecimals);
+    qint64 n = 0;
+    if (!scaledInteger(nudged(value), nMaxDecimals, n))
+        return FormatNumber(value, 0, nMinDecimals, nMaxDecimals, false).remove(u',');
+    const double rounded = double(n) / kPow10[nMaxDecimals];
+    if (Sign(rounded) == 0)
+        return QString();
+    return scaledText(n, nMaxDecimals, nMinDecimals, n < 0);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "formula/FormulaValue.h"
+#include "formula/LocalPtr.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The parsed form of one formula text: the steps the evaluator takes, in the
+// order in which reading the text left to right would take them. Operands are
+// pushed, operators combine the values on top, and a text that cannot be read
+// to its end stops with a Fail step at the point where reading failed, so that
+// everything before it (a function call, a division) is still done first and
+// its error wins, as it would when evaluating while reading.
+//
+// A program depends only on its text; it is made once and evaluated any
+// number of times, on the thread that made it.
+class CFormulaProgram : public CLocalShared
+{
+public:
+    enum class Op : quint8
+    {
+        Push,     // literal nIndex
+        Variable, // variable name nIndex
+        Call,     // function call nIndex
+        Binary,   // operator nSub on the two values on top
+        Prefix,   // operator nSub on the value on top
+        Fail,     // error nIndex
+    };
+    enum BinaryOp : quint8
+    {
+        Or,
+        And,
+        Greater,
+        Less,
+        GreaterEqual,
+        LessEqual,
+        Equal,
+        NotEqual,
+        Add,
+        Subtract,
+        Multiply,
+        Divide,
+        Modulo,
+        Power
+    };
+    enum PrefixOp : quint8
+    {
+        Plus,
+        Minus,
+        Not
+    };
+
+    struct Instruction
+    {
+        Op op;
+        quint8 nSub;
+        int nIndex;
+        int nToken;     // the last operator, name or call read so far
+        qsizetype nPos; // where reading stood, in characters
+    };
+
+    struct FunctionCall
+    {
+        QString strName;
+        QString strArgs; // between the first opening bracket and the last one
+        int nBuiltin;    // a built-in function, or -1 for the evaluator's hook
+        QStringList args;
+        // The arguments' programs, parsed when first evaluated.
+        mutable std::vector<CLocalPtr<const CFormulaProgram>> programs;
+
+        const CFormulaProgram& Argument(int nIndex) const;
+    };
+
+    static CLocalPtr<const CFormulaProgram> Parse(const QString& text);
+
+    const QString& Text() const { return m_strText; }
+    const std::vector<Instruction>& Instructions() const { return m_instructions; }
+    const CFormulaValue& Literal(int nIndex) const { return m_literals[nIndex]; }
+    const QString& VariableName(int nIndex) const { return m_names[nIndex]; }
+    const FunctionCall& Call(int nIndex) const { return m_calls[nIndex]; }
+    const QString& Token(int nIndex) const { return m_tokens[nIndex]; }
+    // The last token text and the position once the whole text was read.
+    int FinalToken() const { return m_nFinalToken; }
+    qsizetype FinalPosition() const { return m_nFinalPos; }
+    // A character position as a GBK byte offset into the text.
+    int GbkPosition(qsizetype nPos) const;
+
+private:
+    friend class CFormulaParser;
+
+    QString m_strText;
+    std::vector<Instruction> m_instructions;
+    std::vector<CFormulaValue> m_literals;
+    QStringList m_names;
+    std::vector<FunctionCall> m_calls;
+    QStringList m_tokens;
+    int m_nFinalToken = 0;
+    qsizetype m_nFinalPos = 0;
+};

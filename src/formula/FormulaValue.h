@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+
+// One value of the evaluator: a text and a type. A number is its text; the
+// value of that text as "%lf" reads it is kept beside it once known, and a
+// number made by an operation writes its text only when someone asks for it.
+class CFormulaValue
+{
+public:
+    enum Type
+    {
+        Number = 4,
+        String = 5,
+        Empty = 100
+    };
+
+    CFormulaValue() = default;
+    CFormulaValue(QString text, int nType) : m_strText(std::move(text)), m_nType(nType) {}
+
+    // A number made by an operation: its text is DoubleToText(value).
+    static CFormulaValue FromNumber(double value);
+    // A text together with the value "%lf" reads from it.
+    static CFormulaValue FromTextAndNumber(const QString& text, double value);
+    // A copy of literal whose text stays with literal (no copy of the text);
+    // literal must outlive it.
+    static CFormulaValue Borrow(const CFormulaValue& literal);
+
+    int Type() const { return m_nType; }
+    void SetType(int nType) { m_nType = nType; }
+
+    const QString& Text();
+    // The text, moved out when the value owns it.
+    QString TakeText();
+    // The value "%lf" reads from the text (0 when nothing reads).
+    double NumberValue();
+
+private:
+    QString m_strText;
+    const QString* m_pText = nullptr; // a borrowed text, used when set
+    double m_dNumber = 0;
+    int m_nType = Number;
+    bool m_bHasText = true;
+    bool m_bHasNumber = false;
+};
