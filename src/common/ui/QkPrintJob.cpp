@@ -1,0 +1,235 @@
+#include "common/ui/QkPrintJob.h"
+
+#include "common/DefaultCellFont.h"
+#include "common/QkString.h"
+#include "common/ScanInts.h"
+#include "common/SysCsTabRow.h"
+#include "common/ui/AppPrinter.h"
+#include "platform/CommandIds.h"
+#include "platform/Message.h"
+#include "platform/PrintInfo.h"
+#include "platform/ui/FontFromLogFont.h"
+#include "platform/ui/PrintContext.h"
+#include "platform/ui/PrintDialog.h"
+#include "platform/ui/Printers.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMainWindow>
+
+namespace {
+// Font heights of fields are in this unit of 0.1 mm (a hundredth of an inch).
+const double kTenthMmPerHeightUnit = 2.5394735772853;
+
+QWidget* mainWindow()
+{
+    for (QWidget* pWidget : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(pWidget))
+            return pWidget;
+    return nullptr;
+}
+
+// Lets pending events through between pages; the run stops when the
+// printer gave up.
+bool continuePrinting(const QPrinter& printer)
+{
+    QCoreApplication::processEvents();
+    return printer.printerState() != QPrinter::Aborted && printer.printerState() != QPrinter::Error;
+}
+
+// A printer's file target without a file name asks for one; cancelling
+// prints nothing. The name serves this run only.
+class OutputFileScope
+{
+public:
+    explicit OutputFileScope(QPrinter& printer) : m_printer(printer) {}
+    ~OutputFileScope()
+    {
+        if (m_bAsked)
+            m_printer.setOutputFileName(QString());
+    }
+
+    bool Ask()
+    {
+        if (!IsPdfOutput(m_printer) || !m_printer.outputFileName().isEmpty())
+            return true;
+        const QString strFile = QFileDialog::getSaveFileName(
+            mainWindow(), QStringLiteral("印出到文件"), QStringLiteral("Output.pdf"),
+            QStringLiteral("PDF 文件 (*.pdf);;所有文件 (*)"));
+        if (strFile.isEmpty())
+            return false;
+        m_printer.setOutputFileName(strFile);
+        m_bAsked = true;
+        return true;
+    }
+
+private:
+    QPrinter& m_printer;
+    bool m_bAsked = false;
+};
+} // namespace
+
+CQkPrintJob::CQkPrintJob() : m_nPaperWidth(2100), m_nPaperLength(2970), m_pAppPrinter(&AppPrinter::Instance())
+{
+}
+
+CQkPrintJob::~CQkPrintJob() = default;
+
+void CQkPrintJob::LoadPaperSize(int nCs, Database* pDb)
+{
+    CSysCsTabRow row;
+    if (row.Read(nCs, 0, &row, pDb) != 1)
+        return;
+    int sizes[2] = {m_nPaperWidth, m_nPaperLength};
+    ScanInts(row.m_strCsVal, sizes, 2);
+    m_nPaperWidth = sizes[0];
+    m_nPaperLength = sizes[1];
+}
+
+void CQkPrintJob::SavePaperSize(int nCs, Database* pDb) const
+{
+    CSysCsTabRow row;
+    row.Set(nCs, 0, QStringLiteral("纸张尺寸"),
+            QStringLiteral("%1 %2").arg(m_nPaperWidth).arg(m_nPaperLength));
+    CSysCsTabRow(pDb).Replace(row);
+}
+
+void CQkPrintJob::DoPrint(unsigned nCmdID)
+{
+    QPrinter& printer = m_pAppPrinter->Printer();
+    PrintInfo info;
+    info.m_pPrinter = &printer;
+    info.m_bDirect = nCmdID == unsigned(Cmd::FilePrintDirect);
+    if (!OnPreparePrinting(&info))
+        return;
+    OutputFileScope outputFile(printer);
+    if (!outputFile.Ask())
+        return;
+
+    QWidget* pMainWnd = mainWindow();
+    printer.setDocName(pMainWnd ? LeftGbkBytes(pMainWnd->windowTitle(), 31) : QString());
+    PrintContext dc(&printer);
+    OnBeginPrinting(&dc, &info);
+    if (pMainWnd)
+        pMainWnd->setEnabled(false);
+    if (!dc.Begin()) {
+        if (pMainWnd)
+            pMainWnd->setEnabled(true);
+        OnEndPrinting(&dc, &info);
+        ShowMessage(QStringLiteral("无法启动打印作业。"), Msg::IconError);
+        return;
+    }
+
+    const int nFrom = qBound(info.m_nMinPage, info.m_nFromPage, info.m_nMaxPage);
+    const int nTo = qBound(info.m_nMinPage, info.m_nToPage, info.m_nMaxPage);
+    const int nStep = nTo >= nFrom ? 1 : -1;
+    bool bError = false;
+    bool bFirstPage = true; // the document's first page starts with the document
+    for (int nPage = nFrom;; nPage += nStep) {
+        info.m_nCurPage = nPage;
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        info.m_rectDraw = QRect(0, 0, dc.HorzRes(), dc.VertRes());
+        if (!bFirstPage && !dc.NewPage()) {
+            bError = true;
+            break;
+        }
+        bFirstPage = false;
+        OnPrepareDC(&dc, &info);
+        OnPrint(&dc, &info);
+        if (!continuePrinting(printer)) {
+            bError = true;
+            break;
+        }
+        if (nPage == nTo)
+            break;
+    }
+    if (bError)
+        dc.Abort();
+    else
+        dc.End();
+
+    if (pMainWnd)
+        pMainWnd->setEnabled(true);
+    OnEndPrinting(&dc, &info);
+}
+
+bool CQkPrintJob::DoPreparePrinting(PrintInfo* pInfo)
+{
+    if (pInfo->m_nMaxPage < pInfo->m_nMinPage)
+        pInfo->m_nMaxPage = pInfo->m_nMinPage;
+    QPrinter& printer = m_pAppPrinter->Printer();
+    if (pInfo->m_bDirect) {
+        if (!m_pAppPrinter->HasPrinter()) {
+            const QString strDefault = GetDefaultPrinterName();
+            if (!strDefault.isEmpty())
+                m_pAppPrinter->SelectPrinter(strDefault);
+            else if (!m_pAppPrinter->ChoosePrinter(mainWindow()))
+                return false;
+        }
+        pInfo->m_nFromPage = pInfo->m_nMinPage;
+        pInfo->m_nToPage = pInfo->m_nMaxPage;
+    } else {
+        PrintRange range{pInfo->m_nMinPage, pInfo->m_nMaxPage, pInfo->m_nMinPage, pInfo->m_nMaxPage};
+        if (!RunPrintDialog(printer, range, mainWindow()))
+            return false;
+        pInfo->m_nFromPage = range.nFrom;
+        pInfo->m_nToPage = range.nTo;
+    }
+    return printer.isValid();
+}
+
+bool CQkPrintJob::OnPreparePrinting(PrintInfo* pInfo)
+{
+    PrinterPaperInfo paper;
+    paper.nWidth = m_nPaperWidth;
+    paper.nLength = m_nPaperLength;
+    paper.nLeft = paper.nTop = paper.nRight = paper.nBottom = -1;
+    if (!m_pAppPrinter->PreparePrinter(&paper))
+        return false;
+    pInfo->m_nMinPage = 1;
+    pInfo->m_nMaxPage = 1;
+    return DoPreparePrinting(pInfo);
+}
+
+void CQkPrintJob::OnPrepareDC(PrintContext*, PrintInfo*) {}
+
+void CQkPrintJob::OnBeginPrinting(PrintContext*, PrintInfo*) {}
+
+void CQkPrintJob::OnPrint(PrintContext* pDC, PrintInfo*)
+{
+    for (const CQkPrintField& field : m_arrFields)
+        PrintField(pDC, field);
+}
+
+void CQkPrintJob::OnEndPrinting(PrintContext*, PrintInfo*) {}
+
+void CQkPrintJob::PrintField(PrintContext* pDC, const CQkPrintField& field) const
+{
+    if (pDC->HorzSizeMm() <= 0 || pDC->VertSizeMm() <= 0)
+        return;
+    const double xf = pDC->HorzRes() * 0.1 / pDC->HorzSizeMm(); // pixels per 0.1 mm
+    const double yf = pDC->VertRes() * 0.1 / pDC->VertSizeMm();
+    LogFont lf = GetDefaultCellFont();
+    lf.lfWeight = field.m_nWeight;
+    lf.lfItalic = field.m_nItalic;
+    lf.lfUnderline = field.m_nUnderline;
+    lf.lfFaceName = LeftGbkBytes(field.m_strFace, 31);
+    const QFont font = FontFromLogFont(lf, int(field.m_nHeight * yf * kTenthMmPerHeightUnit));
+
+    QPainter& painter = pDC->Painter();
+    painter.save();
+    painter.setFont(font);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int h = metrics.height();
+    QStringList lines;
+    const int n = field.SplitLines(lines);
+    const int x = int(field.m_nX * xf);
+    int y = int(field.m_nY * yf) - ((n - 1) * h) / 2;
+    for (const QString& strLine : lines) {
+        painter.drawText(x, y + metrics.ascent(), strLine);
+        y += h;
+    }
+    painter.restore();
+}
