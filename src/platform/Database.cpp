@@ -58,6 +58,9 @@ void Database::openConnection(const QString& strPath, int nFlags, const QString*
         sqlite3_close(db);
         throw DatabaseError(rc, message);
     }
+    // Another connection may be writing: wait for it rather than fail the
+    // probe below as if the key were wrong.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     try {
         checkCipherLinked(db);
     } catch (...) {

@@ -3,6 +3,9 @@
 #include "common/DbAccess.h"
 #include "common/QkDate.h"
 #include "common/QkDbset.h"
+#include "common/QkLogTask.h"
+#include "platform/Message.h"
+#include "shell/QkApp.h"
 
 namespace {
 const char* const kMonthNumerals[] = {"一", "二", "三", "四", "五",   "六",
@@ -85,4 +88,26 @@ QString CMonthStartArray::CheckNewDate(int nRow, const QString& strDate, int nYe
     if (nRow > 0 && strDate <= at(nRow - 1).m_strDate)
         return QStringLiteral("设置无效\n本月份起始日已小于或等于上月起始日!");
     return {};
+}
+
+bool CMonthStartArray::ChangeMonthStart(CQkApp& app, Database* pDb, int nRow, const QString& strDate,
+                                        int nYear)
+{
+    bool unchanged = false;
+    const QString refusal = CheckNewDate(nRow, strDate, nYear, &unchanged);
+    if (!refusal.isEmpty()) {
+        ShowMessage(refusal, Msg::Ok);
+        return false;
+    }
+    if (unchanged)
+        return false;
+    CMonthStartRow& row = (*this)[nRow];
+    const QString old = row.m_strDate;
+    if (!app.CanChangeMonthStart(row.m_nCsN, strDate, old))
+        return false;
+    app.OnMonthStartChanged(row.m_nCsN, strDate, old);
+    pDb->execute(QStringLiteral("Update SysCsTab Set CsVal=? Where CS=4 And Csn=?"), {strDate, row.m_nCsN});
+    CQkLogTask(7, QStringLiteral("修改业务月") + old + QStringLiteral("为：") + strDate);
+    row.m_strDate = strDate;
+    return true;
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class CQkApp;
 class Database;
 
 // One row of the business-month calendar (SysCsTab group 4).
@@ -30,4 +31,9 @@ public:
     // message that refuses it, or an empty text when it may be stored. Sets
     // *pbUnchanged when the date equals the stored one (refused silently).
     QString CheckNewDate(int nRow, const QString& strDate, int nYear, bool* pbUnchanged) const;
+
+    // Checks a new date for row nRow and, when the modules accept it, stores
+    // and logs it. A refused date shows its message; true when stored.
+    // Database errors of the update throw.
+    bool ChangeMonthStart(CQkApp& app, Database* pDb, int nRow, const QString& strDate, int nYear);
 };

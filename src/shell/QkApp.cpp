@@ -21,12 +21,33 @@ CQkApp* g_pApp = nullptr;
 CQkApp::CQkApp()
 {
     g_pApp = this;
+    CQkLogTask::SetLogHost(this);
 }
 
 CQkApp::~CQkApp()
 {
     if (g_pApp == this)
         g_pApp = nullptr;
+    if (CQkLogTask::GetLogHost() == this)
+        CQkLogTask::SetLogHost(nullptr);
+}
+
+int CQkApp::GetLogDataYear() const
+{
+    return const_cast<CQkEnvironment&>(m_env).GetYear();
+}
+
+bool CQkApp::GetModuleLogOperations(int nModule, QList<int>* pCodes, QStringList* pNames)
+{
+    if (nModule == 0) {
+        GetLogOperations(pCodes, pNames);
+        return true;
+    }
+    CQkDataType* pType = FindDataType(nModule);
+    if (!pType)
+        return false;
+    pType->GetLogOperations(pCodes, pNames);
+    return true;
 }
 
 void CQkApp::SetIdentity()
@@ -106,9 +127,8 @@ bool CQkApp::OpenParamFileAt(const QString& strPath)
         }
     }
     try {
-        CSysCsTabRow row(&m_dbParam);
-        m_bLogOn = row.GetValue(CS_GENERAL, 0) != QLatin1String("0");
-        CSysCsTabRow update;
+        m_bLogOn = CQkLogTask::ReadLogSwitch(&m_dbParam);
+        CSysCsTabRow row(&m_dbParam), update;
         if (row.Read(9142, 1, &update) == 1)
             m_nUpdateNo = StrToIntDef(update.m_strCsVal, 0);
     } catch (const DatabaseError&) {

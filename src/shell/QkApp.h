@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/QkLogHost.h"
+#include "common/QkLogTask.h"
 #include "platform/Database.h"
 #include "shell/QkEnvironment.h"
 
@@ -21,11 +23,11 @@ class CQkPageSet;
 // extension points. The product (payroll) derives from it and sets its
 // identity and modules. This class knows no widget: the start-up steps that
 // show windows live with the main frame.
-class CQkApp
+class CQkApp : public CQkLogHost
 {
 public:
     CQkApp();
-    virtual ~CQkApp();
+    ~CQkApp() override;
     CQkApp(const CQkApp&) = delete;
     CQkApp& operator=(const CQkApp&) = delete;
 
@@ -53,6 +55,23 @@ public:
     // message) ends start-up.
     bool CheckDaoEngine();
     void CloseParamFile() { m_dbParam.close(); }
+
+    // Start-up and shut-down steps that need no window.
+    enum class StartCommand
+    {
+        Plain,
+        OpenFile,
+        Other
+    };
+    // A plain start, one data file to open, or anything else (which ends
+    // start-up before the main window shows).
+    static StartCommand ParseCommandLine(const QStringList& args, QString* pFile);
+    void RegisterFileAssociation();
+    // Starts the updater QrxUp when it stands in the parent folder of the
+    // program's folder; true when it was started.
+    bool LaunchUpdater();
+    QString UpdaterParameters() const;
+    void ExitInstance();
 
     // The windows of the program; none in tests of the rules.
     void SetFrame(CQkAppFrame* pFrame) { m_pFrame = pFrame; }
@@ -127,11 +146,24 @@ public:
     Database m_dbParam;
     bool m_bLogOn = true;
     Database m_dbLog;
+    CQkLogTask m_logTask;
+
+    // What the operation log needs of the application.
+    bool IsLogOn() const override { return m_bLogOn; }
+    void SetLogOn(bool bOn) override { m_bLogOn = bOn; }
+    Database* GetLogDatabase() override { return &m_dbLog; }
+    CQkLogTask* GetLogTask() override { return &m_logTask; }
+    QString GetLogDataFolder() const override { return m_env.GetFolder(); }
+    int GetLogDataYear() const override;
+    QString GetLogDataExt() const override { return m_strDataExt; }
+    QString GetLogOperatorName() const override { return m_env.GetOperatorName(); }
+    QString GetLogOperatorNo() const override { return m_env.GetOperatorNo(); }
+    bool GetModuleLogOperations(int nModule, QList<int>* pCodes, QStringList* pNames) override;
 
 private:
     bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst);
     void setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
-                           int nMode, int nStyle);
+                           int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();
 
     PageSetHooks m_pageSetHooks;

@@ -23,6 +23,8 @@ bool CQkApp::Login(const QString& strFileName)
     choice.m_prevOperator = {m_env.GetOperatorNo(), m_env.GetOperatorName(), m_env.GetPassword(),
                              m_env.GetPasswordHash()};
     const bool first = !m_env.m_db.isOpen();
+    const QString prevLabel =
+        first ? QString() : CQkLogTask::GetOperatorLabel(m_env.GetOperatorName(), m_env.GetOperatorNo());
     int mode = 1;
     int style = 0;
     choice.m_strRootDir = GetDefaultDataFolder();
@@ -58,7 +60,7 @@ bool CQkApp::Login(const QString& strFileName)
     }
     if (!reopenForLogin(choice.m_strFile, choice.m_strOperatorNo, first))
         return false;
-    setUpLoggedInFile(choice.m_strFile, m_env.GetOperatorNo(), choice.m_strRootDir, mode, style);
+    setUpLoggedInFile(choice.m_strFile, m_env.GetOperatorNo(), choice.m_strRootDir, mode, style, prevLabel);
     return true;
 }
 
@@ -77,7 +79,7 @@ bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo
 }
 
 void CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo,
-                               const QString& strRootDir, int nMode, int nStyle)
+                               const QString& strRootDir, int nMode, int nStyle, const QString& strPrevLabel)
 {
     Database* pDb = &m_env.m_db;
     try {
@@ -92,6 +94,7 @@ void CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     m_env.LoadRights();
     CQkEnvironment::WriteLastLogin(m_env.GetFileName().isEmpty() ? strFile : m_env.GetFileName(),
                                    strOperatorNo, m_strKey, m_strVersion, strRootDir, nMode, nStyle);
+    CQkLogTask::BeginTask(strPrevLabel);
     if (m_pFrame)
         m_pFrame->UpdateFrameTitle();
     try {

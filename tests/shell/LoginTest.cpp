@@ -84,6 +84,8 @@ TEST_F(LoginTest, FirstLoginBringsTheProgramOntoTheChosenFile)
     EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=2"),
               "泓岳丰工资软件（A4.6.22版）");
     EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM OPR WHERE PSD=char(8)"), 2);
+    EXPECT_TRUE(QFile::exists(dir.file("2024_gzd.slg")));
+    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "SELECT Count(*) FROM QkTask"), 1);
 
     QString file, opno, root;
     int mode = -1, style = -1;

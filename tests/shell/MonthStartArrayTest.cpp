@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/MessageRecorder.h"
 #include "shell/MonthStartArray.h"
 
 #include <gtest/gtest.h>
@@ -65,4 +66,22 @@ TEST_F(MonthStartTest, DateRules)
     bool unchanged = false;
     EXPECT_EQ(months.CheckNewDate(1, "20240201", 2024, &unchanged), "");
     EXPECT_TRUE(unchanged);
+}
+
+TEST_F(MonthStartTest, ModulesMayRefuseAChange)
+{
+    MessageRecorder rec;
+    TestApp app;
+    TestModule module(6);
+    module.AddDocTemplate();
+    module.acceptMonthChange = false;
+    EXPECT_FALSE(months.ChangeMonthStart(app, &db, 1, "20240205", 2024));
+    EXPECT_EQ(months[1].m_strDate, "20240201");
+    module.acceptMonthChange = true;
+    EXPECT_TRUE(months.ChangeMonthStart(app, &db, 1, "20240205", 2024));
+    EXPECT_EQ(months[1].m_strDate, "20240205");
+    EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=2"), "20240205");
+    EXPECT_TRUE(rec.texts().isEmpty());
+    EXPECT_FALSE(months.ChangeMonthStart(app, &db, 1, "2024025", 2024));
+    EXPECT_EQ(rec.texts(), QStringList{"设置无效,时期应为8位数字!"});
 }
