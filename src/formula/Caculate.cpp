@@ -84,6 +84,10 @@ bool CCaculate::runProgram(const CFormulaProgram& program, CFormulaValue& result
 {
     m_nError = 0;
     m_nErrorPos = 0;
+    if (program.IsLiteral()) {
+        result = CFormulaValue::Borrow(program.Literal(0));
+        return true;
+    }
     const size_t base = m_stack.size();
     const bool bOk = run(program);
     if (bOk) {
