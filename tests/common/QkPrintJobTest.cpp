@@ -11,10 +11,7 @@
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QTimer>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -196,14 +193,25 @@ TEST_F(PrintJobTest, DocumentThatCannotStartIsReportedAfterEndPrinting)
     EXPECT_EQ(messages.texts(), QStringList{"无法启动打印作业。"});
 }
 
-TEST_F(PrintJobTest, CancelledOutputFileCallsNeitherBeginNorEnd)
+TEST_F(PrintJobTest, PrintToFileAsksForTheFileEachTime)
 {
     AppPrinter::Instance().SelectPdfFile(QString()); // print to a file not yet named
-    QTimer::singleShot(0, [] {
-        if (QWidget* pDialog = QApplication::activeModalWidget())
-            pDialog->close();
+    QString strAnswer;
+    int nAsked = 0;
+    const PrintFileHandler previousFile = SetPrintFileHandler([&] {
+        ++nAsked;
+        return strAnswer;
     });
+    PagesJob cancelled(2);
+    cancelled.DoPrint(Cmd::FilePrint);
+    EXPECT_EQ(cancelled.m_calls, QStringList{"prepare"});
+
+    strAnswer = strFile;
     PagesJob job(2);
     job.DoPrint(Cmd::FilePrint);
-    EXPECT_EQ(job.m_calls, QStringList{"prepare"});
+    EXPECT_EQ(job.m_calls, QStringList({"prepare", "begin", "print 1", "print 2", "end"}));
+    EXPECT_EQ(pageTexts(), QStringList({"Page 1", "Page 2"}));
+    EXPECT_TRUE(AppPrinter::Instance().Printer().outputFileName().isEmpty());
+    EXPECT_EQ(nAsked, 2);
+    SetPrintFileHandler(previousFile);
 }

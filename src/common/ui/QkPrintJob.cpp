@@ -14,7 +14,6 @@
 #include "platform/ui/Printers.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMainWindow>
 
 namespace {
@@ -53,9 +52,7 @@ public:
     {
         if (!IsPdfOutput(m_printer) || !m_printer.outputFileName().isEmpty())
             return true;
-        const QString strFile = QFileDialog::getSaveFileName(
-            mainWindow(), QStringLiteral("印出到文件"), QStringLiteral("Output.pdf"),
-            QStringLiteral("PDF 文件 (*.pdf);;所有文件 (*)"));
+        const QString strFile = AskPrintFileName(mainWindow());
         if (strFile.isEmpty())
             return false;
         m_printer.setOutputFileName(strFile);

@@ -1,11 +1,18 @@
 #include "platform/ui/PrintDialog.h"
 
+#include <QFileDialog>
 #include <QPrintDialog>
 
 namespace {
 PrintDialogHandler& handler()
 {
     static PrintDialogHandler h;
+    return h;
+}
+
+PrintFileHandler& fileHandler()
+{
+    static PrintFileHandler h;
     return h;
 }
 
@@ -40,5 +47,20 @@ PrintDialogHandler SetPrintDialogHandler(PrintDialogHandler h)
 {
     PrintDialogHandler previous = std::move(handler());
     handler() = std::move(h);
+    return previous;
+}
+
+QString AskPrintFileName(QWidget* pParent)
+{
+    if (fileHandler())
+        return fileHandler()();
+    return QFileDialog::getSaveFileName(pParent, QStringLiteral("印出到文件"), QStringLiteral("Output.pdf"),
+                                        QStringLiteral("PDF 文件 (*.pdf);;所有文件 (*)"));
+}
+
+PrintFileHandler SetPrintFileHandler(PrintFileHandler h)
+{
+    PrintFileHandler previous = std::move(fileHandler());
+    fileHandler() = std::move(h);
     return previous;
 }

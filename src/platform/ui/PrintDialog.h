@@ -26,3 +26,12 @@ using PrintDialogHandler = std::function<bool(QPrinter& printer, PrintRange& ran
 // Replaces the dialog; returns the previous handler. Tests answer the dialog
 // with a handler; an empty handler restores the real dialog.
 PrintDialogHandler SetPrintDialogHandler(PrintDialogHandler handler);
+
+// Asks for the file that printing to a file writes (a PDF), confirming before
+// an existing file is replaced. Empty when the operator cancelled.
+QString AskPrintFileName(QWidget* pParent = nullptr);
+
+using PrintFileHandler = std::function<QString()>;
+
+// Replaces the file question as SetPrintDialogHandler replaces the dialog.
+PrintFileHandler SetPrintFileHandler(PrintFileHandler handler);
