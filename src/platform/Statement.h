@@ -37,6 +37,10 @@ public:
     // Makes the statement ready to run again; bindings stay.
     void reset();
 
+    // True when running the statement writes nothing to the database file
+    // (SQLite's own judgement; ATTACH, PRAGMA and BEGIN count as read-only).
+    bool isReadOnly() const;
+
     int columnCount() const;
     QString columnName(int nColumn) const;
     // Position of a result column by name, compared without case; an unnamed

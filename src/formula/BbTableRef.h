@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// One report as formulas see it: the texts of its cells, row by row, and the
+// date of the period it is evaluated for. The report module, which knows how
+// reports are stored, installs the loader (SetLoader); formulas only read.
+class CBbTableRef
+{
+public:
+    // Reads the report named by strRef into rows, columns and row-major cell
+    // texts; false when it cannot be read.
+    using Loader = std::function<bool(const QString& strRef, int& nRows, int& nCols, QStringList& cells)>;
+    static void SetLoader(Loader loader);
+
+    // Today's local date, no table.
+    CBbTableRef();
+    virtual ~CBbTableRef() = default;
+    CBbTableRef(const CBbTableRef&) = default;
+    CBbTableRef& operator=(const CBbTableRef&) = default;
+
+    // Loads the report named by strRef through the installed loader and takes
+    // strRef as its reference text. A failure leaves no table (so nothing
+    // stale is read) and keeps the date.
+    bool LoadReport(const QString& strRef);
+    // Binds the given table; cells beyond rows x columns are dropped, missing
+    // ones are empty.
+    void SetTable(const QString& strRef, int nRows, int nCols, const QStringList& cells);
+
+    bool m_bLoaded = false;
+    int m_nYear = 0; // date context of the period evaluated
+    int m_nMonth = 0;
+    int m_nDay = 0;
+    QString m_strRef;    // the name or path the report was loaded by
+    QStringList m_aCell; // m_nRows x m_nCols texts, row-major
+    int m_nRows = 0;
+    int m_nCols = 0;
+};

@@ -1,0 +1,149 @@
+#include "formula/CaculateChild.h"
+
+#include "common/BbUtil.h"
+#include "common/QkColumn.h"
+#include "common/QkPathName.h"
+#include "common/ScanInts.h"
+#include "formula/FormulaArgs.h"
+#include "formula/FormulaHost.h"
+
+namespace {
+bool isCapital(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+// True when text holds a ";" outside double quotes.
+bool hasSemicolon(const QString& text)
+{
+    bool bQuoted = false;
+    for (QChar c : text) {
+        if (c == u'"')
+            bQuoted = !bQuoted;
+        else if (c == u';' && !bQuoted)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool CCaculateChild::ParseCellRef(const QString& strRef, QPoint& cell)
+{
+    int nLetters = 0;
+    while (nLetters < strRef.size() && isCapital(strRef.at(nLetters)))
+        ++nLetters;
+    const qsizetype nRest = strRef.size() - nLetters;
+    if (nLetters < 1 || nLetters > 2 || nRest < 1 || nRest > 3)
+        return fail(ERR_AREA);
+    int nRow = 0;
+    ScanInts(strRef.mid(nLetters), &nRow, 1);
+    if (nRow < 1)
+        return fail(ERR_AREA);
+    cell = QPoint(ColumnNameToIndex(strRef.left(nLetters)), nRow - 1);
+    return true;
+}
+
+bool CCaculateChild::ParseArea(const QString& strArea, QPoint& first, QPoint& last)
+{
+    const qsizetype colon = strArea.indexOf(u':');
+    if (colon < 0) {
+        if (!ParseCellRef(strArea, first))
+            return false;
+        last = first;
+        return true;
+    }
+    return ParseCellRef(strArea.left(colon), first) && ParseCellRef(strArea.mid(colon + 1), last);
+}
+
+// Makes the loaded reference named strRef current: the current one itself
+// (taking the default's table again when it is the default), the default, or
+// a cached one. False when none holds it.
+bool CCaculateChild::takeSelected(const QString& strRef)
+{
+    const bool bDefault = m_defaultRef.m_bLoaded && strRef == m_defaultRef.m_strRef;
+    if (bDefault || (m_currentRef.m_bLoaded && strRef == m_currentRef.m_strRef)) {
+        if (bDefault)
+            m_currentRef.SetTable(m_defaultRef.m_strRef, m_defaultRef.m_nRows, m_defaultRef.m_nCols,
+                                  m_defaultRef.m_aCell);
+        return true;
+    }
+    for (const CBbTableRef& cached : m_cachedRef) {
+        if (cached.m_bLoaded && strRef == cached.m_strRef) {
+            m_currentRef.SetTable(cached.m_strRef, cached.m_nRows, cached.m_nCols, cached.m_aCell);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CCaculateChild::SelectReport(const QString& strRef)
+{
+    if (!takeSelected(strRef)) {
+        // A reference relative to the default report is held under its full
+        // name once loaded.
+        QString strFull = strRef;
+        CBbUtil().ResolveReportRef(strFull, m_defaultRef.m_strRef);
+        if (strFull == strRef || !takeSelected(strFull)) {
+            if (m_currentRef.m_bLoaded)
+                m_cachedRef[0].SetTable(m_currentRef.m_strRef, m_currentRef.m_nRows, m_currentRef.m_nCols,
+                                        m_currentRef.m_aCell);
+            if (!m_currentRef.LoadReport(strFull))
+                return fail(ERR_NO_REPORT);
+        }
+    }
+    if (!m_defaultRef.m_bLoaded)
+        m_defaultRef.SetTable(m_currentRef.m_strRef, m_currentRef.m_nRows, m_currentRef.m_nCols,
+                              m_currentRef.m_aCell);
+    return true;
+}
+
+bool CCaculateChild::CallReportFunction(const QString& strName, const QString& strArgs, QString& strResult,
+                                        int& nType)
+{
+    if (strName == QLatin1String("zw")) {
+        if (!CheckArgCount(strArgs, 0))
+            return false;
+        const CFormulaHost& host = GetFormulaHost();
+        Database* pDb = host.dataFile ? host.dataFile() : nullptr;
+        strResult = pDb && pDb->isOpen() ? pDb->path() : QString();
+        nType = 5;
+        return true;
+    }
+    if (!CheckArgRange(strArgs, 0, 1))
+        return false;
+    QString strRef = m_defaultRef.m_strRef;
+    if (!IsBlankText(strArgs)) {
+        if (hasSemicolon(strArgs))
+            return fail(ERR_TWO_FILES);
+        int nRefType = 0;
+        if (!EvaluateSub(strArgs, strRef, &nRefType, false, false))
+            return false;
+        // One report only, however the reference was written.
+        if (strRef.contains(u';'))
+            return fail(ERR_TWO_FILES);
+    }
+    if (!SelectReport(strRef))
+        return false;
+
+    const QString& strCurrent = m_currentRef.m_strRef;
+    nType = 5;
+    if (strName == QLatin1String("bb")) {
+        strResult = strCurrent;
+    } else if (strName == QLatin1String("rownum") || strName == QLatin1String("colnum")) {
+        strResult =
+            QString::number(strName == QLatin1String("rownum") ? m_currentRef.m_nRows : m_currentRef.m_nCols);
+        nType = 4;
+    } else {
+        const bool bQrx = strName == QLatin1String("qrx");
+        const QString ext = GetPathExt(strCurrent);
+        if (ext == QLatin1String("QRX"))
+            strResult = bQrx ? strCurrent : QString();
+        else if (ext == QLatin1String("BSJ"))
+            strResult = bQrx ? CBbUtil().FindMotherFile(strCurrent) : strCurrent;
+        else if (ext.isEmpty())
+            strResult = GetPathTitle(bQrx ? GetPathFolder(strCurrent) : strCurrent);
+        else
+            return fail(ERR_ACCOUNT_FILE);
+    }
+    return true;
+}
