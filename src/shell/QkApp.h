@@ -73,6 +73,11 @@ public:
     QString UpdaterParameters() const;
     void ExitInstance();
 
+    // Administration: rebuild the year data file or the log file into a
+    // compact copy (operator 101 only).
+    void OnCompactDataFile();
+    void OnCompactLogFile();
+
     // The windows of the program; none in tests of the rules.
     void SetFrame(CQkAppFrame* pFrame) { m_pFrame = pFrame; }
     CQkAppFrame* Frame() const { return m_pFrame; }
@@ -165,6 +170,8 @@ private:
     void setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();
+    void compactFile(Database* pDb, const std::function<void(Database*)>& createTables,
+                     const QString& strWhat, int nLogCode);
 
     PageSetHooks m_pageSetHooks;
     CQkAppFrame* m_pFrame = nullptr;

@@ -1,6 +1,6 @@
 #include "payroll/GzApp.h"
 
-#include "support/QtPrinters.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
