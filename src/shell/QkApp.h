@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CCaculate;
 class CQkAppFrame;
@@ -72,6 +73,20 @@ public:
     bool LaunchUpdater();
     QString UpdaterParameters() const;
     void ExitInstance();
+
+    // Administration commands: whether the operator logged in may use
+    // command nId now; no value for a command that is always enabled.
+    std::optional<bool> IsAdminCommandEnabled(int nId, bool bDocumentOpen) const;
+    virtual QString GetInterfaceFileName() const { return QStringLiteral("DOZE.TXT"); }
+    virtual QString GetInterfaceFormat();
+    // Writes the interface format file into strFolder and lets every module
+    // export its data there; false (after its message) when the file cannot
+    // be created.
+    bool ExportInterfaceData(const QString& strFolder);
+    virtual bool CanExportDocuments() const { return HasRight(QStringLiteral("0012")); }
+    virtual void LogExport(const QString& strNote);
+    // The first module that opens the operation-log view; false when none does.
+    bool OpenLogView();
 
     // Administration: rebuild the year data file or the log file into a
     // compact copy (operator 101 only).
