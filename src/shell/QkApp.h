@@ -2,6 +2,7 @@
 
 #include "common/QkLogHost.h"
 #include "common/QkLogTask.h"
+#include "common/QkMDBBak.h"
 #include "platform/Database.h"
 #include "shell/QkEnvironment.h"
 
@@ -144,6 +145,9 @@ public:
     };
     void SetPageSetHooks(PageSetHooks hooks) { m_pageSetHooks = std::move(hooks); }
     void InitPageSets(Database* pDb, const QList<int>& ids);
+
+    // What a table archive records of this program and login.
+    QkBakIdentity BakIdentity();
 
     // Settings paths of this product and version.
     QString ProgramSettingsKey() const;
