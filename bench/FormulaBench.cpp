@@ -5,7 +5,8 @@
 // same process: as the table runs it (the same text on every row, so its
 // parsed form is reused) and as a baseline in which every evaluation meets a
 // text it has not seen (a different note each time), so that every one is
-// parsed anew. Prints evaluations per second of both and their ratio.
+// parsed anew (100,000 of those suffice for its rate). Prints evaluations per
+// second of both and their ratio.
 #include "formula/Caculate.h"
 
 #include <QStringList>
@@ -20,6 +21,7 @@
 
 namespace {
 constexpr int kEvaluations = 1'000'000;
+constexpr int kBaselineEvaluations = 100'000;
 // More distinct texts than the parse cache keeps, so the baseline never hits.
 constexpr int kDistinctTexts = 8192;
 
@@ -112,12 +114,13 @@ void evaluate(benchmark::State& state, const SalaryFormula& formula, bool bSameT
             state.SkipWithError(("unexpected result " + result.toStdString()).c_str());
             return;
         }
+        const int nCount = bSameText ? kEvaluations : kBaselineEvaluations;
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kEvaluations; ++i) {
+        for (int i = 0; i < nCount; ++i) {
             calc.Evaluate(result, type, texts[size_t(i) % texts.size()]);
             benchmark::DoNotOptimize(result);
         }
-        const double rate = kEvaluations / secondsSince(start);
+        const double rate = nCount / secondsSince(start);
         g_rate[std::string(bSameText ? "once " : "each ") + formula.name] = rate;
         state.counters["evaluations/s"] = rate;
     }
@@ -149,7 +152,9 @@ int main(int argc, char** argv)
             totalSeconds += 1 / once;
         std::printf("%-22s %16.0f %16.0f %8.2f\n", formula.name, once, each, each > 0 ? once / each : 0.0);
     }
+    // The rate at which a mix of one evaluation of each formula runs.
     const double mean = std::size(kFormulas) / totalSeconds;
-    std::printf("mean %.0f evaluations/s; 10,000 employees x 40 items: %.2f s\n", mean, 400'000 / mean);
+    std::printf("mix of the ten: %.0f evaluations/s; 10,000 employees x 40 items: %.2f s\n", mean,
+                400'000 / mean);
     return 0;
 }

@@ -58,8 +58,13 @@ bool CCaculate::evaluateValue(CFormulaValue& result, const QString& strExpr)
     m_pProgram.reset();
     if (strExpr.isEmpty())
         return true;
-    if (!m_bCommentMode)
-        return runProgram(*(m_pProgram = CFormulaCache::Plain(strExpr)), result);
+    // The local share keeps the program alive through the run, whatever a
+    // hook does to this evaluator meanwhile.
+    CLocalPtr<const CFormulaProgram> program;
+    if (!m_bCommentMode) {
+        m_pProgram = program = CFormulaCache::Plain(strExpr);
+        return runProgram(*program, result);
+    }
 
     const CLocalPtr<const CCommentedFormula> formula = CFormulaCache::Commented(strExpr);
     if (formula->nError != 0) {
@@ -76,14 +81,18 @@ bool CCaculate::evaluateValue(CFormulaValue& result, const QString& strExpr)
         result.SetType(CFormulaValue::Empty);
         return true;
     }
-    m_pProgram = formula->pProgram;
-    return runProgram(*m_pProgram, result);
+    m_pProgram = program = formula->pProgram;
+    return runProgram(*program, result);
 }
 
 bool CCaculate::runProgram(const CFormulaProgram& program, CFormulaValue& result)
 {
     m_nError = 0;
     m_nErrorPos = 0;
+    if (program.IsLiteral()) {
+        result = CFormulaValue::Borrow(program.Literal(0));
+        return true;
+    }
     const size_t base = m_stack.size();
     const bool bOk = run(program);
     if (bOk) {

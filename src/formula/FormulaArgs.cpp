@@ -42,6 +42,21 @@ int CountFormulaArgs(QStringView args)
     return nCount;
 }
 
+QStringList SplitFormulaArgs(QStringView args)
+{
+    QStringList result;
+    if (IsBlankText(args))
+        return result;
+    qsizetype start = 0;
+    forEachComma(args, [&](qsizetype pos) {
+        result.append(args.mid(start, pos - start).toString());
+        start = pos + 1;
+        return true;
+    });
+    result.append(args.mid(start).toString());
+    return result;
+}
+
 QString GetFormulaArg(QStringView args, int nIndex, int& nStart, int& nEnd)
 {
     nStart = -1;

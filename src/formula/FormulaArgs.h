@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Splitting a function's argument text at its top-level commas: commas inside
@@ -14,6 +15,10 @@ int CountFormulaArgs(QStringView args);
 // its first position and the position of the comma that closes it (or the
 // text's length). Beyond the last argument: the empty text and nStart -1.
 QString GetFormulaArg(QStringView args, int nIndex, int& nStart, int& nEnd);
+
+// Every argument, as GetFormulaArg gives them one by one; none for a blank
+// text.
+QStringList SplitFormulaArgs(QStringView args);
 
 // True when text holds nothing but blanks, tabs and line breaks.
 bool IsBlankText(QStringView text);

@@ -25,7 +25,13 @@ bool CFormulaCall::CheckRange(int nMin, int nMax)
 
 bool CFormulaCall::Evaluate(int nIndex, CFormulaValue& value)
 {
-    return m_evaluator.evaluateNested(m_call.Argument(nIndex), value);
+    const CFormulaProgram& program = m_call.Argument(nIndex);
+    // A literal needs no evaluator: nothing in it can fail or see the context.
+    if (program.IsLiteral()) {
+        value = CFormulaValue::Borrow(program.Literal(0));
+        return true;
+    }
+    return m_evaluator.evaluateNested(program, value);
 }
 
 bool CFormulaCall::EvaluateNumber(int nIndex, double& dValue)

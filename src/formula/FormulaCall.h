@@ -14,7 +14,6 @@ public:
     CFormulaCall(CCaculate& evaluator, const CFormulaProgram::FunctionCall& call);
 
     int Count() const { return int(m_call.args.size()); }
-    const QString& ArgText(int nIndex) const { return m_call.args.at(nIndex); }
     // True when the argument's text holds only blanks.
     bool IsBlank(int nIndex) const;
 

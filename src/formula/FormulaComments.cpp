@@ -38,26 +38,26 @@ bool RemoveBlockComments(QString& text, bool bNotes, QString& strNote)
     QString note;
     bool bFoundNote = false;
     bool bQuoted = false;
+    qsizetype kept = 0; // start of the text not yet copied to result
     qsizetype i = 0;
     while (i < text.size()) {
         const QChar c = text.at(i);
         if (c == u'"')
             bQuoted = !bQuoted;
-        if (!bQuoted && QStringView(text).mid(i).startsWith(open)) {
-            const qsizetype from = i + open.size();
-            const qsizetype to = text.indexOf(close, from);
-            note = text.mid(from, to < 0 ? -1 : to - from);
-            bFoundNote = true;
-            if (to < 0)
-                break;
-            i = to + close.size();
+        if (bQuoted || !QStringView(text).mid(i).startsWith(open)) {
+            ++i;
             continue;
         }
-        result.append(c);
-        ++i;
+        result.append(QStringView(text).mid(kept, i - kept));
+        const qsizetype from = i + open.size();
+        const qsizetype to = text.indexOf(close, from);
+        note = text.mid(from, to < 0 ? -1 : to - from);
+        bFoundNote = true;
+        i = kept = to < 0 ? text.size() : to + close.size();
     }
     if (bQuoted)
         return false;
+    result.append(QStringView(text).mid(kept));
     text = result;
     if (bNotes && bFoundNote)
         strNote = note;

@@ -100,60 +100,53 @@ double strtodC(const char* text)
 
 double ReadNumber(QStringView text)
 {
-    const qsizetype size = text.size();
-    qsizetype i = 0;
-    while (i < size && isCSpace(text[i]))
-        ++i;
-    const qsizetype start = i;
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+    while (p != end && isCSpace(*p))
+        ++p;
+    const char16_t* const start = p;
     bool bNegative = false;
-    if (i < size && (text[i] == u'-' || text[i] == u'+'))
-        bNegative = text[i++] == u'-';
+    if (p != end && (*p == u'-' || *p == u'+'))
+        bNegative = *p++ == u'-';
 
+    // The digits as one integer (it wraps for long texts, which go the slow
+    // way) and the count of digits after the point.
     quint64 mantissa = 0;
-    int nSignificant = 0;
-    int nDecimals = 0;
-    bool bAnyDigit = false;
-    for (; i < size && isDigit(text[i]); ++i) {
-        bAnyDigit = true;
-        if (mantissa != 0 || text[i] != u'0') {
-            if (++nSignificant <= 18)
-                mantissa = mantissa * 10 + (text[i].unicode() - u'0');
-        }
+    const char16_t* const digits = p;
+    while (p != end && unsigned(*p - u'0') < 10)
+        mantissa = mantissa * 10 + (*p++ - u'0');
+    const qsizetype nInteger = p - digits;
+    qsizetype nDecimals = 0;
+    if (p != end && *p == u'.') {
+        const char16_t* const decimals = ++p;
+        while (p != end && unsigned(*p - u'0') < 10)
+            mantissa = mantissa * 10 + (*p++ - u'0');
+        nDecimals = p - decimals;
     }
-    if (i < size && text[i] == u'.') {
-        ++i;
-        for (; i < size && isDigit(text[i]); ++i) {
-            bAnyDigit = true;
-            ++nDecimals;
-            if (mantissa != 0 || text[i] != u'0') {
-                if (++nSignificant <= 18)
-                    mantissa = mantissa * 10 + (text[i].unicode() - u'0');
-            }
-        }
-    }
-    if (!bAnyDigit)
+    if (nInteger + nDecimals == 0)
         return 0.0;
-    qsizetype end = i;
+
+    const char16_t* last = p;
     bool bExponent = false;
-    if (i < size && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        if (j < size && (text[j] == u'-' || text[j] == u'+'))
-            ++j;
-        if (j < size && isDigit(text[j])) {
-            while (j < size && isDigit(text[j]))
-                ++j;
-            end = j;
+    if (p != end && (*p == u'e' || *p == u'E')) {
+        const char16_t* q = p + 1;
+        if (q != end && (*q == u'-' || *q == u'+'))
+            ++q;
+        if (q != end && unsigned(*q - u'0') < 10) {
+            while (q != end && unsigned(*q - u'0') < 10)
+                ++q;
+            last = q;
             bExponent = true;
         }
     }
 
-    // Digits that a double holds exactly, divided by an exact power of ten:
-    // one correctly rounded division, the same value strtod gives.
-    if (!bExponent && nSignificant <= 15 && nDecimals <= 22) {
+    // At most 15 digits fit a double exactly; divided by an exact power of
+    // ten that is one correctly rounded division, the value strtod gives.
+    if (!bExponent && nInteger + nDecimals <= 15) {
         const double value = double(mantissa) / kPow10[nDecimals];
         return bNegative ? -value : value;
     }
-    return strtodC(text.mid(start, end - start).toLatin1().constData());
+    return strtodC(QStringView(start, last).toLatin1().constData());
 }
 
 int ReadInt(QStringView text)

@@ -227,14 +227,8 @@ bool CFormulaParser::parseCall()
     call.strName = name.toString();
     call.strArgs = text.mid(open + 1, text.size() - open - 2).toString();
     call.nBuiltin = FindBuiltinFunction(name);
-    if (call.nBuiltin >= 0) {
-        const int nCount = CountFormulaArgs(call.strArgs);
-        for (int i = 0; i < nCount; ++i) {
-            int nStart = 0;
-            int nEnd = 0;
-            call.args.append(GetFormulaArg(call.strArgs, i, nStart, nEnd));
-        }
-    }
+    if (call.nBuiltin >= 0)
+        call.args = SplitFormulaArgs(call.strArgs);
     m_program.m_calls.push_back(std::move(call));
     addStep(Op::Call, 0, int(m_program.m_calls.size() - 1));
     return true;

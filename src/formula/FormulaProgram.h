@@ -85,6 +85,8 @@ public:
     // The last token text and the position once the whole text was read.
     int FinalToken() const { return m_nFinalToken; }
     qsizetype FinalPosition() const { return m_nFinalPos; }
+    // The text is one literal and nothing else; its value is Literal(0).
+    bool IsLiteral() const { return m_instructions.size() == 1 && m_instructions[0].op == Op::Push; }
     // A character position as a GBK byte offset into the text.
     int GbkPosition(qsizetype nPos) const;
 

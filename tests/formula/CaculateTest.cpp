@@ -419,6 +419,13 @@ TEST(Caculate, DerivedEvaluatorSuppliesVariablesAndFunctions)
     CheckFormula(calc, {"nosuch(1)", "", 0, -7});
     EXPECT_EQ(calc.m_nCalls, 1);
     CheckFormula(calc, {"#b", "", 0, -6});
+    // An empty value (type 100) joins as a text and keeps the left type.
+    calc.m_vars.insert("#e", "// nothing");
+    CheckFormula(calc, {"#e", "", kEmpty, 0});
+    CheckFormula(calc, {"#e+1", "1", kEmpty, 0});
+    CheckFormula(calc, {"1+#e", "1", kNumber, 0});
+    CheckFormula(calc, {"#e*2", "", 0, -14});
+    CheckFormula(calc, {"-#e", "", 0, -14});
 
     CheckFormula(calc, {"1+#bad", "", 0, -2});
     int code = 0;
