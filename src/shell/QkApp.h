@@ -189,6 +189,11 @@ private:
     void setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();
+    // Calls visit(table, column, condition) for every reference to codes of
+    // strKind that a module declares and the schema holds, until it answers false.
+    void
+    forEachCodeReference(Database* pDb, const QString& strKind,
+                         const std::function<bool(const QString&, const QString&, const QString&)>& visit);
     void compactFile(Database* pDb, const std::function<void(Database*)>& createTables,
                      const QString& strWhat, int nLogCode);
 
