@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class BakReader;
+class BakWriter;
+class Database;
+
+// The table archive: a whole data file, table by table, in one file. Backups
+// of the year data file, report data files and document-structure files all
+// share this format.
+//
+// Integers are 4-byte little-endian two's complement, doubles 8-byte IEEE 754
+// little-endian. A text is its GBK bytes, without terminator, after a length:
+//
+//   length            | length prefix
+//   ------------------+-----------------------------------------
+//   0 .. 254          | 1 byte: the length
+//   255 .. 65533      | FF, then the length in 2 bytes
+//   65534 and more    | FF FF FF, then the length in 4 bytes
+//
+// The file:
+//
+//   # | item        | form    | content
+//   --+-------------+---------+--------------------------------------------------
+//   1 | kind, code  | text    | signature 02 03 06 04 08 1B 15 10 07, "/", the
+//     |             |         | identification code (largest SYSTAB.AN, or "")
+//   2 | source      | text    | path of the data file it was made from
+//   3 | product     | integer | product number of the program that made it
+//   4 | year        | integer | year of the year data file open then
+//   5 | unit        | text    | unit name of that file (SYSTAB.NA)
+//   6 | operator    | text    | "name(number)"
+//   7 | time        | text    | local time, e.g. "2024年03月05日14时30分"
+//   8 | tables N    | integer | number of table sections
+//   9 | N sections  |         | SysTab, SysCsTab, QkReportSQL first, then the
+//     |             |         | other tables in name order
+//
+// A table section:
+//
+//   # | item        | form    | content
+//   --+-------------+---------+--------------------------------------------------
+//   1 | head        | text    | table "(" column names joined by "," ")": the
+//     |             |         | Long and Integer columns, then the Double, then
+//     |             |         | the Text ones, each group in definition order
+//   2 | columns     | integer | nL + nD + nT
+//   3 | nL          | integer | Long and Integer columns
+//   4 | nD          | integer | Double columns
+//   5 | nT          | integer | Text columns
+//   6 | rows R      | integer |
+//   7 | R rows      |         | nL integers, nD doubles, nT texts, in head order
+//
+// So the first byte is 10 plus the length of the identification code, and the
+// signature follows from the second byte. The format cannot carry NULL: it
+// writes 0, 0.0 and "" in its place.
+
+// Read modes of LoadArchive.
+enum BakMode : int
+{
+    BAK_MODE_SIGNATURE = 0, // the first bytes only: is the file an archive
+    BAK_MODE_HEADER = 1,    // items 1 to 7, of this product and year
+    BAK_MODE_RESTORE = 2,   // everything, into the bound database's file
+    BAK_MODE_IMPORT = 3,    // as RESTORE without the product, year and table-count checks
+};
+
+// What an archive records of the running program and its login, and compares
+// an archive with: the application's product number and the login
+// environment's year, unit and operator.
+struct QkBakIdentity
+{
+    int nProduct = 0;
+    int nYear = 0;
+    QString strUnit;
+    QString strOperatorName;
+    QString strOperatorNo;
+};
+
+// Creates in a new, empty data file every table the program's year data files
+// hold (the application's system tables and each module's). May throw
+// DatabaseError.
+using BakCreateTables = std::function<void(Database* pDb)>;
+
+// Packs the bound database into an archive file, or unpacks one into it. Built
+// on the stack for one operation; after a load the header members hold the
+// archive's values.
+//
+// Restoring (modes 2 and 3) builds the new data file beside the bound one and
+// puts it in the bound file's place only once every row is in: then the
+// bound database is left closed and the caller opens it anew. Any failure
+// leaves the bound file untouched and its database open.
+class CQkMDBBak
+{
+public:
+    // pDb: the source when saving, the target when loading; open.
+    // createTables: needed by modes 2 and 3.
+    CQkMDBBak(Database* pDb, const QkBakIdentity& identity, BakCreateTables createTables = {});
+
+    // Writes the archive to a temporary file beside strPath and renames it
+    // into place when complete; a failure leaves no file behind and shows its
+    // message.
+    bool SaveArchive(const QString& strPath);
+
+    // Reads strPath in nMode (BakMode). False without a message for a file
+    // that is empty, of another kind, product or year; false after a message
+    // for a file that cannot be opened or is damaged, and after the reader's
+    // questions are declined.
+    bool LoadArchive(const QString& strPath, int nMode);
+
+    // The tables in archive order.
+    bool ListTables(QStringList& tables);
+
+    QString m_strSignature;     // the nine signature bytes
+    QString m_strReadSignature; // the signature part of the archive's first text
+    QString m_strSourcePath;    // path of the data file the archive was made from
+    int m_nProduct = 0;
+    int m_nYear = 0;
+    QString m_strUnit;
+    QString m_strOperator;      // "name(number)"
+    QString m_strTime;          // "%Y年%m月%d日%H时%M分"
+    QString m_strIdCode;        // identification code of the bound database
+    QString m_strArchiveIdCode; // identification code read from an archive
+    Database* m_pDb = nullptr;
+
+private:
+    bool WriteArchive(BakWriter& ar);
+    bool WriteTable(const QString& strTable, BakWriter& ar);
+    bool ReadArchive(int nMode, BakReader& ar);
+    bool RestoreTables(int nTables, BakReader& ar);
+    bool ReadTable(BakReader& ar, Database* pDst);
+
+    QkBakIdentity m_identity;
+    BakCreateTables m_createTables;
+};
