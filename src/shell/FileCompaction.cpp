@@ -41,6 +41,10 @@ QString buildCopy(const QString& path, const QString& copy,
         return QStringLiteral("创建 “") + copy + QStringLiteral("” 失败！");
     try {
         createTables(&target);
+        // Creating tables may write default rows (the version row); the copy
+        // must hold exactly the source's rows.
+        for (const QString& table : target.tableNames())
+            target.execute(QStringLiteral("DELETE FROM \"%1\"").arg(table));
     } catch (const DatabaseError&) {
         return QStringLiteral("创建 “") + copy + QStringLiteral("” 失败！");
     }

@@ -51,6 +51,7 @@ TEST_F(CompactionTest, ShorterCopyReplacesTheFileWithTheSameRows)
                   .arg(before - after));
     EXPECT_TRUE(app.m_env.m_db.isOpen());
     EXPECT_EQ(QueryScalarInt(&app.m_env.m_db, "SELECT Count(*) FROM OPR"), 2);
+    EXPECT_EQ(QueryScalarInt(&app.m_env.m_db, "SELECT Count(*) FROM SysCsTab WHERE Cs=9133 AND CsN=1"), 1);
     EXPECT_FALSE(QFile::exists(path + "_qkCopy"));
 }
 
