@@ -1,5 +1,20 @@
 #include "payroll/GzApp.h"
 
+#include "forms/QkPageSet.h"
+
+CGzApp::CGzApp()
+{
+    SetPageSetHooks({[](Database* pDb) {
+                         CQkPageSet::CreatePageTables(pDb);
+                         CQkPageSet::CreateFontTable(pDb);
+                     },
+                     [](Database* pDb, int nFlag) {
+                         CQkPageSet pageSet;
+                         pageSet.LoadDefaults(nFlag, QStringLiteral("0"));
+                         pageSet.Save(pDb, nFlag, QStringLiteral("0"));
+                     }});
+}
+
 void CGzApp::SetIdentity()
 {
     m_nProduct = 13;

@@ -6,6 +6,7 @@
 class CGzApp : public CQkApp
 {
 public:
+    CGzApp();
     void SetIdentity() override;
     int GetDbMinorVersion() const override { return CQkApp::GetDbMinorVersion() + 4; }
 };

@@ -158,6 +158,11 @@ bool CQkApp::HasModuleRight(int nModule, const QString& strCode) const
     return HasRight(QStringLiteral("%1%2").arg(nModule + 100).arg(strCode).right(4));
 }
 
+QkBakIdentity CQkApp::BakIdentity()
+{
+    return {m_nProduct, m_env.GetYear(), m_env.GetUnitName(), m_env.GetOperatorName(), m_env.GetOperatorNo()};
+}
+
 QString CQkApp::ProgramSettingsKey() const
 {
     return ProgramSettingsPath(m_nProduct, m_strVersion);

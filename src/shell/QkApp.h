@@ -2,6 +2,7 @@
 
 #include "common/QkLogHost.h"
 #include "common/QkLogTask.h"
+#include "common/QkMDBBak.h"
 #include "platform/Database.h"
 #include "shell/QkEnvironment.h"
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CCaculate;
 class CQkAppFrame;
@@ -73,6 +75,25 @@ public:
     QString UpdaterParameters() const;
     void ExitInstance();
 
+    // Administration commands: whether the operator logged in may use
+    // command nId now; no value for a command that is always enabled.
+    std::optional<bool> IsAdminCommandEnabled(int nId, bool bDocumentOpen) const;
+    virtual QString GetInterfaceFileName() const { return QStringLiteral("DOZE.TXT"); }
+    virtual QString GetInterfaceFormat();
+    // Writes the interface format file into strFolder and lets every module
+    // export its data there; false (after its message) when the file cannot
+    // be created.
+    bool ExportInterfaceData(const QString& strFolder);
+    virtual bool CanExportDocuments() const { return HasRight(QStringLiteral("0012")); }
+    virtual void LogExport(const QString& strNote);
+    // The first module that opens the operation-log view; false when none does.
+    bool OpenLogView();
+
+    // Administration: rebuild the year data file or the log file into a
+    // compact copy (operator 101 only).
+    void OnCompactDataFile();
+    void OnCompactLogFile();
+
     // The windows of the program; none in tests of the rules.
     void SetFrame(CQkAppFrame* pFrame) { m_pFrame = pFrame; }
     CQkAppFrame* Frame() const { return m_pFrame; }
@@ -125,6 +146,9 @@ public:
     void SetPageSetHooks(PageSetHooks hooks) { m_pageSetHooks = std::move(hooks); }
     void InitPageSets(Database* pDb, const QList<int>& ids);
 
+    // What a table archive records of this program and login.
+    QkBakIdentity BakIdentity();
+
     // Settings paths of this product and version.
     QString ProgramSettingsKey() const;
     QString DataFileSettingsKey() const;
@@ -165,6 +189,13 @@ private:
     void setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();
+    // Calls visit(table, column, condition) for every reference to codes of
+    // strKind that a module declares and the schema holds, until it answers false.
+    void
+    forEachCodeReference(Database* pDb, const QString& strKind,
+                         const std::function<bool(const QString&, const QString&, const QString&)>& visit);
+    void compactFile(Database* pDb, const std::function<void(Database*)>& createTables,
+                     const QString& strWhat, int nLogCode);
 
     PageSetHooks m_pageSetHooks;
     CQkAppFrame* m_pFrame = nullptr;

@@ -9,6 +9,7 @@
 #include "shell/MonthStartArray.h"
 #include "shell/QkAppFrame.h"
 #include "shell/QkDataType.h"
+#include "shell/RoutineBackup.h"
 
 #include <QRegularExpression>
 
@@ -112,6 +113,7 @@ void CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     }
     if (m_pFrame)
         m_pFrame->ShowTemplateBox(true);
+    CRoutineBackup(ProgramSettingsKey()).BackupData(m_env, BakIdentity(), m_strDataExt);
 }
 
 void CQkApp::StampVersionRows(Database* pDb)

@@ -145,23 +145,32 @@ void CQkApp::GetRightList(QStringList* pCodes, QStringList* pNames)
     }
 }
 
-bool CQkApp::IsCodeUnused(Database* pDb, const QString& strKind, const QString& strCode, const int* pnCode)
+void CQkApp::forEachCodeReference(
+    Database* pDb, const QString& strKind,
+    const std::function<bool(const QString&, const QString&, const QString&)>& visit)
 {
-    const QVariant value = pnCode ? QVariant(*pnCode) : QVariant(strCode);
     for (CQkDataType* pType : m_listDataTypes) {
         QStringList tables, columns, conditions;
         pType->GetCodeReferences(strKind, &tables, &columns, &conditions);
-        for (qsizetype i = 0; i < tables.size(); ++i) {
-            if (!isSchemaName(pDb, tables[i], columns.value(i)))
-                continue;
-            const QString sql =
-                QStringLiteral("SELECT COUNT(*) from %1 where %2=?").arg(tables[i], columns[i]) +
-                conditions.value(i);
-            if (QueryScalarInt(pDb, sql, {value}) > 0)
-                return false;
-        }
+        for (qsizetype i = 0; i < tables.size(); ++i)
+            if (isSchemaName(pDb, tables[i], columns.value(i)) &&
+                !visit(tables[i], columns[i], conditions.value(i)))
+                return;
     }
-    return true;
+}
+
+bool CQkApp::IsCodeUnused(Database* pDb, const QString& strKind, const QString& strCode, const int* pnCode)
+{
+    const QVariant value = pnCode ? QVariant(*pnCode) : QVariant(strCode);
+    bool unused = true;
+    forEachCodeReference(
+        pDb, strKind, [&](const QString& table, const QString& column, const QString& condition) {
+            const QString sql =
+                QStringLiteral("SELECT COUNT(*) from %1 where %2=?").arg(table, column) + condition;
+            unused = QueryScalarInt(pDb, sql, {value}) == 0;
+            return unused;
+        });
+    return unused;
 }
 
 void CQkApp::RenameCodeReferences(Database* pDb, const QString& strKind, const QString& strOld,
@@ -171,17 +180,12 @@ void CQkApp::RenameCodeReferences(Database* pDb, const QString& strKind, const Q
     const QVariant newValue = pnOld && pnNew ? QVariant(*pnNew) : QVariant(strNew);
     // The caller's transaction, or this one, holds every update: none or all.
     Transaction trans(*pDb);
-    for (CQkDataType* pType : m_listDataTypes) {
-        QStringList tables, columns, conditions;
-        pType->GetCodeReferences(strKind, &tables, &columns, &conditions);
-        for (qsizetype i = 0; i < tables.size(); ++i) {
-            if (!isSchemaName(pDb, tables[i], columns.value(i)))
-                continue;
-            pDb->execute(QStringLiteral("update %1 set %2=? where %2=?").arg(tables[i], columns[i]) +
-                             conditions.value(i),
+    forEachCodeReference(
+        pDb, strKind, [&](const QString& table, const QString& column, const QString& condition) {
+            pDb->execute(QStringLiteral("update %1 set %2=? where %2=?").arg(table, column) + condition,
                          {newValue, oldValue});
-        }
-    }
+            return true;
+        });
     trans.commit();
 }
 

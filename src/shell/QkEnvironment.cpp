@@ -242,39 +242,36 @@ bool CQkEnvironment::LoadRights()
     }
 }
 
-QString CQkEnvironment::GetUnitName(bool bReload)
+const QString& CQkEnvironment::reloaded(const QString& strField, bool bReload)
 {
     if (bReload)
         LoadUnitInfo(false);
-    return m_strUnitName;
+    return strField;
+}
+
+QString CQkEnvironment::GetUnitName(bool bReload)
+{
+    return reloaded(m_strUnitName, bReload);
 }
 
 QString CQkEnvironment::GetSupervisor(bool bReload)
 {
-    if (bReload)
-        LoadUnitInfo(false);
-    return m_strSupervisor;
+    return reloaded(m_strSupervisor, bReload);
 }
 
 QString CQkEnvironment::GetIdCode(bool bReload)
 {
-    if (bReload)
-        LoadUnitInfo(false);
-    return m_strIdCode;
+    return reloaded(m_strIdCode, bReload);
 }
 
 QString CQkEnvironment::GetLegalRep(bool bReload)
 {
-    if (bReload)
-        LoadUnitInfo(false);
-    return m_strLegalRep;
+    return reloaded(m_strLegalRep, bReload);
 }
 
 QString CQkEnvironment::GetT13(bool bReload)
 {
-    if (bReload)
-        LoadUnitInfo(false);
-    return m_strT13;
+    return reloaded(m_strT13, bReload);
 }
 
 int CQkEnvironment::GetYear(bool bReload)

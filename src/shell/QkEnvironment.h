@@ -72,6 +72,8 @@ public:
     int m_nListStyle = 0;
 
 private:
+    // A field of SYSTAB, read again first when bReload.
+    const QString& reloaded(const QString& strField, bool bReload);
     bool readOperator(const QString& strSql, const QVariantList& params, bool bTakeNumber);
 
     QString m_strFolder;

@@ -2,7 +2,7 @@
 #include "common/DbPasswords.h"
 #include "common/QkDbset.h"
 
-#include "support/QtPrinters.h"
+#include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
 #include "platform/Statement.h"

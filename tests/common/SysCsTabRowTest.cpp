@@ -2,7 +2,7 @@
 
 #include "common/DbAccess.h"
 
-#include "support/QtPrinters.h"
+#include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

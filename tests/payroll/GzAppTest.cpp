@@ -1,6 +1,8 @@
 #include "payroll/GzApp.h"
 
-#include "support/QtPrinters.h"
+#include "common/DbAccess.h"
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -17,4 +19,19 @@ TEST(GzApp, PayrollProductIdentity)
     EXPECT_EQ(app.GetDbMinorVersion(), 22);
     EXPECT_EQ(app.m_strVersion, "A4.6");
     EXPECT_EQ(app.m_strFullVersion, "A4.6.22");
+}
+
+TEST(GzApp, NewYearFilesHoldThePageSettingsTables)
+{
+    TempDir dir;
+    CGzApp app;
+    app.InitIdentity();
+    Database db;
+    ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
+    app.CreateSystemTables(&db);
+    for (const char* table : {"QKPAGESET", "FIELDWIDTH", "QKFONT"})
+        EXPECT_TRUE(TableExists(&db, table)) << table;
+    app.InitPageSets(&db, {145, 146});
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM QKPAGESET WHERE sFieldMode='0'"), 2);
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM QKFONT"), 8);
 }

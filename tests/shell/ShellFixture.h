@@ -4,7 +4,7 @@
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
 
-#include "support/QtPrinters.h"
+#include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
 // A module for tests: number, rights, references and answers given by the test.

@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "support/QtPrinters.h"
+#include "support/QStringPrinter.h"
 
 #include <QFileInfo>
 

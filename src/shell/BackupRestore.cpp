@@ -1,0 +1,144 @@
+#include "shell/BackupRestore.h"
+
+#include "common/DbAccess.h"
+#include "common/QkLogTask.h"
+#include "common/QkMDBBak.h"
+#include "common/QkNumber.h"
+#include "common/SysCsTabRow.h"
+#include "platform/Message.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace BackupRestore {
+
+QString ProposedTargetName(const QString& strUnit, const QDate& today, int nYear, const QString& strExt)
+{
+    const QString tail =
+        QStringLiteral("%1_%2_%3.bak").arg(10000 + today.month() * 100 + today.day()).arg(nYear).arg(strExt);
+    return QStringLiteral("%1%2").arg(strUnit).arg(today.year()) + tail.mid(1);
+}
+
+QString ReadMediumFolder(Database* pParamDb)
+{
+    CSysCsTabRow row(pParamDb);
+    QString folder = row.GetValue(CS_BACKUP_PLACE, 1);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+void WriteMediumFolder(Database* pParamDb, const QString& strFolder)
+{
+    CSysCsTabRow row(pParamDb), medium;
+    medium.Set(CS_BACKUP_PLACE, 1, QString(), strFolder);
+    row.Replace(medium);
+}
+
+namespace {
+bool loads(const QString& path, CQkMDBBak& bak)
+{
+    return bak.LoadArchive(path, BAK_MODE_SIGNATURE) && bak.LoadArchive(path, BAK_MODE_HEADER);
+}
+} // namespace
+
+QStringList FindArchives(Database* pDb, const QString& strFolder, const QString& strExt,
+                         const QkBakIdentity& identity)
+{
+    QStringList found;
+    QDirIterator it(strFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        if (info.suffix().compare(QLatin1String("bak"), Qt::CaseInsensitive) != 0 ||
+            info.completeBaseName().right(3).compare(strExt, Qt::CaseInsensitive) != 0)
+            continue;
+        CQkMDBBak bak(pDb, identity);
+        if (loads(info.absoluteFilePath(), bak))
+            found.append(info.absoluteFilePath());
+    }
+    found.sort();
+    return found;
+}
+
+QString ArchiveDescription(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
+                           bool* pbValid)
+{
+    CQkMDBBak bak(pDb, identity);
+    *pbValid = loads(strPath, bak);
+    if (!*pbValid)
+        return {};
+    const QString kilobytes = FormatNumber(double(QFileInfo(strPath).size() / 1024), 0, 0, 0, false);
+    const QString indent(4, QLatin1Char(' '));
+    return indent + QStringLiteral("这是一个可用备份件：\r\n") + indent +
+           QStringLiteral("备份件长度为：%1千字节。\r\n").arg(kilobytes) + indent +
+           QStringLiteral("原始数据文件名：%1\r\n").arg(bak.m_strSourcePath) + indent +
+           QStringLiteral("数据文件的主体：%1\r\n").arg(bak.m_strUnit) + indent +
+           QStringLiteral("原备份人：%1\r\n").arg(bak.m_strOperator) + indent +
+           QStringLiteral("备份时间：%1\r\n").arg(bak.m_strTime) + indent +
+           QStringLiteral("请按“恢复数据”按扭即可将所选备份件中的数据") +
+           QStringLiteral("替换您当前年度文件中的数据！");
+}
+
+bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QString& strTarget)
+{
+    if (!QFileInfo(strMedium).isDir()) {
+        ShowMessage(QStringLiteral("“%1”不存在！").arg(strMedium), Msg::IconWarning);
+        return false;
+    }
+    if (QFileInfo::exists(strTarget) && ShowMessage(QStringLiteral("“%1”已存在，覆盖它吗？").arg(strTarget),
+                                                    Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return false;
+    QFile::remove(strTarget);
+    if (!QFile::copy(strArchive, strTarget)) {
+        CQkLogTask(22, QStringLiteral("数据备份失败。"));
+        ShowMessage(QStringLiteral("从“%1”到“%2”拷贝文件失败！").arg(strArchive, strTarget),
+                    Msg::IconWarning);
+        return false;
+    }
+    CQkLogTask(22, QStringLiteral("成功地进行了数据备份。"));
+    return true;
+}
+
+RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
+                      const std::function<void(Database*)>& createTables)
+{
+    const QString file = pDb->path();
+    const QString safety = file + QStringLiteral(".bak");
+    QFile::remove(safety);
+    if (!QFile::copy(file, safety)) {
+        ShowMessage(
+            QStringLiteral("复制当前数据文件：\n%1\n\t成\n%2\n时出错，请退出查看该文件！").arg(file, safety),
+            Msg::IconError);
+        return RestoreResult::Failed;
+    }
+    CQkMDBBak bak(pDb, identity, createTables);
+    if (bak.LoadArchive(strPath, BAK_MODE_RESTORE)) {
+        OpenDatabase(pDb, file);
+        ShowMessage(QStringLiteral("数据恢复成功！\n  请退出重新注册。"), Msg::IconInformation);
+        CQkLogTask(23, QStringLiteral("成功地进行了数据恢复"));
+        return RestoreResult::Restored;
+    }
+    if (bak.m_strArchiveIdCode != bak.m_strIdCode && pDb->isOpen())
+        return RestoreResult::Declined;
+    CQkLogTask(23, QStringLiteral("数据恢复失败。"));
+    ShowMessage(QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！"), Msg::IconError);
+    pDb->close();
+    QFile::remove(file + QStringLiteral(".failed"));
+    QFile::rename(file, file + QStringLiteral(".failed"));
+    if (!QFile::copy(safety, file)) {
+        QFile::rename(file + QStringLiteral(".failed"), file);
+        ShowMessage(
+            QStringLiteral(
+                "复原原数据失败！\n  当前数据文件被破坏，您只有新建一套账，\n然后从其它备件中恢复数据！"),
+            Msg::IconError);
+    } else {
+        QFile::remove(file + QStringLiteral(".failed"));
+    }
+    OpenDatabase(pDb, file);
+    return RestoreResult::Failed;
+}
+
+} // namespace BackupRestore

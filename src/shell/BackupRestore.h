@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Database;
+struct QkBakIdentity;
+
+// The rules of the backup and restore dialog: names, the remembered medium
+// folder and the archives a folder offers for a restore.
+namespace BackupRestore {
+
+// The name proposed for a backup on a medium: unit, today's date, the year of
+// the file and its extension, e.g. "××单位20050305_2005_gzd.bak".
+QString ProposedTargetName(const QString& strUnit, const QDate& today, int nYear, const QString& strExt);
+
+// The medium folder remembered in the parameters file (SysCsTab 9006/1),
+// ending with "/"; the user's home folder when none is kept.
+QString ReadMediumFolder(Database* pParamDb);
+void WriteMediumFolder(Database* pParamDb, const QString& strFolder);
+
+// Every archive under strFolder and its subfolders that this product can
+// restore into the open year (pDb, open): files "*<ext>.bak" (any case) whose signature
+// and header load for identity.
+QStringList FindArchives(Database* pDb, const QString& strFolder, const QString& strExt,
+                         const QkBakIdentity& identity);
+
+// The hint text describing a loadable archive's header, as the dialog shows it.
+QString ArchiveDescription(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
+                           bool* pbValid);
+
+// Copies the written archive to strTarget in strMedium, asking before an
+// existing file is replaced; shows the failures and logs the outcome.
+bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QString& strTarget);
+
+enum class RestoreResult
+{
+    Restored,
+    Declined,
+    Failed
+};
+
+// Restores the archive strPath over the year data file open in pDb: a safety
+// copy of the file is kept as "<file>.bak" first and put back when the
+// restore fails. Shows the outcome and logs it; pDb is open again afterwards
+// (on the restored file after success).
+RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
+                      const std::function<void(Database*)>& createTables);
+
+} // namespace BackupRestore

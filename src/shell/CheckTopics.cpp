@@ -1,0 +1,85 @@
+#include "shell/CheckTopics.h"
+
+#include "common/DbAccess.h"
+#include "common/SysCsTabRow.h"
+#include "platform/Transaction.h"
+
+#include <cmath>
+
+QList<CCheckTopic> CCheckTopics::Load(Database* pDb)
+{
+    CSysCsTabRowArray rows;
+    CSysCsTabRow(pDb).ReadAll(CS_CHECK_TOPICS, &rows);
+    QList<CCheckTopic> topics;
+    for (const CSysCsTabRow& row : rows)
+        topics.append({row.m_nCsN, row.m_strCsNa, row.m_strCsVal});
+    return topics;
+}
+
+int CCheckTopics::NextNumber(Database* pDb)
+{
+    return QueryScalarInt(pDb,
+                          QStringLiteral("Select iif(Count(*)>0,max(CsN),0) From SysCsTab Where Cs=9005")) +
+           1;
+}
+
+QString CCheckTopics::Store(Database* pDb, const CCheckTopic& topic, int nOldNumber)
+{
+    CSysCsTabRow table(pDb), existing;
+    if ((nOldNumber == 0 || topic.m_nNumber != nOldNumber) &&
+        table.Read(CS_CHECK_TOPICS, topic.m_nNumber, &existing) == 1)
+        return QStringLiteral("此序号的主题已存在！");
+    Transaction trans(*pDb);
+    if (nOldNumber != 0)
+        table.Delete(CS_CHECK_TOPICS, nOldNumber);
+    CSysCsTabRow row;
+    row.Set(CS_CHECK_TOPICS, topic.m_nNumber, topic.m_strTopic, topic.m_strFormula);
+    table.Insert(row);
+    trans.commit();
+    return {};
+}
+
+void CCheckTopics::Delete(Database* pDb, int nNumber)
+{
+    CSysCsTabRow(pDb).Delete(CS_CHECK_TOPICS, nNumber);
+}
+
+QString CCheckTopics::CopyText(const QList<CCheckTopic>& topics)
+{
+    QString text;
+    for (const CCheckTopic& topic : topics)
+        text += topic.m_strTopic + QLatin1Char('\n') + topic.m_strFormula + QLatin1Char('\n');
+    return text;
+}
+
+QList<int> CCheckTopics::Paste(Database* pDb, const QString& strText)
+{
+    QList<int> numbers;
+    int number = NextNumber(pDb);
+    QString rest = strText;
+    Transaction trans(*pDb);
+    CSysCsTabRow table(pDb);
+    while (rest.size() > 1 && rest.contains(QLatin1Char('\n'))) {
+        const qsizetype end = rest.indexOf(QLatin1Char('\n'));
+        const QString topic = rest.left(end);
+        rest = rest.mid(end + 1);
+        qsizetype formulaEnd = rest.indexOf(QLatin1Char('\n'));
+        if (formulaEnd < 0)
+            formulaEnd = rest.size();
+        const QString formula = rest.left(formulaEnd);
+        rest = rest.mid(formulaEnd + 1);
+        CSysCsTabRow row;
+        row.Set(CS_CHECK_TOPICS, number, topic, formula);
+        table.Insert(row);
+        numbers.append(number++);
+    }
+    trans.commit();
+    return numbers;
+}
+
+CCheckTopics::State CCheckTopics::StateOf(bool bEvaluated, double dValue)
+{
+    if (!bEvaluated)
+        return Error;
+    return std::fabs(dValue) < 0.1 ? Passed : Failed;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Database;
+
+// One data-relationship check topic: a formula of the year data file that
+// comes out as zero when the relation holds (SysCsTab group 9005).
+struct CCheckTopic
+{
+    int m_nNumber = 0;
+    QString m_strTopic;   // at most 200 GBK bytes
+    QString m_strFormula; // at most 200 GBK bytes
+};
+
+// The topics of a year data file and their states in one check run.
+class CCheckTopics
+{
+public:
+    enum State
+    {
+        NotChecked = 0,
+        Error = 1,
+        Passed = 2,
+        Failed = 3
+    };
+
+    static QList<CCheckTopic> Load(Database* pDb);
+    static int NextNumber(Database* pDb);
+    // Stores a topic; when modifying, nOldNumber is the number it was opened
+    // with (0 for a new topic). Returns the refusal to show, or "" when stored.
+    static QString Store(Database* pDb, const CCheckTopic& topic, int nOldNumber);
+    static void Delete(Database* pDb, int nNumber);
+    // The clipboard text of some topics: topic and formula, each on a line.
+    static QString CopyText(const QList<CCheckTopic>& topics);
+    // Adds the topics of a clipboard text under the next free numbers and
+    // returns their numbers.
+    static QList<int> Paste(Database* pDb, const QString& strText);
+
+    // The state of a formula's result: passed when its absolute value is
+    // below 0.1.
+    static State StateOf(bool bEvaluated, double dValue);
+};

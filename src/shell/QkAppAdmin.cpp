@@ -1,0 +1,85 @@
+// The administration commands' enabling rules and the interface-data export.
+#include "shell/QkApp.h"
+
+#include "common/QkTextFile.h"
+#include "platform/Message.h"
+#include "shell/AdminCommands.h"
+#include "shell/QkDataType.h"
+
+#include <QDir>
+
+std::optional<bool> CQkApp::IsAdminCommandEnabled(int nId, bool bDocumentOpen) const
+{
+    const bool manager = m_env.GetOperatorNo() == QLatin1String("101");
+    switch (nId) {
+    case AdminCmd::Login:
+        return !bDocumentOpen;
+    case AdminCmd::DataCheck:
+        return HasRight(QStringLiteral("0003")) || HasRight(QStringLiteral("0004"));
+    case AdminCmd::SpecialPrint:
+        return HasRight(QStringLiteral("0005"));
+    case AdminCmd::Backup:
+        return !bDocumentOpen && (manager || HasRight(QStringLiteral("0006")));
+    case AdminCmd::SqlMaintenance:
+        return !bDocumentOpen && (manager || HasRight(QStringLiteral("0007")));
+    case AdminCmd::YearInfo:
+    case AdminCmd::NewYearFile:
+    case AdminCmd::YearEndTransfer:
+    case AdminCmd::MonthStart:
+    case AdminCmd::Operators:
+    case AdminCmd::ViewLog:
+    case AdminCmd::Restore:
+    case AdminCmd::ExportInterface:
+    case AdminCmd::CompactData:
+    case AdminCmd::CompactLog:
+        return manager;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString CQkApp::GetInterfaceFormat()
+{
+    QString format;
+    for (CQkDataType* pType : m_listDataTypes)
+        format += pType->GetInterfaceFormat();
+    return format;
+}
+
+bool CQkApp::ExportInterfaceData(const QString& strFolder)
+{
+    QString folder = strFolder;
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    const QString remembered = QDir::currentPath();
+    QDir::setCurrent(folder);
+    CQkTextFile file;
+    if (!file.Open(QDir(folder).filePath(GetInterfaceFileName()),
+                   CQkTextFile::modeCreate | CQkTextFile::modeWrite | CQkTextFile::typeText, false,
+                   nullptr)) {
+        QDir::setCurrent(remembered);
+        ShowMessage(QStringLiteral("创建格式文件失败！"), Msg::IconError);
+        return false;
+    }
+    file.WriteText(GetInterfaceFormat(), true);
+    for (CQkDataType* pType : m_listDataTypes) {
+        QDir::setCurrent(folder);
+        pType->ExportInterfaceData();
+    }
+    QDir::setCurrent(remembered);
+    file.Close();
+    return true;
+}
+
+void CQkApp::LogExport(const QString& strNote)
+{
+    CQkLogTask(29, strNote);
+}
+
+bool CQkApp::OpenLogView()
+{
+    for (CQkDataType* pType : m_listDataTypes)
+        if (pType->OpenLogView())
+            return true;
+    return false;
+}

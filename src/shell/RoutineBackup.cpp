@@ -1,0 +1,119 @@
+#include "shell/RoutineBackup.h"
+
+#include "common/QkDate.h"
+#include "common/QkMDBBak.h"
+#include "common/QkNumber.h"
+#include "common/QkPath.h"
+#include "common/QkRegistry.h"
+#include "common/QkShell.h"
+#include "common/QkString.h"
+#include "common/SysCsTabRow.h"
+#include "platform/Message.h"
+#include "platform/SettingsKey.h"
+#include "shell/QkEnvironment.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+QString stripTrailingSeparators(QString path)
+{
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        path.chop(1);
+    return path;
+}
+
+bool isDue(int nTime, int nDays)
+{
+    switch (nTime) {
+    case 0:
+        return nDays >= 1;
+    case 1:
+        return nDays >= 7;
+    case 2:
+        return nDays >= 30;
+    default:
+        return true;
+    }
+}
+} // namespace
+
+QString CRoutineBackup::DefaultFolder()
+{
+    return GetDefaultDataFolder() + QStringLiteral("/备份");
+}
+
+void CRoutineBackup::ReadSettings(int* pMode, int* pTime, QString* pPath) const
+{
+    *pMode = 1;
+    *pTime = 1;
+    pPath->clear();
+    CQkRegistry reg;
+    QString value;
+    if (reg.ReadString(SettingsRoot::CurrentUser, m_strKey, QStringLiteral("BakMode"), value))
+        *pMode = StrToIntDef(value, 0);
+    if (reg.ReadString(SettingsRoot::CurrentUser, m_strKey, QStringLiteral("BakTime"), value))
+        *pTime = StrToIntDef(value, 0);
+    if (reg.ReadString(SettingsRoot::CurrentUser, m_strKey, QStringLiteral("BakPath"), value))
+        *pPath = TrimChars(value, kWhiteSpace);
+    if (pPath->isEmpty())
+        *pPath = DefaultFolder();
+}
+
+void CRoutineBackup::WriteSettings(int nMode, int nTime, const QString& strPath) const
+{
+    CQkRegistry reg;
+    for (const char* name : {"BakMode", "BakTime", "BakPath"})
+        reg.DeleteValue(SettingsRoot::CurrentUser, m_strKey, QLatin1String(name));
+    if (nMode == 0)
+        reg.WriteString(SettingsRoot::CurrentUser, m_strKey, QStringLiteral("BakMode"), QStringLiteral("0"));
+    if (nTime != 1)
+        reg.WriteString(SettingsRoot::CurrentUser, m_strKey, QStringLiteral("BakTime"),
+                        QString::number(nTime));
+    const QString path = stripTrailingSeparators(strPath);
+    if (path.compare(DefaultFolder(), Qt::CaseInsensitive) != 0)
+        reg.WriteString(SettingsRoot::CurrentUser, m_strKey, QStringLiteral("BakPath"), path);
+}
+
+bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identity, const QString& strExt,
+                                const QString& strToday) const
+{
+    int mode = 1, time = 1;
+    QString folder;
+    ReadSettings(&mode, &time, &folder);
+    if (mode == 0)
+        return false;
+    Database* pDb = env.GetDatabase();
+    const QString today =
+        strToday.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) : strToday;
+    try {
+        CSysCsTabRow row(pDb), last;
+        row.Read(CS_GENERAL, 1, &last);
+        if (last.m_strCsVal.size() == 8) {
+            if (!isDue(time, GetDateDiff(last.m_strCsVal, today, false)))
+                return false;
+            folder = stripTrailingSeparators(folder);
+            CQkPath().CreateFolder(folder);
+            const QString archive =
+                QStringLiteral("%1/%2%3_%4_%5.bak")
+                    .arg(folder, env.GetUnitName(),
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
+                    .arg(env.GetYear())
+                    .arg(strExt);
+            CQkMDBBak bak(pDb, identity);
+            if (!bak.SaveArchive(archive)) {
+                ShowMessage(QStringLiteral("按例执行备份失败！"), Msg::IconError);
+                return false;
+            }
+            ShowMessage(QStringLiteral("按例执行备份成功，备件：\n%1").arg(archive), Msg::IconInformation);
+        }
+        CSysCsTabRow stamp;
+        stamp.Set(CS_GENERAL, 1, QStringLiteral("最近一次数据备份时间"), today);
+        row.Replace(stamp);
+        return true;
+    } catch (const DatabaseError&) {
+        ShowMessage(QStringLiteral("按例执行备份失败！"), Msg::IconError);
+        return false;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Database;
+
+// Runs an operator's SQL text on the year data file as exactly one statement
+// inside a transaction, and commits only when bCommit() answers true. Running
+// the operator's text is the purpose; it is never split or rewritten. False
+// (with the file unchanged) when the database refuses the statement; the
+// refusal's text goes to *pError.
+bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function<bool()>& bCommit,
+                       QString* pError = nullptr);

@@ -1,0 +1,45 @@
+#include "shell/YearEndTransfer.h"
+
+#include "common/DbAccess.h"
+#include "common/QkLogTask.h"
+#include "shell/QkApp.h"
+#include "shell/QkDataType.h"
+#include "shell/QkEnvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString CYearEndTransfer::FindPreviousYearFile(const QString& strFolder, int nYear, const QString& strExt)
+{
+    for (int year = nYear - 1; year >= nYear - 10; --year) {
+        const QString path = QDir(strFolder).filePath(QStringLiteral("%1.%2").arg(year).arg(strExt));
+        if (!QFileInfo::exists(path))
+            continue;
+        CQkEnvironment env;
+        if (env.Open(path, QStringLiteral("101"), false, strExt))
+            return env.GetFileName();
+    }
+    return {};
+}
+
+bool CYearEndTransfer::IsItemEmpty(Database* pDb, const QString& strTables)
+{
+    for (const QString& table : strTables.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        // Only tables of the file's own schema reach the statement.
+        if (!TableExists(pDb, table))
+            continue;
+        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From \"%1\"").arg(table)) > 0)
+            return false;
+    }
+    return true;
+}
+
+void CYearEndTransfer::Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
+                                int nFromYear, int nToYear,
+                                const std::function<void(const QString&)>& pStatus)
+{
+    for (int code : codes)
+        if (CQkDataType* pType = app.FindDataType(code / 1000))
+            pType->TransferItem(code / 100 % 10, code % 100, pSrc, pDst, pStatus);
+    CQkLogTask(6, QStringLiteral("转账：%1到%2").arg(nFromYear).arg(nToYear));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CQkApp;
+class CQkEnvironment;
+class Database;
+
+// The year-end transfer: carries chosen items of the previous year's file
+// into the open one through the modules that own them.
+class CYearEndTransfer
+{
+public:
+    // The nearest earlier year file of the account set (up to ten years back)
+    // that opens as a year data file; empty when there is none.
+    static QString FindPreviousYearFile(const QString& strFolder, int nYear, const QString& strExt);
+    // True when none of the blank-separated tables holds a row (or a table is missing).
+    static bool IsItemEmpty(Database* pDb, const QString& strTables);
+
+    // Runs the items (codes of CQkApp::GetTransferItems) from pSrc into pDst
+    // and logs "转账：<from>到<to>". pStatus shows the modules' progress texts.
+    static void Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst, int nFromYear,
+                         int nToYear, const std::function<void(const QString&)>& pStatus);
+};

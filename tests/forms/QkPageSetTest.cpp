@@ -1,0 +1,85 @@
+#include "forms/QkPageSet.h"
+
+#include "common/DbAccess.h"
+#include "shell/QkApp.h"
+#include "shell/QkDataType.h"
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A module that wants its document type 145 printed landscape.
+class LandscapeModule : public CQkDataType
+{
+public:
+    void GetDefaultPageSet(int nFlag, const QString&, CQkPageSet* p) override
+    {
+        if (nFlag == 145) {
+            p->PageCopies = 0;
+            p->PageRow = 22;
+        }
+    }
+};
+} // namespace
+
+class PageSetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
+        CQkPageSet::CreatePageTables(&db);
+        CQkPageSet::CreateFontTable(&db);
+    }
+    TempDir dir;
+    Database db;
+};
+
+TEST_F(PageSetTest, LandscapeIsStoredPortraitAndLoadsExchanged)
+{
+    CQkPageSet set;
+    set.PageCopies = 0;
+    set.PageWidth = 2970;
+    set.PageLength = 2100;
+    set.m_arrWidths = {8, 12, 5};
+    set.m_lfTitle.lfItalic = 255;
+    set.Save(&db, 170, "3");
+    EXPECT_EQ(QueryScalarString(&db, "SELECT PageWidth||'x'||PageLength FROM QKPAGESET"), "2100x2970");
+
+    CQkPageSet loaded;
+    loaded.Load(&db, 170, " 3 ");
+    EXPECT_EQ(loaded.PageWidth, 2970);
+    EXPECT_EQ(loaded.PageLength, 2100);
+    EXPECT_EQ(loaded.m_arrWidths, QList<int>({8, 12, 5}));
+    EXPECT_EQ(loaded.m_lfTitle.lfItalic, 255);
+    EXPECT_EQ(loaded.m_lfTitle.lfFaceName, "黑体");
+    EXPECT_FALSE(loaded != set);
+    loaded.m_strFieldMode = "other";
+    EXPECT_FALSE(loaded != set) << "the key is not compared";
+    loaded.m_lfTail.lfWeight = 700;
+    EXPECT_TRUE(loaded != set);
+}
+
+TEST_F(PageSetTest, MissingRowsGiveTheModulesDefaults)
+{
+    CQkApp app;
+    LandscapeModule module;
+    module.m_nType = 6;
+    app.AddDataType(&module);
+    CQkPageSet set;
+    set.Load(&db, 145, "0");
+    EXPECT_EQ(set.PageRow, 22);
+    EXPECT_EQ(set.PageWidth, 2970) << "module defaults are given portrait";
+    EXPECT_EQ(set.PageLength, 2100);
+    EXPECT_EQ(set.m_lfText.lfHeight, -14);
+    EXPECT_EQ(set.m_lfHead.lfFaceName, "楷体_GB2312");
+    set.Load(&db, 146, "0");
+    EXPECT_EQ(set.PageWidth, 2100);
+
+    db.execute("INSERT INTO FIELDWIDTH VALUES (147, '1', 9, 3)");
+    db.execute("INSERT INTO FIELDWIDTH VALUES (147, '1', 0, 1)");
+    db.execute("INSERT INTO FIELDWIDTH VALUES (147, '1', 5, 2)");
+    set.Load(&db, 147, "1");
+    EXPECT_EQ(set.m_arrWidths, QList<int>({1, 2, 3}));
+}

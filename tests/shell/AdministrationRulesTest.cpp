@@ -1,0 +1,114 @@
+#include "ShellFixture.h"
+
+#include "platform/MessageRecorder.h"
+#include "shell/AccountSetSearch.h"
+#include "shell/SqlMaintenance.h"
+#include "shell/YearEndTransfer.h"
+#include "support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+class TransferModule : public TestModule
+{
+public:
+    TransferModule() : TestModule(6) { transferItems = {0}; }
+    void TransferItem(int nGroup, int nItem, Database*, Database* pDst,
+                      const std::function<void(const QString&)>& status) override
+    {
+        calls.append(QString("transfer %1 %2").arg(nGroup).arg(nItem));
+        pDst->execute("INSERT INTO GzFmt VALUES ('1')");
+        if (status)
+            status("01");
+    }
+};
+
+void writeJunk(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(QByteArray(4096, 'j'));
+}
+} // namespace
+
+TEST(YearEndTransfer, FindsTheNearestEarlierFileThatOpens)
+{
+    TempDir dir;
+    TestApp app;
+    ASSERT_TRUE(app.makeYearFile(dir.file("2021.gzd"), 2021));
+    writeJunk(dir.file("2023.gzd"));
+    EXPECT_EQ(CYearEndTransfer::FindPreviousYearFile(dir.path(), 2024, "gzd"), dir.file("2021.gzd"));
+    EXPECT_EQ(CYearEndTransfer::FindPreviousYearFile(dir.path(), 2032, "gzd"), "") << "older than ten years";
+    EXPECT_EQ(CYearEndTransfer::FindPreviousYearFile(dir.path(), 2031, "gzd"), dir.file("2021.gzd"));
+}
+
+TEST(YearEndTransfer, RunsTheChosenItemsThroughTheirModules)
+{
+    TempDir dir;
+    TestApp app;
+    TransferModule module;
+    module.AddDocTemplate();
+    ASSERT_TRUE(app.makeYearFile(dir.file("2023.gzd"), 2023));
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    Database src, dst;
+    ASSERT_TRUE(OpenDatabase(&src, dir.file("2023.gzd")));
+    ASSERT_TRUE(OpenDatabase(&dst, dir.file("2024.gzd")));
+    dst.execute("CREATE TABLE GzFmt (KNO CHAR(1))");
+    EXPECT_TRUE(CYearEndTransfer::IsItemEmpty(&dst, " GzFmt Missing"));
+    QStringList status;
+    CYearEndTransfer::Transfer(app, {6000}, &src, &dst, 2023, 2024, [&](const QString& s) { status << s; });
+    EXPECT_EQ(module.calls.last(), "transfer 0 0");
+    EXPECT_EQ(status, QStringList{"01"});
+    EXPECT_FALSE(CYearEndTransfer::IsItemEmpty(&dst, "GzFmt"));
+    EXPECT_TRUE(CYearEndTransfer::IsItemEmpty(&dst, ""));
+}
+
+TEST(AccountSetSearch, ListsFoldersWithAYearFileThatOpens)
+{
+    TempDir dir;
+    TestApp app;
+    QDir(dir.path()).mkpath("甲单位/sub");
+    QDir(dir.path()).mkpath("乙单位");
+    QDir(dir.path()).mkpath("丙单位");
+    ASSERT_TRUE(app.makeYearFile(dir.file("甲单位/2023.gzd"), 2023));
+    writeJunk(dir.file("甲单位/2024.gzd"));
+    ASSERT_TRUE(app.makeYearFile(dir.file("乙单位/sub2024.gzd"), 2024));
+    ASSERT_TRUE(app.makeYearFile(dir.file("丙单位/.2022.gzd"), 2022));
+
+    const CAccountSetSearch search("gzd");
+    EXPECT_EQ(search.ListYears(dir.file("甲单位")), QStringList{"2023"});
+    EXPECT_EQ(search.ListYears(dir.file("丙单位")), QStringList());
+    QStringList entered;
+    EXPECT_EQ(search.Search(dir.path() + "/",
+                            [&](const QString& f) {
+                                entered << f;
+                                return true;
+                            }),
+              QStringList{dir.file("甲单位")});
+    EXPECT_EQ(entered.size(), 4);
+    EXPECT_EQ(search.Search(dir.path(), [](const QString&) { return false; }), QStringList()) << "stopped";
+    EXPECT_EQ(CAccountSetSearch::SearchRoots().value(0), QDir::homePath());
+}
+
+TEST(SqlMaintenance, OneStatementInATransactionCommittedOnlyOnYes)
+{
+    TempDir dir;
+    TestApp app;
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+    EXPECT_TRUE(RunMaintenanceSql(&db, "UPDATE SYSTAB SET NA='甲'", [] { return false; }));
+    EXPECT_EQ(QueryScalarString(&db, "SELECT NA FROM SYSTAB"), "××单位");
+    EXPECT_TRUE(RunMaintenanceSql(&db, "UPDATE SYSTAB SET NA='甲'", [] { return true; }));
+    EXPECT_EQ(QueryScalarString(&db, "SELECT NA FROM SYSTAB"), "甲");
+    QString error;
+    EXPECT_FALSE(RunMaintenanceSql(
+        &db, "UPDATE SYSTAB SET NA='乙'; DELETE FROM OPR", [] { return true; }, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM OPR"), 2);
+    EXPECT_FALSE(RunMaintenanceSql(&db, "UPDATE Nope SET A=1", [] { return true; }));
+    EXPECT_EQ(db.transactionDepth(), 0);
+}

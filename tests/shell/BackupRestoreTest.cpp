@@ -1,0 +1,101 @@
+#include "ShellFixture.h"
+
+#include "common/QkMDBBak.h"
+#include "platform/MessageRecorder.h"
+#include "shell/BackupRestore.h"
+#include "support/QStringPrinter.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+TEST(BackupRestore, ProposedNameAndMediumFolder)
+{
+    EXPECT_EQ(BackupRestore::ProposedTargetName("××单位", QDate(2005, 3, 5), 2005, "gzd"),
+              "××单位20050305_2005_gzd.bak");
+    EXPECT_EQ(BackupRestore::ProposedTargetName("甲", QDate(2024, 12, 31), 2024, "gzd"),
+              "甲20241231_2024_gzd.bak");
+
+    TempDir dir;
+    TestApp app;
+    ASSERT_TRUE(app.OpenParamFileAt(dir.file("p.PST")));
+    EXPECT_EQ(BackupRestore::ReadMediumFolder(&app.m_dbParam), QDir::homePath() + "/");
+    BackupRestore::WriteMediumFolder(&app.m_dbParam, "/media/usb/bak/");
+    BackupRestore::WriteMediumFolder(&app.m_dbParam, "/media/usb/bak");
+    EXPECT_EQ(BackupRestore::ReadMediumFolder(&app.m_dbParam), "/media/usb/bak/");
+}
+
+TEST(BackupRestore, OnlyArchivesOfThisProductAndYearAreOffered)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    TestApp app;
+    app.InitIdentity();
+    QDir(dir.path()).mkpath("media/sub");
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    ASSERT_TRUE(app.makeYearFile(dir.file("2023.gzd"), 2023));
+    ASSERT_TRUE(app.m_env.Open(dir.file("2023.gzd"), "101", false, "gzd"));
+    ASSERT_TRUE(
+        CQkMDBBak(app.m_env.GetDatabase(), app.BakIdentity()).SaveArchive(dir.file("media/a2023_gzd.bak")));
+    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
+    const QkBakIdentity identity = app.BakIdentity();
+    ASSERT_TRUE(
+        CQkMDBBak(app.m_env.GetDatabase(), identity).SaveArchive(dir.file("media/sub/b2024_GZD.BAK")));
+    QFile::copy(dir.file("2024.gzd"), dir.file("media/2024.gzd.bak"));
+
+    EXPECT_EQ(BackupRestore::FindArchives(app.m_env.GetDatabase(), dir.file("media"), "gzd", identity),
+              QStringList{dir.file("media/sub/b2024_GZD.BAK")});
+    bool valid = false;
+    const QString hint = BackupRestore::ArchiveDescription(
+        app.m_env.GetDatabase(), dir.file("media/sub/b2024_GZD.BAK"), identity, &valid);
+    EXPECT_TRUE(valid);
+    EXPECT_TRUE(hint.startsWith("    这是一个可用备份件：\r\n")) << hint.toStdString();
+    EXPECT_TRUE(hint.contains("    数据文件的主体：××单位\r\n"));
+    BackupRestore::ArchiveDescription(app.m_env.GetDatabase(), dir.file("media/2024.gzd.bak"), identity,
+                                      &valid);
+    EXPECT_FALSE(valid);
+}
+
+TEST(BackupRestore, CopyToMediumAsksBeforeReplacing)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    QFile f(dir.file("a.bak"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("archive");
+    f.close();
+    EXPECT_FALSE(BackupRestore::CopyToMedium(dir.file("a.bak"), dir.file("none"), dir.file("none/b.bak")));
+    EXPECT_EQ(rec.last(), "“" + dir.file("none") + "”不存在！");
+    EXPECT_TRUE(BackupRestore::CopyToMedium(dir.file("a.bak"), dir.path(), dir.file("b.bak")));
+    rec.answer({Msg::IdNo});
+    EXPECT_FALSE(BackupRestore::CopyToMedium(dir.file("a.bak"), dir.path(), dir.file("b.bak")));
+    EXPECT_EQ(rec.last(), "“" + dir.file("b.bak") + "”已存在，覆盖它吗？");
+}
+
+TEST(BackupRestore, RestoreGivesBackTheArchivedRowsOrKeepsTheFile)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    TestApp app;
+    app.InitIdentity();
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
+    Database* db = app.m_env.GetDatabase();
+    const QkBakIdentity identity = app.BakIdentity();
+    ASSERT_TRUE(CQkMDBBak(db, identity).SaveArchive(dir.file("x2024_gzd.bak")));
+    db->execute("UPDATE SYSTAB SET NA='改过'");
+    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
+    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), identity, createTables),
+              BackupRestore::RestoreResult::Restored);
+    EXPECT_EQ(rec.last(), "数据恢复成功！\n  请退出重新注册。");
+    ASSERT_TRUE(db->isOpen());
+    EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "××单位");
+
+    // Another identification code: the operator declines and nothing changes.
+    db->execute("UPDATE SYSTAB SET AN='X1', NA='留下'");
+    rec.answer({Msg::IdNo});
+    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), identity, createTables),
+              BackupRestore::RestoreResult::Declined);
+    EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "留下");
+}

@@ -1,0 +1,61 @@
+#include "ShellFixture.h"
+
+#include "shell/CheckTopics.h"
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+class CheckTopicsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+        ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+    }
+    QList<int> numbers()
+    {
+        QList<int> out;
+        for (const CCheckTopic& t : CCheckTopics::Load(&db))
+            out.append(t.m_nNumber);
+        return out;
+    }
+    TempDir dir;
+    TestApp app;
+    Database db;
+};
+
+TEST_F(CheckTopicsTest, StoreProposeModifyAndDelete)
+{
+    EXPECT_EQ(CCheckTopics::NextNumber(&db), 1);
+    EXPECT_EQ(CCheckTopics::Store(&db, {1, "工资合计", "gzz(1)-gzz(2)"}, 0), "");
+    EXPECT_EQ(CCheckTopics::Store(&db, {3, "扣款", "1-1"}, 0), "");
+    EXPECT_EQ(CCheckTopics::NextNumber(&db), 4);
+    EXPECT_EQ(CCheckTopics::Store(&db, {1, "重复", "0"}, 0), "此序号的主题已存在！");
+    EXPECT_EQ(CCheckTopics::Store(&db, {1, "改", "0"}, 3), "此序号的主题已存在！");
+    EXPECT_EQ(CCheckTopics::Store(&db, {7, "扣款", "2-2"}, 3), "");
+    EXPECT_EQ(numbers(), QList<int>({1, 7}));
+    EXPECT_EQ(CCheckTopics::Store(&db, {7, "扣款二", "2-2"}, 7), "") << "same number kept";
+    EXPECT_EQ(CCheckTopics::Load(&db).last().m_strTopic, "扣款二");
+    CCheckTopics::Delete(&db, 1);
+    EXPECT_EQ(numbers(), QList<int>({7}));
+}
+
+TEST_F(CheckTopicsTest, CopiedTopicsPasteUnderTheNextFreeNumbers)
+{
+    CCheckTopics::Store(&db, {2, "甲", "1"}, 0);
+    CCheckTopics::Store(&db, {5, "乙", "2"}, 0);
+    const QString text = CCheckTopics::CopyText(CCheckTopics::Load(&db));
+    EXPECT_EQ(text, "甲\n1\n乙\n2\n");
+    EXPECT_EQ(CCheckTopics::Paste(&db, text), QList<int>({6, 7}));
+    EXPECT_EQ(numbers(), QList<int>({2, 5, 6, 7}));
+    EXPECT_EQ(CCheckTopics::Load(&db)[3].m_strFormula, "2");
+}
+
+TEST(CheckTopics, StatesOfResults)
+{
+    EXPECT_EQ(CCheckTopics::StateOf(true, 0.05), CCheckTopics::Passed);
+    EXPECT_EQ(CCheckTopics::StateOf(true, -0.1), CCheckTopics::Failed);
+    EXPECT_EQ(CCheckTopics::StateOf(true, 0.0999), CCheckTopics::Passed);
+    EXPECT_EQ(CCheckTopics::StateOf(false, 0), CCheckTopics::Error);
+}

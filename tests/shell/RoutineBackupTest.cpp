@@ -1,0 +1,81 @@
+#include "ShellFixture.h"
+
+#include "common/QkRegistry.h"
+#include "common/QkShell.h"
+#include "common/SysCsTabRow.h"
+#include "platform/MessageRecorder.h"
+#include "platform/SettingsKey.h"
+#include "shell/RoutineBackup.h"
+#include "support/QStringPrinter.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+class RoutineBackupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CQkRegistry().DeleteKeyTree(SettingsRoot::CurrentUser, key);
+        app.InitIdentity();
+        ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
+        backup.WriteSettings(1, 1, dir.file("bak"));
+    }
+    QStringList archives() { return QDir(dir.file("bak")).entryList(QDir::Files); }
+    bool run(const QString& today) { return backup.BackupData(app.m_env, app.BakIdentity(), "gzd", today); }
+    QString lastDate()
+    {
+        return QueryScalarString(app.m_env.GetDatabase(), "SELECT CsVal FROM SysCsTab WHERE Cs=0 AND CsN=1");
+    }
+
+    const QString key = "Software\\DaVavo\\13\\A4.6";
+    TempDir dir;
+    TestApp app;
+    CRoutineBackup backup{key};
+    MessageRecorder rec;
+};
+
+TEST_F(RoutineBackupTest, FirstLoginRecordsTheDateThenBacksUpWhenDue)
+{
+    EXPECT_TRUE(run("20240301"));
+    EXPECT_EQ(lastDate(), "20240301");
+    EXPECT_TRUE(archives().isEmpty());
+    EXPECT_FALSE(run("20240307")) << "six days";
+    EXPECT_TRUE(archives().isEmpty());
+    EXPECT_TRUE(run("20240308"));
+    ASSERT_EQ(archives().size(), 1);
+    EXPECT_TRUE(archives()[0].startsWith("××单位") && archives()[0].endsWith("_2024_gzd.bak"));
+    EXPECT_EQ(rec.last(), "按例执行备份成功，备件：\n" + dir.file("bak/" + archives()[0]));
+    EXPECT_EQ(lastDate(), "20240308");
+
+    backup.WriteSettings(1, 2, dir.file("bak"));
+    EXPECT_FALSE(run("20240406"));
+    EXPECT_TRUE(run("20240407")) << "thirty days";
+}
+
+TEST_F(RoutineBackupTest, ManualModeDoesNothing)
+{
+    backup.WriteSettings(0, 1, dir.file("bak"));
+    EXPECT_FALSE(run("20240301"));
+    EXPECT_EQ(lastDate(), "");
+}
+
+TEST_F(RoutineBackupTest, SettingsKeepOnlyWhatDiffersFromTheDefaults)
+{
+    CQkRegistry reg;
+    QStringList names, data;
+    backup.WriteSettings(1, 1, CRoutineBackup::DefaultFolder() + "/");
+    reg.EnumValues(SettingsRoot::CurrentUser, key, names, data, 1);
+    EXPECT_EQ(names, QStringList());
+    backup.WriteSettings(0, 2, "/data/bak/");
+    reg.EnumValues(SettingsRoot::CurrentUser, key, names, data, 1);
+    EXPECT_EQ(names, QStringList({"BakMode", "BakPath", "BakTime"}));
+    EXPECT_EQ(data, QStringList({"0", "/data/bak", "2"}));
+    int mode = -1, time = -1;
+    QString path;
+    backup.ReadSettings(&mode, &time, &path);
+    EXPECT_EQ(QList<int>({mode, time}), QList<int>({0, 2}));
+    EXPECT_EQ(path, "/data/bak");
+}
