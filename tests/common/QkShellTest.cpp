@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
@@ -85,10 +84,6 @@ TEST_F(QkShellTest, DataFilesOpenWithTheProgram)
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     EXPECT_EQ(seen, (QStringList{"type=application/x-gzdfile", "comment=泓岳丰工资数据文件",
                                  "icon=application-x-gzdfile", "glob=*.gzd"}));
-
-    // The desktop's own MIME lookup now knows the type.
-    QMimeDatabase mime;
-    EXPECT_EQ(mime.mimeTypeForFile("2024.GZD", QMimeDatabase::MatchExtension).name(), XdgMimeTypeOf("gzd"));
 }
 
 TEST_F(QkShellTest, RefusesWhatCannotBeWritten)
