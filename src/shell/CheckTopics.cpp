@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "common/SysCsTabRow.h"
+#include "formula/CaculateChild.h"
 #include "platform/Transaction.h"
 
 #include <cmath>
@@ -82,4 +83,34 @@ CCheckTopics::State CCheckTopics::StateOf(bool bEvaluated, double dValue)
     if (!bEvaluated)
         return Error;
     return std::fabs(dValue) < 0.1 ? Passed : Failed;
+}
+
+void CCheckTopics::EnsureVariables(Database* pDb)
+{
+    if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From QkVar Where nSoft=0")) >= 1)
+        return;
+    CQkVarList list;
+    list.SetDefaults();
+    list.Save(pDb);
+}
+
+QList<CCheckTopics::State> CCheckTopics::Evaluate(Database* pDb, const QString& strFile, int nYear,
+                                                  int nMonth, const QStringList& formulas)
+{
+    CCaculateChild eval;
+    eval.SelectAccountDatabase(strFile);
+    eval.m_defaultRef.m_nYear = nYear;
+    eval.m_defaultRef.m_nMonth = nMonth;
+    eval.m_defaultRef.m_nDay = 1;
+    eval.m_varList.Load(pDb);
+    eval.m_bCommentMode = true;
+    eval.m_bLabelFilter = false;
+    eval.Prepare();
+    QList<State> states;
+    for (const QString& formula : formulas) {
+        double value = 0;
+        const bool ok = eval.EvaluateNumber(value, formula);
+        states.append(StateOf(ok, value));
+    }
+    return states;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -41,4 +42,12 @@ public:
     // The state of a formula's result: passed when its absolute value is
     // below 0.1.
     static State StateOf(bool bEvaluated, double dValue);
+
+    // Fills the variables of the checks (module 0) with their defaults when
+    // the file has none, so that formulas can use #z, #y and #y1.
+    static void EnsureVariables(Database* pDb);
+    // Evaluates the formulas for month nMonth of the year file strFile (open
+    // in pDb, year nYear), with the checks' variables; one state per formula.
+    static QList<State> Evaluate(Database* pDb, const QString& strFile, int nYear, int nMonth,
+                                 const QStringList& formulas);
 };

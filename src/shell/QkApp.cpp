@@ -4,6 +4,7 @@
 #include "common/DbAccess.h"
 #include "common/QkNumber.h"
 #include "common/SysCsTabRow.h"
+#include "formula/FormulaHost.h"
 #include "platform/Message.h"
 #include "platform/SettingsKey.h"
 #include "shell/QkDataType.h"
@@ -22,14 +23,24 @@ CQkApp::CQkApp()
 {
     g_pApp = this;
     CQkLogTask::SetLogHost(this);
+    // The formula engine reaches the open file and the modules through this.
+    SetFormulaHost({[this] { return &m_env.m_db; }, [this] { return m_env.GetOperatorName(); },
+                    [this](CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
+                           int* pType) { return CallFunction(pEval, strName, strArgs, pResult, pType); },
+                    [this](int nSoft, CQkVarList* pList) {
+                        if (CQkDataType* pType = FindDataType(nSoft))
+                            pType->GetDefaultVariables(pList);
+                    }});
 }
 
 CQkApp::~CQkApp()
 {
     if (g_pApp == this)
         g_pApp = nullptr;
-    if (CQkLogTask::GetLogHost() == this)
+    if (CQkLogTask::GetLogHost() == this) {
         CQkLogTask::SetLogHost(nullptr);
+        SetFormulaHost({});
+    }
 }
 
 int CQkApp::GetLogDataYear() const

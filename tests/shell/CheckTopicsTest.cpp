@@ -59,3 +59,14 @@ TEST(CheckTopics, StatesOfResults)
     EXPECT_EQ(CCheckTopics::StateOf(true, 0.0999), CCheckTopics::Passed);
     EXPECT_EQ(CCheckTopics::StateOf(false, 0), CCheckTopics::Error);
 }
+
+TEST_F(CheckTopicsTest, FormulasAreEvaluatedForTheChosenMonth)
+{
+    CCheckTopics::EnsureVariables(&db);
+    EXPECT_GE(QueryScalarInt(&db, "SELECT Count(*) FROM QKVAR WHERE nSoft=0"), 1);
+    const QList<CCheckTopics::State> states = CCheckTopics::Evaluate(
+        &db, dir.file("2024.gzd"), 2024, 3, {"0.05", "-0.1", "abc", "/*注*/ 2-2", "len(#z)-len(#z)"});
+    EXPECT_EQ(states,
+              QList<CCheckTopics::State>({CCheckTopics::Passed, CCheckTopics::Failed, CCheckTopics::Error,
+                                          CCheckTopics::Passed, CCheckTopics::Passed}));
+}

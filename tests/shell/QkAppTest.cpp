@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "common/SysCsTabRow.h"
+#include "formula/FormulaHost.h"
 #include "platform/MessageRecorder.h"
 #include "platform/Statement.h"
 #include "shell/MonthStartArray.h"
@@ -238,4 +239,19 @@ TEST(QkApp, DatabaseEngineWorks)
 {
     TestApp app;
     EXPECT_TRUE(app.CheckDaoEngine());
+}
+
+TEST(QkApp, FormulasReachTheModulesFunctions)
+{
+    TestApp app;
+    TestModule payroll(6);
+    payroll.functionName = "gzb";
+    payroll.AddDocTemplate();
+    const CFormulaHost& host = GetFormulaHost();
+    ASSERT_TRUE(host.callFunction);
+    QString result;
+    int type = 0;
+    EXPECT_EQ(host.callFunction(nullptr, "gzb", "", &result, &type), 1);
+    EXPECT_EQ(result, "6");
+    EXPECT_EQ(host.dataFile(), &app.m_env.m_db);
 }
