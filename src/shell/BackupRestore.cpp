@@ -7,17 +7,28 @@
 #include "common/SysCsTabRow.h"
 #include "platform/Message.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 
 namespace BackupRestore {
 
+QString SafeFileNamePart(const QString& strText)
+{
+    QString safe;
+    for (QChar c : strText)
+        safe += QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20 ? QChar(u'_') : c;
+    while (safe.startsWith(QLatin1Char('.')))
+        safe.remove(0, 1);
+    return safe;
+}
+
 QString ProposedTargetName(const QString& strUnit, const QDate& today, int nYear, const QString& strExt)
 {
     const QString tail =
         QStringLiteral("%1_%2_%3.bak").arg(10000 + today.month() * 100 + today.day()).arg(nYear).arg(strExt);
-    return QStringLiteral("%1%2").arg(strUnit).arg(today.year()) + tail.mid(1);
+    return QStringLiteral("%1%2").arg(SafeFileNamePart(strUnit)).arg(today.year()) + tail.mid(1);
 }
 
 QString ReadMediumFolder(Database* pParamDb)
@@ -102,12 +113,38 @@ bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QSt
     return true;
 }
 
+namespace {
+QString uniqueSafetyCopy(const QString& file, const QString& archive)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    for (int n = 0;; ++n) {
+        const QString name = QStringLiteral("%1.%2-%3.safe").arg(file, stamp).arg(n);
+        if (!QFileInfo::exists(name) && QFileInfo(name) != QFileInfo(archive))
+            return name;
+    }
+}
+
+// Puts the safety copy back over the file; false when that failed too.
+bool putBack(Database* pDb, const QString& file, const QString& safety)
+{
+    pDb->close();
+    const QString failed = file + QStringLiteral(".failed");
+    QFile::remove(failed);
+    QFile::rename(file, failed);
+    if (!QFile::copy(safety, file)) {
+        QFile::rename(failed, file);
+        return false;
+    }
+    QFile::remove(failed);
+    return OpenDatabase(pDb, file);
+}
+} // namespace
+
 RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
                       const std::function<void(Database*)>& createTables)
 {
     const QString file = pDb->path();
-    const QString safety = file + QStringLiteral(".bak");
-    QFile::remove(safety);
+    const QString safety = uniqueSafetyCopy(file, strPath);
     if (!QFile::copy(file, safety)) {
         ShowMessage(
             QStringLiteral("复制当前数据文件：\n%1\n\t成\n%2\n时出错，请退出查看该文件！").arg(file, safety),
@@ -117,27 +154,25 @@ RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity
     CQkMDBBak bak(pDb, identity, createTables);
     if (bak.LoadArchive(strPath, BAK_MODE_RESTORE)) {
         OpenDatabase(pDb, file);
+        QFile::remove(safety);
         ShowMessage(QStringLiteral("数据恢复成功！\n  请退出重新注册。"), Msg::IconInformation);
         CQkLogTask(23, QStringLiteral("成功地进行了数据恢复"));
         return RestoreResult::Restored;
     }
-    if (bak.m_strArchiveIdCode != bak.m_strIdCode && pDb->isOpen())
+    if (bak.m_strArchiveIdCode != bak.m_strIdCode && pDb->isOpen()) {
+        QFile::remove(safety);
         return RestoreResult::Declined;
+    }
     CQkLogTask(23, QStringLiteral("数据恢复失败。"));
     ShowMessage(QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！"), Msg::IconError);
-    pDb->close();
-    QFile::remove(file + QStringLiteral(".failed"));
-    QFile::rename(file, file + QStringLiteral(".failed"));
-    if (!QFile::copy(safety, file)) {
-        QFile::rename(file + QStringLiteral(".failed"), file);
+    if (!putBack(pDb, file, safety)) {
         ShowMessage(
             QStringLiteral(
                 "复原原数据失败！\n  当前数据文件被破坏，您只有新建一套账，\n然后从其它备件中恢复数据！"),
             Msg::IconError);
-    } else {
-        QFile::remove(file + QStringLiteral(".failed"));
+        return RestoreResult::FileLost;
     }
-    OpenDatabase(pDb, file);
+    QFile::remove(safety);
     return RestoreResult::Failed;
 }
 

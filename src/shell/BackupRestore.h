@@ -13,6 +13,11 @@ struct QkBakIdentity;
 // folder and the archives a folder offers for a restore.
 namespace BackupRestore {
 
+// A text made safe to stand in a file name: separators, wildcards and other
+// characters a file system refuses become "_", and leading dots go, so that a
+// unit name can never lead a backup outside its folder.
+QString SafeFileNamePart(const QString& strText);
+
 // The name proposed for a backup on a medium: unit, today's date, the year of
 // the file and its extension, e.g. "××单位20050305_2005_gzd.bak".
 QString ProposedTargetName(const QString& strUnit, const QDate& today, int nYear, const QString& strExt);
@@ -36,16 +41,19 @@ QString ArchiveDescription(Database* pDb, const QString& strPath, const QkBakIde
 // existing file is replaced; shows the failures and logs the outcome.
 bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QString& strTarget);
 
+// Failed: the file is as it was. FileLost: the restore failed and the safety
+// copy could not be put back; the program must log in anew.
 enum class RestoreResult
 {
     Restored,
     Declined,
-    Failed
+    Failed,
+    FileLost,
 };
 
 // Restores the archive strPath over the year data file open in pDb: a safety
-// copy of the file is kept as "<file>.bak" first and put back when the
-// restore fails. Shows the outcome and logs it; pDb is open again afterwards
+// copy of the file is kept first under a name of its own (never the archive
+// itself) and put back when the restore fails. Shows the outcome and logs it; pDb is open again afterwards
 // (on the restored file after success).
 RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
                       const std::function<void(Database*)>& createTables);

@@ -3,6 +3,7 @@
 #include "common/DbAccess.h"
 #include "common/SysCsTabRow.h"
 #include "formula/CaculateChild.h"
+#include "platform/Gbk.h"
 #include "platform/Transaction.h"
 
 #include <cmath>
@@ -24,8 +25,19 @@ int CCheckTopics::NextNumber(Database* pDb)
            1;
 }
 
+QString CCheckTopics::CheckLimits(const CCheckTopic& topic)
+{
+    if (GbkLength(topic.m_strTopic) > kMaxBytes)
+        return QStringLiteral("主题不能超过200个字节！");
+    if (GbkLength(topic.m_strFormula) > kMaxBytes)
+        return QStringLiteral("公式不能超过200个字节！");
+    return {};
+}
+
 QString CCheckTopics::Store(Database* pDb, const CCheckTopic& topic, int nOldNumber)
 {
+    if (const QString refusal = CheckLimits(topic); !refusal.isEmpty())
+        return refusal;
     CSysCsTabRow table(pDb), existing;
     if ((nOldNumber == 0 || topic.m_nNumber != nOldNumber) &&
         table.Read(CS_CHECK_TOPICS, topic.m_nNumber, &existing) == 1)
@@ -53,13 +65,11 @@ QString CCheckTopics::CopyText(const QList<CCheckTopic>& topics)
     return text;
 }
 
-QList<int> CCheckTopics::Paste(Database* pDb, const QString& strText)
+QList<int> CCheckTopics::Paste(Database* pDb, const QString& strText, QString* pRefusal)
 {
-    QList<int> numbers;
+    QList<CCheckTopic> topics;
     int number = NextNumber(pDb);
     QString rest = strText;
-    Transaction trans(*pDb);
-    CSysCsTabRow table(pDb);
     while (rest.size() > 1 && rest.contains(QLatin1Char('\n'))) {
         const qsizetype end = rest.indexOf(QLatin1Char('\n'));
         const QString topic = rest.left(end);
@@ -67,12 +77,24 @@ QList<int> CCheckTopics::Paste(Database* pDb, const QString& strText)
         qsizetype formulaEnd = rest.indexOf(QLatin1Char('\n'));
         if (formulaEnd < 0)
             formulaEnd = rest.size();
-        const QString formula = rest.left(formulaEnd);
+        topics.append({number++, topic, rest.left(formulaEnd)});
         rest = rest.mid(formulaEnd + 1);
+    }
+    for (const CCheckTopic& topic : topics) {
+        if (const QString refusal = CheckLimits(topic); !refusal.isEmpty()) {
+            if (pRefusal)
+                *pRefusal = refusal;
+            return {};
+        }
+    }
+    QList<int> numbers;
+    Transaction trans(*pDb);
+    CSysCsTabRow table(pDb);
+    for (const CCheckTopic& topic : topics) {
         CSysCsTabRow row;
-        row.Set(CS_CHECK_TOPICS, number, topic, formula);
+        row.Set(CS_CHECK_TOPICS, topic.m_nNumber, topic.m_strTopic, topic.m_strFormula);
         table.Insert(row);
-        numbers.append(number++);
+        numbers.append(topic.m_nNumber);
     }
     trans.commit();
     return numbers;

@@ -29,15 +29,19 @@ public:
 
     static QList<CCheckTopic> Load(Database* pDb);
     static int NextNumber(Database* pDb);
+    static constexpr int kMaxBytes = 200; // of a topic and of a formula, in GBK bytes
+    // The refusal of a text too long for its column, or "".
+    static QString CheckLimits(const CCheckTopic& topic);
     // Stores a topic; when modifying, nOldNumber is the number it was opened
     // with (0 for a new topic). Returns the refusal to show, or "" when stored.
     static QString Store(Database* pDb, const CCheckTopic& topic, int nOldNumber);
     static void Delete(Database* pDb, int nNumber);
     // The clipboard text of some topics: topic and formula, each on a line.
     static QString CopyText(const QList<CCheckTopic>& topics);
-    // Adds the topics of a clipboard text under the next free numbers and
-    // returns their numbers.
-    static QList<int> Paste(Database* pDb, const QString& strText);
+    // Adds the topics of a clipboard text under the next free numbers, all or
+    // none, and returns their numbers; a text too long gives *pRefusal and
+    // adds nothing.
+    static QList<int> Paste(Database* pDb, const QString& strText, QString* pRefusal = nullptr);
 
     // The state of a formula's result: passed when its absolute value is
     // below 0.1.

@@ -139,6 +139,7 @@ bool CQkApp::OpenParamFileAt(const QString& strPath)
     }
     try {
         m_bLogOn = CQkLogTask::ReadLogSwitch(&m_dbParam);
+        m_placements.Load(&m_dbParam);
         CSysCsTabRow row(&m_dbParam), update;
         if (row.Read(9142, 1, &update) == 1)
             m_nUpdateNo = StrToIntDef(update.m_strCsVal, 0);

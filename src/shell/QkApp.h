@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DlgPlacementStore.h"
 #include "common/QkLogHost.h"
 #include "common/QkLogTask.h"
 #include "common/QkMDBBak.h"
@@ -155,6 +156,7 @@ public:
 
     QList<CQkDataType*> m_listDataTypes;
     CQkEnvironment m_env;
+    CDlgPlacementStore m_placements;
     int m_nBkBitmapId = 0;
     int m_nUnprintableLeft = 0; // 0.1 mm
     int m_nUnprintableTop = 0;  // 0.1 mm

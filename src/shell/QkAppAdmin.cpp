@@ -22,16 +22,18 @@ std::optional<bool> CQkApp::IsAdminCommandEnabled(int nId, bool bDocumentOpen) c
         return !bDocumentOpen && (manager || HasRight(QStringLiteral("0006")));
     case AdminCmd::SqlMaintenance:
         return !bDocumentOpen && (manager || HasRight(QStringLiteral("0007")));
+    // These replace or rebuild the open year file under any open document.
+    case AdminCmd::Restore:
+    case AdminCmd::CompactData:
+    case AdminCmd::CompactLog:
+        return !bDocumentOpen && manager;
     case AdminCmd::YearInfo:
     case AdminCmd::NewYearFile:
     case AdminCmd::YearEndTransfer:
     case AdminCmd::MonthStart:
     case AdminCmd::Operators:
     case AdminCmd::ViewLog:
-    case AdminCmd::Restore:
     case AdminCmd::ExportInterface:
-    case AdminCmd::CompactData:
-    case AdminCmd::CompactLog:
         return manager;
     default:
         return std::nullopt;

@@ -47,6 +47,11 @@ bool CQkApp::LaunchUpdater()
 
 void CQkApp::ExitInstance()
 {
+    try {
+        m_placements.Save(&m_dbParam);
+    } catch (const DatabaseError&) {
+        // A lost dialog position is not worth failing the exit over.
+    }
     CQkLogTask::EndTask(QString());
     m_env.Close();
     m_dbParam.close();

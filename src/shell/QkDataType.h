@@ -56,10 +56,12 @@ public:
     virtual void GetTransferItems(QList<int>* /*pCodes*/, QStringList* /*pNames*/, QStringList* /*pTables*/)
     {
     }
-    // pStatus shows progress texts; may be empty.
-    virtual void TransferItem(int /*nGroup*/, int /*nItem*/, Database* /*pSrc*/, Database* /*pDst*/,
+    // pStatus shows progress texts; may be empty. False when the item's data
+    // could not be carried over.
+    virtual bool TransferItem(int /*nGroup*/, int /*nItem*/, Database* /*pSrc*/, Database* /*pDst*/,
                               const std::function<void(const QString&)>& /*pStatus*/)
     {
+        return true;
     }
     virtual bool CanChangeMonthStart(int /*nCsN*/, const QString& /*strNew*/, const QString& /*strOld*/)
     {

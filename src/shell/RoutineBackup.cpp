@@ -10,6 +10,7 @@
 #include "common/SysCsTabRow.h"
 #include "platform/Message.h"
 #include "platform/SettingsKey.h"
+#include "shell/BackupRestore.h"
 #include "shell/QkEnvironment.h"
 
 #include <QDate>
@@ -97,7 +98,7 @@ bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identi
             CQkPath().CreateFolder(folder);
             const QString archive =
                 QStringLiteral("%1/%2%3_%4_%5.bak")
-                    .arg(folder, env.GetUnitName(),
+                    .arg(folder, BackupRestore::SafeFileNamePart(env.GetUnitName()),
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
                     .arg(env.GetYear())
                     .arg(strExt);

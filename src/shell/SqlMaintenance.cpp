@@ -1,5 +1,6 @@
 #include "shell/SqlMaintenance.h"
 
+#include "common/QkLogTask.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 
@@ -14,7 +15,10 @@ bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function
             *pError = e.message();
         return false;
     }
-    if (bCommit())
+    const bool commit = bCommit();
+    if (commit)
         trans.commit();
+    // Right 0007 can change operators and rights: every run leaves a trace.
+    CQkLogTask(30, (commit ? QStringLiteral("提交：") : QStringLiteral("放弃：")) + strSql);
     return true;
 }

@@ -10,6 +10,8 @@ class Database;
 // inside a transaction, and commits only when bCommit() answers true. Running
 // the operator's text is the purpose; it is never split or rewritten. False
 // (with the file unchanged) when the database refuses the statement; the
-// refusal's text goes to *pError.
+// refusal's text goes to *pError, for the dialog to show. Every statement
+// run is written to the operation log with its text and whether it was
+// committed.
 bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function<bool()>& bCommit,
                        QString* pError = nullptr);

@@ -34,12 +34,23 @@ bool CYearEndTransfer::IsItemEmpty(Database* pDb, const QString& strTables)
     return true;
 }
 
-void CYearEndTransfer::Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
-                                int nFromYear, int nToYear,
-                                const std::function<void(const QString&)>& pStatus)
+QList<int> CYearEndTransfer::Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
+                                      int nFromYear, int nToYear,
+                                      const std::function<void(const QString&)>& pStatus)
 {
-    for (int code : codes)
-        if (CQkDataType* pType = app.FindDataType(code / 1000))
-            pType->TransferItem(code / 100 % 10, code % 100, pSrc, pDst, pStatus);
-    CQkLogTask(6, QStringLiteral("转账：%1到%2").arg(nFromYear).arg(nToYear));
+    QList<int> failed;
+    for (int code : codes) {
+        CQkDataType* pType = app.FindDataType(code / 1000);
+        bool ok = false;
+        try {
+            ok = pType && pType->TransferItem(code / 100 % 10, code % 100, pSrc, pDst, pStatus);
+        } catch (const DatabaseError&) {
+            ok = false;
+        }
+        if (!ok)
+            failed.append(code);
+    }
+    if (failed.isEmpty())
+        CQkLogTask(6, QStringLiteral("转账：%1到%2").arg(nFromYear).arg(nToYear));
+    return failed;
 }

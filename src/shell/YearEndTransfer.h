@@ -21,8 +21,10 @@ public:
     // True when none of the blank-separated tables holds a row (or a table is missing).
     static bool IsItemEmpty(Database* pDb, const QString& strTables);
 
-    // Runs the items (codes of CQkApp::GetTransferItems) from pSrc into pDst
-    // and logs "转账：<from>到<to>". pStatus shows the modules' progress texts.
-    static void Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst, int nFromYear,
-                         int nToYear, const std::function<void(const QString&)>& pStatus);
+    // Runs the items (codes of CQkApp::GetTransferItems) from pSrc into pDst;
+    // when all succeeded logs "转账：<from>到<to>". pStatus shows the modules'
+    // progress texts. Returns the codes of the items that failed.
+    static QList<int> Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
+                               int nFromYear, int nToYear,
+                               const std::function<void(const QString&)>& pStatus);
 };

@@ -54,10 +54,12 @@ TEST(AdminCommands, EnablingFollowsRightsAndOpenDocuments)
     RightsApp manager;
     manager.loginAs("101", {"0001"});
     for (int id : managerOnly)
-        EXPECT_EQ(manager.IsAdminCommandEnabled(id, true), true) << id;
+        EXPECT_EQ(manager.IsAdminCommandEnabled(id, false), true) << id;
+    EXPECT_EQ(manager.IsAdminCommandEnabled(AdminCmd::YearInfo, true), true);
     EXPECT_EQ(manager.IsAdminCommandEnabled(AdminCmd::SpecialPrint, false), false) << "no blanket right";
     EXPECT_EQ(manager.IsAdminCommandEnabled(AdminCmd::SqlMaintenance, false), true);
-    for (int id : {int(AdminCmd::Login), int(AdminCmd::Backup), int(AdminCmd::SqlMaintenance)})
+    for (int id : {int(AdminCmd::Login), int(AdminCmd::Backup), int(AdminCmd::SqlMaintenance),
+                   int(AdminCmd::Restore), int(AdminCmd::CompactData), int(AdminCmd::CompactLog)})
         EXPECT_EQ(manager.IsAdminCommandEnabled(id, true), false) << id;
     EXPECT_FALSE(manager.CanExportDocuments());
 }

@@ -16,13 +16,16 @@ class TransferModule : public TestModule
 {
 public:
     TransferModule() : TestModule(6) { transferItems = {0}; }
-    void TransferItem(int nGroup, int nItem, Database*, Database* pDst,
+    bool TransferItem(int nGroup, int nItem, Database*, Database* pDst,
                       const std::function<void(const QString&)>& status) override
     {
         calls.append(QString("transfer %1 %2").arg(nGroup).arg(nItem));
+        if (nItem == 9)
+            return false;
         pDst->execute("INSERT INTO GzFmt VALUES ('1')");
         if (status)
             status("01");
+        return true;
     }
 };
 
@@ -59,11 +62,16 @@ TEST(YearEndTransfer, RunsTheChosenItemsThroughTheirModules)
     dst.execute("CREATE TABLE GzFmt (KNO CHAR(1))");
     EXPECT_TRUE(CYearEndTransfer::IsItemEmpty(&dst, " GzFmt Missing"));
     QStringList status;
-    CYearEndTransfer::Transfer(app, {6000}, &src, &dst, 2023, 2024, [&](const QString& s) { status << s; });
+    EXPECT_EQ(CYearEndTransfer::Transfer(app, {6000}, &src, &dst, 2023, 2024,
+                                         [&](const QString& s) { status << s; }),
+              QList<int>());
     EXPECT_EQ(module.calls.last(), "transfer 0 0");
     EXPECT_EQ(status, QStringList{"01"});
     EXPECT_FALSE(CYearEndTransfer::IsItemEmpty(&dst, "GzFmt"));
     EXPECT_TRUE(CYearEndTransfer::IsItemEmpty(&dst, ""));
+    EXPECT_EQ(CYearEndTransfer::Transfer(app, {6009, 3000}, &src, &dst, 2023, 2024, {}),
+              QList<int>({6009, 3000}))
+        << "a failing item and an item of no module";
 }
 
 TEST(AccountSetSearch, ListsFoldersWithAYearFileThatOpens)

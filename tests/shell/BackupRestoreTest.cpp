@@ -99,3 +99,40 @@ TEST(BackupRestore, RestoreGivesBackTheArchivedRowsOrKeepsTheFile)
               BackupRestore::RestoreResult::Declined);
     EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "留下");
 }
+
+TEST(BackupRestore, UnitNamesAreMadeSafeForFileNames)
+{
+    struct Case
+    {
+        const char* unit;
+        const char* safe;
+    } cases[] = {{"××单位", "××单位"},
+                 {"../../etc/x", "_.._etc_x"},
+                 {"a/b\\c:d*e?f", "a_b_c_d_e_f"},
+                 {"..", ""},
+                 {"A<B>|\"", "A_B___"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        EXPECT_EQ(BackupRestore::SafeFileNamePart(QString::fromUtf8(c.unit)), QString::fromUtf8(c.safe));
+    }
+    EXPECT_EQ(BackupRestore::ProposedTargetName("../x", QDate(2024, 1, 2), 2024, "gzd"),
+              "_x20240102_2024_gzd.bak");
+}
+
+TEST(BackupRestore, ArchiveNamedLikeASafetyCopySurvivesTheRestore)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    TestApp app;
+    app.InitIdentity();
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
+    Database* db = app.m_env.GetDatabase();
+    const QString archive = dir.file("2024.gzd.bak");
+    ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(archive));
+    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
+    EXPECT_EQ(BackupRestore::Restore(db, archive, app.BakIdentity(), createTables),
+              BackupRestore::RestoreResult::Restored);
+    EXPECT_TRUE(QFile::exists(archive));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.safe"}), QStringList()) << "the safety copy goes after success";
+}

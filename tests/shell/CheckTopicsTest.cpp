@@ -50,6 +50,12 @@ TEST_F(CheckTopicsTest, CopiedTopicsPasteUnderTheNextFreeNumbers)
     EXPECT_EQ(CCheckTopics::Paste(&db, text), QList<int>({6, 7}));
     EXPECT_EQ(numbers(), QList<int>({2, 5, 6, 7}));
     EXPECT_EQ(CCheckTopics::Load(&db)[3].m_strFormula, "2");
+
+    QString refusal;
+    EXPECT_EQ(CCheckTopics::Paste(&db, "丙\n3\n丁\n" + QString(101, u'长') + "\n", &refusal), QList<int>());
+    EXPECT_EQ(refusal, "公式不能超过200个字节！");
+    EXPECT_EQ(numbers(), QList<int>({2, 5, 6, 7}));
+    EXPECT_EQ(CCheckTopics::Store(&db, {9, QString(201, u'a'), "1"}, 0), "主题不能超过200个字节！");
 }
 
 TEST(CheckTopics, StatesOfResults)

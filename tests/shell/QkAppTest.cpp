@@ -162,7 +162,7 @@ TEST(QkApp, TransferItemsAndLogOperationsFromAllModules)
 
     QList<int> logCodes;
     QStringList logNames;
-    EXPECT_EQ(app.GetLogOperations(&logCodes, &logNames), 23);
+    EXPECT_EQ(app.GetLogOperations(&logCodes, &logNames), 24);
     EXPECT_EQ(logCodes.last(), 40);
     EXPECT_EQ(logNames[logCodes.indexOf(7)], "设置业务月");
 }
