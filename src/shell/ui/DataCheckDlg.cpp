@@ -1,0 +1,117 @@
+#include "shell/ui/DataCheckDlg.h"
+
+#include "common/ui/ResourceIcon.h"
+#include "common/ui/WaitBox.h"
+#include "platform/DatabaseError.h"
+#include "platform/Message.h"
+#include "shell/CheckTopics.h"
+#include "shell/QkApp.h"
+#include "shell/ui/CheckTopicListCtrl.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
+    : QDialog(pParent), m_app(app), m_pList(new CCheckTopicListCtrl(app, this)),
+      m_pMonth(new QComboBox(this)), m_pVariables(new QPushButton(QStringLiteral("&V.变量表"), this)),
+      m_pCheck(new QPushButton(QStringLiteral("&S.检测"), this)),
+      m_pCancel(new QPushButton(QStringLiteral("&X.取消"), this))
+{
+    setWindowTitle(QStringLiteral("数据关系检测"));
+    setWindowIcon(ResourceIcon(128));
+    m_pMonth->setObjectName(QStringLiteral("1072"));
+    m_pVariables->setObjectName(QStringLiteral("1069"));
+    m_pCheck->setObjectName(QStringLiteral("IDOK"));
+    m_pCancel->setObjectName(QStringLiteral("IDCANCEL"));
+    // Enter anywhere outside the list runs the check.
+    m_pCheck->setDefault(true);
+    // The variables dialog is not part of this program yet.
+    m_pVariables->setEnabled(false);
+    connect(m_pCheck, &QPushButton::clicked, this, &CDataCheckDlg::accept);
+    connect(m_pCancel, &QPushButton::clicked, this, &CDataCheckDlg::reject);
+    connect(m_pList, &CCheckTopicListCtrl::checkRequested, this, &CDataCheckDlg::accept);
+
+    try {
+        CCheckTopics::EnsureVariables(m_app.m_env.GetDatabase());
+    } catch (const DatabaseError& e) {
+        ShowMessage(e.message(), Msg::IconError);
+    }
+
+    m_pList->Initialize();
+    m_pList->InsertColumns({60, 250, 400},
+                           {QStringLiteral("序号"), QStringLiteral("主题"), QStringLiteral("公式")});
+    if (auto* pTable = qobject_cast<QTableView*>(m_pList->currentView()))
+        pTable->setShowGrid(true);
+    m_pList->Reload(false);
+
+    for (int nMonth = 1; nMonth <= 12; ++nMonth)
+        m_pMonth->addItem(QStringLiteral("%1月").arg(nMonth, -3));
+    m_pMonth->setCurrentIndex(QDate::currentDate().month() - 1);
+
+    auto* pBottom = new QHBoxLayout;
+    pBottom->addWidget(new QLabel(QStringLiteral("月份："), this));
+    pBottom->addWidget(m_pMonth);
+    pBottom->addStretch();
+    pBottom->addWidget(m_pVariables);
+    pBottom->addWidget(m_pCheck);
+    pBottom->addWidget(m_pCancel);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pList);
+    pLayout->addLayout(pBottom);
+    resize(760, 420);
+}
+
+void CDataCheckDlg::accept()
+{
+    CheckOK();
+}
+
+void CDataCheckDlg::CheckOK()
+{
+    const int nMonth = m_pMonth->currentIndex() + 1;
+    if (nMonth < 1) {
+        ShowMessage(QStringLiteral("未选择月份！"), Msg::IconError);
+        m_pMonth->setFocus();
+        return;
+    }
+    if (!m_app.HasRight(QStringLiteral("0003")))
+        return;
+
+    QList<int> rows;
+    const bool bSelectedOnly = m_pList->GetSelectedCount() > 0;
+    for (int i = 0; i < m_pList->GetItemCount(); ++i)
+        if (!bSelectedOnly || m_pList->IsItemSelected(i))
+            rows.append(i);
+    QStringList formulas;
+    for (int nRow : rows)
+        formulas.append(m_pList->GetItemText(nRow, 2));
+
+    SetControlsEnabled(false);
+    {
+        CWaitBox wait;
+        try {
+            const QList<CCheckTopics::State> states =
+                CCheckTopics::Evaluate(m_app.m_env.GetDatabase(), m_app.m_env.GetFileName(),
+                                       m_app.m_env.GetYear(), nMonth, formulas);
+            for (qsizetype i = 0; i < rows.size() && i < states.size(); ++i)
+                m_pList->m_aStates[rows[i]] = states[i];
+        } catch (const DatabaseError& e) {
+            wait.Hide();
+            ShowMessage(e.message(), Msg::IconError);
+        }
+        SetControlsEnabled(true);
+        m_pList->Reload(true);
+    }
+}
+
+void CDataCheckDlg::SetControlsEnabled(bool bEnabled)
+{
+    for (QWidget* pWidget : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pMonth),
+                             static_cast<QWidget*>(m_pCheck), static_cast<QWidget*>(m_pCancel)})
+        pWidget->setEnabled(bEnabled);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class CCheckTopicListCtrl;
+class CQkApp;
+class QComboBox;
+class QPushButton;
+
+// Dialog 797 "数据关系检测": the check topics of the open year data file.
+// 检测 evaluates the selected topics (all when none is selected) for the
+// chosen month and shows each one's state; the dialog stays open until
+// 取消. The topics themselves are edited through the list.
+class CDataCheckDlg : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CDataCheckDlg(CQkApp& app, QWidget* pParent = nullptr);
+
+    // 检测: the dialog stays open.
+    void accept() override;
+
+    CCheckTopicListCtrl* list() const { return m_pList; }
+    QComboBox* monthCombo() const { return m_pMonth; }
+    QPushButton* variablesButton() const { return m_pVariables; }
+    QPushButton* checkButton() const { return m_pCheck; }
+
+private:
+    void CheckOK();
+    void SetControlsEnabled(bool bEnabled);
+
+    CQkApp& m_app;
+    CCheckTopicListCtrl* m_pList; // 1068
+    QComboBox* m_pMonth;          // 1072, item i is month i + 1
+    QPushButton* m_pVariables;    // 1069
+    QPushButton* m_pCheck;        // IDOK
+    QPushButton* m_pCancel;       // IDCANCEL
+};

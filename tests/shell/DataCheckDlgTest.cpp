@@ -1,0 +1,306 @@
+#include "ShellFixture.h"
+
+#include "common/QkCommandIds.h"
+#include "common/ui/QkClipboard.h"
+#include "common/ui/QkEdit.h"
+#include "platform/CommandIds.h"
+#include "platform/MessageRecorder.h"
+#include "shell/CheckTopics.h"
+#include "shell/ui/CheckTopicDlg.h"
+#include "shell/ui/CheckTopicListCtrl.h"
+#include "shell/ui/DataCheckDlg.h"
+#include "support/QStringPrinter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+using State = CCheckTopics::State;
+
+// Answers the next modal dialog of type T as soon as it shows.
+template <class T> void whenModal(std::function<void(T*)> fn)
+{
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(5);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, fn] {
+        auto* pDialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!pDialog || !pDialog->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        fn(pDialog);
+    });
+    pTimer->start();
+}
+
+void enterTopic(CCheckTopicDlg* pDlg, const QString& number, const QString& topic, const QString& formula)
+{
+    pDlg->numberEdit()->setText(number);
+    pDlg->topicEdit()->setText(topic);
+    pDlg->formulaEdit()->setText(formula);
+    pDlg->accept();
+}
+} // namespace
+
+class DataCheckDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024)); }
+
+    // Logs operator 102 in with the given rights and stores the topics 1 to
+    // formulas.size(), named 主题<n>.
+    void login(const QStringList& rights, const QStringList& formulas = {})
+    {
+        {
+            Database db;
+            ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+            db.execute("DELETE FROM PWR");
+            for (const QString& right : rights)
+                db.execute("INSERT INTO PWR VALUES ('102', ?)", {right});
+            for (int i = 0; i < formulas.size(); ++i)
+                ASSERT_EQ(CCheckTopics::Store(&db, {i + 1, QString("主题%1").arg(i + 1), formulas[i]}, 0),
+                          "");
+        }
+        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "102", false, "gzd"));
+        app.m_env.LoadRights();
+    }
+    QList<int> storedNumbers()
+    {
+        QList<int> out;
+        for (const CCheckTopic& topic : CCheckTopics::Load(app.m_env.GetDatabase()))
+            out.append(topic.m_nNumber);
+        return out;
+    }
+    static QList<int> selectedRows(const CCheckTopicListCtrl* pList)
+    {
+        QList<int> out;
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+            if (pList->IsItemSelected(i))
+                out.append(i);
+        return out;
+    }
+    static void select(CCheckTopicListCtrl* pList, const QList<int>& rows)
+    {
+        for (int i = 0; i < pList->GetItemCount(); ++i)
+            pList->SetItemSelected(i, rows.contains(i));
+    }
+
+    TempDir dir;
+    TestApp app;
+    MessageRecorder messages;
+};
+
+TEST_F(DataCheckDlgTest, OnlySelectedTopicsAreCheckedAndStatesFollowTheirTopics)
+{
+    login({"0003"}, {"0.05", "-0.1", "(1+", "1-1", "0.05"});
+    CDataCheckDlg dlg(app);
+    CCheckTopicListCtrl* pList = dlg.list();
+    ASSERT_EQ(pList->GetItemCount(), 5);
+    EXPECT_EQ(pList->GetItemText(1, 0), "2");
+    EXPECT_EQ(pList->GetItemText(1, 1), "主题2");
+    EXPECT_EQ(pList->GetItemText(1, 2), "-0.1");
+    EXPECT_EQ(pList->m_aStates, QList<State>(5, CCheckTopics::NotChecked));
+
+    select(pList, {1, 4});
+    dlg.checkButton()->click();
+    EXPECT_EQ(pList->m_aStates,
+              QList<State>({CCheckTopics::NotChecked, CCheckTopics::Failed, CCheckTopics::NotChecked,
+                            CCheckTopics::NotChecked, CCheckTopics::Passed}));
+    EXPECT_EQ(selectedRows(pList), QList<int>({1, 4})) << "the selection survives the reload";
+    EXPECT_TRUE(dlg.isEnabled() && pList->isEnabled() && dlg.monthCombo()->isEnabled());
+
+    select(pList, {2});
+    pList->OnOpenItem(); // 检测 from the list
+    EXPECT_EQ(pList->m_aStates,
+              QList<State>({CCheckTopics::NotChecked, CCheckTopics::Failed, CCheckTopics::Error,
+                            CCheckTopics::NotChecked, CCheckTopics::Passed}));
+    EXPECT_EQ(messages.texts(), QStringList()) << "a formula that fails says nothing";
+
+    select(pList, {});
+    dlg.checkButton()->click();
+    EXPECT_EQ(pList->m_aStates, QList<State>({CCheckTopics::Passed, CCheckTopics::Failed, CCheckTopics::Error,
+                                              CCheckTopics::Passed, CCheckTopics::Passed}));
+
+    // A deleted topic takes its state along; the others keep theirs.
+    CCheckTopics::Delete(app.m_env.GetDatabase(), 2);
+    pList->Reload(false);
+    EXPECT_EQ(pList->m_aNumbers, QList<int>({1, 3, 4, 5}));
+    EXPECT_EQ(pList->m_aStates, QList<State>({CCheckTopics::Passed, CCheckTopics::Error, CCheckTopics::Passed,
+                                              CCheckTopics::Passed}));
+    EXPECT_EQ(dlg.result(), QDialog::Rejected) << "检测 never ends the dialog";
+}
+
+TEST_F(DataCheckDlgTest, MonthsAndVariablesWhenOpened)
+{
+    login({"0003"}, {"0.05"});
+    app.m_env.GetDatabase()->execute("DELETE FROM QkVar WHERE nSoft=0");
+    CDataCheckDlg dlg(app);
+    EXPECT_GE(QueryScalarInt(app.m_env.GetDatabase(), "SELECT Count(*) FROM QkVar WHERE nSoft=0"), 1)
+        << "a file without the checks' variables gets the defaults";
+
+    QComboBox* pMonth = dlg.monthCombo();
+    ASSERT_EQ(pMonth->count(), 12);
+    EXPECT_EQ(pMonth->itemText(0), "1  月");
+    EXPECT_EQ(pMonth->itemText(11), "12 月");
+    EXPECT_EQ(pMonth->currentIndex(), QDate::currentDate().month() - 1);
+    EXPECT_FALSE(dlg.variablesButton()->isEnabled());
+
+    pMonth->setCurrentIndex(-1);
+    dlg.checkButton()->click();
+    EXPECT_EQ(messages.texts(), QStringList({"未选择月份！"}));
+    EXPECT_EQ(dlg.list()->m_aStates, QList<State>({CCheckTopics::NotChecked}));
+}
+
+TEST_F(DataCheckDlgTest, AddingProposesTheNextNumberAndRefusesATakenOne)
+{
+    login({"0003", "0004"}, {"1", "2", "3", "4", "5"});
+    CDataCheckDlg dlg(app);
+    CCheckTopicListCtrl* pList = dlg.list();
+    QStringList proposed;
+    whenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pDlg) {
+        proposed.append(pDlg->numberEdit()->text());
+        EXPECT_EQ(pDlg->windowTitle(), "新增数据关系检测主题");
+        enterTopic(pDlg, "3", "重复", "0");
+        EXPECT_TRUE(pDlg->isVisible()) << "a taken number keeps the dialog open";
+        enterTopic(pDlg, "9", "应发合计", "gzz(1)-gzz(2)");
+        whenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pNext) {
+            proposed.append(pNext->numberEdit()->text());
+            pNext->reject();
+        });
+    });
+    pList->OnNewItem();
+    EXPECT_EQ(proposed, QStringList({"6", "10"}));
+    EXPECT_EQ(messages.texts(), QStringList({"此序号的主题已存在！"}));
+    EXPECT_EQ(storedNumbers(), QList<int>({1, 2, 3, 4, 5, 9}));
+    EXPECT_EQ(pList->GetItemText(5, 1), "应发合计");
+    EXPECT_EQ(pList->GetItemText(5, 2), "gzz(1)-gzz(2)");
+    EXPECT_EQ(selectedRows(pList), QList<int>({5}));
+}
+
+TEST_F(DataCheckDlgTest, ModifyingMovesATopicToANewNumber)
+{
+    login({"0004"}, {"1", "2", "3", "4", "5"});
+    CDataCheckDlg dlg(app);
+    CCheckTopicListCtrl* pList = dlg.list();
+    select(pList, {2});
+    whenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pDlg) {
+        EXPECT_EQ(pDlg->windowTitle(), "修改数据关系检测主题");
+        EXPECT_EQ(pDlg->numberEdit()->text(), "3");
+        EXPECT_EQ(pDlg->topicEdit()->text(), "主题3");
+        EXPECT_EQ(pDlg->formulaEdit()->text(), "3");
+        enterTopic(pDlg, "5", "主题3", "3");
+        enterTopic(pDlg, "7", "主题七", "3+4");
+    });
+    pList->OnModifyItem();
+    EXPECT_EQ(messages.texts(), QStringList({"此序号的主题已存在！"}));
+    EXPECT_EQ(storedNumbers(), QList<int>({1, 2, 4, 5, 7}));
+    EXPECT_EQ(pList->m_aNumbers, QList<int>({1, 2, 4, 5, 7}));
+    EXPECT_EQ(pList->GetItemText(4, 1), "主题七");
+    EXPECT_EQ(selectedRows(pList), QList<int>({4}));
+
+    messages.clear();
+    CCheckTopicDlg gone(app.m_env.GetDatabase(), false, 42);
+    EXPECT_EQ(gone.exec(), QDialog::Rejected);
+    EXPECT_EQ(messages.texts(), QStringList({"无此主题！"}));
+}
+
+TEST_F(DataCheckDlgTest, DeletingSelectsTheRowAtTheSamePlace)
+{
+    login({"0004"}, {"1", "2", "3"});
+    CDataCheckDlg dlg(app);
+    CCheckTopicListCtrl* pList = dlg.list();
+    select(pList, {1});
+    messages.answer({Msg::IdNo, Msg::IdYes, Msg::IdYes});
+    pList->OnDeleteItem();
+    EXPECT_EQ(storedNumbers(), QList<int>({1, 2, 3})) << "No keeps the topic";
+    pList->OnDeleteItem();
+    EXPECT_EQ(storedNumbers(), QList<int>({1, 3}));
+    EXPECT_EQ(selectedRows(pList), QList<int>({1}));
+    pList->OnDeleteItem();
+    EXPECT_EQ(storedNumbers(), QList<int>({1}));
+    EXPECT_EQ(selectedRows(pList), QList<int>({0})) << "after the last row, the one before it";
+    EXPECT_EQ(messages.texts(), QStringList(3, "真的以删除此主题吗？"));
+}
+
+TEST_F(DataCheckDlgTest, CopiedTopicsPasteUnderTheNextFreeNumbers)
+{
+    login({"0003", "0004"}, {"1", "2", "3", "4", "5"});
+    CDataCheckDlg dlg(app);
+    CCheckTopicListCtrl* pList = dlg.list();
+    EXPECT_EQ(pList->m_nClipFormat, 537);
+    select(pList, {1, 4});
+    ASSERT_TRUE(pList->IsCommandEnabled(Cmd::EditCopy));
+    pList->onCommand(Cmd::EditCopy);
+    QString text;
+    ASSERT_TRUE(GetClipboardText(text, 537));
+    EXPECT_EQ(text, "主题2\n2\n主题5\n5\n");
+
+    ASSERT_TRUE(pList->IsCommandEnabled(Cmd::EditPaste));
+    pList->onCommand(Cmd::EditPaste);
+    EXPECT_EQ(storedNumbers(), QList<int>({1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(pList->GetItemText(5, 1), "主题2");
+    EXPECT_EQ(pList->GetItemText(6, 2), "5");
+    EXPECT_EQ(selectedRows(pList), QList<int>({5, 6}));
+}
+
+TEST_F(DataCheckDlgTest, RightsDecideWhatTheOperatorMayDo)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList rights;
+        bool bEdit;
+        bool bCheck;
+    };
+    const Case cases[] = {
+        {"check only", {"0003"}, false, true},
+        {"edit only", {"0004"}, true, false},
+    };
+    SetClipboardText("主题\n0\n", 537);
+    login({}, {"0.05", "1"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.m_env.Close();
+        login(c.rights);
+        CDataCheckDlg dlg(app);
+        CCheckTopicListCtrl* pList = dlg.list();
+        select(pList, {0});
+        EXPECT_EQ(pList->IsCommandEnabled(QkCmd::NewItem), c.bEdit);
+        EXPECT_EQ(pList->IsCommandEnabled(QkCmd::ModifyItem), c.bEdit);
+        EXPECT_EQ(pList->IsCommandEnabled(QkCmd::DeleteItem), c.bEdit);
+        EXPECT_EQ(pList->IsCommandEnabled(Cmd::EditPaste), c.bEdit);
+        EXPECT_EQ(pList->IsCommandEnabled(QkCmd::OpenItem), c.bCheck);
+        EXPECT_FALSE(pList->IsCommandEnabled(Cmd::EditCut));
+        EXPECT_TRUE(pList->IsCommandEnabled(Cmd::EditCopy));
+
+        dlg.checkButton()->click();
+        EXPECT_EQ(pList->m_aStates, QList<State>({c.bCheck ? CCheckTopics::Passed : CCheckTopics::NotChecked,
+                                                  CCheckTopics::NotChecked}));
+
+        select(pList, {0, 1});
+        EXPECT_FALSE(pList->IsCommandEnabled(QkCmd::ModifyItem)) << "modify needs exactly one row";
+        EXPECT_FALSE(pList->IsCommandEnabled(QkCmd::DeleteItem));
+    }
+}
+
+TEST_F(DataCheckDlgTest, ContextMenuHasNoCutAndOpenChecks)
+{
+    login({"0003"}, {"1"});
+    CDataCheckDlg dlg(app);
+    std::unique_ptr<QMenu> pMenu(dlg.list()->CreateContextMenu());
+    QStringList texts;
+    for (const QAction* pAction : pMenu->actions())
+        texts.append(pAction->text());
+    EXPECT_FALSE(texts.join('|').contains("剪切"));
+    EXPECT_TRUE(texts.contains("检测"));
+    EXPECT_FALSE(texts.join('|').contains("打开"));
+}
