@@ -3,6 +3,9 @@
 #include "common/QkCommandIds.h"
 #include "common/ui/QkClipboard.h"
 #include "common/ui/QkEdit.h"
+#include "formula/QkVarList.h"
+#include "formula/ui/VariableListCtrl.h"
+#include "formula/ui/VariablesDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/MessageRecorder.h"
 #include "shell/CheckTopics.h"
@@ -152,12 +155,36 @@ TEST_F(DataCheckDlgTest, MonthsAndVariablesWhenOpened)
     EXPECT_EQ(pMonth->itemText(0), "1  月");
     EXPECT_EQ(pMonth->itemText(11), "12 月");
     EXPECT_EQ(pMonth->currentIndex(), QDate::currentDate().month() - 1);
-    EXPECT_FALSE(dlg.variablesButton()->isEnabled());
 
     pMonth->setCurrentIndex(-1);
     dlg.checkButton()->click();
     EXPECT_EQ(messages.texts(), QStringList({"未选择月份！"}));
     EXPECT_EQ(dlg.list()->m_aStates, QList<State>({CCheckTopics::NotChecked}));
+}
+
+TEST_F(DataCheckDlgTest, EditedVariablesAreStoredOnlyAfterOk)
+{
+    login({"0003"});
+    CDataCheckDlg dlg(app);
+    Database* pDb = app.m_env.GetDatabase();
+    const int nStored = QueryScalarInt(pDb, "SELECT Count(*) FROM QkVar WHERE nSoft=0");
+    ASSERT_GE(nStored, 1);
+    ASSERT_TRUE(dlg.variablesButton()->isEnabled());
+
+    whenModal<CVariablesDlg>([](CVariablesDlg* pVars) {
+        pVars->List()->m_varList.RemoveAt(0);
+        pVars->reject();
+    });
+    dlg.variablesButton()->click();
+    EXPECT_EQ(QueryScalarInt(pDb, "SELECT Count(*) FROM QkVar WHERE nSoft=0"), nStored)
+        << "Cancel writes nothing";
+
+    whenModal<CVariablesDlg>([](CVariablesDlg* pVars) {
+        pVars->List()->m_varList.RemoveAt(0);
+        pVars->accept();
+    });
+    dlg.variablesButton()->click();
+    EXPECT_EQ(QueryScalarInt(pDb, "SELECT Count(*) FROM QkVar WHERE nSoft=0"), nStored - 1);
 }
 
 TEST_F(DataCheckDlgTest, AddingProposesTheNextNumberAndRefusesATakenOne)
@@ -208,7 +235,7 @@ TEST_F(DataCheckDlgTest, ModifyingMovesATopicToANewNumber)
     EXPECT_EQ(selectedRows(pList), QList<int>({4}));
 
     messages.clear();
-    CCheckTopicDlg gone(app.m_env.GetDatabase(), false, 42);
+    CCheckTopicDlg gone(app.m_env.GetDatabase(), nullptr, false, 42);
     EXPECT_EQ(gone.exec(), QDialog::Rejected);
     EXPECT_EQ(messages.texts(), QStringList({"无此主题！"}));
 }
