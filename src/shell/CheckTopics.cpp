@@ -34,17 +34,17 @@ QString CCheckTopics::CheckLimits(const CCheckTopic& topic)
     return {};
 }
 
-QString CCheckTopics::Store(Database* pDb, const CCheckTopic& topic, int nOldNumber)
+QString CCheckTopics::Store(Database* pDb, const CCheckTopic& topic, std::optional<int> oldNumber)
 {
     if (const QString refusal = CheckLimits(topic); !refusal.isEmpty())
         return refusal;
     CSysCsTabRow table(pDb), existing;
-    if ((nOldNumber == 0 || topic.m_nNumber != nOldNumber) &&
+    if ((!oldNumber || topic.m_nNumber != *oldNumber) &&
         table.Read(CS_CHECK_TOPICS, topic.m_nNumber, &existing) == 1)
         return QStringLiteral("此序号的主题已存在！");
     Transaction trans(*pDb);
-    if (nOldNumber != 0)
-        table.Delete(CS_CHECK_TOPICS, nOldNumber);
+    if (oldNumber)
+        table.Delete(CS_CHECK_TOPICS, *oldNumber);
     CSysCsTabRow row;
     row.Set(CS_CHECK_TOPICS, topic.m_nNumber, topic.m_strTopic, topic.m_strFormula);
     table.Insert(row);

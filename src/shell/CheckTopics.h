@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Database;
 
 // One data-relationship check topic: a formula of the year data file that
@@ -32,9 +34,10 @@ public:
     static constexpr int kMaxBytes = 200; // of a topic and of a formula, in GBK bytes
     // The refusal of a text too long for its column, or "".
     static QString CheckLimits(const CCheckTopic& topic);
-    // Stores a topic; when modifying, nOldNumber is the number it was opened
-    // with (0 for a new topic). Returns the refusal to show, or "" when stored.
-    static QString Store(Database* pDb, const CCheckTopic& topic, int nOldNumber);
+    // Stores a topic; when modifying, oldNumber is the number it was opened
+    // with (none for a new topic; 0 is a number like any other). Returns the
+    // refusal to show, or "" when stored.
+    static QString Store(Database* pDb, const CCheckTopic& topic, std::optional<int> oldNumber);
     static void Delete(Database* pDb, int nNumber);
     // The clipboard text of some topics: topic and formula, each on a line.
     static QString CopyText(const QList<CCheckTopic>& topics);

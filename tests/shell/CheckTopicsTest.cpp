@@ -28,23 +28,26 @@ protected:
 TEST_F(CheckTopicsTest, StoreProposeModifyAndDelete)
 {
     EXPECT_EQ(CCheckTopics::NextNumber(&db), 1);
-    EXPECT_EQ(CCheckTopics::Store(&db, {1, "工资合计", "gzz(1)-gzz(2)"}, 0), "");
-    EXPECT_EQ(CCheckTopics::Store(&db, {3, "扣款", "1-1"}, 0), "");
+    EXPECT_EQ(CCheckTopics::Store(&db, {1, "工资合计", "gzz(1)-gzz(2)"}, std::nullopt), "");
+    EXPECT_EQ(CCheckTopics::Store(&db, {3, "扣款", "1-1"}, std::nullopt), "");
     EXPECT_EQ(CCheckTopics::NextNumber(&db), 4);
-    EXPECT_EQ(CCheckTopics::Store(&db, {1, "重复", "0"}, 0), "此序号的主题已存在！");
+    EXPECT_EQ(CCheckTopics::Store(&db, {1, "重复", "0"}, std::nullopt), "此序号的主题已存在！");
     EXPECT_EQ(CCheckTopics::Store(&db, {1, "改", "0"}, 3), "此序号的主题已存在！");
     EXPECT_EQ(CCheckTopics::Store(&db, {7, "扣款", "2-2"}, 3), "");
     EXPECT_EQ(numbers(), QList<int>({1, 7}));
     EXPECT_EQ(CCheckTopics::Store(&db, {7, "扣款二", "2-2"}, 7), "") << "same number kept";
+    EXPECT_EQ(CCheckTopics::Store(&db, {0, "零", "0"}, std::nullopt), "");
+    EXPECT_EQ(CCheckTopics::Store(&db, {0, "零号", "0"}, 0), "") << "topic 0 modified in place";
     EXPECT_EQ(CCheckTopics::Load(&db).last().m_strTopic, "扣款二");
     CCheckTopics::Delete(&db, 1);
+    CCheckTopics::Delete(&db, 0);
     EXPECT_EQ(numbers(), QList<int>({7}));
 }
 
 TEST_F(CheckTopicsTest, CopiedTopicsPasteUnderTheNextFreeNumbers)
 {
-    CCheckTopics::Store(&db, {2, "甲", "1"}, 0);
-    CCheckTopics::Store(&db, {5, "乙", "2"}, 0);
+    CCheckTopics::Store(&db, {2, "甲", "1"}, std::nullopt);
+    CCheckTopics::Store(&db, {5, "乙", "2"}, std::nullopt);
     const QString text = CCheckTopics::CopyText(CCheckTopics::Load(&db));
     EXPECT_EQ(text, "甲\n1\n乙\n2\n");
     EXPECT_EQ(CCheckTopics::Paste(&db, text), QList<int>({6, 7}));
@@ -55,7 +58,8 @@ TEST_F(CheckTopicsTest, CopiedTopicsPasteUnderTheNextFreeNumbers)
     EXPECT_EQ(CCheckTopics::Paste(&db, "丙\n3\n丁\n" + QString(101, u'长') + "\n", &refusal), QList<int>());
     EXPECT_EQ(refusal, "公式不能超过200个字节！");
     EXPECT_EQ(numbers(), QList<int>({2, 5, 6, 7}));
-    EXPECT_EQ(CCheckTopics::Store(&db, {9, QString(201, u'a'), "1"}, 0), "主题不能超过200个字节！");
+    EXPECT_EQ(CCheckTopics::Store(&db, {9, QString(201, u'a'), "1"}, std::nullopt),
+              "主题不能超过200个字节！");
 }
 
 TEST(CheckTopics, StatesOfResults)

@@ -81,7 +81,7 @@ bool CCheckTopicDlg::CheckOK()
     const CCheckTopic topic{StrToIntDef(m_pNumber->text(), 0), m_pTopic->text(), m_pFormula->text()};
     QString strRefusal;
     try {
-        strRefusal = CCheckTopics::Store(m_pDb, topic, m_bNew ? 0 : m_nNumber);
+        strRefusal = CCheckTopics::Store(m_pDb, topic, m_bNew ? std::nullopt : std::optional<int>(m_nNumber));
     } catch (const DatabaseError& e) {
         ShowMessage(e.message(), Msg::IconError);
         return false;

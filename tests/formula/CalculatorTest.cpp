@@ -1,0 +1,53 @@
+#include "formula/CalculatorCompute.h"
+#include "formula/ui/CalculatorDlg.h"
+
+#include "support/QStringPrinter.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+TEST(Calculator, ComputesWithTheFormulaEngine)
+{
+    struct Case
+    {
+        const char* expr;
+        bool ok;
+        const char* result;
+    } cases[] = {
+        {"1/3", true, "0.333333"},
+        {"2^10", true, "1024"},
+        {"1-1", true, ""},
+        {"abc", false, "abc：数据类型不匹配！"},
+        {"#a", false, "#a：变量名出错！"},
+        {"f(1)", false, "f(1)：函数名出错！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expr);
+        QString result;
+        EXPECT_EQ(ComputeCalculatorExpression(QString::fromUtf8(c.expr), result), c.ok);
+        EXPECT_EQ(result, QString::fromUtf8(c.result));
+    }
+}
+
+TEST(Calculator, SendsOnlyANumberAndOnlyWhereAllowed)
+{
+    CCalculatorDlg send(true, "1-1");
+    EXPECT_TRUE(send.SendButton()->isEnabled());
+    send.OnSend();
+    EXPECT_EQ(send.result(), QDialog::Accepted);
+    EXPECT_EQ(send.Result(), "");
+
+    CCalculatorDlg text(true, "abc");
+    text.OnSend();
+    EXPECT_NE(text.result(), QDialog::Accepted);
+    EXPECT_EQ(text.Result(), "abc：数据类型不匹配！");
+
+    CCalculatorDlg plain(false, "");
+    EXPECT_FALSE(plain.SendButton()->isEnabled());
+    plain.ExpressionEdit()->setText("2^10");
+    emit plain.ExpressionEdit()->returnPressed();
+    EXPECT_EQ(plain.Result(), "1024");
+    EXPECT_NE(plain.result(), QDialog::Accepted);
+}
