@@ -1,0 +1,96 @@
+#include "shell/ui/AdminCommands.h"
+
+#include "common/ui/FolderBrowseDlg.h"
+#include "common/ui/WaitBox.h"
+#include "shell/AdminCommands.h"
+#include "shell/QkApp.h"
+#include "shell/QkAppFrame.h"
+#include "shell/ui/BackupDlg.h"
+#include "shell/ui/OperatorRightsDlg.h"
+#include "shell/ui/PasswordDlg.h"
+#include "shell/ui/SqlMaintenanceDlg.h"
+#include "shell/ui/YearEndTransferDlg.h"
+
+CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent, std::function<bool()> isDocumentOpen)
+    : m_app(app), m_pParent(pParent), m_isDocumentOpen(std::move(isDocumentOpen))
+{
+    const std::pair<int, void (CAdminCommands::*)()> handlers[] = {
+        {AdminCmd::Login, &CAdminCommands::OnLogin},
+        {AdminCmd::ChangePassword, &CAdminCommands::OnPassword},
+        {AdminCmd::Operators, &CAdminCommands::OnOperators},
+        {AdminCmd::YearEndTransfer, &CAdminCommands::OnYearEndTransfer},
+        {AdminCmd::Backup, &CAdminCommands::OnBackup},
+        {AdminCmd::Restore, &CAdminCommands::OnRestore},
+        {AdminCmd::SqlMaintenance, &CAdminCommands::OnSqlMaintenance},
+        {AdminCmd::ExportInterface, &CAdminCommands::OnExportInterface},
+    };
+    for (const auto& [nId, handler] : handlers)
+        addCommand(nId, [this, handler] { (this->*handler)(); });
+    addCommand(AdminCmd::ViewLog, [this] { m_app.OpenLogView(); });
+    addCommand(AdminCmd::CompactData, [this] { m_app.OnCompactDataFile(); });
+    addCommand(AdminCmd::CompactLog, [this] { m_app.OnCompactLogFile(); });
+
+    const auto update = [this](CommandState& state) {
+        if (const std::optional<bool> enabled = m_app.IsAdminCommandEnabled(state.id, m_isDocumentOpen()))
+            state.enabled = *enabled;
+    };
+    for (int nId : {int(AdminCmd::Login), int(AdminCmd::Operators), int(AdminCmd::YearEndTransfer),
+                    int(AdminCmd::ViewLog), int(AdminCmd::Backup), int(AdminCmd::Restore),
+                    int(AdminCmd::SqlMaintenance), int(AdminCmd::ExportInterface), int(AdminCmd::CompactData),
+                    int(AdminCmd::CompactLog)})
+        addUpdate(nId, update);
+}
+
+void CAdminCommands::OnLogin()
+{
+    m_app.Login(QString());
+}
+
+void CAdminCommands::OnPassword()
+{
+    CPasswordDlg dlg(m_app, m_pParent);
+    dlg.exec();
+}
+
+void CAdminCommands::OnOperators()
+{
+    COperatorRightsDlg dlg(m_app, m_app.m_env.GetDatabase(), &m_app.m_placements, m_pParent);
+    dlg.exec();
+}
+
+void CAdminCommands::OnYearEndTransfer()
+{
+    CYearEndTransferDlg dlg(m_app, &m_app.m_placements, m_pParent);
+    dlg.exec();
+}
+
+void CAdminCommands::OnBackup()
+{
+    CBackupDlg dlg(m_app, 0, m_pParent);
+    dlg.exec();
+}
+
+void CAdminCommands::OnRestore()
+{
+    CBackupDlg dlg(m_app, 1, m_pParent);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    // Without a data file the program cannot go on unless a login opens one.
+    if (!m_app.Login(QString()) && !m_app.m_env.GetDatabase()->isOpen() && m_app.Frame())
+        m_app.Frame()->ExitProgram(1);
+}
+
+void CAdminCommands::OnSqlMaintenance()
+{
+    CSqlMaintenanceDlg dlg(m_app.m_env, m_pParent);
+    dlg.exec();
+}
+
+void CAdminCommands::OnExportInterface()
+{
+    CFolderBrowseDlg dlg(QString(), m_pParent);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    CWaitBox wait;
+    m_app.ExportInterfaceData(dlg.GetFolder());
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/ui/QkListCtrl.h"
+
+#include <QStringList>
+
+class CQkApp;
+class Database;
+class QStandardItem;
+
+// The rights of one operator within one module's tab, each a check box:
+// checking grants the right at once, unchecking withdraws it. The system
+// manager "101" always shows the one right 系统管理, which cannot change.
+class CRightListCtrl : public CQkListCtrl
+{
+    Q_OBJECT
+
+public:
+    enum : int
+    {
+        ID_TOGGLE_RIGHTS = 43116 // 收授操作权
+    };
+
+    CRightListCtrl(CQkApp& app, Database* pDb, QWidget* pParent = nullptr);
+
+    // The module numbers of the tabs as two-digit texts, "00" first, and all
+    // rights in the order of the application's list.
+    void SetRightList(const QStringList& modules, const QStringList& codes, const QStringList& names);
+    void SetTab(int nTab) { m_nTab = nTab; }
+    void SetOperator(const QString& strCode) { m_strOperator = strCode; }
+    QString Operator() const { return m_strOperator; }
+    // The codes of the rows shown, in row order.
+    const QStringList& ShownCodes() const { return m_aShown; }
+
+    void Reload();
+    // Turns over the check box of every selected row.
+    void OnToggleRights();
+
+    void PrepareContextMenu(QMenu* pPopup) override;
+    bool IsCommandAllowed(int nId) const override;
+    QString GetDatabaseName() const override;
+    void GetIconIDs(QList<int>& ids) const override;
+
+private:
+    void OnItemChanged(QStandardItem* pItem);
+    void setCheckQuietly(int nRow, bool bCheck);
+
+    CQkApp& m_app;
+    Database* m_pDb;
+    int m_nTab = 0;          // 0: the shared rights
+    bool m_bLoading = false; // set while rows are filled or put back
+    QString m_strOperator;
+    QStringList m_aModules; // per tab
+    QStringList m_aCodes;   // all rights
+    QStringList m_aNames;
+    QStringList m_aShown;   // codes of the rows
+    QList<bool> m_aChecked; // the check state each row stands for in the file
+};

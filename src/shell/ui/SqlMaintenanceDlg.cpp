@@ -1,0 +1,119 @@
+#include "shell/ui/SqlMaintenanceDlg.h"
+
+#include "common/ui/WaitBox.h"
+#include "platform/Gbk.h"
+#include "platform/Message.h"
+#include "shell/QkEnvironment.h"
+#include "shell/SqlMaintenance.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kFilter = QStringLiteral("SQL语句(*.sql)");
+} // namespace
+
+CSqlMaintenanceDlg::CSqlMaintenanceDlg(CQkEnvironment& env, QWidget* pParent)
+    : CQkDlg(795, pParent), m_env(env), m_pSql(new QPlainTextEdit(this))
+{
+    m_bEnterMovesFocus = false;
+    setWindowTitle(QStringLiteral("SQL语言数据维护"));
+    m_pSql->installEventFilter(this);
+    auto* pLoad = new QPushButton(QStringLiteral("&R.读取SQL"), this);
+    auto* pSave = new QPushButton(QStringLiteral("&W.保存SQL"), this);
+    auto* pRun = new QPushButton(QStringLiteral("&E.执行SQL"), this);
+    auto* pClose = new QPushButton(QStringLiteral("&X.关闭"), this);
+    connect(pLoad, &QPushButton::clicked, this, &CSqlMaintenanceDlg::OnLoad);
+    connect(pSave, &QPushButton::clicked, this, &CSqlMaintenanceDlg::OnSave);
+    connect(pRun, &QPushButton::clicked, this, &QDialog::accept);
+    connect(pClose, &QPushButton::clicked, this, &QDialog::reject);
+    auto* pButtons = new QHBoxLayout;
+    for (QPushButton* pButton : {pLoad, pSave, pRun, pClose})
+        pButtons->addWidget(pButton);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(m_pSql, 1);
+    pLayout->addLayout(pButtons);
+}
+
+bool CSqlMaintenanceDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pSql && pEvent->type() == QEvent::KeyPress) {
+        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter) {
+            if (pKey->modifiers() & Qt::ControlModifier)
+                m_pSql->insertPlainText(QStringLiteral("\n"));
+            else
+                accept();
+            return true;
+        }
+    }
+    return CQkDlg::eventFilter(pWatched, pEvent);
+}
+
+void CSqlMaintenanceDlg::OnLoad()
+{
+    QFileDialog dlg(this, QString(), QString(), kFilter);
+    dlg.setAcceptMode(QFileDialog::AcceptOpen);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("sql"));
+    dlg.selectFile(m_env.GetUnitName());
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+        LoadFile(dlg.selectedFiles().first());
+}
+
+void CSqlMaintenanceDlg::OnSave()
+{
+    if (m_pSql->toPlainText().isEmpty())
+        return;
+    QFileDialog dlg(this, QString(), QString(), kFilter);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("sql"));
+    dlg.selectFile(m_env.GetUnitName());
+    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+        SaveFile(dlg.selectedFiles().first());
+}
+
+bool CSqlMaintenanceDlg::LoadFile(const QString& strPath)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    m_pSql->setPlainText(FromGbk(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    m_pSql->setFocus();
+    return true;
+}
+
+bool CSqlMaintenanceDlg::SaveFile(const QString& strPath)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes =
+        ToGbk(m_pSql->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    const bool bWritten = file.write(bytes) == bytes.size();
+    m_pSql->setFocus();
+    return bWritten;
+}
+
+bool CSqlMaintenanceDlg::CheckOK()
+{
+    QString error;
+    CWaitBox wait;
+    const bool bRun = RunMaintenanceSql(
+        m_env.GetDatabase(), m_pSql->toPlainText(),
+        [&wait] {
+            wait.Hide();
+            return ShowMessage(QStringLiteral("SQL语句处理完毕！提交吗？"), Msg::YesNo | Msg::IconQuestion) ==
+                   Msg::IdYes;
+        },
+        &error);
+    wait.Hide();
+    if (!bRun)
+        ShowMessage(error, Msg::IconError);
+    return false;
+}

@@ -1,0 +1,77 @@
+#include "AdminDlgFixture.h"
+
+#include "shell/AdminCommands.h"
+#include "shell/ui/AdminCommands.h"
+
+namespace {
+struct Expected
+{
+    int nId;
+    bool bWithoutDocument;
+    bool bWithDocument;
+};
+
+void expectStates(CAdminCommands& commands, bool& bDocumentOpen, const QList<Expected>& table)
+{
+    for (const Expected& row : table) {
+        SCOPED_TRACE(row.nId);
+        bDocumentOpen = false;
+        EXPECT_EQ(RouteUpdate({&commands}, row.nId).enabled, row.bWithoutDocument);
+        bDocumentOpen = true;
+        EXPECT_EQ(RouteUpdate({&commands}, row.nId).enabled, row.bWithDocument);
+    }
+}
+} // namespace
+
+TEST_F(AdminDlgTest, AnOperatorSeesExactlyTheCommandsOfHisRights)
+{
+    db()->execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('103','甲','')");
+    db()->execute("INSERT INTO PWR(OPNO,PWR) VALUES('103','0003')");
+    db()->execute("INSERT INTO PWR(OPNO,PWR) VALUES('103','0006')");
+    login("103");
+    bool bDocumentOpen = false;
+    CAdminCommands commands(app, nullptr, [&] { return bDocumentOpen; });
+    expectStates(commands, bDocumentOpen,
+                 {{AdminCmd::Login, true, false},
+                  {AdminCmd::ChangePassword, true, true},
+                  {AdminCmd::Backup, true, false},
+                  {AdminCmd::SqlMaintenance, false, false},
+                  {AdminCmd::Operators, false, false},
+                  {AdminCmd::YearEndTransfer, false, false},
+                  {AdminCmd::Restore, false, false},
+                  {AdminCmd::ViewLog, false, false},
+                  {AdminCmd::ExportInterface, false, false},
+                  {AdminCmd::CompactData, false, false},
+                  {AdminCmd::CompactLog, false, false}});
+
+    login("101");
+    expectStates(commands, bDocumentOpen,
+                 {{AdminCmd::Login, true, false},
+                  {AdminCmd::ChangePassword, true, true},
+                  {AdminCmd::Backup, true, false},
+                  {AdminCmd::SqlMaintenance, true, false},
+                  {AdminCmd::Operators, true, true},
+                  {AdminCmd::YearEndTransfer, true, true},
+                  {AdminCmd::Restore, true, false},
+                  {AdminCmd::ViewLog, true, true},
+                  {AdminCmd::ExportInterface, true, true},
+                  {AdminCmd::CompactData, true, false},
+                  {AdminCmd::CompactLog, true, false}});
+}
+
+TEST_F(AdminDlgTest, CommandsOpenTheirDialogs)
+{
+    CAdminCommands commands(app, nullptr, [] { return false; });
+    QStringList titles;
+    const auto close = [&](QDialog* pDialog) {
+        titles.append(pDialog->windowTitle());
+        pDialog->reject();
+    };
+    ModalScript script({close, close, close, close});
+    for (int nId : {int(AdminCmd::ChangePassword), int(AdminCmd::Operators), int(AdminCmd::Backup),
+                    int(AdminCmd::SqlMaintenance), int(AdminCmd::YearEndTransfer)})
+        EXPECT_TRUE(commands.onCommand(nId)) << nId;
+    EXPECT_EQ(titles, QStringList({"操作员口令设置", "操作员及其操作权限表", "数据备份", "SQL语言数据维护"}));
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(rec.texts(), QStringList{"无最近十年内的年度数据文件，无法结转!"});
+}

@@ -1,0 +1,241 @@
+#include "AdminDlgFixture.h"
+
+#include "common/QkCommandIds.h"
+#include "common/ui/QkEdit.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandTable.h"
+#include "shell/OperatorAdmin.h"
+#include "shell/ui/OperatorEditDlg.h"
+#include "shell/ui/OperatorListCtrl.h"
+#include "shell/ui/OperatorRightsDlg.h"
+#include "shell/ui/RightListCtrl.h"
+
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTabBar>
+
+#include <memory>
+
+namespace {
+QStringList column(const CQkListCtrl& list, int nColumn)
+{
+    QStringList texts;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        texts.append(list.GetItemText(i, nColumn));
+    return texts;
+}
+
+void select(COperatorListCtrl& list, const QString& code)
+{
+    list.ShowRow(FindOperatorIndex(code, list.Operators()));
+}
+
+// Fills dialog 811 and presses OK; the message it gives, "" when it closed.
+QString submit(QDialog* pDialog, const QString& code, const QString& name, MessageRecorder& rec)
+{
+    auto* pDlg = qobject_cast<COperatorEditDlg*>(pDialog);
+    EXPECT_NE(pDlg, nullptr);
+    pDlg->codeEdit()->setText(code);
+    pDlg->nameEdit()->setText(name);
+    rec.clear();
+    pDlg->accept();
+    return pDlg->isVisible() ? rec.last() : QString();
+}
+
+class OperatorsDlg : public AdminDlgTest
+{
+protected:
+    int rights(const QString& code)
+    {
+        return QueryScalarInt(db(), "Select Count(*) From PWR Where OPNO=?", {code});
+    }
+};
+} // namespace
+
+TEST_F(OperatorsDlg, AddModifyAndDeleteOperators)
+{
+    COperatorRightsDlg dlg(app, db(), nullptr);
+    COperatorListCtrl& list = *dlg.operatorList();
+    EXPECT_EQ(column(list, 0), QStringList({"101", "102"}));
+    EXPECT_EQ(dlg.rightsLabel()->text(), "101 管理员的操作权限：");
+
+    // Adding: the next code is proposed, each refusal keeps the dialog open,
+    // and after OK it opens again with the next code and the last name.
+    QStringList proposed;
+    {
+        ModalScript script({[&](QDialog* pDialog) {
+                                auto* pDlg = static_cast<COperatorEditDlg*>(pDialog);
+                                proposed << pDlg->codeEdit()->text() << pDlg->windowTitle();
+                                EXPECT_EQ(submit(pDialog, "102", "张三", rec), "该代码已存在，请重输！");
+                                EXPECT_EQ(submit(pDialog, "100", "张三", rec), "代码应不小于101，请重输！");
+                                EXPECT_EQ(submit(pDialog, "099", "张三", rec), "代码应不小于101，请重输！");
+                                EXPECT_EQ(submit(pDialog, "1a3", "张三", rec), "代码应不小于101，请重输！");
+                                EXPECT_EQ(submit(pDialog, "103", "", rec), "姓名不能为空，请重输！");
+                                EXPECT_EQ(submit(pDialog, "103", "张三", rec), "");
+                            },
+                            [&](QDialog* pDialog) {
+                                auto* pDlg = static_cast<COperatorEditDlg*>(pDialog);
+                                proposed << pDlg->codeEdit()->text() << pDlg->nameEdit()->text();
+                                pDlg->reject();
+                            }});
+        list.OnNewItem();
+        EXPECT_EQ(script.remaining(), 0);
+        EXPECT_EQ(script.unexpected(), 0);
+    }
+    EXPECT_EQ(proposed, QStringList({"103", "增加操作员...", "104", "张三"}));
+    EXPECT_EQ(column(list, 0), QStringList({"101", "102", "103"}));
+    EXPECT_EQ(list.GetFirstSelectedItem(), 2);
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(PSD) From OPR Where OPNO='103'"), "");
+
+    // Modifying 102 into 105 carries his rights along.
+    const int rights102 = rights("102");
+    ASSERT_GT(rights102, 0);
+    select(list, "102");
+    {
+        ModalScript modify({[&](QDialog* pDialog) { EXPECT_EQ(submit(pDialog, "105", "李四", rec), ""); }});
+        list.OnModifyItem();
+    }
+    EXPECT_EQ(column(list, 0), QStringList({"101", "103", "105"}));
+    EXPECT_EQ(rights("105"), rights102);
+    EXPECT_EQ(rights("102"), 0);
+    EXPECT_EQ(dlg.rightsLabel()->text(), "“105李四”的操作权限：");
+
+    // Modifying the manager: his code is fixed, his new name is the login's.
+    select(list, "101");
+    bool codeEnabled = true;
+    {
+        ModalScript manager({[&](QDialog* pDialog) {
+            auto* pDlg = static_cast<COperatorEditDlg*>(pDialog);
+            codeEnabled = pDlg->codeEdit()->isEnabled();
+            EXPECT_EQ(pDlg->windowTitle(), "修改操作员...");
+            EXPECT_EQ(submit(pDialog, "101", "老板", rec), "");
+        }});
+        list.OnModifyItem();
+    }
+    EXPECT_FALSE(codeEnabled);
+    EXPECT_EQ(app.m_env.GetOperatorName(), "老板");
+
+    // The manager cannot be deleted; another operator goes without a question.
+    EXPECT_FALSE(list.IsCommandEnabled(QkCmd::DeleteItem));
+    list.OnDeleteItem();
+    EXPECT_EQ(column(list, 0), QStringList({"101", "103", "105"}));
+    select(list, "105");
+    EXPECT_TRUE(list.IsCommandEnabled(QkCmd::DeleteItem));
+    rec.clear();
+    list.OnDeleteItem();
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(column(list, 0), QStringList({"101", "103"}));
+    EXPECT_EQ(list.GetFirstSelectedItem(), 1);
+    EXPECT_EQ(rights("105"), 0);
+
+    EXPECT_EQ(logNotes(10), QStringList({"增加操作员：张三(103)", "修改操作员(102)为：李四(105)",
+                                         "修改操作员(101)为：老板(101)", "删除操作员：李四(105)"}));
+}
+
+TEST_F(OperatorsDlg, AFailedChangeLeavesOperatorsRightsAndReferencesAsTheyWere)
+{
+    TestModule module(6);
+    module.references = {{"GZREF", "OPNO", ""}};
+    app.AddDataType(&module);
+    db()->execute("CREATE TABLE GZREF(OPNO CHAR(3), N Long)");
+    db()->execute("INSERT INTO GZREF VALUES('102', 1)");
+    const int rights102 = rights("102");
+    COperatorAdmin admin(app, db());
+
+    // OPR.NA holds 8 bytes: the last statement fails and takes the others with it.
+    EXPECT_FALSE(admin.ModifyOperator("102", "105", "一二三四五"));
+    EXPECT_FALSE(rec.texts().isEmpty());
+    EXPECT_EQ(rights("102"), rights102);
+    EXPECT_EQ(rights("105"), 0);
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(OPNO) From GZREF"), "102");
+    EXPECT_EQ(QueryScalarInt(db(), "Select Count(*) From OPR Where OPNO='102'"), 1);
+    EXPECT_EQ(logNotes(10), QStringList()) << "nothing logged for a change that did not stand";
+
+    // Referenced operators stay.
+    rec.clear();
+    EXPECT_EQ(admin.DeleteOperator("102", "×××"), COperatorAdmin::DeleteResult::Refused);
+    EXPECT_EQ(rec.texts(), QStringList({"该操作员已有操作记录，不能删除！"}));
+    EXPECT_EQ(QueryScalarInt(db(), "Select Count(*) From OPR Where OPNO='102'"), 1);
+
+    // A successful rename moves the references too.
+    EXPECT_TRUE(admin.ModifyOperator("102", "105", "李四"));
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(OPNO) From GZREF"), "105");
+    EXPECT_EQ(rights("105"), rights102);
+
+    // The name edit takes no more than the column holds.
+    COperatorEditDlg edit(app, db(), "106", "", true, nullptr);
+    EXPECT_EQ(edit.nameEdit()->Param1(), 8);
+}
+
+TEST_F(OperatorsDlg, RightsFollowTheOperatorAndTheTab)
+{
+    TestModule module(6);
+    module.m_strLabel = "工资";
+    module.rights = {"01", "02"};
+    app.AddDataType(&module);
+    COperatorRightsDlg dlg(app, db(), nullptr);
+    CRightListCtrl& rights = *dlg.rightList();
+    QStringList codes, names;
+    app.GetRightList(&codes, &names);
+
+    // The manager has 系统管理 on every tab, and it cannot be taken.
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        dlg.tabBar()->setCurrentIndex(tab);
+        EXPECT_EQ(column(rights, 0), QStringList{"系统管理"});
+        EXPECT_TRUE(rights.GetItemCheck(0));
+        rights.SetItemCheck(0, false);
+        EXPECT_TRUE(rights.GetItemCheck(0));
+    }
+    EXPECT_EQ(QueryScalarInt(db(), "Select Count(*) From PWR Where OPNO='101'"), 1);
+
+    // Operator 102 of a new file holds every shared right but 系统管理.
+    dlg.tabBar()->setCurrentIndex(0);
+    select(*dlg.operatorList(), "102");
+    EXPECT_EQ(dlg.rightsLabel()->text(), "“102×××”的操作权限：");
+    EXPECT_EQ(column(rights, 0), names.mid(1, names.indexOf("权01") - 1));
+    const int backup = int(rights.ShownCodes().indexOf("0006"));
+    ASSERT_GE(backup, 0);
+    EXPECT_TRUE(rights.GetItemCheck(backup));
+    rights.SetItemCheck(backup, false);
+    EXPECT_EQ(QueryScalarInt(db(), "Select Count(*) From PWR Where OPNO='102' And PWR='0006'"), 0);
+    rights.SetItemCheck(backup, true);
+    EXPECT_EQ(QueryScalarInt(db(), "Select Count(*) From PWR Where OPNO='102' And PWR='0006'"), 1);
+
+    // The module's tab; 收授操作权 turns over every selected row.
+    dlg.tabBar()->setCurrentIndex(1);
+    EXPECT_EQ(rights.ShownCodes(), QStringList({"0601", "0602"}));
+    EXPECT_FALSE(rights.IsCommandEnabled(CRightListCtrl::ID_TOGGLE_RIGHTS));
+    rights.SelectAll();
+    rights.OnToggleRights();
+    EXPECT_TRUE(rights.GetItemCheck(0) && rights.GetItemCheck(1));
+    EXPECT_EQ(QueryScalarInt(db(), "Select Count(*) From PWR Where OPNO='102' And PWR Like '06*'"), 2);
+    rights.SetItemSelected(0, false);
+    rights.OnToggleRights();
+    EXPECT_EQ(QueryScalarInt(db(), "Select Count(*) From PWR Where OPNO='102' And PWR Like '06*'"), 1);
+
+    EXPECT_EQ(logNotes(10), QStringList({"取消操作员(102)的操作权：数据备份", "为操作员(102)授权：数据备份",
+                                         "为操作员(102)授权：权01", "为操作员(102)授权：权02",
+                                         "取消操作员(102)的操作权：权02"}));
+
+    // The popup of the rights begins with 收授操作权; the operators' has no clipboard commands.
+    const std::unique_ptr<QMenu> pRightsMenu(rights.CreateContextMenu());
+    EXPECT_EQ(CommandTable::commandId(pRightsMenu->actions().first()), CRightListCtrl::ID_TOGGLE_RIGHTS);
+    const std::unique_ptr<QMenu> pOperatorMenu(dlg.operatorList()->CreateContextMenu());
+    for (QAction* pAction : pOperatorMenu->actions())
+        EXPECT_NE(CommandTable::commandId(pAction), int(Cmd::EditCopy));
+}
+
+TEST_F(OperatorsDlg, EnterModifiesAndNeverCloses)
+{
+    COperatorRightsDlg dlg(app, db(), nullptr);
+    select(*dlg.operatorList(), "102");
+    ModalScript script({[&](QDialog* pDialog) { EXPECT_EQ(submit(pDialog, "102", "王五", rec), ""); }});
+    dlg.accept();
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(NA) From OPR Where OPNO='102'"), "王五");
+}

@@ -1,0 +1,96 @@
+#include "AdminDlgFixture.h"
+
+#include "common/ui/QkEdit.h"
+#include "shell/OperatorPassword.h"
+#include "shell/ui/PasswordDlg.h"
+
+#include <QLabel>
+
+namespace {
+class PasswordDlg : public AdminDlgTest
+{
+protected:
+    QString stored(const QString& column)
+    {
+        return QueryScalarString(db(), "Select RTrim(" + column + ") From OPR Where OPNO='101'");
+    }
+    // One run of the dialog: the old password, then the new one twice. The
+    // messages of the run; whether it closed.
+    bool change(const QString& oldPassword, const QString& password, const QString& confirm)
+    {
+        CPasswordDlg dlg(app);
+        dlg.show();
+        rec.clear();
+        dlg.passwordEdit()->setText(oldPassword);
+        dlg.accept();
+        if (dlg.Stage() != 1)
+            return false;
+        EXPECT_EQ(dlg.passwordLabel()->text(), "输入口令：");
+        EXPECT_TRUE(dlg.confirmEdit()->isVisible());
+        EXPECT_EQ(dlg.passwordEdit()->text(), "");
+        dlg.passwordEdit()->setText(password);
+        dlg.confirmEdit()->setText(confirm);
+        dlg.accept();
+        return dlg.result() == QDialog::Accepted;
+    }
+};
+} // namespace
+
+TEST_F(PasswordDlg, OldPasswordFirstThenTheNewOneTwiceStoredOnlyHashed)
+{
+    db()->execute("UPDATE OPR SET PSD=? WHERE OPNO='101'", {QString("\bold1")});
+    login("101");
+
+    EXPECT_FALSE(change("wrong", "", ""));
+    EXPECT_EQ(rec.texts(), QStringList{"老口令校验不能通过！"});
+
+    EXPECT_FALSE(change("old1", "abc", "abd"));
+    EXPECT_EQ(rec.texts(), QStringList{"两次输入不一致！请重新确认。"});
+
+    EXPECT_TRUE(change("old1", "new9", "new9"));
+    EXPECT_EQ(rec.texts(), QStringList{"您的口令设置成功，请牢记之！"});
+    EXPECT_EQ(stored("PSD"), "");
+    const QString hash = stored("PSDHASH");
+    EXPECT_TRUE(hash.startsWith("pbkdf2-sha256$")) << hash.toStdString();
+    EXPECT_FALSE(hash.contains("new9"));
+    EXPECT_TRUE(CheckOperatorPassword("", hash, "new9"));
+    EXPECT_EQ(app.m_env.GetPasswordHash(), hash);
+    EXPECT_EQ(app.m_env.GetPassword(), "");
+
+    // Confirming the current password writes nothing and says nothing.
+    EXPECT_TRUE(change("new9", "new9", "new9"));
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(stored("PSDHASH"), hash);
+
+    // An empty password is a password too: stored hashed, logged as cancelled.
+    EXPECT_TRUE(change("new9", "", ""));
+    EXPECT_EQ(rec.texts(), QStringList{"您的口令已被取消!"});
+    EXPECT_NE(stored("PSDHASH"), hash);
+    EXPECT_TRUE(CheckOperatorPassword("", stored("PSDHASH"), ""));
+
+    EXPECT_EQ(logNotes(3), QStringList({"操作员(101)设置口令", "操作员(101)取消口令"}));
+}
+
+TEST_F(PasswordDlg, AnOlderFileGetsTheHashColumn)
+{
+    db()->execute("CREATE TABLE OPR2(OPNO CHAR(3),NA CHAR(8),PSD CHAR(10))");
+    db()->execute("INSERT INTO OPR2 SELECT OPNO,NA,PSD FROM OPR");
+    db()->execute("DROP TABLE OPR");
+    db()->execute("ALTER TABLE OPR2 RENAME TO OPR");
+    login("101");
+    EXPECT_TRUE(change("", "abc", "abc"));
+    EXPECT_EQ(stored("PSD"), "");
+    EXPECT_TRUE(CheckOperatorPassword("", stored("PSDHASH"), "abc"));
+}
+
+TEST_F(PasswordDlg, OnlyNineSmallLettersAndDigitsCanBeTyped)
+{
+    CPasswordDlg dlg(app);
+    CQkEdit* pEdit = dlg.passwordEdit();
+    EXPECT_EQ(pEdit->maxLength(), 9);
+    EXPECT_TRUE(pEdit->IsCharAllowed("a"));
+    EXPECT_TRUE(pEdit->IsCharAllowed("7"));
+    EXPECT_FALSE(pEdit->IsCharAllowed("A"));
+    EXPECT_FALSE(pEdit->IsCharAllowed("#"));
+    EXPECT_FALSE(dlg.confirmEdit()->isEnabled());
+}

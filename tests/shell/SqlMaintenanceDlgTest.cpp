@@ -1,0 +1,63 @@
+#include "AdminDlgFixture.h"
+
+#include "platform/Gbk.h"
+#include "shell/ui/SqlMaintenanceDlg.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+TEST_F(AdminDlgTest, SqlMaintenanceCommitsOnlyWhenAnsweredYes)
+{
+    CSqlMaintenanceDlg dlg(app.m_env);
+    const auto unit = [this] { return QueryScalarString(db(), "SELECT RTrim(NA) FROM SYSTAB"); };
+
+    dlg.sqlEdit()->setPlainText("UPDATE SYSTAB SET NA='甲'");
+    rec.answer({Msg::IdNo});
+    dlg.accept();
+    EXPECT_EQ(rec.texts(), QStringList{"SQL语句处理完毕！提交吗？"});
+    EXPECT_EQ(unit(), "××单位");
+
+    // Enter in the text runs it; the dialog and the text stay.
+    rec.answer({Msg::IdYes});
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(dlg.sqlEdit(), &enter);
+    EXPECT_EQ(unit(), "甲");
+    EXPECT_EQ(dlg.sqlEdit()->toPlainText(), "UPDATE SYSTAB SET NA='甲'");
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+
+    // Two statements are one statement for the database: refused with its message.
+    for (const QString& sql : {QString("UPDATE SYSTAB SET NA='乙'; UPDATE SYSTAB SET KJ='丙'"),
+                               QString("UPDATE NOSUCHTABLE SET X=1")}) {
+        SCOPED_TRACE(sql.toStdString());
+        rec.clear();
+        dlg.sqlEdit()->setPlainText(sql);
+        dlg.accept();
+        ASSERT_EQ(rec.texts().size(), 1);
+        EXPECT_NE(rec.last(), "SQL语句处理完毕！提交吗？");
+        EXPECT_EQ(rec.flags(), QList<unsigned>{Msg::IconError});
+        EXPECT_EQ(unit(), "甲");
+    }
+
+    // Every statement run leaves a trace, committed or not.
+    EXPECT_EQ(logNotes(30),
+              QStringList({"放弃：UPDATE SYSTAB SET NA='甲'", "提交：UPDATE SYSTAB SET NA='甲'"}));
+}
+
+TEST_F(AdminDlgTest, SqlScriptFilesKeepTheTextAsItIs)
+{
+    CSqlMaintenanceDlg dlg(app.m_env);
+    const QString text = "UPDATE SYSTAB\nSET NA='单位'";
+    dlg.sqlEdit()->setPlainText(text);
+    ASSERT_TRUE(dlg.SaveFile(dir.file("a.sql")));
+    QFile file(dir.file("a.sql"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), ToGbk("UPDATE SYSTAB\r\nSET NA='单位'"));
+
+    dlg.sqlEdit()->clear();
+    ASSERT_TRUE(dlg.LoadFile(dir.file("a.sql")));
+    EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
+    EXPECT_FALSE(dlg.LoadFile(dir.file("missing.sql")));
+    EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
+}
