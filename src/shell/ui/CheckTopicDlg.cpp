@@ -25,8 +25,9 @@ CQkEdit* textEdit(const QString& strId, const QString& strType, int nBytes, QWid
 }
 } // namespace
 
-CCheckTopicDlg::CCheckTopicDlg(Database* pDb, bool bNew, int nNumber, QWidget* pParent)
-    : QDialog(pParent), m_pDb(pDb), m_bNew(bNew), m_nNumber(nNumber),
+CCheckTopicDlg::CCheckTopicDlg(Database* pDb, CDlgPlacementStore* pStore, bool bNew, int nNumber,
+                               QWidget* pParent)
+    : CQkPlacementDlg(798, pStore, pParent), m_pDb(pDb), m_bNew(bNew), m_nNumber(nNumber),
       m_pNumber(textEdit(QStringLiteral("1071"), QStringLiteral("STRING DIGIT"), 4, this)),
       m_pTopic(textEdit(QStringLiteral("1072"), QStringLiteral("MDBSTRING"), kMaxTextBytes, this)),
       m_pFormula(textEdit(QStringLiteral("1073"), QStringLiteral("MDBSTRING"), kMaxTextBytes, this))
@@ -72,13 +73,7 @@ int CCheckTopicDlg::exec()
         ShowMessage(QStringLiteral("无此主题！"), Msg::IconError);
         return Rejected;
     }
-    return QDialog::exec();
-}
-
-void CCheckTopicDlg::accept()
-{
-    if (CheckOK())
-        QDialog::accept();
+    return CQkPlacementDlg::exec();
 }
 
 bool CCheckTopicDlg::CheckOK()
@@ -86,7 +81,7 @@ bool CCheckTopicDlg::CheckOK()
     const CCheckTopic topic{StrToIntDef(m_pNumber->text(), 0), m_pTopic->text(), m_pFormula->text()};
     QString strRefusal;
     try {
-        strRefusal = CCheckTopics::Store(m_pDb, topic, m_bNew ? 0 : m_nNumber);
+        strRefusal = CCheckTopics::Store(m_pDb, topic, m_bNew ? std::nullopt : std::optional<int>(m_nNumber));
     } catch (const DatabaseError& e) {
         ShowMessage(e.message(), Msg::IconError);
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/ui/QkPlacementDlg.h"
 
 class CQkEdit;
 class Database;
@@ -8,17 +8,18 @@ class Database;
 // Dialog 798: adds a data-relationship check topic or modifies one. OK stores
 // the topic in the year data file, refusing a number another topic holds; a
 // modified topic may take a new number.
-class CCheckTopicDlg : public QDialog
+class CCheckTopicDlg : public CQkPlacementDlg
 {
     Q_OBJECT
 
 public:
     // bNew proposes the next free number; otherwise topic nNumber is read.
-    CCheckTopicDlg(Database* pDb, bool bNew, int nNumber, QWidget* pParent = nullptr);
+    // pStore keeps where the dialog was left; may be null.
+    CCheckTopicDlg(Database* pDb, CDlgPlacementStore* pStore, bool bNew, int nNumber,
+                   QWidget* pParent = nullptr);
 
     // Says "无此主题！" and answers Rejected when the topic to modify is gone.
     int exec() override;
-    void accept() override;
 
     // The topic's number: the one opened with, the stored one after OK.
     int Number() const { return m_nNumber; }
@@ -27,9 +28,10 @@ public:
     CQkEdit* topicEdit() const { return m_pTopic; }
     CQkEdit* formulaEdit() const { return m_pFormula; }
 
-private:
-    bool CheckOK();
+protected:
+    bool CheckOK() override;
 
+private:
     Database* m_pDb;
     bool m_bNew;
     int m_nNumber;

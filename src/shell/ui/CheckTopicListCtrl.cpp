@@ -94,7 +94,7 @@ void CCheckTopicListCtrl::GetIconIDs(QList<int>& ids) const
 void CCheckTopicListCtrl::OnNewItem()
 {
     for (;;) {
-        CCheckTopicDlg dlg(m_app.m_env.GetDatabase(), true, 0);
+        CCheckTopicDlg dlg(m_app.m_env.GetDatabase(), &m_app.m_placements, true, 0);
         if (dlg.exec() != QDialog::Accepted)
             break;
         Reload(false);
@@ -113,7 +113,8 @@ void CCheckTopicListCtrl::OnModifyItem()
     const int nItem = GetFirstSelectedItem();
     if (nItem < 0)
         return;
-    CCheckTopicDlg dlg(m_app.m_env.GetDatabase(), false, StrToIntDef(GetItemText(nItem, 0), 0));
+    CCheckTopicDlg dlg(m_app.m_env.GetDatabase(), &m_app.m_placements, false,
+                       StrToIntDef(GetItemText(nItem, 0), 0));
     if (dlg.exec() == QDialog::Accepted) {
         Reload(false);
         SelectItemByText(QString::number(dlg.Number()), false);

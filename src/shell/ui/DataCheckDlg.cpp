@@ -2,6 +2,8 @@
 
 #include "common/ui/ResourceIcon.h"
 #include "common/ui/WaitBox.h"
+#include "formula/QkVarList.h"
+#include "formula/ui/VariablesDlg.h"
 #include "platform/DatabaseError.h"
 #include "platform/Message.h"
 #include "shell/CheckTopics.h"
@@ -17,7 +19,7 @@
 #include <QVBoxLayout>
 
 CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
-    : QDialog(pParent), m_app(app), m_pList(new CCheckTopicListCtrl(app, this)),
+    : CQkDlg(797, pParent), m_app(app), m_pList(new CCheckTopicListCtrl(app, this)),
       m_pMonth(new QComboBox(this)), m_pVariables(new QPushButton(QStringLiteral("&V.变量表"), this)),
       m_pCheck(new QPushButton(QStringLiteral("&S.检测"), this)),
       m_pCancel(new QPushButton(QStringLiteral("&X.取消"), this))
@@ -29,9 +31,8 @@ CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
     m_pCheck->setObjectName(QStringLiteral("IDOK"));
     m_pCancel->setObjectName(QStringLiteral("IDCANCEL"));
     // Enter anywhere outside the list runs the check.
-    m_pCheck->setDefault(true);
-    // The variables dialog is not part of this program yet.
-    m_pVariables->setEnabled(false);
+    m_bEnterMovesFocus = false;
+    connect(m_pVariables, &QPushButton::clicked, this, &CDataCheckDlg::OnVariables);
     connect(m_pCheck, &QPushButton::clicked, this, &CDataCheckDlg::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &CDataCheckDlg::reject);
     connect(m_pList, &CCheckTopicListCtrl::checkRequested, this, &CDataCheckDlg::accept);
@@ -66,21 +67,30 @@ CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
     resize(760, 420);
 }
 
-void CDataCheckDlg::accept()
+void CDataCheckDlg::OnVariables()
 {
-    CheckOK();
+    Database* pDb = m_app.m_env.GetDatabase();
+    CQkVarList list;
+    try {
+        list.Load(pDb);
+        CVariablesDlg dlg(list, &m_app.m_placements, this);
+        if (dlg.exec() == QDialog::Accepted && dlg.m_result != list)
+            dlg.m_result.Save(pDb);
+    } catch (const DatabaseError& e) {
+        ShowMessage(e.message(), Msg::IconError);
+    }
 }
 
-void CDataCheckDlg::CheckOK()
+bool CDataCheckDlg::CheckOK()
 {
     const int nMonth = m_pMonth->currentIndex() + 1;
     if (nMonth < 1) {
         ShowMessage(QStringLiteral("未选择月份！"), Msg::IconError);
         m_pMonth->setFocus();
-        return;
+        return false;
     }
     if (!m_app.HasRight(QStringLiteral("0003")))
-        return;
+        return false;
 
     QList<int> rows;
     const bool bSelectedOnly = m_pList->GetSelectedCount() > 0;
@@ -107,6 +117,7 @@ void CDataCheckDlg::CheckOK()
         SetControlsEnabled(true);
         m_pList->Reload(true);
     }
+    return false;
 }
 
 void CDataCheckDlg::SetControlsEnabled(bool bEnabled)

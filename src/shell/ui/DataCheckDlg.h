@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/ui/QkDlg.h"
 
 class CCheckTopicListCtrl;
 class CQkApp;
@@ -11,23 +11,26 @@ class QPushButton;
 // 检测 evaluates the selected topics (all when none is selected) for the
 // chosen month and shows each one's state; the dialog stays open until
 // 取消. The topics themselves are edited through the list.
-class CDataCheckDlg : public QDialog
+class CDataCheckDlg : public CQkDlg
 {
     Q_OBJECT
 
 public:
     explicit CDataCheckDlg(CQkApp& app, QWidget* pParent = nullptr);
 
-    // 检测: the dialog stays open.
-    void accept() override;
+    // 变量表: edits the checks' variables and stores them when changed.
+    void OnVariables();
 
     CCheckTopicListCtrl* list() const { return m_pList; }
     QComboBox* monthCombo() const { return m_pMonth; }
     QPushButton* variablesButton() const { return m_pVariables; }
     QPushButton* checkButton() const { return m_pCheck; }
 
+protected:
+    // 检测; always false, so the dialog stays open.
+    bool CheckOK() override;
+
 private:
-    void CheckOK();
     void SetControlsEnabled(bool bEnabled);
 
     CQkApp& m_app;
