@@ -1,10 +1,23 @@
+#include "payroll/GzApp.h"
 #include "platform/ui/MessageBoxHandler.h"
+#include "shell/ui/QkStartup.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("DaVavo"));
+    QApplication::setApplicationName(QStringLiteral("vodi"));
     InstallMessageBoxHandler();
-    return 0;
+
+    CGzApp gzApp;
+    CQkStartup startup(gzApp);
+    if (!startup.InitInstance(QApplication::arguments().mid(1))) {
+        startup.ExitInstance();
+        return 0;
+    }
+    const int nCode = QApplication::exec();
+    startup.ExitInstance();
+    return nCode;
 }

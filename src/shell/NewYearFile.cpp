@@ -1,0 +1,96 @@
+#include "shell/NewYearFile.h"
+
+#include "common/DbAccess.h"
+#include "common/QkDbset.h"
+#include "common/QkLogTask.h"
+#include "common/QkNumber.h"
+#include "shell/QkApp.h"
+#include "shell/QkEnvironment.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+QString NormalizeAccountFolder(const QString& strFolder)
+{
+    QString folder = QDir::fromNativeSeparators(strFolder.trimmed());
+    if (!folder.startsWith(u'/') || folder.contains(QStringLiteral("//")))
+        return {};
+    static const QString forbidden = QStringLiteral("\\*:?\"<>|");
+    for (const QChar c : folder)
+        if (forbidden.contains(c))
+            return {};
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    for (const QString& part : folder.split(u'/', Qt::SkipEmptyParts))
+        if (part == QLatin1String(".") || part == QLatin1String(".."))
+            return {};
+    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+        return {};
+    return folder;
+}
+
+QStringList ListYearFiles(const QString& strFolder, const QString& strExt)
+{
+    QStringList years;
+    const QFileInfoList files = QDir(strFolder).entryInfoList({QStringLiteral("*.") + strExt}, QDir::Files,
+                                                              QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files) {
+        const QString title = file.completeBaseName();
+        if (title.size() != 4 || years.contains(title) ||
+            !file.permissions().testFlag(QFileDevice::WriteOwner))
+            continue;
+        CQkEnvironment env;
+        if (env.Open(file.absoluteFilePath(), QStringLiteral("101"), false, strExt))
+            years.append(title);
+    }
+    std::sort(years.begin(), years.end());
+    return years;
+}
+
+QString ChooseSourceYear(const QStringList& years, int nNewYear)
+{
+    QString source;
+    for (const QString& year : years)
+        if (StrToIntDef(year, 0) < nNewYear)
+            source = year;
+    return source.isEmpty() ? years.value(0) : source;
+}
+
+bool CopyFromYear(CQkApp& app, Database* pSrc, Database* pDst, int nNewYear, QString* pFailed)
+{
+    QK_Dbset rs(0, 0, 7, pSrc);
+    for (int i = 0; i < 7; ++i)
+        rs.m_aTextName[i] = QStringLiteral("Expr100%1").arg(i);
+    rs.Open(
+        QStringLiteral("SELECT TRIM(NA),TRIM(KJ),TRIM(AN),TRIM(JT),TRIM(T1),TRIM(T13),TRIM(PY) FROM SYSTAB"));
+    if (rs.IsEOF()) {
+        *pFailed = QStringLiteral("SYSTAB");
+        return false;
+    }
+    const QStringList unit = rs.m_aText;
+    rs.Close();
+    pDst->execute(QStringLiteral("INSERT INTO SYSTAB(NA,KJ,AN,PY,MM,JT,T1,T13) VALUES(?,?,?,?,0,?,?,?)"),
+                  {unit[0], unit[1], unit[2], nNewYear, unit[3], unit[4], unit[5]});
+
+    const QString opr = QStringLiteral("OPR");
+    const QString hash = QStringLiteral("PSDHASH");
+    if (FieldExists(pSrc, opr, hash) && !FieldExists(pDst, opr, hash))
+        pDst->execute(QStringLiteral("ALTER TABLE OPR ADD COLUMN PSDHASH CHAR(100)"));
+    *pFailed = app.CopySystemTables(pSrc, pDst);
+    if (!pFailed->isEmpty())
+        return false;
+
+    if (TableExists(pDst, QStringLiteral("SysCsTab"))) {
+        const int nShift = nNewYear - StrToIntDef(unit[6], 0);
+        pDst->execute(
+            QStringLiteral("Update SysCsTab Set CsVal=(CAST(Substr(RTrim(CsVal),1,4) AS INTEGER)+?)||"
+                           "Substr(RTrim(CsVal),5,4) Where CS=4 And Len(RTrim(CsVal))=8"),
+            {nShift});
+        pDst->execute(QStringLiteral("Delete From SYSCSTAB Where CS=9000"));
+        pDst->execute(QStringLiteral("Delete From SYSCSTAB Where CS=6"));
+    }
+    CQkLogTask(5, QStringLiteral("建立年数据文件：%1").arg(nNewYear));
+    return true;
+}

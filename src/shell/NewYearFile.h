@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CQkApp;
+class Database;
+
+// Rules of the new-year-file dialog: the account-set folder, the years it
+// holds, the year a new file is filled from and the filling itself.
+
+// The account-set folder as an absolute path with a trailing "/", its
+// missing levels created; "" when it is no valid folder name (relative, a
+// part holding one of \ * : ? " < > |, an empty part) or cannot be created.
+QString NormalizeAccountFolder(const QString& strFolder);
+
+// The years (four-character titles, ascending) of the files in strFolder
+// that open as year data files of extension strExt for operator 101.
+QStringList ListYearFiles(const QString& strFolder, const QString& strExt);
+
+// The year a new file of nNewYear is filled from: the latest listed year
+// below it, else the earliest listed one; "" for an empty list.
+QString ChooseSourceYear(const QStringList& years, int nNewYear);
+
+// Fills the new year file pDst (its tables made) from the earlier year file
+// pSrc: the unit row with the new year, the operators, rights, forms,
+// parameters, variables and every module's tables, the business-month
+// calendar moved by the difference of the years. False, with *pFailed naming
+// what failed, when the source has no unit row or a table could not be
+// copied. Database errors throw.
+bool CopyFromYear(CQkApp& app, Database* pSrc, Database* pDst, int nNewYear, QString* pFailed);

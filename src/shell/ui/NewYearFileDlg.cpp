@@ -1,0 +1,267 @@
+#include "shell/ui/NewYearFileDlg.h"
+
+#include "common/DbAccess.h"
+#include "common/QkNumber.h"
+#include "common/ui/FolderBrowseDlg.h"
+#include "common/ui/QkEdit.h"
+#include "common/ui/WaitBox.h"
+#include "platform/Message.h"
+#include "shell/NewYearFile.h"
+#include "shell/OperatorPassword.h"
+#include "shell/QkApp.h"
+#include "shell/QkDataType.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// Closes and removes a year file that could not be made whole.
+void discard(Database* pDb, const QString& strPath)
+{
+    pDb->close();
+    QFile::remove(strPath);
+}
+} // namespace
+
+CNewYearFileDlg::CNewYearFileDlg(CQkApp& app, const QString& strFolder, QWidget* pParent)
+    : CQkDlg(813, pParent), m_app(app), m_pFolder(new CQkEdit(this)), m_pYear(new CQkEdit(this)),
+      m_pList(new QListWidget(this)), m_pNew(new QPushButton(QStringLiteral("&N.新建"), this))
+{
+    setWindowTitle(QStringLiteral("建立新年度数据文件"));
+    m_pFolder->SetInputType(QStringLiteral("MDBSTRING"));
+    m_pFolder->setMaxLength(260);
+    m_pFolder->setText(strFolder);
+    m_pYear->SetInputType(QStringLiteral("STRING DIGIT"));
+    m_pYear->setMaxLength(4);
+    m_pList->setSortingEnabled(true);
+    auto* pBrowse = new QPushButton(QStringLiteral("&B"), this);
+    pBrowse->setAutoDefault(false);
+    auto* pClose = new QPushButton(QStringLiteral("&X.关闭"), this);
+    pClose->setAutoDefault(false);
+
+    auto* pGrid = new QGridLayout;
+    pGrid->addWidget(new QLabel(QStringLiteral("账套文件夹："), this), 0, 0);
+    pGrid->addWidget(m_pFolder, 0, 1);
+    pGrid->addWidget(pBrowse, 0, 2);
+    pGrid->addWidget(new QLabel(QStringLiteral("年度："), this), 1, 0);
+    pGrid->addWidget(m_pYear, 1, 1);
+    auto* pNotes = new QVBoxLayout;
+    auto* pNote = new QLabel(QStringLiteral("    注意：当建立了新年度文件后，请使用年末转账功能转账。\n"
+                                            "    删除年度文件之前请做好备份。"),
+                             this);
+    pNote->setWordWrap(true);
+    pNotes->addWidget(pNote);
+    pNotes->addWidget(new QLabel(QStringLiteral("删除: Delete"), this));
+    pNotes->addStretch();
+    pNotes->addWidget(m_pNew);
+    pNotes->addWidget(pClose);
+    auto* pMiddle = new QHBoxLayout;
+    pMiddle->addWidget(m_pList, 1);
+    pMiddle->addLayout(pNotes, 1);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pGrid);
+    pLayout->addLayout(pMiddle);
+
+    connect(m_pFolder, &QLineEdit::textEdited, this, &CNewYearFileDlg::OnFolderChanged);
+    connect(m_pYear, &QLineEdit::textChanged, this, &CNewYearFileDlg::OnYearChanged);
+    connect(pBrowse, &QPushButton::clicked, this, &CNewYearFileDlg::OnBrowse);
+    connect(m_pNew, &QPushButton::clicked, this, &CNewYearFileDlg::accept);
+    connect(pClose, &QPushButton::clicked, this, &CNewYearFileDlg::reject);
+    resize(520, 320);
+    OnFolderChanged();
+}
+
+QStringList CNewYearFileDlg::Years() const
+{
+    QStringList years;
+    for (int i = 0; i < m_pList->count(); ++i)
+        years.append(m_pList->item(i)->text());
+    return years;
+}
+
+void CNewYearFileDlg::Refill()
+{
+    m_pList->clear();
+    m_pList->addItems(ListYearFiles(QDir::fromNativeSeparators(m_pFolder->text()), m_app.m_strDataExt));
+}
+
+void CNewYearFileDlg::OnFolderChanged()
+{
+    m_pYear->clear();
+    Refill();
+    OnYearChanged();
+}
+
+void CNewYearFileDlg::OnYearChanged()
+{
+    const QString year = m_pYear->text();
+    m_pNew->setEnabled(year.size() == 4 && year >= QLatin1String("1990") && !Years().contains(year));
+}
+
+void CNewYearFileDlg::OnBrowse()
+{
+    CFolderBrowseDlg dlg(m_pFolder->text(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_pFolder->setText(dlg.GetFolder());
+    OnFolderChanged();
+}
+
+bool CNewYearFileDlg::CheckOK()
+{
+    const QString year = m_pYear->text();
+    if (year.size() != 4 || year < QLatin1String("1990") || Years().contains(year))
+        return false;
+    const QString typed = m_pFolder->text();
+    if (ShowMessage(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？").arg(typed, year),
+                    Msg::YesNo | Msg::DefButton2 | Msg::IconQuestion) != Msg::IdYes)
+        return false;
+    const QString folder = NormalizeAccountFolder(typed);
+    if (folder.isEmpty()) {
+        ShowMessage(QStringLiteral("账套文件夹名无效！"), Msg::IconError);
+        return false;
+    }
+    if (CreateYearFile(folder, year.toInt())) {
+        m_strCreatedFolder = folder;
+        m_strCreatedYear = year;
+        Refill();
+        const QList<QListWidgetItem*> items = m_pList->findItems(year, Qt::MatchExactly);
+        if (!items.isEmpty())
+            m_pList->setCurrentItem(items.first());
+        OnYearChanged();
+    }
+    m_pYear->setFocus();
+    return false;
+}
+
+// Makes folder/<year>.<ext>. Whatever fails after the file was created
+// removes it again, so that no half-made year file is left to be opened.
+bool CNewYearFileDlg::CreateYearFile(const QString& strFolder, int nYear)
+{
+    const QString ext = m_app.m_strDataExt;
+    const QString file = QStringLiteral("%1%2.%3").arg(strFolder).arg(nYear).arg(ext);
+    const QString createFailed = QStringLiteral("创建年度文件“%1” 失败！").arg(file);
+    const QStringList years = Years();
+    CWaitBox wait;
+    Database db;
+    if (!CreateDatabase(&db, file)) {
+        wait.Hide();
+        ShowMessage(createFailed, Msg::IconError);
+        return false;
+    }
+    try {
+        m_app.CreateSystemTables(&db);
+        if (years.isEmpty()) {
+            m_app.InitSystemTables(&db, nYear);
+            wait.Hide();
+            ShowMessage(QStringLiteral("年度文件“%1” 创建成功！").arg(file), Msg::IconInformation);
+            return true;
+        }
+        const QString source = ChooseSourceYear(years, nYear);
+        const QString sourceFile = QStringLiteral("%1%2.%3").arg(strFolder, source, ext);
+        Database src;
+        if (!OpenDatabase(&src, sourceFile)) {
+            wait.Hide();
+            discard(&db, file);
+            ShowMessage(QStringLiteral("打开年度文件“%1” 失败！").arg(sourceFile), Msg::IconError);
+            return false;
+        }
+        QString failed;
+        if (!CopyFromYear(m_app, &src, &db, nYear, &failed)) {
+            wait.Hide();
+            discard(&db, file);
+            ShowMessage(QStringLiteral("从年度文件“%1”拷贝信息失败！").arg(sourceFile), Msg::IconError);
+            return false;
+        }
+        wait.Hide();
+        ReopenDatabase(&db);
+        const int answer = ShowMessage(QStringLiteral("年度文件“%1” 创建成功！\n\n要执行%2─→%3年数据结转吗？")
+                                           .arg(file, source)
+                                           .arg(nYear),
+                                       Msg::YesNoCancel | Msg::IconQuestion);
+        if (answer == Msg::IdYes) {
+            wait.Show();
+            Transfer(&src, &db);
+            wait.Hide();
+            ShowMessage(QStringLiteral("结转完毕！"), Msg::IconInformation);
+        }
+        return true;
+    } catch (const DatabaseError& e) {
+        wait.Hide();
+        discard(&db, file);
+        ShowMessage(createFailed + QLatin1Char('\n') + e.message(), Msg::IconError);
+        return false;
+    }
+}
+
+void CNewYearFileDlg::Transfer(Database* pSrc, Database* pDst)
+{
+    QList<int> codes;
+    QStringList names, tables;
+    m_app.GetTransferItems(&codes, &names, &tables);
+    for (const int nCode : codes)
+        if (CQkDataType* pType = m_app.FindDataType(nCode / 1000))
+            pType->TransferItem(nCode / 100 % 10, nCode % 100, pSrc, pDst, {});
+}
+
+void CNewYearFileDlg::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->key() == Qt::Key_Delete && m_pList->hasFocus() && m_pList->currentItem()) {
+        OnDeleteYear();
+        return;
+    }
+    CQkDlg::keyPressEvent(pEvent);
+}
+
+void CNewYearFileDlg::OnDeleteYear()
+{
+    const QListWidgetItem* pItem = m_pList->currentItem();
+    if (!pItem)
+        return;
+    const QString year = pItem->text();
+    const QString folder = QDir::fromNativeSeparators(m_pFolder->text());
+    const QString file = QDir(folder).filePath(year + QLatin1Char('.') + m_app.m_strDataExt);
+
+    // Only the system manager may delete a year's data, as in the login dialog.
+    CQkEnvironment env;
+    if (!env.Open(file, QStringLiteral("101"), true, m_app.m_strDataExt))
+        return;
+    env.Close();
+    if (env.GetOperatorNo() != QLatin1String("101")) {
+        ShowMessage(QStringLiteral("该年度文件中无操作员列表！"), Msg::IconError);
+        return;
+    }
+    bool bOk = false;
+    const QString typed =
+        QInputDialog::getText(this, windowTitle(), QStringLiteral("请输入系统管理操作员“101”的口令："),
+                              QLineEdit::Password, QString(), &bOk);
+    if (!bOk)
+        return;
+    if (!CheckOperatorPassword(env.GetPassword(), env.GetPasswordHash(), typed)) {
+        ShowMessage(QStringLiteral("系统操作员口令有误，请重输！"), Msg::IconError);
+        return;
+    }
+    if (ShowMessage(QStringLiteral("%1\n真的要删除此年度数据文件吗？").arg(file),
+                    Msg::YesNo | Msg::DefButton2 | Msg::IconQuestion) != Msg::IdYes)
+        return;
+    // Removing a file in use succeeds here; the file open in the program stays.
+    const bool bInUse =
+        QFileInfo(file).canonicalFilePath() == QFileInfo(m_app.m_env.GetFileName()).canonicalFilePath() &&
+        m_app.m_env.m_db.isOpen();
+    if (bInUse || !QFile::remove(file)) {
+        ShowMessage(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(file), Msg::IconError);
+        return;
+    }
+    delete m_pList->takeItem(m_pList->row(pItem));
+    OnYearChanged();
+}

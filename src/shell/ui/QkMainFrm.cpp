@@ -1,0 +1,407 @@
+#include "shell/ui/QkMainFrm.h"
+
+#include "common/SysCsTabRow.h"
+#include "common/ui/BitmapFileDlg.h"
+#include "common/ui/QkDockBar.h"
+#include "platform/CommandIds.h"
+#include "platform/Document.h"
+#include "platform/Message.h"
+#include "platform/ui/CommandTable.h"
+#include "shell/AdminCommands.h"
+#include "shell/QkApp.h"
+#include "shell/QkDataType.h"
+#include "shell/ShellCommandIds.h"
+#include "shell/ui/AboutDlg.h"
+#include "shell/ui/LoginDlg.h"
+#include "shell/ui/QkTemplateBox.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+
+namespace {
+QString pictureName()
+{
+    return QFileInfo(GetExePath()).completeBaseName() + QStringLiteral("_MainFrm.bmp");
+}
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+// Copies strFrom over strTo whole or not at all.
+bool copyFile(const QString& strFrom, const QString& strTo)
+{
+    QFile source(strFrom);
+    if (!source.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(strTo).absolutePath()))
+        return false;
+    QSaveFile target(strTo);
+    if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) != source.size())
+        return false;
+    return target.commit();
+}
+} // namespace
+
+CQkMainFrm::CQkMainFrm(CQkApp& app, QWidget* pParent) : MainFrame(pParent), m_app(app)
+{
+    setObjectName(QStringLiteral("128"));
+    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    AddFrameCommands();
+}
+
+CQkMainFrm::~CQkMainFrm()
+{
+    if (m_app.Frame() == this)
+        m_app.SetFrame(nullptr);
+}
+
+bool CQkMainFrm::OnCreate()
+{
+    CreateMenus();
+    CreateStatusBar();
+    m_wndToolBar =
+        addCommandToolBar(QStringLiteral("工具栏"), {{Cmd::FileNew, QStringLiteral("新建")},
+                                                     {Cmd::FileOpen, QStringLiteral("打开")},
+                                                     {},
+                                                     {Cmd::EditCopy, QStringLiteral("复制")},
+                                                     {Cmd::EditPaste, QStringLiteral("粘贴")},
+                                                     {},
+                                                     {AdminCmd::Calculator, QStringLiteral("计算器")},
+                                                     {},
+                                                     {Cmd::AppAbout, QStringLiteral("关于")},
+                                                     {Cmd::ContextHelp, QStringLiteral("帮助")}});
+    m_wndToolBar->setObjectName(QString::number(ShellCmd::ToolBar));
+    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The desktop's icons where it has a fitting one; the others show their text.
+    const std::pair<int, QStyle::StandardPixmap> icons[] = {
+        {Cmd::FileNew, QStyle::SP_FileIcon},
+        {Cmd::FileOpen, QStyle::SP_DirOpenIcon},
+        {Cmd::AppAbout, QStyle::SP_MessageBoxInformation},
+        {Cmd::ContextHelp, QStyle::SP_TitleBarContextHelpButton},
+    };
+    for (QAction* pAction : m_wndToolBar->actions())
+        for (const auto& [nId, pixmap] : icons)
+            if (CommandTable::commandId(pAction) == nId)
+                pAction->setIcon(style()->standardIcon(pixmap));
+    if (!CreateTemplateBox())
+        return false;
+    CreateClient();
+    return true;
+}
+
+void CQkMainFrm::CreateMenus()
+{
+    addMenu(MenuRole::File, QStringLiteral("文件(&F)"),
+            {{Cmd::FileNew, QStringLiteral("新建(&N)\tCtrl+N")},
+             {Cmd::FileOpen, QStringLiteral("打开(&O)...\tCtrl+O")},
+             {},
+             {Cmd::FilePrintSetup, QStringLiteral("打印设置(&R)...")},
+             {},
+             {Cmd::AppExit, QStringLiteral("退出(&X)")}});
+    // The selected module's settings, put in place by the template box.
+    m_pSettingsMenu = addMenu(MenuRole::Settings, QStringLiteral("设置(&S)"), {});
+    m_pSettingsMenu->menuAction()->setVisible(false);
+    addMenu(MenuRole::Other, QStringLiteral("系统(&X)"), SystemMenuItems());
+    m_pViewMenu = addMenu(MenuRole::View, QStringLiteral("查看(&V)"),
+                          {{ShellCmd::ToolBar, QStringLiteral("工具栏(&T)")},
+                           {ShellCmd::StatusBar, QStringLiteral("状态栏(&S)")},
+                           {ShellCmd::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2")},
+                           {},
+                           {AdminCmd::Calculator, QStringLiteral("计算器(D)...\tF12")},
+                           {ShellCmd::ChangeFrameBackground, QStringLiteral("改变框架背景图案...")}});
+    addMenu(MenuRole::Help, QStringLiteral("帮助(&H)"),
+            {{Cmd::Help, QStringLiteral("帮助主题(&H)\tF1")},
+             {},
+             {Cmd::AppAbout, QStringLiteral("关于本软件(&A)...")}});
+    setShortcuts({{QStringLiteral("Alt+1"), AdminCmd::Login},
+                  {QStringLiteral("Alt+2"), ShellCmd::TemplateBox},
+                  {QStringLiteral("Ctrl+N"), Cmd::FileNew},
+                  {QStringLiteral("Ctrl+O"), Cmd::FileOpen},
+                  {QStringLiteral("F1"), Cmd::Help},
+                  {QStringLiteral("F12"), AdminCmd::Calculator}});
+}
+
+QList<CommandItem> CQkMainFrm::SystemMenuItems()
+{
+    return {{AdminCmd::Login, QStringLiteral("操作环境注册 ...\tAlt+1")},
+            {AdminCmd::ChangePassword, QStringLiteral("设置或更改口令")},
+            {},
+            {AdminCmd::Operators, QStringLiteral("操作员及操作权限 ...")},
+            {AdminCmd::YearInfo, QStringLiteral("年度文件信息 ...")},
+            {AdminCmd::NewYearFile, QStringLiteral("建立新年度数据文件 ...")},
+            {AdminCmd::YearEndTransfer, QStringLiteral("年末转账...")},
+            {AdminCmd::MonthStart, QStringLiteral("设置业务月 ...")},
+            {},
+            {AdminCmd::Backup, QStringLiteral("数据备份 ...")},
+            {AdminCmd::Restore, QStringLiteral("数据恢复 ...")},
+            {AdminCmd::CompactData, QStringLiteral("整理当前年度数据文件")},
+            {AdminCmd::CompactLog, QStringLiteral("整理当前年度日志文件")},
+            {},
+            {AdminCmd::ViewLog, QStringLiteral("查看日志 ...")},
+            {AdminCmd::DataCheck, QStringLiteral("数据关系检测...")},
+            {AdminCmd::SpecialPrint, QStringLiteral("特殊打印设置 ...")},
+            {AdminCmd::SqlMaintenance, QStringLiteral("SQL语言数据维护 ...")},
+            {AdminCmd::ExportInterface, QStringLiteral("导出标准接口数据 ...")}};
+}
+
+void CQkMainFrm::CreateStatusBar()
+{
+    QStatusBar* pBar = statusBar();
+    pBar->setObjectName(QString::number(ShellCmd::StatusBar));
+    m_pOperatorPane = new QLabel(pBar);
+    auto* pCaps = new QLabel(QStringLiteral("大写"), pBar);
+    auto* pNum = new QLabel(QStringLiteral("数字"), pBar);
+    for (QLabel* pPane : {m_pOperatorPane, pCaps, pNum}) {
+        pPane->setFrameShape(QFrame::Panel);
+        pPane->setFrameShadow(QFrame::Sunken);
+        pPane->setAlignment(Qt::AlignCenter);
+    }
+    // The lock keys' state is not known here: their panes stay greyed.
+    pCaps->setEnabled(false);
+    pNum->setEnabled(false);
+    const int nLockWidth = pNum->fontMetrics().horizontalAdvance(QStringLiteral("数字")) + 12;
+    pCaps->setMinimumWidth(nLockWidth);
+    pNum->setMinimumWidth(nLockWidth);
+    m_pOperatorPane->setMinimumWidth(5 * nLockWidth);
+    pBar->addPermanentWidget(m_pOperatorPane);
+    pBar->addPermanentWidget(pCaps);
+    pBar->addPermanentWidget(pNum);
+}
+
+bool CQkMainFrm::CreateTemplateBox()
+{
+    m_imgCaption = {style()->standardIcon(QStyle::SP_TitleBarCloseButton),
+                    style()->standardIcon(QStyle::SP_TitleBarNormalButton),
+                    style()->standardIcon(QStyle::SP_TitleBarNormalButton)};
+    m_wndTemplateBox = new CQkTemplateBox(m_app, this);
+    m_wndTemplateBox->SetImageList(&m_imgCaption);
+    if (!m_wndTemplateBox->Create(this, ShellCmd::TemplateBox, QStringLiteral("文档模板目录"),
+                                  QSize(250, 200)))
+        return false;
+    CQkDockBar::DockControlBar(this, m_wndTemplateBox, CQkDockBar::Left);
+    connect(m_wndTemplateBox, &CQkTemplateBox::tabSelected, this, &CQkMainFrm::OnTabSelected);
+    return m_wndTemplateBox->OnCreate();
+}
+
+void CQkMainFrm::CreateClient()
+{
+    const QString strPicture = FindBackgroundPicture();
+    if (!strPicture.isEmpty()) {
+        m_wndClient.Attach(mdiArea());
+        m_wndClient.SetPicture(strPicture);
+    } else if (m_app.m_nBkBitmapId != 0) {
+        m_wndClient.Attach(mdiArea());
+        m_wndClient.SetBitmap(m_app.m_nBkBitmapId);
+    }
+}
+
+void CQkMainFrm::AddFrameCommands()
+{
+    addCommand(ShellCmd::ToolBar, [this] { m_wndToolBar->setVisible(m_wndToolBar->isHidden()); });
+    addUpdate(ShellCmd::ToolBar, [this](CommandState& state) {
+        state.enabled = m_wndToolBar != nullptr;
+        state.checked = m_wndToolBar && !m_wndToolBar->isHidden();
+    });
+    addCommand(ShellCmd::StatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    addUpdate(ShellCmd::StatusBar, [this](CommandState& state) { state.checked = !statusBar()->isHidden(); });
+    addCommand(ShellCmd::TemplateBox, [this] { ShowTemplateBox(!IsTemplateBoxVisible()); });
+    addUpdate(ShellCmd::TemplateBox, [this](CommandState& state) {
+        state.enabled = m_wndTemplateBox != nullptr;
+        state.checked = IsTemplateBoxVisible();
+    });
+    addCommand(ShellCmd::RenameModule, [this] { m_wndTemplateBox->OnRenameModule(); });
+    addUpdate(ShellCmd::RenameModule,
+              [this](CommandState& state) { state.enabled = GetCurrentDataType() != nullptr; });
+    addCommand(ShellCmd::ChangeFrameBackground, [this] { OnChangeBackground(); });
+    addCommand(Cmd::AppAbout, [this] { OnAbout(); });
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, &CQkMainFrm::UpdateFrameTitle);
+}
+
+CQkDataType* CQkMainFrm::GetCurrentDataType() const
+{
+    if (!m_wndTemplateBox)
+        return nullptr;
+    return m_app.m_listDataTypes.value(m_wndTemplateBox->GetCurTab());
+}
+
+bool CQkMainFrm::IsTemplateBoxVisible() const
+{
+    return m_wndTemplateBox && !m_wndTemplateBox->isHidden();
+}
+
+void CQkMainFrm::OnTabSelected()
+{
+    // With a document window active its own menus stay as they are.
+    if (activeFrame())
+        return;
+    m_pSettingsMenu->clear();
+    if (CQkDataType* pType = GetCurrentDataType())
+        if (QMenu* pMenu = pType->GetSettingsMenu())
+            m_pSettingsMenu->addActions(pMenu->actions());
+    m_pSettingsMenu->menuAction()->setVisible(!m_pSettingsMenu->isEmpty());
+}
+
+QString CQkMainFrm::FrameTitleText() const
+{
+    CQkEnvironment& env = m_app.m_env;
+    return QStringLiteral("%1(%2)：").arg(m_app.m_strTitle, m_app.m_strVersion) + env.GetUnitName() +
+           QLatin1Char('(') + env.m_db.path() + QLatin1Char(')');
+}
+
+void CQkMainFrm::UpdateFrameTitle()
+{
+    QString strTitle = FrameTitleText();
+    if (const Document* pDocument = activeDocument())
+        strTitle += QStringLiteral(" - ") + pDocument->title();
+    setWindowTitle(strTitle);
+    if (m_pOperatorPane)
+        m_pOperatorPane->setText(QStringLiteral("操作：") + m_app.m_env.GetOperatorNo() + QLatin1Char(',') +
+                                 m_app.m_env.GetOperatorName());
+}
+
+QSize CQkMainFrm::ClientSize() const
+{
+    return size();
+}
+
+void CQkMainFrm::PlaceTemplateBox(int nWidth, int nHeight, int nSide)
+{
+    const QSize size(nWidth, nHeight);
+    m_wndTemplateBox->m_sizeHorz = size;
+    m_wndTemplateBox->m_sizeVert = size;
+    m_wndTemplateBox->m_sizeFloat = size;
+    CQkDockBar::DockControlBar(this, m_wndTemplateBox, nSide);
+}
+
+void CQkMainFrm::ShowTemplateBox(bool bShow)
+{
+    if (m_wndTemplateBox)
+        m_wndTemplateBox->setVisible(bShow);
+}
+
+void CQkMainFrm::ExitProgram(int nCode)
+{
+    QCoreApplication::exit(nCode);
+}
+
+bool CQkMainFrm::RunLoginDialog(CLoginChoice& choice)
+{
+    CLoginDlg dlg(m_app, choice.m_strOperatorNo, choice.m_strFile, choice.m_strRootDir);
+    dlg.m_prevOperator = choice.m_prevOperator;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    choice.m_strFile = dlg.m_env.GetFileName();
+    choice.m_strOperatorNo = dlg.m_env.GetOperatorNo();
+    choice.m_strRootDir = dlg.m_env.m_strRootDir;
+    return true;
+}
+
+void CQkMainFrm::SaveFrameState()
+{
+    CQkTemplateBox* pBox = m_wndTemplateBox;
+    if (pBox && m_app.m_dbParam.isOpen()) {
+        const bool bFloating = pBox->IsFloating();
+        const int nWidth = bFloating ? pBox->m_sizeFloat.width() : pBox->m_sizeVert.width();
+        const int nHeight = bFloating ? pBox->m_sizeFloat.height() : pBox->m_sizeHorz.height();
+        int nTab = pBox->GetCurTab();
+        if (nTab < 0 || nTab >= pBox->GetTabCount())
+            nTab = 0;
+        try {
+            CSysCsTabRow row(&m_app.m_dbParam), state;
+            row.Delete(CS_FRAME_STATE, -1);
+            state.Set(CS_FRAME_STATE, -1, QString(),
+                      QStringLiteral("%1 %2 %3").arg(nWidth).arg(nHeight).arg(pBox->m_nDockBarID));
+            row.Insert(state);
+            row.Delete(CS_FRAME_STATE, -2);
+            state.Set(CS_FRAME_STATE, -2, QStringLiteral("初始模块标签索引"), QString::number(nTab));
+            row.Insert(state);
+        } catch (const DatabaseError&) {
+            // The window's state is a convenience: it is not worth a message at exit.
+        }
+    }
+    for (CQkDataType* pType : m_app.m_listDataTypes)
+        pType->SaveWndStyle();
+}
+
+void CQkMainFrm::closeEvent(QCloseEvent* pEvent)
+{
+    SaveFrameState();
+    MainFrame::closeEvent(pEvent);
+}
+
+void CQkMainFrm::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    QMenu* pMenu =
+        commandTable()->createMenu(QStringLiteral("查看(&V)"),
+                                   {{AdminCmd::Login, QStringLiteral("操作环境注册 ...\tAlt+1")},
+                                    {},
+                                    {ShellCmd::ToolBar, QStringLiteral("工具栏(&T)")},
+                                    {ShellCmd::StatusBar, QStringLiteral("状态栏(&S)")},
+                                    {ShellCmd::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2")},
+                                    {},
+                                    {Cmd::Help, QStringLiteral("帮助主题(&H)\tF1")},
+                                    {AdminCmd::Calculator, QStringLiteral("计算器(D)...\tF12")},
+                                    {ShellCmd::ChangeFrameBackground, QStringLiteral("改变框架背景图案...")}},
+                                   this);
+    pMenu->setAttribute(Qt::WA_DeleteOnClose);
+    pMenu->popup(pEvent->globalPos());
+}
+
+QString CQkMainFrm::FindBackgroundPicture()
+{
+    for (const QString& strFolder : {dataFolder(), QFileInfo(GetExePath()).absolutePath()}) {
+        const QString strPath = QDir(strFolder).filePath(pictureName());
+        if (QFileInfo(strPath).isFile())
+            return strPath;
+    }
+    return {};
+}
+
+QString CQkMainFrm::BackgroundPictureTarget()
+{
+    // The program's folder is usually read-only: a chosen picture goes to the user's.
+    return QDir(dataFolder()).filePath(pictureName());
+}
+
+bool CQkMainFrm::ChangeBackground(const QString& strChosen)
+{
+    const QString strTarget = BackgroundPictureTarget();
+    const QFileInfo target(strTarget);
+    if (target.exists() && QFileInfo(strChosen).canonicalFilePath() == target.canonicalFilePath())
+        return true;
+    if (!copyFile(strChosen, strTarget)) {
+        ShowMessage(QStringLiteral("拷贝文件失败！"), Msg::IconError);
+        return false;
+    }
+    m_wndClient.Attach(mdiArea());
+    m_wndClient.SetPicture(strTarget);
+    mdiArea()->viewport()->update();
+    return true;
+}
+
+void CQkMainFrm::OnChangeBackground()
+{
+    const QString strCurrent = FindBackgroundPicture();
+    CBitmapFileDlg dlg(strCurrent.isEmpty() ? BackgroundPictureTarget() : strCurrent, this);
+    dlg.setWindowTitle(QStringLiteral("选择框架背景图案"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    ChangeBackground(dlg.selectedFiles().first());
+}
+
+void CQkMainFrm::OnAbout()
+{
+    CAboutDlg dlg(m_app.m_strTitle, m_app.m_strFullVersion, this);
+    dlg.exec();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/ui/MainFrame.h"
+#include "shell/QkAppFrame.h"
+#include "shell/ui/MdiClient.h"
+
+#include <QIcon>
+#include <QList>
+
+class CQkApp;
+class CQkDataType;
+class CQkTemplateBox;
+class QLabel;
+class QMenu;
+
+// The program's main window: documents in the MDI area over a background
+// picture, the menus, the tool bar, the status bar with the operator, and the
+// template box. Its title shows the product, the unit and the data file.
+// Closing it keeps the template box's size, side and tab in the parameters
+// file, and every module keeps its list style.
+class CQkMainFrm : public MainFrame, public CQkAppFrame
+{
+    Q_OBJECT
+
+public:
+    explicit CQkMainFrm(CQkApp& app, QWidget* pParent = nullptr);
+    ~CQkMainFrm() override;
+
+    // Builds the bars, the template box (every module makes its window in
+    // it) and the background; false when a module's window cannot be made.
+    bool OnCreate();
+
+    CQkTemplateBox* TemplateBox() const { return m_wndTemplateBox; }
+    QToolBar* ToolBar() const { return m_wndToolBar; }
+    QLabel* OperatorPane() const { return m_pOperatorPane; }
+    const CMdiClient& MdiClient() const { return m_wndClient; }
+    // The module of the selected tab; null when none.
+    CQkDataType* GetCurrentDataType() const;
+    bool IsTemplateBoxVisible() const;
+
+    // "<title>(<short version>)：<unit>(<data file>)".
+    QString FrameTitleText() const;
+    // The background picture in use: in the user's data folder, else beside
+    // the program; "" when there is none.
+    static QString FindBackgroundPicture();
+    // Where a chosen background picture is copied.
+    static QString BackgroundPictureTarget();
+    // Copies strChosen over the background picture and shows it; false after
+    // "拷贝文件失败！". Choosing the picture in use changes nothing.
+    bool ChangeBackground(const QString& strChosen);
+    // Keeps the template box's size, side and tab in the parameters file and
+    // lets every module keep its list style.
+    void SaveFrameState();
+
+    // What the application asks of its windows.
+    bool RunLoginDialog(CLoginChoice& choice) override;
+    void UpdateFrameTitle() override;
+    QSize ClientSize() const override;
+    void PlaceTemplateBox(int nWidth, int nHeight, int nSide) override;
+    void ShowTemplateBox(bool bShow) override;
+    void ExitProgram(int nCode) override;
+
+    // The items of the system menu, for document types whose menus stand in
+    // for the main window's.
+    static QList<CommandItem> SystemMenuItems();
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
+
+private:
+    void CreateMenus();
+    void CreateStatusBar();
+    bool CreateTemplateBox();
+    void CreateClient();
+    void AddFrameCommands();
+    void OnTabSelected();
+    void OnChangeBackground();
+    void OnAbout();
+
+    CQkApp& m_app;
+    CMdiClient m_wndClient;
+    QList<QIcon> m_imgCaption; // caption buttons of the template box
+    CQkTemplateBox* m_wndTemplateBox = nullptr;
+    QToolBar* m_wndToolBar = nullptr;
+    QMenu* m_pSettingsMenu = nullptr; // the selected module's settings
+    QMenu* m_pViewMenu = nullptr;     // menu 303, also the context menu
+    QLabel* m_pOperatorPane = nullptr;
+};

@@ -1,0 +1,73 @@
+#include "shell/ui/QkStartup.h"
+
+#include "common/QkNumber.h"
+#include "common/SysCsTabRow.h"
+#include "shell/QkApp.h"
+#include "shell/ui/QkMainFrm.h"
+#include "shell/ui/QkTemplateBox.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+
+CQkStartup::CQkStartup(CQkApp& app) : m_app(app) {}
+
+CQkStartup::~CQkStartup()
+{
+    m_app.SetFrame(nullptr);
+}
+
+bool CQkStartup::InitInstance(const QStringList& args)
+{
+    if (!m_app.OpenParamFile())
+        return false;
+    m_app.InitIdentity();
+    m_app.CreateDataTypes();
+
+    m_pFrame = std::make_unique<CQkMainFrm>(m_app);
+    if (!m_pFrame->OnCreate()) {
+        m_pFrame.reset();
+        return false;
+    }
+    m_app.SetFrame(m_pFrame.get());
+    m_app.RegisterFileAssociation();
+
+    QString file;
+    if (CQkApp::ParseCommandLine(args, &file) == CQkApp::StartCommand::Other)
+        return false;
+    // Without a window manager a maximised window keeps its own size: start at the screen's.
+    m_pFrame->setGeometry(m_pFrame->screen()->availableGeometry());
+    m_pFrame->showMaximized();
+    QDir::setCurrent(QFileInfo(GetExePath()).absolutePath());
+    m_app.LaunchUpdater();
+    if (!m_app.CheckDaoEngine())
+        return false;
+    if (!m_app.Login(file))
+        return false;
+    SelectRememberedTab();
+    return true;
+}
+
+void CQkStartup::SelectRememberedTab()
+{
+    CQkTemplateBox* pBox = m_pFrame->TemplateBox();
+    int nTab = 0;
+    try {
+        CSysCsTabRow row(&m_app.m_dbParam), state;
+        if (row.Read(CS_FRAME_STATE, -2, &state) == 1)
+            nTab = StrToIntDef(state.m_strCsVal, 0);
+    } catch (const DatabaseError&) {
+        // The first tab, as on a first start.
+    }
+    if (nTab < 0 || nTab >= pBox->GetTabCount())
+        nTab = 0;
+    pBox->SelectTab(0);
+    pBox->SelectTab(nTab);
+}
+
+void CQkStartup::ExitInstance()
+{
+    m_app.SetFrame(nullptr);
+    m_pFrame.reset();
+    m_app.ExitInstance();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+class CQkApp;
+class CQkMainFrm;
+
+// The start-up and shut-down of the program around its main window: the
+// parameters file, the identity and modules, the main window, the command
+// line, the updater, the engine check, the first login and the remembered
+// template-box tab. A start-up that fails or is cancelled shows no window.
+class CQkStartup
+{
+public:
+    explicit CQkStartup(CQkApp& app);
+    ~CQkStartup();
+    CQkStartup(const CQkStartup&) = delete;
+    CQkStartup& operator=(const CQkStartup&) = delete;
+
+    // args: the command line without the program. False ends the program
+    // (after ExitInstance) before the event loop runs.
+    bool InitInstance(const QStringList& args);
+    void ExitInstance();
+
+    CQkMainFrm* MainFrame() const { return m_pFrame.get(); }
+
+private:
+    void SelectRememberedTab();
+
+    CQkApp& m_app;
+    std::unique_ptr<CQkMainFrm> m_pFrame;
+};

@@ -1,0 +1,185 @@
+#include "ShellUiFixture.h"
+
+#include "common/SysCsTabRow.h"
+#include "platform/MessageRecorder.h"
+#include "shell/OperatorPassword.h"
+#include "shell/ui/BookDirTree.h"
+#include "shell/ui/LoginDlg.h"
+#include "common/ui/QkEdit.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+class LoginDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.InitIdentity();
+        QDir().mkpath(dir.file("甲单位"));
+        file = dir.file("甲单位/2024.gzd");
+        ASSERT_TRUE(app.makeYearFile(file, 2024));
+        execute("UPDATE OPR SET PSDHASH=? WHERE OPNO='101'", {HashOperatorPassword("abc1")});
+    }
+    void execute(const QString& sql, const QVariantList& params = {})
+    {
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, file));
+        db.execute(sql, params);
+    }
+    void stampVersion(const QString& value, const QString& creator)
+    {
+        execute("DELETE FROM SysCsTab WHERE Cs=9133");
+        execute("INSERT INTO SysCsTab(Cs,CsN,CsNa,CsVal) VALUES(9133,1,'0',?)", {value});
+        execute("INSERT INTO SysCsTab(Cs,CsN,CsNa,CsVal) VALUES(9133,2,'',?)", {creator});
+    }
+    // Opens as the operator whose entry begins with strOperator.
+    bool open(CLoginDlg& dlg, const QString& strOperator, const QString& strPassword)
+    {
+        dlg.operatorList()->setCurrentIndex(dlg.operatorList()->findText(strOperator, Qt::MatchStartsWith));
+        dlg.passwordEdit()->setText(strPassword);
+        dlg.accept();
+        return dlg.result() == QDialog::Accepted;
+    }
+
+    TempDir dir;
+    TestApp app;
+    QString file;
+    MessageRecorder rec;
+};
+
+TEST_F(LoginDlgTest, ShowsTheRememberedFileAndItsOperators)
+{
+    CLoginDlg dlg(app, "", file, dir.path());
+    QString selected;
+    EXPECT_TRUE(dlg.tree()->GetSelectedFile(selected));
+    EXPECT_EQ(selected, file);
+    ASSERT_EQ(dlg.operatorList()->count(), 2);
+    EXPECT_EQ(dlg.operatorList()->itemText(0), "101 管理员");
+    EXPECT_EQ(dlg.operatorList()->currentIndex(), 1) << "not the system manager unless asked for";
+
+    CLoginDlg again(app, "101", file, dir.path());
+    EXPECT_EQ(again.operatorList()->currentText(), "101 管理员");
+
+    // A file outside the remembered root makes its own folder the root.
+    CLoginDlg outside(app, "101", file, "/nowhere");
+    EXPECT_EQ(outside.m_strRootDir, dir.file("甲单位"));
+    EXPECT_EQ(outside.tree()->topLevelItem(0)->text(0), dir.file("甲单位"));
+}
+
+TEST_F(LoginDlgTest, OpenChecksFileOperatorAndPassword)
+{
+    CLoginDlg nothing(app, "", "", dir.path());
+    nothing.accept();
+    EXPECT_EQ(rec.last(), "不是有效的年度数据文件！");
+
+    CLoginDlg dlg(app, "101", file, dir.path());
+    dlg.operatorList()->setCurrentIndex(-1);
+    dlg.accept();
+    EXPECT_EQ(rec.last(), "未选择操作员！");
+
+    EXPECT_FALSE(open(dlg, "101", "abc2"));
+    EXPECT_EQ(rec.last(), "操作员口令不正确！");
+    EXPECT_EQ(rec.flags().last(), unsigned(Msg::IconWarning));
+
+    rec.clear();
+    EXPECT_TRUE(open(dlg, "101", "abc1"));
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(dlg.m_env.GetFileName(), file);
+    EXPECT_EQ(dlg.m_env.GetOperatorNo(), "101");
+    EXPECT_EQ(dlg.m_env.m_strRootDir, dir.path());
+    EXPECT_FALSE(dlg.m_env.m_db.isOpen()) << "the dialog keeps no file open";
+}
+
+TEST_F(LoginDlgTest, SameOperatorOpensAnotherFileWithoutThePassword)
+{
+    CLoginDlg dlg(app, "101", file, dir.path());
+    COperatorRecord stored;
+    {
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, file));
+        ASSERT_TRUE(ReadOperator(stored, "101", &db));
+    }
+    dlg.m_prevOperator = stored;
+    EXPECT_TRUE(open(dlg, "101", ""));
+}
+
+TEST_F(LoginDlgTest, DataVersionOfTheFile)
+{
+    struct Case
+    {
+        const char* stamp;
+        QList<int> answers;
+        bool opens;
+        QString message;
+    } cases[] = {
+        {"7   30", {}, false, "这是高版本软件“新版”创建的数据文件,不能打开！"},
+        {"8   0", {}, false, "这是高版本软件“新版”创建的数据文件,不能打开！"},
+        {"6   30", {Msg::IdNo}, false, "这是低版本软件“新版”创建的数据文件，要升级数据吗？"},
+        {"7   18", {Msg::IdYes}, true, "这是低版本软件“新版”创建的数据文件，要升级数据吗？"},
+        {"7   22", {}, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stamp);
+        stampVersion(c.stamp, "新版");
+        rec.clear();
+        rec.answer(c.answers);
+        CLoginDlg dlg(app, "101", file, dir.path());
+        EXPECT_EQ(open(dlg, "101", "abc1"), c.opens);
+        EXPECT_EQ(rec.last(), c.message);
+    }
+
+    // A file without version rows is an old one whose maker is unknown.
+    execute("DELETE FROM SysCsTab WHERE Cs=9133");
+    rec.clear();
+    rec.answer({Msg::IdCancel});
+    CLoginDlg dlg(app, "101", file, dir.path());
+    EXPECT_FALSE(open(dlg, "101", "abc1"));
+    EXPECT_EQ(rec.last(), "这是低版本软件“”创建的数据文件，要升级数据吗？");
+}
+
+TEST_F(LoginDlgTest, DeleteNeedsTheSystemManagerAndHisPassword)
+{
+    CLoginDlg dlg(app, "102", file, dir.path());
+    dlg.OnDelete();
+    EXPECT_EQ(rec.last(), "请选择系统管理操作员“101”，并输入其口令！");
+
+    dlg.operatorList()->setCurrentIndex(0);
+    dlg.passwordEdit()->setText("abc2");
+    dlg.OnDelete();
+    EXPECT_EQ(rec.last(), "系统操作员口令有误，请重输！");
+    EXPECT_TRUE(QFile::exists(file));
+
+    dlg.passwordEdit()->setText("abc1");
+    rec.answer({Msg::IdYes});
+    dlg.OnDelete();
+    EXPECT_EQ(rec.last(), "下列数据文件已被删除！\n\t" + file);
+    EXPECT_FALSE(QFile::exists(file));
+    QString selected;
+    EXPECT_FALSE(dlg.tree()->GetSelectedFile(selected));
+}
+
+TEST_F(LoginDlgTest, TreeCommandsNeedAYearFile)
+{
+    CLoginDlg dlg(app, "101", file, dir.path());
+    CBookDirTree* tree = dlg.tree();
+    EXPECT_TRUE(tree->IsCommandEnabled(43005));
+    EXPECT_FALSE(tree->IsCommandEnabled(57634)) << "nothing to copy";
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0)); // the folder 甲单位
+    EXPECT_FALSE(tree->IsCommandEnabled(43005));
+    EXPECT_FALSE(tree->IsCommandEnabled(43007));
+    EXPECT_EQ(dlg.operatorList()->count(), 0);
+
+    std::unique_ptr<QMenu> menu(tree->CreateContextMenu());
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts.append(action->text().section('\t', 0, 0));
+    EXPECT_EQ(texts, QStringList({"新增(&N)...", "打开(&O)...", "删除(&R)", "刷新", "搜索 ...", "帮助(&H)",
+                                  "计算器(&B)"}));
+}

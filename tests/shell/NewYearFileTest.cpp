@@ -1,0 +1,198 @@
+#include "ShellUiFixture.h"
+
+#include "common/SysCsTabRow.h"
+#include "common/ui/QkEdit.h"
+#include "platform/MessageRecorder.h"
+#include "shell/NewYearFile.h"
+#include "shell/OperatorPassword.h"
+#include "shell/ui/NewYearFileDlg.h"
+
+#include <QFile>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+// The page tables the form framework adds to every year file.
+void installPageTables(CQkApp& app)
+{
+    app.SetPageSetHooks({[](Database* pDb) {
+                             pDb->execute("CREATE TABLE QKPAGESET(nFlag Long, sMode Char(10))");
+                             pDb->execute("CREATE TABLE FIELDWIDTH(nFlag Long, nWidth Long)");
+                             pDb->execute("CREATE TABLE QKFONT(nFlag Long, sFont Char(40))");
+                         },
+                         {}});
+}
+} // namespace
+
+TEST(NewYearFile, AccountFolderIsNormalised)
+{
+    TempDir dir;
+    struct Case
+    {
+        const char* name;
+        QString typed;
+        QString normalised;
+    } cases[] = {
+        {"trailing separator added", dir.file("a/b"), dir.file("a/b/")},
+        {"kept", dir.file("a/"), dir.file("a/")},
+        {"relative", "data/2024set", ""},
+        {"double separator", dir.path() + "/a//b", ""},
+        {"asterisk", dir.file("a*b"), ""},
+        {"colon", dir.file("c:d"), ""},
+        {"backslash", dir.file("a\\b"), ""},
+        {"parent part", dir.file("a/../b"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NormalizeAccountFolder(c.typed), c.normalised);
+    }
+    EXPECT_TRUE(QFileInfo(dir.file("a/b")).isDir()) << "missing levels are made";
+}
+
+TEST(NewYearFile, SourceYearIsTheNearestEarlierOne)
+{
+    const QStringList years{"2023", "2025"};
+    EXPECT_EQ(ChooseSourceYear(years, 2024), "2023");
+    EXPECT_EQ(ChooseSourceYear(years, 2026), "2025");
+    EXPECT_EQ(ChooseSourceYear(years, 2022), "2023");
+    EXPECT_EQ(ChooseSourceYear({}, 2022), "");
+}
+
+TEST(NewYearFile, ListsOnlyFilesThatOpenAsYearFiles)
+{
+    TempDir dir;
+    TestApp app;
+    app.InitIdentity();
+    ASSERT_TRUE(app.makeYearFile(dir.file("2023.gzd"), 2023));
+    ASSERT_TRUE(QFile::copy(dir.file("2023.gzd"), dir.file("2024.gzd"))) << "its unit row says 2023";
+    ASSERT_TRUE(QFile::copy(dir.file("2023.gzd"), dir.file("abcd.gzd")));
+    EXPECT_EQ(ListYearFiles(dir.path(), "gzd"), QStringList{"2023"});
+}
+
+class NewYearFileDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.InitIdentity();
+        folder = dir.file("甲单位");
+    }
+    QString file(const QString& year) const { return folder + "/" + year + ".gzd"; }
+
+    TempDir dir;
+    TestApp app;
+    QString folder;
+    MessageRecorder rec;
+};
+
+TEST_F(NewYearFileDlgTest, FirstFileOfAnAccountSetGetsTheDefaultRows)
+{
+    CNewYearFileDlg dlg(app, folder);
+    EXPECT_EQ(dlg.yearList()->count(), 0);
+    for (const char* year : {"1989", "202", "2024"}) {
+        dlg.yearEdit()->setText(year);
+        EXPECT_EQ(dlg.newButton()->isEnabled(), QString(year) == "2024") << year;
+    }
+    rec.answer({Msg::IdYes});
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), 0) << "the dialog stays open";
+    EXPECT_EQ(rec.texts(), QStringList({"真的要在：\n" + folder + "\n位置下建立2024年的数据文件吗？",
+                                        "年度文件“" + folder + "/2024.gzd” 创建成功！"}));
+    EXPECT_EQ(dlg.m_strCreatedFolder, folder + "/");
+    EXPECT_EQ(dlg.m_strCreatedYear, "2024");
+    ASSERT_EQ(dlg.yearList()->count(), 1);
+    EXPECT_FALSE(dlg.newButton()->isEnabled()) << "2024 exists now";
+
+    CQkEnvironment env;
+    ASSERT_TRUE(env.Open(file("2024"), "101", true, "gzd"));
+    EXPECT_EQ(env.GetUnitName(), "××单位");
+    EXPECT_EQ(QueryScalarInt(env.GetDatabase(), "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 13);
+}
+
+TEST_F(NewYearFileDlgTest, LaterYearIsFilledFromTheNearestEarlierYear)
+{
+    installPageTables(app);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(app.makeYearFile(file("2023"), 2023));
+    {
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, file("2023")));
+        db.execute("UPDATE SYSTAB SET NA='甲单位''s'");
+        db.execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('103','张三','')");
+        db.execute("UPDATE SysCsTab SET CsVal='20230305' WHERE Cs=4 AND CsN=3");
+        db.execute("INSERT INTO SysCsTab(Cs,CsN,CsNa,CsVal) VALUES(9000,1,'','x')");
+    }
+    CNewYearFileDlg dlg(app, folder);
+    ASSERT_EQ(dlg.yearList()->count(), 1);
+    dlg.yearEdit()->setText("2024");
+    rec.answer({Msg::IdYes, Msg::IdNo});
+    dlg.accept();
+    EXPECT_EQ(rec.last(), "年度文件“" + folder + "/2024.gzd” 创建成功！\n\n要执行2023─→2024年数据结转吗？");
+    EXPECT_EQ(dlg.yearList()->count(), 2);
+
+    CQkEnvironment env;
+    ASSERT_TRUE(env.Open(file("2024"), "101", true, "gzd"));
+    Database* db = env.GetDatabase();
+    EXPECT_EQ(env.GetUnitName(), "甲单位's");
+    EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM OPR"), 3);
+    EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=3"), "20240305");
+    EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=13"), "20241231");
+    EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM SysCsTab WHERE Cs=9000"), 0);
+}
+
+TEST_F(NewYearFileDlgTest, AFailedCopyLeavesNoHalfMadeFile)
+{
+    QDir().mkpath(folder);
+    ASSERT_TRUE(app.makeYearFile(file("2023"), 2023));
+    CNewYearFileDlg dlg(app, folder);
+    dlg.yearEdit()->setText("2024");
+    rec.answer({Msg::IdYes});
+    dlg.accept(); // without the form framework the page tables cannot be copied
+    EXPECT_EQ(rec.last(), "从年度文件“" + folder + "/2023.gzd”拷贝信息失败！");
+    EXPECT_FALSE(QFile::exists(file("2024")));
+    EXPECT_EQ(dlg.m_strCreatedYear, "");
+}
+
+TEST_F(NewYearFileDlgTest, InvalidFolderIsRefused)
+{
+    CNewYearFileDlg dlg(app, dir.file("a*b"));
+    dlg.yearEdit()->setText("2024");
+    rec.answer({Msg::IdYes});
+    dlg.accept();
+    EXPECT_EQ(rec.last(), "账套文件夹名无效！");
+}
+
+// Regression: a plain Yes deleted a year's data; the system manager's password is asked first.
+TEST_F(NewYearFileDlgTest, DeletingAYearFileAsksForTheSystemManagersPassword)
+{
+    QDir().mkpath(folder);
+    ASSERT_TRUE(app.makeYearFile(file("2024"), 2024));
+    {
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, file("2024")));
+        db.execute("UPDATE OPR SET PSDHASH=? WHERE OPNO='101'", {HashOperatorPassword("secret")});
+    }
+    CNewYearFileDlg dlg(app, folder);
+    dlg.yearList()->setCurrentRow(0);
+
+    WhenModal<QInputDialog>([](QInputDialog* p) {
+        p->setTextValue("wrong");
+        p->accept();
+    });
+    dlg.OnDeleteYear();
+    EXPECT_EQ(rec.last(), "系统操作员口令有误，请重输！");
+    EXPECT_TRUE(QFile::exists(file("2024")));
+
+    WhenModal<QInputDialog>([](QInputDialog* p) {
+        p->setTextValue("secret");
+        p->accept();
+    });
+    rec.answer({Msg::IdYes});
+    dlg.OnDeleteYear();
+    EXPECT_EQ(rec.last(), file("2024") + "\n真的要删除此年度数据文件吗？");
+    EXPECT_FALSE(QFile::exists(file("2024")));
+    EXPECT_EQ(dlg.yearList()->count(), 0);
+}

@@ -1,0 +1,69 @@
+#include "ShellUiFixture.h"
+
+#include "common/SysCsTabRow.h"
+#include "common/ui/QkEdit.h"
+#include "platform/MessageRecorder.h"
+#include "shell/RoutineBackup.h"
+#include "shell/ui/YearInfoDlg.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+class YearInfoDlgTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.InitIdentity();
+        ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
+        ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", true, "gzd"));
+        CRoutineBackup(app.ProgramSettingsKey()).WriteSettings(1, 1, CRoutineBackup::DefaultFolder());
+    }
+
+    TempDir dir;
+    TestApp app;
+    MessageRecorder rec;
+};
+
+TEST_F(YearInfoDlgTest, NamesMustNotBeBlank)
+{
+    CYearInfoDlg dlg(app, &app.m_env);
+    EXPECT_EQ(dlg.unitEdit()->text(), "××单位");
+    dlg.supervisorEdit()->setText("  ");
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_EQ(rec.last(), "业务主管名不能为空！");
+    dlg.unitEdit()->setText("");
+    dlg.accept();
+    EXPECT_EQ(rec.last(), "主体名不能为空！");
+}
+
+TEST_F(YearInfoDlgTest, OkWritesUnitLogSwitchAndBackupSettings)
+{
+    CYearInfoDlg dlg(app, &app.m_env);
+    EXPECT_TRUE(dlg.logOnButton()->isChecked());
+    EXPECT_TRUE(dlg.automaticButton()->isChecked());
+    dlg.unitEdit()->setText("甲单位");
+    dlg.supervisorEdit()->setText("李四");
+    dlg.idCodeEdit()->setText("A01");
+    dlg.logOffButton()->setChecked(true);
+    dlg.manualButton()->setChecked(true);
+    EXPECT_FALSE(dlg.frequencyList()->isEnabled()) << "a manual backup has no interval";
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+
+    Database* db = app.m_env.GetDatabase();
+    EXPECT_EQ(QueryScalarString(db, "SELECT RTrim(NA)||'/'||RTrim(KJ)||'/'||RTrim(AN) FROM SYSTAB"),
+              "甲单位/李四/A01");
+    EXPECT_EQ(app.m_env.GetUnitName(), "甲单位");
+    EXPECT_EQ(app.m_env.GetIdCode(), "A01");
+    EXPECT_FALSE(app.m_bLogOn);
+    EXPECT_EQ(CSysCsTabRow(&app.m_dbParam).GetValue(CS_GENERAL, 0), "0");
+    int mode = -1, time = -1;
+    QString place;
+    CRoutineBackup(app.ProgramSettingsKey()).ReadSettings(&mode, &time, &place);
+    EXPECT_EQ(mode, 0);
+}
