@@ -5,7 +5,12 @@
 #include "shell/AdminCommands.h"
 #include "shell/QkApp.h"
 #include "shell/QkAppFrame.h"
+#include "common/ui/CalculatorHook.h"
 #include "shell/ui/BackupDlg.h"
+#include "shell/ui/DataCheckDlg.h"
+#include "shell/ui/MonthStartDlg.h"
+#include "shell/ui/NewYearFileDlg.h"
+#include "shell/ui/YearInfoDlg.h"
 #include "shell/ui/OperatorRightsDlg.h"
 #include "shell/ui/PasswordDlg.h"
 #include "shell/ui/SqlMaintenanceDlg.h"
@@ -27,6 +32,28 @@ CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent, std::function<bool
     for (const auto& [nId, handler] : handlers)
         addCommand(nId, [this, handler] { (this->*handler)(); });
     addCommand(AdminCmd::ViewLog, [this] { m_app.OpenLogView(); });
+    addCommand(AdminCmd::DataCheck, [this] {
+        CDataCheckDlg dlg(m_app, m_pParent);
+        dlg.exec();
+    });
+    addCommand(AdminCmd::NewYearFile, [this] {
+        CNewYearFileDlg dlg(m_app, m_app.m_env.GetFolder(), m_pParent);
+        dlg.exec();
+    });
+    addCommand(AdminCmd::YearInfo, [this] {
+        CYearInfoDlg dlg(m_app, &m_app.m_env, m_pParent);
+        dlg.exec();
+        if (m_app.Frame())
+            m_app.Frame()->UpdateFrameTitle();
+    });
+    addCommand(AdminCmd::MonthStart, [this] {
+        CMonthStartDlg dlg(m_app, m_app.m_env.GetDatabase(), m_app.m_env.GetYear(), m_pParent);
+        dlg.exec();
+    });
+    addCommand(AdminCmd::Calculator, [] {
+        QString result;
+        RunCalculator(false, QString(), result);
+    });
     addCommand(AdminCmd::CompactData, [this] { m_app.OnCompactDataFile(); });
     addCommand(AdminCmd::CompactLog, [this] { m_app.OnCompactLogFile(); });
 
@@ -37,7 +64,8 @@ CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent, std::function<bool
     for (int nId : {int(AdminCmd::Login), int(AdminCmd::Operators), int(AdminCmd::YearEndTransfer),
                     int(AdminCmd::ViewLog), int(AdminCmd::Backup), int(AdminCmd::Restore),
                     int(AdminCmd::SqlMaintenance), int(AdminCmd::ExportInterface), int(AdminCmd::CompactData),
-                    int(AdminCmd::CompactLog)})
+                    int(AdminCmd::CompactLog), int(AdminCmd::DataCheck), int(AdminCmd::NewYearFile),
+                    int(AdminCmd::YearInfo), int(AdminCmd::MonthStart), int(AdminCmd::SpecialPrint)})
         addUpdate(nId, update);
 }
 

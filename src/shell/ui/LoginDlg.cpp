@@ -8,6 +8,7 @@
 #include "shell/OperatorPassword.h"
 #include "shell/QkApp.h"
 #include "shell/ui/BookDirTree.h"
+#include "shell/ui/AccountSetSearchDlg.h"
 #include "shell/ui/NewYearFileDlg.h"
 
 #include <QComboBox>
@@ -52,8 +53,6 @@ CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& s
     for (QPushButton* pButton : {pBrowse, pCancel, pSearch, pNew})
         pButton->setAutoDefault(false);
     pOpen->setDefault(true);
-    // Searching the disks for account sets has no dialog in this program.
-    pSearch->setEnabled(false);
 
     m_pOperators->setObjectName(QStringLiteral("1051"));
     m_pPassword->setObjectName(QStringLiteral("1049"));
@@ -88,6 +87,7 @@ CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& s
     connect(pOpen, &QPushButton::clicked, this, &CLoginDlg::accept);
     connect(pCancel, &QPushButton::clicked, this, &CLoginDlg::reject);
     connect(pNew, &QPushButton::clicked, this, &CLoginDlg::OnNew);
+    connect(pSearch, &QPushButton::clicked, this, &CLoginDlg::OnSearch);
     connect(m_pTree, &QTreeWidget::itemSelectionChanged, this, &CLoginDlg::OnSelChanged);
     connect(m_pTree, &CBookDirTree::newRequested, this, &CLoginDlg::OnNew);
     connect(m_pTree, &CBookDirTree::deleteRequested, this, &CLoginDlg::OnDelete);
@@ -237,6 +237,15 @@ void CLoginDlg::OnNew()
     else if (!path.isEmpty() && QFileInfo(path).isDir())
         folder = path;
     RunNewYearFileDialog(folder);
+}
+
+void CLoginDlg::OnSearch()
+{
+    CAccountSetSearchDlg dlg(m_app, true, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const QFileInfo chosen(dlg.m_strResult);
+    ShowNewFile(chosen.absolutePath(), chosen.completeBaseName());
 }
 
 void CLoginDlg::RunNewYearFileDialog(const QString& strFolder)

@@ -34,6 +34,8 @@ public:
     void OnOperatorChosen();
     void OnBrowseRoot();
     void OnNew();
+    // 搜索: an account set found on the disks is shown as a new file.
+    void OnSearch();
     void OnDelete();
 
     CBookDirTree* tree() const { return m_pTree; }

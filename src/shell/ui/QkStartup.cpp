@@ -2,7 +2,9 @@
 
 #include "common/QkNumber.h"
 #include "common/SysCsTabRow.h"
+#include "formula/ui/CalculatorDlg.h"
 #include "shell/QkApp.h"
+#include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
 #include "shell/ui/QkTemplateBox.h"
 
@@ -30,6 +32,10 @@ bool CQkStartup::InitInstance(const QStringList& args)
         return false;
     }
     m_app.SetFrame(m_pFrame.get());
+    m_pAdminCommands = std::make_unique<CAdminCommands>(m_app, m_pFrame.get(),
+                                                        [this] { return m_pFrame->activeFrame() != nullptr; });
+    m_pFrame->setApplicationTarget(m_pAdminCommands.get());
+    InstallCalculator();
     m_app.RegisterFileAssociation();
 
     QString file;
@@ -68,6 +74,9 @@ void CQkStartup::SelectRememberedTab()
 void CQkStartup::ExitInstance()
 {
     m_app.SetFrame(nullptr);
+    if (m_pFrame)
+        m_pFrame->setApplicationTarget(nullptr);
     m_pFrame.reset();
+    m_pAdminCommands.reset();
     m_app.ExitInstance();
 }

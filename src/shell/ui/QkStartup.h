@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class CAdminCommands;
 class CQkApp;
 class CQkMainFrm;
 
@@ -31,4 +32,5 @@ private:
 
     CQkApp& m_app;
     std::unique_ptr<CQkMainFrm> m_pFrame;
+    std::unique_ptr<CAdminCommands> m_pAdminCommands;
 };
