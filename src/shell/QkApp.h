@@ -104,6 +104,12 @@ public:
     // at the first login; a later login that cannot reopen a file ends the
     // program.
     virtual bool Login(const QString& strFileName);
+    // Turns every operator's clear-text password into the hashed form and
+    // empties PSD: no file keeps a password in clear after a login.
+    static void HashLegacyPasswords(Database* pDb);
+    // A calendar with missing or malformed rows gets the defaults of nYear;
+    // rows that exist are only replaced when the operator agrees.
+    static void RepairMonthCalendar(Database* pDb, int nYear);
     // Stamps the file with this program's data version and name.
     void StampVersionRows(Database* pDb);
     // The template box's remembered size and side (row 1201/-1 "w h side"),

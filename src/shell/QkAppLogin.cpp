@@ -6,7 +6,10 @@
 #include "common/QkShell.h"
 #include "common/SysCsTabRow.h"
 #include "platform/Message.h"
+#include "platform/Transaction.h"
 #include "shell/MonthStartArray.h"
+#include "shell/OperatorPassword.h"
+#include "shell/OperatorRecord.h"
 #include "shell/QkAppFrame.h"
 #include "shell/QkDataType.h"
 #include "shell/RoutineBackup.h"
@@ -84,8 +87,7 @@ void CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
 {
     Database* pDb = &m_env.m_db;
     try {
-        pDb->execute(
-            QStringLiteral("Update OPR Set PSD=char(8)||PSD Where PSD Is Null Or Substr(PSD,1,1)<>char(8)"));
+        HashLegacyPasswords(pDb);
     } catch (const DatabaseError& e) {
         ShowMessage(QStringLiteral("无法更新操作员口令：") + e.message(), Msg::IconError);
     }
@@ -99,8 +101,7 @@ void CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     if (m_pFrame)
         m_pFrame->UpdateFrameTitle();
     try {
-        if (CMonthStartArray::CountValidRows(pDb) != 13)
-            CMonthStartArray::ResetDefaults(pDb, m_env.GetYear());
+        RepairMonthCalendar(pDb, m_env.GetYear());
         StampVersionRows(pDb);
     } catch (const DatabaseError& e) {
         ShowMessage(QStringLiteral("无法更新年度数据文件：") + e.message(), Msg::IconError);
@@ -114,6 +115,34 @@ void CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     if (m_pFrame)
         m_pFrame->ShowTemplateBox(true);
     CRoutineBackup(ProgramSettingsKey()).BackupData(m_env, BakIdentity(), m_strDataExt);
+}
+
+void CQkApp::HashLegacyPasswords(Database* pDb)
+{
+    if (!FieldExists(pDb, QStringLiteral("OPR"), QStringLiteral("PSDHASH")))
+        pDb->execute(QStringLiteral("ALTER TABLE OPR ADD COLUMN PSDHASH CHAR(100)"));
+    COperatorArray operators;
+    LoadOperators(operators, pDb, true);
+    Transaction trans(*pDb);
+    for (const COperatorRecord& op : operators) {
+        if (!op.m_strPsdHash.isEmpty())
+            continue;
+        const QString plain = op.m_strPsd.startsWith(QChar(8)) ? op.m_strPsd.mid(1) : op.m_strPsd;
+        pDb->execute(QStringLiteral("Update OPR Set PSDHASH=?, PSD='' Where RTrim(OPNO)=?"),
+                     {HashOperatorPassword(plain), op.m_strCode});
+    }
+    trans.commit();
+}
+
+void CQkApp::RepairMonthCalendar(Database* pDb, int nYear)
+{
+    if (CMonthStartArray::CountValidRows(pDb) == 13)
+        return;
+    const int stored = QueryScalarInt(pDb, QStringLiteral("Select Count(*) From SysCsTab Where CS=4"));
+    if (stored > 0 && ShowMessage(QStringLiteral("警告：\n\n\t月份参数已被破坏，是否恢复默认值?"),
+                                  Msg::YesNo | Msg::IconWarning) != Msg::IdYes)
+        return;
+    CMonthStartArray::ResetDefaults(pDb, nYear);
 }
 
 void CQkApp::StampVersionRows(Database* pDb)

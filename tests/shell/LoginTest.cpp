@@ -7,6 +7,7 @@
 #include "platform/SettingsKey.h"
 #include "shell/FileVersion.h"
 #include "shell/OperatorPassword.h"
+#include "shell/OperatorRecord.h"
 #include "shell/QkAppFrame.h"
 
 #include <QFile>
@@ -83,7 +84,8 @@ TEST_F(LoginTest, FirstLoginBringsTheProgramOntoTheChosenFile)
     Database* db = &app.m_env.m_db;
     EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=2"),
               "泓岳丰工资软件（A4.6.22版）");
-    EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM OPR WHERE PSD=char(8)"), 2);
+    EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM OPR WHERE PSD='' AND PSDHASH LIKE 'pbkdf2-sha256$*'"),
+              2);
     EXPECT_TRUE(QFile::exists(dir.file("2024_gzd.slg")));
     EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "SELECT Count(*) FROM QkTask"), 1);
 
@@ -135,7 +137,9 @@ TEST_F(LoginTest, RepairsTheCalendarAndKeepsAProgramNameThatDiffersInCase)
         row.Set(CS_VERSION, 2, "", "泓岳丰工资软件（a4.6.22版）");
         row.Insert(row, &db);
     }
+    rec.answer({Msg::IdYes});
     ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(rec.texts(), QStringList{"警告：\n\n\t月份参数已被破坏，是否恢复默认值?"});
     Database* db = &app.m_env.m_db;
     EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 13);
     EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=2"),
@@ -225,4 +229,45 @@ TEST(FileVersion, OlderAndNewerFiles)
     EXPECT_EQ(v.m_nMajor, -1);
     EXPECT_EQ(v.m_strCreator, "");
     EXPECT_EQ(v.CompareWith(7, 22), CFileVersion::Older);
+}
+
+TEST(LoginRules, LegacyPasswordsAreHashedAndClearTextGoes)
+{
+    TempDir dir;
+    TestApp app;
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+    db.execute("UPDATE OPR SET PSD='abc' WHERE OPNO='101'");
+    db.execute("UPDATE OPR SET PSD=char(8)||'x9' WHERE OPNO='102'");
+    CQkApp::HashLegacyPasswords(&db);
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM OPR WHERE PSD<>''"), 0);
+    COperatorRecord op;
+    ASSERT_TRUE(ReadOperator(op, "101", &db));
+    EXPECT_TRUE(CheckOperatorPassword(op.m_strPsd, op.m_strPsdHash, "abc"));
+    ASSERT_TRUE(ReadOperator(op, "102", &db));
+    EXPECT_TRUE(CheckOperatorPassword(op.m_strPsd, op.m_strPsdHash, "x9"));
+    const QString stored = op.m_strPsdHash;
+    CQkApp::HashLegacyPasswords(&db);
+    ASSERT_TRUE(ReadOperator(op, "102", &db));
+    EXPECT_EQ(op.m_strPsdHash, stored) << "a hashed password is left alone";
+}
+
+TEST(LoginRules, DamagedCalendarIsRepairedOnlyWhenTheOperatorAgrees)
+{
+    TempDir dir;
+    TestApp app;
+    MessageRecorder rec;
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+    db.execute("DELETE FROM SysCsTab WHERE Cs=4 AND CsN=13");
+    rec.answer({Msg::IdNo});
+    CQkApp::RepairMonthCalendar(&db, 2024);
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 12);
+    db.execute("DELETE FROM SysCsTab WHERE Cs=4");
+    CQkApp::RepairMonthCalendar(&db, 2024);
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 13)
+        << "an empty calendar without asking";
+    EXPECT_EQ(rec.texts().size(), 1);
 }

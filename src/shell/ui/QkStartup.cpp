@@ -32,8 +32,8 @@ bool CQkStartup::InitInstance(const QStringList& args)
         return false;
     }
     m_app.SetFrame(m_pFrame.get());
-    m_pAdminCommands = std::make_unique<CAdminCommands>(m_app, m_pFrame.get(),
-                                                        [this] { return m_pFrame->activeFrame() != nullptr; });
+    m_pAdminCommands = std::make_unique<CAdminCommands>(
+        m_app, m_pFrame.get(), [this] { return m_pFrame->activeFrame() != nullptr; });
     m_pFrame->setApplicationTarget(m_pAdminCommands.get());
     InstallCalculator();
     m_app.RegisterFileAssociation();
