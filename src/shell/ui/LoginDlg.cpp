@@ -92,6 +92,7 @@ CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& s
     connect(m_pTree, &CBookDirTree::newRequested, this, &CLoginDlg::OnNew);
     connect(m_pTree, &CBookDirTree::deleteRequested, this, &CLoginDlg::OnDelete);
     connect(m_pTree, &CBookDirTree::openRequested, this, &CLoginDlg::accept);
+    connect(m_pTree, &CBookDirTree::searchRequested, this, &CLoginDlg::OnSearch);
     connect(m_pOperators, &QComboBox::activated, this, &CLoginDlg::OnOperatorChosen);
 
     m_pTree->Initialize();
