@@ -11,14 +11,6 @@ using B = CFormulaProgram::BinaryOp;
 
 constexpr double kTolerance = 1e-7;
 
-bool isAscii(const QString& text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-
 // Both operands taken as texts. Joining keeps the left operand's type, unless
 // a string was involved, which makes the result a string.
 int applyToTexts(B op, CFormulaValue& left, CFormulaValue& right, bool bString)
@@ -145,7 +137,7 @@ int applyToNumbers(B op, double a, double b, CFormulaValue& left)
 
 int CompareGbk(const QString& a, const QString& b)
 {
-    if (isAscii(a) && isAscii(b))
+    if (IsAsciiText(a) && IsAsciiText(b))
         return QStringView(a).compare(QStringView(b));
     const QByteArray ga = ToGbk(a);
     const QByteArray gb = ToGbk(b);

@@ -4,19 +4,9 @@
 
 #include <algorithm>
 
-namespace {
-bool isAscii(const QString& text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x80)
-            return false;
-    return true;
-}
-} // namespace
-
 QString MidGbkBytes(const QString& text, int nStart, int nCount)
 {
-    if (isAscii(text)) {
+    if (IsAsciiText(text)) {
         const qsizetype start = std::clamp<qsizetype>(nStart, 0, text.size());
         const qsizetype count = std::clamp<qsizetype>(nCount, 0, text.size() - start);
         return text.mid(start, count);

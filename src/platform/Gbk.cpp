@@ -17,19 +17,19 @@ QStringDecoder& decoder()
     static QStringDecoder dec("GBK", QStringConverter::Flag::Stateless);
     return dec;
 }
+} // namespace
 
-bool isAscii(const QString& text)
+bool IsAsciiText(const QString& text)
 {
     for (QChar c : text)
         if (c.unicode() >= 0x80)
             return false;
     return true;
 }
-} // namespace
 
 QByteArray ToGbk(const QString& text)
 {
-    if (isAscii(text))
+    if (IsAsciiText(text))
         return text.toLatin1();
     QByteArray bytes = encoder().encode(text);
     encoder().resetState();
@@ -45,7 +45,7 @@ QString FromGbk(const QByteArray& bytes)
 
 int GbkLength(const QString& text)
 {
-    if (isAscii(text))
+    if (IsAsciiText(text))
         return int(text.size());
     return int(ToGbk(text).size());
 }

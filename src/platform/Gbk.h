@@ -12,6 +12,10 @@
 QByteArray ToGbk(const QString& text);
 QString FromGbk(const QByteArray& bytes);
 
+// True when every character is ASCII: one GBK byte each, so byte counts are
+// character counts.
+bool IsAsciiText(const QString& text);
+
 // Number of GBK bytes of text: 1 for ASCII, 2 for a Chinese character.
 int GbkLength(const QString& text);
 

@@ -18,16 +18,6 @@ const int kCaption = 17; // thickness of the docked caption, pixels
 const int kButton = 12;  // caption buttons are squares of this side
 const int kIcon = 13;    // their icons are drawn at this size
 
-void draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
-{
-    painter.setPen(topLeft);
-    painter.drawLine(rect.topLeft(), rect.topRight());
-    painter.drawLine(rect.topLeft(), rect.bottomLeft());
-    painter.setPen(bottomRight);
-    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-    painter.drawLine(rect.topRight(), rect.bottomRight());
-}
-
 // The bar's caption: docked, the gripper and the caption buttons (running
 // down the left side when the bar lies across the top or bottom); floating,
 // the bar's title.
@@ -68,12 +58,12 @@ protected:
         const QColor dark = pal.color(QPalette::Dark);
         if (m_pBar->IsHorzDocked()) {
             const int nTop = bButtons ? 33 : 4;
-            draw3dRect(painter, QRect(QPoint(4, nTop), QPoint(6, height() - 4)), light, dark);
-            draw3dRect(painter, QRect(QPoint(8, nTop), QPoint(10, height() - 4)), light, dark);
+            Draw3dRect(painter, QRect(QPoint(4, nTop), QPoint(6, height() - 4)), light, dark);
+            Draw3dRect(painter, QRect(QPoint(8, nTop), QPoint(10, height() - 4)), light, dark);
         } else {
             const int nRight = width() - (bButtons ? 34 : 6);
-            draw3dRect(painter, QRect(QPoint(4, 6), QPoint(nRight, 8)), light, dark);
-            draw3dRect(painter, QRect(QPoint(4, 10), QPoint(nRight, 12)), light, dark);
+            Draw3dRect(painter, QRect(QPoint(4, 6), QPoint(nRight, 8)), light, dark);
+            Draw3dRect(painter, QRect(QPoint(4, 10), QPoint(nRight, 12)), light, dark);
         }
     }
 

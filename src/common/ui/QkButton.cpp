@@ -2,9 +2,7 @@
 
 #include <QPainter>
 
-namespace {
-// Top and left edges in one colour, bottom and right in the other.
-void draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight)
 {
     painter.setPen(topLeft);
     painter.drawLine(rect.topLeft(), rect.topRight());
@@ -13,7 +11,6 @@ void draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, con
     painter.drawLine(rect.bottomLeft(), rect.bottomRight());
     painter.drawLine(rect.topRight(), rect.bottomRight());
 }
-} // namespace
 
 CQkButton::CQkButton(QWidget* pParent) : QAbstractButton(pParent)
 {
@@ -41,16 +38,16 @@ void CQkButton::paintEvent(QPaintEvent*)
 
     if (m_bFlat) {
         if (bDown)
-            draw3dRect(painter, rect, pal.color(QPalette::Dark), pal.color(QPalette::Light));
+            Draw3dRect(painter, rect, pal.color(QPalette::Dark), pal.color(QPalette::Light));
         else if (m_bHot)
-            draw3dRect(painter, rect, pal.color(QPalette::Light), pal.color(QPalette::Dark));
+            Draw3dRect(painter, rect, pal.color(QPalette::Light), pal.color(QPalette::Dark));
     } else if (bDown) {
-        draw3dRect(painter, rect, pal.color(QPalette::Shadow), pal.color(QPalette::Light));
-        draw3dRect(painter, rect.adjusted(1, 1, -1, -1), pal.color(QPalette::Dark),
+        Draw3dRect(painter, rect, pal.color(QPalette::Shadow), pal.color(QPalette::Light));
+        Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), pal.color(QPalette::Dark),
                    pal.color(QPalette::Button));
     } else {
-        draw3dRect(painter, rect, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
-        draw3dRect(painter, rect.adjusted(1, 1, -1, -1), pal.color(QPalette::Button),
+        Draw3dRect(painter, rect, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
+        Draw3dRect(painter, rect.adjusted(1, 1, -1, -1), pal.color(QPalette::Button),
                    pal.color(QPalette::Dark));
     }
     if (!icon().isNull())

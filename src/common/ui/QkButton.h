@@ -9,6 +9,14 @@
 // mouse is over it (a raised frame) or it is pressed (a sunken one); a
 // button that is not flat always has a double frame, raised or, while
 // pressed, sunken. The icon moves by one pixel while the button is held down.
+class QColor;
+class QPainter;
+class QRect;
+
+// Draws rect's top and left edges in one colour, bottom and right in the
+// other: the raised or sunken edge of the bars and their buttons.
+void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft, const QColor& bottomRight);
+
 class CQkButton : public QAbstractButton
 {
     Q_OBJECT
