@@ -2,7 +2,8 @@
 
 #include "common/DefaultCellFont.h"
 #include "common/QkDbset.h"
-#include "shell/QkApp.h"
+#include "platform/Gbk.h"
+#include "platform/Transaction.h"
 
 #include <utility>
 
@@ -163,11 +164,39 @@ void CQkPageSet::loadWidths(Database* pDb, int nFlag, const QString& strKey)
         m_arrWidths.append(int(rs.m_aLong[0]));
 }
 
-void CQkPageSet::Save(Database* pDb, int nFlag, const QString& strKey) const
+QString CQkPageSet::CheckTexts(const QString& strKey) const
+{
+    if (GbkLength(strKey) > MAX_KEY)
+        return QStringLiteral("页面设置的关键字“%1”超过%2个字节，不能保存！")
+            .arg(strKey, QString::number(MAX_KEY));
+    for (const LogFont* font : {&m_lfTitle, &m_lfHead, &m_lfText, &m_lfTail})
+        if (GbkLength(font->lfFaceName) > MAX_FACE)
+            return QStringLiteral("字体名“%1”超过%2个字节，不能保存！")
+                .arg(font->lfFaceName, QString::number(MAX_FACE));
+    return {};
+}
+
+bool CQkPageSet::Save(Database* pDb, int nFlag, const QString& strKey) const
+{
+    if (!CheckTexts(strKey).isEmpty())
+        return false;
+    Transaction trans(*pDb);
+    Delete(pDb, nFlag, strKey);
+    insertRows(pDb, nFlag, strKey);
+    trans.commit();
+    return true;
+}
+
+void CQkPageSet::Delete(Database* pDb, int nFlag, const QString& strKey)
 {
     pDb->execute(QStringLiteral("Delete From QKPAGESET Where nFlag=? And sFieldMode=?"), {nFlag, strKey});
     pDb->execute(QStringLiteral("Delete From QKFONT Where nFlag=? And sFieldMode=?"), {nFlag, strKey});
+    pDb->execute(QStringLiteral("Delete From FIELDWIDTH Where NFLAG=? And RTrim(SFIELDMODE)=?"),
+                 {nFlag, strKey});
+}
 
+void CQkPageSet::insertRows(Database* pDb, int nFlag, const QString& strKey) const
+{
     QVariantList page{nFlag, strKey};
     for (const int* value : integers())
         page.append(*value);
@@ -190,7 +219,6 @@ void CQkPageSet::Save(Database* pDb, int nFlag, const QString& strKey) const
                      row);
     }
 
-    pDb->execute(QStringLiteral("Delete From FIELDWIDTH Where NFLAG=? And SFIELDMODE=?"), {nFlag, strKey});
     for (int i = 0; i < m_arrWidths.size(); ++i)
         pDb->execute(QStringLiteral("Insert Into FIELDWIDTH(NFLAG,SFIELDMODE,NFIELD,NWIDTH) Values(?,?,?,?)"),
                      {nFlag, strKey, i, m_arrWidths[i]});
@@ -215,4 +243,17 @@ void CQkPageSet::CreateFontTable(Database* pDb)
     pDb->execute(
         QStringLiteral("CREATE TABLE QKFONT(nFlag LONG,sFieldMode CHAR(20),nOrd LONG,%1,lfFaceName CHAR(60))")
             .arg(columns.join(QLatin1Char(','))));
+}
+
+CQkApp::PageSetHooks CQkPageSet::AppHooks()
+{
+    return {[](Database* pDb) {
+                CreatePageTables(pDb);
+                CreateFontTable(pDb);
+            },
+            [](Database* pDb, int nFlag) {
+                CQkPageSet pageSet;
+                pageSet.LoadDefaults(nFlag, QStringLiteral("0"));
+                pageSet.Save(pDb, nFlag, QStringLiteral("0"));
+            }};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LogFont.h"
+#include "shell/QkApp.h"
 
 #include <QList>
 #include <QString>
@@ -13,6 +14,14 @@ class Database;
 // type or print id (nFlag) and a key text (the template number, or "0").
 // In memory PageWidth and PageLength are the page as printed: a landscape
 // page (PageCopies 0) has them exchanged against the stored row.
+//
+//   QKPAGESET   nFlag, sFieldMode Char(20), the 19 integers     one row per key
+//   QKFONT      nFlag, sFieldMode Char(20), nOrd (0 title, 1 head, 2 body,
+//               3 foot), the LOGFONT fields, lfFaceName Char(60)    four rows
+//   FIELDWIDTH  NFLAG, SFIELDMODE Char(20), NFIELD, NWIDTH     one per width
+//
+// This class alone defines the three tables; keys are matched on load with
+// surrounding blanks ignored.
 class CQkPageSet
 {
 public:
@@ -29,12 +38,28 @@ public:
     // the stored (portrait) form.
     void LoadDefaults(int nFlag, const QString& strKey);
     void Load(Database* pDb, int nFlag, const QString& strKey);
-    // Replaces the stored rows of (nFlag, key). Errors throw; statements
-    // already run stay done.
-    void Save(Database* pDb, int nFlag, const QString& strKey) const;
+    // Replaces the stored rows of (nFlag, key) at once. False, writing
+    // nothing, when the key or a face name does not fit its column
+    // (CheckTexts). Database errors throw and leave the rows as they were.
+    bool Save(Database* pDb, int nFlag, const QString& strKey) const;
+    // The message for the key or a face name too long for its column; "" when
+    // they fit.
+    QString CheckTexts(const QString& strKey) const;
+    // Removes the stored rows of (nFlag, key); the key is matched as written
+    // (FIELDWIDTH ignoring trailing blanks of the stored key).
+    static void Delete(Database* pDb, int nFlag, const QString& strKey);
 
     static void CreatePageTables(Database* pDb);
     static void CreateFontTable(Database* pDb);
+    // What the application calls to create the tables in a new year file and
+    // to write a document type's defaults under the key "0".
+    static CQkApp::PageSetHooks AppHooks();
+
+    enum Limit
+    {
+        MAX_KEY = 20,
+        MAX_FACE = 60,
+    };
 
     int AllPage;
     int SelectPage;
@@ -69,4 +94,5 @@ private:
     void loadFont(Database* pDb, int nFlag, const QString& strKey, int nOrd, LogFont& font);
     void loadWidths(Database* pDb, int nFlag, const QString& strKey);
     void swapIfLandscape();
+    void insertRows(Database* pDb, int nFlag, const QString& strKey) const;
 };

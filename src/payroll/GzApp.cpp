@@ -4,15 +4,7 @@
 
 CGzApp::CGzApp()
 {
-    SetPageSetHooks({[](Database* pDb) {
-                         CQkPageSet::CreatePageTables(pDb);
-                         CQkPageSet::CreateFontTable(pDb);
-                     },
-                     [](Database* pDb, int nFlag) {
-                         CQkPageSet pageSet;
-                         pageSet.LoadDefaults(nFlag, QStringLiteral("0"));
-                         pageSet.Save(pDb, nFlag, QStringLiteral("0"));
-                     }});
+    SetPageSetHooks(CQkPageSet::AppHooks());
 }
 
 void CGzApp::SetIdentity()

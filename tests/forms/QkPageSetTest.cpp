@@ -1,5 +1,7 @@
 #include "forms/QkPageSet.h"
 
+#include "FormsFixture.h"
+
 #include "common/DbAccess.h"
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
@@ -82,4 +84,30 @@ TEST_F(PageSetTest, MissingRowsGiveTheModulesDefaults)
     db.execute("INSERT INTO FIELDWIDTH VALUES (147, '1', 5, 2)");
     set.Load(&db, 147, "1");
     EXPECT_EQ(set.m_arrWidths, QList<int>({1, 2, 3}));
+}
+
+class PageSetFileTest : public FormsTest
+{
+};
+
+TEST_F(PageSetFileTest, NewYearFileHasTheTablesAndASaveIsWholeOrNothing)
+{
+    for (const char* table : {"QKPAGESET", "FIELDWIDTH", "QKFONT"})
+        EXPECT_TRUE(TableExists(&db, table)) << table;
+    CQkPageSet set;
+    set.m_arrWidths = {4, 5};
+    ASSERT_TRUE(set.Save(&db, 170, "1"));
+
+    CQkPageSet changed = set;
+    changed.m_arrWidths = {9};
+    changed.m_lfText.lfFaceName = QString(31, u'宋');
+    EXPECT_EQ(changed.CheckTexts("1"), QString("字体名“%1”超过60个字节，不能保存！").arg(QString(31, u'宋')));
+    EXPECT_FALSE(changed.Save(&db, 170, "1"));
+    EXPECT_FALSE(changed.Save(&db, 170, QString(21, u'1'))) << "the key has 20 bytes";
+
+    changed.m_lfText.lfFaceName = "宋体";
+    db.execute("Drop Table FIELDWIDTH");
+    EXPECT_THROW(changed.Save(&db, 170, "1"), DatabaseError);
+    EXPECT_EQ(count("Select Count(*) From QKPAGESET Where nFlag=170"), 1) << "rolled back";
+    EXPECT_EQ(count("Select Count(*) From QKFONT Where nFlag=170"), 4);
 }
