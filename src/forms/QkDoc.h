@@ -1,0 +1,148 @@
+#pragma once
+
+#include "forms/QkDocEntry.h"
+#include "forms/QkFormTemplate.h"
+#include "platform/Document.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CColumnEvaluator;
+class CQkDocType;
+class Database;
+
+// The base document of every tabular document. It binds the open year data
+// file and one form template (document type m_nFlag, template number
+// m_entry.m_nForm), builds the column model the form views draw from the
+// template, holds the body rows and the head and foot cells, and evaluates
+// the operation columns row by row. It is never read from or written to a
+// file of its own: each document type reads and writes the year data file
+// through the hooks below.
+//
+// Opening runs, in this order: BeginOpen (bind, parameters, template), then
+// the widget side makes the frame and runs onNewDocument, then FillData
+// (data, one empty row at least, formulas, scale).
+//
+// Invariants after LoadFormTemplate: every per-template-column array has one
+// element per template column; m_arrShownIndex lists the shown columns'
+// template indexes in order; a row has m_nShownCols + m_nExtraCells cells; a
+// head or foot line holds one cell per system note of that line.
+class CQkDoc : public Document
+{
+    Q_OBJECT
+
+public:
+    CQkDoc();
+    ~CQkDoc() override;
+
+    // Opening, before the frame: sets the key fields, BindDatabase, then
+    // (unless only the properties are wanted) AskOpenParameters, then
+    // LoadFormTemplate. False when the document type refuses to open.
+    bool BeginOpen(CQkDocType* pType, const CQkDocEntry& entry, bool bOpen, bool bProperties, Database* pDb,
+                   Database* pParamDb);
+    // Opening, after the frame: LoadData or InitNewData, an empty row when
+    // there is none, and for an opened document CalculateRows and
+    // ApplyColumnScale.
+    void FillData();
+    // The log entry of an opening: code 13 "打开文档：" or 12 "新建文档：" and
+    // the entry's name.
+    int OpenLogCode() const { return m_bOpen ? 13 : 12; }
+    QString OpenLogNote() const;
+
+    void BindDatabase(Database* pDb, Database* pParamDb);
+    bool UpdateReadOnly();
+    bool HasUnsavedEdits() const;
+    int FindShownColumn(int nCode, const CQkFormTemplate* pTemplate = nullptr) const;
+    int FindColumn(int nCode, const CQkFormTemplate* pTemplate = nullptr) const;
+    bool FindNoteCell(const QString& sNote, int& nCell, int& nLine, bool& bFoot) const;
+    static QString ExpandColumnRanges(const QString& strFormula);
+    // A title of at most 30 GBK bytes, else its first 28 (no half character)
+    // and "...".
+    static QString TruncateTitle(const QString& strName);
+    // Stores the parameter strings of the document type.
+    void StoreParameters();
+
+    // Document
+    void setTitle(const QString& strTitle) override;
+    bool save() override;
+    bool saveModified() override;
+    void closeDocument() override;
+
+    // The document type's hooks.
+    virtual void LoadParameters() {}
+    virtual void LoadFormTemplate();
+    virtual void InitTemplateHeader(CQkFormTemplate*) {}
+    virtual void CreateDefaultColumns(CQkFormTemplate* pTemplate) { UpdateColumnUse(pTemplate); }
+    virtual void OnTemplateReady(CQkFormTemplate*) {}
+    virtual int UpdateColumnUse(CQkFormTemplate* pTemplate);
+    // 1 show, 0 hide, any other answer keeps the column as stored.
+    virtual int GetColumnUse(CQkFormTemplate*, int /*nIndex*/) { return 2; }
+    virtual void CreateDefaultNotes(CQkFormTemplate*) {}
+    virtual bool IsReadOnly() { return true; }
+    virtual bool AskOpenParameters(bool /*bOpen*/) { return true; }
+    virtual void InitNewData() { AppendEmptyRow(); }
+    virtual void LoadData() {}
+    virtual bool CompileColumnFormulas(CColumnEvaluator* pEval, QList<int>& positions, QStringList& formulas);
+    virtual void EvaluateRow(CColumnEvaluator* pEval, const QList<int>& positions,
+                             const QStringList& formulas, QStringList* pRow);
+    virtual void CalculateRows();
+    virtual void ApplyColumnScale();
+    virtual void InitEmptyRow(QStringList& row, QString& mark) const;
+    virtual void AppendEmptyRow();
+    virtual void BuildDefaultTopWords(CQkFormTemplate* pTemplate);
+    virtual void OnTemplateLoaded(CQkFormTemplate*) {}
+    virtual void AddTopWordGroup(CQkFormTemplate* pTemplate, const QList<int>& codes);
+    virtual bool SaveData(bool /*bCheckOnly*/) { return true; }
+    virtual bool NeedSave(QString& strPrompt)
+    {
+        strPrompt.clear();
+        return false;
+    }
+    virtual bool CanShowProperties() { return true; }
+    // Region "TEXT": a body cell by shown column; "HEAD" a head-line cell;
+    // any other region ("FOOT", "TAIL") a foot-line cell. False outside.
+    virtual bool GetCell(int nRow, int nCol, const QString& strRegion, QString& strText, QString& strType,
+                         int& nWidth, int& nDecimals) const;
+    virtual bool SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText);
+    virtual void InsertRows(int n);
+    virtual void MoveRows(int nTo, int nAfter, int nCount);
+    virtual int GetTotalLabelColumn() const;
+
+    Database* m_pDb = nullptr;      // the open year data file
+    Database* m_pParamDb = nullptr; // the parameters file
+    CQkDocType* m_pDocType = nullptr;
+    int m_nModule = 0;
+    int m_nFlag = 0;
+    CQkDocEntry m_entry;
+    bool m_bPageSum = false;
+    bool m_bOpen = false;
+    bool m_bReadOnly = true;
+    CQkFormTemplate m_template;
+    int m_nShownCols = 0;
+    int m_nExtraCells = 0;
+    QList<int> m_arrShownWidth; // characters
+    QList<int> m_arrShownIndex;
+    QStringList m_arrType, m_arrAlign, m_arrFormula;
+    QList<int> m_arrKind, m_arrScale, m_arrTotals;
+    QList<int> m_arrEditWidth, m_arrMinDec, m_arrMaxDec;
+    QList<QStringList> m_arrRows;
+    QStringList m_arrRowMarks;        // one character per shown column
+    QList<QList<int>> m_arrHeadCells; // per head line: note indexes
+    QList<QStringList> m_arrHeadTexts;
+    QStringList m_arrHeadMarks;
+    QList<QList<int>> m_arrFootCells;
+    QList<QStringList> m_arrFootTexts;
+    QStringList m_arrFootMarks;
+
+protected:
+    bool DoFileSave();
+    void ResolveFormulaReferences();
+
+private:
+    void clearModel();
+    void buildShownColumns();
+    void parseColumns();
+    void buildNoteLines(bool bFoot);
+    bool isNumberColumn(int nIndex) const;
+};

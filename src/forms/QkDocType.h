@@ -1,0 +1,40 @@
+#pragma once
+
+#include "forms/QkDocEntry.h"
+
+#include <QList>
+#include <QStringList>
+
+class Database;
+
+// What a document type of a form module holds besides its windows: its
+// number, its module, its entries in list order and the parameter strings its
+// documents asked for last. The document template of the widget side is one
+// of these.
+//
+// The parameter strings are kept in the parameters file as the SysCsTab list
+// (Cs 9000, CsN = nFlag, key = template number).
+class CQkDocType
+{
+public:
+    CQkDocType(int nFlag, bool bStoredTemplates);
+    virtual ~CQkDocType() = default;
+    CQkDocType(const CQkDocType&) = delete;
+    CQkDocType& operator=(const CQkDocType&) = delete;
+
+    // Appends an entry, enabled, described by its name when desc is empty.
+    void AddEntry(int nForm, const QString& strName, const QString& strDesc, bool bNoNew,
+                  const QString& strRight, int nIcon, bool bStored);
+    // The index of the entry with that template number; -1 when none.
+    int FindEntry(int nForm) const;
+
+    void LoadParams(Database* pParamDb, int nForm);
+    // Replaces the stored list at once.
+    void SaveParams(Database* pParamDb, int nForm) const;
+
+    int m_nModule = 0; // the owning module; 0 for the operation log
+    int m_nFlag;
+    bool m_bStoredTemplates; // stored templates are listed as added entries
+    QList<CQkDocEntry> m_arrEntries;
+    QStringList m_arrParams;
+};
