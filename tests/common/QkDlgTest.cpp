@@ -173,8 +173,7 @@ TEST(QkDlgTest, ContextMenuItemsAreAdjustedByTheDerivedDialog)
 {
     FormDlg dlg;
     std::unique_ptr<QMenu> pMenu(dlg.CreateContextMenu());
-    EXPECT_EQ(QList<int>({Cmd::Help, QkCmd::Calculator, QkCmd::ChangeBackground}),
-              menuIds(pMenu.get()));
+    EXPECT_EQ(QList<int>({Cmd::Help, QkCmd::Calculator, QkCmd::ChangeBackground}), menuIds(pMenu.get()));
     EXPECT_EQ(
         QStringList({"帮助(&H)\tF1", "计算器\tF12", "改变背景图案..."}),
         QStringList({pMenu->actions()[0]->text(), pMenu->actions()[1]->text(), pMenu->actions()[2]->text()}));
