@@ -1,18 +1,17 @@
-#include "payroll/GzApp.h"
+#include "app/GzProduct.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxHandler.h"
 #include "shell/ui/QkStartup.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("DaVavo"));
     QApplication::setApplicationName(QStringLiteral("vodi"));
     InstallMessageBoxHandler();
 
-    CGzApp gzApp;
-    CQkStartup startup(gzApp);
+    CGzProduct product;
+    CQkStartup startup(product, [&product](CQkDataType& type) { return product.CreateModuleUi(type); });
     if (!startup.InitInstance(QApplication::arguments().mid(1))) {
         startup.ExitInstance();
         return 0;

@@ -1,24 +1,31 @@
 #pragma once
 
-// Command ids of the common library's lists, trees and docking bars. The
-// framework's own commands (copy, paste, find, print ...) are in
+#include "platform/CommandIdList.h"
+
+// Command ids of the common library's lists, trees, docking bars and base
+// dialog. The framework's own commands (copy, paste, find, print ...) are in
 // platform/CommandIds.h.
+#define VODI_COMMON_COMMANDS(X)                                                                              \
+    X(Calculator, 43002)                                                                                     \
+    X(NewItem, 43004)                                                                                        \
+    X(OpenItem, 43005)                                                                                       \
+    X(ModifyItem, 43006)                                                                                     \
+    X(DeleteItem, 43007)                                                                                     \
+    X(ViewLargeIcon, 43008)                                                                                  \
+    X(ViewSmallIcon, 43009)                                                                                  \
+    X(ViewList, 43010)                                                                                       \
+    X(ViewDetails, 43011)                                                                                    \
+    X(PreviousItem, 43012)                                                                                   \
+    X(NextItem, 43013)                                                                                       \
+    X(HideBar, 43020)                                                                                        \
+    X(MinimizeBar, 43021)                                                                                    \
+    X(ChangeBackground, 43022) /* a dialog's, or the main window's, background picture */                    \
+    X(InvertSelection, 43025)
+
 namespace QkCmd {
 enum : int
 {
-    Calculator = 43002,
-    NewItem = 43004,
-    OpenItem = 43005,
-    ModifyItem = 43006,
-    DeleteItem = 43007,
-    ViewLargeIcon = 43008,
-    ViewSmallIcon = 43009,
-    ViewList = 43010,
-    ViewDetails = 43011,
-    PreviousItem = 43012,
-    NextItem = 43013,
-    HideBar = 43020,
-    MinimizeBar = 43021,
-    InvertSelection = 43025,
+    VODI_COMMON_COMMANDS(VODI_COMMAND_ENUMERATOR)
 };
+inline constexpr CommandIdEntry kAll[] = {VODI_COMMON_COMMANDS(VODI_COMMAND_ENTRY)};
 } // namespace QkCmd

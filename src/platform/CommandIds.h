@@ -1,49 +1,50 @@
 #pragma once
 
+#include "platform/CommandIdList.h"
+
 // Command ids of the framework's own commands. The program's menus, toolbars
-// and shortcut tables use these numbers; the module commands keep theirs in
-// their own folders' headers.
+// and shortcut tables use these numbers; every other folder keeps its ids in
+// its own ids header.
+#define VODI_PLATFORM_COMMANDS(X)                                                                            \
+    X(FileNew, 57600)                                                                                        \
+    X(FileOpen, 57601)                                                                                       \
+    X(FileClose, 57602)                                                                                      \
+    X(FileSave, 57603)                                                                                       \
+    X(FileSaveAs, 57604)                                                                                     \
+    X(FilePageSetup, 57605)                                                                                  \
+    X(FilePrintSetup, 57606)                                                                                 \
+    X(FilePrint, 57607)                                                                                      \
+    X(FilePrintDirect, 57608)                                                                                \
+    X(FilePrintPreview, 57609)                                                                               \
+    X(EditCopy, 57634)                                                                                       \
+    X(EditCut, 57635)                                                                                        \
+    X(EditFind, 57636)                                                                                       \
+    X(EditPaste, 57637)                                                                                      \
+    X(EditRepeat, 57640) /* find next */                                                                     \
+    X(EditReplace, 57641)                                                                                    \
+    X(EditSelectAll, 57642)                                                                                  \
+    X(EditUndo, 57643)                                                                                       \
+    X(EditRedo, 57644)                                                                                       \
+    X(WindowNew, 57648)                                                                                      \
+    X(WindowArrange, 57649)                                                                                  \
+    X(WindowCascade, 57650)                                                                                  \
+    X(WindowTileHorz, 57651)                                                                                 \
+    X(WindowTileVert, 57652)                                                                                 \
+    X(AppAbout, 57664)                                                                                       \
+    X(AppExit, 57665)                                                                                        \
+    X(HelpFinder, 57667)                                                                                     \
+    X(ContextHelp, 57669)                                                                                    \
+    X(Help, 57670)                                                                                           \
+    X(DefaultHelp, 57671)                                                                                    \
+    X(NextPane, 57680)                                                                                       \
+    X(PrevPane, 57681)                                                                                       \
+    X(ViewToolBar, 59392)                                                                                    \
+    X(ViewStatusBar, 59393)
+
 namespace Cmd {
 enum : int
 {
-    FileNew = 57600,
-    FileOpen = 57601,
-    FileClose = 57602,
-    FileSave = 57603,
-    FileSaveAs = 57604,
-    FilePageSetup = 57605,
-    FilePrintSetup = 57606,
-    FilePrint = 57607,
-    FilePrintDirect = 57608,
-    FilePrintPreview = 57609,
-
-    EditCopy = 57634,
-    EditCut = 57635,
-    EditFind = 57636,
-    EditPaste = 57637,
-    EditRepeat = 57640, // find next
-    EditReplace = 57641,
-    EditSelectAll = 57642,
-    EditUndo = 57643,
-    EditRedo = 57644,
-
-    WindowNew = 57648,
-    WindowArrange = 57649,
-    WindowCascade = 57650,
-    WindowTileHorz = 57651,
-    WindowTileVert = 57652,
-
-    AppAbout = 57664,
-    AppExit = 57665,
-    HelpFinder = 57667,
-    ContextHelp = 57669,
-    Help = 57670,
-    DefaultHelp = 57671,
-
-    NextPane = 57680,
-    PrevPane = 57681,
-
-    ViewToolBar = 59392,
-    ViewStatusBar = 59393,
+    VODI_PLATFORM_COMMANDS(VODI_COMMAND_ENUMERATOR)
 };
+inline constexpr CommandIdEntry kAll[] = {VODI_PLATFORM_COMMANDS(VODI_COMMAND_ENTRY)};
 } // namespace Cmd

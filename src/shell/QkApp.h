@@ -87,8 +87,13 @@ public:
     bool ExportInterfaceData(const QString& strFolder);
     virtual bool CanExportDocuments() const { return HasRight(QStringLiteral("0012")); }
     virtual void LogExport(const QString& strNote);
-    // The first module that opens the operation-log view; false when none does.
+    // The first module that opens the operation-log view; false when none
+    // does or there is no main window.
     bool OpenLogView();
+    // Whether a module can open the operation-log view.
+    bool HasLogView() const;
+    // Whether the main window has a document window open; false without one.
+    bool IsDocumentOpen() const;
 
     // Administration: rebuild the year data file or the log file into a
     // compact copy (operator 101 only).
@@ -100,9 +105,10 @@ public:
     CQkAppFrame* Frame() const { return m_pFrame; }
 
     // Logs an operator into a year data file (the command line's, or the one
-    // chosen in the login dialog) and brings the program onto it. False only
-    // at the first login; a later login that cannot reopen a file ends the
-    // program.
+    // chosen in the login dialog) and brings the program onto it. False when
+    // the file cannot be reopened or a module cannot make its tables there
+    // (after the engine's message; no file stays open then): at the first
+    // login that ends start-up, a later one ends the program.
     virtual bool Login(const QString& strFileName);
     // Turns every operator's clear-text password into the hashed form and
     // empties PSD: no file keeps a password in clear after a login.
@@ -164,8 +170,6 @@ public:
     CQkEnvironment m_env;
     CDlgPlacementStore m_placements;
     int m_nBkBitmapId = 0;
-    int m_nUnprintableLeft = 0; // 0.1 mm
-    int m_nUnprintableTop = 0;  // 0.1 mm
     int m_nUpdateNo = 3;
     int m_nProduct = 10;
     QString m_strVersion; // the suffix until InitIdentity, then the short version
@@ -194,7 +198,7 @@ public:
 
 private:
     bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst);
-    void setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
+    bool setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();
     // Calls visit(table, column, condition) for every reference to codes of

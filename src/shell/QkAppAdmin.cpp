@@ -3,7 +3,8 @@
 
 #include "common/QkTextFile.h"
 #include "platform/Message.h"
-#include "shell/AdminCommands.h"
+#include "shell/QkAppFrame.h"
+#include "shell/ShellCommandIds.h"
 #include "shell/QkDataType.h"
 
 #include <QDir>
@@ -80,8 +81,15 @@ void CQkApp::LogExport(const QString& strNote)
 
 bool CQkApp::OpenLogView()
 {
-    for (CQkDataType* pType : m_listDataTypes)
-        if (pType->OpenLogView())
-            return true;
-    return false;
+    return m_pFrame && m_pFrame->OpenLogView();
+}
+
+bool CQkApp::HasLogView() const
+{
+    return m_pFrame && m_pFrame->HasLogView();
+}
+
+bool CQkApp::IsDocumentOpen() const
+{
+    return m_pFrame && m_pFrame->IsDocumentOpen();
 }

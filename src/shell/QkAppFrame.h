@@ -5,6 +5,8 @@
 #include <QSize>
 #include <QString>
 
+class CQkDataType;
+
 // What a login asks of the user and chooses for the login.
 struct CLoginChoice
 {
@@ -30,4 +32,12 @@ public:
     virtual void ShowTemplateBox(bool bShow) = 0;
     // Ends the program with nCode once control returns to the event loop.
     virtual void ExitProgram(int nCode) = 0;
+    // Whether a document window is open (active).
+    virtual bool IsDocumentOpen() const = 0;
+    // After a login has made pType's tables: its page takes its list style
+    // and shows the file logged into.
+    virtual void RefreshModuleWnd(CQkDataType* pType) = 0;
+    // 查看日志: asks the modules in order; true once one opened the log view.
+    virtual bool OpenLogView() = 0;
+    virtual bool HasLogView() const = 0;
 };

@@ -5,6 +5,7 @@
 #include "common/DbAccess.h"
 #include "common/QkShell.h"
 #include "common/SysCsTabRow.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 #include "shell/MonthStartArray.h"
@@ -64,8 +65,12 @@ bool CQkApp::Login(const QString& strFileName)
     }
     if (!reopenForLogin(choice.m_strFile, choice.m_strOperatorNo, first))
         return false;
-    setUpLoggedInFile(choice.m_strFile, m_env.GetOperatorNo(), choice.m_strRootDir, mode, style, prevLabel);
-    return true;
+    if (setUpLoggedInFile(choice.m_strFile, m_env.GetOperatorNo(), choice.m_strRootDir, mode, style,
+                          prevLabel))
+        return true;
+    if (!first && m_pFrame)
+        m_pFrame->ExitProgram(0);
+    return false;
 }
 
 bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst)
@@ -82,7 +87,7 @@ bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo
     return false;
 }
 
-void CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo,
+bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo,
                                const QString& strRootDir, int nMode, int nStyle, const QString& strPrevLabel)
 {
     Database* pDb = &m_env.m_db;
@@ -108,13 +113,18 @@ void CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     }
     placeTemplateBox();
     for (CQkDataType* pType : m_listDataTypes) {
-        pType->CreateTables(pDb);
-        pType->LoadWndStyle();
-        pType->RefreshWnd();
+        // A module that cannot work on this file leaves none open.
+        if (!RunAtBoundary([&] { pType->CreateTables(pDb); })) {
+            m_env.Close();
+            return false;
+        }
+        if (m_pFrame)
+            m_pFrame->RefreshModuleWnd(pType);
     }
     if (m_pFrame)
         m_pFrame->ShowTemplateBox(true);
     CRoutineBackup(ProgramSettingsKey()).BackupData(m_env, BakIdentity(), m_strDataExt);
+    return true;
 }
 
 void CQkApp::HashLegacyPasswords(Database* pDb)

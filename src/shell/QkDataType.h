@@ -8,16 +8,16 @@
 
 class CCaculate;
 class CQkPageSet;
-class CQkTemplateBox;
 class CQkVarList;
 class Database;
-class QMenu;
-class QWidget;
 
 // A module of the product (payroll, report), shown as one tab of the template
-// box. The application reaches a module only through these operations, each
-// with a neutral default, so a module overrides only what it supports.
-// Collecting operations append to the lists they are given.
+// box: its rules, which know no widget. The application reaches a module only
+// through these operations, each with a neutral default, so a module overrides
+// only what it supports. Collecting operations append to the lists they are
+// given. What the module shows (its page, settings menu, document types, File
+// New and Open) is its widget side, CQkDataTypeUi, which the main frame asks
+// for once it exists.
 class CQkDataType
 {
 public:
@@ -30,10 +30,8 @@ public:
     // Reads the tab label the operator gave the module; an override sets the
     // number, label and icon first and calls this last.
     virtual void Setup();
-    virtual bool CreateWnd(CQkTemplateBox* /*pBox*/) { return true; }
-    virtual void RefreshWnd() {}
-    virtual void LoadWndStyle() {}
-    virtual void SaveWndStyle() {}
+    // Creates or upgrades the module's tables; a DatabaseError may pass out
+    // (a login then fails, Login).
     virtual void CreateTables(Database* /*pDb*/) {}
     virtual void InitTables(Database* /*pDb*/, int /*nYear*/) {}
     // The module's own rights: two-digit item codes; the application puts the
@@ -82,10 +80,6 @@ public:
     virtual QString GetInterfaceFormat() { return {}; }
     virtual void ExportInterfaceData() {}
     virtual void GetDefaultVariables(CQkVarList* /*pList*/) {}
-    virtual QMenu* GetSettingsMenu() { return nullptr; }
-    virtual bool OpenLogView() { return false; }
-    virtual void OnFileNew() {}
-    virtual void OnFileOpen() {}
     virtual void GetSharedLogOperations(QList<int>* /*pCodes*/, QStringList* /*pNames*/) {}
     // The module's own log operations, codes below 100.
     virtual void GetLogOperations(QList<int>* /*pCodes*/, QStringList* /*pNames*/) {}
@@ -96,10 +90,9 @@ public:
     // Keeps m_strLabel as the operator's tab label of this module.
     void SaveLabel();
 
-    QWidget* m_pWnd = nullptr; // the module's page in the template box
-    int m_nType = -1;          // module number
-    int m_nResourceId = 0;     // tab icon
-    QString m_strLabel;        // tab label
+    int m_nType = -1;      // module number
+    int m_nResourceId = 0; // tab icon
+    QString m_strLabel;    // tab label
 
 private:
     QString labelValueName() const;

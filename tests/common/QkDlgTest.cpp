@@ -1,4 +1,5 @@
 #include "common/DlgPictureFiles.h"
+#include "common/QkCommandIds.h"
 #include "common/ui/BitmapFileDlg.h"
 #include "common/ui/CalculatorHook.h"
 #include "common/ui/QkDib.h"
@@ -172,18 +173,17 @@ TEST(QkDlgTest, ContextMenuItemsAreAdjustedByTheDerivedDialog)
 {
     FormDlg dlg;
     std::unique_ptr<QMenu> pMenu(dlg.CreateContextMenu());
-    EXPECT_EQ(QList<int>({Cmd::Help, CQkDlg::ID_CALCULATOR, CQkDlg::ID_CHANGE_BACKGROUND}),
-              menuIds(pMenu.get()));
+    EXPECT_EQ(QList<int>({Cmd::Help, QkCmd::Calculator, QkCmd::ChangeBackground}), menuIds(pMenu.get()));
     EXPECT_EQ(
         QStringList({"帮助(&H)\tF1", "计算器\tF12", "改变背景图案..."}),
         QStringList({pMenu->actions()[0]->text(), pMenu->actions()[1]->text(), pMenu->actions()[2]->text()}));
     for (const QAction* pAction : pMenu->actions())
         EXPECT_TRUE(pAction->isEnabled());
 
-    dlg.m_nDenied = CQkDlg::ID_CHANGE_BACKGROUND;
+    dlg.m_nDenied = QkCmd::ChangeBackground;
     dlg.m_bDropHelp = true;
     pMenu.reset(dlg.CreateContextMenu());
-    EXPECT_EQ(QList<int>({CQkDlg::ID_CALCULATOR, CQkDlg::ID_CHANGE_BACKGROUND}), menuIds(pMenu.get()));
+    EXPECT_EQ(QList<int>({QkCmd::Calculator, QkCmd::ChangeBackground}), menuIds(pMenu.get()));
     EXPECT_TRUE(pMenu->actions()[0]->isEnabled());
     EXPECT_FALSE(pMenu->actions()[1]->isEnabled());
 
@@ -342,7 +342,7 @@ TEST(QkDlgTest, ChangedPictureIsCopiedToTheDataFolderAndShownAtOnce)
         });
     };
     choose(dir.file("chosen.bmp"));
-    EXPECT_TRUE(dlg.onCommand(CQkDlg::ID_CHANGE_BACKGROUND));
+    EXPECT_TRUE(dlg.onCommand(QkCmd::ChangeBackground));
     EXPECT_TRUE(QFile::exists(strTarget));
     EXPECT_FALSE(dlg.Background().IsEmpty());
     EXPECT_EQ(CQkDlg::BK_STRETCHED, dlg.m_nBkMode);
@@ -368,7 +368,7 @@ TEST(QkDlgTest, FailedCopyOfAPictureIsReported)
         pFiles->selectFile(dir.file("chosen.bmp"));
         static_cast<QDialog*>(pFiles)->accept(); // QFileDialog keeps it protected
     });
-    dlg.onCommand(CQkDlg::ID_CHANGE_BACKGROUND);
+    dlg.onCommand(QkCmd::ChangeBackground);
     EXPECT_EQ(QStringList({"拷贝文件失败！"}), messages.texts());
     EXPECT_EQ(QList<unsigned>({Msg::IconError}), messages.flags());
     EXPECT_TRUE(dlg.Background().IsEmpty());

@@ -1,6 +1,7 @@
 #include "common/QkCommandIds.h"
 #include "common/ui/QkClipboard.h"
 #include "common/ui/QkEdit.h"
+#include "formula/FormulaCommandIds.h"
 #include "formula/VariableTexts.h"
 #include "formula/ui/VariableDlg.h"
 #include "formula/ui/VariableListCtrl.h"
@@ -328,7 +329,7 @@ TEST(VariablesDlg, ContextMenuAndCommands)
     for (QAction* pAction : menu->actions())
         ids.append(CommandTable::commandId(pAction));
     EXPECT_FALSE(ids.contains(Cmd::EditCut));
-    const qsizetype defaults = ids.indexOf(CVariableListCtrl::ID_DEFAULTS);
+    const qsizetype defaults = ids.indexOf(FormulaCmd::VariableDefaults);
     ASSERT_GE(defaults, 0);
     EXPECT_EQ(ids.value(defaults + 1), 0);
     EXPECT_EQ(ids.value(defaults + 2), Cmd::EditCopy);

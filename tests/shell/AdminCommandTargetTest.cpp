@@ -1,7 +1,9 @@
 #include "AdminDlgFixture.h"
+#include "ShellUiFixture.h"
 
-#include "shell/AdminCommands.h"
+#include "shell/ShellCommandIds.h"
 #include "shell/ui/AdminCommands.h"
+#include "shell/ui/QkMainFrm.h"
 
 namespace {
 struct Expected
@@ -11,14 +13,22 @@ struct Expected
     bool bWithDocument;
 };
 
-void expectStates(CAdminCommands& commands, bool& bDocumentOpen, const QList<Expected>& table)
+// The states of the table's commands before and while a document window is
+// open in the main window.
+void expectStates(CAdminCommands& commands, CQkMainFrm& frame, const QList<Expected>& table)
 {
-    for (const Expected& row : table) {
-        SCOPED_TRACE(row.nId);
-        bDocumentOpen = false;
-        EXPECT_EQ(RouteUpdate({&commands}, row.nId).enabled, row.bWithoutDocument);
-        bDocumentOpen = true;
-        EXPECT_EQ(RouteUpdate({&commands}, row.nId).enabled, row.bWithDocument);
+    DocumentTemplate* pType = AddPlainDocumentType(frame, "文档");
+    for (const bool bOpen : {false, true}) {
+        Document* pDocument = bOpen ? OpenPlainDocument(pType) : nullptr;
+        ASSERT_EQ(frame.IsDocumentOpen(), bOpen);
+        for (const Expected& row : table) {
+            SCOPED_TRACE(row.nId);
+            EXPECT_EQ(RouteUpdate({&commands}, row.nId).enabled,
+                      bOpen ? row.bWithDocument : row.bWithoutDocument);
+        }
+        if (pDocument)
+            pDocument->closeDocument();
+        FlushEvents();
     }
 }
 } // namespace
@@ -29,9 +39,12 @@ TEST_F(AdminDlgTest, AnOperatorSeesExactlyTheCommandsOfHisRights)
     db()->execute("INSERT INTO PWR(OPNO,PWR) VALUES('103','0003')");
     db()->execute("INSERT INTO PWR(OPNO,PWR) VALUES('103','0006')");
     login("103");
-    bool bDocumentOpen = false;
-    CAdminCommands commands(app, nullptr, [&] { return bDocumentOpen; });
-    expectStates(commands, bDocumentOpen,
+    CQkMainFrm frame(app);
+    ASSERT_TRUE(frame.OnCreate());
+    frame.show();
+    app.SetFrame(&frame);
+    CAdminCommands commands(app, &frame);
+    expectStates(commands, frame,
                  {{AdminCmd::Login, true, false},
                   {AdminCmd::ChangePassword, true, true},
                   {AdminCmd::Backup, true, false},
@@ -45,7 +58,9 @@ TEST_F(AdminDlgTest, AnOperatorSeesExactlyTheCommandsOfHisRights)
                   {AdminCmd::CompactLog, false, false}});
 
     login("101");
-    expectStates(commands, bDocumentOpen,
+    // No module has the operation-log view yet, and special print settings
+    // come with the form framework: both stay disabled even for the manager.
+    expectStates(commands, frame,
                  {{AdminCmd::Login, true, false},
                   {AdminCmd::ChangePassword, true, true},
                   {AdminCmd::Backup, true, false},
@@ -53,15 +68,17 @@ TEST_F(AdminDlgTest, AnOperatorSeesExactlyTheCommandsOfHisRights)
                   {AdminCmd::Operators, true, true},
                   {AdminCmd::YearEndTransfer, true, true},
                   {AdminCmd::Restore, true, false},
-                  {AdminCmd::ViewLog, true, true},
+                  {AdminCmd::ViewLog, false, false},
+                  {AdminCmd::SpecialPrint, false, false},
                   {AdminCmd::ExportInterface, true, true},
                   {AdminCmd::CompactData, true, false},
                   {AdminCmd::CompactLog, true, false}});
+    app.SetFrame(nullptr);
 }
 
 TEST_F(AdminDlgTest, CommandsOpenTheirDialogs)
 {
-    CAdminCommands commands(app, nullptr, [] { return false; });
+    CAdminCommands commands(app, nullptr);
     QStringList titles;
     const auto close = [&](QDialog* pDialog) {
         titles.append(pDialog->windowTitle());

@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "platform/MessageRecorder.h"
-#include "shell/AdminCommands.h"
+#include "shell/ShellCommandIds.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "AdminDlgFixture.h"
 
 #include "common/ui/QkEdit.h"
-#include "shell/AdminCommands.h"
+#include "shell/ShellCommandIds.h"
 #include "shell/BackupRestore.h"
 #include "shell/QkAppFrame.h"
 #include "shell/ui/AdminCommands.h"
@@ -27,6 +27,10 @@ public:
     void PlaceTemplateBox(int, int, int) override {}
     void ShowTemplateBox(bool) override {}
     void ExitProgram(int) override {}
+    bool IsDocumentOpen() const override { return false; }
+    void RefreshModuleWnd(CQkDataType*) override {}
+    bool OpenLogView() override { return false; }
+    bool HasLogView() const override { return false; }
 
     int nLogins = 0;
 };
@@ -100,7 +104,7 @@ TEST_F(AdminDlgTest, BackupOntoAMediumAndRestoreFromIt)
         EXPECT_TRUE(pDlg->isVisible()) << "only OK is left after a restore";
         pDlg->accept();
     }});
-    CAdminCommands commands(app, nullptr, [] { return false; });
+    CAdminCommands commands(app, nullptr);
     EXPECT_TRUE(commands.onCommand(AdminCmd::Restore));
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(seen, QStringList({"数据恢复", "&S.拷贝", media}));

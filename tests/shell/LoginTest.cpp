@@ -34,6 +34,10 @@ public:
     void PlaceTemplateBox(int w, int h, int side) override { placed = {w, h, side}; }
     void ShowTemplateBox(bool show) override { boxShown = show; }
     void ExitProgram(int code) override { exitCode = code; }
+    bool IsDocumentOpen() const override { return false; }
+    void RefreshModuleWnd(CQkDataType* pType) override { refreshed.append(pType); }
+    bool OpenLogView() override { return false; }
+    bool HasLogView() const override { return false; }
 
     bool answer = true;
     QString file;
@@ -44,6 +48,7 @@ public:
     QList<int> placed;
     bool boxShown = false;
     int exitCode = -1;
+    QList<CQkDataType*> refreshed;
 };
 } // namespace
 
@@ -80,6 +85,7 @@ TEST_F(LoginTest, FirstLoginBringsTheProgramOntoTheChosenFile)
     EXPECT_EQ(frame.titles, 1);
     EXPECT_TRUE(frame.boxShown);
     EXPECT_EQ(module.calls, QStringList({"tables"}));
+    EXPECT_EQ(frame.refreshed, QList<CQkDataType*>{&module}) << "the page follows its tables";
 
     Database* db = &app.m_env.m_db;
     EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=2"),
@@ -125,6 +131,30 @@ TEST_F(LoginTest, LaterLoginCancelledReopensTheSameFile)
     QFile::rename(dir.file("2024.gzd"), dir.file("2024.bak"));
     EXPECT_FALSE(app.Login(QString()));
     EXPECT_EQ(frame.exitCode, 0);
+}
+
+TEST_F(LoginTest, ALoginWhoseModuleTablesCannotBeMadeFails)
+{
+    // The module's table stands already, so making it again fails in the engine.
+    module.ownTable = "NoteTab";
+    {
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+        db.execute("CREATE TABLE NoteTab (N Long)");
+    }
+    EXPECT_FALSE(app.Login(QString()));
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.last().contains("NoteTab")) << rec.last().toStdString();
+    EXPECT_FALSE(app.m_env.m_db.isOpen()) << "no file stays open on a failed login";
+    EXPECT_TRUE(frame.refreshed.isEmpty());
+    EXPECT_EQ(frame.exitCode, -1) << "the first login reports to start-up";
+
+    module.ownTable.clear();
+    ASSERT_TRUE(app.Login(QString()));
+    module.ownTable = "NoteTab";
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(frame.exitCode, 0) << "a later login that fails ends the program";
+    EXPECT_FALSE(app.m_env.m_db.isOpen());
 }
 
 TEST_F(LoginTest, RepairsTheCalendarAndKeepsAProgramNameThatDiffersInCase)

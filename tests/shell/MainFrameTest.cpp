@@ -23,26 +23,41 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A module with a page of its own and, when asked, a settings menu.
+// A module whose widget side makes a page of its own and, when asked, a
+// settings menu; what its side does is set here.
 class PageModule : public TestModule
 {
 public:
     PageModule(int nType, const QString& strLabel) : TestModule(nType) { m_strLabel = strLabel; }
 
+    bool createWindow = true;
+    QList<CommandItem> settings;
+    int stylesSaved = 0;
+};
+
+class PageModuleUi : public CQkDataTypeUi
+{
+public:
+    explicit PageModuleUi(CQkDataType& type) : CQkDataTypeUi(type) {}
+
     bool CreateWnd(CQkTemplateBox* pBox) override
     {
-        if (!createWindow)
+        if (!module().createWindow)
             return false;
         m_pWnd = new QListWidget(pBox);
         return true;
     }
-    QMenu* GetSettingsMenu() override { return settings.actions().isEmpty() ? nullptr : &settings; }
-    void SaveWndStyle() override { ++stylesSaved; }
+    QList<CommandItem> GetSettingsMenu() const override { return module().settings; }
+    void SaveWndStyle(Database&) override { ++module().stylesSaved; }
 
-    bool createWindow = true;
-    QMenu settings;
-    int stylesSaved = 0;
+private:
+    PageModule& module() const { return static_cast<PageModule&>(DataType()); }
 };
+
+std::unique_ptr<CQkDataTypeUi> makePageUi(CQkDataType& type)
+{
+    return std::make_unique<PageModuleUi>(type);
+}
 } // namespace
 
 class MainFrameTest : public ::testing::Test
@@ -55,7 +70,7 @@ protected:
         ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
         payroll.AddDocTemplate();
         report.AddDocTemplate();
-        payroll.settings.addAction("工资项目设置");
+        payroll.settings = {{44102, "工资项目设置"}};
     }
 
     TempDir dir;
@@ -69,7 +84,7 @@ TEST_F(MainFrameTest, TitleAndOperatorPaneShowTheLogin)
 {
     ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
     ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", true, "gzd"));
-    CQkMainFrm frame(app);
+    CQkMainFrm frame(app, makePageUi);
     ASSERT_TRUE(frame.OnCreate());
     frame.TemplateBox()->SelectTab(0);
     frame.UpdateFrameTitle();
@@ -86,7 +101,7 @@ TEST_F(MainFrameTest, TitleAndOperatorPaneShowTheLogin)
 
 TEST_F(MainFrameTest, TemplateBoxHasOnePagePerModule)
 {
-    CQkMainFrm frame(app);
+    CQkMainFrm frame(app, makePageUi);
     ASSERT_TRUE(frame.OnCreate());
     CQkTemplateBox* box = frame.TemplateBox();
     EXPECT_EQ(box->windowTitle(), "文档模板目录");
@@ -94,12 +109,15 @@ TEST_F(MainFrameTest, TemplateBoxHasOnePagePerModule)
     EXPECT_EQ(box->tabControl()->tabText(0), "工资");
     EXPECT_EQ(box->tabControl()->tabText(1), "报表");
     EXPECT_EQ(box->tabControl()->tabPosition(), QTabWidget::South);
-    EXPECT_FALSE(report.m_pWnd->isEnabled()) << "only the selected module's page works";
+    QWidget* payrollPage = frame.ModuleUis().value(0)->m_pWnd;
+    QWidget* reportPage = frame.ModuleUis().value(1)->m_pWnd;
+    EXPECT_EQ(box->tabControl()->widget(1), reportPage);
+    EXPECT_FALSE(reportPage->isEnabled()) << "only the selected module's page works";
 
     box->SelectTab(1);
     EXPECT_EQ(frame.GetCurrentDataType(), &report);
-    EXPECT_TRUE(report.m_pWnd->isEnabled());
-    EXPECT_FALSE(payroll.m_pWnd->isEnabled());
+    EXPECT_TRUE(reportPage->isEnabled());
+    EXPECT_FALSE(payrollPage->isEnabled());
     QMenu* settings = frame.defaultMenu(MenuRole::Settings);
     EXPECT_FALSE(settings->menuAction()->isVisible()) << "the report module has no settings menu";
     box->SelectTab(0);
@@ -110,13 +128,13 @@ TEST_F(MainFrameTest, TemplateBoxHasOnePagePerModule)
 TEST_F(MainFrameTest, AModuleWithoutItsPageStopsTheWindow)
 {
     report.createWindow = false;
-    CQkMainFrm frame(app);
+    CQkMainFrm frame(app, makePageUi);
     EXPECT_FALSE(frame.OnCreate());
 }
 
 TEST_F(MainFrameTest, RenamedTabLabelIsKeptForTheUser)
 {
-    CQkMainFrm frame(app);
+    CQkMainFrm frame(app, makePageUi);
     ASSERT_TRUE(frame.OnCreate());
     frame.TemplateBox()->SelectTab(1);
     WhenModal<CModuleNameDlg>([](CModuleNameDlg* dlg) {
@@ -134,7 +152,7 @@ TEST_F(MainFrameTest, RenamedTabLabelIsKeptForTheUser)
 
 TEST_F(MainFrameTest, ClosingKeepsTheTemplateBoxState)
 {
-    CQkMainFrm frame(app);
+    CQkMainFrm frame(app, makePageUi);
     ASSERT_TRUE(frame.OnCreate());
     frame.resize(1000, 800);
     frame.PlaceTemplateBox(300, 180, CQkDockBar::Right);
@@ -156,7 +174,7 @@ TEST_F(MainFrameTest, BackgroundPictureIsCopiedForTheUser)
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     ASSERT_TRUE(picture.save(dir.file("sky.bmp"), "BMP"));
-    CQkMainFrm frame(app);
+    CQkMainFrm frame(app, makePageUi);
     ASSERT_TRUE(frame.OnCreate());
     EXPECT_EQ(CQkMainFrm::FindBackgroundPicture(), "");
 

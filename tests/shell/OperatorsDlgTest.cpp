@@ -5,6 +5,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/OperatorAdmin.h"
+#include "shell/ShellCommandIds.h"
 #include "shell/ui/OperatorEditDlg.h"
 #include "shell/ui/OperatorListCtrl.h"
 #include "shell/ui/OperatorRightsDlg.h"
@@ -208,7 +209,7 @@ TEST_F(OperatorsDlg, RightsFollowTheOperatorAndTheTab)
     // The module's tab; 收授操作权 turns over every selected row.
     dlg.tabBar()->setCurrentIndex(1);
     EXPECT_EQ(rights.ShownCodes(), QStringList({"0601", "0602"}));
-    EXPECT_FALSE(rights.IsCommandEnabled(CRightListCtrl::ID_TOGGLE_RIGHTS));
+    EXPECT_FALSE(rights.IsCommandEnabled(ShellCmd::ToggleRights));
     rights.SelectAll();
     rights.OnToggleRights();
     EXPECT_TRUE(rights.GetItemCheck(0) && rights.GetItemCheck(1));
@@ -223,7 +224,7 @@ TEST_F(OperatorsDlg, RightsFollowTheOperatorAndTheTab)
 
     // The popup of the rights begins with 收授操作权; the operators' has no clipboard commands.
     const std::unique_ptr<QMenu> pRightsMenu(rights.CreateContextMenu());
-    EXPECT_EQ(CommandTable::commandId(pRightsMenu->actions().first()), CRightListCtrl::ID_TOGGLE_RIGHTS);
+    EXPECT_EQ(CommandTable::commandId(pRightsMenu->actions().first()), ShellCmd::ToggleRights);
     const std::unique_ptr<QMenu> pOperatorMenu(dlg.operatorList()->CreateContextMenu());
     for (QAction* pAction : pOperatorMenu->actions())
         EXPECT_NE(CommandTable::commandId(pAction), int(Cmd::EditCopy));

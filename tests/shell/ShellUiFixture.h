@@ -2,6 +2,12 @@
 
 #include "ShellFixture.h"
 
+#include "platform/Document.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/DocumentTemplate.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/View.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +31,31 @@ template <class T> void WhenModal(std::function<void(T*)> fn)
         fn(pDialog);
     });
     pTimer->start();
+}
+
+// Runs what closing windows and documents left for the event loop.
+inline void FlushEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A plain document type of frame, whose windows stand for any open document.
+inline DocumentTemplate* AddPlainDocumentType(MainFrame& frame, const QString& strName)
+{
+    DocumentTemplate* pType = DocumentTemplate::create<Document, View>(strName);
+    frame.addDocumentTemplate(pType);
+    return pType;
+}
+
+// Opens a document of pType and lets its window become the active one.
+inline Document* OpenPlainDocument(DocumentTemplate* pType)
+{
+    Document* pDocument = pType->openDocument();
+    FlushEvents();
+    return pDocument;
 }
 
 // The payroll product's identity, as the main window shows it.

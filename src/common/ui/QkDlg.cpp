@@ -1,6 +1,7 @@
 #include "common/ui/QkDlg.h"
 
 #include "common/DlgPictureFiles.h"
+#include "common/QkCommandIds.h"
 #include "common/ui/AppMainWindow.h"
 #include "common/ui/BitmapFileDlg.h"
 #include "common/ui/CalculatorHook.h"
@@ -23,8 +24,8 @@ CQkDlg::CQkDlg(int nIDTemplate, QWidget* pParent)
       m_pCommands(new CommandTable([this] { return QList<CommandTarget*>{this}; }, this))
 {
     addCommand(Cmd::Help, [this] { OnHelp(); });
-    addCommand(ID_CALCULATOR, [this] { OnCalculator(); });
-    addCommand(ID_CHANGE_BACKGROUND, [this] { OnChangeBackground(); });
+    addCommand(QkCmd::Calculator, [this] { OnCalculator(); });
+    addCommand(QkCmd::ChangeBackground, [this] { OnChangeBackground(); });
     addUpdateRange(1, INT_MAX, [this](CommandState& state) { state.enabled = IsCommandAllowed(state.id); });
 
     const QString strPicture = CDlgPictureFiles().Find(m_nIDD);
@@ -59,8 +60,8 @@ QMenu* CQkDlg::CreateContextMenu()
     QMenu* pMenu = m_pCommands->createMenu(QStringLiteral("对话框右键菜单"),
                                            {
                                                {Cmd::Help, QStringLiteral("帮助(&H)\tF1")},
-                                               {ID_CALCULATOR, QStringLiteral("计算器\tF12")},
-                                               {ID_CHANGE_BACKGROUND, QStringLiteral("改变背景图案...")},
+                                               {QkCmd::Calculator, QStringLiteral("计算器\tF12")},
+                                               {QkCmd::ChangeBackground, QStringLiteral("改变背景图案...")},
                                            },
                                            this);
     PrepareContextMenu(pMenu);

@@ -30,12 +30,6 @@ class CQkDlg : public QDialog, public CommandTarget
     Q_OBJECT
 
 public:
-    // Commands of the right-click menu, besides Cmd::Help.
-    enum : int
-    {
-        ID_CALCULATOR = 43002,
-        ID_CHANGE_BACKGROUND = 43022,
-    };
     // How the background picture is drawn (m_nBkMode).
     enum : int
     {

@@ -2,6 +2,7 @@
 
 #include "common/QkCommandIds.h"
 #include "common/ui/QkClipboard.h"
+#include "formula/FormulaCommandIds.h"
 #include "formula/FormulaHost.h"
 #include "formula/VariableTexts.h"
 #include "formula/ui/VariableDlg.h"
@@ -18,7 +19,7 @@
 CVariableListCtrl::CVariableListCtrl(QWidget* pParent) : CQkListCtrl(pParent)
 {
     setObjectName(QStringLiteral("1057"));
-    addCommand(ID_DEFAULTS, [this] { ResetDefaults(); });
+    addCommand(FormulaCmd::VariableDefaults, [this] { ResetDefaults(); });
     connect(currentView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &CVariableListCtrl::changed);
 }
@@ -63,8 +64,9 @@ void CVariableListCtrl::PrepareContextMenu(QMenu* pPopup)
     for (QAction* pAction : pPopup->actions()) {
         if (CommandTable::commandId(pAction) != Cmd::EditCut)
             continue;
-        pPopup->insertAction(pAction,
-                             commandTable()->createAction({ID_DEFAULTS, QStringLiteral("取默认值")}, pPopup));
+        pPopup->insertAction(
+            pAction,
+            commandTable()->createAction({FormulaCmd::VariableDefaults, QStringLiteral("取默认值")}, pPopup));
         pPopup->insertSeparator(pAction);
         delete pAction;
         return;

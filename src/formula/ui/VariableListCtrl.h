@@ -16,7 +16,6 @@ class CVariableListCtrl : public CQkListCtrl
 public:
     enum : int
     {
-        ID_DEFAULTS = 43204,  // 取默认值
         CLIP_VARIABLES = 523, // clipboard format of copied variables
     };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/CommandTable.h"
 
 #include "platform/CommandTarget.h"
+#include "platform/ErrorBoundary.h"
 
 #include <QAction>
 #include <QIcon>
@@ -91,12 +92,28 @@ QList<QAction*> CommandTable::createShortcuts(const QList<ShortcutItem>& items, 
 bool CommandTable::execute(int nId)
 {
     const QList<CommandTarget*> route = m_route();
-    if (!RouteUpdate(route, nId).enabled)
+    if (!stateOf(route, nId).enabled)
         return false;
-    if (!RouteCommand(route, nId))
-        return false;
-    emit commandExecuted(nId);
-    return true;
+    bool bHandled = false;
+    const bool bCompleted = RunAtBoundary([&] { bHandled = RouteCommand(route, nId); });
+    if (!bCompleted)
+        bHandled = true; // a handler ran and stopped at its error
+    if (bHandled)
+        emit commandExecuted(nId);
+    return bHandled && bCompleted;
+}
+
+CommandState CommandTable::stateOf(const QList<CommandTarget*>& route, int nId) const
+{
+    CommandState state;
+    state.id = nId;
+    if (RunAtBoundary([&] { state = RouteUpdate(route, nId); }, !m_failedUpdates.contains(nId))) {
+        m_failedUpdates.remove(nId);
+        return state;
+    }
+    m_failedUpdates.insert(nId);
+    state.enabled = false;
+    return state;
 }
 
 void CommandTable::updateActions(const QList<QAction*>& actions) const
@@ -106,7 +123,7 @@ void CommandTable::updateActions(const QList<QAction*>& actions) const
         const int nId = commandId(pAction);
         if (nId == 0)
             continue;
-        const CommandState state = RouteUpdate(route, nId);
+        const CommandState state = stateOf(route, nId);
         pAction->setEnabled(state.enabled);
         if (state.checked) {
             pAction->setCheckable(true);

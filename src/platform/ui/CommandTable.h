@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/CommandItem.h"
+#include "platform/CommandState.h"
 
 #include <QObject>
+#include <QSet>
 
 #include <functional>
 
@@ -16,7 +18,10 @@ class QWidget;
 // its command id, carries the command out along the current route when
 // triggered, and takes its enabled, checked and text state from the route's
 // update handlers before its menu shows (and, for toolbars, when the owner
-// calls updateActions from its idle timer).
+// calls updateActions from its idle timer). A DatabaseError escaping a
+// handler or an update handler stops at the table (ErrorBoundary.h): the
+// operator sees the engine's message and a command whose update step failed
+// shows disabled, its message shown once until its update succeeds again.
 class CommandTable : public QObject
 {
     Q_OBJECT
@@ -39,7 +44,7 @@ public:
 
     // Carries out nId along the route, unless its update step disables it (a
     // key or a stale toolbar button does nothing for a disabled command).
-    // True when a target carried it out.
+    // True when a target carried it out to its end.
     bool execute(int nId);
     // Brings the state of the command actions among actions up to date.
     void updateActions(const QList<QAction*>& actions) const;
@@ -49,5 +54,8 @@ signals:
     void commandExecuted(int nId);
 
 private:
+    CommandState stateOf(const QList<CommandTarget*>& route, int nId) const;
+
     RouteFunction m_route;
+    mutable QSet<int> m_failedUpdates; // ids whose update step threw and was reported
 };

@@ -153,6 +153,7 @@ QList<CommandTarget*> MainFrame::commandRoute() const
         route.append(pFrame);
     }
     route.append(const_cast<MainFrame*>(this));
+    route.append(currentModuleTarget());
     route.append(m_pApplication);
     return route;
 }

@@ -21,7 +21,8 @@ class QTimer;
 // with the defaults by menu role; when none is, the defaults alone.
 //
 // Commands go to the active view, its document, the document's type, the
-// active window's frame, this frame and the application, in that order; the
+// active window's frame, this frame, the current module (when the program has
+// one) and the application, in that order; the
 // first that handles a command carries it out, and the same route decides the
 // state of menu items (before a menu shows) and toolbar buttons (on an idle
 // timer and after every command).
@@ -57,6 +58,9 @@ public:
     Document* activeDocument() const;
 
     QList<CommandTarget*> commandRoute() const;
+    // The target between this frame and the application: the module the
+    // operator works in; none here.
+    virtual CommandTarget* currentModuleTarget() const { return nullptr; }
     // Carries out nId along the route; false when disabled or nobody handles it.
     bool executeCommand(int nId);
     // Brings the state of every visible toolbar button up to date.

@@ -1,8 +1,9 @@
 #include "shell/ui/AdminCommands.h"
 
+#include "common/QkCommandIds.h"
 #include "common/ui/FolderBrowseDlg.h"
 #include "common/ui/WaitBox.h"
-#include "shell/AdminCommands.h"
+#include "shell/ShellCommandIds.h"
 #include "shell/QkApp.h"
 #include "shell/QkAppFrame.h"
 #include "common/ui/CalculatorHook.h"
@@ -16,8 +17,7 @@
 #include "shell/ui/SqlMaintenanceDlg.h"
 #include "shell/ui/YearEndTransferDlg.h"
 
-CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent, std::function<bool()> isDocumentOpen)
-    : m_app(app), m_pParent(pParent), m_isDocumentOpen(std::move(isDocumentOpen))
+CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent) : m_app(app), m_pParent(pParent)
 {
     const std::pair<int, void (CAdminCommands::*)()> handlers[] = {
         {AdminCmd::Login, &CAdminCommands::OnLogin},
@@ -50,7 +50,7 @@ CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent, std::function<bool
         CMonthStartDlg dlg(m_app, m_app.m_env.GetDatabase(), m_app.m_env.GetYear(), m_pParent);
         dlg.exec();
     });
-    addCommand(AdminCmd::Calculator, [] {
+    addCommand(QkCmd::Calculator, [] {
         QString result;
         RunCalculator(false, QString(), result);
     });
@@ -58,15 +58,18 @@ CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent, std::function<bool
     addCommand(AdminCmd::CompactLog, [this] { m_app.OnCompactLogFile(); });
 
     const auto update = [this](CommandState& state) {
-        if (const std::optional<bool> enabled = m_app.IsAdminCommandEnabled(state.id, m_isDocumentOpen()))
+        if (const std::optional<bool> enabled = m_app.IsAdminCommandEnabled(state.id, m_app.IsDocumentOpen()))
             state.enabled = *enabled;
     };
-    for (int nId : {int(AdminCmd::Login), int(AdminCmd::Operators), int(AdminCmd::YearEndTransfer),
-                    int(AdminCmd::ViewLog), int(AdminCmd::Backup), int(AdminCmd::Restore),
-                    int(AdminCmd::SqlMaintenance), int(AdminCmd::ExportInterface), int(AdminCmd::CompactData),
-                    int(AdminCmd::CompactLog), int(AdminCmd::DataCheck), int(AdminCmd::NewYearFile),
-                    int(AdminCmd::YearInfo), int(AdminCmd::MonthStart), int(AdminCmd::SpecialPrint)})
-        addUpdate(nId, update);
+    // A command without a handler here (one whose dialog is built later) keeps
+    // no rule, so the route shows it disabled.
+    for (const CommandIdEntry& entry : AdminCmd::kAll)
+        if (hasCommand(entry.id) && entry.id != AdminCmd::ViewLog)
+            addUpdate(entry.id, update);
+    addUpdate(AdminCmd::ViewLog, [this, update](CommandState& state) {
+        update(state);
+        state.enabled = state.enabled && m_app.HasLogView();
+    });
 }
 
 void CAdminCommands::OnLogin()

@@ -2,8 +2,6 @@
 
 #include "platform/CommandTarget.h"
 
-#include <functional>
-
 class CQkApp;
 class QWidget;
 
@@ -11,15 +9,14 @@ class QWidget;
 // anew, the password, operators and rights, year-end transfer, backup and
 // restore, compaction, the operation log, SQL maintenance and the interface
 // export. Each handler runs its dialog modally for one run; the update
-// handlers enable a command by the operator's rights and whether a document
-// is open (CQkApp::IsAdminCommandEnabled). The main frame installs it as the
-// application's command target.
+// handlers enable a command by the operator's rights and whether the main
+// window has a document open (CQkApp::IsAdminCommandEnabled). The main frame
+// installs it as the application's command target.
 class CAdminCommands : public CommandTarget
 {
 public:
-    // pParent owns the dialogs' windows; isDocumentOpen tells whether the
-    // main frame has a document window.
-    CAdminCommands(CQkApp& app, QWidget* pParent, std::function<bool()> isDocumentOpen);
+    // pParent owns the dialogs' windows.
+    CAdminCommands(CQkApp& app, QWidget* pParent);
 
     void OnLogin();
     void OnPassword();
@@ -35,5 +32,4 @@ public:
 private:
     CQkApp& m_app;
     QWidget* m_pParent;
-    std::function<bool()> m_isDocumentOpen;
 };

@@ -5,6 +5,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/BookDirScan.h"
+#include "shell/ShellCommandIds.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -32,8 +33,8 @@ QAction* menuCommand(const QMenu* pMenu, int nId)
 CBookDirTree::CBookDirTree(const QString& strExt, QWidget* pParent) : CQkTreeCtrl(pParent), m_strExt(strExt)
 {
     setObjectName(QStringLiteral("1050"));
-    addCommand(ID_REFRESH, [this] { OnRefresh(); });
-    addCommand(ID_SEARCH, [this] { emit searchRequested(); });
+    addCommand(ShellCmd::RefreshTree, [this] { OnRefresh(); });
+    addCommand(Cmd::EditFind, [this] { emit searchRequested(); });
     connect(this, &QTreeWidget::itemExpanded, this,
             [this](QTreeWidgetItem* pItem) { onExpandedChanged(pItem, true); });
     connect(this, &QTreeWidget::itemCollapsed, this,
@@ -148,8 +149,10 @@ bool CBookDirTree::GetSelectedFile(QString& strPath) const
 void CBookDirTree::PrepareContextMenu(QMenu* pPopup)
 {
     QAction* pCut = menuCommand(pPopup, Cmd::EditCut);
-    pPopup->insertAction(pCut, commandTable()->createAction({ID_REFRESH, QStringLiteral("刷新")}, pPopup));
-    pPopup->insertAction(pCut, commandTable()->createAction({ID_SEARCH, QStringLiteral("搜索 ...")}, pPopup));
+    pPopup->insertAction(
+        pCut, commandTable()->createAction({ShellCmd::RefreshTree, QStringLiteral("刷新")}, pPopup));
+    pPopup->insertAction(pCut,
+                         commandTable()->createAction({Cmd::EditFind, QStringLiteral("搜索 ...")}, pPopup));
     for (const int nId : {int(Cmd::EditCut), int(Cmd::EditCopy), int(Cmd::EditPaste), int(QkCmd::ModifyItem)})
         delete menuCommand(pPopup, nId);
 }
@@ -167,7 +170,7 @@ bool CBookDirTree::IsCommandAllowed(int nId) const
     case Cmd::EditCut:
     case Cmd::EditPaste:
         return false;
-    case ID_SEARCH:
+    case Cmd::EditFind:
         return receivers(SIGNAL(searchRequested())) > 0;
     default:
         return true;

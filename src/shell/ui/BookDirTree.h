@@ -14,12 +14,6 @@ class CBookDirTree : public CQkTreeCtrl
     Q_OBJECT
 
 public:
-    enum : int
-    {
-        ID_REFRESH = 43112,
-        ID_SEARCH = 57636,
-    };
-
     explicit CBookDirTree(const QString& strExt, QWidget* pParent = nullptr);
 
     // Rebuilds the tree from the disk and selects m_arrSelectPath.

@@ -1,13 +1,15 @@
 #include "shell/ui/QkMainFrm.h"
 
+#include "common/QkCommandIds.h"
 #include "common/SysCsTabRow.h"
+#include "common/ui/AppPrinter.h"
 #include "common/ui/BitmapFileDlg.h"
 #include "common/ui/QkDockBar.h"
 #include "platform/CommandIds.h"
 #include "platform/Document.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "platform/ui/CommandTable.h"
-#include "shell/AdminCommands.h"
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
 #include "shell/ShellCommandIds.h"
@@ -53,7 +55,8 @@ bool copyFile(const QString& strFrom, const QString& strTo)
 }
 } // namespace
 
-CQkMainFrm::CQkMainFrm(CQkApp& app, QWidget* pParent) : MainFrame(pParent), m_app(app)
+CQkMainFrm::CQkMainFrm(CQkApp& app, ModuleUiFactory makeModuleUi, QWidget* pParent)
+    : MainFrame(pParent), m_app(app), m_makeModuleUi(std::move(makeModuleUi))
 {
     setObjectName(QStringLiteral("128"));
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
@@ -64,23 +67,24 @@ CQkMainFrm::~CQkMainFrm()
 {
     if (m_app.Frame() == this)
         m_app.SetFrame(nullptr);
+    // The box lists the modules' widget sides, which go before it otherwise.
+    delete m_wndTemplateBox;
 }
 
 bool CQkMainFrm::OnCreate()
 {
     CreateMenus();
     CreateStatusBar();
-    m_wndToolBar =
-        addCommandToolBar(QStringLiteral("工具栏"), {{Cmd::FileNew, QStringLiteral("新建")},
-                                                     {Cmd::FileOpen, QStringLiteral("打开")},
-                                                     {},
-                                                     {Cmd::EditCopy, QStringLiteral("复制")},
-                                                     {Cmd::EditPaste, QStringLiteral("粘贴")},
-                                                     {},
-                                                     {AdminCmd::Calculator, QStringLiteral("计算器")},
-                                                     {},
-                                                     {Cmd::AppAbout, QStringLiteral("关于")},
-                                                     {Cmd::ContextHelp, QStringLiteral("帮助")}});
+    m_wndToolBar = addCommandToolBar(QStringLiteral("工具栏"), {{Cmd::FileNew, QStringLiteral("新建")},
+                                                                {Cmd::FileOpen, QStringLiteral("打开")},
+                                                                {},
+                                                                {Cmd::EditCopy, QStringLiteral("复制")},
+                                                                {Cmd::EditPaste, QStringLiteral("粘贴")},
+                                                                {},
+                                                                {QkCmd::Calculator, QStringLiteral("计算器")},
+                                                                {},
+                                                                {Cmd::AppAbout, QStringLiteral("关于")},
+                                                                {Cmd::ContextHelp, QStringLiteral("帮助")}});
     m_wndToolBar->setObjectName(QString::number(ShellCmd::ToolBar));
     m_wndToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     // The desktop's icons where it has a fitting one; the others show their text.
@@ -94,6 +98,7 @@ bool CQkMainFrm::OnCreate()
         for (const auto& [nId, pixmap] : icons)
             if (CommandTable::commandId(pAction) == nId)
                 pAction->setIcon(style()->standardIcon(pixmap));
+    CreateModuleUis();
     if (!CreateTemplateBox())
         return false;
     CreateClient();
@@ -118,8 +123,8 @@ void CQkMainFrm::CreateMenus()
                            {ShellCmd::StatusBar, QStringLiteral("状态栏(&S)")},
                            {ShellCmd::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2")},
                            {},
-                           {AdminCmd::Calculator, QStringLiteral("计算器(D)...\tF12")},
-                           {ShellCmd::ChangeFrameBackground, QStringLiteral("改变框架背景图案...")}});
+                           {QkCmd::Calculator, QStringLiteral("计算器(D)...\tF12")},
+                           {QkCmd::ChangeBackground, QStringLiteral("改变框架背景图案...")}});
     addMenu(MenuRole::Help, QStringLiteral("帮助(&H)"),
             {{Cmd::Help, QStringLiteral("帮助主题(&H)\tF1")},
              {},
@@ -129,7 +134,7 @@ void CQkMainFrm::CreateMenus()
                   {QStringLiteral("Ctrl+N"), Cmd::FileNew},
                   {QStringLiteral("Ctrl+O"), Cmd::FileOpen},
                   {QStringLiteral("F1"), Cmd::Help},
-                  {QStringLiteral("F12"), AdminCmd::Calculator}});
+                  {QStringLiteral("F12"), QkCmd::Calculator}});
 }
 
 QList<CommandItem> CQkMainFrm::SystemMenuItems()
@@ -153,6 +158,25 @@ QList<CommandItem> CQkMainFrm::SystemMenuItems()
             {AdminCmd::SpecialPrint, QStringLiteral("特殊打印设置 ...")},
             {AdminCmd::SqlMaintenance, QStringLiteral("SQL语言数据维护 ...")},
             {AdminCmd::ExportInterface, QStringLiteral("导出标准接口数据 ...")}};
+}
+
+void CQkMainFrm::CreateModuleUis()
+{
+    for (CQkDataType* pType : std::as_const(m_app.m_listDataTypes)) {
+        std::unique_ptr<CQkDataTypeUi> pUi = m_makeModuleUi ? m_makeModuleUi(*pType) : nullptr;
+        if (!pUi)
+            pUi = std::make_unique<CQkDataTypeUi>(*pType);
+        pUi->Attach(*this);
+        m_moduleUis.push_back(std::move(pUi));
+    }
+}
+
+QList<CQkDataTypeUi*> CQkMainFrm::ModuleUis() const
+{
+    QList<CQkDataTypeUi*> uis;
+    for (const auto& pUi : m_moduleUis)
+        uis.append(pUi.get());
+    return uis;
 }
 
 void CQkMainFrm::CreateStatusBar()
@@ -184,7 +208,7 @@ bool CQkMainFrm::CreateTemplateBox()
     m_imgCaption = {style()->standardIcon(QStyle::SP_TitleBarCloseButton),
                     style()->standardIcon(QStyle::SP_TitleBarNormalButton),
                     style()->standardIcon(QStyle::SP_TitleBarNormalButton)};
-    m_wndTemplateBox = new CQkTemplateBox(m_app, this);
+    m_wndTemplateBox = new CQkTemplateBox(ModuleUis(), this);
     m_wndTemplateBox->SetImageList(&m_imgCaption);
     if (!m_wndTemplateBox->Create(this, ShellCmd::TemplateBox, QStringLiteral("文档模板目录"),
                                   QSize(250, 200)))
@@ -223,16 +247,70 @@ void CQkMainFrm::AddFrameCommands()
     addCommand(ShellCmd::RenameModule, [this] { m_wndTemplateBox->OnRenameModule(); });
     addUpdate(ShellCmd::RenameModule,
               [this](CommandState& state) { state.enabled = GetCurrentDataType() != nullptr; });
-    addCommand(ShellCmd::ChangeFrameBackground, [this] { OnChangeBackground(); });
+    addCommand(QkCmd::ChangeBackground, [this] { OnChangeBackground(); });
     addCommand(Cmd::AppAbout, [this] { OnAbout(); });
+    addCommand(Cmd::FileNew, [this] { OnFileNewOrOpen(false); });
+    addCommand(Cmd::FileOpen, [this] { OnFileNewOrOpen(true); });
+    addCommand(Cmd::FilePrintSetup, [this] { OnPrintSetup(); });
     connect(mdiArea(), &QMdiArea::subWindowActivated, this, &CQkMainFrm::UpdateFrameTitle);
 }
 
 CQkDataType* CQkMainFrm::GetCurrentDataType() const
 {
+    CQkDataTypeUi* pUi = GetCurrentModuleUi();
+    return pUi ? &pUi->DataType() : nullptr;
+}
+
+CQkDataTypeUi* CQkMainFrm::GetCurrentModuleUi() const
+{
     if (!m_wndTemplateBox)
         return nullptr;
-    return m_app.m_listDataTypes.value(m_wndTemplateBox->GetCurTab());
+    const int nTab = m_wndTemplateBox->GetCurTab();
+    return nTab >= 0 && size_t(nTab) < m_moduleUis.size() ? m_moduleUis[size_t(nTab)].get() : nullptr;
+}
+
+void CQkMainFrm::RefreshModuleWnd(CQkDataType* pType)
+{
+    for (const auto& pUi : m_moduleUis)
+        if (&pUi->DataType() == pType)
+            RunAtBoundary([&] {
+                pUi->LoadWndStyle(m_app.m_dbParam);
+                pUi->RefreshWnd(m_app.m_env);
+            });
+}
+
+bool CQkMainFrm::OpenLogView()
+{
+    for (const auto& pUi : m_moduleUis)
+        if (pUi->OpenLogView())
+            return true;
+    return false;
+}
+
+bool CQkMainFrm::HasLogView() const
+{
+    return std::any_of(m_moduleUis.begin(), m_moduleUis.end(),
+                       [](const auto& pUi) { return pUi->HasLogView(); });
+}
+
+void CQkMainFrm::OnFileNewOrOpen(bool bOpen)
+{
+    if (!IsTemplateBoxVisible()) {
+        ShowTemplateBox(true);
+        return;
+    }
+    CQkDataTypeUi* pUi = GetCurrentModuleUi();
+    if (!pUi)
+        return;
+    if (bOpen)
+        pUi->OnFileOpen();
+    else
+        pUi->OnFileNew();
+}
+
+void CQkMainFrm::OnPrintSetup()
+{
+    AppPrinter::Instance().ChoosePrinter(this);
 }
 
 bool CQkMainFrm::IsTemplateBoxVisible() const
@@ -246,9 +324,8 @@ void CQkMainFrm::OnTabSelected()
     if (activeFrame())
         return;
     m_pSettingsMenu->clear();
-    if (CQkDataType* pType = GetCurrentDataType())
-        if (QMenu* pMenu = pType->GetSettingsMenu())
-            m_pSettingsMenu->addActions(pMenu->actions());
+    if (CQkDataTypeUi* pUi = GetCurrentModuleUi())
+        commandTable()->fillMenu(m_pSettingsMenu, pUi->GetSettingsMenu());
     m_pSettingsMenu->menuAction()->setVisible(!m_pSettingsMenu->isEmpty());
 }
 
@@ -330,8 +407,8 @@ void CQkMainFrm::SaveFrameState()
             // The window's state is a convenience: it is not worth a message at exit.
         }
     }
-    for (CQkDataType* pType : m_app.m_listDataTypes)
-        pType->SaveWndStyle();
+    for (const auto& pUi : m_moduleUis)
+        RunAtBoundary([&] { pUi->SaveWndStyle(m_app.m_dbParam); }, false);
 }
 
 void CQkMainFrm::closeEvent(QCloseEvent* pEvent)
@@ -351,8 +428,8 @@ void CQkMainFrm::contextMenuEvent(QContextMenuEvent* pEvent)
                                     {ShellCmd::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2")},
                                     {},
                                     {Cmd::Help, QStringLiteral("帮助主题(&H)\tF1")},
-                                    {AdminCmd::Calculator, QStringLiteral("计算器(D)...\tF12")},
-                                    {ShellCmd::ChangeFrameBackground, QStringLiteral("改变框架背景图案...")}},
+                                    {QkCmd::Calculator, QStringLiteral("计算器(D)...\tF12")},
+                                    {QkCmd::ChangeBackground, QStringLiteral("改变框架背景图案...")}},
                                    this);
     pMenu->setAttribute(Qt::WA_DeleteOnClose);
     pMenu->popup(pEvent->globalPos());

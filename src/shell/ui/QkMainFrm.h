@@ -3,9 +3,13 @@
 #include "platform/ui/MainFrame.h"
 #include "shell/QkAppFrame.h"
 #include "shell/ui/MdiClient.h"
+#include "shell/ui/QkDataTypeUi.h"
 
 #include <QIcon>
 #include <QList>
+
+#include <memory>
+#include <vector>
 
 class CQkApp;
 class CQkDataType;
@@ -18,24 +22,37 @@ class QMenu;
 // template box. Its title shows the product, the unit and the data file.
 // Closing it keeps the template box's size, side and tab in the parameters
 // file, and every module keeps its list style.
+//
+// Every module of the application has a widget side here (CQkDataTypeUi),
+// made by the factory the frame is given, in module order: it registers the
+// module's document templates, makes the module's page, gives the settings
+// menu, and the selected module's side takes its commands on the route
+// before the application's. 新建 and 打开 go to the selected module.
 class CQkMainFrm : public MainFrame, public CQkAppFrame
 {
     Q_OBJECT
 
 public:
-    explicit CQkMainFrm(CQkApp& app, QWidget* pParent = nullptr);
+    explicit CQkMainFrm(CQkApp& app, ModuleUiFactory makeModuleUi = {}, QWidget* pParent = nullptr);
     ~CQkMainFrm() override;
 
-    // Builds the bars, the template box (every module makes its window in
-    // it) and the background; false when a module's window cannot be made.
+    // Builds the bars, the modules' widget sides, the template box (every
+    // module makes its window in it) and the background; false when a
+    // module's window cannot be made.
     bool OnCreate();
+
+    CQkApp& App() const { return m_app; }
 
     CQkTemplateBox* TemplateBox() const { return m_wndTemplateBox; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
     QLabel* OperatorPane() const { return m_pOperatorPane; }
     const CMdiClient& MdiClient() const { return m_wndClient; }
-    // The module of the selected tab; null when none.
+    // The module of the selected tab, and its widget side; null when none.
     CQkDataType* GetCurrentDataType() const;
+    CQkDataTypeUi* GetCurrentModuleUi() const;
+    // The modules' widget sides in module order (tab order).
+    QList<CQkDataTypeUi*> ModuleUis() const;
+    CommandTarget* currentModuleTarget() const override { return GetCurrentModuleUi(); }
     bool IsTemplateBoxVisible() const;
 
     // "<title>(<short version>)：<unit>(<data file>)".
@@ -59,6 +76,10 @@ public:
     void PlaceTemplateBox(int nWidth, int nHeight, int nSide) override;
     void ShowTemplateBox(bool bShow) override;
     void ExitProgram(int nCode) override;
+    bool IsDocumentOpen() const override { return activeFrame() != nullptr; }
+    void RefreshModuleWnd(CQkDataType* pType) override;
+    bool OpenLogView() override;
+    bool HasLogView() const override;
 
     // The items of the system menu, for document types whose menus stand in
     // for the main window's.
@@ -71,14 +92,21 @@ protected:
 private:
     void CreateMenus();
     void CreateStatusBar();
+    void CreateModuleUis();
     bool CreateTemplateBox();
     void CreateClient();
     void AddFrameCommands();
     void OnTabSelected();
+    // 新建 and 打开: the template box comes up first; once it is shown the
+    // selected module makes or opens a document.
+    void OnFileNewOrOpen(bool bOpen);
+    void OnPrintSetup();
     void OnChangeBackground();
     void OnAbout();
 
     CQkApp& m_app;
+    ModuleUiFactory m_makeModuleUi;
+    std::vector<std::unique_ptr<CQkDataTypeUi>> m_moduleUis; // one per module, in module order
     CMdiClient m_wndClient;
     QList<QIcon> m_imgCaption; // caption buttons of the template box
     CQkTemplateBox* m_wndTemplateBox = nullptr;

@@ -12,7 +12,10 @@
 #include <QFileInfo>
 #include <QScreen>
 
-CQkStartup::CQkStartup(CQkApp& app) : m_app(app) {}
+CQkStartup::CQkStartup(CQkApp& app, ModuleUiFactory makeModuleUi)
+    : m_app(app), m_makeModuleUi(std::move(makeModuleUi))
+{
+}
 
 CQkStartup::~CQkStartup()
 {
@@ -26,14 +29,13 @@ bool CQkStartup::InitInstance(const QStringList& args)
     m_app.InitIdentity();
     m_app.CreateDataTypes();
 
-    m_pFrame = std::make_unique<CQkMainFrm>(m_app);
+    m_pFrame = std::make_unique<CQkMainFrm>(m_app, m_makeModuleUi);
     if (!m_pFrame->OnCreate()) {
         m_pFrame.reset();
         return false;
     }
     m_app.SetFrame(m_pFrame.get());
-    m_pAdminCommands = std::make_unique<CAdminCommands>(
-        m_app, m_pFrame.get(), [this] { return m_pFrame->activeFrame() != nullptr; });
+    m_pAdminCommands = std::make_unique<CAdminCommands>(m_app, m_pFrame.get());
     m_pFrame->setApplicationTarget(m_pAdminCommands.get());
     InstallCalculator();
     m_app.RegisterFileAssociation();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/QkDataTypeUi.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -15,7 +17,8 @@ class CQkMainFrm;
 class CQkStartup
 {
 public:
-    explicit CQkStartup(CQkApp& app);
+    // makeModuleUi gives the main frame each module's widget side.
+    explicit CQkStartup(CQkApp& app, ModuleUiFactory makeModuleUi = {});
     ~CQkStartup();
     CQkStartup(const CQkStartup&) = delete;
     CQkStartup& operator=(const CQkStartup&) = delete;
@@ -31,6 +34,7 @@ private:
     void SelectRememberedTab();
 
     CQkApp& m_app;
+    ModuleUiFactory m_makeModuleUi;
     std::unique_ptr<CQkMainFrm> m_pFrame;
     std::unique_ptr<CAdminCommands> m_pAdminCommands;
 };

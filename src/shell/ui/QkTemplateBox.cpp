@@ -1,14 +1,14 @@
 #include "shell/ui/QkTemplateBox.h"
 
 #include "common/ui/ResourceIcon.h"
-#include "shell/QkApp.h"
 #include "shell/QkDataType.h"
 #include "shell/ui/ModuleNameDlg.h"
+#include "shell/ui/QkDataTypeUi.h"
 
 #include <QTabWidget>
 
-CQkTemplateBox::CQkTemplateBox(CQkApp& app, QWidget* pParent)
-    : CQkBar(pParent), m_app(app), m_wndTab(new QTabWidget(this))
+CQkTemplateBox::CQkTemplateBox(QList<CQkDataTypeUi*> modules, QWidget* pParent)
+    : CQkBar(pParent), m_modules(std::move(modules)), m_wndTab(new QTabWidget(this))
 {
     m_wndTab->setObjectName(QStringLiteral("1300"));
     m_wndTab->setTabPosition(QTabWidget::South);
@@ -20,28 +20,28 @@ CQkTemplateBox::CQkTemplateBox(CQkApp& app, QWidget* pParent)
 bool CQkTemplateBox::OnCreate()
 {
     m_images.clear();
-    for (const CQkDataType* pType : m_app.m_listDataTypes)
-        m_images.append(ResourceIcon(pType->m_nResourceId));
-    for (CQkDataType* pType : m_app.m_listDataTypes) {
-        if (!pType->CreateWnd(this))
+    for (const CQkDataTypeUi* pModule : std::as_const(m_modules))
+        m_images.append(ResourceIcon(pModule->DataType().m_nResourceId));
+    for (CQkDataTypeUi* pModule : std::as_const(m_modules)) {
+        if (!pModule->CreateWnd(this))
             return false;
-        AddTab(pType);
+        AddTab(pModule);
     }
     return true;
 }
 
-bool CQkTemplateBox::AddTab(CQkDataType* pType)
+bool CQkTemplateBox::AddTab(CQkDataTypeUi* pModule)
 {
     // A module that made no window still gets its tab, so tab and list index agree.
-    if (!pType->m_pWnd)
-        pType->m_pWnd = new QWidget(m_wndTab);
-    m_pCurWnd = pType->m_pWnd;
+    if (!pModule->m_pWnd)
+        pModule->m_pWnd = new QWidget(m_wndTab);
+    m_pCurWnd = pModule->m_pWnd;
     const int nIndex = m_wndTab->count();
     m_bSelecting = true;
-    m_wndTab->addTab(pType->m_pWnd, m_images.value(nIndex), pType->m_strLabel);
+    m_wndTab->addTab(pModule->m_pWnd, m_images.value(nIndex), pModule->DataType().m_strLabel);
     m_bSelecting = false;
     if (nIndex > 0)
-        pType->m_pWnd->setEnabled(false);
+        pModule->m_pWnd->setEnabled(false);
     return true;
 }
 
@@ -52,16 +52,15 @@ int CQkTemplateBox::GetTabCount() const
 
 void CQkTemplateBox::SelectTab(int nIndex)
 {
-    const QList<CQkDataType*>& types = m_app.m_listDataTypes;
-    for (int i = 0; i < types.size(); ++i)
-        if (i != nIndex && types[i]->m_pWnd)
-            types[i]->m_pWnd->setEnabled(false);
+    for (int i = 0; i < m_modules.size(); ++i)
+        if (i != nIndex && m_modules[i]->m_pWnd)
+            m_modules[i]->m_pWnd->setEnabled(false);
     m_nCurTab = nIndex;
     m_bSelecting = true;
     m_wndTab->setCurrentIndex(nIndex);
     m_bSelecting = false;
-    if (nIndex >= 0 && nIndex < types.size() && types[nIndex]->m_pWnd) {
-        m_pCurWnd = types[nIndex]->m_pWnd;
+    if (nIndex >= 0 && nIndex < m_modules.size() && m_modules[nIndex]->m_pWnd) {
+        m_pCurWnd = m_modules[nIndex]->m_pWnd;
         m_pCurWnd->setEnabled(true);
         m_pCurWnd->show();
     } else if (m_wndTab->currentWidget()) {
@@ -78,13 +77,14 @@ void CQkTemplateBox::onCurrentChanged(int nIndex)
 
 void CQkTemplateBox::OnRenameModule()
 {
-    CQkDataType* pType = m_app.m_listDataTypes.value(m_nCurTab);
-    if (!pType)
+    CQkDataTypeUi* pModule = m_modules.value(m_nCurTab);
+    if (!pModule)
         return;
-    CModuleNameDlg dlg(pType->m_strLabel, this);
+    CQkDataType& type = pModule->DataType();
+    CModuleNameDlg dlg(type.m_strLabel, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    pType->m_strLabel = dlg.Label();
-    m_wndTab->setTabText(m_nCurTab, pType->m_strLabel);
-    pType->SaveLabel();
+    type.m_strLabel = dlg.Label();
+    m_wndTab->setTabText(m_nCurTab, type.m_strLabel);
+    type.SaveLabel();
 }

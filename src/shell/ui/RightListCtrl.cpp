@@ -8,6 +8,7 @@
 #include "platform/ui/CommandTable.h"
 #include "shell/OperatorAdmin.h"
 #include "shell/OperatorRecord.h"
+#include "shell/ShellCommandIds.h"
 
 #include <QMenu>
 #include <QStandardItem>
@@ -20,7 +21,7 @@ const QString kManager = QStringLiteral("101");
 CRightListCtrl::CRightListCtrl(CQkApp& app, Database* pDb, QWidget* pParent)
     : CQkListCtrl(pParent), m_app(app), m_pDb(pDb)
 {
-    addCommand(ID_TOGGLE_RIGHTS, [this] { OnToggleRights(); });
+    addCommand(ShellCmd::ToggleRights, [this] { OnToggleRights(); });
     connect(model(), &QStandardItemModel::itemChanged, this, &CRightListCtrl::OnItemChanged);
 }
 
@@ -100,7 +101,7 @@ void CRightListCtrl::PrepareContextMenu(QMenu* pPopup)
         if (CommandTable::commandId(pAction) == Cmd::EditCut)
             pCut = pAction;
     pPopup->insertAction(
-        pCut, commandTable()->createAction({ID_TOGGLE_RIGHTS, QStringLiteral("收授操作权")}, pPopup));
+        pCut, commandTable()->createAction({ShellCmd::ToggleRights, QStringLiteral("收授操作权")}, pPopup));
     bool bSeparatorRemoved = false;
     for (QAction* pAction : pPopup->actions()) {
         switch (CommandTable::commandId(pAction)) {
@@ -125,7 +126,7 @@ void CRightListCtrl::PrepareContextMenu(QMenu* pPopup)
 
 bool CRightListCtrl::IsCommandAllowed(int nId) const
 {
-    return nId != ID_TOGGLE_RIGHTS || GetSelectedCount() > 0;
+    return nId != ShellCmd::ToggleRights || GetSelectedCount() > 0;
 }
 
 QString CRightListCtrl::GetDatabaseName() const

@@ -16,11 +16,6 @@ class CRightListCtrl : public CQkListCtrl
     Q_OBJECT
 
 public:
-    enum : int
-    {
-        ID_TOGGLE_RIGHTS = 43116 // 收授操作权
-    };
-
     CRightListCtrl(CQkApp& app, Database* pDb, QWidget* pParent = nullptr);
 
     // The module numbers of the tabs as two-digit texts, "00" first, and all

@@ -1,0 +1,210 @@
+// A module as the form, payroll and report modules plug in: its rules
+// registered with the application, its widget side made by the main frame.
+#include "ShellUiFixture.h"
+
+#include "common/ui/QkListCtrl.h"
+#include "platform/CommandIds.h"
+#include "platform/MessageRecorder.h"
+#include "platform/ui/CommandTable.h"
+#include "platform/ui/PrintDialog.h"
+#include "shell/ShellCommandIds.h"
+#include "shell/ui/AdminCommands.h"
+#include "shell/ui/QkMainFrm.h"
+#include "shell/ui/QkTemplateBox.h"
+
+#include <QListWidget>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kNoteSettings = 44901; // guarded by the module's right "01"
+constexpr int kBrokenSettings = 44902;
+
+// The widget side of a small module: a page, one document type, a settings
+// menu whose command needs the module's right, File New and Open, and the
+// operation-log view.
+class NoteModuleUi : public CQkDataTypeUi
+{
+public:
+    NoteModuleUi(CQkDataType& type, Database* pDb) : CQkDataTypeUi(type)
+    {
+        addModuleCommand(kNoteSettings, "01", [this] { calls.append("settings"); });
+        // A handler whose statement the engine refuses.
+        addModuleCommand(kBrokenSettings, "01",
+                         [pDb] { pDb->execute("INSERT INTO NoSuchTable VALUES (1)"); });
+    }
+
+    bool CreateWnd(CQkTemplateBox* pBox) override
+    {
+        m_pWnd = new QListWidget(pBox);
+        return true;
+    }
+    QList<CommandItem> GetSettingsMenu() const override
+    {
+        return {{kNoteSettings, "便笺设置 ..."}, {}, {kBrokenSettings, "坏设置"}};
+    }
+    void OnFileNew() override
+    {
+        calls.append("new");
+        noteType->openDocument();
+    }
+    void OnFileOpen() override
+    {
+        calls.append("open");
+        noteType->openDocument();
+    }
+    bool HasLogView() const override { return true; }
+    bool OpenLogView() override
+    {
+        calls.append("log");
+        return true;
+    }
+
+    DocumentTemplate* noteType = nullptr;
+    QStringList calls;
+
+protected:
+    void RegisterDocTemplates(CQkMainFrm& frame) override
+    {
+        noteType = DocumentTemplate::create<Document, View>("便笺");
+        frame.addDocumentTemplate(noteType);
+    }
+};
+
+class ModuleSeamTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        module.rights = {"01"};
+        module.m_strLabel = "便笺";
+        module.AddDocTemplate();
+        app.InitIdentity();
+        ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
+        ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+        login("102"); // holds every right but 0001, the module's 0701 among them
+        frame = std::make_unique<CQkMainFrm>(app, [this](CQkDataType& type) {
+            auto pUi = std::make_unique<NoteModuleUi>(type, app.m_env.GetDatabase());
+            ui = pUi.get();
+            return pUi;
+        });
+        ASSERT_TRUE(frame->OnCreate());
+        app.SetFrame(frame.get());
+        commands = std::make_unique<CAdminCommands>(app, frame.get());
+        frame->setApplicationTarget(commands.get());
+        frame->show();
+        frame->TemplateBox()->SelectTab(0);
+    }
+    void TearDown() override
+    {
+        app.SetFrame(nullptr);
+        frame.reset();
+        FlushEvents();
+    }
+    void login(const QString& strOperatorNo)
+    {
+        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), strOperatorNo, false, "gzd"));
+        app.m_env.LoadRights();
+    }
+    bool enabled(int nId) const { return RouteUpdate(frame->commandRoute(), nId).enabled; }
+
+    TempDir dir;
+    MessageRecorder rec;
+    TitledApp app;
+    TestModule module{7};
+    std::unique_ptr<CQkMainFrm> frame;
+    std::unique_ptr<CAdminCommands> commands;
+    NoteModuleUi* ui = nullptr;
+};
+} // namespace
+
+TEST_F(ModuleSeamTest, TheModulesWidgetSideRegistersItsTypePageAndSettings)
+{
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(&ui->DataType(), &module);
+    EXPECT_EQ(frame->documentTemplates(), QList<DocumentTemplate*>{ui->noteType});
+    EXPECT_EQ(frame->TemplateBox()->tabControl()->widget(0), ui->m_pWnd);
+    EXPECT_EQ(frame->TemplateBox()->tabControl()->tabText(0), "便笺");
+    EXPECT_EQ(frame->currentModuleTarget(), ui);
+
+    QMenu* settings = frame->defaultMenu(MenuRole::Settings);
+    ASSERT_TRUE(settings->menuAction()->isVisible());
+    ASSERT_EQ(settings->actions().size(), 3);
+    QAction* item = settings->actions().first();
+    EXPECT_EQ(item->text(), "便笺设置 ...");
+    frame->commandTable()->updateActions(settings->actions());
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    EXPECT_EQ(ui->calls, QStringList{"settings"}) << "the menu item reaches the module through the route";
+}
+
+TEST_F(ModuleSeamTest, NewAndOpenReachTheSelectedModule)
+{
+    frame->ShowTemplateBox(false);
+    EXPECT_TRUE(frame->executeCommand(Cmd::FileNew));
+    EXPECT_TRUE(frame->IsTemplateBoxVisible()) << "a hidden box comes up first";
+    EXPECT_TRUE(ui->calls.isEmpty());
+
+    EXPECT_TRUE(frame->executeCommand(Cmd::FileNew));
+    EXPECT_TRUE(frame->executeCommand(Cmd::FileOpen));
+    FlushEvents();
+    EXPECT_EQ(ui->calls, QStringList({"new", "open"}));
+    EXPECT_EQ(ui->noteType->documents().size(), 2);
+    EXPECT_TRUE(frame->IsDocumentOpen());
+
+    frame->TemplateBox()->SelectTab(3);
+    EXPECT_TRUE(frame->executeCommand(Cmd::FileNew)) << "no module selected: nothing happens";
+    EXPECT_EQ(ui->calls.size(), 2);
+}
+
+TEST_F(ModuleSeamTest, ModuleCommandsNeedTheRightAndNoDocumentOpen)
+{
+    EXPECT_TRUE(enabled(kNoteSettings));
+
+    Document* document = OpenPlainDocument(ui->noteType);
+    ASSERT_TRUE(frame->IsDocumentOpen());
+    EXPECT_FALSE(enabled(kNoteSettings)) << "any document window disables the module's settings";
+    EXPECT_FALSE(frame->executeCommand(kNoteSettings));
+    document->closeDocument();
+    FlushEvents();
+    EXPECT_TRUE(enabled(kNoteSettings));
+
+    login("101"); // the manager holds 0001 only
+    EXPECT_FALSE(enabled(kNoteSettings));
+    EXPECT_FALSE(frame->executeCommand(kNoteSettings));
+    EXPECT_TRUE(ui->calls.isEmpty());
+}
+
+TEST_F(ModuleSeamTest, AHandlerThatThrowsIsShownAndTheProgramGoesOn)
+{
+    EXPECT_FALSE(frame->executeCommand(kBrokenSettings));
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.last().contains("NoSuchTable"))
+        << "the engine's own message: " << rec.last().toStdString();
+    EXPECT_TRUE(frame->executeCommand(kNoteSettings));
+    EXPECT_EQ(ui->calls, QStringList{"settings"});
+}
+
+TEST_F(ModuleSeamTest, TheLogViewIsOfferedByAModuleThatHasIt)
+{
+    login("101");
+    EXPECT_TRUE(enabled(AdminCmd::ViewLog));
+    EXPECT_TRUE(frame->executeCommand(AdminCmd::ViewLog));
+    EXPECT_EQ(ui->calls, QStringList{"log"});
+}
+
+TEST_F(ModuleSeamTest, PrintSetupChoosesThePrinterAlsoFromAList)
+{
+    int dialogs = 0;
+    const PrintDialogHandler previous = SetPrintDialogHandler([&](QPrinter&, PrintRange&) {
+        ++dialogs;
+        return false;
+    });
+    EXPECT_TRUE(enabled(Cmd::FilePrintSetup));
+    EXPECT_TRUE(frame->executeCommand(Cmd::FilePrintSetup));
+    CQkListCtrl list;
+    list.OnPrintSetup();
+    EXPECT_EQ(dialogs, 2);
+    SetPrintDialogHandler(previous);
+}
