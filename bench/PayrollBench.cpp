@@ -1,0 +1,490 @@
+// Times the payroll data layer on a year file of one format with 96 items,
+// 99 departments and N employees (default 10,000) in each of the 12 months,
+// with a value for every employee, item and month (N x 1,152 GzVal rows),
+// against the same work written with the bare SQLCipher C API on the same
+// connection, in the same run; prints both and their ratio.
+//
+//   PayrollBench [--employees=N] [benchmark options]
+#include "common/DbAccess.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzDwRecord.h"
+#include "payroll/GzMenRecord.h"
+#include "payroll/GzTables.h"
+#include "payroll/GzValRecord.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Message.h"
+
+#define SQLITE_HAS_CODEC
+#include <sqlite3.h>
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int kItems = 96;
+constexpr int kDepartments = 99;
+constexpr const char* kMonths = "TT IN ('01','02','03','04','05','06','07','08','09','10','11','12')";
+
+int g_nEmployees = 10'000;
+Database g_db;
+std::map<std::string, double> g_seconds;
+
+sqlite3* raw()
+{
+    return g_db.handle();
+}
+
+void exec(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(raw(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, error);
+        std::exit(1);
+    }
+}
+
+std::string code(int i)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", i);
+    return text;
+}
+
+std::string two(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+void bindText(sqlite3_stmt* stmt, int n, const std::string& text)
+{
+    sqlite3_bind_text(stmt, n, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// Bare insert of a month's values: the fixture and the InsertAll baseline.
+void insertMonthBare(const std::string& month)
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw(), "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES (?,?,?,'1',?,?,'')", -1,
+                       &stmt, nullptr);
+    bindText(stmt, 1, month);
+    for (int e = 0; e < g_nEmployees; ++e) {
+        bindText(stmt, 2, code(e));
+        bindText(stmt, 3, two(e % kDepartments + 1));
+        for (int c = 1; c <= kItems; ++c) {
+            bindText(stmt, 4, two(c));
+            sqlite3_bind_double(stmt, 5, e * 0.01 + c);
+            sqlite3_step(stmt);
+            sqlite3_reset(stmt);
+        }
+    }
+    sqlite3_finalize(stmt);
+}
+
+void buildYearFile(const QString& path)
+{
+    g_db.create(path, QStringLiteral("bench"));
+    g_db.execute(QStringLiteral("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))"));
+    GzTables::CreateTables(&g_db);
+    exec("BEGIN");
+    exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
+    exec("INSERT INTO GzFmt VALUES ('1','format')");
+    for (int c = 1; c <= kItems; ++c)
+        exec(("INSERT INTO gzCol VALUES ('1','" + two(c) + "','item','" + (c % 2 ? "1" : "0") + "','0','')")
+                 .c_str());
+    for (int d = 1; d <= kDepartments; ++d)
+        exec(("INSERT INTO gzDw VALUES ('" + two(d) + "','dept')").c_str());
+    sqlite3_stmt* men = nullptr;
+    sqlite3_prepare_v2(raw(), "INSERT INTO GzMen VALUES (?,?,?,'1',?,'')", -1, &men, nullptr);
+    for (int m = 1; m <= 12; ++m) {
+        for (int e = 0; e < g_nEmployees; ++e) {
+            bindText(men, 1, two(m));
+            bindText(men, 2, code(e));
+            bindText(men, 3, two(e % kDepartments + 1));
+            bindText(men, 4, code(e));
+            sqlite3_step(men);
+            sqlite3_reset(men);
+        }
+        insertMonthBare(two(m));
+    }
+    sqlite3_finalize(men);
+    exec("COMMIT");
+}
+
+double timed(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One measured run: state's time is the measured part only.
+void measure(benchmark::State& state, const char* name, const std::function<void()>& prepare,
+             const std::function<void()>& work, const std::function<void()>& restore)
+{
+    for (auto _ : state) {
+        prepare();
+        const double seconds = timed(work);
+        state.SetIterationTime(seconds);
+        g_seconds[name] = seconds;
+        restore();
+    }
+}
+
+void nothing() {}
+
+void deleteMonth12()
+{
+    exec("DELETE FROM GzVal WHERE TT='12'");
+    exec("DELETE FROM GzMen WHERE TT='12'");
+}
+
+void refillMonth12()
+{
+    exec("BEGIN");
+    deleteMonth12();
+    exec("INSERT INTO GzMen SELECT '12',KNO,DW,Fmt,NA,BANK FROM GzMen WHERE TT='11'");
+    insertMonthBare("12");
+    exec("COMMIT");
+}
+
+// -- InsertAll ---------------------------------------------------------------
+GzValRecordArray g_month;
+
+void layerInsertAll(benchmark::State& state)
+{
+    measure(
+        state, "InsertAll layer",
+        [] {
+            g_month.clear();
+            GzValRecord::LoadMonth("12", {}, {}, g_month, &g_db);
+            deleteMonth12();
+        },
+        [] { GzValRecord::InsertAll("12", "1", g_month, &g_db); }, refillMonth12);
+}
+
+void bareInsertAll(benchmark::State& state)
+{
+    measure(
+        state, "InsertAll bare", deleteMonth12,
+        [] {
+            exec("BEGIN");
+            insertMonthBare("12");
+            exec("COMMIT");
+        },
+        refillMonth12);
+}
+
+// -- LoadForDepartments, SumByDepartment ---------------------------------------
+struct BareValue
+{
+    std::string code, dept, text;
+    int col;
+    double value;
+};
+
+void layerLoadForDepartments(benchmark::State& state)
+{
+    QStringList depts;
+    for (int d = 1; d <= kDepartments; ++d)
+        depts.append(QString::fromStdString(two(d)));
+    measure(
+        state, "LoadForDepartments layer", nothing,
+        [&] {
+            GzValRecordArray arr;
+            GzValRecord::LoadForDepartments("01", depts, "1", arr, &g_db);
+            benchmark::DoNotOptimize(arr.size());
+        },
+        nothing);
+}
+
+void bareLoadForDepartments(benchmark::State& state)
+{
+    measure(
+        state, "LoadForDepartments bare", nothing,
+        [] {
+            std::vector<BareValue> rows;
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(raw(), "SELECT My,KNO,DW,COL,Sy FROM GzVal WHERE TT='01' AND FMT='1'", -1,
+                               &stmt, nullptr);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4)),
+                                sqlite3_column_int(stmt, 3), sqlite3_column_double(stmt, 0)});
+            sqlite3_finalize(stmt);
+            benchmark::DoNotOptimize(rows.size());
+        },
+        nothing);
+}
+
+void layerSumByDepartment(benchmark::State& state)
+{
+    measure(
+        state, "SumByDepartment layer", nothing,
+        [] {
+            GzValRecordArray arr;
+            GzValRecord::SumByDepartment("01", "1", arr, &g_db);
+            benchmark::DoNotOptimize(arr.size());
+        },
+        nothing);
+}
+
+void bareSumByDepartment(benchmark::State& state)
+{
+    measure(
+        state, "SumByDepartment bare", nothing,
+        [] {
+            std::vector<BareValue> rows;
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(raw(),
+                               "SELECT DW,COL,Sum(My) FROM GzVal WHERE TT='01' AND FMT='1' GROUP BY DW,COL",
+                               -1, &stmt, nullptr);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows.push_back({{},
+                                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                                {},
+                                sqlite3_column_int(stmt, 1),
+                                sqlite3_column_double(stmt, 2)});
+            sqlite3_finalize(stmt);
+            benchmark::DoNotOptimize(rows.size());
+        },
+        nothing);
+}
+
+// -- LoadEmployeeYear ---------------------------------------------------------
+int employeeOf(int i)
+{
+    return i * (g_nEmployees / 100);
+}
+
+void layerLoadEmployeeYear(benchmark::State& state)
+{
+    measure(
+        state, "LoadEmployeeYear x100 layer", nothing,
+        [] {
+            for (int i = 0; i < 100; ++i) {
+                GzMenRecord man;
+                man.strCode = QString::fromStdString(code(employeeOf(i)));
+                GzColRecordArray items;
+                QStringList texts;
+                GzValRecord::LoadEmployeeYear(man, items, texts, &g_db);
+                benchmark::DoNotOptimize(texts.size());
+            }
+        },
+        nothing);
+}
+
+void bareLoadEmployeeYear(benchmark::State& state)
+{
+    measure(
+        state, "LoadEmployeeYear x100 bare", nothing,
+        [] {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(
+                raw(),
+                (std::string("SELECT TT,My,COL,Sy FROM GzVal WHERE ") + kMonths + " AND KNO=?").c_str(), -1,
+                &stmt, nullptr);
+            for (int i = 0; i < 100; ++i) {
+                std::vector<std::string> texts(12 * kItems);
+                bindText(stmt, 1, code(employeeOf(i)));
+                while (sqlite3_step(stmt) == SQLITE_ROW) {
+                    char number[64];
+                    std::snprintf(number, sizeof number, "%lf", sqlite3_column_double(stmt, 1));
+                    texts[(sqlite3_column_int(stmt, 0) - 1) * kItems + sqlite3_column_int(stmt, 2) - 1] =
+                        number;
+                }
+                sqlite3_reset(stmt);
+                benchmark::DoNotOptimize(texts.size());
+            }
+            sqlite3_finalize(stmt);
+        },
+        nothing);
+}
+
+// -- CopyMonth, CopyCarriedValues -----------------------------------------------
+QStringList g_inserted;
+
+void layerCopyMonth(benchmark::State& state)
+{
+    measure(
+        state, "CopyMonth layer", deleteMonth12,
+        [] {
+            g_inserted.clear();
+            GzMenRecord::CopyMonth("11", "12", &g_db, &g_db, &g_inserted);
+        },
+        nothing);
+}
+
+void layerCopyCarriedValues(benchmark::State& state)
+{
+    measure(
+        state, "CopyCarriedValues layer", nothing,
+        [] { GzValRecord::CopyCarriedValues("11", "12", &g_db, &g_db, g_inserted); }, refillMonth12);
+}
+
+void bareCopyMonth(benchmark::State& state)
+{
+    measure(
+        state, "CopyMonth bare", deleteMonth12,
+        [] { exec("INSERT INTO GzMen SELECT '12',KNO,DW,Fmt,NA,BANK FROM GzMen WHERE TT='11'"); }, nothing);
+}
+
+void bareCopyCarriedValues(benchmark::State& state)
+{
+    measure(
+        state, "CopyCarriedValues bare", nothing,
+        [] {
+            exec("BEGIN");
+            exec("INSERT INTO GzVal SELECT '12',KNO,DW,FMT,COL,My,Sy FROM GzVal WHERE TT='11' AND COL IN "
+                 "(SELECT KNO FROM gzCol WHERE FMT='1' AND COPY='1')");
+            exec("COMMIT");
+        },
+        refillMonth12);
+}
+
+// -- ChangeCodeLength, GzDwRecord::Modify ---------------------------------------
+void restoreCodes()
+{
+    exec("BEGIN");
+    exec("UPDATE GzMen SET KNO=substr(KNO,3)");
+    exec("UPDATE GzVal SET KNO=substr(KNO,3)");
+    exec("UPDATE SysCsTab SET CsVal='4' WHERE Cs=9120");
+    exec("COMMIT");
+}
+
+void layerChangeCodeLength(benchmark::State& state)
+{
+    measure(
+        state, "ChangeCodeLength layer", nothing, [] { GzMenRecord::ChangeCodeLength(6, &g_db); },
+        restoreCodes);
+}
+
+void bareChangeCodeLength(benchmark::State& state)
+{
+    measure(
+        state, "ChangeCodeLength bare", nothing,
+        [] {
+            exec("BEGIN");
+            exec("UPDATE GzMen SET KNO='00'||Trim(KNO)");
+            exec("UPDATE GzVal SET KNO='00'||Trim(KNO)");
+            exec("DELETE FROM SysCsTab WHERE Cs=9120 AND CsN=1");
+            exec("INSERT INTO SysCsTab VALUES (9120,1,'length','6')");
+            exec("COMMIT");
+        },
+        restoreCodes);
+}
+
+void renameBack()
+{
+    exec("BEGIN");
+    exec("UPDATE gzDw SET KNO='50' WHERE KNO='00'");
+    exec((std::string("UPDATE GzMen SET DW='50' WHERE ") + kMonths + " AND DW='00'").c_str());
+    exec((std::string("UPDATE GzVal SET DW='50' WHERE ") + kMonths + " AND DW='00'").c_str());
+    exec("COMMIT");
+}
+
+void layerDepartmentModify(benchmark::State& state)
+{
+    measure(
+        state, "GzDwRecord::Modify layer", nothing,
+        [] {
+            (GzDwRecord{"00", "dept"}).Modify("50", &g_db);
+        },
+        renameBack);
+}
+
+// The same index-led statements as the layer's: the ratio is the layer's cost.
+void bareDepartmentModify(benchmark::State& state)
+{
+    measure(
+        state, "GzDwRecord::Modify bare", nothing,
+        [] {
+            exec("BEGIN");
+            exec("UPDATE gzDw SET KNO='00',NA='dept' WHERE KNO='50'");
+            exec((std::string("UPDATE GzMen SET DW='00' WHERE ") + kMonths + " AND DW='50'").c_str());
+            exec((std::string("UPDATE GzVal SET DW='00' WHERE ") + kMonths + " AND DW='50'").c_str());
+            exec("COMMIT");
+        },
+        renameBack);
+}
+
+void registerAll()
+{
+    const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
+        {"InsertAll/bare", bareInsertAll},
+        {"InsertAll/layer", layerInsertAll},
+        {"LoadForDepartments/bare", bareLoadForDepartments},
+        {"LoadForDepartments/layer", layerLoadForDepartments},
+        {"SumByDepartment/bare", bareSumByDepartment},
+        {"SumByDepartment/layer", layerSumByDepartment},
+        {"LoadEmployeeYear/bare", bareLoadEmployeeYear},
+        {"LoadEmployeeYear/layer", layerLoadEmployeeYear},
+        {"CopyMonth/bare", bareCopyMonth},
+        {"CopyCarriedValues/bare", bareCopyCarriedValues},
+        {"CopyMonth/layer", layerCopyMonth},
+        {"CopyCarriedValues/layer", layerCopyCarriedValues},
+        {"DepartmentModify/bare", bareDepartmentModify},
+        {"DepartmentModify/layer", layerDepartmentModify},
+        {"ChangeCodeLength/bare", bareChangeCodeLength},
+        {"ChangeCodeLength/layer", layerChangeCodeLength},
+    };
+    for (const auto& [name, fn] : all)
+        benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+void printRatios()
+{
+    std::printf("\n%-22s %12s %12s %8s   (%d employees, %lld values)\n", "operation", "bare ms", "layer ms",
+                "ratio", g_nEmployees, 12LL * kItems * g_nEmployees);
+    for (const char* op : {"InsertAll", "LoadForDepartments", "SumByDepartment", "LoadEmployeeYear x100",
+                           "CopyMonth", "CopyCarriedValues", "GzDwRecord::Modify", "ChangeCodeLength"}) {
+        const double bare = g_seconds[std::string(op) + " bare"];
+        const double layer = g_seconds[std::string(op) + " layer"];
+        std::printf("%-22s %12.1f %12.1f %8.2f\n", op, bare * 1000, layer * 1000,
+                    bare > 0 ? layer / bare : 0.0);
+    }
+}
+
+// Takes --employees=N out of the arguments.
+void readOptions(int& argc, char** argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--employees=", 12) == 0)
+            g_nEmployees = std::max(100, std::atoi(argv[i] + 12));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    readOptions(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    SetMessageHandler([](const QString& text, unsigned, const QString&) {
+        std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+        return int(Msg::IdOk);
+    });
+    QTemporaryDir dir;
+    const double build = timed([&] { buildYearFile(dir.filePath("bench.gzd")); });
+    std::printf("year file of %d employees built in %.1f s\n", g_nEmployees, build);
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    printRatios();
+    g_db.close();
+    return 0;
+}

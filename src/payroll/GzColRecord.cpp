@@ -1,0 +1,178 @@
+#include "payroll/GzColRecord.h"
+
+#include "common/DbAccess.h"
+#include "forms/QkFormTemplate.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "platform/Transaction.h"
+
+namespace {
+const int kLastItem = 96; // column kinds above belong to the documents
+
+int countItem(Database* pDb, const QString& strFormat, const QString& strCode)
+{
+    return QueryScalarInt(pDb, QStringLiteral("Select Count(*) From gzCol Where FMT=? And KNO=?"),
+                          {strFormat, strCode});
+}
+
+QString payrollFlags()
+{
+    QStringList flags;
+    for (int nFlag : PAYROLL_FORM_FLAGS)
+        flags.append(QString::number(nFlag));
+    return flags.join(u',');
+}
+
+// Where the column of item n goes: before the first item column not below n.
+qsizetype insertPosition(const QList<CQkFormColumn>& columns, int n)
+{
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const int kind = columns[i].KindCode();
+        if (kind <= kLastItem && kind >= n)
+            return i;
+    }
+    return columns.size();
+}
+
+const char* const kSelectItem =
+    "Select Trim(FMT),Trim(KNO),Trim(NA),Trim(COPY),Trim(FLA),Trim(bSTR) From gzCol ";
+
+GzColRecord readItem(const Statement& stmt)
+{
+    GzColRecord r;
+    r.strFormat = stmt.textValue(0);
+    r.strCode = stmt.textValue(1);
+    r.strName = stmt.textValue(2);
+    r.strCopy = stmt.textValue(3);
+    r.strFormula = stmt.textValue(4);
+    r.nStr = CodeNumber(stmt.textValue(5));
+    return r;
+}
+} // namespace
+
+int GzColRecord::Number() const
+{
+    return CodeNumber(strCode);
+}
+
+QString GzColRecord::ColumnText() const
+{
+    return strName +
+           (IsText() ? QStringLiteral("/MDBSTRING/LEFT/0/0/") : QStringLiteral("/NUMBER/RIGHT/0/0/"));
+}
+
+bool GzColRecord::Modify(const QString& strOldCode, Database* pDb) const
+{
+    Transaction trans(*pDb);
+    pDb->execute(QStringLiteral("Update gzCol Set KNO=?,NA=?,COPY=?,bSTR=?,FLA=? Where FMT=? And KNO=?"),
+                 {strCode, strName, strCopy, QString::number(nStr), strFormula, strFormat, strOldCode});
+    if (countItem(pDb, strFormat, strCode) != 1)
+        return RefuseWrite(QStringLiteral("工资项目号重复,修改失败!"));
+    if (strCode != strOldCode)
+        pDb->execute(QStringLiteral("Update GzVal Set COL=? Where FMT=? And COL=?"),
+                     {strCode, strFormat, strOldCode});
+    pDb->execute(IsText() ? QStringLiteral("Update GzVal Set My=0 Where FMT=? And COL=?")
+                          : QStringLiteral("Update GzVal Set Sy='' Where FMT=? And COL=?"),
+                 {strFormat, strCode});
+    const int m = CodeNumber(strOldCode), n = Number();
+    for (int shown : {0, 100})
+        pDb->execute(
+            QStringLiteral("Update QkFormFormula Set nType=?,sFormula=? Where nFlag In (%1) And nForm=? "
+                           "And nType=?")
+                .arg(payrollFlags()),
+            {n + shown, ColumnText(), CodeNumber(strFormat), m + shown});
+    trans.commit();
+    return true;
+}
+
+bool GzColRecord::Delete(const QString& strCode_, Database* pDb) const
+{
+    Transaction trans(*pDb);
+    pDb->execute(QStringLiteral("Delete From gzCol Where FMT=? And KNO=?"), {strFormat, strCode_});
+    if (RowExists(pDb, QStringLiteral("Select 1 From GzVal Where FMT=? And COL=?"), {strFormat, strCode_}))
+        return RefuseWrite(QStringLiteral("此工资项目已有工资数据!"));
+    const int n = CodeNumber(strCode_);
+    pDb->execute(
+        QStringLiteral("Delete From QkFormFormula Where nFlag In (%1) And nForm=? And (nType=? Or nType=?)")
+            .arg(payrollFlags()),
+        {CodeNumber(strFormat), n, n + 100});
+    trans.commit();
+    return true;
+}
+
+bool GzColRecord::Insert(Database* pDb) const
+{
+    Transaction trans(*pDb);
+    pDb->execute(QStringLiteral("Insert Into gzCol (KNO,NA,FLA,FMT,COPY,bSTR) Values (?,?,?,?,?,?)"),
+                 {strCode, strName, strFormula, strFormat, strCopy, QString::number(nStr)});
+    if (countItem(pDb, strFormat, strCode) != 1)
+        return RefuseWrite(QStringLiteral("工资项目号重复!"));
+    insertTemplateColumns(pDb);
+    trans.commit();
+    return true;
+}
+
+// A template not created yet (no columns) gets none: the document builds it
+// from the items when it is first opened.
+void GzColRecord::insertTemplateColumns(Database* pDb) const
+{
+    const int n = Number();
+    CQkFormColumn column;
+    column.Set(n + 100, 1010, 0, IsText() ? 0 : 2, ColumnText());
+    for (int nFlag : PAYROLL_FORM_FLAGS) {
+        CQkFormTemplate form;
+        form.SetKey(pDb, nFlag, CodeNumber(strFormat));
+        if (form.LoadColumns() == 0)
+            continue;
+        form.m_arrColumns.insert(insertPosition(form.m_arrColumns, n), column);
+        if (!form.SaveColumns())
+            throw DatabaseError(-1, form.CheckTexts());
+    }
+}
+
+bool GzColRecord::Load(const QString& strFormat_, const QString& strCode_, Database* pDb)
+{
+    Statement stmt = pDb->prepare(QLatin1String(kSelectItem) + QStringLiteral("Where FMT=? And KNO=?"));
+    stmt.bindValues({strFormat_, strCode_});
+    if (!stmt.step())
+        return false;
+    *this = readItem(stmt);
+    strFormat = strFormat_;
+    return true;
+}
+
+int GzColRecord::LoadAllCodes(QList<GzColRecord>& arr, Database* pDb)
+{
+    Statement stmt = pDb->prepare(QLatin1String(kSelectItem) + QStringLiteral("Order By KNO,FMT"));
+    int nCodes = 0;
+    QString strLast;
+    bool bFirst = true;
+    while (stmt.step()) {
+        GzColRecord r = readItem(stmt);
+        if (!bFirst && r.strCode == strLast)
+            continue;
+        bFirst = false;
+        strLast = r.strCode;
+        arr.append(r);
+        ++nCodes;
+    }
+    return nCodes;
+}
+
+int GzColRecord::LoadFormat(const QString& strFormat_, QList<GzColRecord>& arr, Database* pDb)
+{
+    Statement stmt = pDb->prepare(QLatin1String(kSelectItem) + QStringLiteral("Where FMT=? Order By KNO"));
+    stmt.bind(1, strFormat_);
+    int nRead = 0;
+    for (; stmt.step(); ++nRead) {
+        arr.append(readItem(stmt));
+        arr.last().strFormat = strFormat_;
+    }
+    return nRead;
+}
+
+void GzColRecord::ClearValues(const QString& strCode_, Database* pDb) const
+{
+    pDb->execute(QStringLiteral("Delete From GzVal Where FMT=? And COL=?"), {strFormat, strCode_});
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Database;
+
+// One salary item of a format (a gzCol row). The format field names the
+// format for Modify, Delete, Insert and ClearValues. Writes are checked as
+// GzFmtRecord's are; the columns of the item in the templates of the payroll
+// document types follow in the same transaction.
+struct GzColRecord
+{
+    QString strCode;    // KNO, "01" to "96"
+    QString strName;    // NA, at most 20 GBK bytes: the column caption
+    QString strFormat;  // FMT
+    QString strFormula; // FLA, empty for an input item
+    QString strCopy;    // COPY, "1" carried into the next month and year
+    int nStr = 0;       // bSTR: 1 text item, 0 number item
+
+    bool operator==(const GzColRecord& other) const = default;
+    void Clear() { *this = GzColRecord(); }
+
+    bool IsText() const { return nStr != 0; }
+    int Number() const;
+    // The template column text for the item: "<name>/NUMBER/RIGHT/0/0/" or
+    // "<name>/MDBSTRING/LEFT/0/0/".
+    QString ColumnText() const;
+
+    bool Modify(const QString& strOldCode, Database* pDb) const;
+    bool Delete(const QString& strCode, Database* pDb) const;
+    bool Insert(Database* pDb) const;
+    bool Load(const QString& strFormat, const QString& strCode, Database* pDb);
+
+    // Every item code once, with the attributes of the lowest format that
+    // has it, in code order; returns the number appended.
+    static int LoadAllCodes(QList<GzColRecord>& arr, Database* pDb);
+    // The items of a format in code order; returns the number appended.
+    static int LoadFormat(const QString& strFormat, QList<GzColRecord>& arr, Database* pDb);
+    // Deletes the item's values of every month.
+    void ClearValues(const QString& strCode, Database* pDb) const;
+
+private:
+    void insertTemplateColumns(Database* pDb) const;
+};
+
+using GzColRecordArray = QList<GzColRecord>;

@@ -1,0 +1,102 @@
+#include "payroll/GzDwRecord.h"
+
+#include "common/DbAccess.h"
+#include "common/QkNumber.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "platform/Transaction.h"
+
+namespace {
+int countCode(Database* pDb, const QString& strCode)
+{
+    return QueryScalarInt(pDb, QStringLiteral("Select Count(*) From gzDw Where KNO=?"), {strCode});
+}
+} // namespace
+
+bool GzDwRecord::Modify(const QString& strOldCode, Database* pDb) const
+{
+    Transaction trans(*pDb);
+    pDb->execute(QStringLiteral("Update gzDw Set KNO=?,NA=? Where KNO=?"), {strCode, strName, strOldCode});
+    if (countCode(pDb, strCode) != 1)
+        return RefuseWrite(QStringLiteral("部门号重复,修改失败!"));
+    if (strCode != strOldCode) {
+        for (const char* table : {"GzMen", "GzVal"})
+            pDb->execute(
+                QStringLiteral("Update %1 Set DW=? Where %2 And DW=?").arg(QLatin1String(table), AllMonths()),
+                {strCode, strOldCode});
+    }
+    trans.commit();
+    return true;
+}
+
+bool GzDwRecord::Delete(const QString& strCode_, Database* pDb) const
+{
+    Transaction trans(*pDb);
+    pDb->execute(QStringLiteral("Delete From gzDw Where KNO=?"), {strCode_});
+    if (RowExists(pDb, QStringLiteral("Select 1 From GzMen Where %1 And DW=?").arg(AllMonths()), {strCode_}))
+        return RefuseWrite(QStringLiteral("此部门已有员工表!"));
+    trans.commit();
+    return true;
+}
+
+bool GzDwRecord::Insert(Database* pDb) const
+{
+    Transaction trans(*pDb);
+    pDb->execute(QStringLiteral("Insert Into gzDw (KNO,NA) Values (?,?)"), {strCode, strName});
+    if (countCode(pDb, strCode) != 1)
+        return RefuseWrite(QStringLiteral("部门号重复!"));
+    trans.commit();
+    return true;
+}
+
+bool GzDwRecord::Load(const QString& strCode_, Database* pDb)
+{
+    Statement stmt = pDb->prepare(QStringLiteral("Select RTrim(KNO),RTrim(NA) From gzDw Where KNO=?"));
+    stmt.bind(1, strCode_);
+    if (!stmt.step())
+        return false;
+    strCode = stmt.textValue(0);
+    strName = stmt.textValue(1);
+    return true;
+}
+
+int GzDwRecord::LoadAll(QList<GzDwRecord>& arr, const QString& strFormat, const QString& strMonth,
+                        Database* pDb)
+{
+    QString sql = QStringLiteral("Select RTrim(KNO),RTrim(NA) From gzDw");
+    QVariantList params;
+    if (!strFormat.isEmpty()) {
+        sql += QStringLiteral(" Where KNO In (Select DW From GzMen Where TT=? And Fmt=?)");
+        params = {strMonth, strFormat};
+    }
+    Statement stmt = pDb->prepare(sql + QStringLiteral(" Order By KNO"));
+    stmt.bindValues(params);
+    int nRead = 0;
+    for (; stmt.step(); ++nRead)
+        arr.append({stmt.textValue(0), stmt.textValue(1)});
+    return nRead;
+}
+
+void GzDwRecord::ClearMonthValues(const QString& strDept, const QString& strFormat, const QString& strMonth,
+                                  Database* pDb)
+{
+    pDb->execute(QStringLiteral("Delete From GzVal Where TT=? And DW=? And FMT=?"),
+                 {strMonth, strDept, strFormat});
+}
+
+QStringList GzDwRecord::ComboTexts(Database* pDb)
+{
+    GzDwRecordArray departments;
+    LoadAll(departments, {}, {}, pDb);
+    QStringList texts;
+    for (const GzDwRecord& d : std::as_const(departments))
+        texts.append(d.strCode + d.strName);
+    return texts;
+}
+
+QString GzDwRecord::NextCode(Database* pDb)
+{
+    const int nLargest = int(QueryScalarDouble(pDb, QStringLiteral("Select Max(Val(KNO)) From gzDw")));
+    return GetZeroPaddedText(nLargest + 1, 2);
+}

@@ -1,0 +1,89 @@
+#include "payroll/GzMenRecord.h"
+
+#include "payroll/GzMenInserter.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "platform/Transaction.h"
+
+bool GzMenRecord::Modify(const QString& strOldCode, Database* pDb) const
+{
+    GzMenRecord stored;
+    if (!stored.Load(strMonth, strOldCode, pDb))
+        return RefuseWrite(QStringLiteral("被修改对象已不存在,修改失败!"));
+    if (!checkModify(stored, strOldCode, pDb))
+        return false;
+    Transaction trans(*pDb);
+    applyModify(stored, strOldCode, pDb);
+    trans.commit();
+    return true;
+}
+
+// A new code must not be held, in any month, by another name, nor in a
+// month where the old code already is: one code, one person, once a month.
+bool GzMenRecord::checkModify(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const
+{
+    if (strCode != strOldCode) {
+        Statement stmt = pDb->prepare(
+            QStringLiteral("Select n.TT From GzMen n Where %1 And n.KNO=? And (RTrim(n.NA)<>? Or Exists "
+                           "(Select 1 From GzMen o Where o.TT=n.TT And o.KNO=?)) Order By n.TT")
+                .arg(AllMonths(QStringLiteral("n.TT"))));
+        stmt.bindValues({strCode, strName, strOldCode});
+        if (stmt.step())
+            return RefuseWrite(QStringLiteral("%1月份已有人使用此代码,修改失败!").arg(stmt.textValue(0)));
+    }
+    if (!RowExists(pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {strFormat}))
+        return RefuseWrite(QStringLiteral("无此工资表格式,修改失败!"));
+    if (!RowExists(pDb, QStringLiteral("Select 1 From gzDw Where KNO=?"), {strDept}))
+        return RefuseWrite(QStringLiteral("无此部门,修改失败!"));
+    if (strFormat != stored.strFormat &&
+        RowExists(pDb, QStringLiteral("Select 1 From GzVal Where TT=? And KNO=?"), {strMonth, strOldCode}))
+        return RefuseWrite(QStringLiteral("已有本月工资数据,不能修改工资表格式,修改失败!"));
+    return true;
+}
+
+void GzMenRecord::applyModify(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const
+{
+    if (strBank != stored.strBank)
+        pDb->execute(QStringLiteral("Update GzMen Set BANK=? Where TT=? And KNO=?"),
+                     {strBank, strMonth, strOldCode});
+    if (strName != stored.strName)
+        pDb->execute(QStringLiteral("Update GzMen Set NA=? Where %1 And KNO=?").arg(AllMonths()),
+                     {strName, strOldCode});
+    if (strCode != strOldCode) {
+        for (const char* table : {"GzMen", "GzVal"})
+            pDb->execute(QStringLiteral("Update %1 Set KNO=? Where %2 And KNO=?")
+                             .arg(QLatin1String(table), AllMonths()),
+                         {strCode, strOldCode});
+    }
+    pDb->execute(QStringLiteral("Update GzMen Set DW=?,Fmt=? Where TT=? And KNO=?"),
+                 {strDept, strFormat, strMonth, strCode});
+    if (strDept != stored.strDept)
+        pDb->execute(QStringLiteral("Update GzVal Set DW=? Where TT=? And KNO=?"),
+                     {strDept, strMonth, strCode});
+}
+
+bool GzMenRecord::Delete(const QString& strMonth_, const QString& strCode_, Database* pDb)
+{
+    if (RowExists(pDb, QStringLiteral("Select 1 From GzVal Where TT=? And KNO=?"), {strMonth_, strCode_}))
+        return RefuseWrite(QStringLiteral("此此职工本月已有工资数据!"));
+    pDb->execute(QStringLiteral("Delete From GzMen Where TT=? And KNO=?"), {strMonth_, strCode_});
+    return true;
+}
+
+bool GzMenRecord::Insert(Database* pDb) const
+{
+    return GzMenInserter(pDb).Insert(*this);
+}
+
+bool GzMenRecord::Load(const QString& strMonth_, const QString& strCode_, Database* pDb)
+{
+    Statement stmt = pDb->prepare(QStringLiteral(
+        "Select RTrim(KNO),RTrim(DW),RTrim(Fmt),RTrim(NA),RTrim(BANK) From GzMen Where TT=? And KNO=?"));
+    stmt.bindValues({strMonth_, strCode_});
+    if (!stmt.step())
+        return false;
+    *this = {stmt.textValue(0), stmt.textValue(1), stmt.textValue(2),
+             stmt.textValue(3), stmt.textValue(4), strMonth_};
+    return true;
+}

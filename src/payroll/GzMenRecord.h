@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// One employee in one month (a GzMen row). An employee is his code across
+// the months: a code occurs at most once a month and carries one name in
+// every month; department, format and bank account belong to the month.
+// Writes make every check before they change anything and run their changes
+// in one transaction, so a refusal (an error box) leaves the file as it was.
+struct GzMenRecord
+{
+    QString strCode;   // KNO, digits, the employee code length wide
+    QString strDept;   // DW
+    QString strFormat; // Fmt
+    QString strName;   // NA, at most 20 GBK bytes
+    QString strBank;   // BANK, at most 30 GBK bytes
+    QString strMonth;  // TT, "01" to "12"
+
+    bool operator==(const GzMenRecord& other) const = default;
+    void Clear() { *this = GzMenRecord(); }
+
+    // Changes the employee strOldCode of the record's month to this record:
+    // bank account in this month, name in every month, code in every month
+    // (with his values), department and format in this month.
+    bool Modify(const QString& strOldCode, Database* pDb) const;
+    // Deletes the employee of a month in which he has no values.
+    static bool Delete(const QString& strMonth, const QString& strCode, Database* pDb);
+    bool Insert(Database* pDb) const;
+    bool Load(const QString& strMonth, const QString& strCode, Database* pDb);
+
+    // The employees of a month in code order, restricted to a department and
+    // a format when they are not empty. Return the size of arr afterwards.
+    static int LoadMonth(const QString& strMonth, const QString& strDept, const QString& strFormat,
+                         QList<GzMenRecord>& arr, Database* pDb);
+    static int LoadForDepartments(const QString& strMonth, const QStringList& depts, const QString& strFormat,
+                                  QList<GzMenRecord>& arr, Database* pDb);
+    // The months that have employees, ascending.
+    static int LoadMonths(QStringList& months, Database* pDb);
+    // Each code of the department once, with its latest month there.
+    int LoadDepartmentPeople(const QString& strDept, QList<GzMenRecord>& arr, Database* pDb) const;
+    // Latest month, its lowest department and that one's lowest format as
+    // one text of five characters; "" without employees.
+    static QString GetDefaultSelection(Database* pDb);
+
+    // Inserts the employees of month strFrom of pFrom as month strTo of pTo,
+    // each checked as Insert does (a refusal shows its message and the copy
+    // goes on), in one transaction. Returns the number read; the codes
+    // inserted are appended to pInserted when given.
+    static int CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
+                         QStringList* pInserted = nullptr);
+    // Deletes the values of (month, employee, format).
+    static void ClearMonthValues(const QString& strCode, const QString& strFormat, const QString& strMonth,
+                                 Database* pDb);
+
+    // The largest code plus 1, nWidth digits wide.
+    static QString NextCode(int nWidth, Database* pDb);
+    // The employee code length (SysCsTab 9120/1): 2 without the row, 4 when
+    // it holds no positive number.
+    static int GetCodeLength(Database* pDb);
+    // The digits of the largest code; 0 without employees.
+    static int GetLongestCodeLength(Database* pDb);
+    // Rewrites every code of GzMen and GzVal to nLength digits (cutting or
+    // padding leading zeros) and stores the length, at once.
+    static bool ChangeCodeLength(int nLength, Database* pDb);
+
+private:
+    bool checkModify(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const;
+    void applyModify(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const;
+};
+
+using GzMenRecordArray = QList<GzMenRecord>;

@@ -1,0 +1,57 @@
+#include "payroll/GzMenRecord.h"
+
+#include "common/DbAccess.h"
+#include "common/QkNumber.h"
+#include "common/SysCsTabRow.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Transaction.h"
+
+namespace {
+const int kDefaultCodeLength = 2;
+const int kUnreadableCodeLength = 4;
+} // namespace
+
+QString GzMenRecord::NextCode(int nWidth, Database* pDb)
+{
+    const auto nLargest = qint64(QueryScalarDouble(pDb, QStringLiteral("Select Max(Val(KNO)) From GzMen")));
+    return GetZeroPaddedText(int(nLargest + 1), nWidth);
+}
+
+int GzMenRecord::GetCodeLength(Database* pDb)
+{
+    QStringList values;
+    CSysCsTabRow().ReadValues(CS_PAY_CODE_LENGTH, 1, &values, pDb);
+    if (values.isEmpty())
+        return kDefaultCodeLength;
+    const int nLength = StrToIntDef(values.first().trimmed(), 0);
+    return nLength > 0 ? nLength : kUnreadableCodeLength;
+}
+
+int GzMenRecord::GetLongestCodeLength(Database* pDb)
+{
+    if (!RowExists(pDb, QStringLiteral("Select 1 From GzMen"), {}))
+        return 0;
+    const auto nLargest = qint64(QueryScalarDouble(pDb, QStringLiteral("Select Max(Val(KNO)) From GzMen")));
+    return int(QString::number(nLargest).size());
+}
+
+bool GzMenRecord::ChangeCodeLength(int nLength, Database* pDb)
+{
+    const int nLongest = GetLongestCodeLength(pDb);
+    if (nLength < nLongest)
+        return RefuseWrite(QStringLiteral("员工代码不能少于%1位！").arg(nLongest));
+    const int nCurrent = GetCodeLength(pDb);
+    if (nLength == nCurrent)
+        return true;
+    const bool bShorter = nLength < nCurrent;
+    const QString set = bShorter ? QStringLiteral("substr(Trim(KNO),-?)") : QStringLiteral("?||Trim(KNO)");
+    const QVariant param = bShorter ? QVariant(nLength) : QVariant(QString(nLength - nCurrent, u'0'));
+    Transaction trans(*pDb);
+    for (const char* table : {"GzMen", "GzVal"})
+        pDb->execute(QStringLiteral("Update %1 Set KNO=%2").arg(QLatin1String(table), set), {param});
+    CSysCsTabRow row;
+    row.Set(CS_PAY_CODE_LENGTH, 1, QStringLiteral("员工代码长度"), QString::number(nLength));
+    row.Replace(row, pDb);
+    trans.commit();
+    return true;
+}

@@ -1,0 +1,102 @@
+#include "payroll/GzMenRecord.h"
+
+#include "payroll/GzMenInserter.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "platform/Transaction.h"
+
+int GzMenRecord::LoadMonth(const QString& strMonth_, const QString& strDept_, const QString& strFormat_,
+                           QList<GzMenRecord>& arr, Database* pDb)
+{
+    QString sql =
+        QStringLiteral("Select RTrim(KNO),RTrim(DW),RTrim(Fmt),RTrim(NA),RTrim(BANK) From GzMen Where TT=?");
+    QVariantList params = {strMonth_};
+    if (!strDept_.isEmpty()) {
+        sql += QStringLiteral(" And DW=?");
+        params.append(strDept_);
+    }
+    if (!strFormat_.isEmpty()) {
+        sql += QStringLiteral(" And Fmt=?");
+        params.append(strFormat_);
+    }
+    Statement stmt = pDb->prepare(sql + QStringLiteral(" Order By KNO"));
+    stmt.bindValues(params);
+    while (stmt.step())
+        arr.append({stmt.textValue(0), stmt.textValue(1), stmt.textValue(2), stmt.textValue(3),
+                    stmt.textValue(4), strMonth_});
+    return int(arr.size());
+}
+
+int GzMenRecord::LoadForDepartments(const QString& strMonth_, const QStringList& depts,
+                                    const QString& strFormat_, QList<GzMenRecord>& arr, Database* pDb)
+{
+    if (depts.size() == 1)
+        return LoadMonth(strMonth_, depts.first(), strFormat_, arr, pDb);
+    const qsizetype nBefore = arr.size();
+    LoadMonth(strMonth_, {}, strFormat_, arr, pDb);
+    const auto outside = [&depts](const GzMenRecord& r) { return !depts.contains(r.strDept); };
+    arr.erase(std::remove_if(arr.begin() + nBefore, arr.end(), outside), arr.end());
+    return int(arr.size());
+}
+
+int GzMenRecord::LoadMonths(QStringList& months, Database* pDb)
+{
+    Statement stmt = pDb->prepare(QStringLiteral("Select Distinct RTrim(TT) From GzMen Order By 1"));
+    while (stmt.step())
+        months.append(stmt.textValue(0));
+    return int(months.size());
+}
+
+int GzMenRecord::LoadDepartmentPeople(const QString& strDept_, QList<GzMenRecord>& arr, Database* pDb) const
+{
+    Statement stmt =
+        pDb->prepare(QStringLiteral("Select RTrim(TT),RTrim(KNO),RTrim(NA),RTrim(BANK) From GzMen "
+                                    "Where %1 And DW=? Order By KNO,TT")
+                         .arg(AllMonths()));
+    stmt.bind(1, strDept_);
+    while (stmt.step()) {
+        GzMenRecord r = *this;
+        r.strMonth = stmt.textValue(0);
+        r.strCode = stmt.textValue(1);
+        r.strName = stmt.textValue(2);
+        r.strBank = stmt.textValue(3);
+        if (!arr.isEmpty() && arr.last().strCode == r.strCode)
+            arr.last() = r;
+        else
+            arr.append(r);
+    }
+    return int(arr.size());
+}
+
+QString GzMenRecord::GetDefaultSelection(Database* pDb)
+{
+    Statement stmt = pDb->prepare(QStringLiteral("Select RTrim(TT),RTrim(DW),RTrim(Fmt) From GzMen "
+                                                 "Order By TT Desc,DW,Fmt Limit 1"));
+    if (!stmt.step())
+        return {};
+    return stmt.textValue(0) + stmt.textValue(1) + stmt.textValue(2);
+}
+
+int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
+                           QStringList* pInserted)
+{
+    GzMenRecordArray people;
+    LoadMonth(strFrom, {}, {}, people, pFrom);
+    Transaction trans(*pTo);
+    GzMenInserter inserter(pTo);
+    for (GzMenRecord& r : people) {
+        r.strMonth = strTo;
+        if (inserter.Insert(r) && pInserted)
+            pInserted->append(r.strCode);
+    }
+    trans.commit();
+    return int(people.size());
+}
+
+void GzMenRecord::ClearMonthValues(const QString& strCode_, const QString& strFormat_,
+                                   const QString& strMonth_, Database* pDb)
+{
+    pDb->execute(QStringLiteral("Delete From GzVal Where TT=? And KNO=? And FMT=?"),
+                 {strMonth_, strCode_, strFormat_});
+}

@@ -1,0 +1,130 @@
+#include "payroll/GzValRecord.h"
+
+#include "common/DbAccess.h"
+#include "common/QkNumber.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzMenRecord.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "platform/Transaction.h"
+
+#include <QHash>
+
+namespace {
+// " And DW=?" and " And FMT=?" for the restrictions given.
+QString restrict(const QString& strDept, const QString& strFormat, const char* formatColumn,
+                 QVariantList& params)
+{
+    QString sql;
+    if (!strDept.isEmpty()) {
+        sql += QStringLiteral(" And DW=?");
+        params.append(strDept);
+    }
+    if (!strFormat.isEmpty()) {
+        sql += QStringLiteral(" And %1=?").arg(QLatin1String(formatColumn));
+        params.append(strFormat);
+    }
+    return sql;
+}
+} // namespace
+
+int GzValRecord::LoadMonth(const QString& strMonth, const QString& strDept, const QString& strFormat,
+                           QList<GzValRecord>& arr, Database* pDb)
+{
+    QVariantList params = {strMonth};
+    const QString where = restrict(strDept, strFormat, "FMT", params);
+    Statement stmt = pDb->prepare(
+        QStringLiteral(
+            "Select My,RTrim(KNO),RTrim(DW),CAST(COL As INTEGER),RTrim(Sy) From GzVal Where TT=?") +
+        where);
+    stmt.bindValues(params);
+    while (stmt.step())
+        arr.append({stmt.textValue(1), stmt.textValue(2), int(stmt.longValue(3)), stmt.doubleValue(0),
+                    stmt.textValue(4)});
+    return int(arr.size());
+}
+
+int GzValRecord::LoadForDepartments(const QString& strMonth, const QStringList& depts,
+                                    const QString& strFormat, QList<GzValRecord>& arr, Database* pDb)
+{
+    if (depts.size() == 1)
+        return LoadMonth(strMonth, depts.first(), strFormat, arr, pDb);
+    const qsizetype nBefore = arr.size();
+    LoadMonth(strMonth, {}, strFormat, arr, pDb);
+    const QSet<QString> wanted(depts.begin(), depts.end());
+    const auto outside = [&wanted](const GzValRecord& r) { return !wanted.contains(r.strDept); };
+    arr.erase(std::remove_if(arr.begin() + nBefore, arr.end(), outside), arr.end());
+    return int(arr.size());
+}
+
+int GzValRecord::SumByDepartment(const QString& strMonth, const QString& strFormat, QList<GzValRecord>& arr,
+                                 Database* pDb)
+{
+    Statement stmt =
+        pDb->prepare(QStringLiteral("Select RTrim(DW),CAST(COL As INTEGER),Sum(My) From GzVal "
+                                    "Where TT=? And FMT=? Group By RTrim(DW),CAST(COL As INTEGER)"));
+    stmt.bindValues({strMonth, strFormat});
+    while (stmt.step()) {
+        GzValRecord r;
+        r.strDept = stmt.textValue(0);
+        r.nCol = int(stmt.longValue(1));
+        r.dMy = stmt.doubleValue(2);
+        arr.append(r);
+    }
+    return int(arr.size());
+}
+
+void GzValRecord::InsertAll(const QString& strMonth, const QString& strFormat, const QList<GzValRecord>& arr,
+                            Database* pDb)
+{
+    Transaction trans(*pDb);
+    Statement stmt =
+        pDb->prepare(QStringLiteral("Insert Into GzVal (TT,KNO,DW,FMT,COL,My,Sy) Values (?,?,?,?,?,?,?)"));
+    stmt.bind(1, strMonth);
+    stmt.bind(4, strFormat);
+    for (const GzValRecord& r : arr) {
+        stmt.reset();
+        stmt.bind(2, r.strCode);
+        stmt.bind(3, r.strDept);
+        stmt.bind(5, GetZeroPaddedText(r.nCol, 2));
+        stmt.bind(6, r.dMy);
+        stmt.bind(7, r.strSy);
+        stmt.exec();
+    }
+    trans.commit();
+}
+
+int GzValRecord::CountEmployees(const QString& strMonth, const QString& strDept, const QString& strFormat,
+                                Database* pDb)
+{
+    QVariantList params = {strMonth};
+    const QString where = restrict(strDept, strFormat, "Fmt", params);
+    return QueryScalarInt(pDb, QStringLiteral("Select Count(*) From GzMen Where TT=?") + where, params);
+}
+
+void GzValRecord::LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecord>& items, QStringList& texts,
+                                   Database* pDb)
+{
+    items.clear();
+    GzColRecord::LoadAllCodes(items, pDb);
+    const qsizetype n = items.size();
+    QHash<int, qsizetype> position; // item number -> index; the first of equal numbers
+    for (qsizetype j = n - 1; j >= 0; --j)
+        position.insert(items[j].Number(), j);
+    texts = QStringList(12 * n);
+    Statement stmt =
+        pDb->prepare(QStringLiteral("Select CAST(TT As INTEGER),My,CAST(COL As INTEGER),RTrim(Sy) "
+                                    "From GzVal Where %1 And KNO=?")
+                         .arg(AllMonths()));
+    stmt.bind(1, employee.strCode);
+    while (stmt.step()) {
+        const auto it = position.constFind(int(stmt.longValue(2)));
+        const int month = int(stmt.longValue(0));
+        if (it == position.cend() || month < 1 || month > 12)
+            continue;
+        const GzColRecord& item = items[*it];
+        texts[(month - 1) * n + *it] =
+            item.IsText() ? stmt.textValue(3) : QString::asprintf("%lf", stmt.doubleValue(1));
+    }
+}

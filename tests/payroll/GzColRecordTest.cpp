@@ -1,0 +1,146 @@
+#include "PayrollFixture.h"
+
+#include "forms/QkFormTemplate.h"
+#include "payroll/PayrollSql.h"
+
+class ItemTest : public PayrollTest
+{
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        addFormat("1");
+        addDept("01");
+    }
+
+    // A template of format 1 for every payroll type with the given column kinds.
+    void storeColumns(const QList<int>& kinds)
+    {
+        for (int nFlag : PAYROLL_FORM_FLAGS) {
+            CQkFormTemplate t;
+            t.SetKey(&db, nFlag, 1);
+            for (int kind : kinds) {
+                CQkFormColumn c;
+                c.Set(kind + 100, 1010, 0, 0, QString("栏%1/NUMBER/RIGHT/0/0/").arg(kind));
+                t.m_arrColumns.append(c);
+            }
+            ASSERT_TRUE(t.Save());
+        }
+    }
+
+    QList<CQkFormColumn> columns(int nFlag)
+    {
+        CQkFormTemplate t;
+        t.SetKey(&db, nFlag, 1);
+        t.LoadColumns();
+        return t.m_arrColumns;
+    }
+
+    QList<int> kinds(int nFlag)
+    {
+        QList<int> out;
+        for (const CQkFormColumn& c : columns(nFlag))
+            out.append(c.KindCode());
+        return out;
+    }
+};
+
+TEST_F(ItemTest, NewItemColumnGoesBeforeTheFirstHigherItem)
+{
+    const struct
+    {
+        const char* name;
+        QList<int> before;
+        QList<int> after;
+    } cases[] = {
+        {"between", {97, 98, 1, 2, 7}, {97, 98, 1, 2, 5, 7}},
+        {"last", {97, 98, 1, 2}, {97, 98, 1, 2, 5}},
+        {"first item", {97, 98, 9}, {97, 98, 5, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("Delete From gzCol");
+        storeColumns(c.before);
+        addItem("1", "05");
+        for (int nFlag : PAYROLL_FORM_FLAGS)
+            EXPECT_EQ(kinds(nFlag), c.after) << nFlag;
+    }
+    const QList<CQkFormColumn> cols = columns(145);
+    const CQkFormColumn& added = cols[2];
+    EXPECT_EQ(added.nType, 105);
+    EXPECT_EQ(added.nFact, 1010);
+    EXPECT_EQ(added.nLess, 0);
+    EXPECT_EQ(added.nMore, 2);
+    EXPECT_EQ(added.sFormula, "项目05/NUMBER/RIGHT/0/0/");
+}
+
+TEST_F(ItemTest, NewItemLeavesUncreatedTemplatesAndPaySlipsAlone)
+{
+    addItem("1", "05", false, 1);
+    EXPECT_EQ(count("Select Count(*) From QkFormFormula"), 0);
+    EXPECT_FALSE((GzColRecord{"05", "重复", "1", "", "0", 0}).Insert(&db));
+    EXPECT_EQ(messages.last(), "工资项目号重复!");
+}
+
+TEST_F(ItemTest, NumberItemTurnedTextZeroesItsValuesAndColumns)
+{
+    addItem("1", "03");
+    storeColumns({97, 98, 3});
+    for (const char* month : {"01", "02"}) {
+        addEmployee(month, "0001", "员工甲");
+        addValue(month, "0001", 3, 12.5);
+    }
+    GzColRecord item;
+    ASSERT_TRUE(item.Load("1", "03", &db));
+    item.nStr = 1;
+    item.strName = "备注";
+    ASSERT_TRUE(item.Modify("03", &db));
+    EXPECT_EQ(count("Select Count(*) From GzVal Where COL='03' And My=0"), 2);
+    for (int nFlag : PAYROLL_FORM_FLAGS)
+        EXPECT_EQ(columns(nFlag).value(2).sFormula, "备注/MDBSTRING/LEFT/0/0/") << nFlag;
+}
+
+TEST_F(ItemTest, RenumberedItemCarriesItsValuesAndColumns)
+{
+    addItem("1", "03");
+    addItem("1", "04");
+    storeColumns({97, 3});
+    addEmployee("01", "0001", "员工甲");
+    addValue("01", "0001", 3, 7);
+    EXPECT_FALSE((GzColRecord{"04", "项目03", "1", "", "0", 0}).Modify("03", &db));
+    EXPECT_EQ(messages.last(), "工资项目号重复,修改失败!");
+    ASSERT_TRUE((GzColRecord{"06", "项目06", "1", "", "0", 0}).Modify("03", &db));
+    EXPECT_EQ(count("Select Count(*) From GzVal Where COL='06' And My=7"), 1);
+    EXPECT_EQ(kinds(170), QList<int>({97, 6}));
+}
+
+TEST_F(ItemTest, DeletingAnItemWithValuesIsRefused)
+{
+    addItem("1", "03");
+    addItem("1", "04");
+    storeColumns({97, 3, 4});
+    addEmployee("05", "0001", "员工甲");
+    addValue("05", "0001", 3, 1);
+    GzColRecord item{"", "", "1", "", "", 0};
+    EXPECT_FALSE(item.Delete("03", &db));
+    EXPECT_EQ(messages.last(), "此工资项目已有工资数据!");
+    ASSERT_TRUE(item.Delete("04", &db));
+    EXPECT_EQ(count("Select Count(*) From gzCol"), 1);
+    EXPECT_EQ(kinds(179), QList<int>({97, 3}));
+    item.ClearValues("03", &db);
+    EXPECT_EQ(count("Select Count(*) From GzVal"), 0);
+}
+
+TEST_F(ItemTest, AllCodesTakeTheLowestFormat)
+{
+    addFormat("2");
+    addFormat("3");
+    ASSERT_TRUE((GzColRecord{"04", "二的", "3", "", "0", 0}).Insert(&db));
+    ASSERT_TRUE((GzColRecord{"04", "一的", "2", "a+b", "1", 1}).Insert(&db));
+    addItem("3", "01");
+    GzColRecordArray items;
+    EXPECT_EQ(GzColRecord::LoadAllCodes(items, &db), 2);
+    EXPECT_EQ(items.value(1), (GzColRecord{"04", "一的", "2", "a+b", "1", 1}));
+    GzColRecordArray three;
+    EXPECT_EQ(GzColRecord::LoadFormat("3", three, &db), 2);
+}
