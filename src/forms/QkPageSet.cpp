@@ -2,6 +2,7 @@
 
 #include "common/DefaultCellFont.h"
 #include "common/QkDbset.h"
+#include "platform/Transaction.h"
 #include "shell/QkApp.h"
 
 #include <utility>
@@ -165,6 +166,7 @@ void CQkPageSet::loadWidths(Database* pDb, int nFlag, const QString& strKey)
 
 void CQkPageSet::Save(Database* pDb, int nFlag, const QString& strKey) const
 {
+    Transaction trans(*pDb);
     pDb->execute(QStringLiteral("Delete From QKPAGESET Where nFlag=? And sFieldMode=?"), {nFlag, strKey});
     pDb->execute(QStringLiteral("Delete From QKFONT Where nFlag=? And sFieldMode=?"), {nFlag, strKey});
 
@@ -194,6 +196,7 @@ void CQkPageSet::Save(Database* pDb, int nFlag, const QString& strKey) const
     for (int i = 0; i < m_arrWidths.size(); ++i)
         pDb->execute(QStringLiteral("Insert Into FIELDWIDTH(NFLAG,SFIELDMODE,NFIELD,NWIDTH) Values(?,?,?,?)"),
                      {nFlag, strKey, i, m_arrWidths[i]});
+    trans.commit();
 }
 
 void CQkPageSet::CreatePageTables(Database* pDb)

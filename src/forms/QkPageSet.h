@@ -29,8 +29,8 @@ public:
     // the stored (portrait) form.
     void LoadDefaults(int nFlag, const QString& strKey);
     void Load(Database* pDb, int nFlag, const QString& strKey);
-    // Replaces the stored rows of (nFlag, key). Errors throw; statements
-    // already run stay done.
+    // Replaces the stored rows of (nFlag, key) in one transaction. Errors
+    // throw and leave the rows as they were.
     void Save(Database* pDb, int nFlag, const QString& strKey) const;
 
     static void CreatePageTables(Database* pDb);
