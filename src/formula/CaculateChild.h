@@ -19,6 +19,8 @@
 //
 // Nested evaluators (for variables and arguments) get a copy of the
 // variables, report references and positions, but open their own databases.
+struct QkSqlClause;
+
 class CCaculateChild : public CCaculate
 {
 public:
@@ -67,17 +69,20 @@ public:
     // "5" or "3:5" (the ends swapped when the second is lower) into nFirst and
     // nLast. -207.
     bool ParseMonthList(const QString& strText, int& nFirst, int& nLast);
-    // Replaces a ";"-separated list of month expressions by an SQL condition on
-    // strColumn: mode 0 the months and ranges, mode 1 before the month, mode 2
-    // up to the month (one month only in modes 1 and 2: -209 for a list, -208
-    // for a range). strColumn2, when given, adds a condition on it. -207.
-    bool BuildMonthCondition(QString& strList, int nMode, const QString& strColumn,
-                             const QString& strColumn2);
-    // Replaces a ";"-separated list of codes (or expressions giving codes;
-    // "*" and "?" as wildcards) by an SQL condition that selects each code and
-    // every code that begins with it and strSuffix. Quotes inside codes are
-    // doubled.
-    bool BuildCodeCondition(QString& strList, const QString& strColumn, const QString& strSuffix);
+    // The SQL condition on strColumn that a ";"-separated list of month
+    // expressions stands for, its months as bound values: mode 0 the months
+    // and ranges, mode 1 before the month, mode 2 up to the month (one month
+    // only in modes 1 and 2: -209 for a list, -208 for a range). strColumn2,
+    // when given, adds a condition on it. -207. Column names are the caller's
+    // constants.
+    bool BuildMonthCondition(const QString& strList, int nMode, const QString& strColumn,
+                             const QString& strColumn2, QkSqlClause& clause);
+    // The SQL condition on strColumn that a ";"-separated list of codes (or
+    // expressions giving codes; "*" and "?" as wildcards) stands for: each code
+    // and every code that begins with it and strSuffix. The codes reach the
+    // clause only as bound values.
+    bool BuildCodeCondition(const QString& strList, const QString& strColumn, const QString& strSuffix,
+                            QkSqlClause& clause);
     // The functions zw, bb, qrx, bsj, rownum and colnum.
     bool CallReportFunction(const QString& strName, const QString& strArgs, QString& strResult, int& nType);
 

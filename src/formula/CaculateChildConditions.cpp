@@ -1,5 +1,6 @@
 #include "formula/CaculateChild.h"
 
+#include "common/QkData.h"
 #include "common/QkField.h"
 #include "common/QkString.h"
 #include "formula/FormulaNumber.h"
@@ -22,13 +23,6 @@ QStringList splitList(const QString& strList)
 QString monthText(int nMonth)
 {
     return QString::asprintf("%2d", nMonth).replace(u' ', u'0');
-}
-
-// text inside single quotes of an SQL literal.
-QString quoted(const QString& text)
-{
-    QString inner = text;
-    return inner.replace(u'\'', QLatin1String("''"));
 }
 } // namespace
 
@@ -53,13 +47,14 @@ bool CCaculateChild::ParseMonthList(const QString& strText, int& nFirst, int& nL
     return true;
 }
 
-bool CCaculateChild::BuildMonthCondition(QString& strList, int nMode, const QString& strColumn,
-                                         const QString& strColumn2)
+bool CCaculateChild::BuildMonthCondition(const QString& strList, int nMode, const QString& strColumn,
+                                         const QString& strColumn2, QkSqlClause& clause)
 {
     const QStringList items = splitList(strList);
     if (nMode != 0 && items.size() > 1)
         return fail(ERR_MONTH_LIST);
     QStringList terms;
+    QVariantList params;
     QString lastMonth;
     for (const QString& item : items) {
         QString value;
@@ -72,46 +67,53 @@ bool CCaculateChild::BuildMonthCondition(QString& strList, int nMode, const QStr
         if (nFirst != nLast) {
             if (nMode != 0)
                 return fail(ERR_MONTH_RANGE);
-            terms.append(
-                QStringLiteral("(%1>='%2' AND %1<='%3')").arg(strColumn, lastMonth, monthText(nLast)));
+            terms.append(QStringLiteral("(%1>=? AND %1<=?)").arg(strColumn));
+            params << lastMonth << monthText(nLast);
         } else {
             const QLatin1String op(nMode == 1 ? "<" : nMode == 2 ? "<=" : "=");
-            terms.append(strColumn + op + u'\'' + lastMonth + u'\'');
+            terms.append(strColumn + op + u'?');
+            params << lastMonth;
         }
     }
     QString condition = terms.join(QStringLiteral(" OR "));
     if (!strColumn2.isEmpty()) {
-        if (nMode == 1)
-            condition += QStringLiteral(" OR (%1='%2' AND %3='')").arg(strColumn, lastMonth, strColumn2);
-        else if (nMode != 2)
+        if (nMode == 1) {
+            condition += QStringLiteral(" OR (%1=? AND %2='')").arg(strColumn, strColumn2);
+            params << lastMonth;
+        } else if (nMode != 2) {
             condition = QStringLiteral("(%1) AND %2<>''").arg(condition, strColumn2);
+        }
     }
-    strList = u'(' + condition + u')';
+    clause = {u'(' + condition + u')', params};
     return true;
 }
 
-bool CCaculateChild::BuildCodeCondition(QString& strList, const QString& strColumn, const QString& strSuffix)
+bool CCaculateChild::BuildCodeCondition(const QString& strList, const QString& strColumn,
+                                        const QString& strSuffix, QkSqlClause& clause)
 {
     static const QString kCodeChars = QStringLiteral("0123456789-;*?");
     int nType = 0;
-    if (!IsAllInSet(strList, kCodeChars + u'"')) {
+    QString list = strList;
+    if (!IsAllInSet(list, kCodeChars + u'"')) {
         QString value;
-        if (!EvaluateSub(strList, value, &nType, false, false))
+        if (!EvaluateSub(list, value, &nType, false, false))
             return false;
-        strList = value;
+        list = value;
     }
     QStringList terms;
-    for (const QString& item : splitList(strList)) {
+    QVariantList params;
+    for (const QString& item : splitList(list)) {
         QString code = item;
         if (!IsAllInSet(item, kCodeChars) && !EvaluateSub(item, code, &nType, false, false))
             return false;
-        const QString text = quoted(code);
-        const QString children = QStringLiteral("%1 Like '%2%3*'").arg(strColumn, text, quoted(strSuffix));
-        if (code.contains(u'*') || code.contains(u'?'))
-            terms.append(QStringLiteral("Rtrim(%1) Like '%2' Or %3").arg(strColumn, text, children));
-        else
-            terms.append(QStringLiteral("%1='%2' Or %3").arg(strColumn, text, children));
+        if (code.contains(u'*') || code.contains(u'?')) {
+            terms.append(QStringLiteral("Rtrim(%1) Like ? Or %1 Like ?").arg(strColumn));
+            params << code << code + LikeLiteral(strSuffix) + u'*';
+        } else {
+            terms.append(QStringLiteral("%1=? Or %1 Like ?").arg(strColumn));
+            params << code << LikeLiteral(code + strSuffix) + u'*';
+        }
     }
-    strList = u'(' + terms.join(QStringLiteral(" OR ")) + u')';
+    clause = {u'(' + terms.join(QStringLiteral(" OR ")) + u')', params};
     return true;
 }

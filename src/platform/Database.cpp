@@ -239,7 +239,7 @@ void Database::reopenAfterExport(const QString& strKey)
 
 void Database::execute(const QString& strSql, const QVariantList& params)
 {
-    Statement stmt(m_db, AdaptJetStatement(strSql));
+    Statement stmt = prepare(strSql);
     stmt.bindValues(params);
     stmt.exec();
 }
@@ -251,7 +251,9 @@ int Database::changes() const
 
 Statement Database::prepare(const QString& strSql)
 {
-    return Statement(m_db, AdaptJetStatement(strSql));
+    Statement stmt(m_db, AdaptJetStatement(strSql));
+    stmt.m_pFaultAfter = &m_nFaultAfter;
+    return stmt;
 }
 
 void Database::beginTransaction()

@@ -90,6 +90,12 @@ public:
     void rollback();
     int transactionDepth() const { return m_nTransDepth; }
 
+    // For tests: the next nStatements runs of writing statements succeed and
+    // the one after fails with DatabaseError, writing nothing; then the
+    // countdown ends. Reading statements and transaction control do not
+    // count. A negative nStatements ends the countdown.
+    void setFaultAfter(int nStatements) { m_nFaultAfter = nStatements; }
+
     QStringList tableNames();
     QList<FieldInfo> fields(const QString& strTable); // throws when the table is missing
 
@@ -109,4 +115,5 @@ private:
     Mode m_mode = Mode::Shared;
     bool m_bEncrypted = false;
     int m_nTransDepth = 0;
+    int m_nFaultAfter = -1; // writing statements still to succeed; -1 none fails
 };

@@ -221,27 +221,6 @@ bool isTextType(const QString& upper)
            upper.startsWith(QLatin1String("LONGTEXT")) || upper.startsWith(QLatin1String("STRING"));
 }
 
-// Splits the column list of a CREATE TABLE at top-level commas.
-QStringList splitTopLevel(const QString& body)
-{
-    QStringList parts;
-    int depth = 0;
-    qsizetype begin = 0;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const QChar c = body[i];
-        if (c == QLatin1Char('('))
-            ++depth;
-        else if (c == QLatin1Char(')'))
-            --depth;
-        else if (c == QLatin1Char(',') && depth == 0) {
-            parts.append(body.mid(begin, i - begin));
-            begin = i + 1;
-        }
-    }
-    parts.append(body.mid(begin));
-    return parts;
-}
-
 QString adaptColumn(const QString& column)
 {
     static const QRegularExpression re(
@@ -269,17 +248,23 @@ QString adaptCreateTable(const QString& sql)
     const qsizetype close = sql.lastIndexOf(QLatin1Char(')'));
     if (open < 0 || close < open)
         return sql;
-    QStringList columns = splitTopLevel(sql.mid(open + 1, close - open - 1));
-    for (QString& column : columns) {
-        const QString head = column.trimmed().toUpper();
-        const bool constraint =
-            head.startsWith(QLatin1String("CONSTRAINT")) || head.startsWith(QLatin1String("PRIMARY")) ||
-            head.startsWith(QLatin1String("UNIQUE")) || head.startsWith(QLatin1String("FOREIGN")) ||
-            head.startsWith(QLatin1String("CHECK"));
-        if (!constraint)
+    QStringList columns = SplitTableElements(sql.mid(open + 1, close - open - 1));
+    for (QString& column : columns)
+        if (!IsTableConstraint(column))
             column = adaptColumn(column);
-    }
     return sql.left(open + 1) + columns.join(QLatin1Char(',')) + sql.mid(close);
+}
+
+// ALTER TABLE ... ADD [COLUMN] definition: the definition as in a CREATE TABLE.
+QString adaptAddColumn(const QString& sql)
+{
+    static const QRegularExpression addColumn(
+        QStringLiteral(R"(^(\s*ALTER\s+TABLE\s+(?:\[[^\]]+\]|"[^"]+"|\w+)\s+ADD\s+(?:COLUMN\s+)?)(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = addColumn.match(sql);
+    if (!m.hasMatch() || IsTableConstraint(m.captured(2)))
+        return sql;
+    return m.captured(1) + adaptColumn(m.captured(2));
 }
 
 // Left and Right are keywords of SQLite (LEFT JOIN): their function calls,
@@ -345,6 +330,8 @@ QString AdaptJetStatement(const QString& strSql)
         QRegularExpression::CaseInsensitiveOption);
     if (createTable.match(strSql).hasMatch())
         return adaptCreateTable(strSql);
+    if (strSql.trimmed().startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive))
+        return adaptAddColumn(strSql);
     if (!strSql.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive) &&
         !strSql.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive))
         return renameKeywordFunctions(strSql);
@@ -354,6 +341,54 @@ QString AdaptJetStatement(const QString& strSql)
     if (const auto m = dropIndex.match(strSql); m.hasMatch())
         return QStringLiteral("DROP INDEX ") + indexNameFor(m.captured(1), m.captured(2));
     return strSql;
+}
+
+QStringList SplitTableElements(const QString& strBody)
+{
+    QStringList parts;
+    int depth = 0;
+    QChar quote;
+    qsizetype begin = 0;
+    for (qsizetype i = 0; i < strBody.size(); ++i) {
+        const QChar c = strBody[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+        } else if (c == QLatin1Char('[')) {
+            quote = QLatin1Char(']');
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            parts.append(strBody.mid(begin, i - begin));
+            begin = i + 1;
+        }
+    }
+    parts.append(strBody.mid(begin));
+    return parts;
+}
+
+bool IsTableConstraint(const QString& strElement)
+{
+    static const QRegularExpression head(QStringLiteral(R"(^\s*(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return head.match(strElement).hasMatch();
+}
+
+QString ColumnNameOf(const QString& strElement)
+{
+    static const QRegularExpression name(QStringLiteral(R"re(^\s*(?:\[([^\]]+)\]|"([^"]+)"|(\w+)))re"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    if (IsTableConstraint(strElement))
+        return {};
+    const QRegularExpressionMatch m = name.match(strElement);
+    for (int i = 1; i <= 3; ++i)
+        if (m.hasCaptured(i) && !m.captured(i).isEmpty())
+            return m.captured(i);
+    return {};
 }
 
 FieldType FieldTypeOf(const QString& strDeclared, int* pSize)

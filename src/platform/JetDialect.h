@@ -19,6 +19,14 @@ void RegisterJetFunctions(sqlite3* db);
 // keeps both in one namespace. Other statements come back unchanged.
 QString AdaptJetStatement(const QString& strSql);
 
+// The elements of a table definition's bracketed list (column definitions and
+// table constraints), split at the commas outside brackets and quotes.
+QStringList SplitTableElements(const QString& strBody);
+// True when an element is a table constraint rather than a column.
+bool IsTableConstraint(const QString& strElement);
+// The column an element defines, without quotes; "" for a table constraint.
+QString ColumnNameOf(const QString& strElement);
+
 // The field type that a declared column type stands for, and its length.
 FieldType FieldTypeOf(const QString& strDeclared, int* pSize = nullptr);
 

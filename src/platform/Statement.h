@@ -55,8 +55,12 @@ public:
     QVariant value(int nColumn) const;
 
 private:
+    friend class Database;
+
     void check(int rc, const char* what) const;
+    void countTowardsFault();
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    int* m_pFaultAfter = nullptr; // the connection's test countdown, see Database::setFaultAfter
 };

@@ -5,6 +5,7 @@
 #include "common/QkDbset.h"
 #include "common/QkLogTask.h"
 #include "platform/Message.h"
+#include "platform/Transaction.h"
 #include "shell/QkApp.h"
 
 namespace {
@@ -35,6 +36,7 @@ void CMonthStartArray::Load(Database* pDb)
 
 void CMonthStartArray::ResetDefaults(Database* pDb, int nYear)
 {
+    Transaction trans(*pDb);
     pDb->execute(QStringLiteral("Delete From SysCsTab Where CS=4"));
     for (int n = 1; n <= 12; ++n)
         pDb->execute(QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,?,?,?)"),
@@ -42,6 +44,7 @@ void CMonthStartArray::ResetDefaults(Database* pDb, int nYear)
                       QStringLiteral("%1%2").arg(nYear * 100 + n).arg(QStringLiteral("01"))});
     pDb->execute(QStringLiteral("Insert Into SysCsTab(CS,CSN,CSNA,CSVAL) Values(4,13,'十二月结束日',?)"),
                  {QString::number(nYear) + QStringLiteral("1231")});
+    trans.commit();
 }
 
 int CMonthStartArray::CountValidRows(Database* pDb)

@@ -22,7 +22,8 @@ class CMonthStartArray : public QList<CMonthStartRow>
 public:
     // Replaces the rows with the file's, in CsN order. Errors throw.
     void Load(Database* pDb);
-    // Writes the default calendar of nYear (first days of the months, 31 Dec).
+    // Writes the default calendar of nYear (first days of the months, 31 Dec)
+    // in one transaction: errors throw and leave the calendar as it was.
     static void ResetDefaults(Database* pDb, int nYear);
     // The number of well-formed rows: 13 for a complete calendar.
     static int CountValidRows(Database* pDb);

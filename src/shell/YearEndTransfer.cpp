@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "common/QkLogTask.h"
+#include "platform/Transaction.h"
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
 #include "shell/QkEnvironment.h"
@@ -34,22 +35,32 @@ bool CYearEndTransfer::IsItemEmpty(Database* pDb, const QString& strTables)
     return true;
 }
 
-QList<int> CYearEndTransfer::Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
-                                      int nFromYear, int nToYear,
-                                      const std::function<void(const QString&)>& pStatus)
+QList<int> CYearEndTransfer::TransferItems(CQkApp& app, const QList<int>& codes, Database* pSrc,
+                                           Database* pDst, const std::function<void(const QString&)>& pStatus)
 {
     QList<int> failed;
     for (int code : codes) {
         CQkDataType* pType = app.FindDataType(code / 1000);
         bool ok = false;
         try {
+            Transaction trans(*pDst);
             ok = pType && pType->TransferItem(code / 100 % 10, code % 100, pSrc, pDst, pStatus);
+            if (ok)
+                trans.commit();
         } catch (const DatabaseError&) {
             ok = false;
         }
         if (!ok)
             failed.append(code);
     }
+    return failed;
+}
+
+QList<int> CYearEndTransfer::Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
+                                      int nFromYear, int nToYear,
+                                      const std::function<void(const QString&)>& pStatus)
+{
+    const QList<int> failed = TransferItems(app, codes, pSrc, pDst, pStatus);
     if (failed.isEmpty())
         CQkLogTask(6, QStringLiteral("转账：%1到%2").arg(nFromYear).arg(nToYear));
     return failed;

@@ -21,9 +21,13 @@ public:
     // True when none of the blank-separated tables holds a row (or a table is missing).
     static bool IsItemEmpty(Database* pDb, const QString& strTables);
 
-    // Runs the items (codes of CQkApp::GetTransferItems) from pSrc into pDst;
-    // when all succeeded logs "转账：<from>到<to>". pStatus shows the modules'
-    // progress texts. Returns the codes of the items that failed.
+    // Runs the items (codes of CQkApp::GetTransferItems) from pSrc into pDst,
+    // each in a transaction of its own: an item that fails or throws leaves
+    // pDst as it was before the item. pStatus shows the modules' progress
+    // texts. Returns the codes of the items that failed.
+    static QList<int> TransferItems(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
+                                    const std::function<void(const QString&)>& pStatus);
+    // TransferItems, and when all succeeded logs "转账：<from>到<to>".
     static QList<int> Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
                                int nFromYear, int nToYear,
                                const std::function<void(const QString&)>& pStatus);

@@ -175,6 +175,37 @@ TEST_F(PrintJobTest, JobEndsWhenPageSetupClearsTheContinueFlag)
     EXPECT_EQ(pageTexts(), QStringList({"Page 1", "Page 2"}));
 }
 
+// Regression: the job's own loop prepared each page twice and carried what a
+// page's preparation set on the painter into the next pages.
+TEST_F(PrintJobTest, PagePreparationHoldsForItsPageOnly)
+{
+    class ShiftingJob : public PagesJob
+    {
+    public:
+        using PagesJob::PagesJob;
+        int m_nPrepared = 0;
+
+    protected:
+        void OnPrepareDC(PrintContext* pDC, PrintInfo* pInfo) override
+        {
+            ++m_nPrepared;
+            pDC->Painter().translate(1000, 0);
+            PagesJob::OnPrepareDC(pDC, pInfo);
+        }
+    };
+    ShiftingJob job(3);
+    job.DoPrint(Cmd::FilePrintDirect);
+    EXPECT_EQ(job.m_nPrepared, 3);
+    const QList<PdfWord> words = PdfWords(strFile);
+    ASSERT_EQ(words.size(), 6);
+    for (const PdfWord& word : words) {
+        SCOPED_TRACE(word.nPage);
+        if (word.strText == "Page") {
+            EXPECT_NEAR(word.xMin, words[0].xMin, 0.5);
+        }
+    }
+}
+
 TEST_F(PrintJobTest, CancelledDialogPrintsNothing)
 {
     bDialogOk = false;

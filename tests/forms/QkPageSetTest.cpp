@@ -111,3 +111,34 @@ TEST_F(PageSetFileTest, NewYearFileHasTheTablesAndASaveIsWholeOrNothing)
     EXPECT_EQ(count("Select Count(*) From QKPAGESET Where nFlag=170"), 1) << "rolled back";
     EXPECT_EQ(count("Select Count(*) From QKFONT Where nFlag=170"), 4);
 }
+
+TEST_F(PageSetTest, FailedSaveKeepsWhatWasStored)
+{
+    CQkPageSet stored;
+    stored.PageRow = 30;
+    stored.m_arrWidths = {8, 12, 5};
+    stored.m_lfHead.lfWeight = 700;
+    stored.Save(&db, 170, "3");
+
+    CQkPageSet changed = stored;
+    changed.PageRow = 40;
+    changed.m_arrWidths = {1, 2};
+    changed.m_lfHead.lfWeight = 400;
+    // Each of the writes in turn fails: two deletes, the page, four fonts, a
+    // delete and two widths.
+    for (int nFault = 0; nFault < 10; ++nFault) {
+        SCOPED_TRACE(nFault);
+        db.setFaultAfter(nFault);
+        EXPECT_THROW(changed.Save(&db, 170, "3"), DatabaseError);
+        CQkPageSet loaded;
+        loaded.Load(&db, 170, "3");
+        EXPECT_FALSE(loaded != stored);
+        EXPECT_EQ(loaded.m_arrWidths, stored.m_arrWidths);
+    }
+    db.setFaultAfter(10);
+    changed.Save(&db, 170, "3");
+    db.setFaultAfter(-1);
+    CQkPageSet loaded;
+    loaded.Load(&db, 170, "3");
+    EXPECT_EQ(loaded.PageRow, 40);
+}

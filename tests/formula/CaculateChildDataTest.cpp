@@ -1,6 +1,7 @@
 #include "YearFile.h"
 
 #include "common/DbAccess.h"
+#include "common/QkData.h"
 #include "formula/CaculateChild.h"
 
 #include <QDir>
@@ -157,9 +158,10 @@ TEST_F(CaculateChildData, DefaultMonthVariablesFollowTheCalendar)
     calc.m_defaultRef.m_nYear = 2024;
     calc.m_defaultRef.m_nMonth = 3;
     calc.m_defaultRef.m_nDay = 4;
-    QString list = "#y1";
-    ASSERT_TRUE(calc.BuildMonthCondition(list, 0, "COL", ""));
-    EXPECT_EQ(list, "((COL>='01' AND COL<='02'))");
+    QkSqlClause clause;
+    ASSERT_TRUE(calc.BuildMonthCondition("#y1", 0, "COL", "", clause));
+    EXPECT_EQ(clause.strText, "((COL>=? AND COL<=?))");
+    EXPECT_EQ(clause.params, QVariantList({"01", "02"}));
     EXPECT_EQ(evaluate(calc, "pzt(2)").error, -15);
     EXPECT_EQ(evaluate(calc, "#z").text, db.path());
     // Without a calendar the month of the date.

@@ -1,5 +1,6 @@
 #include "YearFile.h"
 
+#include "common/QkData.h"
 #include "common/QkDbset.h"
 #include "formula/CaculateChild.h"
 
@@ -29,12 +30,22 @@ QString errorText(CCaculateChild& calc)
     return text;
 }
 
+// The bound values of a clause, blank-separated.
+QString paramText(const QkSqlClause& clause)
+{
+    QStringList values;
+    for (const QVariant& value : clause.params)
+        values << value.toString();
+    return values.join(' ');
+}
+
 // The values of one column of the rows a condition selects, in order.
-QStringList selected(Database& db, const QString& column, const QString& table, const QString& condition)
+QStringList selected(Database& db, const QString& column, const QString& table, const QkSqlClause& condition)
 {
     QK_Dbset rs(0, 0, 1, &db);
     rs.m_aTextName = {column};
-    rs.Open(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1").arg(column, table, condition));
+    rs.Open(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %1").arg(column, table, condition.strText),
+            condition.params);
     QStringList values;
     for (; !rs.IsEOF(); rs.MoveNext())
         values.append(rs.m_aText[0]);
@@ -120,21 +131,22 @@ TEST_F(YearFileTest, MonthConditionsSelectTheirMonths)
         int mode;
         const char* column2;
         const char* condition; // empty: fails with error
+        const char* params;
         int error;
         const char* months; // selected from 01..12 (and TT of months 02 and 04 empty)
     };
     const Case cases[] = {
-        {"1;3:5", 0, "", "(COL='01' OR (COL>='03' AND COL<='05'))", 0, "01 03 04 05"},
-        {"5:3", 0, "", "((COL>='03' AND COL<='05'))", 0, "03 04 05"},
-        {"\"1:\"+str(1+2)", 0, "", "((COL>='01' AND COL<='03'))", 0, "01 02 03"},
-        {"1:4", 0, "TT", "(((COL>='01' AND COL<='04')) AND TT<>'')", 0, "01 03"},
-        {"4", 1, "", "(COL<'04')", 0, "01 02 03"},
-        {"4", 1, "TT", "(COL<'04' OR (COL='04' AND TT=''))", 0, "01 02 03 04"},
-        {"4", 2, "TT", "(COL<='04')", 0, "01 02 03 04"},
-        {"1:5", 1, "", "", -208, ""},
-        {"1:5", 2, "", "", -208, ""},
-        {"1;2", 2, "", "", -209, ""},
-        {"1:#y", 0, "", "", -207, ""},
+        {"1;3:5", 0, "", "(COL=? OR (COL>=? AND COL<=?))", "01 03 05", 0, "01 03 04 05"},
+        {"5:3", 0, "", "((COL>=? AND COL<=?))", "03 05", 0, "03 04 05"},
+        {"\"1:\"+str(1+2)", 0, "", "((COL>=? AND COL<=?))", "01 03", 0, "01 02 03"},
+        {"1:4", 0, "TT", "(((COL>=? AND COL<=?)) AND TT<>'')", "01 04", 0, "01 03"},
+        {"4", 1, "", "(COL<?)", "04", 0, "01 02 03"},
+        {"4", 1, "TT", "(COL<? OR (COL=? AND TT=''))", "04 04", 0, "01 02 03 04"},
+        {"4", 2, "TT", "(COL<=?)", "04", 0, "01 02 03 04"},
+        {"1:5", 1, "", "", "", -208, ""},
+        {"1:5", 2, "", "", "", -208, ""},
+        {"1;2", 2, "", "", "", -209, ""},
+        {"1:#y", 0, "", "", "", -207, ""},
     };
     db.execute("CREATE TABLE M(COL CHAR(2),TT CHAR(2))");
     for (int m = 1; m <= 12; ++m)
@@ -142,47 +154,55 @@ TEST_F(YearFileTest, MonthConditionsSelectTheirMonths)
     CCaculateChild calc;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        QString list = QString::fromUtf8(c.list);
+        QkSqlClause clause;
         calc.m_nError = 0;
-        const bool ok = calc.BuildMonthCondition(list, c.mode, "COL", c.column2);
+        const bool ok = calc.BuildMonthCondition(QString::fromUtf8(c.list), c.mode, "COL", c.column2, clause);
         if (c.error != 0) {
             EXPECT_FALSE(ok);
             EXPECT_EQ(calc.m_nError, c.error);
             continue;
         }
         ASSERT_TRUE(ok) << calc.m_nError;
-        EXPECT_EQ(list, QString::fromUtf8(c.condition));
-        EXPECT_EQ(selected(db, "COL", "M", list).join(' '), c.months);
+        EXPECT_EQ(clause.strText, QString::fromUtf8(c.condition));
+        EXPECT_EQ(paramText(clause), c.params);
+        EXPECT_EQ(selected(db, "COL", "M", clause).join(' '), c.months);
     }
 }
 
 TEST_F(YearFileTest, CodeConditionsSelectExactlyTheirCodes)
 {
     db.execute("INSERT INTO GzDw VALUES('3''', 'quote')");
+    db.execute("INSERT INTO GzDw VALUES('1#', 'hash')");
     struct Case
     {
         const char* list;
         const char* suffix;
         const char* condition;
+        const char* params;
         const char* codes;
     };
+    const char* const kOneCode = "(KNo=? Or KNo Like ?)";
     const Case cases[] = {
-        {"101;2*", "", "(KNo='101' Or KNo Like '101*' OR Rtrim(KNo) Like '2*' Or KNo Like '2**')",
+        {"101;2*", "", "(KNo=? Or KNo Like ? OR Rtrim(KNo) Like ? Or KNo Like ?)", "101 101* 2* 2**",
          "101 1011 2 201 2A"},
-        {"10?", "", "(Rtrim(KNo) Like '10?' Or KNo Like '10?*')", "101 1011 102"},
-        {"10", "1", "(KNo='10' Or KNo Like '101*')", "10 101 1011"},
-        // An expression is evaluated, and a quote in a code stays inside the literal.
-        {"\"20\"+\"1\"", "", "(KNo='201' Or KNo Like '201*')", "201"},
-        {"\"3\"+\"'\"", "", "(KNo='3''' Or KNo Like '3''*')", "3'"},
-        {"\"2\";3", "", "(KNo='2' Or KNo Like '2*' OR KNo='3' Or KNo Like '3*')", "2 201 2A 3 3'"},
+        {"10?", "", "(Rtrim(KNo) Like ? Or KNo Like ?)", "10? 10?*", "101 1011 102"},
+        {"10", "1", kOneCode, "10 101*", "10 101 1011"},
+        // An expression is evaluated; what it gives is a value, never SQL.
+        {"\"20\"+\"1\"", "", kOneCode, "201 201*", "201"},
+        {"\"3\"+\"'\"", "", kOneCode, "3' 3'*", "3'"},
+        {"\"2\";3", "", "(KNo=? Or KNo Like ? OR KNo=? Or KNo Like ?)", "2 2* 3 3*", "2 201 2A 3 3'"},
+        // A plain code is a prefix: Jet's other wildcards in it are literal.
+        {"\"1#\"", "", kOneCode, "1# 1[#]*", "1#"},
     };
     CCaculateChild calc;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        QString list = QString::fromUtf8(c.list);
-        ASSERT_TRUE(calc.BuildCodeCondition(list, "KNo", c.suffix)) << calc.m_nError;
-        EXPECT_EQ(list, QString::fromUtf8(c.condition));
-        EXPECT_EQ(selected(db, "KNo", "GzDw", list).join(' '), QString::fromUtf8(c.codes));
+        QkSqlClause clause;
+        ASSERT_TRUE(calc.BuildCodeCondition(QString::fromUtf8(c.list), "KNo", c.suffix, clause))
+            << calc.m_nError;
+        EXPECT_EQ(clause.strText, QString::fromUtf8(c.condition));
+        EXPECT_EQ(paramText(clause), QString::fromUtf8(c.params));
+        EXPECT_EQ(selected(db, "KNo", "GzDw", clause).join(' '), QString::fromUtf8(c.codes));
     }
 }
 

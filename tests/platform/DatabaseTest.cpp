@@ -249,3 +249,43 @@ TEST_F(JetDatabase, OnlyOneStatementAtATime)
     EXPECT_THROW(db.execute("INSERT INTO T VALUES (1); DROP TABLE T"), DatabaseError);
     EXPECT_EQ(db.tableNames(), QStringList{"T"});
 }
+
+TEST_F(JetDatabase, AddedCharColumnsCompareWithoutCaseAndRefuseLongTexts)
+{
+    db.execute("CREATE TABLE OPR (OPNO CHAR(3))");
+    db.execute("INSERT INTO OPR VALUES ('101')");
+    for (const char* sql : {"ALTER TABLE OPR ADD COLUMN PSDHASH CHAR(4)", "alter table [OPR] add NA Text(4)"})
+        db.execute(sql);
+    db.execute("UPDATE OPR SET PSDHASH='abc', NA='工资'");
+    EXPECT_EQ(scalar(db, "SELECT OPNO FROM OPR WHERE PSDHASH='ABC' AND NA='工资'").toString(), "101");
+    EXPECT_THROW(db.execute("UPDATE OPR SET PSDHASH='abcde'"), DatabaseError);
+    EXPECT_THROW(db.execute("UPDATE OPR SET NA='工资a'"), DatabaseError) << "5 GBK bytes in Text(4)";
+    EXPECT_EQ(db.fields("OPR")[1].declaredType, "CHAR(4)");
+}
+
+TEST_F(JetDatabase, FaultHookFailsTheChosenWritingStatement)
+{
+    db.execute("CREATE TABLE T (A Long)");
+    Statement insert = db.prepare("INSERT INTO T VALUES (?)");
+    db.setFaultAfter(2);
+    {
+        Transaction trans(db); // transaction control and reading do not count
+        EXPECT_EQ(scalar(db, "SELECT Count(*) FROM T").toInt(), 0);
+        insert.bind(1, 1);
+        insert.exec();
+        insert.reset();
+        insert.bind(1, 2);
+        insert.exec();
+        insert.reset();
+        insert.bind(1, 3);
+        EXPECT_THROW(insert.exec(), DatabaseError);
+        trans.commit();
+    }
+    db.execute("INSERT INTO T VALUES (4)"); // the countdown has ended
+    EXPECT_EQ(scalar(db, "SELECT group_concat(A) FROM T").toString(), "1,2,4");
+
+    db.setFaultAfter(0);
+    db.setFaultAfter(-1);
+    db.execute("INSERT INTO T VALUES (5)");
+    EXPECT_EQ(scalar(db, "SELECT Count(*) FROM T").toInt(), 4);
+}

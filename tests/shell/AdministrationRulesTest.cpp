@@ -20,9 +20,11 @@ public:
                       const std::function<void(const QString&)>& status) override
     {
         calls.append(QString("transfer %1 %2").arg(nGroup).arg(nItem));
+        pDst->execute("INSERT INTO GzFmt VALUES ('1')");
+        if (nItem == 8) // a second step, which a test may make fail
+            pDst->execute("INSERT INTO GzFmt VALUES ('2')");
         if (nItem == 9)
             return false;
-        pDst->execute("INSERT INTO GzFmt VALUES ('1')");
         if (status)
             status("01");
         return true;
@@ -72,6 +74,12 @@ TEST(YearEndTransfer, RunsTheChosenItemsThroughTheirModules)
     EXPECT_EQ(CYearEndTransfer::Transfer(app, {6009, 3000}, &src, &dst, 2023, 2024, {}),
               QList<int>({6009, 3000}))
         << "a failing item and an item of no module";
+    EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM GzFmt"), 1) << "the failing item wrote nothing";
+
+    dst.setFaultAfter(1);
+    EXPECT_EQ(CYearEndTransfer::Transfer(app, {6008, 6000}, &src, &dst, 2023, 2024, {}), QList<int>{6008});
+    EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM GzFmt"), 2)
+        << "none of the broken item's steps stayed";
 }
 
 TEST(AccountSetSearch, ListsFoldersWithAYearFileThatOpens)

@@ -167,6 +167,11 @@ TEST_F(MainFrameTest, ClosingKeepsTheTemplateBoxState)
     frame.TemplateBox()->SelectTab(5);
     frame.SaveFrameState();
     EXPECT_EQ(row.GetValue(CS_FRAME_STATE, -2), "0") << "a tab outside the list is stored as the first";
+
+    frame.PlaceTemplateBox(320, 180, CQkDockBar::Right);
+    app.m_dbParam.setFaultAfter(1); // the first row's delete succeeds, its insert fails
+    frame.SaveFrameState();
+    EXPECT_EQ(row.GetValue(CS_FRAME_STATE, -1), "300 180 59421") << "the stored state is kept";
 }
 
 TEST_F(MainFrameTest, BackgroundPictureIsCopiedForTheUser)

@@ -85,3 +85,17 @@ TEST_F(MonthStartTest, ModulesMayRefuseAChange)
     EXPECT_FALSE(months.ChangeMonthStart(app, &db, 1, "2024025", 2024));
     EXPECT_EQ(rec.texts(), QStringList{"设置无效,时期应为8位数字!"});
 }
+
+TEST_F(MonthStartTest, FailedResetKeepsTheCalendar)
+{
+    for (int nFault : {0, 1, 7, 13}) {
+        SCOPED_TRACE(nFault);
+        db.setFaultAfter(nFault);
+        EXPECT_THROW(CMonthStartArray::ResetDefaults(&db, 2025), DatabaseError);
+        CMonthStartArray stored;
+        stored.Load(&db);
+        ASSERT_EQ(stored.size(), 13);
+        EXPECT_EQ(stored[0].m_strDate, "20240101");
+        EXPECT_EQ(stored[12].m_strDate, "20241231");
+    }
+}

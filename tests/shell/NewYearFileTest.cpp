@@ -143,6 +143,36 @@ TEST_F(NewYearFileDlgTest, LaterYearIsFilledFromTheNearestEarlierYear)
     EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM SysCsTab WHERE Cs=9000"), 0);
 }
 
+// Regression: the quick transfer said "结转完毕！" whatever its items did.
+TEST_F(NewYearFileDlgTest, QuickTransferReportsItsFailedItems)
+{
+    // Item 2 writes a row and then fails: its row must not stay.
+    class Module : public TestModule
+    {
+    public:
+        Module() : TestModule(6) { transferItems = {1, 2}; }
+        bool TransferItem(int, int nItem, Database*, Database* pDst,
+                          const std::function<void(const QString&)>&) override
+        {
+            pDst->execute("INSERT INTO SysCsTab(Cs,CsN,CsNa,CsVal) VALUES(7000,?,'','')", {nItem});
+            return nItem == 1;
+        }
+    } module;
+    app.AddDataType(&module);
+    installPageTables(app);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(app.makeYearFile(file("2023"), 2023));
+    CNewYearFileDlg dlg(app, folder);
+    dlg.yearEdit()->setText("2024");
+    rec.answer({Msg::IdYes, Msg::IdYes});
+    dlg.accept();
+    EXPECT_EQ(rec.last(), "下列项目未能结转：\n2");
+
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, file("2024")));
+    EXPECT_EQ(QueryScalarString(&db, "SELECT group_concat(CsN) FROM SysCsTab WHERE Cs=7000"), "1");
+}
+
 TEST_F(NewYearFileDlgTest, AFailedCopyLeavesNoHalfMadeFile)
 {
     QDir().mkpath(folder);

@@ -11,7 +11,9 @@
 #include "platform/ui/FontFromLogFont.h"
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintableView.h"
 #include "platform/ui/Printers.h"
+#include "platform/ui/ViewPrinting.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -26,14 +28,6 @@ QWidget* mainWindow()
         if (qobject_cast<QMainWindow*>(pWidget))
             return pWidget;
     return nullptr;
-}
-
-// Lets pending events through between pages; the run stops when the
-// printer gave up.
-bool continuePrinting(const QPrinter& printer)
-{
-    QCoreApplication::processEvents();
-    return printer.printerState() != QPrinter::Aborted && printer.printerState() != QPrinter::Error;
 }
 
 // A printer's file target without a file name asks for one; cancelling
@@ -65,6 +59,26 @@ private:
     bool m_bAsked = false;
 };
 } // namespace
+
+// The job's pages as the views' print loop sees them.
+class CQkPrintJob::JobPages : public PrintableView
+{
+public:
+    explicit JobPages(CQkPrintJob& job) : m_job(job) {}
+
+    bool preparePrinting(PrintInfo&) override { return true; }
+    void preparePage(PrintContext& dc, PrintInfo& info) override { m_job.OnPrepareDC(&dc, &info); }
+    void printPage(PrintContext& dc, PrintInfo& info) override
+    {
+        m_job.OnPrint(&dc, &info);
+        // The main window is disabled while the job runs; pending events
+        // (repaints) go through between pages.
+        QCoreApplication::processEvents();
+    }
+
+private:
+    CQkPrintJob& m_job;
+};
 
 CQkPrintJob::CQkPrintJob() : m_nPaperWidth(2100), m_nPaperLength(2970), m_pAppPrinter(&AppPrinter::Instance())
 {
@@ -117,35 +131,11 @@ void CQkPrintJob::DoPrint(unsigned nCmdID)
         return;
     }
 
-    const int nFrom = qBound(info.m_nMinPage, info.m_nFromPage, info.m_nMaxPage);
-    const int nTo = qBound(info.m_nMinPage, info.m_nToPage, info.m_nMaxPage);
-    const int nStep = nTo >= nFrom ? 1 : -1;
-    bool bError = false;
-    bool bFirstPage = true; // the document's first page starts with the document
-    for (int nPage = nFrom;; nPage += nStep) {
-        info.m_nCurPage = nPage;
-        OnPrepareDC(&dc, &info);
-        if (!info.m_bContinuePrinting)
-            break;
-        info.m_rectDraw = QRect(0, 0, dc.HorzRes(), dc.VertRes());
-        if (!bFirstPage && !dc.NewPage()) {
-            bError = true;
-            break;
-        }
-        bFirstPage = false;
-        OnPrepareDC(&dc, &info);
-        OnPrint(&dc, &info);
-        if (!continuePrinting(printer)) {
-            bError = true;
-            break;
-        }
-        if (nPage == nTo)
-            break;
-    }
-    if (bError)
-        dc.Abort();
-    else
+    JobPages pages(*this);
+    if (PrintPages(pages, dc, info))
         dc.End();
+    else
+        dc.Abort();
 
     if (pMainWnd)
         pMainWnd->setEnabled(true);

@@ -8,8 +8,8 @@ class PrintContext;
 struct PrintInfo;
 
 // Prints without a document view: a job carries a paper size and print
-// fields and runs its own print loop, calling its virtual operations where a
-// view's printing would call the view's. The base job prints its fields on
+// fields and is printed by the views' page loop (PrintPages), its virtual
+// operations standing where a view's printing calls the view's. The base job prints its fields on
 // one page (overlay printing onto pre-printed forms); derived jobs replace
 // the page preparation and drawing.
 //
@@ -42,7 +42,8 @@ public:
 protected:
     // Prepares paper and page range, then returns DoPreparePrinting; false prints nothing.
     virtual bool OnPreparePrinting(PrintInfo* pInfo);
-    // Before each page; clearing m_bContinuePrinting ends the document.
+    // Before each page; clearing m_bContinuePrinting ends the document. What
+    // it sets on the painter holds for this page only.
     virtual void OnPrepareDC(PrintContext* pDC, PrintInfo* pInfo);
     // Once, when the printer's context exists and before the document starts.
     virtual void OnBeginPrinting(PrintContext* pDC, PrintInfo* pInfo);
@@ -56,4 +57,7 @@ protected:
     bool DoPreparePrinting(PrintInfo* pInfo);
 
     AppPrinter* m_pAppPrinter; // the printer jobs print on; not owned
+
+private:
+    class JobPages;
 };

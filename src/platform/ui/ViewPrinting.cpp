@@ -11,6 +11,15 @@
 
 #include <algorithm>
 
+namespace {
+bool printerGaveUp(const PrintContext& dc)
+{
+    const QPrinter* pPrinter = dc.Printer();
+    return pPrinter &&
+           (pPrinter->printerState() == QPrinter::Aborted || pPrinter->printerState() == QPrinter::Error);
+}
+} // namespace
+
 void NormalisePageRange(PrintInfo& info)
 {
     info.m_nMaxPage = std::max(info.m_nMaxPage, info.m_nMinPage);
@@ -43,6 +52,8 @@ bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info)
         info.m_rectDraw = QRect(0, 0, dc.HorzRes(), dc.VertRes());
         view.printPage(dc, info);
         painter.restore();
+        if (printerGaveUp(dc))
+            return false;
         if (nPage == nTo)
             break;
     }

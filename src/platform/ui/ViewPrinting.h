@@ -19,7 +19,7 @@ void ShowPrintPreview(PrintableView& view, QPrinter& printer, QWidget* pParent);
 // The page loop shared by printing and the preview: pages from info's first to
 // its last (backwards when the range runs so), each prepared and printed on a
 // page of its own, until the range ends or the view stops the run. dc must have
-// begun. False when the printer refused a new page.
+// begun. False when the printer refused a new page or gave up.
 bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info);
 
 // Puts the page range to its normal form before a run: the last page not below

@@ -9,7 +9,7 @@
 #include "shell/NewYearFile.h"
 #include "shell/OperatorPassword.h"
 #include "shell/QkApp.h"
-#include "shell/QkDataType.h"
+#include "shell/YearEndTransfer.h"
 
 #include <QDir>
 #include <QFile>
@@ -191,9 +191,13 @@ bool CNewYearFileDlg::CreateYearFile(const QString& strFolder, int nYear)
                                        Msg::YesNoCancel | Msg::IconQuestion);
         if (answer == Msg::IdYes) {
             wait.Show();
-            Transfer(&src, &db);
+            const QStringList failed = Transfer(&src, &db);
             wait.Hide();
-            ShowMessage(QStringLiteral("结转完毕！"), Msg::IconInformation);
+            if (failed.isEmpty())
+                ShowMessage(QStringLiteral("结转完毕！"), Msg::IconInformation);
+            else
+                ShowMessage(QStringLiteral("下列项目未能结转：\n") + failed.join(QLatin1Char('\n')),
+                            Msg::IconError);
         }
         return true;
     } catch (const DatabaseError& e) {
@@ -204,14 +208,15 @@ bool CNewYearFileDlg::CreateYearFile(const QString& strFolder, int nYear)
     }
 }
 
-void CNewYearFileDlg::Transfer(Database* pSrc, Database* pDst)
+QStringList CNewYearFileDlg::Transfer(Database* pSrc, Database* pDst)
 {
     QList<int> codes;
     QStringList names, tables;
     m_app.GetTransferItems(&codes, &names, &tables);
-    for (const int nCode : codes)
-        if (CQkDataType* pType = m_app.FindDataType(nCode / 1000))
-            pType->TransferItem(nCode / 100 % 10, nCode % 100, pSrc, pDst, {});
+    QStringList failed;
+    for (const int nCode : CYearEndTransfer::TransferItems(m_app, codes, pSrc, pDst, {}))
+        failed.append(names.value(codes.indexOf(nCode)));
+    return failed;
 }
 
 void CNewYearFileDlg::keyPressEvent(QKeyEvent* pEvent)

@@ -44,7 +44,8 @@ protected:
 
 private:
     bool CreateYearFile(const QString& strFolder, int nYear);
-    void Transfer(Database* pSrc, Database* pDst);
+    // The quick year-end transfer of every item; the names of those that failed.
+    QStringList Transfer(Database* pSrc, Database* pDst);
     void OnBrowse();
     void Refill();
     QStringList Years() const;

@@ -396,13 +396,11 @@ void CQkMainFrm::SaveFrameState()
             nTab = 0;
         try {
             CSysCsTabRow row(&m_app.m_dbParam), state;
-            row.Delete(CS_FRAME_STATE, -1);
             state.Set(CS_FRAME_STATE, -1, QString(),
                       QStringLiteral("%1 %2 %3").arg(nWidth).arg(nHeight).arg(pBox->m_nDockBarID));
-            row.Insert(state);
-            row.Delete(CS_FRAME_STATE, -2);
+            row.Replace(state);
             state.Set(CS_FRAME_STATE, -2, QStringLiteral("初始模块标签索引"), QString::number(nTab));
-            row.Insert(state);
+            row.Replace(state);
         } catch (const DatabaseError&) {
             // The window's state is a convenience: it is not worth a message at exit.
         }
