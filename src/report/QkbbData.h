@@ -149,6 +149,9 @@ public:
     bool IsSameBbInfo4(const CQkbbData* pOther) const;
     void ReadBbInfo5(int nNo, Database* pDb);
     void WriteBbInfo5(int nNo, Database* pDb) const;
+    // The rows of the cells that differ from pSaved, a report of the same
+    // shape whose rows the table holds; the same rows as WriteBbInfo5 gives.
+    void WriteChangedBbInfo5(int nNo, const CQkbbData* pSaved, Database* pDb) const;
     bool IsSameBbInfo5(const CQkbbData* pOther) const;
     void ReadBbInfo6(int nNo, const QString& sSubNo, bool bCellsOnly, Database* pDb);
     void WriteBbInfo6(int nNo, const QString& sSubNo, bool bWholeText, Database* pDb) const;

@@ -18,6 +18,20 @@ constexpr int kMaxCopyRight = 10;  // bbInfo sCopyRight
 
 const char* const kLayerNames[] = {"母表内容", "取数公式", "审核公式", "子表内容"};
 
+// A few changed cells are rewritten alone; a report whose shape changed, or
+// with many changes, is rewritten whole.
+void writeChangedTexts(const CQkbbData& current, const CQkbbData& saved, int nNo, Database* pDb)
+{
+    int nChanged = 0;
+    if (current.nRowNum == saved.nRowNum && current.nColNum == saved.nColNum)
+        for (int t = 0; t < current.arrCellText.size(); ++t)
+            nChanged += current.arrCellText[t] != saved.arrCellText.value(t);
+    if (nChanged > 0 && nChanged <= current.CellCount() / 4)
+        current.WriteChangedBbInfo5(nNo, &saved, pDb);
+    else
+        current.WriteBbInfo5(nNo, pDb);
+}
+
 QString tooLong(const QString& what, int nMax)
 {
     return QStringLiteral("%1超长（最多%2字节），不能存盘！").arg(what).arg(nMax);
@@ -96,8 +110,10 @@ bool CQkbbData::SaveChangedToDatabase(const CQkbbData* pSaved, bool bCompare, in
         WriteBbInfo3(nNo, pDb);
     if (bAll || !IsSameBbInfo4(pSaved))
         WriteBbInfo4(nNo, pDb);
-    if (bAll || !IsSameBbInfo5(pSaved))
+    if (bAll)
         WriteBbInfo5(nNo, pDb);
+    else if (!IsSameBbInfo5(pSaved))
+        writeChangedTexts(*this, *pSaved, nNo, pDb);
     if (bChild)
         WriteBbInfo6(nNo, sSubNo, false, pDb);
     varList.m_nSoft = kReportModule;

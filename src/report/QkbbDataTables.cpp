@@ -69,6 +69,17 @@ private:
     Statement m_st;
 };
 
+// The bbInfo5 rows of one cell: its non-empty parts 0 to 2, "'" as 0x0F.
+void insertCellParts(RowInserter& rows, int nNo, int nx, int ny, const QByteArray& cell)
+{
+    static const QString flags[3] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+    const QList<QByteArray> parts = cell.split(CELL_PART_SEPARATOR);
+    for (int n = 0; n < 3 && n < parts.size(); ++n)
+        if (!parts[n].isEmpty())
+            rows.insert(nNo, flags[n], nx, ny,
+                        CellBytesToText(QByteArray(parts[n]).replace('\'', kStoredQuote)));
+}
+
 int columnOf(const Statement& st, const char* name)
 {
     const int n = st.columnIndex(QLatin1String(name));
@@ -383,13 +394,25 @@ void CQkbbData::WriteBbInfo5(int nNo, Database* pDb) const
 {
     deleteRows(pDb, QLatin1String("bbInfo5"), nNo);
     RowInserter rows(pDb, QStringLiteral("Insert into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(?,?,?,?,?)"));
-    const QString flags[3] = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
     for (int t = 0; t < arrCellText.size() && nColNum > 0; ++t) {
-        const QList<QByteArray> parts = arrCellText[t].split(CELL_PART_SEPARATOR);
-        for (int n = 0; n < 3 && n < parts.size(); ++n)
-            if (!parts[n].isEmpty())
-                rows.insert(nNo, flags[n], t % nColNum + 1, t / nColNum + 1,
-                            CellBytesToText(QByteArray(parts[n]).replace('\'', kStoredQuote)));
+        insertCellParts(rows, nNo, t % nColNum + 1, t / nColNum + 1, arrCellText[t]);
+    }
+}
+
+void CQkbbData::WriteChangedBbInfo5(int nNo, const CQkbbData* pSaved, Database* pDb) const
+{
+    Q_ASSERT(pSaved->nRowNum == nRowNum && pSaved->nColNum == nColNum);
+    RowInserter rows(pDb, QStringLiteral("Insert into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(?,?,?,?,?)"));
+    Statement remove = pDb->prepare(
+        QStringLiteral("Delete From bbInfo5 Where nNo=? And sFlg In ('0','1','2') And nx=? And ny=?"));
+    for (int t = 0; t < arrCellText.size() && nColNum > 0; ++t) {
+        if (arrCellText[t] == pSaved->arrCellText.value(t))
+            continue;
+        const int nx = t % nColNum + 1, ny = t / nColNum + 1;
+        remove.bindValues({nNo, nx, ny});
+        remove.exec();
+        remove.reset();
+        insertCellParts(rows, nNo, nx, ny, arrCellText[t]);
     }
 }
 

@@ -173,8 +173,20 @@ TEST_F(ReportTables, ComparedSaveWritesOnlyChangedTables)
     EXPECT_EQ(count("Select nScrFact From bbInfo1 Where nNo=4"), 55);
     EXPECT_EQ(count("Select Count(*) From bbInfo5 Where sFlg='9'"), 1);
 
+    // One changed cell rewrites only its own text rows.
     current.arrCellText[3] = "new";
     ASSERT_TRUE(current.SaveChangedToDatabase(&saved, true, 4, QString(), &db));
+    EXPECT_EQ(column(db, "Select sFlg||sValue From bbInfo5 Where nx=2 And ny=2"), QStringList{"0new"});
+    EXPECT_EQ(count("Select Count(*) From bbInfo5 Where sFlg='9'"), 1);
+    CQkbbData back;
+    ASSERT_TRUE(back.LoadFromDatabase(4, QString(), false, &db));
+    EXPECT_EQ(back.arrCellText[3], "new\x01\x01");
+    EXPECT_EQ(back.arrCellText[0], saved.arrCellText[0]);
+
+    // Many changed cells rewrite the table whole.
+    CQkbbData many = current;
+    many.arrCellText[0] = many.arrCellText[1] = "x";
+    ASSERT_TRUE(many.SaveChangedToDatabase(&current, true, 4, QString(), &db));
     EXPECT_EQ(count("Select Count(*) From bbInfo5 Where sFlg='9'"), 0);
     EXPECT_EQ(count("Select Count(*) From bbInfo4 Where sFlg='9'"), 1);
     EXPECT_EQ(count("Select Count(*) From bbInfo3 Where sFlg='9'"), 1);
