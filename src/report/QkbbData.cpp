@@ -87,6 +87,7 @@ void CQkbbData::SizeAttributes()
 
 QByteArray CQkbbData::CopyRangeText(const QByteArray& block, int nCol, int nRow)
 {
+    Q_ASSERT(nCol >= 0 && nRow >= 0 && arrCellText.size() == CellCount());
     const BlockText text(block);
     QByteArray result;
     for (int i = 0; i < text.nRows && nRow + i < nRowNum; ++i) {

@@ -174,7 +174,7 @@ public:
 
     // The operator-facing text naming the first text that does not fit its
     // column; empty when all fit.
-    QString CheckColumnLengths(const QString& sSubNo, bool bWholeText, bool bChild) const;
+    QString CheckColumnLengths(const QString& sSubNo, bool bWholeText) const;
 
     // Report files (QkbbDataFiles.cpp), in the encoding of the table archive
     // (common/BakStream.h): 4-byte little-endian ints; a text is its GBK bytes

@@ -38,8 +38,9 @@ QString tooLong(const QString& what, int nMax)
 }
 } // namespace
 
-QString CQkbbData::CheckColumnLengths(const QString& sSubNo, bool bWholeText, bool bChild) const
+QString CQkbbData::CheckColumnLengths(const QString& sSubNo, bool bWholeText) const
 {
+    const bool bChild = !sSubNo.isEmpty();
     if (GbkLength(sNa) > kMaxName)
         return tooLong(QStringLiteral("表名"), kMaxName);
     if (GbkLength(srptNo) > kMaxReportNo)
@@ -94,7 +95,7 @@ bool CQkbbData::SaveChangedToDatabase(const CQkbbData* pSaved, bool bCompare, in
                                       Database* pDb)
 {
     const bool bChild = !sSubNo.isEmpty();
-    if (const QString error = CheckColumnLengths(sSubNo, false, bChild); !error.isEmpty()) {
+    if (const QString error = CheckColumnLengths(sSubNo, false); !error.isEmpty()) {
         ShowMessage(error, Msg::IconError);
         return false;
     }
@@ -128,7 +129,7 @@ bool CQkbbData::SaveChangedToDatabase(const CQkbbData* pSaved, bool bCompare, in
 bool CQkbbData::SaveToDatabase(int nNo, const QString& sSubNo, bool bWholeText, Database* pDb)
 {
     const bool bChild = !sSubNo.isEmpty();
-    if (const QString error = CheckColumnLengths(sSubNo, bWholeText, bChild); !error.isEmpty()) {
+    if (const QString error = CheckColumnLengths(sSubNo, bWholeText); !error.isEmpty()) {
         ShowMessage(error, Msg::IconError);
         return false;
     }
