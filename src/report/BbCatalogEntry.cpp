@@ -1,0 +1,236 @@
+#include "report/BbCatalogEntry.h"
+
+#include "common/DbAccess.h"
+#include "common/QkDbset.h"
+#include "common/QkNumber.h"
+#include "platform/Database.h"
+#include "platform/Message.h"
+#include "platform/Transaction.h"
+#include "report/QkbbData.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kReportModule = 3;
+constexpr int kMaxSubNo = 15;
+const QString kCopyPrefix = QStringLiteral("复件_");
+
+// Rows of report nNo whose path lies below path: a literal prefix test, so no
+// character of a path acts as a pattern.
+const QString kBelow = QStringLiteral("substr(sSubNo,1,?)=?");
+
+QVariantList below(const QString& path)
+{
+    return {int(path.size()) + 1, path + u'\\'};
+}
+} // namespace
+
+CBbCatalogEntry::CBbCatalogEntry(int no, const QString& subNo, const QString& name, const QString& reportNo)
+    : nNo(no), sSubNo(subNo), sNa(name), srptNo(reportNo)
+{
+}
+
+void CBbCatalogEntry::Clear()
+{
+    *this = CBbCatalogEntry();
+}
+
+bool CBbCatalogEntry::IsSame(const CBbCatalogEntry& other) const
+{
+    return nNo == other.nNo && sSubNo == other.sSubNo && sNa == other.sNa && srptNo == other.srptNo;
+}
+
+bool CBbCatalogEntry::Load(int no, const QString& subNo, Database* pDb)
+{
+    CBbCatalogArray arr;
+    if (LoadList(QStringLiteral("Where nNo=? And sSubNo=?"), {no, subNo}, arr, pDb) == 0)
+        return false;
+    *this = arr.first();
+    return true;
+}
+
+int CBbCatalogEntry::FindIn(int no, const QString& subNo, const CBbCatalogArray& arr)
+{
+    for (int i = 0; i < arr.size(); ++i)
+        if (arr[i].nNo == no && arr[i].sSubNo == subNo) {
+            *this = arr[i];
+            return i;
+        }
+    return -1;
+}
+
+int CBbCatalogEntry::LoadList(const QString& strCondition, const QVariantList& params, CBbCatalogArray& arr,
+                              Database* pDb)
+{
+    QK_Dbset rs(1, 0, 3, pDb);
+    rs.m_aLongName = {QStringLiteral("nNo")};
+    rs.m_aTextName = {QStringLiteral("Expr1001"), QStringLiteral("Expr1002"), QStringLiteral("Expr1003")};
+    rs.Open(QStringLiteral("Select nNo,rtrim(sSubNo),rtrim(sNa),rtrim(srptNo) From bbInfo7 ") + strCondition,
+            params);
+    for (; !rs.IsEOF(); rs.MoveNext())
+        arr.append(CBbCatalogEntry(int(rs.m_aLong[0]), rs.m_aText[0], rs.m_aText[1], rs.m_aText[2]));
+    return int(arr.size());
+}
+
+bool CBbCatalogEntry::Save(const CBbCatalogEntry& old, Database* pDb) const
+{
+    if (IsSame(old))
+        return true;
+    return sSubNo.isEmpty() ? SaveMother(old, pDb) : SaveChild(old, pDb);
+}
+
+bool CBbCatalogEntry::SaveChild(const CBbCatalogEntry& old, Database* pDb) const
+{
+    if (nNo != old.nNo || old.sSubNo.isEmpty())
+        return false;
+    QString error;
+    {
+        Transaction transaction(*pDb);
+        pDb->execute(QStringLiteral("Update bbInfo7 Set sSubNo=?,sNa=?,srptNo=? Where nNo=? And sSubNo=?"),
+                     {sSubNo, sNa, srptNo, nNo, old.sSubNo});
+        int nLongest = int(old.sSubNo.size());
+        CBbCatalogArray rows;
+        LoadList(QStringLiteral("Where nNo=? And (sSubNo=? Or ") + kBelow + u')',
+                 QVariantList{nNo, old.sSubNo} + below(old.sSubNo), rows, pDb);
+        for (const CBbCatalogEntry& row : rows)
+            nLongest = std::max(nLongest, int(row.sSubNo.size()));
+        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=?"),
+                           {nNo, sSubNo}) != 1)
+            error = QStringLiteral("该子表已存在！");
+        else if (sSubNo.size() + nLongest - old.sSubNo.size() > kMaxSubNo)
+            error = QStringLiteral("修改成目标表号后表号超长！");
+        else if (sSubNo != old.sSubNo) {
+            const QVariantList params = QVariantList{sSubNo, int(old.sSubNo.size()) + 1, nNo, old.sSubNo};
+            pDb->execute(QStringLiteral(
+                             "Update bbInfo6 Set sSubNo=?||substr(sSubNo,?) Where nNo=? And (sSubNo=? Or ") +
+                             kBelow + u')',
+                         params + below(old.sSubNo));
+            pDb->execute(QStringLiteral("Update bbInfo7 Set sSubNo=?||substr(sSubNo,?) Where nNo=? And ") +
+                             kBelow,
+                         QVariantList{sSubNo, int(old.sSubNo.size()) + 1, nNo} + below(old.sSubNo));
+        }
+        if (error.isEmpty())
+            transaction.commit();
+    }
+    if (!error.isEmpty())
+        ShowMessage(error, Msg::Ok);
+    return error.isEmpty();
+}
+
+bool CBbCatalogEntry::SaveMother(const CBbCatalogEntry& old, Database* pDb) const
+{
+    if (!old.sSubNo.isEmpty())
+        return false;
+    {
+        Transaction transaction(*pDb);
+        pDb->execute(QStringLiteral("Update bbInfo Set nNo=?,sNa=? Where nNo=?"), {nNo, sNa, old.nNo});
+        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {nNo}) == 1) {
+            pDb->execute(QStringLiteral("Update bbInfo7 Set sNa=?,srptNo=? Where nNo=? And sSubNo=''"),
+                         {sNa, srptNo, old.nNo});
+            if (nNo != old.nNo) {
+                for (int n = 1; n <= 7; ++n)
+                    pDb->execute(QStringLiteral("Update bbInfo%1 Set nNo=? Where nNo=?").arg(n),
+                                 {nNo, old.nNo});
+                pDb->execute(QStringLiteral("Update QKVAR Set nNo=? Where nSoft=? And nNo=?"),
+                             {nNo, kReportModule, old.nNo});
+            }
+            transaction.commit();
+            return true;
+        }
+    }
+    ShowMessage(QStringLiteral("该报表已存在！"), Msg::Ok);
+    return false;
+}
+
+void CBbCatalogEntry::Delete(int no, const QString& subNo, Database* pDb)
+{
+    Transaction transaction(*pDb);
+    if (!subNo.isEmpty()) {
+        for (const char* table : {"bbInfo6", "bbInfo7"})
+            pDb->execute(
+                QStringLiteral("Delete From %1 Where nNo=? And (sSubNo=? Or ").arg(QLatin1String(table)) +
+                    kBelow + u')',
+                QVariantList{no, subNo} + below(subNo));
+    } else {
+        pDb->execute(QStringLiteral("Delete From bbInfo Where nNo=?"), {no});
+        for (int n = 1; n <= 7; ++n)
+            pDb->execute(QStringLiteral("Delete From bbInfo%1 Where nNo=?").arg(n), {no});
+        pDb->execute(QStringLiteral("Delete From QKVAR Where nSoft=? And nNo=?"), {kReportModule, no});
+    }
+    transaction.commit();
+}
+
+bool CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Database* pSrc)
+{
+    CQkbbData data;
+    if (!data.LoadFromDatabase(nSrcNo, QString(), false, pSrc))
+        return false;
+    int nNewNo = nSrcNo;
+    if (QueryScalarInt(pDst, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=''"),
+                       {nSrcNo}) > 0) {
+        nNewNo = QueryScalarInt(pDst, QStringLiteral("Select 1+iif(Count(*)>0,max(nNo),0) From bbInfo"));
+        if (!data.sNa.startsWith(kCopyPrefix))
+            data.sNa = kCopyPrefix + data.sNa;
+    }
+    Transaction transaction(*pDst);
+    if (!data.SaveToDatabase(nNewNo, QString(), false, pDst))
+        return false;
+    QK_Dbset rs(0, 0, 1, pSrc);
+    rs.m_aTextName = {QStringLiteral("sSubNo")};
+    rs.Open(QStringLiteral("Select rtrim(sSubNo) As sSubNo From bbInfo7 Where nNo=? And sSubNo<>''"),
+            {nSrcNo});
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        data.ReadBbInfo6(nSrcNo, rs.m_aText[0], true, pSrc);
+        data.WriteBbInfo6(nNewNo, rs.m_aText[0], true, pDst);
+    }
+    transaction.commit();
+    *pnNewNo = nNewNo;
+    return true;
+}
+
+bool CBbCatalogEntry::CopyChildStructure(int nSrcNo, const QString& sSrcSubNo, int nDstNo,
+                                         const QString& sDstSubNo, Database* pDst, Database* pSrc)
+{
+    CBbCatalogArray rows;
+    if (sSrcSubNo.isEmpty())
+        LoadList(QStringLiteral("Where nNo=? And sSubNo<>''"), {nSrcNo}, rows, pSrc);
+    else
+        LoadList(QStringLiteral("Where nNo=? And ") + kBelow, QVariantList{nSrcNo} + below(sSrcSubNo), rows,
+                 pSrc);
+    Transaction transaction(*pDst);
+    for (const CBbCatalogEntry& row : rows) {
+        QString path = row.sSubNo.mid(sSrcSubNo.size()); // "\..." below a path, the whole path below a report
+        if (sSrcSubNo.isEmpty())
+            path = sDstSubNo.isEmpty() ? path : sDstSubNo + u'\\' + path;
+        else
+            path = sDstSubNo.isEmpty() ? path.mid(1) : sDstSubNo + path;
+        if (path.size() > kMaxSubNo)
+            continue;
+        CBbCatalogEntry existing;
+        const CBbCatalogEntry target(nDstNo, path, row.sNa, row.srptNo);
+        if (existing.Load(nDstNo, path, pDst))
+            target.Save(existing, pDst);
+        else
+            pDst->execute(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
+                          {nDstNo, path, row.sNa, row.srptNo});
+    }
+    transaction.commit();
+    return true;
+}
+
+void SplitReportKey(const QString& strKey, int* pnNo, QString* psSubNo)
+{
+    if (strKey.isEmpty()) {
+        *pnNo = -1;
+        psSubNo->clear();
+        return;
+    }
+    const qsizetype nSep = strKey.indexOf(u'\\');
+    *pnNo = StrToIntDef(strKey.left(nSep), 0);
+    *psSubNo = nSep < 0 ? QString() : strKey.mid(nSep + 1);
+}
+
+bool HasChildValues(int nNo, Database* pDb)
+{
+    return QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo6 Where nNo=?"), {nNo}) > 0;
+}

@@ -1,0 +1,139 @@
+#include "report/QkbbData.h"
+
+#include <algorithm>
+
+namespace {
+// Lines and tab fields of block text, line breaks normalised as the table
+// text helpers do: the line count is the number of breaks (at least 1), the
+// column count that of the first line's fields.
+struct BlockText
+{
+    QList<QList<QByteArray>> lines;
+    int nRows = 0;
+    int nCols = 0;
+
+    explicit BlockText(QByteArray text)
+    {
+        text.replace("\r\n", "\n").replace("\n\r", "\n").replace('\r', '\n');
+        nRows = std::max(int(text.count('\n')), 1);
+        for (const QByteArray& line : text.split('\n'))
+            lines.append(line.split('\t'));
+        nCols = int(lines.first().size());
+    }
+
+    QByteArray cell(int nRow, int nCol) const
+    {
+        if (nRow >= lines.size() || nCol >= lines[nRow].size())
+            return {};
+        return lines[nRow][nCol];
+    }
+};
+} // namespace
+
+CQkbbData::CQkbbData()
+{
+    SetDefaults();
+}
+
+CQkbbData::CQkbbData(const CQkbbData& other) : CQkbbContent(other) {}
+
+CQkbbData& CQkbbData::operator=(const CQkbbData& other)
+{
+    CQkbbContent::operator=(other);
+    return *this;
+}
+
+void CQkbbData::SetDefaults()
+{
+    static_cast<CQkbbContent&>(*this) = CQkbbContent();
+    varList.Clear();
+}
+
+QByteArray CQkbbData::GetCellPart(const QByteArray& cell, int nPart)
+{
+    qsizetype nStart = 0;
+    for (int i = 0; i < nPart; ++i) {
+        nStart = cell.indexOf(CELL_PART_SEPARATOR, nStart);
+        if (nStart < 0)
+            return {};
+        ++nStart;
+    }
+    const qsizetype nEnd = cell.indexOf(CELL_PART_SEPARATOR, nStart);
+    return cell.mid(nStart, nEnd < 0 ? -1 : nEnd - nStart);
+}
+
+void CQkbbData::ClampScales()
+{
+    if (nScrFact <= 0)
+        nScrFact = 100;
+    nLpFact = std::clamp(nLpFact, 10, 400);
+}
+
+void CQkbbData::SizeAttributes()
+{
+    const int nCells = CellCount();
+    const int nGrid = GridCount();
+    arrLineStyle.resize(nGrid);
+    arrLineColor.resize(nGrid);
+    arrBackColor.resize(nCells);
+    arrAlign.resize(nCells);
+    arrSpanFrom.resize(nCells);
+    arrSpanTo.resize(nCells);
+    arrNumFormat.resize(nCells);
+    arrColWidth.resize(nColNum);
+    arrRowHeight.resize(nRowNum);
+    arrCellText.resize(nCells);
+}
+
+QByteArray CQkbbData::CopyRangeText(const QByteArray& block, int nCol, int nRow)
+{
+    Q_ASSERT(nCol >= 0 && nRow >= 0 && arrCellText.size() == CellCount());
+    const BlockText text(block);
+    QByteArray result;
+    for (int i = 0; i < text.nRows && nRow + i < nRowNum; ++i) {
+        const int nLast = std::min(text.nCols, nColNum - nCol) - 1;
+        for (int j = 0; j <= nLast; ++j) {
+            QByteArray& cell = arrCellText[(nRow + i) * nColNum + nCol + j];
+            const QByteArray piece = text.cell(i, j);
+            const QByteArray before = cell;
+            if (piece != QByteArray(1, CELL_UNCHANGED))
+                cell = piece;
+            result += cell == before ? QByteArray(1, CELL_UNCHANGED) : before;
+            result += j < nLast ? '\t' : '\n';
+        }
+    }
+    return result;
+}
+
+QByteArray CQkbbData::DiffRange(const CQkbbData& other, QRect& rcChanged) const
+{
+    const int nRows = std::min(nRowNum, other.nRowNum);
+    const int nCols = std::min(nColNum, other.nColNum);
+    if (nRows == 0 || nCols == 0)
+        return {};
+    const auto differs = [&](int r, int c) {
+        return arrCellText[r * nColNum + c] != other.arrCellText[r * other.nColNum + c];
+    };
+    int nLeft = nCols - 1, nTop = nRows - 1, nRight = 0, nBottom = 0;
+    bool bAny = false;
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c)
+            if (differs(r, c)) {
+                bAny = true;
+                nLeft = std::min(nLeft, c);
+                nRight = std::max(nRight, c);
+                nTop = std::min(nTop, r);
+                nBottom = std::max(nBottom, r);
+            }
+    rcChanged.setCoords(nLeft, nTop, nRight, nBottom);
+    if (!bAny)
+        return {};
+    QByteArray result;
+    for (int r = nTop; r <= nBottom; ++r)
+        for (int c = nLeft; c <= nRight; ++c) {
+            result +=
+                differs(r, c) ? other.arrCellText[r * other.nColNum + c] : QByteArray(1, CELL_UNCHANGED);
+            result += c < nRight ? '\t' : '\n';
+        }
+    return result;
+}

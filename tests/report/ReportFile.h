@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/DbAccess.h"
+#include "platform/Database.h"
+#include "platform/MessageRecorder.h"
+#include "platform/Statement.h"
+#include "report/BbDataType.h"
+#include "report/QkbbData.h"
+
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+// A year data file with the variables table and the report tables as the
+// report module creates them, and a recorder for the messages shown.
+class ReportFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
+        db.execute(
+            "CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE CHAR(60),NTYPE LONG)");
+        CBbDataType().CreateTables(&db);
+    }
+
+    int count(const QString& sql, const QVariantList& params = {})
+    {
+        return QueryScalarInt(&db, sql, params);
+    }
+
+    // A report of nRows x nCols whose cell (r, c) reads "r,c" in part 0.
+    static CQkbbData makeReport(int nRows, int nCols, const QString& name = QStringLiteral("资产负债表"))
+    {
+        CQkbbData data;
+        data.sNa = data.sTableName = name;
+        data.nRowNum = nRows;
+        data.nColNum = nCols;
+        data.arrRowHeight.fill(60, nRows);
+        data.arrColWidth.fill(200, nCols);
+        data.arrLineStyle.fill(BbPair{1, 1}, (nRows + 1) * (nCols + 1));
+        data.arrLineColor.fill(BbPair{0, 0}, (nRows + 1) * (nCols + 1));
+        data.arrBackColor.fill(0xFFFFFF, nRows * nCols);
+        data.arrAlign.fill(BbPair(), nRows * nCols);
+        data.arrSpanFrom.fill(BbPair(), nRows * nCols);
+        data.arrSpanTo.fill(BbPair(), nRows * nCols);
+        data.arrNumFormat.fill(BbPair{2, 2}, nRows * nCols);
+        for (int r = 0; r < nRows; ++r)
+            for (int c = 0; c < nCols; ++c)
+                data.arrCellText.append(QByteArray::number(r) + ',' + QByteArray::number(c) + "\x01\x01");
+        return data;
+    }
+
+    TempDir dir;
+    Database db;
+    MessageRecorder messages;
+};
