@@ -6,6 +6,7 @@
 #include "platform/CommandIds.h"
 #include "shell/ShellCommandIds.h"
 
+#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -203,4 +204,13 @@ TEST_F(FormUiTest, TheListStyleComesBackAfterARestart)
     makeFrame();
     EXPECT_EQ(list()->GetViewMode(), CQkListCtrl::List);
     EXPECT_EQ(reportUi->TemplateList()->GetViewMode(), CQkListCtrl::LargeIcon);
+}
+
+TEST_F(FormUiTest, DoubleClickingAnEntryOpensIt)
+{
+    select({0});
+    emit list()->currentView()->doubleClicked(list()->model()->index(0, 0));
+    FlushEvents();
+    EXPECT_EQ(payrollUi->sheets->documents().size(), 1);
+    EXPECT_EQ(logEntries(), QStringList{"13 打开文档：工资表"});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "shell/ShellUiFixture.h"
-
+#include "common/DbAccess.h"
 #include "common/QkLogTask.h"
 #include "forms/QkDoc.h"
 #include "forms/QkPageSet.h"
@@ -10,15 +9,73 @@
 #include "forms/ui/QkTemplateList.h"
 #include "platform/MessageRecorder.h"
 #include "platform/Statement.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/View.h"
+#include "shell/QkApp.h"
+#include "shell/QkDataType.h"
 #include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
 #include "shell/ui/QkTemplateBox.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+// Runs what closing windows and documents left for the event loop.
+inline void FlushEvents()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// The payroll product's identity numbers; new year files carry the form
+// tables.
+class FormTestApp : public CQkApp
+{
+public:
+    void SetIdentity() override
+    {
+        m_nProduct = 13;
+        m_strVersion.clear();
+        m_strDataExt = "gzd";
+        m_strKey = "Vodi";
+    }
+    int GetDbMinorVersion() const override { return 22; }
+
+    bool makeYearFile(const QString& path, int nYear)
+    {
+        Database db;
+        if (!CreateDatabase(&db, path))
+            return false;
+        CreateSystemTables(&db);
+        InitSystemTables(&db, nYear);
+        return true;
+    }
+};
+
+// A module's rules: its number and rights "01" and "02".
+class FormTestModule : public CQkDataType
+{
+public:
+    FormTestModule(int nType, const QString& strLabel)
+    {
+        m_nType = nType;
+        m_strLabel = strLabel;
+    }
+    void GetRights(QStringList* pCodes, QStringList* pNames) override
+    {
+        *pCodes += QStringList{"01", "02"};
+        *pNames += QStringList{"编辑", "查询"};
+    }
+};
 
 // What the test documents and views did, in order.
 inline QStringList& HookCalls()
@@ -135,11 +192,7 @@ protected:
         HookCalls().clear();
         HookDoc::s_bAsk = true;
         HookDoc::s_bNoNewRow = false;
-        payroll.rights = {"01", "02"};
-        payroll.m_strLabel = "工资";
         payroll.AddDocTemplate();
-        report.rights = {"01", "02"};
-        report.m_strLabel = "报表";
         report.AddDocTemplate();
         app.SetPageSetHooks(CQkPageSet::AppHooks());
         app.InitIdentity();
@@ -205,9 +258,9 @@ protected:
 
     TempDir dir;
     MessageRecorder rec;
-    TitledApp app;
-    TestModule payroll{6};
-    TestModule report{8};
+    FormTestApp app;
+    FormTestModule payroll{6, "工资"};
+    FormTestModule report{8, "报表"};
     std::unique_ptr<CQkMainFrm> frame;
     std::unique_ptr<CAdminCommands> commands;
     TestFormUi* payrollUi = nullptr;
