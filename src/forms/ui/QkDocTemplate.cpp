@@ -1,0 +1,113 @@
+#include "forms/ui/QkDocTemplate.h"
+
+#include "common/QkLogTask.h"
+#include "forms/QkDoc.h"
+#include "forms/ui/FormChildFrm.h"
+#include "forms/ui/FormDataTypeUi.h"
+#include "platform/Message.h"
+#include "shell/QkApp.h"
+#include "shell/QkDataType.h"
+#include "shell/ui/QkMainFrm.h"
+#include "shell/ui/QkTemplateBox.h"
+
+#include <QMdiArea>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+// Whether pMain shows a document window that is not closing.
+bool hasDocumentWindows(const CQkMainFrm* pMain)
+{
+    const QList<QMdiSubWindow*> windows = pMain->mdiArea()->subWindowList();
+    return std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* pWindow) {
+        auto* pFrame = qobject_cast<ChildFrame*>(pWindow);
+        return pFrame && !pFrame->isClosed();
+    });
+}
+
+void showMessageCannotCreate()
+{
+    ShowMessage(QStringLiteral("建立空文档失败。"), Msg::IconError);
+}
+} // namespace
+
+CQkDocTemplate::CQkDocTemplate(int nIDResource, const QString& strName, DocumentFactory makeDocument,
+                               ViewFactory makeView, int nFlag, bool bStoredTemplates)
+    : DocumentTemplate(strName, std::move(makeDocument), std::move(makeView),
+                       [nIDResource] {
+                           auto* pFrame = new CFormChildFrm;
+                           pFrame->m_nIDResource = nIDResource;
+                           return pFrame;
+                       }),
+      CQkDocType(nFlag, bStoredTemplates), m_nIDResource(nIDResource)
+{
+}
+
+CQkMainFrm* CQkDocTemplate::qkFrame() const
+{
+    return qobject_cast<CQkMainFrm*>(mainFrame());
+}
+
+CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMakeVisible, bool bProperties)
+{
+    CQkMainFrm* pMain = qkFrame();
+    Q_ASSERT(pMain);
+    Document* pCreated = createDocument();
+    auto* pDoc = qobject_cast<CQkDoc*>(pCreated);
+    if (!pDoc) {
+        delete pCreated;
+        showMessageCannotCreate();
+        return nullptr;
+    }
+    CQkApp& app = pMain->App();
+    if (!pDoc->BeginOpen(this, entry, bOpen, bProperties, app.m_env.GetDatabase(), &app.m_dbParam)) {
+        delete pDoc;
+        return nullptr;
+    }
+    if (!bProperties)
+        return OpenDocument(pDoc, bMakeVisible);
+    // The properties sheet works on the prepared document, which is never shown.
+    delete pDoc;
+    return nullptr;
+}
+
+CQkDoc* CQkDocTemplate::OpenDocument(CQkDoc* pDoc, bool bMakeVisible)
+{
+    CQkMainFrm* pMain = qkFrame();
+    const bool bFirstWindow = !hasDocumentWindows(pMain);
+    ChildFrame* pFrame = createFrame(pDoc);
+    setDefaultTitle(pDoc);
+    if (!pDoc->onNewDocument()) {
+        delete pFrame;
+        delete pDoc;
+        return nullptr;
+    }
+    pDoc->FillData();
+    if (bFirstWindow) {
+        // The form window has bars of its own.
+        pMain->ToolBar()->hide();
+        pMain->statusBar()->hide();
+    }
+    initialUpdateFrame(pFrame, bMakeVisible);
+    CQkLogTask(pDoc->OpenLogCode(), pDoc->OpenLogNote());
+    return pDoc;
+}
+
+void CQkDocTemplate::OnFrameClosed()
+{
+    CQkMainFrm* pMain = qkFrame();
+    if (!pMain)
+        return;
+    for (CQkDataTypeUi* pUi : pMain->ModuleUis())
+        if (auto* pForm = dynamic_cast<CFormDataTypeUi*>(pUi); pForm && pUi->DataType().m_nType == m_nModule)
+            pForm->RefreshKeepingSelection();
+    if (hasDocumentWindows(pMain))
+        return;
+    pMain->ToolBar()->show();
+    pMain->statusBar()->show();
+    pMain->ShowTemplateBox(true);
+    CQkTemplateBox* pBox = pMain->TemplateBox();
+    pBox->SelectTab(pBox->GetCurTab());
+    if (CQkDataTypeUi* pUi = pMain->GetCurrentModuleUi(); pUi && pUi->m_pWnd)
+        pUi->m_pWnd->setFocus();
+}
