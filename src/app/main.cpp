@@ -1,3 +1,4 @@
+#include "common/ui/QtTranslation.h"
 #include "payroll/GzApp.h"
 #include "platform/ui/MessageBoxHandler.h"
 #include "shell/ui/QkStartup.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("DaVavo"));
     QApplication::setApplicationName(QStringLiteral("vodi"));
+    InstallQtTranslation(&app);
     InstallMessageBoxHandler();
 
     CGzApp gzApp;

@@ -70,11 +70,24 @@ void UsePackagedIconTheme()
         QIcon::setThemeName(QLatin1String(kPackagedIconTheme));
 }
 
-QIcon ResourceIcon(int nId)
+namespace {
+void prepareOnce()
 {
     [[maybe_unused]] static const bool bReady = (initPictureResources(), UsePackagedIconTheme(), true);
+}
+} // namespace
+
+QIcon ResourceIcon(int nId)
+{
+    prepareOnce();
     const QString strOwn = QStringLiteral(":/pictures/%1.svg").arg(nId);
     const QIcon own = QFile::exists(strOwn) ? QIcon(strOwn) : QIcon();
     const char* pszName = themeName(nId);
     return pszName ? QIcon::fromTheme(QLatin1String(pszName), own) : own;
+}
+
+QIcon StandardIcon(const QString& strName)
+{
+    prepareOnce();
+    return QIcon::fromTheme(strName);
 }

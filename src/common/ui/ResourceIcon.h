@@ -11,6 +11,11 @@
 // icon for an id the program does not have.
 QIcon ResourceIcon(int nId);
 
+// The desktop theme's icon of a freedesktop standard name (such as
+// "document-new"), from the packaged theme where the desktop lacks it; null
+// when neither has it. For toolbar buttons.
+QIcon StandardIcon(const QString& strName);
+
 inline constexpr char kPackagedIconTheme[] = "Adwaita";
 
 // Points Qt's icon theme lookup at the system's icon folders and makes the
