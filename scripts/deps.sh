@@ -2,7 +2,8 @@
 # Installs what building, running and testing need, through apt-get, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev
-          libgtest-dev libbenchmark-dev poppler-utils clang-format xvfb xauth locales fonts-wqy-microhei)
+          libgtest-dev libbenchmark-dev poppler-utils clang-format xvfb xauth locales fonts-wqy-microhei
+          qt6-translations-l10n adwaita-icon-theme libqt6svg6)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,4 +1,5 @@
 #include "app/GzProduct.h"
+#include "common/ui/QtTranslation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxHandler.h"
 #include "shell/ui/QkStartup.h"
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("DaVavo"));
     QApplication::setApplicationName(QStringLiteral("vodi"));
+    InstallQtTranslation(&app);
     InstallMessageBoxHandler();
 
     CGzProduct product;

@@ -27,7 +27,7 @@ CDlgPictureFiles::CDlgPictureFiles(const QString& strProgramPath, const QString&
 QString CDlgPictureFiles::FileName(int nIDD) const
 {
     return nIDD < 0 ? QStringLiteral("%1_Dlg.bmp").arg(m_strName)
-                    : QStringLiteral("%1_Dlg%2.bmp").arg(m_strName).arg(nIDD);
+                    : QStringLiteral("%1_Dlg%2.bmp").arg(m_strName, QString::number(nIDD));
 }
 
 QString CDlgPictureFiles::Find(int nIDD) const

@@ -28,7 +28,7 @@ QString ProposedTargetName(const QString& strUnit, const QDate& today, int nYear
 {
     const QString tail =
         QStringLiteral("%1_%2_%3.bak").arg(10000 + today.month() * 100 + today.day()).arg(nYear).arg(strExt);
-    return QStringLiteral("%1%2").arg(SafeFileNamePart(strUnit)).arg(today.year()) + tail.mid(1);
+    return SafeFileNamePart(strUnit) + QString::number(today.year()) + tail.mid(1);
 }
 
 QString ReadMediumFolder(Database* pParamDb)
@@ -118,7 +118,7 @@ QString uniqueSafetyCopy(const QString& file, const QString& archive)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     for (int n = 0;; ++n) {
-        const QString name = QStringLiteral("%1.%2-%3.safe").arg(file, stamp).arg(n);
+        const QString name = QStringLiteral("%1.%2-%3.safe").arg(file, stamp, QString::number(n));
         if (!QFileInfo::exists(name) && QFileInfo(name) != QFileInfo(archive))
             return name;
     }

@@ -28,9 +28,8 @@ QString CQkApp::UpdaterParameters() const
 {
     const QString folder = QFileInfo(GetExePath()).absolutePath();
     return QStringLiteral("\n%1\n%2\n%3\n%4\n%5\n%6\n%7\n%8")
-        .arg(folder, m_strKey, m_strTitle, GetVersionPrefix(), GetVersion(), m_strVersion)
-        .arg(GetDbMinorVersion())
-        .arg(m_nUpdateNo);
+        .arg(folder, m_strKey, m_strTitle, GetVersionPrefix(), GetVersion(), m_strVersion,
+             QString::number(GetDbMinorVersion()), QString::number(m_nUpdateNo));
 }
 
 bool CQkApp::LaunchUpdater()

@@ -99,9 +99,8 @@ bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identi
             const QString archive =
                 QStringLiteral("%1/%2%3_%4_%5.bak")
                     .arg(folder, BackupRestore::SafeFileNamePart(env.GetUnitName()),
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")))
-                    .arg(env.GetYear())
-                    .arg(strExt);
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")),
+                         QString::number(env.GetYear()), strExt);
             CQkMDBBak bak(pDb, identity);
             if (!bak.SaveArchive(archive)) {
                 ShowMessage(QStringLiteral("按例执行备份失败！"), Msg::IconError);

@@ -198,7 +198,7 @@ TEST_F(PlacementTest, DialogClosedWithOkReopensThereAfterARestart)
         dlg.show();
         const QPoint ptCentred = dlg.pos(); // never closed before: where Qt puts it
         EXPECT_TRUE(workArea().contains(QRect(ptCentred, dlg.size())));
-        dlg.move(120, 70);
+        dlg.setGeometry(QRect(QPoint(120, 70), dlg.size()));
         dlg.accept();
         EXPECT_EQ(QDialog::Accepted, dlg.result());
     }
@@ -208,7 +208,7 @@ TEST_F(PlacementTest, DialogClosedWithOkReopensThereAfterARestart)
     ASSERT_EQ(1, after.Load(&db));
     FormDlg dlg(820, &after);
     dlg.show();
-    EXPECT_EQ(QPoint(120, 70), dlg.pos());
+    EXPECT_EQ(QPoint(120, 70), dlg.geometry().topLeft());
     EXPECT_TRUE(storedRows().value(0).startsWith("820:120 70 "));
 }
 
@@ -239,7 +239,7 @@ TEST_F(PlacementTest, RefusedOkIsNotRememberedAndCancelIsUnlessTurnedOff)
         dlg.reject();
         QRect rc;
         EXPECT_GE(store.Find(823, &rc), 0);
-        EXPECT_EQ(QPoint(50, 60), rc.topLeft());
+        EXPECT_EQ(dlg.geometry(), rc);
     }
     FormDlg dlg(824, &store);
     dlg.m_bSaveOnCancel = false;
@@ -281,4 +281,30 @@ TEST_F(PlacementTest, PlacedRelativeToAReferenceWindowOnlyWithoutARememberedPlac
     EXPECT_EQ(QPoint(7, 8), other.pos());
     EXPECT_TRUE(PlaceWindow(&store, 827, &other, CDlgPlacementStore::PLACE_NONE, true, nullptr));
     EXPECT_FALSE(PlaceWindow(&store, 827, nullptr, CDlgPlacementStore::PLACE_NONE, true, nullptr));
+}
+
+// Regression: the frame's offset was stored with the position, and each
+// opening moved the dialog by it.
+TEST_F(PlacementTest, ReopenedDialogStaysWhereItWasLeft)
+{
+    CDlgPlacementStore store;
+    QRect rcLeft;
+    {
+        FormDlg dlg(826, &store);
+        dlg.show();
+        dlg.move(140, 90);
+        rcLeft = dlg.geometry();
+        dlg.accept();
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        FormDlg dlg(826, &store);
+        dlg.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rcLeft, dlg.geometry());
+        dlg.accept();
+        QRect rcStored;
+        ASSERT_GE(store.Find(826, &rcStored), 0);
+        EXPECT_EQ(rcLeft, rcStored);
+    }
 }

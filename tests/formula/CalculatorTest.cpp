@@ -3,10 +3,20 @@
 
 #include "support/QStringPrinter.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+namespace {
+void pressEnter(QWidget* pWidget)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+    QApplication::sendEvent(pWidget, &press);
+}
+} // namespace
 
 TEST(Calculator, ComputesWithTheFormulaEngine)
 {
@@ -46,8 +56,30 @@ TEST(Calculator, SendsOnlyANumberAndOnlyWhereAllowed)
 
     CCalculatorDlg plain(false, "");
     EXPECT_FALSE(plain.SendButton()->isEnabled());
-    plain.ExpressionEdit()->setText("2^10");
-    emit plain.ExpressionEdit()->returnPressed();
+}
+
+// Regression: Enter computed and then the base dialog's Enter closed the
+// calculator, so the result was never seen.
+TEST(Calculator, EnterInTheExpressionComputesAndSendsOnlyWhereAllowed)
+{
+    CCalculatorDlg plain(false, "2^10");
+    plain.show();
+    plain.ExpressionEdit()->setFocus();
+    pressEnter(plain.ExpressionEdit());
     EXPECT_EQ(plain.Result(), "1024");
-    EXPECT_NE(plain.result(), QDialog::Accepted);
+    EXPECT_TRUE(plain.isVisible());
+    plain.ExpressionEdit()->setText("(1+");
+    pressEnter(plain.ExpressionEdit());
+    EXPECT_TRUE(plain.isVisible()) << "an error is shown in the dialog";
+
+    CCalculatorDlg send(true, "abc");
+    send.show();
+    send.ExpressionEdit()->setFocus();
+    pressEnter(send.ExpressionEdit());
+    EXPECT_TRUE(send.isVisible()) << "no number, nothing sent";
+    send.ExpressionEdit()->setText("6*7");
+    pressEnter(send.ExpressionEdit());
+    EXPECT_FALSE(send.isVisible());
+    EXPECT_EQ(send.result(), QDialog::Accepted);
+    EXPECT_EQ(send.Result(), "42");
 }

@@ -136,3 +136,29 @@ TEST(BackupRestore, ArchiveNamedLikeASafetyCopySurvivesTheRestore)
     EXPECT_TRUE(QFile::exists(archive));
     EXPECT_EQ(QDir(dir.path()).entryList({"*.safe"}), QStringList()) << "the safety copy goes after success";
 }
+
+// Regression: chained arg() read a "%1" or "%2" that the operator typed as a
+// place for the next value.
+TEST(BackupRestore, PercentSignsInUnitAndFolderNamesAreKept)
+{
+    EXPECT_EQ(BackupRestore::ProposedTargetName("x%2", QDate(2024, 1, 2), 2024, "gzd"),
+              "x%220240102_2024_gzd.bak");
+
+    TempDir dir;
+    MessageRecorder rec;
+    TestApp app;
+    app.InitIdentity();
+    const QString folder = dir.file("a%1b");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(app.makeYearFile(folder + "/2024.gzd", 2024));
+    ASSERT_TRUE(app.m_env.Open(folder + "/2024.gzd", "101", false, "gzd"));
+    Database* db = app.m_env.GetDatabase();
+    ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(dir.file("x.bak")));
+    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
+    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x.bak"), app.BakIdentity(), createTables),
+              BackupRestore::RestoreResult::Restored)
+        << rec.texts().join("|").toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList({"a%1b", "x.bak"}))
+        << "the safety copy went beside the year file";
+}

@@ -3,6 +3,7 @@
 #include "common/QkCommandIds.h"
 #include "common/ui/QkClipboard.h"
 #include "common/ui/QkEdit.h"
+#include "common/ui/ResourceIcon.h"
 #include "formula/QkVarList.h"
 #include "formula/ui/VariableListCtrl.h"
 #include "formula/ui/VariablesDlg.h"
@@ -17,8 +18,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -140,6 +143,23 @@ TEST_F(DataCheckDlgTest, OnlySelectedTopicsAreCheckedAndStatesFollowTheirTopics)
     EXPECT_EQ(pList->m_aStates, QList<State>({CCheckTopics::Passed, CCheckTopics::Error, CCheckTopics::Passed,
                                               CCheckTopics::Passed}));
     EXPECT_EQ(dlg.result(), QDialog::Rejected) << "检测 never ends the dialog";
+}
+
+// Regression: the rows showed no mark, so a check's result was invisible.
+TEST_F(DataCheckDlgTest, EachRowShowsTheMarkOfItsState)
+{
+    login({"0003"}, {"0.05", "-0.1", "(1+", "1"});
+    CDataCheckDlg dlg(app);
+    CCheckTopicListCtrl* pList = dlg.list();
+    select(pList, {0, 1, 2});
+    dlg.checkButton()->click();
+    const int marks[] = {700, 701, 702, 703}; // passed, failed, error, not checked
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QImage shown = pList->model()->item(i, 0)->icon().pixmap(16, 16).toImage();
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, ResourceIcon(marks[i]).pixmap(16, 16).toImage());
+    }
 }
 
 TEST_F(DataCheckDlgTest, MonthsAndVariablesWhenOpened)
@@ -277,6 +297,19 @@ TEST_F(DataCheckDlgTest, CopiedTopicsPasteUnderTheNextFreeNumbers)
     EXPECT_EQ(pList->GetItemText(5, 1), "主题2");
     EXPECT_EQ(pList->GetItemText(6, 2), "5");
     EXPECT_EQ(selectedRows(pList), QList<int>({5, 6}));
+}
+
+// Regression: a refused paste added nothing and said nothing.
+TEST_F(DataCheckDlgTest, PasteOfATooLongTopicIsRefusedAloud)
+{
+    login({"0003", "0004"}, {"1"});
+    CDataCheckDlg dlg(app);
+    CCheckTopicListCtrl* pList = dlg.list();
+    ASSERT_TRUE(SetClipboardText("短\n2\n" + QString(201, 'x') + "\n3\n", 537));
+    pList->onCommand(Cmd::EditPaste);
+    EXPECT_EQ(storedNumbers(), QList<int>({1}));
+    EXPECT_EQ(messages.texts(), QStringList({"主题不能超过200个字节！"}));
+    EXPECT_EQ(pList->GetItemCount(), 1);
 }
 
 TEST_F(DataCheckDlgTest, RightsDecideWhatTheOperatorMayDo)

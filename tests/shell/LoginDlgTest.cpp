@@ -7,9 +7,12 @@
 #include "shell/ui/LoginDlg.h"
 #include "common/ui/QkEdit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 
 #include <memory>
 
@@ -94,6 +97,27 @@ TEST_F(LoginDlgTest, OpenChecksFileOperatorAndPassword)
     EXPECT_EQ(dlg.m_env.GetOperatorNo(), "101");
     EXPECT_EQ(dlg.m_env.m_strRootDir, dir.path());
     EXPECT_FALSE(dlg.m_env.m_db.isOpen()) << "the dialog keeps no file open";
+}
+
+// Regression: the focus went from the password to the folder browser.
+TEST_F(LoginDlgTest, PasswordEnterEnterOpens)
+{
+    CLoginDlg dlg(app, "101", file, dir.path());
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.passwordEdit()->setFocus();
+    dlg.passwordEdit()->setText("abc1");
+    const auto pressEnter = [&dlg] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(dlg.focusWidget(), &press);
+    };
+    pressEnter();
+    auto* pButton = qobject_cast<QPushButton*>(dlg.focusWidget());
+    ASSERT_NE(pButton, nullptr);
+    ASSERT_EQ(pButton->text(), "&O.打开") << "not the folder browser";
+    pressEnter();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(rec.texts(), QStringList());
 }
 
 TEST_F(LoginDlgTest, SameOperatorOpensAnotherFileWithoutThePassword)

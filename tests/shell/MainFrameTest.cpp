@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -97,10 +98,18 @@ TEST_F(MainFrameTest, TitleAndOperatorPaneShowTheLogin)
             menus.append(action->text());
     EXPECT_EQ(menus, QStringList({"文件(&F)", "设置(&S)", "系统(&X)", "查看(&V)", "帮助(&H)"}))
         << "the payroll tab's settings menu in the second place";
+
+    for (QAction* action : frame.findChild<QToolBar*>()->actions()) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_FALSE(action->icon().pixmap(16, 16).isNull()) << action->text().toStdString();
+    }
 }
 
 TEST_F(MainFrameTest, TemplateBoxHasOnePagePerModule)
 {
+    payroll.m_nResourceId = 313;
+    report.m_nResourceId = 304;
     CQkMainFrm frame(app, makePageUi);
     ASSERT_TRUE(frame.OnCreate());
     CQkTemplateBox* box = frame.TemplateBox();
@@ -109,9 +118,11 @@ TEST_F(MainFrameTest, TemplateBoxHasOnePagePerModule)
     EXPECT_EQ(box->tabControl()->tabText(0), "工资");
     EXPECT_EQ(box->tabControl()->tabText(1), "报表");
     EXPECT_EQ(box->tabControl()->tabPosition(), QTabWidget::South);
-    QWidget* payrollPage = frame.ModuleUis().value(0)->m_pWnd;
     QWidget* reportPage = frame.ModuleUis().value(1)->m_pWnd;
     EXPECT_EQ(box->tabControl()->widget(1), reportPage);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(box->tabControl()->tabIcon(i).pixmap(16, 16).isNull())
+            << "the module's icon on tab " << i;
     EXPECT_FALSE(reportPage->isEnabled()) << "only the selected module's page works";
 
     box->SelectTab(1);
@@ -197,7 +208,12 @@ TEST_F(MainFrameTest, BackgroundPictureIsCopiedForTheUser)
 TEST_F(MainFrameTest, AboutBoxShowsTitleAndFullVersion)
 {
     CAboutDlg dlg(app.m_strTitle, app.m_strFullVersion);
-    EXPECT_EQ(dlg.windowTitle(), "关于泓岳丰报表软件");
+    EXPECT_EQ(dlg.windowTitle(), "关于泓岳丰工资软件") << "the product's name, as in the box";
     EXPECT_EQ(dlg.titleLabel()->text(), "泓岳丰工资软件");
     EXPECT_EQ(dlg.versionLabel()->text(), "(A4.6.22版)");
+    dlg.show();
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize()) << "sized to its texts";
+    EXPECT_GT(dlg.width(), dlg.fontMetrics().horizontalAdvance(dlg.windowTitle()))
+        << "the caption is not cut";
+    EXPECT_GE(dlg.titleLabel()->width(), dlg.titleLabel()->sizeHint().width());
 }

@@ -173,6 +173,23 @@ TEST_F(NewYearFileDlgTest, QuickTransferReportsItsFailedItems)
     EXPECT_EQ(QueryScalarString(&db, "SELECT group_concat(CsN) FROM SysCsTab WHERE Cs=7000"), "1");
 }
 
+// Regression: the path was built by chained arg(), so a "%1" in the folder's
+// name took the year's place.
+TEST_F(NewYearFileDlgTest, PercentSignsInTheFolderNameAreKept)
+{
+    installPageTables(app);
+    folder = dir.file("a%1b");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(app.makeYearFile(file("2023"), 2023));
+    CNewYearFileDlg dlg(app, folder);
+    dlg.yearEdit()->setText("2024");
+    rec.answer({Msg::IdYes, Msg::IdNo});
+    dlg.accept();
+    EXPECT_EQ(rec.last(), "年度文件“" + folder + "/2024.gzd” 创建成功！\n\n要执行2023─→2024年数据结转吗？");
+    EXPECT_TRUE(QFile::exists(file("2024")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"a%1b"}));
+}
+
 TEST_F(NewYearFileDlgTest, AFailedCopyLeavesNoHalfMadeFile)
 {
     QDir().mkpath(folder);

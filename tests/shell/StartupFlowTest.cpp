@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,8 @@ TEST_F(StartupFlowTest, FirstStartCreatesAnAccountSetAndLogsIn)
             dlg->accept();
         });
         ASSERT_TRUE(startup.InitInstance({}));
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), "泓岳丰工资软件") << "message boxes' caption";
+        EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
         CQkMainFrm* frame = startup.MainFrame();
         EXPECT_TRUE(frame->isVisible());
         EXPECT_EQ(frame->windowTitle(), "泓岳丰工资软件(A4.6)：××单位(" + file + ")");

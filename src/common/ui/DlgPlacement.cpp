@@ -31,20 +31,23 @@ CDlgPlacementStore::FrameMetrics frameMetrics(const QWidget* pRef)
 
 } // namespace
 
+// The client area is remembered and restored: a window manager adds the frame
+// only after the window is mapped, so a frame position read back at the next
+// opening would move the window by the frame's height each time.
 void RememberPlacement(CDlgPlacementStore* pStore, int nIDD, const QWidget* pWnd)
 {
     if (pStore && pWnd)
-        pStore->Remember(nIDD, pWnd->frameGeometry());
+        pStore->Remember(nIDD, pWnd->geometry());
 }
 
 bool RestorePlacement(const CDlgPlacementStore* pStore, int nIDD, QWidget* pWnd)
 {
     if (!pStore || !pWnd)
         return false;
-    QRect rc = pWnd->frameGeometry();
+    QRect rc = pWnd->geometry();
     if (!pStore->Restore(nIDD, &rc))
         return false;
-    pWnd->move(rc.topLeft());
+    pWnd->setGeometry(QRect(rc.topLeft(), pWnd->size()));
     pWnd->update();
     return true;
 }

@@ -3,13 +3,14 @@
 class CDlgPlacementStore;
 class QWidget;
 
-// The placement store's rules applied to windows. Positions are those of the
-// window frame in screen pixels. A null store remembers nothing.
+// The placement store's rules applied to windows, in screen pixels. A
+// remembered place is that of the window's client area; the placement modes
+// measure window frames. A null store remembers nothing.
 
 // Remembers where pWnd is now under nIDD; nothing for a null window.
 void RememberPlacement(CDlgPlacementStore* pStore, int nIDD, const QWidget* pWnd);
 
-// Moves pWnd to the remembered top-left corner of nIDD, keeping its size;
+// Moves pWnd's client area to the remembered top-left corner of nIDD, keeping its size;
 // false, moving nothing, when nIDD is not remembered or pWnd is null.
 bool RestorePlacement(const CDlgPlacementStore* pStore, int nIDD, QWidget* pWnd);
 

@@ -86,8 +86,18 @@ void CQkDlg::OnEnterKey()
         pButton->click();
     else if (m_bEnterMovesFocus)
         focusNextChild();
+    else if (QPushButton* pDefault = defaultButton())
+        pDefault->click();
     else
         accept();
+}
+
+QPushButton* CQkDlg::defaultButton() const
+{
+    for (QPushButton* pButton : findChildren<QPushButton*>())
+        if (pButton->isDefault())
+            return pButton;
+    return nullptr;
 }
 
 void CQkDlg::contextMenuEvent(QContextMenuEvent* pEvent)

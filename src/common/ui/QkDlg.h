@@ -8,12 +8,14 @@
 
 class CommandTable;
 class QMenu;
+class QPushButton;
 
 // The base of the program's dialogs. On top of QDialog it gives every dialog
 // the same behaviour:
 // - Enter moves the focus to the next control (unless m_bEnterMovesFocus is
-//   cleared, when Enter is OK). A focused push button takes Enter as its
-//   click, so Enter ends the dialog only from the OK button.
+//   cleared, when Enter clicks the default push button, or is OK when there
+//   is none). A focused push button takes Enter as its click, so Enter ends
+//   the dialog only from the OK button.
 // - OK (accept) asks CheckOK, where a derived dialog checks and keeps its input.
 // - A right-click on the dialog shows 帮助, 计算器 and 改变背景图案...;
 //   PrepareContextMenu may change the menu and IsCommandAllowed greys items.
@@ -54,7 +56,7 @@ public:
     void accept() override;
 
     const int m_nIDD;               // the dialog's number
-    bool m_bEnterMovesFocus = true; // false: Enter outside a push button is OK
+    bool m_bEnterMovesFocus = true; // false: Enter outside a push button is the default button
     int m_nBkMode = BK_TILED;
 
 protected:
@@ -74,6 +76,7 @@ protected:
 
 private:
     void OnEnterKey();
+    QPushButton* defaultButton() const; // null when none is the default
     void OnHelp();
     void OnCalculator();
     void OnChangeBackground();

@@ -1,9 +1,93 @@
 #include "common/ui/ResourceIcon.h"
 
 #include <QFile>
+#include <QStandardPaths>
+
+// Outside any namespace: the macro declares the resource's init function.
+static void initPictureResources()
+{
+    Q_INIT_RESOURCE(pictures);
+}
+
+namespace {
+
+// The standard icon name of each resource id that has one; the others are
+// our own pictures.
+struct ThemeIcon
+{
+    int nId;
+    const char* pszName;
+};
+
+constexpr ThemeIcon kThemeIcons[] = {
+    {130, "text-x-generic"},                // operation log
+    {304, "x-office-spreadsheet"},          // report module
+    {600, "folder"},                        // folder, format, department
+    {601, "folder-open"},                   // open folder
+    {605, "accessories-text-editor"},       // salary table editing
+    {606, "drive-harddisk"},                // root of the account sets
+    {609, "x-office-calendar"},             // business months
+    {610, "dialog-password"},               // password
+    {611, "user-info"},                     // employee
+    {612, "text-x-generic-template"},       // transfer item without data
+    {613, "x-office-document"},             // transfer item holding data
+    {614, "avatar-default"},                // operator
+    {615, "changes-allow"},                 // right
+    {616, "text-x-preview"},                // salary query, salary item
+    {620, "x-office-calendar"},             // month
+    {621, "insert-text"},                   // variable
+    {622, "document-print"},                // print field
+    {625, "x-office-spreadsheet-template"}, // child table
+    {626, "format-justify-fill"},           // column, pay slip
+    {627, "format-justify-center"},         // head word
+    {628, "format-justify-left"},           // head note
+    {632, "x-office-address-book"},         // individual annual salary table
+    {642, "x-office-presentation"},         // salary summary
+    {686, "font-x-generic"},                // page fonts
+};
+
+const char* themeName(int nId)
+{
+    for (const ThemeIcon& icon : kThemeIcons)
+        if (icon.nId == nId)
+            return icon.pszName;
+    return nullptr;
+}
+
+} // namespace
+
+void UsePackagedIconTheme()
+{
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList system = QStandardPaths::locateAll(
+        QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory);
+    for (const QString& path : system)
+        if (!paths.contains(path))
+            paths.append(path);
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setFallbackThemeName(QLatin1String(kPackagedIconTheme));
+    if (QIcon::themeName().isEmpty())
+        QIcon::setThemeName(QLatin1String(kPackagedIconTheme));
+}
+
+namespace {
+void prepareOnce()
+{
+    [[maybe_unused]] static const bool bReady = (initPictureResources(), UsePackagedIconTheme(), true);
+}
+} // namespace
 
 QIcon ResourceIcon(int nId)
 {
-    const QString strPath = QStringLiteral(":/icons/%1.png").arg(nId);
-    return QFile::exists(strPath) ? QIcon(strPath) : QIcon();
+    prepareOnce();
+    const QString strOwn = QStringLiteral(":/pictures/%1.svg").arg(nId);
+    const QIcon own = QFile::exists(strOwn) ? QIcon(strOwn) : QIcon();
+    const char* pszName = themeName(nId);
+    return pszName ? QIcon::fromTheme(QLatin1String(pszName), own) : own;
+}
+
+QIcon StandardIcon(const QString& strName)
+{
+    prepareOnce();
+    return QIcon::fromTheme(strName);
 }

@@ -39,8 +39,6 @@ CCalculatorDlg::CCalculatorDlg(bool bSendAllowed, const QString& strExpression, 
     connect(clear, &QPushButton::clicked, this, &CCalculatorDlg::OnClear);
     connect(m_pSend, &QPushButton::clicked, this, &CCalculatorDlg::OnSend);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_pExpression, &QLineEdit::returnPressed, this,
-            [this] { m_bSendAllowed ? OnSend() : void(OnCompute()); });
 }
 
 bool CCalculatorDlg::OnCompute()

@@ -282,7 +282,8 @@ void MainFrame::fillWindowList(QMenu* pMenu)
     pSeparator->setProperty(kWindowListItem, true);
     for (qsizetype i = 0; i < frames.size(); ++i) {
         ChildFrame* pFrame = frames[i];
-        QAction* pAction = pMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(pFrame->windowTitle()));
+        QAction* pAction =
+            pMenu->addAction(QStringLiteral("&%1 %2").arg(QString::number(i + 1), pFrame->windowTitle()));
         pAction->setProperty(kWindowListItem, true);
         pAction->setCheckable(true);
         pAction->setChecked(pFrame == activeFrame());

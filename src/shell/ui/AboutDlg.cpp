@@ -1,25 +1,26 @@
 #include "shell/ui/AboutDlg.h"
 
+#include "common/ui/ResourceIcon.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 CAboutDlg::CAboutDlg(const QString& strTitle, const QString& strFullVersion, QWidget* pParent)
     : CQkDlg(807, pParent), m_pTitle(new QLabel(strTitle, this)),
       m_pVersion(new QLabel(QStringLiteral("(%1版)").arg(strFullVersion), this))
 {
-    setWindowTitle(QStringLiteral("关于泓岳丰报表软件"));
+    setWindowTitle(QStringLiteral("关于") + strTitle);
     QFont big = m_pTitle->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
     m_pTitle->setFont(big);
 
     auto* pIcon = new QLabel(this);
-    pIcon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));
+    pIcon->setPixmap(ResourceIcon(128).pixmap(48, 48));
     auto* pTexts = new QVBoxLayout;
     pTexts->addWidget(m_pTitle);
     pTexts->addWidget(m_pVersion);
@@ -38,4 +39,14 @@ CAboutDlg::CAboutDlg(const QString& strTitle, const QString& strFullVersion, QWi
     pLayout->addSpacing(12);
     pLayout->addWidget(pButtons);
     m_bEnterMovesFocus = false;
+    FitToTexts();
+}
+
+// The box takes the size of its texts, and is wide enough for its caption,
+// which a window manager would cut short otherwise.
+void CAboutDlg::FitToTexts()
+{
+    const QSize hint = sizeHint();
+    const int nCaption = fontMetrics().horizontalAdvance(windowTitle()) + kCaptionButtons;
+    setFixedSize(qMax(hint.width(), nCaption), hint.height());
 }

@@ -4,7 +4,8 @@
 
 class QLabel;
 
-// The About box, dialog 807: the product title and "(<full version>版)".
+// The About box, dialog 807: "关于<product title>" over the product title and
+// "(<full version>版)".
 class CAboutDlg : public CQkDlg
 {
     Q_OBJECT
@@ -16,6 +17,9 @@ public:
     QLabel* versionLabel() const { return m_pVersion; }
 
 private:
-    QLabel* m_pTitle;   // 1066
-    QLabel* m_pVersion; // 1065
+    void FitToTexts();
+
+    static constexpr int kCaptionButtons = 96; // pixels a caption needs beside its text
+    QLabel* m_pTitle;                          // 1066
+    QLabel* m_pVersion;                        // 1065
 };

@@ -155,10 +155,15 @@ void CCheckTopicListCtrl::OnPaste()
     if (!GetClipboardText(text, m_nClipFormat))
         return;
     QList<int> numbers;
+    QString refusal;
     try {
-        numbers = CCheckTopics::Paste(m_app.m_env.GetDatabase(), text);
+        numbers = CCheckTopics::Paste(m_app.m_env.GetDatabase(), text, &refusal);
     } catch (const DatabaseError& e) {
         ShowMessage(e.message(), Msg::IconError);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        ShowMessage(refusal, Msg::IconError);
         return;
     }
     Reload(false);

@@ -82,6 +82,11 @@ CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& s
     pLayout->addLayout(pLeft, 1);
     pLayout->addLayout(pButtons);
     resize(460, 420);
+    // The focus follows the control list, so that password, Enter, Enter opens.
+    const QList<QWidget*> order = {pBrowse, m_pTree, m_pOperators, m_pPassword,
+                                   pOpen,   pCancel, pSearch,      pNew};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(pBrowse, &QPushButton::clicked, this, &CLoginDlg::OnBrowseRoot);
     connect(pOpen, &QPushButton::clicked, this, &CLoginDlg::accept);

@@ -149,7 +149,7 @@ bool CNewYearFileDlg::CheckOK()
 bool CNewYearFileDlg::CreateYearFile(const QString& strFolder, int nYear)
 {
     const QString ext = m_app.m_strDataExt;
-    const QString file = QStringLiteral("%1%2.%3").arg(strFolder).arg(nYear).arg(ext);
+    const QString file = QStringLiteral("%1%2.%3").arg(strFolder, QString::number(nYear), ext);
     const QString createFailed = QStringLiteral("创建年度文件“%1” 失败！").arg(file);
     const QStringList years = Years();
     CWaitBox wait;
@@ -186,8 +186,7 @@ bool CNewYearFileDlg::CreateYearFile(const QString& strFolder, int nYear)
         wait.Hide();
         ReopenDatabase(&db);
         const int answer = ShowMessage(QStringLiteral("年度文件“%1” 创建成功！\n\n要执行%2─→%3年数据结转吗？")
-                                           .arg(file, source)
-                                           .arg(nYear),
+                                           .arg(file, source, QString::number(nYear)),
                                        Msg::YesNoCancel | Msg::IconQuestion);
         if (answer == Msg::IdYes) {
             wait.Show();

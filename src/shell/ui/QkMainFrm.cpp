@@ -5,6 +5,7 @@
 #include "common/ui/AppPrinter.h"
 #include "common/ui/BitmapFileDlg.h"
 #include "common/ui/QkDockBar.h"
+#include "common/ui/ResourceIcon.h"
 #include "platform/CommandIds.h"
 #include "platform/Document.h"
 #include "platform/ErrorBoundary.h"
@@ -59,7 +60,7 @@ CQkMainFrm::CQkMainFrm(CQkApp& app, ModuleUiFactory makeModuleUi, QWidget* pPare
     : MainFrame(pParent), m_app(app), m_makeModuleUi(std::move(makeModuleUi))
 {
     setObjectName(QStringLiteral("128"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(ResourceIcon(128));
     AddFrameCommands();
 }
 
@@ -87,17 +88,19 @@ bool CQkMainFrm::OnCreate()
                                                                 {Cmd::ContextHelp, QStringLiteral("帮助")}});
     m_wndToolBar->setObjectName(QString::number(ShellCmd::ToolBar));
     m_wndToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // The desktop's icons where it has a fitting one; the others show their text.
-    const std::pair<int, QStyle::StandardPixmap> icons[] = {
-        {Cmd::FileNew, QStyle::SP_FileIcon},
-        {Cmd::FileOpen, QStyle::SP_DirOpenIcon},
-        {Cmd::AppAbout, QStyle::SP_MessageBoxInformation},
-        {Cmd::ContextHelp, QStyle::SP_TitleBarContextHelpButton},
+    const std::pair<int, const char*> icons[] = {
+        {Cmd::FileNew, "document-new"},
+        {Cmd::FileOpen, "document-open"},
+        {Cmd::EditCopy, "edit-copy"},
+        {Cmd::EditPaste, "edit-paste"},
+        {QkCmd::Calculator, "accessories-calculator"},
+        {Cmd::AppAbout, "help-about"},
+        {Cmd::ContextHelp, "help-contents"},
     };
     for (QAction* pAction : m_wndToolBar->actions())
-        for (const auto& [nId, pixmap] : icons)
+        for (const auto& [nId, pszName] : icons)
             if (CommandTable::commandId(pAction) == nId)
-                pAction->setIcon(style()->standardIcon(pixmap));
+                pAction->setIcon(StandardIcon(QLatin1String(pszName)));
     CreateModuleUis();
     if (!CreateTemplateBox())
         return false;

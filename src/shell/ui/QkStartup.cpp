@@ -2,6 +2,7 @@
 
 #include "common/QkNumber.h"
 #include "common/SysCsTabRow.h"
+#include "common/ui/ResourceIcon.h"
 #include "formula/ui/CalculatorDlg.h"
 #include "shell/QkApp.h"
 #include "shell/ui/AdminCommands.h"
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScreen>
 
 CQkStartup::CQkStartup(CQkApp& app, ModuleUiFactory makeModuleUi)
@@ -27,6 +29,9 @@ bool CQkStartup::InitInstance(const QStringList& args)
     if (!m_app.OpenParamFile())
         return false;
     m_app.InitIdentity();
+    // Every window and message box carries the product's name and mark.
+    QGuiApplication::setApplicationDisplayName(m_app.m_strTitle);
+    QGuiApplication::setWindowIcon(ResourceIcon(128));
     m_app.CreateDataTypes();
 
     m_pFrame = std::make_unique<CQkMainFrm>(m_app, m_makeModuleUi);
