@@ -118,6 +118,7 @@ TEST_F(MainFrameTest, TemplateBoxHasOnePagePerModule)
     EXPECT_EQ(box->tabControl()->tabText(0), "工资");
     EXPECT_EQ(box->tabControl()->tabText(1), "报表");
     EXPECT_EQ(box->tabControl()->tabPosition(), QTabWidget::South);
+    QWidget* payrollPage = frame.ModuleUis().value(0)->m_pWnd;
     QWidget* reportPage = frame.ModuleUis().value(1)->m_pWnd;
     EXPECT_EQ(box->tabControl()->widget(1), reportPage);
     for (int i = 0; i < 2; ++i)
