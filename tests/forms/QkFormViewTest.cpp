@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QProcess>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -342,7 +344,7 @@ TEST_F(QkFormViewPrintTest, PrintsPagesOfRowsToPdf)
     RowsView view(grid(60, 3), {"STRING", "STRING", "STRING"});
     view.m_edit.SetCurrentCell(0, 0, 0, "TEXT");
     view.m_edit.m_bShiftHeld = true;
-    view.m_edit.SetCurrentCell(2, 2, 0, "TEXT");
+    view.m_edit.SetCurrentCell(20, 2, 0, "TEXT");
     const QString strFile = dir.file("grid.pdf");
     auto pPrinter = pdfPrinter(strFile);
     ASSERT_TRUE(PrintView(view, *pPrinter, true, nullptr));
@@ -353,6 +355,23 @@ TEST_F(QkFormViewPrintTest, PrintsPagesOfRowsToPdf)
     EXPECT_TRUE(pages[0].contains("a0")) << pages[0].toStdString();
     EXPECT_TRUE(pages[1].contains(QString("b%1").arg(k)));
     EXPECT_FALSE(pages[1].contains(QString("b%1").arg(k - 1) + " "));
+
+    // The selection stays on the screen: page 1 prints alike without it.
+    const auto firstPage = [&](const QString& strPdf, const QString& strRoot) {
+        QProcess render;
+        render.start("pdftoppm",
+                     {"-r", "40", "-f", "1", "-l", "1", "-png", "-singlefile", strPdf, dir.file(strRoot)});
+        render.waitForFinished(30000);
+        return QImage(dir.file(strRoot + ".png"));
+    };
+    const QImage selected = firstPage(strFile, "selected");
+    view.m_edit.ResetEditState();
+    const QString strPlain = dir.file("plain.pdf");
+    auto pPlain = pdfPrinter(strPlain);
+    ASSERT_TRUE(PrintView(view, *pPlain, true, nullptr));
+    const QImage plain = firstPage(strPlain, "plain");
+    ASSERT_FALSE(plain.isNull());
+    EXPECT_EQ(selected, plain);
 }
 
 TEST_F(QkFormViewPrintTest, NoRowFitsNothingPrinted)
