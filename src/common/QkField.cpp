@@ -52,7 +52,8 @@ QString GetField(const QString& text, int nIndex, QChar cSep, QChar cQuote)
 void GetTableTextSize(const QString& text, int& nRows, int& nCols)
 {
     const QString table = normaliseLineBreaks(text);
-    nRows = std::max(int(table.count(u'\n')), 1);
+    // A last line without a line break is a row too; an empty rest is none.
+    nRows = std::max(int(table.count(u'\n')) + (table.isEmpty() || table.endsWith(u'\n') ? 0 : 1), 1);
     nCols = CountFields(GetField(table, 0, u'\n'), u'\t');
 }
 

@@ -14,7 +14,8 @@ int CountFields(const QString& text, QChar cSep, QChar cQuote = QChar());
 // the field. The empty text when there is no such field.
 QString GetField(const QString& text, int nIndex, QChar cSep, QChar cQuote = QChar());
 
-// Rows (line feeds after normalising CR LF, LF CR and CR; at least 1) and
+// Rows (lines after normalising CR LF, LF CR and CR, a last line without a
+// line break counting, an empty rest after the last break not; at least 1) and
 // columns (tab fields of the first line) of a table text.
 void GetTableTextSize(const QString& text, int& nRows, int& nCols);
 

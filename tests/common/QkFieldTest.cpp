@@ -34,7 +34,7 @@ TEST(QkField, TableTextSize)
     const Case cases[] = {
         {"no line break", "a\tb\tc", 1, 3},
         {"two lines ending in breaks", "a\tb\r\nc\td\r\n", 2, 2},
-        {"last row without break", "a\tb\nc\td", 1, 2},
+        {"last row without break", "a\tb\nc\td", 2, 2}, // regression: the last line was lost
         {"bare CR", "a\rb\r", 2, 1},
         {"LF CR", "a\tb\n\rc\n\r", 2, 2},
         {"empty", "", 1, 1},

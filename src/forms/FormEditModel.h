@@ -1,0 +1,141 @@
+#pragma once
+
+#include "forms/FormLayout.h"
+#include "forms/FormUndoItem.h"
+
+#include <QList>
+#include <QString>
+
+class FormCellHost;
+
+// A cell of the grid with a caret in it (GBK bytes).
+struct FormCellPos
+{
+    int nRow = 0;
+    int nCol = 0;
+    int nPos = 0;
+    QString strRegion = FormRegion::Text;
+
+    bool SameCell(const FormCellPos& o) const
+    {
+        return nRow == o.nRow && nCol == o.nCol && strRegion == o.strRegion;
+    }
+};
+
+// The grid's editing without a widget: the current cell and its caret, the
+// anchor at the selection's other end, typing and deleting checked against
+// the cells' input types, the clipboard texts, undo and redo, the automatic
+// extra row and moving between cells. The view turns events into these calls
+// and repaints; scrolling stays with the view.
+//
+// The selection is empty when anchor and current cell agree in row, column
+// and caret; a text range inside one cell when only the carets differ; else a
+// block of body cells.
+class FormEditModel
+{
+public:
+    FormEditModel(FormLayout& layout, FormCellHost& host);
+
+    // The current cell becomes the edited cell and the anchor: the selection
+    // collapses.
+    void ResetEditState();
+    // Makes a cell current with the caret at nPos (moved to a character
+    // boundary within the text). bUpdateSelection false leaves the anchor;
+    // otherwise it stays only while the selection is being extended (Shift,
+    // the button held or m_bExtendSelection). Regions other than "TEXT",
+    // "HEAD" and "FOOT" are ignored.
+    void SetCurrentCell(int nRow, int nCol, int nPos, const QString& strRegion, bool bUpdateSelection = true);
+
+    bool SelectionEmpty() const;
+    bool SelectionIsRange() const; // inside one cell
+    bool SelectionIsBlock() const;
+    bool SelectionInOneRegion() const;
+    bool IsInSelection(int nRow, int nCol, const QString& strRegion) const;
+    // Row and column bounds of the block between anchor and current cell.
+    int BlockTop() const;
+    int BlockBottom() const;
+    int BlockLeft() const;
+    int BlockRight() const;
+
+    // Typing and deleting; each does nothing where the cell may not be edited.
+    void TypeText(const QString& strText);
+    void Backspace();
+    void DeleteChar();
+    // The delete command: a text range, a block's cells or whole rows.
+    void DeleteSelection();
+    // The clipboard text of the selection; false when nothing is to copy.
+    bool CopyText(QString& strText) const;
+    void Paste(const QString& strText);
+    void Undo(bool bUndo);
+    void PushUndo(const CFormUndoItem& item);
+    // Appends an empty row when row nRow (-1: the current) holds data.
+    bool AppendRowIfNeeded(int nRow = -1);
+    // Rows moved, removed or inserted before others: the records would name
+    // other rows' cells.
+    void ForgetUndo();
+
+    // Moving. nFirstShown and nLastShown are the body rows on screen.
+    bool NextCell();
+    bool PrevCell();
+    void EnterKey(int nFirstShown);
+    void MoveUp(int nLastShown);
+    void MoveDown(int nFirstShown);
+    void MoveLeft();
+    void MoveRight();
+    void Home(bool bCtrl);
+    void End(bool bCtrl);
+    void PageMove(int nRows);
+
+    // Selects a whole row ("TEXTL"), column ("FORMHEAD") or the body
+    // ("FORMHEADL"); false for any other region.
+    bool SelectRowColumnAll(int nRow, int nCol, const QString& strRegion);
+
+    bool CanSendCalculator();
+    QString CalculatorPreset();
+    void ApplyCalculatorResult(const CFormUndoItem& before, const QString& strResult);
+
+    // Command states.
+    bool CanCopy() const { return !SelectionEmpty() && SelectionInOneRegion(); }
+    bool CanCut() const { return m_bEditable && CanCopy(); }
+    bool CanDelete() const { return m_bEditable && SelectionInOneRegion(); }
+    bool CanUndo() const { return m_bEditable && !m_undoList.isEmpty(); }
+    bool CanRedo() const { return m_bEditable && !m_redoList.isEmpty(); }
+
+    QString CellText(int nRow, int nCol, const QString& strRegion) const;
+    QString CurrentText() const { return CellText(m_cur.nRow, m_cur.nCol, m_cur.strRegion); }
+    CFormUndoItem CurrentRecord() const;
+    // Current cell and anchor inside the layout, carets on character
+    // boundaries; always true in a release build.
+    bool checkInvariants() const;
+
+    FormCellPos m_cur;
+    FormCellPos m_anchor;
+    FormCellPos m_edit; // the cell whose text m_strEditText was on entering
+    QString m_strEditText;
+    QString m_strCellType; // of the cell last entered
+    int m_nCellParam1 = 0;
+    int m_nCellParam2 = 0;
+    QList<CFormUndoItem> m_undoList; // stacks: the last is the top
+    QList<CFormUndoItem> m_redoList;
+    bool m_bEditable = false;
+    bool m_bModified = false;
+    bool m_bExtendSelection = false; // a row, column or select-all click
+    bool m_bShiftHeld = false;       // set by the view from each event
+    bool m_bButtonHeld = false;      // left button held over cells
+
+private:
+    bool extending() const { return m_bShiftHeld || m_bButtonHeld || m_bExtendSelection; }
+    bool cellExists(int nRow, int nCol, const QString& strRegion) const;
+    void insertAtCaret(const QString& strText, bool bNumberPoint);
+    void removeBytes(int nFrom, int nTo);
+    void deleteBlockCells();
+    void deleteWholeRows();
+    void writeCell(int nRow, int nCol, const QString& strValue);
+    void pasteBlock(const QString& strText, int nRows, int nCols);
+    void pasteRows(const QString& strText, int nRows, int nCols);
+    int nextNoteLine(const QString& strRegion, int nLine, int nStep) const;
+    void moveToLine(int nLine, const QString& strRegion);
+
+    FormLayout& m_layout;
+    FormCellHost& m_host;
+};
