@@ -1,12 +1,16 @@
 #include "app/GzProduct.h"
 
+#include "report/ui/BbDataTypeUi.h"
+
 void CGzProduct::CreateDataTypes()
 {
-    // Neither module is built yet: the payroll module's CGzDataType and the
-    // report module's CBbDataType are created and initialised here, in that order.
+    // The payroll module's CGzDataType is created and initialised first.
+    m_report.Initialize();
 }
 
-std::unique_ptr<CQkDataTypeUi> CGzProduct::CreateModuleUi(CQkDataType& /*type*/) const
+std::unique_ptr<CQkDataTypeUi> CGzProduct::CreateModuleUi(CQkDataType& type) const
 {
+    if (type.m_nType == CBbDataType::kType)
+        return std::make_unique<CBbDataTypeUi>(type);
     return nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payroll/GzApp.h"
+#include "report/BbDataType.h"
 #include "shell/ui/QkDataTypeUi.h"
 
 #include <memory>
@@ -17,4 +18,7 @@ public:
     void CreateDataTypes() override;
     // The widget side of a module CreateDataTypes made; null for the base's.
     std::unique_ptr<CQkDataTypeUi> CreateModuleUi(CQkDataType& type) const;
+
+private:
+    CBbDataType m_report;
 };

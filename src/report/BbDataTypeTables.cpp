@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Message.h"
 #include "platform/Statement.h"
+#include "platform/TableFields.h"
 #include "platform/Transaction.h"
 #include "report/ReportPassword.h"
 
@@ -61,8 +62,7 @@ void executeAll(Database* pDb, const auto& statements)
 void addTextFieldIfMissing(Database* pDb, const QString& strTable, const QString& strField, int nSize)
 {
     if (!FieldExists(pDb, strTable, strField))
-        pDb->execute(
-            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 CHAR(%3)").arg(strTable, strField).arg(nSize));
+        AddField(*pDb, strTable, strField, QStringLiteral("CHAR(%1)").arg(nSize));
 }
 
 } // namespace

@@ -1,0 +1,400 @@
+#include "report/QkbbDoc.h"
+
+#include "common/BakStream.h"
+#include "common/DbAccess.h"
+#include "common/QkPathName.h"
+#include "common/QkString.h"
+#include "platform/DatabaseError.h"
+#include "platform/Gbk.h"
+#include "platform/Message.h"
+#include "report/BbCatalogEntry.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+
+namespace {
+// The content with every cell's part 3 emptied: what a mother file holds.
+CQkbbData withoutChildTexts(const CQkbbData& data)
+{
+    CQkbbData mother(data);
+    mother.varList = data.varList;
+    for (QByteArray& cell : mother.arrCellText)
+        CQkbbDoc::SetLayerPart(cell, QByteArray(), EDIT_MODE_CHILD_TEXT);
+    return mother;
+}
+
+QByteArray fileImage(const CQkbbData& data)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BakWriter ar(&buffer);
+    data.WriteAll(ar);
+    ar.flush();
+    return buffer.data();
+}
+
+void copyWithVariables(CQkbbData& target, const CQkbbData& source)
+{
+    target = source;
+    target.varList = source.varList;
+}
+} // namespace
+
+CQkbbDoc::CQkbbDoc(QObject* pParent) : Document(pParent) {}
+
+void CQkbbDoc::SetSource(Database* pDb, int nStorage, int nReportNo, const QString& strSubNo,
+                         bool bOpenReadOnly)
+{
+    m_pDb = pDb;
+    bSaveToDatabase = nStorage;
+    nNo = nReportNo;
+    sSubNo = strSubNo;
+    bReadOnly = bOpenReadOnly;
+    setReadOnly(bOpenReadOnly);
+}
+
+bool CQkbbDoc::onNewDocument()
+{
+    strFilePath.clear();
+    strChildPath.clear();
+    ResetEditState();
+    copyWithVariables(m_dataSaved, m_data);
+    return true;
+}
+
+bool CQkbbDoc::onOpenDocument(const QString& strPath)
+{
+    const bool bOk = bSaveToDatabase ? OpenFromDatabase() : OpenFromFile(strPath);
+    if (bOk)
+        copyWithVariables(m_dataSaved, m_data);
+    setReadOnly(bReadOnly);
+    return bOk;
+}
+
+bool CQkbbDoc::AskPassword(const QString& strName, const QString& strStored) const
+{
+    return m_askPassword && m_askPassword(strName, strStored);
+}
+
+bool CQkbbDoc::OpenFromDatabase()
+{
+    bIsChild = !sSubNo.isEmpty();
+    nEditMode = bIsChild ? EDIT_MODE_CHILD_TEXT : EDIT_MODE_MOTHER_TEXT;
+    try {
+        if (!m_pDb || !m_data.LoadFromDatabase(nNo, sSubNo, false, m_pDb))
+            return false;
+    } catch (const DatabaseError& e) {
+        ShowMessage(e.message());
+        return false;
+    }
+    if (!bReadOnly && !m_data.sWritePsd.isEmpty()) {
+        if (!AskPassword(m_data.sNa, m_data.sWritePsd)) {
+            if (ShowMessage(QStringLiteral("你想以只读方式打开此报表吗？"), Msg::YesNo | Msg::IconQuestion) !=
+                Msg::IdYes)
+                return false;
+            bReadOnly = 1;
+            if (!m_data.sReadPsd.isEmpty() && !AskPassword(m_data.sNa, m_data.sReadPsd))
+                return false;
+        }
+    } else if (bReadOnly && !m_data.sReadPsd.isEmpty() && !AskPassword(m_data.sNa, m_data.sReadPsd)) {
+        return false;
+    }
+    ResetChangeCounters();
+    return true;
+}
+
+bool CQkbbDoc::OpenFromFile(const QString& strName)
+{
+    const QString ext = GetPathExt(strName).toUpper();
+    if (ext == QLatin1String("BSJ")) {
+        strFilePath = m_data.util.FindMotherFile(strName);
+        strChildPath = strName;
+        if (strFilePath.isEmpty()) {
+            ShowMessage(strChildPath + QStringLiteral("\n\n无母表文件!"));
+            return false;
+        }
+        bIsChild = 1;
+        nEditMode = EDIT_MODE_CHILD_TEXT;
+    } else if (ext == QLatin1String("QRX")) {
+        strFilePath = strName;
+        bIsChild = 0;
+        nEditMode = EDIT_MODE_MOTHER_TEXT;
+        if (!QFileInfo::exists(strFilePath)) {
+            ResetEditState();
+            return true;
+        }
+    } else {
+        ShowMessage(strName + QStringLiteral("\n\n该文件名无效!"));
+        return false;
+    }
+    CQkbbData header;
+    if (!header.ReadFile(strFilePath, true))
+        return false;
+    const QString& strStored = bReadOnly ? header.sReadPsd : header.sWritePsd;
+    if (!strStored.isEmpty() && !AskPassword(strFilePath, strStored))
+        return false;
+    if (!m_data.ReadFile(strFilePath, false))
+        return false;
+    ResetChangeCounters();
+    return !bIsChild || OpenChildFile();
+}
+
+// A child file not saved yet opens with the mother's content; read-only stays
+// as asked, so that the mother file is never written from such a document.
+bool CQkbbDoc::OpenChildFile()
+{
+    if (!QFileInfo::exists(strChildPath))
+        return true;
+    CQkbbData child;
+    if (!child.ReadFile(strChildPath, false))
+        return false;
+    if (child.nColNum != m_data.nColNum || child.nRowNum != m_data.nRowNum) {
+        const QString text =
+            strFilePath + QStringLiteral(":%1栏,%2行\n").arg(m_data.nColNum).arg(m_data.nRowNum) +
+            strChildPath + QStringLiteral(":%1栏,%2行\n\n").arg(child.nColNum).arg(child.nRowNum) +
+            QStringLiteral("该表和母表的栏、行数目不相等,打开吗?");
+        if (ShowMessage(text, Msg::YesNo) != Msg::IdYes)
+            return false;
+    }
+    const int nCols = qMin(child.nColNum, m_data.nColNum);
+    const int nRows = qMin(child.nRowNum, m_data.nRowNum);
+    for (int r = 0; r < nRows; ++r)
+        for (int c = 0; c < nCols; ++c)
+            SetLayerPart(m_data.arrCellText[c + r * m_data.nColNum], child.arrCellText[c + r * child.nColNum],
+                         EDIT_MODE_CHILD_TEXT);
+    return true;
+}
+
+bool CQkbbDoc::IsNeverSaved() const
+{
+    return bSaveToDatabase ? nNo < 0 : strFilePath.isEmpty();
+}
+
+bool CQkbbDoc::isModified() const
+{
+    if (m_data.nColNum <= 0 || m_data.nRowNum <= 0 || bReadOnly)
+        return false;
+    if (IsNeverSaved() || !arrStructureChanges.isEmpty())
+        return true;
+    return std::any_of(arrChangeCount.begin(), arrChangeCount.end(), [](int n) { return n != 0; });
+}
+
+QString CQkbbDoc::savePrompt() const
+{
+    if (IsNeverSaved())
+        return QStringLiteral("新建报表存盘吗？");
+    const QString strChanged = arrStructureChanges.isEmpty() ? QStringLiteral("已被改变，存盘吗？")
+                                                             : QStringLiteral("的行栏数已被改变，存盘吗？");
+    if (bSaveToDatabase) {
+        const QString strSub = bIsChild ? QStringLiteral("\\") + sSubNo : QString();
+        return QStringLiteral("当前报表：\n\n  (%1)%2%3\n\n    ").arg(nNo).arg(m_data.sNa, strSub) +
+               strChanged;
+    }
+    if (arrStructureChanges.isEmpty() && bIsChild)
+        return QStringLiteral("当前报表：\n\n  %1\n  %2\n\n    ").arg(strFilePath, strChildPath) + strChanged;
+    return QStringLiteral("当前报表：\n\n  %1\n\n    ").arg(strFilePath) + strChanged;
+}
+
+bool CQkbbDoc::saveModified()
+{
+    if (!isModified())
+        return true;
+    switch (ShowMessage(savePrompt(), Msg::YesNoCancel)) {
+    case Msg::IdCancel:
+        return false;
+    case Msg::IdYes:
+        return DoFileSave();
+    default:
+        return true;
+    }
+}
+
+bool CQkbbDoc::save()
+{
+    return DoFileSave();
+}
+
+bool CQkbbDoc::DoFileSave()
+{
+    if (bSaveToDatabase) {
+        int nCount = 0;
+        try {
+            nCount = m_pDb ? QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"),
+                                            {nNo})
+                           : 0;
+        } catch (const DatabaseError& e) {
+            ShowMessage(e.message());
+            return false;
+        }
+        return SaveReport(QString(), nCount > 0 ? nNo : -1);
+    }
+    if (!bIsChild) {
+        const QFileInfo info(strFilePath);
+        if (strFilePath.isEmpty() || !info.exists() || !info.isWritable())
+            return SaveReport(QString(), -1);
+    }
+    return SaveReport(strFilePath, -1);
+}
+
+bool CQkbbDoc::SaveReport(const QString& strPath, int nNewNo)
+{
+    return bSaveToDatabase ? SaveToDatabaseNow(nNewNo) : SaveToFilesNow(strPath);
+}
+
+bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
+{
+    bSavedCopyValid = 1;
+    if (nNewNo < 0) {
+        CBbCatalogEntry mother, child;
+        if (!m_askNumber || !m_askNumber(bIsChild, mother, child))
+            return false;
+        m_data.sNa = mother.sNa;
+        m_data.srptNo = mother.srptNo;
+        nNo = mother.nNo;
+        if (bIsChild) {
+            sSubNo = child.sSubNo;
+            m_data.sTableName = child.sNa;
+        }
+        bSavedCopyValid = 0;
+    } else {
+        nNo = nNewNo;
+    }
+    try {
+        if (!m_pDb || !m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, nNo, sSubNo, m_pDb))
+            return false;
+    } catch (const DatabaseError& e) {
+        ShowMessage(e.message());
+        return false;
+    }
+    FinishDatabaseSave();
+    AfterSave();
+    return true;
+}
+
+void CQkbbDoc::FinishDatabaseSave()
+{
+    if (m_reportSaved) {
+        QStringList path{QString::number(nNo)};
+        if (!sSubNo.isEmpty())
+            path += sSubNo.split(u'\\');
+        m_reportSaved(path);
+    }
+    arrChangeCount.fill(0);
+    arrStructureChanges.clear();
+    setPathName(QString());
+}
+
+void CQkbbDoc::AfterSave()
+{
+    copyWithVariables(m_dataSaved, m_data);
+    bSavedCopyValid = 1;
+    setModified(isModified());
+}
+
+bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
+{
+    if (strPath.isEmpty()) {
+        const QString strChosen = m_askFileName ? m_askFileName() : QString();
+        if (strChosen.isEmpty())
+            return false;
+        strFilePath = strChosen;
+        nEditMode = EDIT_MODE_MOTHER_TEXT;
+        bIsChild = 0;
+    }
+    if (!WriteReportFiles())
+        return false;
+    AfterSave();
+    return true;
+}
+
+bool CQkbbDoc::MotherDiffersFromSaved() const
+{
+    return fileImage(withoutChildTexts(m_data)) != fileImage(withoutChildTexts(m_dataSaved));
+}
+
+// Every write is checked: a failed one keeps the document modified with its
+// pending changes, after the writer's message.
+bool CQkbbDoc::WriteReportFiles()
+{
+    if (bReadOnly)
+        return true;
+    if (bIsChild) {
+        CQkbbData child;
+        child.nColNum = m_data.nColNum;
+        child.nRowNum = m_data.nRowNum;
+        child.arrCellText.reserve(m_data.CellCount());
+        for (const QByteArray& cell : std::as_const(m_data.arrCellText))
+            child.arrCellText.append(CQkbbData::GetCellPart(cell, EDIT_MODE_CHILD_TEXT));
+        if (!child.WriteFile(strChildPath))
+            return false;
+    }
+    if (!bIsChild || MotherDiffersFromSaved()) {
+        CQkbbData mother = withoutChildTexts(m_data);
+        if (!mother.WriteFile(strFilePath))
+            return false;
+    }
+    setPathName(QString());
+    arrChangeCount.fill(0);
+    arrStructureChanges.clear();
+    return true;
+}
+
+void CQkbbDoc::NoteChangeWithoutUndo()
+{
+    ++arrChangeCount[8];
+    setModified(isModified());
+}
+
+void CQkbbDoc::setPathName(const QString&)
+{
+    if (bSaveToDatabase) {
+        QString strName = QStringLiteral("新报表");
+        if (nNo >= 0)
+            strName = bIsChild ? QStringLiteral("(%1)%2\\%3").arg(nNo).arg(m_data.sNa, sSubNo)
+                               : QStringLiteral("(%1)%2").arg(nNo).arg(m_data.sNa);
+        Document::setPathName(QString());
+        setTitle(strName);
+        return;
+    }
+    const QString strPath = bIsChild ? strChildPath : strFilePath;
+    if (strPath.isEmpty()) {
+        Document::setPathName(QString());
+        setTitle(QStringLiteral("新报表文件"));
+    } else {
+        Document::setPathName(strPath);
+    }
+}
+
+void CQkbbDoc::setTitle(const QString& strTitle)
+{
+    const QByteArray gbk = ToGbk(strTitle);
+    if (gbk.size() <= 30)
+        Document::setTitle(strTitle);
+    else
+        Document::setTitle(FromGbk(TrimBrokenDbcsTail(gbk.left(28))) + QStringLiteral("..."));
+}
+
+CQkbbDoc::CellFrame CQkbbDoc::GetCellFrame(int nCol, int nRow) const
+{
+    CellFrame frame;
+    const CQkbbData& d = m_data;
+    const int nCell = nCol + nRow * d.nColNum;
+    const int g = nCol + nRow * (d.nColNum + 1);
+    auto line = [&](int nPoint, bool bSecond, bool bColour) {
+        const QList<BbPair>& arr = bColour ? d.arrLineColor : d.arrLineStyle;
+        if (nPoint < 0 || nPoint >= arr.size())
+            return bColour ? 0xC0C0C0 : 1;
+        return bSecond ? arr[nPoint].second : arr[nPoint].first;
+    };
+    const int points[4] = {g, g, g + 1, g + d.nColNum + 1};
+    const bool second[4] = {false, true, false, true};
+    for (int i = 0; i < 4; ++i) {
+        frame.lineStyle[i] = line(points[i], second[i], false);
+        frame.lineColor[i] = line(points[i], second[i], true);
+    }
+    frame.nBackColor = d.arrBackColor.value(nCell, 0xFFFFFF);
+    frame.align = d.arrAlign.value(nCell);
+    frame.spanFrom = d.arrSpanFrom.value(nCell);
+    frame.spanTo = d.arrSpanTo.value(nCell);
+    return frame;
+}

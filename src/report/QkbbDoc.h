@@ -1,0 +1,142 @@
+#pragma once
+
+#include "platform/Document.h"
+#include "report/QkbbData.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
+class CBbCatalogEntry;
+class Database;
+
+// A row or column insertion or deletion not yet carried into the child tables.
+struct StructureChange
+{
+    int nKind = 0;
+    int nFirst = 0;
+    int nCount = 0;
+};
+
+// The document of one open report: the content being edited and the copy as
+// last loaded or saved, the edit layer, the ten change counters behind
+// "modified", and where it came from: the year data file (report number and
+// child path) or report files (a .QRX, or a .BSJ child table with its mother
+// .QRX). It saves back there, asks before a changed report closes and names
+// its window.
+//
+// What needs the operator (a password, a new number, a file name) is asked
+// through the hooks the widget side sets; without a hook the answer is no.
+class CQkbbDoc : public Document
+{
+    Q_OBJECT
+
+public:
+    // Asks a password for strName against the stored form; true when it was typed right.
+    using PasswordPrompt = std::function<bool(const QString& strName, const QString& strStored)>;
+    // Asks the number and name of a report to be saved (dialog 832); false on Cancel.
+    using NumberPrompt = std::function<bool(bool bChild, CBbCatalogEntry& mother, CBbCatalogEntry& child)>;
+    // Asks the name of a report file to write; empty on Cancel.
+    using FileNamePrompt = std::function<QString()>;
+
+    explicit CQkbbDoc(QObject* pParent = nullptr);
+
+    // Where the document comes from, set before it opens.
+    void SetSource(Database* pDb, int nStorage, int nReportNo, const QString& strSubNo, bool bOpenReadOnly);
+
+    bool onNewDocument() override;
+    bool onOpenDocument(const QString& strPath) override;
+    bool isModified() const override;
+    bool saveModified() override;
+    QString savePrompt() const override;
+    // The framework's save: DoFileSave.
+    bool save() override;
+    // The path argument is not used: the name comes from the document's members.
+    void setPathName(const QString& strPath) override;
+    // Over 30 GBK bytes: the first 28 (no broken character) and "...".
+    void setTitle(const QString& strTitle) override;
+
+    bool DoFileSave();
+    bool SaveReport(const QString& strPath, int nNewNo);
+    bool IsNeverSaved() const;
+
+    // The cell's frame for painting: line codes and colours left, top, right,
+    // bottom; background; alignment, span-from and span-to pairs.
+    struct CellFrame
+    {
+        std::array<int, 4> lineStyle{};
+        std::array<int, 4> lineColor{};
+        int nBackColor = 0xFFFFFF;
+        BbPair align;
+        BbPair spanFrom;
+        BbPair spanTo;
+    };
+    CellFrame GetCellFrame(int nCol, int nRow) const;
+
+    // Cell text by edit layer (QkbbDocLayers.cpp). Texts are GBK bytes.
+    QByteArray GetCellLayerText(int nCol, int nRow, int nLayer) const;
+    QByteArray GetCellShowText(int nCol, int nRow, bool bFormatted, bool bNumber) const;
+    static QByteArray GetLayerText(const QByteArray& cell, int nLayer, bool bFormatted);
+    void SetCellLayerText(int nCol, int nRow, const QByteArray& text);
+    static void SetLayerPart(QByteArray& cell, const QByteArray& text, int nLayer);
+    static QByteArray StripCodes(const QByteArray& text);
+    static QByteArray GetLayerPlainText(const QByteArray& cell, int nLayer);
+    void GetLayerTexts(QList<QByteArray>& texts, int nLayer) const;
+    static QByteArray AddLeadingCodes(const QByteArray& source, const QByteArray& text);
+    void SetLayerTexts(const QList<QByteArray>& texts, int nLayer);
+    void ResetEditState();
+    void ResetChangeCounters();
+
+    // Raises counter C8 for a change that has no undo record.
+    void NoteChangeWithoutUndo();
+
+    PasswordPrompt m_askPassword;
+    NumberPrompt m_askNumber;
+    FileNamePrompt m_askFileName;
+    // After a save to the data file: the report's tree path ("5", "3", "2").
+    std::function<void(const QStringList& path)> m_reportSaved;
+
+    CQkbbData m_data;      // the content being edited
+    CQkbbData m_dataSaved; // as last loaded or saved
+    int bSavedCopyValid = 1;
+    int bPrintByRow = 0;
+    int bPrintByCol = 0;
+    bool bToolBold = false;
+    bool bToolItalic = false;
+    bool bToolUnderline = false;
+    int nToolAlignH = -1;
+    int nToolAlignV = -1;
+    double m_dScreenPxX = 0.379147; // screen pixels per 0.1 mm
+    double m_dScreenPxY = 0.379147;
+    double m_dPrintPxX = 0.0; // printer pixels per 0.1 mm
+    double m_dPrintPxY = 0.0;
+    int nEditMode = EDIT_MODE_MOTHER_TEXT;
+    std::array<int, 10> arrChangeCount{};
+    QString strFilePath;  // the .QRX; for a child kept in files its mother
+    QString strChildPath; // the .BSJ of a child kept in files
+    int bIsChild = 0;
+    int bReadOnly = 0;
+    int bSaveToDatabase = 1;
+    int nNo = -1;
+    QString sSubNo; // "\" between levels, at most 15 characters
+    BbPair sizePages;
+    BbRect rectPages;
+    QList<StructureChange> arrStructureChanges;
+
+private:
+    bool OpenFromDatabase();
+    bool OpenFromFile(const QString& strName);
+    bool OpenChildFile();
+    bool AskPassword(const QString& strName, const QString& strStored) const;
+    bool SaveToDatabaseNow(int nNewNo);
+    bool SaveToFilesNow(const QString& strPath);
+    bool WriteReportFiles();
+    void FinishDatabaseSave();
+    void AfterSave();
+    bool MotherDiffersFromSaved() const;
+
+    Database* m_pDb = nullptr;
+};

@@ -1,0 +1,139 @@
+// The cell-part operations of the report document: one layer of a cell
+// string (parts joined by 0x01; codes only in part 0) read and written.
+#include "common/QkNumber.h"
+#include "common/QkString.h"
+#include "platform/Gbk.h"
+#include "report/QkbbDoc.h"
+#include "report/RichText.h"
+
+namespace {
+QList<QByteArray> splitParts(const QByteArray& cell)
+{
+    return cell.split(CELL_PART_SEPARATOR);
+}
+
+QByteArray leadingCodes(const QByteArray& text)
+{
+    return text.left(LeadingCodesLength(text));
+}
+} // namespace
+
+QByteArray CQkbbDoc::StripCodes(const QByteArray& text)
+{
+    return StripRichCodes(text);
+}
+
+QByteArray CQkbbDoc::AddLeadingCodes(const QByteArray& source, const QByteArray& text)
+{
+    return leadingCodes(source) + text;
+}
+
+QByteArray CQkbbDoc::GetLayerText(const QByteArray& cell, int nLayer, bool bFormatted)
+{
+    const QByteArray part0 = CQkbbData::GetCellPart(cell, 0);
+    const QByteArray part = CQkbbData::GetCellPart(cell, nLayer);
+    if (bFormatted) {
+        if (nLayer == 0 || part.isEmpty())
+            return part0;
+        return AddLeadingCodes(part0, part);
+    }
+    if (nLayer != 0 && !part.isEmpty())
+        return part;
+    return StripCodes(part0);
+}
+
+QByteArray CQkbbDoc::GetLayerPlainText(const QByteArray& cell, int nLayer)
+{
+    return StripCodes(CQkbbData::GetCellPart(cell, nLayer));
+}
+
+QByteArray CQkbbDoc::GetCellLayerText(int nCol, int nRow, int nLayer) const
+{
+    const QByteArray cell = m_data.arrCellText.value(nCol + nRow * m_data.nColNum);
+    const QByteArray part0 = CQkbbData::GetCellPart(cell, 0);
+    if (nLayer == 0)
+        return part0;
+    return AddLeadingCodes(part0, CQkbbData::GetCellPart(cell, nLayer));
+}
+
+QByteArray CQkbbDoc::GetCellShowText(int nCol, int nRow, bool bFormatted, bool bNumber) const
+{
+    const int nCell = nCol + nRow * m_data.nColNum;
+    const QByteArray t = GetLayerText(m_data.arrCellText.value(nCell), nEditMode, bFormatted);
+    if (!bNumber)
+        return t;
+    const BbPair format = m_data.arrNumFormat.value(nCell, BbPair{-1, -1});
+    const int d = LeadingCodesLength(t);
+    const QString v = FromGbk(t.mid(d));
+    if (format.first < 0 || !IsNumberText(v, -1, -1))
+        return t;
+    return t.left(d) + ToGbk(FormatNumber(v.toDouble(), 0, format.first, format.second, false));
+}
+
+// A cell with a mother text keeps no child text, and typing a mother text
+// into such a cell drops its child part.
+void CQkbbDoc::SetLayerPart(QByteArray& cell, const QByteArray& text, int nLayer)
+{
+    Q_ASSERT(nLayer >= 0 && nLayer <= 3);
+    QList<QByteArray> parts = splitParts(cell);
+    QByteArray value = text;
+    if (nLayer == 0 || nLayer == 3) {
+        const bool bHasMother = !StripCodes(parts.first()).replace(',', QByteArray()).isEmpty();
+        if (bHasMother && nLayer == 3)
+            value.clear();
+        if (bHasMother && nLayer == 0 && parts.size() > 3)
+            parts.removeLast();
+    }
+    if (nLayer != 0)
+        value = StripCodes(value);
+    while (parts.size() <= nLayer)
+        parts.append(QByteArray());
+    parts[nLayer] = value;
+    cell = parts.join(CELL_PART_SEPARATOR);
+}
+
+void CQkbbDoc::SetCellLayerText(int nCol, int nRow, const QByteArray& text)
+{
+    const int nCell = nCol + nRow * m_data.nColNum;
+    if (nCell >= 0 && nCell < m_data.arrCellText.size())
+        SetLayerPart(m_data.arrCellText[nCell], text, nEditMode);
+}
+
+void CQkbbDoc::GetLayerTexts(QList<QByteArray>& texts, int nLayer) const
+{
+    const int nCount = m_data.CellCount();
+    if (nCount < 0)
+        return;
+    texts.resize(nCount);
+    for (int i = 0; i < nCount; ++i)
+        texts[i] = GetLayerPlainText(m_data.arrCellText.value(i), nLayer);
+}
+
+void CQkbbDoc::SetLayerTexts(const QList<QByteArray>& texts, int nLayer)
+{
+    if (texts.size() != m_data.CellCount())
+        return;
+    for (int i = 0; i < texts.size(); ++i) {
+        QByteArray& cell = m_data.arrCellText[i];
+        SetLayerPart(cell, nLayer == 0 ? AddLeadingCodes(cell, texts[i]) : texts[i], nLayer);
+    }
+}
+
+void CQkbbDoc::ResetEditState()
+{
+    nEditMode = EDIT_MODE_MOTHER_TEXT;
+    bIsChild = 0;
+    m_data.varList.Clear();
+    m_data.varList.m_nSoft = 3;
+    m_data.varList.m_nNo = nNo;
+    m_data.varList.m_nThird = 0;
+    m_data.varList.SetDefaults();
+    ResetChangeCounters();
+}
+
+void CQkbbDoc::ResetChangeCounters()
+{
+    arrChangeCount.fill(0);
+    bToolBold = bToolItalic = bToolUnderline = false;
+    nToolAlignH = nToolAlignV = 0;
+}

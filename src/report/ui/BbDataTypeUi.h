@@ -1,0 +1,30 @@
+#pragma once
+
+#include "shell/ui/QkDataTypeUi.h"
+
+class CQkbbDoc;
+class CQkbbDocTemplate;
+
+// The widget side of the report module: the report document type, opening
+// reports from the data file and from report files, 新建 and 打开.
+class CBbDataTypeUi : public CQkDataTypeUi
+{
+public:
+    explicit CBbDataTypeUi(CQkDataType& type);
+
+    void OnFileNew() override;
+    void OnFileOpen() override { OpenReportFiles(); }
+
+    // Opens a report: storage 1 the data file (number and child path; a
+    // negative number makes a new report), 0 a report file (none: a new one).
+    CQkbbDoc* OpenReport(const QString& strPath, int nStorage, int nNo, const QString& sSubNo,
+                         bool bReadOnly);
+    // Lets the operator choose report files and opens each.
+    void OpenReportFiles();
+
+protected:
+    void RegisterDocTemplates(CQkMainFrm& frame) override;
+
+private:
+    CQkbbDocTemplate* FindTemplate() const;
+};

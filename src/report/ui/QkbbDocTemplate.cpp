@@ -1,0 +1,81 @@
+#include "report/ui/QkbbDocTemplate.h"
+
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/MainFrame.h"
+#include "report/BbCatalogEntry.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/BbPasswordDlg.h"
+#include "report/ui/QkbbChildFrm.h"
+#include "report/ui/QkbbView.h"
+#include "report/ui/ReportSaveDlg.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMdiArea>
+
+CQkbbDocTemplate::CQkbbDocTemplate(std::function<Database*()> database, QObject* pParent)
+    : DocumentTemplate(
+          QStringLiteral("报表"), [] { return new CQkbbDoc; }, [] { return new CQkbbView; },
+          [] { return new CQkbbChildFrm; }, pParent),
+      m_database(std::move(database))
+{
+    CQkbbChildFrm::DeclareCommands(*this);
+}
+
+void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
+{
+    QWidget* pParent = mainFrame();
+    Database* pDb = m_database ? m_database() : nullptr;
+    pDoc->m_askPassword = [pParent](const QString& strName, const QString& strStored) {
+        CBbPasswordDlg dlg(strName, strStored, pParent);
+        return dlg.exec() == QDialog::Accepted;
+    };
+    pDoc->m_askNumber = [pParent, pDb](bool bChild, CBbCatalogEntry& mother, CBbCatalogEntry& child) {
+        CReportSaveDlg dlg(bChild ? CReportSaveDlg::MODE_NEW_MOTHER_AND_CHILD
+                                  : CReportSaveDlg::MODE_SAVE_MOTHER,
+                           -1, QString(), pDb, pParent);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        mother = dlg.m_mother;
+        child = dlg.m_child;
+        return true;
+    };
+    pDoc->m_askFileName = [pParent] {
+        QFileDialog dlg(pParent, QString(), QString(), QStringLiteral("泓岳丰报表文件(*.QRX)"));
+        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setDefaultSuffix(QStringLiteral("QRX"));
+        return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
+    };
+}
+
+CQkbbDoc* CQkbbDocTemplate::OpenReportDocument(const OpenRequest& request)
+{
+    auto* pDoc = static_cast<CQkbbDoc*>(createDocument());
+    Prepare(pDoc);
+    pDoc->SetSource(m_database ? m_database() : nullptr, request.nStorage, request.nNo, request.sSubNo,
+                    request.bReadOnly);
+    ChildFrame* pFrame = createFrame(pDoc);
+    const bool bExisting = request.nStorage ? request.nNo >= 0 : !request.strPath.isEmpty();
+    bool bOk = false;
+    if (bExisting) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bOk = pDoc->onOpenDocument(request.strPath);
+        QApplication::restoreOverrideCursor();
+    } else {
+        bOk = pDoc->onNewDocument();
+    }
+    if (!bOk) {
+        pDoc->closeDocument();
+        return nullptr;
+    }
+    pDoc->setPathName(request.strPath);
+    connect(pFrame, &QObject::destroyed, this, [this] {
+        if (m_windowsChanged && mainFrame())
+            m_windowsChanged(!mainFrame()->mdiArea()->subWindowList().isEmpty());
+    });
+    if (m_windowsChanged)
+        m_windowsChanged(true);
+    initialUpdateFrame(pFrame, request.bMakeVisible);
+    return pDoc;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/ui/DocumentTemplate.h"
+
+class CQkbbDoc;
+class Database;
+class QWidget;
+
+// The report document type (resource 304): CQkbbDoc in a CQkbbChildFrm of
+// CQkbbView panes. Reports open only through OpenReportDocument.
+class CQkbbDocTemplate : public DocumentTemplate
+{
+    Q_OBJECT
+
+public:
+    struct OpenRequest
+    {
+        QString strPath;  // a report file, or empty
+        int nStorage = 1; // 1 the year data file, 0 report files
+        int nNo = -1;     // the report number; -1 a new report
+        QString sSubNo;   // the child path
+        bool bReadOnly = false;
+        bool bMakeVisible = true;
+    };
+
+    // pDb: the open year data file, as the login keeps it.
+    explicit CQkbbDocTemplate(std::function<Database*()> database, QObject* pParent = nullptr);
+
+    // The new document, or null when it refused (nothing stays open then).
+    CQkbbDoc* OpenReportDocument(const OpenRequest& request);
+
+    // Called while report windows come and go: whether any is left.
+    std::function<void(bool bAnyOpen)> m_windowsChanged;
+
+private:
+    void Prepare(CQkbbDoc* pDoc);
+
+    std::function<Database*()> m_database;
+};

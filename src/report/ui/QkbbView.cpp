@@ -1,0 +1,375 @@
+#include "report/ui/QkbbView.h"
+
+#include "common/QkColumn.h"
+#include "platform/CommandIds.h"
+#include "platform/Gbk.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/FontFromLogFont.h"
+#include "platform/ui/PaneSplitter.h"
+#include "platform/ui/PrintContext.h"
+#include "report/HelpKeyword.h"
+#include "report/QkbbDoc.h"
+#include "report/RichText.h"
+#include "report/ui/ReportCellPainter.h"
+
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyleHints>
+#include <QTimer>
+#include <QWheelEvent>
+
+namespace {
+QColor sys(QPalette::ColorRole role)
+{
+    return QGuiApplication::palette().color(role);
+}
+} // namespace
+
+CQkbbView::CQkbbView(QWidget* pParent) : ScrollView(pParent), m_pCaretTimer(new QTimer(this))
+{
+    viewport()->setAutoFillBackground(false);
+    for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        QScrollBar* pBar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+        pBar->setTracking(true);
+        connect(pBar, &QAbstractSlider::actionTriggered, this,
+                [this, o](int nAction) { OnScrollAction(o, nAction); });
+    }
+    m_pCaretTimer->setInterval(qMax(100, QGuiApplication::styleHints()->cursorFlashTime() / 2));
+    connect(m_pCaretTimer, &QTimer::timeout, this, [this] {
+        m_bCaretOn = !m_bCaretOn;
+        viewport()->update();
+    });
+    addCommand(Cmd::Help, [this] { OnHelp(); });
+}
+
+CQkbbDoc* CQkbbView::Doc() const
+{
+    return qobject_cast<CQkbbDoc*>(document());
+}
+
+PaneSplitter* CQkbbView::Splitter() const
+{
+    for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+        if (auto* pSplitter = qobject_cast<PaneSplitter*>(p))
+            return pSplitter;
+    return nullptr;
+}
+
+int CQkbbView::GetPaneIndex() const
+{
+    const PaneSplitter* pSplitter = Splitter();
+    return pSplitter ? qMax(0, pSplitter->paneIndex(this)) : 0;
+}
+
+CReportGeometry CQkbbView::Geometry() const
+{
+    const PaneSplitter* pSplitter = Splitter();
+    const int nIndex = GetPaneIndex();
+    const int nCols = pSplitter ? pSplitter->columnCount() : 1;
+    const CQkbbDoc* pDoc = Doc();
+    return CReportGeometry(pDoc->m_data, pDoc->m_dScreenPxX, pDoc->m_dScreenPxY, nIndex % nCols == 0,
+                           nIndex / nCols == 0);
+}
+
+void CQkbbView::onInitialUpdate()
+{
+    m_nLeftCol = m_nTopRow = 0;
+    if (CQkbbDoc* pDoc = Doc())
+        pDoc->m_dScreenPxX = pDoc->m_dScreenPxY = CReportGeometry::kScreenPixelsPerTenthMm;
+    UpdateScrollSizes();
+    viewport()->update();
+}
+
+void CQkbbView::onUpdate(DocumentView*, int, QObject*)
+{
+    UpdateScrollSizes();
+    viewport()->update();
+}
+
+void CQkbbView::resizeEvent(QResizeEvent* pEvent)
+{
+    ScrollView::resizeEvent(pEvent);
+    if (Doc())
+        UpdateScrollSizes();
+}
+
+// The bars count in pixels: the position is the first column's (row's) start.
+void CQkbbView::UpdateScrollSizes()
+{
+    const CQkbbDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    const CReportGeometry g = Geometry();
+    const QList<int> cols = g.ColumnWidths();
+    const QList<int> rows = g.RowHeights();
+    const QSignalBlocker hb(horizontalScrollBar()), vb(verticalScrollBar());
+    horizontalScrollBar()->setRange(0, ReportScroll::Start(cols, int(cols.size()) - 1));
+    verticalScrollBar()->setRange(0, ReportScroll::Start(rows, int(rows.size()) - 1));
+    horizontalScrollBar()->setPageStep(qMax(1, viewport()->width()));
+    verticalScrollBar()->setPageStep(qMax(1, viewport()->height()));
+    horizontalScrollBar()->setValue(ReportScroll::Start(cols, m_nLeftCol));
+    verticalScrollBar()->setValue(ReportScroll::Start(rows, m_nTopRow));
+}
+
+void CQkbbView::OnScrollAction(Qt::Orientation o, int nAction)
+{
+    const CQkbbDoc* pDoc = Doc();
+    QScrollBar* pBar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+    const bool bH = o == Qt::Horizontal;
+    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0) {
+        pBar->setSliderPosition(pBar->value());
+        return;
+    }
+    const CReportGeometry g = Geometry();
+    const QList<int> sizes = bH ? g.ColumnWidths() : g.RowHeights();
+    const int nFirst = bH ? m_nLeftCol : m_nTopRow;
+    const int nLast = int(sizes.size()) - 1;
+    const int nVisible =
+        bH ? viewport()->width() - g.HeaderSize().width() : viewport()->height() - g.HeaderSize().height();
+    int nNew = nFirst;
+    switch (nAction) {
+    case QAbstractSlider::SliderSingleStepSub:
+        nNew = qMax(0, nFirst - 1);
+        break;
+    case QAbstractSlider::SliderSingleStepAdd:
+        nNew = qMin(nLast, nFirst + 1);
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        nNew = ReportScroll::PageBack(sizes, nFirst, nVisible);
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        nNew = ReportScroll::PageForward(sizes, nFirst, nVisible);
+        break;
+    case QAbstractSlider::SliderMove:
+        nNew = ReportScroll::ThumbTrack(sizes, pBar->sliderPosition());
+        break;
+    case QAbstractSlider::SliderToMinimum:
+        nNew = 0;
+        break;
+    case QAbstractSlider::SliderToMaximum:
+        nNew = nLast;
+        break;
+    default:
+        break;
+    }
+    SetFirst(o, nNew);
+}
+
+void CQkbbView::SetFirst(Qt::Orientation o, int nIndex)
+{
+    const CReportGeometry g = Geometry();
+    const bool bH = o == Qt::Horizontal;
+    (bH ? m_nLeftCol : m_nTopRow) = nIndex;
+    QScrollBar* pBar = bH ? horizontalScrollBar() : verticalScrollBar();
+    const int nPos = ReportScroll::Start(bH ? g.ColumnWidths() : g.RowHeights(), nIndex);
+    pBar->setSliderPosition(nPos);
+    const QSignalBlocker block(pBar);
+    pBar->setValue(nPos);
+    viewport()->update();
+}
+
+void CQkbbView::wheelEvent(QWheelEvent* pEvent)
+{
+    OnScrollAction(Qt::Vertical, pEvent->angleDelta().y() > 0 ? QAbstractSlider::SliderSingleStepSub
+                                                              : QAbstractSlider::SliderSingleStepAdd);
+    pEvent->accept();
+}
+
+void CQkbbView::focusInEvent(QFocusEvent* pEvent)
+{
+    ScrollView::focusInEvent(pEvent);
+    if (Doc() && !Doc()->bReadOnly)
+        m_pCaretTimer->start();
+    ShowCellPosition();
+}
+
+void CQkbbView::focusOutEvent(QFocusEvent* pEvent)
+{
+    ScrollView::focusOutEvent(pEvent);
+    m_pCaretTimer->stop();
+    m_bCaretOn = false;
+    viewport()->update();
+}
+
+void CQkbbView::draw(PrintContext& dc)
+{
+    if (Doc())
+        Paint(dc.Painter(), viewport()->rect());
+}
+
+void CQkbbView::Paint(QPainter& painter, const QRect& rcClient)
+{
+    const CReportGeometry g = Geometry();
+    const QPoint scroll(ReportScroll::Start(g.ColumnWidths(), m_nLeftCol),
+                        ReportScroll::Start(g.RowHeights(), m_nTopRow));
+    painter.fillRect(rcClient, sys(QPalette::Base));
+    painter.save();
+    painter.translate(-scroll);
+    DrawCells(painter, rcClient, scroll);
+    DrawHeaders(painter, rcClient, scroll);
+    painter.restore();
+}
+
+void CQkbbView::DrawHeaders(QPainter& painter, const QRect& rcClient, const QPoint& S)
+{
+    const CQkbbData& d = Doc()->m_data;
+    const CReportGeometry g = Geometry();
+    const QSize H = g.HeaderSize();
+    if (GetPaneIndex() == 0 && H.width() > 0 && H.height() > 0)
+        DrawHeaderCell(painter, -1, -1, QRect(S, H));
+    if (H.height() > 0) {
+        for (int c = m_nLeftCol; c < d.nColNum; ++c) {
+            const QPoint p = g.CellTopLeft(c, 0);
+            if (p.x() > rcClient.right() + S.x())
+                break;
+            DrawHeaderCell(painter, c, -1, QRect(p.x(), S.y(), g.ColumnWidth(c), H.height()));
+        }
+    }
+    if (H.width() > 0) {
+        for (int r = m_nTopRow; r < d.nRowNum; ++r) {
+            const QPoint p = g.CellTopLeft(0, r);
+            if (p.y() > rcClient.bottom() + S.y())
+                break;
+            DrawHeaderCell(painter, -1, r, QRect(S.x(), p.y(), H.width(), g.RowHeight(r)));
+        }
+    }
+}
+
+void CQkbbView::DrawHeaderCell(QPainter& painter, int nCol, int nRow, const QRect& rc)
+{
+    if (rc.width() <= 0 || rc.height() <= 0)
+        return;
+    painter.fillRect(rc, sys(QPalette::Button));
+    painter.fillRect(QRect(rc.left(), rc.top(), 2, rc.height()), sys(QPalette::Base));
+    painter.fillRect(QRect(rc.left(), rc.top(), rc.width(), 2), sys(QPalette::Base));
+    painter.fillRect(QRect(rc.left(), rc.bottom(), rc.width(), 1), sys(QPalette::WindowText));
+    painter.fillRect(QRect(rc.right(), rc.top(), 1, rc.height()), sys(QPalette::WindowText));
+    const QString label = nRow >= 0 && nCol < 0 ? QString::number(nRow + 1)
+                          : nCol >= 0           ? GetColumnName(nCol)
+                                                : QString();
+    if (label.isEmpty())
+        return;
+    LogFont lf;
+    lf.lfWeight = 600;
+    lf.lfCharSet = 134;
+    lf.lfFaceName = QStringLiteral("宋体");
+    painter.setFont(FontFromLogFont(lf, qMax(1, CReportGeometry::HeaderFontHeight(Doc()->m_data.nScrFact))));
+    painter.setPen(sys(QPalette::WindowText));
+    painter.drawText(rc.adjusted(2, 2, -1, -1), Qt::AlignCenter, label);
+}
+
+void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint& S)
+{
+    const CQkbbDoc* pDoc = Doc();
+    const CQkbbData& d = pDoc->m_data;
+    const CReportGeometry g = Geometry();
+    const QSize H = g.HeaderSize();
+    ReportPaintScale scale;
+    scale.dPxX = pDoc->m_dScreenPxX;
+    scale.dPxY = pDoc->m_dScreenPxY;
+    scale.nZoom = d.nScrFact;
+    scale.dFont = d.nScrFact * 0.01;
+    const QRect rcArea = rcClient.adjusted(H.width(), H.height(), 0, 0).translated(S);
+    CReportCellPainter cells(
+        painter, *pDoc, scale, [&g](int c, int r) { return g.CellTopLeft(c, r); }, rcArea);
+    painter.save();
+    painter.setClipRect(rcArea);
+    QRect rcCurrent;
+    for (int r = m_nTopRow; r < d.nRowNum; ++r) {
+        if (g.CellTopLeft(0, r).y() > rcClient.bottom() + S.y())
+            break;
+        for (int c = m_nLeftCol; c < d.nColNum; ++c) {
+            const QRect rc = g.CellRect(c, r);
+            if (rc.left() > rcClient.right() + S.x())
+                break;
+            if (c == d.nCurCol && r == d.nCurRow && hasFocus()) {
+                rcCurrent = rc;
+                continue;
+            }
+            const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(c, r);
+            cells.DrawCellContent(c, r, rc, frame, pDoc->GetCellShowText(c, r, true, true));
+            cells.DrawCellLines(c, r, rc, m_nLeftCol, m_nTopRow, frame);
+        }
+    }
+    if (!rcCurrent.isNull()) {
+        cells.DrawCellLines(d.nCurCol, d.nCurRow, rcCurrent, m_nLeftCol, m_nTopRow,
+                            pDoc->GetCellFrame(d.nCurCol, d.nCurRow));
+        DrawCurrentCell(painter, rcCurrent);
+    }
+    painter.restore();
+}
+
+// The current cell shows its editable text unformatted from nTextScroll,
+// framed in the highlight colour, with the caret blinking at nCaretPos.
+void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
+{
+    const CQkbbDoc* pDoc = Doc();
+    const CQkbbData& d = pDoc->m_data;
+    const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(d.nCurCol, d.nCurRow);
+    painter.fillRect(rc.adjusted(1, 1, 0, 0), ColorFromRef(frame.nBackColor));
+    painter.setPen(sys(QPalette::Highlight));
+    painter.drawRect(rc.adjusted(2, 2, -3, -3));
+    const QRect rcText = rc.adjusted(3, 3, -3, -3);
+    const QByteArray visible = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->nEditMode));
+    LogFont lf;
+    d.util.GetDefaultFont(lf);
+    const QFont font = FontFromLogFont(lf, qAbs(lf.lfHeight));
+    const QFontMetrics fm(font);
+    const QString shown = FromGbk(visible.mid(qBound(0, d.nTextScroll, int(visible.size()))));
+    painter.save();
+    painter.setClipRect(rcText);
+    painter.setFont(font);
+    painter.setPen(sys(QPalette::WindowText));
+    painter.drawText(rcText.left(), rcText.bottom() + 1 - fm.descent(), shown);
+    if (m_bCaretOn && !pDoc->bReadOnly) {
+        const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
+        const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
+        const int x = rcText.left() + fm.horizontalAdvance(FromGbk(visible.mid(nFrom, nTo - nFrom)));
+        const int t = fm.height();
+        painter.fillRect(QRect(x, rc.bottom() + 1 - t - 3, t / 15 + 1, t), sys(QPalette::WindowText));
+    }
+    painter.restore();
+}
+
+QString CQkbbView::HelpKeyword() const
+{
+    const CQkbbDoc* pDoc = Doc();
+    const CQkbbData& d = pDoc->m_data;
+    if (d.nSelMode == SEL_CELLS)
+        return {};
+    QByteArray text = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->nEditMode));
+    int nCaret = d.nCaretPos;
+    if (d.nSelMode == SEL_TEXT) {
+        const int a = qMin(d.nSelStart, d.nSelEnd), b = qMax(d.nSelStart, d.nSelEnd);
+        text = text.mid(a, b - a);
+        nCaret -= a;
+    }
+    if (text.isEmpty())
+        return {};
+    nCaret = qBound(0, nCaret, int(text.size()));
+    return GetHelpKeyword(FromGbk(text), int(FromGbk(text.left(nCaret)).size()));
+}
+
+void CQkbbView::OnHelp()
+{
+    const CQkbbData& d = Doc()->m_data;
+    const QString word = d.nRowNum > 0 && d.nColNum > 0 ? HelpKeyword() : QString();
+    if (m_showHelp)
+        m_showHelp(word);
+}
+
+void CQkbbView::ShowCellPosition()
+{
+    const CQkbbDoc* pDoc = Doc();
+    ChildFrame* pFrame = frame();
+    if (!pDoc || !pFrame || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+        return;
+    if (auto* pPane = pFrame->statusBar()->findChild<QWidget*>(QStringLiteral("pane2")))
+        pPane->setProperty("text", QStringLiteral("%1栏,%2行")
+                                       .arg(GetColumnName(pDoc->m_data.nCurCol))
+                                       .arg(pDoc->m_data.nCurRow + 1));
+}

@@ -1,0 +1,289 @@
+#include "report/ui/ReportCellPainter.h"
+
+#include "platform/ui/FontFromLogFont.h"
+#include "report/ReportGeometry.h"
+#include "report/RichText.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
+QColor ColorFromRef(int nRef)
+{
+    return QColor(nRef & 0xFF, (nRef >> 8) & 0xFF, (nRef >> 16) & 0xFF);
+}
+
+namespace {
+QColor windowText()
+{
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
+} // namespace
+
+CReportCellPainter::CReportCellPainter(QPainter& painter, const CQkbbDoc& doc, const ReportPaintScale& scale,
+                                       std::function<QPoint(int, int)> topLeft, const QRect& rcArea)
+    : m_painter(painter), m_doc(doc), m_scale(scale), m_topLeft(std::move(topLeft)), m_rcArea(rcArea)
+{
+}
+
+QFont CReportCellPainter::CellFont(const RichStyle& style) const
+{
+    LogFont lf;
+    m_doc.m_data.util.GetDefaultFont(lf);
+    if (!style.strFace.isEmpty())
+        lf.lfFaceName = style.strFace;
+    if (style.nSize > 0)
+        lf.lfHeight = style.nSize;
+    if (style.nWeight > 0)
+        lf.lfWeight = style.nWeight;
+    lf.lfItalic = style.bItalic;
+    lf.lfUnderline = style.bUnderline;
+    lf.lfStrikeOut = style.bStrikeOut;
+    return FontFromLogFont(lf, qMax(1, int(qAbs(lf.lfHeight) * m_scale.dFont)));
+}
+
+QRect CReportCellPainter::Inset(const QRect& rc) const
+{
+    const int u = m_scale.u;
+    return rc.adjusted(5 * u, u + 2, -5 * u, -(u + 2));
+}
+
+QByteArray CReportCellPainter::ShowText(int nCol, int nRow) const
+{
+    return m_doc.GetCellShowText(nCol, nRow, true, true);
+}
+
+QSize CReportCellPainter::DrawRichText(const QPoint* pPos, const QRect* pClip, const QByteArray& text,
+                                       int nExtra)
+{
+    const QList<RichRun> runs = ParseRichText(text, m_scale.bPrinting ? m_scale.nPage : -1,
+                                              m_scale.bPrinting ? m_scale.nPageCount : -1);
+    int x = pPos ? pPos->x() : 0;
+    int nWidth = 0;
+    int nHeight = QFontMetrics(CellFont({}), m_painter.device()).height();
+    if (pPos && pClip) {
+        m_painter.save();
+        m_painter.setClipRect(*pClip);
+    }
+    for (const RichRun& run : runs) {
+        if (run.bBreak) {
+            x += nExtra;
+            nWidth += nExtra;
+            continue;
+        }
+        const QFont font = CellFont(run.style);
+        const QFontMetrics fm(font, m_painter.device());
+        const int w = fm.horizontalAdvance(run.text);
+        nHeight = qMax(nHeight, fm.height());
+        if (pPos && pClip) {
+            m_painter.setFont(font);
+            m_painter.setPen(run.style.nColour >= 0 ? ColorFromRef(run.style.nColour) : windowText());
+            m_painter.drawText(x, pPos->y() - fm.descent(), run.text);
+        }
+        x += w;
+        nWidth += w;
+    }
+    if (pPos && pClip)
+        m_painter.restore();
+    return {nWidth, nHeight};
+}
+
+int CReportCellPainter::AlignX(const QRect& rc, int w, int k, int nMarks, bool bCheck) const
+{
+    const int nFree = rc.width() - w;
+    if (bCheck && nFree <= 0)
+        return rc.left();
+    switch (k) {
+    case 1:
+        return rc.left() + nFree;
+    case 2:
+        return rc.left() + nFree / 2;
+    case 3:
+        return rc.left() + nFree / (nMarks + 2);
+    default:
+        return rc.left();
+    }
+}
+
+void CReportCellPainter::DrawCellContent(int nCol, int nRow, const QRect& rcCell,
+                                         const CQkbbDoc::CellFrame& frame, const QByteArray& text)
+{
+    if (nCol < 0 || nRow < 0)
+        return;
+    const int h = frame.align.first;
+    const int v = frame.align.second;
+    if (v == 4 || h >= 4) {
+        DrawSpanContent(nCol, nRow, rcCell, frame);
+        return;
+    }
+    QRect rc = rcCell.adjusted(frame.lineStyle[0] == 2 ? 1 : 0, frame.lineStyle[1] == 2 ? 1 : 0, 0, 0);
+    m_painter.fillRect(rc, ColorFromRef(frame.nBackColor));
+    if (text.isEmpty())
+        return;
+    const QRect rcText = Inset(rcCell);
+    QByteArray shown = text;
+    const int nMarks = h == 3 ? InsertSpreadMarks(shown) : 0;
+    const QSize size = DrawRichText(nullptr, nullptr, shown, 0);
+    int y = rcText.bottom() + 1;
+    if (v == 0 && size.height() < rcText.height())
+        y -= (rcText.height() - size.height()) / 2;
+    else if (v == 2 && size.height() < rcText.height())
+        y = rcText.top() + size.height();
+    const int x = AlignX(rcText, size.width(), h, nMarks, true);
+    const int nExtra =
+        h == 3 && size.width() < rcText.width() ? (rcText.width() - size.width()) / (nMarks + 2) : 0;
+    const QPoint pos(x, y);
+    DrawRichText(&pos, &rcText, shown, nExtra);
+}
+
+QRect CReportCellPainter::SpanRect(int c0, int r0, int c1, int r1) const
+{
+    const CQkbbData& d = m_doc.m_data;
+    int w = 0, h = 0;
+    for (int c = c0; c <= c1; ++c)
+        w += CReportGeometry::Pixels(d.arrColWidth.value(c), m_scale.nZoom, m_scale.dPxX);
+    for (int r = r0; r <= r1; ++r)
+        h += CReportGeometry::Pixels(d.arrRowHeight.value(r), m_scale.nZoom, m_scale.dPxY);
+    return {m_topLeft(c0, r0), QSize(w, h)};
+}
+
+void CReportCellPainter::DrawSpanContent(int nCol, int nRow, QRect rcCell, const CQkbbDoc::CellFrame& frame)
+{
+    const int h = frame.align.first;
+    const int v = frame.align.second;
+    const BbPair from = frame.spanFrom;
+    const BbPair to = frame.spanTo;
+    if (h >= 4 && nCol == from.first && frame.lineStyle[0] == 2)
+        rcCell.setLeft(rcCell.left() + 1);
+    if (v >= 4 && nRow == from.second && frame.lineStyle[1] == 2)
+        rcCell.setTop(rcCell.top() + 1);
+    const int c0 = h >= 4 ? from.first : nCol, c1 = h >= 4 ? to.first : nCol;
+    const int r0 = v >= 4 ? from.second : nRow, r1 = v >= 4 ? to.second : nRow;
+    const QRect rcSpanWhole = SpanRect(c0, r0, c1, r1);
+    const QRect rcClip = m_rcArea & rcCell & rcSpanWhole;
+    m_painter.fillRect(rcClip, ColorFromRef(frame.nBackColor));
+    const QRect rcSpan = Inset(rcSpanWhole);
+    const int k = h % 4;
+    if (h >= 4 && r1 - r0 <= 1) {
+        QByteArray text = ShowText(c0, r0);
+        const int nMarks = k == 3 ? InsertSpreadMarks(text) : 0;
+        const QSize size = DrawRichText(nullptr, nullptr, text, 0);
+        const int x = AlignX(rcSpan, size.width(), k, nMarks, false);
+        int y = rcSpan.bottom() + 1;
+        if ((v == 0 || v == 4) && size.height() < rcSpan.height())
+            y -= (rcSpan.height() - size.height()) / 2;
+        else if (v == 2 && size.height() < rcSpan.height())
+            y = rcSpan.top() + size.height();
+        const QPoint pos(x, y);
+        DrawRichText(&pos, &rcClip, text, k == 3 ? x - rcSpan.left() : 0);
+        return;
+    }
+    DrawStackedTexts(rcSpan, rcClip, h >= 4 ? c0 : nCol, r0, r1, k);
+}
+
+// The texts of the span's rows stand evenly spaced over its height, half a
+// gap above the first and below the last; texts taller than the span
+// together are stacked from its top, each clipped to the span.
+void CReportCellPainter::DrawStackedTexts(const QRect& rcSpan, const QRect& rcClip, int nStartCol,
+                                          int nFirstRow, int nLastRow, int k)
+{
+    QList<QByteArray> texts;
+    QList<QSize> sizes;
+    int n = 0, T = 0;
+    for (int r = nFirstRow; r <= nLastRow; ++r) {
+        texts.append(ShowText(nStartCol, r));
+        sizes.append(DrawRichText(nullptr, nullptr, texts.last(), 0));
+        if (sizes.last().width() > 0) {
+            ++n;
+            T += sizes.last().height();
+        }
+    }
+    if (n == 0)
+        return;
+    const bool bFits = T <= rcSpan.height();
+    const int G = bFits ? (rcSpan.height() - T) / n : 0;
+    int y = rcSpan.top();
+    for (int i = 0; i < texts.size(); ++i) {
+        if (sizes[i].width() <= 0)
+            continue;
+        const int nTop = y == rcSpan.top() ? y - 3 : y;
+        y += G / 2 + sizes[i].height();
+        const QRect rcRow =
+            rcClip & QRect(QPoint(rcSpan.left() - 3, nTop), QPoint(rcSpan.right() + 3, rcClip.bottom()));
+        const QPoint pos(AlignX(rcSpan, sizes[i].width(), k, 0, true), y);
+        DrawRichText(&pos, &rcRow, texts[i], 0);
+        y += G / 2;
+    }
+}
+
+void CReportCellPainter::DrawCellLines(int nCol, int nRow, const QRect& rcCell, int nA, int nB,
+                                       const CQkbbDoc::CellFrame& frame)
+{
+    const CQkbbData& d = m_doc.m_data;
+    const int nLastCol = m_scale.bPrinting ? nA : d.nColNum - 1;
+    const int nLastRow = m_scale.bPrinting ? nB : d.nRowNum - 1;
+    const QColor window = QGuiApplication::palette().color(QPalette::Base);
+    const int right = rcCell.left() + rcCell.width();
+    const int bottom = rcCell.top() + rcCell.height();
+    if (!m_scale.bPrinting && nCol == d.nColNum - 1)
+        m_painter.fillRect(QRect(right, rcCell.top(), 3, rcCell.height()), window);
+    if (!m_scale.bPrinting && nRow == d.nRowNum - 1)
+        m_painter.fillRect(QRect(rcCell.left(), bottom, rcCell.width() + 3, 3), window);
+    const bool bInsideH = frame.align.first >= 4 && nCol != frame.spanFrom.first;
+    const bool bInsideV = frame.align.second == 4 && nRow != frame.spanFrom.second;
+    const bool bScreen = !m_scale.bPrinting;
+    if (!bInsideH)
+        DrawTableLine(rcCell, 0, frame.lineStyle[0], frame.lineColor[0], bScreen && nCol == nA);
+    if (!bInsideV)
+        DrawTableLine(rcCell, 1, frame.lineStyle[1], frame.lineColor[1], bScreen && nRow == nB);
+    if (nCol == nLastCol)
+        DrawTableLine(rcCell, 2, frame.lineStyle[2], frame.lineColor[2], false);
+    if (nRow == nLastRow)
+        DrawTableLine(rcCell, 3, frame.lineStyle[3], frame.lineColor[3], false);
+}
+
+void CReportCellPainter::DrawTableLine(const QRect& rc, int nSide, int nCode, int nColour, bool bNarrow)
+{
+    if (nCode == 0)
+        return;
+    const int u = m_scale.u;
+    const int nWidth = nCode == 2 && !bNarrow ? 3 * u : u;
+    const int l = rc.left(), t = rc.top(), r = rc.left() + rc.width(), b = rc.top() + rc.height();
+    QPoint p1, p2;
+    switch (nSide) {
+    case 0:
+        p1 = {l, t};
+        p2 = {l, b};
+        break;
+    case 1:
+        p1 = {l, t};
+        p2 = {r, t};
+        break;
+    case 2:
+        p1 = {r, t};
+        p2 = {r, b};
+        break;
+    default:
+        p1 = {l, b};
+        p2 = {r, b};
+        break;
+    }
+    const QPoint shift(nWidth / 2, nWidth / 2);
+    p1 -= shift;
+    p2 -= shift;
+    // A pen of width w covers w pixels from the line's start, as a GDI pen does.
+    const bool bVertical = p1.x() == p2.x();
+    const QRect band = bVertical ? QRect(p1.x(), p1.y(), nWidth, p2.y() - p1.y() + nWidth)
+                                 : QRect(p1.x(), p1.y(), p2.x() - p1.x() + nWidth, nWidth);
+    const QColor colour = ColorFromRef(nColour);
+    if (nCode != 3) {
+        m_painter.fillRect(band, colour);
+        return;
+    }
+    QPen pen(colour, nWidth, Qt::DotLine, Qt::FlatCap);
+    m_painter.save();
+    m_painter.setPen(pen);
+    m_painter.drawLine(p1, p2);
+    m_painter.restore();
+}

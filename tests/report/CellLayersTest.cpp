@@ -1,0 +1,177 @@
+#include "report/QkbbDoc.h"
+#include "report/RichText.h"
+
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+const QByteArray kBold{"\x1bG"};
+
+std::unique_ptr<CQkbbDoc> oneCell(const QByteArray& cell, BbPair format = {-1, -1})
+{
+    auto doc = std::make_unique<CQkbbDoc>();
+    doc->m_data.nColNum = doc->m_data.nRowNum = 1;
+    doc->m_data.arrCellText = {cell};
+    doc->m_data.arrNumFormat = {format};
+    return doc;
+}
+} // namespace
+
+TEST(CellLayers, SetLayerPart)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray cell;
+        int nLayer;
+        QByteArray text;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"layer 2 of an empty cell", "", 2, "A",
+         "\x01\x01"
+         "A"},
+        {"layer 1 between parts",
+         "X\x01"
+         "F\x01G",
+         1, "H", "X\x01H\x01G"},
+        {"child text refused under a mother text", "1,000", 3, "5", "1,000\x01\x01\x01"},
+        {"a lone comma is no mother text", ",", 3, "5",
+         ",\x01\x01\x01"
+         "5"},
+        {"mother text drops the child part",
+         "M\x01"
+         "a\x01"
+         "b\x01"
+         "c",
+         0, "N",
+         "N\x01"
+         "a\x01"
+         "b"},
+        {"empty mother keeps the child part",
+         "\x01"
+         "a\x01"
+         "b\x01"
+         "c",
+         0, "N",
+         "N\x01"
+         "a\x01"
+         "b\x01"
+         "c"},
+        {"layer 0 keeps its codes", "", 0, kBold + "T", kBold + "T"},
+        {"codes removed from a formula", "", 1, kBold + "sum()", "\x01sum()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray cell = c.cell;
+        CQkbbDoc::SetLayerPart(cell, c.text, c.nLayer);
+        EXPECT_EQ(cell, c.expected);
+    }
+}
+
+TEST(CellLayers, ShownTextByLayer)
+{
+    const QByteArray cell = kBold + "Title\x01"
+                                    "f()\x01\x01";
+    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 1, true), kBold + "f()");
+    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 2, true), kBold + "Title"); // the mother text shows through
+    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 0, false), "Title");
+    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 1, false), "f()");
+
+    auto doc = oneCell(cell);
+    doc->nEditMode = EDIT_MODE_FETCH_FORMULA;
+    EXPECT_EQ(doc->GetCellLayerText(0, 0, 1), kBold + "f()");
+    EXPECT_EQ(doc->GetCellShowText(0, 0, true, false), kBold + "f()");
+}
+
+TEST(CellLayers, NumbersShowInTheCellsFormat)
+{
+    struct Case
+    {
+        QByteArray text;
+        BbPair format;
+        QByteArray shown;
+    };
+    const Case cases[] = {
+        {"1234.5", {0, 2}, "1,234.5"},
+        {"0", {0, 2}, ""},
+        {"-", {0, 2}, ""},
+        {"abc", {0, 2}, "abc"},
+        {"1234.5", {-1, 2}, "1234.5"},
+        {kBold + "7", {2, 2}, kBold + "7.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        EXPECT_EQ(oneCell(c.text, c.format)->GetCellShowText(0, 0, true, true), c.shown);
+    }
+}
+
+TEST(CellLayers, WholeLayersInAndOut)
+{
+    CQkbbDoc doc;
+    doc.m_data.nColNum = 2;
+    doc.m_data.nRowNum = 1;
+    doc.m_data.arrCellText = {kBold + "A\x01"
+                                      "f",
+                              "B"};
+    QList<QByteArray> texts;
+    doc.GetLayerTexts(texts, 0);
+    EXPECT_EQ(texts, (QList<QByteArray>{"A", "B"}));
+
+    doc.SetLayerTexts({"X", "Y"}, 0);
+    EXPECT_EQ(doc.m_data.arrCellText, (QList<QByteArray>{kBold + "X\x01"
+                                                                 "f",
+                                                         "Y"}));
+
+    doc.SetLayerTexts({"only one"}, 1);
+    EXPECT_EQ(doc.m_data.arrCellText, (QList<QByteArray>{kBold + "X\x01"
+                                                                 "f",
+                                                         "Y"}));
+}
+
+TEST(RichText, RunsAndPageMarks)
+{
+    const QByteArray text = "a\x1bG"
+                            "b\x1bP"
+                            "20\x1c"
+                            "c\x14";
+    const QList<RichRun> screen = ParseRichText(text);
+    ASSERT_EQ(screen.size(), 3);
+    EXPECT_EQ(screen[0].text, "a");
+    EXPECT_EQ(screen[1].style.nWeight, 700);
+    EXPECT_EQ(screen[2].text, "c");
+    EXPECT_EQ(screen[2].style.nSize, 20);
+    EXPECT_EQ(ParseRichText(text, 3, 9).last().text, "c3");
+    EXPECT_EQ(StripRichCodes(text), "abc\x14");
+    EXPECT_EQ(LeadingCodesLength("\x1bG\x1bO宋\x1c"
+                                 "x"),
+              2 + 3 + int(QByteArray("宋").size()));
+}
+
+TEST(RichText, SpreadMarksGoAroundDoubleByteCharacters)
+{
+    struct Case
+    {
+        const char* name;
+        QString text;
+        QByteArray expected;
+        int nMarks;
+    };
+    const QByteArray m{"\x1bI"};
+    const QByteArray gong = QByteArray("\xb9\xa4"), zi = QByteArray("\xd7\xca");
+    const Case cases[] = {
+        {"character, space, character, letters", QString(), gong + m + zi + m + "ab", 2},
+        {"letters stay together", QString(), "abc", 0},
+        {"leading spaces vanish", QString(), gong, 0},
+    };
+    const QByteArray inputs[] = {gong + " " + zi + "ab", "abc", "  " + gong};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(cases[i].name);
+        QByteArray text = inputs[i];
+        EXPECT_EQ(InsertSpreadMarks(text), cases[i].nMarks);
+        EXPECT_EQ(text, cases[i].expected);
+    }
+}

@@ -1,0 +1,257 @@
+#include "ReportFile.h"
+
+#include "platform/Gbk.h"
+#include "report/BbCatalogEntry.h"
+#include "report/QkbbDoc.h"
+#include "report/ReportPassword.h"
+
+#include <QFile>
+
+#include <memory>
+
+class QkbbDocTest : public ReportFileTest
+{
+protected:
+    // A document of the data file whose prompts answer from the test's script.
+    std::unique_ptr<CQkbbDoc> makeDoc(int nStorage, int nNo, const QString& sSubNo = {},
+                                      bool bReadOnly = false)
+    {
+        auto doc = std::make_unique<CQkbbDoc>();
+        doc->SetSource(&db, nStorage, nNo, sSubNo, bReadOnly);
+        doc->m_askPassword = [this](const QString& strName, const QString& strStored) {
+            asked.append(strName);
+            return CheckReportPassword(strStored, typed.isEmpty() ? QString() : typed.takeFirst());
+        };
+        doc->m_askNumber = [this](bool, CBbCatalogEntry& mother, CBbCatalogEntry&) {
+            ++numberAsked;
+            mother = CBbCatalogEntry(newNumber, QString(), QStringLiteral("新号"), QString());
+            return newNumber >= 0;
+        };
+        doc->m_askFileName = [this] {
+            ++fileAsked;
+            return chosenFile;
+        };
+        return doc;
+    }
+
+    void storeReport(int nNo, const QString& strWrite, const QString& strRead)
+    {
+        CQkbbData data = makeReport(2, 2);
+        data.sWritePsd = StoredReportPassword(strWrite);
+        data.sReadPsd = StoredReportPassword(strRead);
+        ASSERT_TRUE(data.SaveToDatabase(nNo, QString(), false, &db));
+    }
+
+    QStringList typed;
+    QStringList asked;
+    int numberAsked = 0;
+    int newNumber = -1;
+    int fileAsked = 0;
+    QString chosenFile;
+};
+
+TEST_F(QkbbDocTest, PasswordsAtOpening)
+{
+    struct Case
+    {
+        const char* name;
+        QString write, read;
+        bool bReadOnly;
+        QStringList typed;
+        QList<int> answers;
+        bool bOpens;
+        bool bEndsReadOnly;
+        int nAsked;
+        QStringList messages;
+    };
+    const QString q = QStringLiteral("你想以只读方式打开此报表吗？");
+    const Case cases[] = {
+        {"right write password", "w1", "", false, {"w1"}, {}, true, false, 1, {}},
+        {"refused, declines read-only", "w1", "r1", false, {"x"}, {Msg::IdNo}, false, false, 1, {q}},
+        {"refused, read-only with read password",
+         "w1",
+         "r1",
+         false,
+         {"x", "r1"},
+         {Msg::IdYes},
+         true,
+         true,
+         2,
+         {q}},
+        {"refused, read-only, wrong read password",
+         "w1",
+         "r1",
+         false,
+         {"x", "y"},
+         {Msg::IdYes},
+         false,
+         true,
+         2,
+         {q}},
+        {"only a read password opens for editing", "", "r1", false, {}, {}, true, false, 0, {}},
+        {"read-only from the start", "w1", "r1", true, {"r1"}, {}, true, true, 1, {}},
+        {"case counts", "Ab", "", false, {"ab"}, {Msg::IdNo}, false, false, 1, {q}},
+    };
+    int nNo = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeReport(nNo, c.write, c.read);
+        typed = c.typed;
+        asked.clear();
+        messages.clear();
+        messages.answer(c.answers);
+        auto doc = makeDoc(1, nNo++, {}, c.bReadOnly);
+        EXPECT_EQ(doc->onOpenDocument(QString()), c.bOpens);
+        EXPECT_EQ(asked.size(), c.nAsked);
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_EQ(bool(doc->bReadOnly), c.bEndsReadOnly);
+        if (c.bOpens && c.bEndsReadOnly) {
+            doc->arrChangeCount[0] = 1;
+            EXPECT_FALSE(doc->isModified()); // a read-only document never counts as modified
+        }
+    }
+}
+
+TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
+{
+    storeReport(3, {}, {});
+    auto doc = makeDoc(1, 3);
+    ASSERT_TRUE(doc->onOpenDocument(QString()));
+    doc->setPathName(QString());
+    EXPECT_EQ(doc->title(), "(3)资产负债表");
+    EXPECT_FALSE(doc->isModified());
+
+    doc->SetCellLayerText(1, 1, ToGbk(QStringLiteral("新值")));
+    doc->m_data.nScrFact = 150;
+    doc->arrChangeCount[0] = 1;
+    EXPECT_TRUE(doc->isModified());
+    // A header row that a full write would replace shows whether it was written.
+    db.execute("Update bbInfo Set sCopyRight='marker' Where nNo=3");
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=3 And sCopyRight='marker'"), 1);
+
+    auto again = makeDoc(1, 3);
+    ASSERT_TRUE(again->onOpenDocument(QString()));
+    EXPECT_EQ(FromGbk(again->GetCellLayerText(1, 1, 0)), "新值");
+    EXPECT_EQ(again->m_data.nScrFact, 150);
+}
+
+TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
+{
+    auto fresh = makeDoc(1, -1);
+    ASSERT_TRUE(fresh->onNewDocument());
+    fresh->m_data = makeReport(1, 1);
+    EXPECT_EQ(fresh->savePrompt(), "新建报表存盘吗？");
+    messages.answer({Msg::IdCancel});
+    EXPECT_FALSE(fresh->saveModified()); // Cancel keeps the window
+
+    storeReport(4, {}, {});
+    auto doc = makeDoc(1, 4);
+    ASSERT_TRUE(doc->onOpenDocument(QString()));
+    doc->arrStructureChanges.append(StructureChange{});
+    EXPECT_EQ(doc->savePrompt(), "当前报表：\n\n  (4)资产负债表\n\n    的行栏数已被改变，存盘吗？");
+    doc->arrStructureChanges.clear();
+
+    // Deleted elsewhere after opening: the save asks for a new number.
+    CBbCatalogEntry::Delete(4, QString(), &db);
+    doc->arrChangeCount[1] = 1;
+    EXPECT_FALSE(doc->DoFileSave()); // dialog cancelled
+    EXPECT_EQ(numberAsked, 1);
+    EXPECT_TRUE(doc->isModified());
+    newNumber = 9;
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(doc->nNo, 9);
+    EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9 And sNa='新号'"), 1);
+    EXPECT_EQ(doc->title(), "(9)新号");
+}
+
+TEST_F(QkbbDocTest, TitlesLongerThanThirtyBytesAreCut)
+{
+    CQkbbDoc doc;
+    doc.setTitle(QString(31, u'a'));
+    EXPECT_EQ(doc.title(), QString(28, u'a') + "...");
+    doc.setTitle(QString(27, u'a') + QStringLiteral("表表"));
+    EXPECT_EQ(doc.title(), QString(27, u'a') + "...");
+}
+
+TEST_F(QkbbDocTest, FilesRoundTripAndChecks)
+{
+    const QString qrx = dir.file("new.QRX");
+    auto doc = makeDoc(0, -1);
+    ASSERT_TRUE(doc->onOpenDocument(qrx));
+    EXPECT_FALSE(doc->isModified()); // an empty new report
+    doc->m_data = makeReport(2, 3);
+    doc->arrChangeCount[0] = 1;
+    chosenFile = qrx;
+    ASSERT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(fileAsked, 1); // no such file yet: asks a name
+
+    auto again = makeDoc(0, -1);
+    ASSERT_TRUE(again->onOpenDocument(qrx));
+    EXPECT_EQ(again->GetCellLayerText(2, 1, 0), "1,2");
+
+    messages.clear();
+    auto bad = makeDoc(0, -1);
+    EXPECT_FALSE(bad->onOpenDocument(dir.file("x.txt")));
+    EXPECT_EQ(messages.last(), dir.file("x.txt") + "\n\n该文件名无效!");
+    EXPECT_FALSE(bad->onOpenDocument(dir.file("orphan/a.BSJ")));
+    EXPECT_EQ(messages.last(), dir.file("orphan/a.BSJ") + "\n\n无母表文件!");
+}
+
+TEST_F(QkbbDocTest, ChildFilesFillTheCommonCellsAndKeepTheMother)
+{
+    const QString qrx = dir.file("m.QRX");
+    const QString bsj = dir.file("m.BSJ");
+    CQkbbData mother = makeReport(3, 2);
+    mother.arrCellText.fill(QByteArray(), 6);
+    ASSERT_TRUE(mother.WriteFile(qrx));
+    CQkbbData child;
+    child.nColNum = 2;
+    child.nRowNum = 1;
+    child.arrCellText = {"c0", "c1"};
+    ASSERT_TRUE(child.WriteFile(bsj));
+
+    messages.answer({Msg::IdYes});
+    auto doc = makeDoc(0, -1);
+    ASSERT_TRUE(doc->onOpenDocument(bsj));
+    EXPECT_EQ(messages.last(), qrx + ":2栏,3行\n" + bsj + ":2栏,1行\n\n该表和母表的栏、行数目不相等,打开吗?");
+    EXPECT_EQ(doc->GetCellLayerText(1, 0, 3), "c1");
+    EXPECT_EQ(doc->GetCellLayerText(1, 1, 3), "");
+
+    // Only the child changed: the mother file is left alone.
+    doc->SetCellLayerText(0, 2, "c4");
+    doc->arrChangeCount[0] = 1;
+    CQkbbData other = mother;
+    other.arrCellText[0] = "saved meanwhile";
+    ASSERT_TRUE(other.WriteFile(qrx));
+    ASSERT_TRUE(doc->DoFileSave());
+    CQkbbData reread;
+    ASSERT_TRUE(reread.ReadFile(qrx, false));
+    EXPECT_EQ(reread.arrCellText[0], "saved meanwhile");
+    ASSERT_TRUE(reread.ReadFile(bsj, false));
+    EXPECT_EQ(reread.nRowNum, 3);
+    EXPECT_EQ(reread.arrCellText[4], "c4");
+}
+
+TEST_F(QkbbDocTest, MissingChildFileKeepsReadOnlyAsAsked)
+{
+    const QString qrx = dir.file("r.QRX");
+    ASSERT_TRUE(makeReport(1, 1).WriteFile(qrx));
+    auto doc = makeDoc(0, -1, {}, true);
+    ASSERT_TRUE(doc->onOpenDocument(dir.file("r.BSJ")));
+    EXPECT_TRUE(doc->bReadOnly);
+    EXPECT_TRUE(doc->isReadOnly());
+}
+
+TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
+{
+    auto doc = makeDoc(0, -1);
+    ASSERT_TRUE(doc->onOpenDocument(dir.file("gone/x.QRX")));
+    doc->m_data = makeReport(1, 1);
+    doc->arrChangeCount[0] = 1;
+    chosenFile = dir.file("gone/x.QRX"); // its folder does not exist
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(doc->arrChangeCount[0], 1);
+}

@@ -1,0 +1,160 @@
+// Widget tests of the report window; belong in tests/report/ui once that folder is built.
+#include "ReportFile.h"
+
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/PaneSplitter.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/QkbbChildFrm.h"
+#include "report/ui/QkbbDocTemplate.h"
+#include "report/ui/QkbbView.h"
+#include "report/ui/ReportCellPainter.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QCoreApplication>
+#include <QToolBar>
+
+namespace {
+// Dark pixels of a row of the image from x0 to x1.
+int darkPixels(const QImage& image, int y, int x0, int x1)
+{
+    int n = 0;
+    for (int x = x0; x < x1; ++x)
+        n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+int countOfDarkColumns(const QImage& image, const QRect& rc)
+{
+    int n = 0;
+    for (int x = rc.left(); x <= rc.right(); ++x)
+        for (int y = rc.top(); y <= rc.bottom(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                ++n;
+                break;
+            }
+    return n;
+}
+} // namespace
+
+class ReportViewTest : public ReportFileTest
+{
+protected:
+    std::unique_ptr<CQkbbDoc> docWith(const CQkbbData& data)
+    {
+        auto doc = std::make_unique<CQkbbDoc>();
+        doc->m_data = data;
+        return doc;
+    }
+
+    QImage paintCell(CQkbbDoc& doc, const ReportPaintScale& scale, int nA)
+    {
+        QImage image(200, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const QRect rc(20, 10, 100, 30);
+        CReportCellPainter cells(
+            painter, doc, scale, [rc](int, int) { return rc.topLeft(); }, image.rect());
+        CQkbbDoc::CellFrame frame = doc.GetCellFrame(0, 0);
+        cells.DrawCellLines(0, 0, rc, nA, 0, frame);
+        return image;
+    }
+};
+
+TEST_F(ReportViewTest, ThickLineIsNarrowedOnlyAtThePanesEdgeOnTheScreen)
+{
+    CQkbbData data = makeReport(1, 1);
+    data.arrLineStyle[0] = BbPair{2, 0}; // thick left line, no top line
+    data.arrLineStyle[1] = BbPair{0, 0};
+    data.arrLineStyle[2] = BbPair{0, 0};
+    auto doc = docWith(data);
+    ReportPaintScale screen;
+    EXPECT_EQ(darkPixels(paintCell(*doc, screen, 0), 25, 0, 60), 1);  // first visible column
+    EXPECT_EQ(darkPixels(paintCell(*doc, screen, -1), 25, 0, 60), 3); // elsewhere
+    ReportPaintScale paper;
+    paper.bPrinting = true;
+    paper.u = 3;
+    EXPECT_EQ(darkPixels(paintCell(*doc, paper, 0), 25, 0, 60), 9); // 3u, never narrowed
+}
+
+TEST_F(ReportViewTest, PageMarksShowOnlyOnPaper)
+{
+    auto doc = docWith(makeReport(1, 1));
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    ReportPaintScale screen;
+    CReportCellPainter onScreen(
+        painter, *doc, screen, [](int, int) { return QPoint(); }, image.rect());
+    EXPECT_EQ(onScreen.DrawRichText(nullptr, nullptr, "\x14", 0).width(), 0);
+    ReportPaintScale paper;
+    paper.bPrinting = true;
+    paper.nPage = 7;
+    CReportCellPainter onPaper(
+        painter, *doc, paper, [](int, int) { return QPoint(); }, image.rect());
+    EXPECT_GT(onPaper.DrawRichText(nullptr, nullptr, "\x14", 0).width(), 0);
+}
+
+TEST_F(ReportViewTest, SpanTextShowsOnceCentredOverTheSpan)
+{
+    CQkbbData data = makeReport(1, 2);
+    data.arrCellText = {"WWWW", ""};
+    data.arrAlign = {BbPair{6, 0}, BbPair{6, 0}};
+    data.arrSpanFrom = {BbPair{0, 0}, BbPair{0, 0}};
+    data.arrSpanTo = {BbPair{1, 0}, BbPair{1, 0}};
+    data.arrColWidth = {300, 300};
+    data.arrRowHeight = {100};
+    data.arrLineStyle.fill(BbPair{0, 0});
+    auto doc = docWith(data);
+    QImage image(300, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    ReportPaintScale screen;
+    const int w = CReportGeometry::Pixels(300, 100, screen.dPxX);
+    auto topLeft = [w](int c, int) { return QPoint(c * w, 0); };
+    CReportCellPainter cells(painter, *doc, screen, topLeft, image.rect());
+    for (int c = 0; c < 2; ++c)
+        cells.DrawCellContent(c, 0, QRect(c * w, 0, w, 37), doc->GetCellFrame(c, 0),
+                              doc->GetCellShowText(c, 0, true, true));
+    painter.end();
+    // Both cells paint their part of the one centred text.
+    EXPECT_GT(countOfDarkColumns(image, QRect(w - 10, 0, 10, 37)), 0);
+    EXPECT_GT(countOfDarkColumns(image, QRect(w, 0, 10, 37)), 0);
+    EXPECT_EQ(countOfDarkColumns(image, QRect(0, 0, 20, 37)), 0);
+}
+
+TEST_F(ReportViewTest, FourPanesShareTheDocumentAndKeepTheirBars)
+{
+    MainFrame main;
+    auto* pTemplate = new CQkbbDocTemplate([this] { return &db; });
+    main.addDocumentTemplate(pTemplate);
+    main.resize(900, 700);
+    main.show();
+    CQkbbData data = makeReport(20, 8);
+    ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
+    CQkbbDoc* pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), false, true});
+    ASSERT_NE(pDoc, nullptr);
+    auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
+    ASSERT_NE(pFrame, nullptr);
+    pFrame->Splitter()->split(2, 2);
+    const QList<CQkbbView*> panes = pFrame->Panes();
+    ASSERT_EQ(panes.size(), 4);
+    const QSize bars[4] = {{30, 20}, {0, 20}, {30, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(panes[i]->Geometry().HeaderSize(), bars[i]);
+        EXPECT_EQ(panes[i]->document(), pDoc);
+    }
+    panes[1]->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(panes[1]->TopRow(), 1);
+    EXPECT_EQ(panes[0]->TopRow(), 0); // each pane keeps its own first row
+
+    pFrame->FormatBar()->hide();
+    pFrame->FormatBar()->show();
+    EXPECT_EQ(pFrame->FormatBar()->actions().size(), 28);
+    EXPECT_EQ(pFrame->FormatBar()->findChildren<QComboBox*>().size(), 3);
+
+    main.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/report-four-panes.png"));
+    pDoc->closeDocument();
+}
