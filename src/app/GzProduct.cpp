@@ -1,12 +1,18 @@
 #include "app/GzProduct.h"
 
+#include "payroll/GzDataType.h"
+#include "payroll/ui/GzDataTypeUi.h"
+
 void CGzProduct::CreateDataTypes()
 {
-    // Neither module is built yet: the payroll module's CGzDataType and the
-    // report module's CBbDataType are created and initialised here, in that order.
+    // The report module's CBbDataType is created and initialised after the
+    // payroll module, here, once its widget side exists.
+    CGzApp::CreateDataTypes();
 }
 
-std::unique_ptr<CQkDataTypeUi> CGzProduct::CreateModuleUi(CQkDataType& /*type*/) const
+std::unique_ptr<CQkDataTypeUi> CGzProduct::CreateModuleUi(CQkDataType& type) const
 {
+    if (&type == PayrollType())
+        return std::make_unique<CGzDataTypeUi>(type);
     return nullptr;
 }
