@@ -1,15 +1,20 @@
 #include "app/GzProduct.h"
 
+#include "payroll/GzDataType.h"
+#include "payroll/ui/GzDataTypeUi.h"
 #include "report/ui/BbDataTypeUi.h"
 
 void CGzProduct::CreateDataTypes()
 {
-    // The payroll module's CGzDataType is created and initialised first.
+    // The payroll module first, then the report module: their tab order.
+    CGzApp::CreateDataTypes();
     m_report.Initialize();
 }
 
 std::unique_ptr<CQkDataTypeUi> CGzProduct::CreateModuleUi(CQkDataType& type) const
 {
+    if (&type == PayrollType())
+        return std::make_unique<CGzDataTypeUi>(type);
     if (type.m_nType == CBbDataType::kType)
         return std::make_unique<CBbDataTypeUi>(type);
     return nullptr;

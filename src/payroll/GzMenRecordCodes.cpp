@@ -43,12 +43,13 @@ bool GzMenRecord::ChangeCodeLength(int nLength, Database* pDb)
     const int nCurrent = GetCodeLength(pDb);
     if (nLength == nCurrent)
         return true;
-    const bool bShorter = nLength < nCurrent;
-    const QString set = bShorter ? QStringLiteral("substr(Trim(KNO),-?)") : QStringLiteral("?||Trim(KNO)");
-    const QVariant param = bShorter ? QVariant(nLength) : QVariant(QString(nLength - nCurrent, u'0'));
+    // Every code padded with zeros and cut to its last nLength digits, so
+    // that a code of another width than the stored length fits as well.
     Transaction trans(*pDb);
     for (const char* table : {"GzMen", "GzVal"})
-        pDb->execute(QStringLiteral("Update %1 Set KNO=%2").arg(QLatin1String(table), set), {param});
+        pDb->execute(
+            QStringLiteral("Update %1 Set KNO=substr('000000'||Trim(KNO),-?)").arg(QLatin1String(table)),
+            {nLength});
     CSysCsTabRow row;
     row.Set(CS_PAY_CODE_LENGTH, 1, QStringLiteral("员工代码长度"), QString::number(nLength));
     row.Replace(row, pDb);

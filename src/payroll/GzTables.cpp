@@ -5,6 +5,7 @@
 #include "common/SysCsTabRow.h"
 #include "payroll/GzMenRecord.h"
 #include "platform/Message.h"
+#include "platform/TableFields.h"
 #include "platform/Transaction.h"
 
 namespace {
@@ -12,8 +13,7 @@ namespace {
 // columns of a created one: case-blind comparison and the byte limit.
 void addTextColumn(Database* pDb, const char* table, const char* column, int nSize)
 {
-    pDb->execute(QStringLiteral("Alter Table %1 Add Column %2 CHAR(%3) COLLATE NOCASE CHECK(gbklen(%2)<=%3)")
-                     .arg(QLatin1String(table), QLatin1String(column), QString::number(nSize)));
+    AddField(*pDb, QLatin1String(table), QLatin1String(column), QStringLiteral("CHAR(%1)").arg(nSize));
 }
 
 void createIndexes(Database* pDb, const char* table)
@@ -94,13 +94,11 @@ void GzTables::addDepartmentColumns(Database* pDb)
     trans.commit();
 }
 
-// SQLite of this age cannot drop a column: the table is rebuilt without it.
+// The layer rebuilds the table without the field, within this step's
+// transaction.
 void GzTables::dropDepartmentFormat(Database* pDb)
 {
-    pDb->execute(QStringLiteral("Create Table gzDw_new (KNO CHAR(2), NA CHAR(40))"));
-    pDb->execute(QStringLiteral("Insert Into gzDw_new (KNO,NA) Select KNO,NA From gzDw"));
-    pDb->execute(QStringLiteral("Drop Table gzDw"));
-    pDb->execute(QStringLiteral("Alter Table gzDw_new Rename To gzDw"));
+    DropField(*pDb, QStringLiteral("gzDw"), QStringLiteral("FMT"));
 }
 
 // The codes now carry the department prefix: two more digits. Without a

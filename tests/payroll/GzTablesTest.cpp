@@ -131,7 +131,8 @@ TEST_F(PayrollUpgradeTest, FileWithDepartmentsGetsOnlyTheFirstStep)
 TEST_F(PayrollUpgradeTest, FailedStepLeavesTheFileAsItWasAndIsRepeated)
 {
     makeOldTables(false);
-    db.execute("Create Table gzDw_new (x CHAR(1))");
+    // The layer refuses to drop an indexed field, as Jet did.
+    db.execute("Create Index gzDw_FMT On gzDw (FMT)");
     EXPECT_THROW(GzTables::CreateTables(&db), DatabaseError);
     EXPECT_TRUE(FieldExists(&db, "GzVal", "Sy"));
     EXPECT_FALSE(FieldExists(&db, "GzMen", "DW"));
@@ -139,7 +140,7 @@ TEST_F(PayrollUpgradeTest, FailedStepLeavesTheFileAsItWasAndIsRepeated)
     EXPECT_TRUE(FieldExists(&db, "gzDw", "FMT"));
     EXPECT_EQ(db.transactionDepth(), 0);
 
-    db.execute("Drop Table gzDw_new");
+    db.execute("Drop Index gzDw_FMT");
     messages.clear();
     GzTables::CreateTables(&db);
     EXPECT_EQ(messages.texts(), QStringList({"该年度工资数据需要升级(员工代码的一致性)！"}));

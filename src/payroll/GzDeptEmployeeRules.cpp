@@ -1,0 +1,139 @@
+#include "payroll/GzDeptEmployeeRules.h"
+
+#include "common/QkLogTask.h"
+#include "common/QkNumber.h"
+#include "payroll/GzDataType.h"
+#include "payroll/GzDwRecord.h"
+#include "payroll/GzMenRecord.h"
+#include "payroll/GzSettingsTexts.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Database.h"
+#include "platform/Message.h"
+
+namespace {
+void writeLog(const QString& strNote)
+{
+    CQkLogTask(CGzDataType::kType, CGzDataType::LOG_DEPARTMENTS, strNote);
+}
+} // namespace
+
+GzDeptEmployeeRules::Check GzDeptEmployeeRules::CheckDepartment(QString& strCode, QString& strName)
+{
+    const int n = StrToIntDef(strCode, 0);
+    if (n < 1 || n > kMaxDepartments)
+        return {Field::Code, QStringLiteral("代码必须是 01～99之一!")};
+    strName = TrimRight(strName);
+    if (strName.isEmpty())
+        return {Field::Name, QStringLiteral("名称不能为空!")};
+    PadNumberText(strCode, 2, true);
+    return {};
+}
+
+GzDeptEmployeeRules::Check GzDeptEmployeeRules::CheckEmployee(QString& strCode, QString& strName, int nLength,
+                                                              const QString& strFormat,
+                                                              const QString& strDept)
+{
+    if (strCode.isEmpty() || StrToIntDef(strCode, 0) < 1)
+        return {Field::Code, QStringLiteral("代码不能为空或小于1!")};
+    strName = TrimRight(strName);
+    if (strName.isEmpty())
+        return {Field::Name, QStringLiteral("姓名不能为空!")};
+    PadNumberText(strCode, nLength, true);
+    if (strFormat.isEmpty())
+        return {Field::Format, QStringLiteral("未选择工资表格式!")};
+    if (strDept.isEmpty())
+        return {Field::Department, QStringLiteral("未选择部门!")};
+    return {};
+}
+
+QStringList GzDeptEmployeeRules::DeleteDepartments(const QStringList& codes) const
+{
+    QStringList deleted;
+    for (const QString& code : codes)
+        if (GzDwRecord().Delete(code, m_pDb))
+            deleted.append(code);
+    if (!deleted.isEmpty())
+        writeLog(CodesNote(QStringLiteral("删除部门："), deleted));
+    return deleted;
+}
+
+QStringList GzDeptEmployeeRules::DeleteEmployees(const QString& strMonth, const QStringList& codes) const
+{
+    QStringList deleted;
+    for (const QString& code : codes)
+        if (GzMenRecord::Delete(strMonth, code, m_pDb))
+            deleted.append(code);
+    return deleted;
+}
+
+void GzDeptEmployeeRules::ClearDepartmentValues(const QStringList& depts, const QString& strFormat,
+                                                const QString& strMonth) const
+{
+    for (const QString& dept : depts)
+        GzDwRecord::ClearMonthValues(dept, strFormat, strMonth, m_pDb);
+    writeLog(CodesNote(QStringLiteral("清空下列部门") + strMonth + QStringLiteral("月份的数据："), depts));
+}
+
+void GzDeptEmployeeRules::ClearEmployeeValues(const QStringList& codes, const QString& strFormat,
+                                              const QString& strMonth) const
+{
+    for (const QString& code : codes)
+        GzMenRecord::ClearMonthValues(code, strFormat, strMonth, m_pDb);
+    writeLog(CodesNote(QStringLiteral("清空下列员工") + strMonth + QStringLiteral("月份的数据："), codes));
+}
+
+bool GzDeptEmployeeRules::CanPaste(const GzEmployeeClip& clip, const QString& strMonth) const
+{
+    if (clip.strMonth == strMonth && IsSameDataFile(clip.strSource, m_pDb->path())) {
+        ShowMessage(QStringLiteral("不能执行同月同库复制！"), Msg::IconError);
+        return false;
+    }
+    return clip.bComplete && !clip.people.isEmpty();
+}
+
+QStringList GzDeptEmployeeRules::PasteEmployees(const GzEmployeeClip& clip, const QString& strDept,
+                                                const QString& strFormat, const QString& strMonth,
+                                                const std::function<void()>& step) const
+{
+    const int nLength = GzMenRecord::GetCodeLength(m_pDb);
+    QStringList inserted;
+    for (const GzMenRecord& person : clip.people) {
+        if (step)
+            step();
+        GzMenRecord r = person;
+        r.strCode = FitEmployeeCode(person.strCode, nLength);
+        r.strDept = strDept;
+        r.strFormat = strFormat;
+        r.strMonth = strMonth;
+        if (r.Insert(m_pDb))
+            inserted.append(r.strCode);
+    }
+    return inserted;
+}
+
+void GzDeptEmployeeRules::LogNewDepartments(const QStringList& codes)
+{
+    if (!codes.isEmpty())
+        writeLog(CodesNote(QStringLiteral("新增部门："), codes, u';'));
+}
+
+void GzDeptEmployeeRules::LogNewEmployees(const QStringList& codes)
+{
+    if (!codes.isEmpty())
+        writeLog(CodesNote(QStringLiteral("新增员工："), codes, u';'));
+}
+
+void GzDeptEmployeeRules::LogDepartmentChange(const GzDwRecord& before, const GzDwRecord& after)
+{
+    if (before != after)
+        writeLog(QStringLiteral("修改部门：%1 %2为 %3 %4")
+                     .arg(before.strCode, before.strName, after.strCode, after.strName));
+}
+
+void GzDeptEmployeeRules::LogEmployeeChange(const GzMenRecord& before, const GzMenRecord& after)
+{
+    if (before != after)
+        writeLog(QStringLiteral("修改%1月份员工：%2 %3 %4为 %5 %6 %7")
+                     .arg(before.strMonth, before.strCode, before.strName, before.strBank, after.strCode,
+                          after.strName, after.strBank));
+}

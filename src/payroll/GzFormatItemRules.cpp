@@ -1,0 +1,179 @@
+#include "payroll/GzFormatItemRules.h"
+
+#include "common/DbAccess.h"
+#include "common/ListClipText.h"
+#include "common/QkLogTask.h"
+#include "common/QkNumber.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzDataType.h"
+#include "payroll/GzFmtRecord.h"
+#include "payroll/GzSettingsTexts.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Database.h"
+#include "platform/Message.h"
+
+namespace {
+const int kLastFormat = 9;
+const int kLastItem = 96;
+
+void writeLog(const QString& strNote)
+{
+    CQkLogTask(CGzDataType::kType, CGzDataType::LOG_ITEMS, strNote);
+}
+} // namespace
+
+int GzFormatItemRules::ProposeFormatNumber() const
+{
+    const int n =
+        QueryScalarInt(m_pDb, QStringLiteral("Select iif(Count(*)>0,1+Max(Val(KNO)),1) From GzFmt"));
+    return std::min(n, kLastFormat);
+}
+
+int GzFormatItemRules::ProposeItemNumber(const QString& strFormat) const
+{
+    const int n = QueryScalarInt(
+        m_pDb, QStringLiteral("Select iif(Count(*)>0,1+Max(Val(KNO)),1) From gzCol Where FMT=?"),
+        {strFormat});
+    return std::min(n, kLastItem);
+}
+
+GzFormatItemRules::Check GzFormatItemRules::CheckFormat(const QString& strNumber, const QString& strName)
+{
+    if (strNumber.size() != 1 || strNumber[0] < u'1' || strNumber[0] > u'9')
+        return {Field::Number, QStringLiteral("格式号必须是１～９之一!")};
+    if (strName.isEmpty())
+        return {Field::Name, QStringLiteral("格式名不能为空!")};
+    return {};
+}
+
+GzFormatItemRules::Check GzFormatItemRules::CheckItem(QString& strNumber, const QString& strName)
+{
+    const int n = StrToIntDef(strNumber, 0);
+    if (n < 1 || n > kLastItem)
+        return {Field::Number, QStringLiteral("序号必须是 1～96之一!")};
+    if (strName.isEmpty())
+        return {Field::Name, QStringLiteral("名称不能为空!")};
+    PadNumberText(strNumber, 2, true);
+    return {};
+}
+
+QStringList GzFormatItemRules::DeleteFormats(const QStringList& codes) const
+{
+    QStringList deleted;
+    for (const QString& code : codes)
+        if (GzFmtRecord().Delete(code, m_pDb))
+            deleted.append(code);
+    if (!deleted.isEmpty())
+        writeLog(CodesNote(QStringLiteral("删除工资格式："), deleted));
+    return deleted;
+}
+
+QStringList GzFormatItemRules::DeleteItems(const QString& strFormat, const QStringList& codes) const
+{
+    GzColRecord item;
+    item.strFormat = strFormat;
+    QStringList deleted;
+    for (const QString& code : codes)
+        if (item.Delete(code, m_pDb))
+            deleted.append(code);
+    if (!deleted.isEmpty())
+        writeLog(CodesNote(QStringLiteral("删除格式“") + strFormat + QStringLiteral("”下的项目："), deleted));
+    return deleted;
+}
+
+std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent& clip) const
+{
+    if (clip.keys.isEmpty())
+        return std::nullopt;
+    if (IsSameDataFile(clip.strSource, m_pDb->path())) {
+        ShowMessage(QStringLiteral("不能就地粘贴！"), Msg::Ok);
+        return std::nullopt;
+    }
+    Database src;
+    if (!OpenDatabase(&src, clip.strSource))
+        return std::nullopt;
+    QStringList pasted;
+    for (const QString& key : clip.keys) {
+        GzFmtRecord format;
+        if (!format.Load(key, &src) || !format.Insert(m_pDb))
+            continue;
+        GzColRecordArray items;
+        GzColRecord::LoadFormat(key, items, &src);
+        for (const GzColRecord& item : std::as_const(items))
+            item.Insert(m_pDb);
+        pasted.append(key);
+    }
+    writeLog(CodesNote(QStringLiteral("复制工资表格式："), pasted));
+    return pasted;
+}
+
+std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& clip,
+                                                         const QString& strFormat) const
+{
+    if (clip.keys.size() < 2)
+        return std::nullopt;
+    const QString strSourceFormat = clip.keys.first();
+    if (strSourceFormat == strFormat && IsSameDataFile(clip.strSource, m_pDb->path())) {
+        ShowMessage(QStringLiteral("不能就地粘贴！"), Msg::Ok);
+        return std::nullopt;
+    }
+    Database src;
+    if (!OpenDatabase(&src, clip.strSource))
+        return std::nullopt;
+    GzColRecordArray items;
+    if (GzColRecord::LoadFormat(strSourceFormat, items, &src) == 0) {
+        ShowMessage(QStringLiteral("源对象已不存在!"), Msg::IconError);
+        return std::nullopt;
+    }
+    src.close();
+    QStringList pasted;
+    for (const QString& code : clip.keys.mid(1)) {
+        const auto it = std::find_if(items.begin(), items.end(),
+                                     [&code](const GzColRecord& r) { return r.strCode == code; });
+        if (it == items.end())
+            continue;
+        GzColRecord item = *it;
+        items.erase(it);
+        item.strFormat = strFormat;
+        if (item.Insert(m_pDb))
+            pasted.append(code);
+    }
+    writeLog(CodesNote(QStringLiteral("在“") + strFormat + QStringLiteral("”格式中粘贴下列项目："), pasted));
+    return pasted;
+}
+
+void GzFormatItemRules::ClearItemValues(const QString& strFormat, const QStringList& codes) const
+{
+    GzColRecord item;
+    item.strFormat = strFormat;
+    for (const QString& code : codes)
+        item.ClearValues(code, m_pDb);
+    writeLog(CodesNote(QStringLiteral("清空格式“") + strFormat + QStringLiteral("”下的下列项目的全年数据："),
+                       codes));
+}
+
+void GzFormatItemRules::LogNewFormats(const QStringList& codes)
+{
+    if (!codes.isEmpty())
+        writeLog(CodesNote(QStringLiteral("新增工资表格式："), codes));
+}
+
+void GzFormatItemRules::LogNewItems(const QStringList& codes)
+{
+    if (!codes.isEmpty())
+        writeLog(CodesNote(QStringLiteral("新增工资表项目："), codes));
+}
+
+void GzFormatItemRules::LogFormatChange(const GzFmtRecord& before, const GzFmtRecord& after)
+{
+    if (before != after)
+        writeLog(QStringLiteral("修改工资表格式：%1 %2 为 %3 %4")
+                     .arg(before.strCode, before.strName, after.strCode, after.strName));
+}
+
+void GzFormatItemRules::LogItemChange(const GzColRecord& before, const GzColRecord& after)
+{
+    if (before != after)
+        writeLog(QStringLiteral("修改工资表项目：%1 %2 为 %3 %4")
+                     .arg(before.strCode, before.strName, after.strCode, after.strName));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/CommandIdList.h"
+
+// Command ids of the payroll settings menu and of its dialogs' lists.
+#define VODI_PAYROLL_COMMANDS(X)                                                                             \
+    X(EmployeeCodeLength, 44101)      /* 员工代码长度... */                                            \
+    X(FormatsAndItems, 44102)         /* 格式和项目 ... */                                              \
+    X(DepartmentsAndEmployees, 44103) /* 部门和员工 ... */                                              \
+    X(ClearValues, 44105)   /* 清空所选项目的全年数据, 清空所选部门(员工)的月数据 */  \
+    X(CopyPastMonth, 44106) /* 复制往月工资信息 */
+
+namespace PayrollCmd {
+enum : int
+{
+    VODI_PAYROLL_COMMANDS(VODI_COMMAND_ENUMERATOR)
+};
+inline constexpr CommandIdEntry kAll[] = {VODI_PAYROLL_COMMANDS(VODI_COMMAND_ENTRY)};
+} // namespace PayrollCmd

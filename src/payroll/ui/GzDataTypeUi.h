@@ -1,0 +1,23 @@
+#pragma once
+
+#include "forms/ui/FormDataTypeUi.h"
+
+#include <functional>
+
+class CQkApp;
+
+// The payroll module's widget side: its page in the template box (the
+// template list of its document types) and its settings menu 设置 with the
+// four settings commands. Each command is enabled while the operator holds
+// its right and no document window is open, and its handler checks both
+// again before it opens its dialog on the open year data file.
+class CGzDataTypeUi : public CFormDataTypeUi
+{
+public:
+    explicit CGzDataTypeUi(CQkDataType& type);
+
+    QList<CommandItem> GetSettingsMenu() const override;
+
+private:
+    void addSettingsCommand(int nId, const QString& strRight, std::function<void(CQkApp&)> open);
+};

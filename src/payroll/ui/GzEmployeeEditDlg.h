@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/ui/QkPlacementDlg.h"
+#include "payroll/GzDeptEmployeeRules.h"
+#include "payroll/GzMenRecord.h"
+
+class CQkEdit;
+class Database;
+class QComboBox;
+
+// Dialog 909: one employee of a month (code, name, bank account, department
+// and format), for adding (bNew) or modifying the record passed in. OK
+// checks the input, writes the code nLength digits wide and writes the
+// record; the dialog stays open until both are right and written. In add
+// mode each show proposes the next code and keeps the other fields.
+class CGzEmployeeEditDlg : public CQkPlacementDlg
+{
+    Q_OBJECT
+
+public:
+    CGzEmployeeEditDlg(Database* pDb, const GzMenRecord& record, int nLength, bool bNew,
+                       CDlgPlacementStore* pStore, QWidget* pParent = nullptr);
+
+    const GzMenRecord& Record() const { return m_record; }
+    CQkEdit* codeEdit() const { return m_pCode; }
+    CQkEdit* nameEdit() const { return m_pName; }
+    CQkEdit* bankEdit() const { return m_pBank; }
+    QComboBox* deptBox() const { return m_pDept; }
+    QComboBox* formatBox() const { return m_pFormat; }
+
+protected:
+    void showEvent(QShowEvent* pEvent) override;
+    bool CheckOK() override;
+
+private:
+    QWidget* fieldOf(GzDeptEmployeeRules::Field field) const;
+
+    Database* m_pDb;
+    GzMenRecord m_record;
+    const QString m_strOpenedCode;
+    const int m_nLength; // digits of an employee code
+    const bool m_bNew;
+    CQkEdit* m_pCode;     // 1014
+    CQkEdit* m_pName;     // 1015, at most the 20 bytes of GzMen.NA
+    CQkEdit* m_pBank;     // 1016, at most the 30 bytes of GzMen.BANK
+    QComboBox* m_pDept;   // 1032, "code" + name
+    QComboBox* m_pFormat; // 1033, "code name"
+};

@@ -1,0 +1,219 @@
+#include "payroll/ui/GzEmployeeList.h"
+
+#include "common/QkCommandIds.h"
+#include "common/ui/ProgressDlg.h"
+#include "common/ui/QkClipboard.h"
+#include "payroll/GzDeptEmployeeRules.h"
+#include "payroll/GzMenRecord.h"
+#include "payroll/GzSettingsTexts.h"
+#include "payroll/PayrollCommandIds.h"
+#include "payroll/ui/GzEmployeeEditDlg.h"
+#include "payroll/ui/PayrollListParts.h"
+#include "platform/CommandIds.h"
+#include "platform/Database.h"
+#include "platform/ErrorBoundary.h"
+#include "platform/Message.h"
+#include "platform/ui/CommandTable.h"
+
+#include <QAbstractItemView>
+#include <QDialog>
+#include <QMenu>
+
+CGzEmployeeList::CGzEmployeeList(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
+    : CQkListCtrl(pParent), m_pDb(pDb), m_pStore(pStore)
+{
+    addCommand(PayrollCmd::ClearValues, [this] { OnClearValues(); });
+}
+
+void CGzEmployeeList::Reload()
+{
+    DeleteAllItems();
+    if (m_strDept.isEmpty())
+        return;
+    GzMenRecordArray people;
+    RunAtBoundary([&] { GzMenRecord::LoadMonth(m_strMonth, m_strDept, m_strFormat, people, m_pDb); });
+    for (const GzMenRecord& r : std::as_const(people))
+        AddRow({r.strCode, r.strName, r.strBank}, 0);
+}
+
+void CGzEmployeeList::SelectOnly(const QStringList& codes)
+{
+    currentView()->clearSelection();
+    SelectItemsByText(codes);
+}
+
+QString CGzEmployeeList::GetDatabaseName() const
+{
+    return m_pDb->path();
+}
+
+int CGzEmployeeList::GetClipboardFormat() const
+{
+    return CLIP_PAYROLL_EMPLOYEES;
+}
+
+void CGzEmployeeList::GetIconIDs(QList<int>& ids) const
+{
+    ids.append(611);
+}
+
+bool CGzEmployeeList::GetPrintInfo(int* pnPrintID, QString& strTitle) const
+{
+    return PayrollPrintInfo(this, pnPrintID, strTitle);
+}
+
+void CGzEmployeeList::PrepareContextMenu(QMenu* pPopup)
+{
+    InsertMenuCommand(pPopup,
+                      commandTable()->createAction(
+                          {PayrollCmd::ClearValues, QStringLiteral("清空所选员工的月数据")}, pPopup),
+                      Cmd::EditCopy);
+    RemoveMenuCommands(pPopup, {Cmd::EditCut});
+}
+
+bool CGzEmployeeList::IsCommandAllowed(int nId) const
+{
+    switch (nId) {
+    case QkCmd::NewItem:
+    case Cmd::EditPaste:
+        return !m_strDept.isEmpty();
+    case QkCmd::OpenItem:
+    case QkCmd::ModifyItem:
+        return GetSelectedCount() == 1;
+    case QkCmd::DeleteItem:
+    case PayrollCmd::ClearValues:
+    case Cmd::EditCopy:
+        return GetSelectedCount() > 0;
+    case Cmd::EditCut:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool CGzEmployeeList::loadRow(int nRow, GzMenRecord& record) const
+{
+    bool bFound = false;
+    if (nRow >= 0)
+        RunAtBoundary([&] { bFound = record.Load(m_strMonth, GetItemText(nRow, 0), m_pDb); });
+    return bFound;
+}
+
+void CGzEmployeeList::OnNewItem()
+{
+    if (m_strDept.isEmpty())
+        return;
+    GzMenRecord start;
+    if (!loadRow(GetSelectedCount() > 0 ? GetFirstSelectedItem() : GetItemCount() - 1, start))
+        start = {QString(), m_strDept, m_strFormat, QString(), QString(), m_strMonth};
+    start.strMonth = m_strMonth;
+    int nLength = 0;
+    if (!RunAtBoundary([&] { nLength = GzMenRecord::GetCodeLength(m_pDb); }))
+        return;
+    CGzEmployeeEditDlg dlg(m_pDb, start, nLength, true, m_pStore, window());
+    QStringList added;
+    while (dlg.exec() == QDialog::Accepted) {
+        syncAfterEdit(start, dlg.Record());
+        added.append(dlg.Record().strCode);
+    }
+    GzDeptEmployeeRules::LogNewEmployees(added);
+}
+
+void CGzEmployeeList::OnOpenItem()
+{
+    if (!IsCommandAllowed(QkCmd::OpenItem))
+        return;
+    if (auto* pDlg = qobject_cast<QDialog*>(window()))
+        pDlg->accept();
+}
+
+void CGzEmployeeList::OnModifyItem()
+{
+    GzMenRecord before;
+    if (GetSelectedCount() == 0 || !loadRow(GetFirstSelectedItem(), before))
+        return;
+    int nLength = 0;
+    if (!RunAtBoundary([&] { nLength = GzMenRecord::GetCodeLength(m_pDb); }))
+        return;
+    CGzEmployeeEditDlg dlg(m_pDb, before, nLength, false, m_pStore, window());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    GzDeptEmployeeRules::LogEmployeeChange(before, dlg.Record());
+    syncAfterEdit(before, dlg.Record());
+}
+
+void CGzEmployeeList::syncAfterEdit(const GzMenRecord& before, const GzMenRecord& after)
+{
+    if (m_syncAfterEdit) {
+        m_syncAfterEdit(before, after);
+    } else {
+        Reload();
+    }
+    SelectOnly({after.strCode});
+}
+
+void CGzEmployeeList::OnDeleteItem()
+{
+    QStringList codes;
+    if (GetSelectedKeys(codes) == 0)
+        return;
+    const QString strLast = codes.last();
+    const QStringList deleted = GzDeptEmployeeRules(m_pDb).DeleteEmployees(m_strMonth, codes);
+    if (deleted.isEmpty())
+        return;
+    Reload();
+    if (deleted.size() == codes.size()) {
+        currentView()->clearSelection();
+        SelectItemByText(strLast, true);
+        return;
+    }
+    for (const QString& code : deleted)
+        codes.removeOne(code);
+    SelectOnly(codes);
+}
+
+void CGzEmployeeList::CopySelection(bool)
+{
+    GzMenRecordArray people;
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (IsItemSelected(i))
+            people.append({GetItemText(i, 0), {}, {}, GetItemText(i, 1), GetItemText(i, 2), m_strMonth});
+    if (!people.isEmpty())
+        SetClipboardText(BuildEmployeeClipText(m_pDb->path(), m_strMonth, people), CLIP_PAYROLL_EMPLOYEES);
+}
+
+void CGzEmployeeList::OnPaste()
+{
+    QString text;
+    GzEmployeeClip clip;
+    if (m_strDept.isEmpty() || !GetClipboardText(text, CLIP_PAYROLL_EMPLOYEES) ||
+        !ParseEmployeeClipText(text, clip))
+        return;
+    const GzDeptEmployeeRules rules(m_pDb);
+    if (!rules.CanPaste(clip, m_strMonth))
+        return;
+    CProgressDlg progress;
+    progress.Create(int(clip.people.size()), window());
+    progress.Show();
+    QStringList inserted;
+    RunAtBoundary([&] {
+        inserted = rules.PasteEmployees(clip, m_strDept, m_strFormat, m_strMonth, [&] { progress.StepIt(); });
+    });
+    progress.Hide();
+    Reload();
+    SelectOnly(inserted);
+}
+
+void CGzEmployeeList::OnClearValues()
+{
+    QStringList codes;
+    const int nCount = GetSelectedKeys(codes);
+    if (nCount == 0)
+        return;
+    const QString question =
+        QStringLiteral("数据被清空后，不能恢复！\n\n真的要清空这%1个员工的%2格式%3月份的工资数据吗？")
+            .arg(QString::number(nCount), m_strFormat, m_strMonth);
+    if (ShowMessage(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+        return;
+    GzDeptEmployeeRules(m_pDb).ClearEmployeeValues(codes, m_strFormat, m_strMonth);
+}

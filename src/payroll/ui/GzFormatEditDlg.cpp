@@ -1,0 +1,67 @@
+#include "payroll/ui/GzFormatEditDlg.h"
+
+#include "common/ui/QkEdit.h"
+#include "payroll/GzFormatItemRules.h"
+#include "payroll/ui/PayrollDlgParts.h"
+#include "platform/ErrorBoundary.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+CGzFormatEditDlg::CGzFormatEditDlg(Database* pDb, const GzFmtRecord& record, bool bNew,
+                                   CDlgPlacementStore* pStore, QWidget* pParent)
+    : CQkPlacementDlg(906, pStore, pParent), m_pDb(pDb), m_record(record), m_strOpenedCode(record.strCode),
+      m_bNew(bNew), m_pNumber(new QLineEdit(this)), m_pName(new CQkEdit(this))
+{
+    setWindowTitle(bNew ? QStringLiteral("新增工资表格式") : QStringLiteral("修改工资表格式"));
+    m_pNumber->setMaxLength(1);
+    m_pName->SetInputType(QStringLiteral("STRING NOT |[]' "), 40);
+    m_pNumber->setText(record.strCode);
+    m_pName->setText(record.strName);
+
+    auto* pForm = new QFormLayout;
+    pForm->addRow(QStringLiteral("格式号："), m_pNumber);
+    pForm->addRow(QStringLiteral("格式名："), m_pName);
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addLayout(pForm);
+    pLayout->addWidget(CreateOkCancel(this));
+}
+
+void CGzFormatEditDlg::showEvent(QShowEvent* pEvent)
+{
+    CQkPlacementDlg::showEvent(pEvent);
+    if (m_bNew)
+        RunAtBoundary(
+            [this] { m_pNumber->setText(QString::number(GzFormatItemRules(m_pDb).ProposeFormatNumber())); });
+    m_pNumber->setFocus();
+}
+
+bool CGzFormatEditDlg::CheckOK()
+{
+    const GzFmtRecord record{m_pNumber->text(), m_pName->text()};
+    const GzFormatItemRules::Check check = GzFormatItemRules::CheckFormat(record.strCode, record.strName);
+    if (check.field != GzFormatItemRules::Field::None) {
+        ShowInputRefusal(check.strMessage,
+                         check.field == GzFormatItemRules::Field::Name ? m_pName : m_pNumber);
+        return false;
+    }
+    bool bSaved = false;
+    RunAtBoundary([&] { bSaved = save(record); });
+    if (!bSaved) {
+        m_pNumber->setFocus();
+        return false;
+    }
+    m_record = record;
+    return true;
+}
+
+bool CGzFormatEditDlg::save(const GzFmtRecord& record)
+{
+    if (m_bNew)
+        return record.Insert(m_pDb);
+    if (record == m_record)
+        return true;
+    return record.Modify(m_strOpenedCode, m_pDb);
+}

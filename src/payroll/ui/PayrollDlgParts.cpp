@@ -1,0 +1,44 @@
+#include "payroll/ui/PayrollDlgParts.h"
+
+#include "common/QkNumber.h"
+#include "platform/Message.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+QDialogButtonBox* CreateOkCancel(QDialog* pDlg)
+{
+    auto* pButtons = new QDialogButtonBox(pDlg);
+    pButtons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole);
+    pButtons->addButton(QStringLiteral("&X.取消"), QDialogButtonBox::RejectRole);
+    QObject::connect(pButtons, &QDialogButtonBox::accepted, pDlg, &QDialog::accept);
+    QObject::connect(pButtons, &QDialogButtonBox::rejected, pDlg, &QDialog::reject);
+    return pButtons;
+}
+
+void ShowInputRefusal(const QString& strMessage, QWidget* pField)
+{
+    ShowMessage(strMessage, Msg::IconError);
+    pField->setFocus();
+}
+
+void SelectEntryStartingWith(QComboBox* pBox, const QString& strPrefix)
+{
+    pBox->setCurrentIndex(-1);
+    if (strPrefix.isEmpty())
+        return;
+    for (int i = 0; i < pBox->count(); ++i)
+        if (pBox->itemText(i).startsWith(strPrefix)) {
+            pBox->setCurrentIndex(i);
+            return;
+        }
+}
+
+void FillMonths(QComboBox* pBox)
+{
+    pBox->clear();
+    for (int n = 1; n <= 12; ++n)
+        pBox->addItem(GetZeroPaddedText(n, 2));
+}

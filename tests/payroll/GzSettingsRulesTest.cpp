@@ -1,0 +1,358 @@
+#include "SettingsFixture.h"
+
+#include "common/ListClipText.h"
+#include "common/QkCommandIds.h"
+#include "formula/FormulaCommandIds.h"
+#include "payroll/GzDataType.h"
+#include "payroll/GzDeptEmployeeRules.h"
+#include "payroll/GzFormatItemRules.h"
+#include "payroll/GzMonthCopy.h"
+#include "payroll/GzSettingsTexts.h"
+#include "payroll/PayrollCommandIds.h"
+#include "platform/CommandIds.h"
+#include "platform/DatabaseError.h"
+#include "shell/ShellCommandIds.h"
+
+#include <QFile>
+
+namespace {
+using Field = GzFormatItemRules::Field;
+using DeptField = GzDeptEmployeeRules::Field;
+} // namespace
+
+TEST(GzSettingsTexts, EmployeeCodesFitTheCodeLength)
+{
+    const struct
+    {
+        const char* code;
+        int length;
+        const char* fitted;
+    } cases[] = {{"7", 3, "007"}, {"12345", 3, "345"}, {"042", 3, "042"}, {"0042", 2, "42"}, {"5", 1, "5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(FitEmployeeCode(c.code, c.length), c.fitted);
+    }
+}
+
+TEST(GzSettingsTexts, EmployeeClipboardTextRoundTripsAndRefusesBrokenTexts)
+{
+    const QString text = BuildEmployeeClipText(
+        "/a/2024.gzd", "03", {{"001", "", "", "张三", "6222", "03"}, {"002", "", "", "李四", "", "03"}});
+    EXPECT_EQ(text, "/a/2024.gzd\n03\n001\n张三\n6222\n002\n李四\n\n");
+    GzEmployeeClip clip;
+    ASSERT_TRUE(ParseEmployeeClipText(text, clip));
+    EXPECT_EQ(clip.strSource, "/a/2024.gzd");
+    EXPECT_EQ(clip.strMonth, "03");
+    ASSERT_TRUE(clip.bComplete);
+    ASSERT_EQ(clip.people.size(), 2);
+    EXPECT_EQ(clip.people[1].strName, "李四");
+    EXPECT_EQ(clip.people[1].strBank, "");
+
+    EXPECT_FALSE(ParseEmployeeClipText("/a/2024.gzd\n03", clip))
+        << "a rest after the last line feed is no line";
+    ASSERT_TRUE(ParseEmployeeClipText("/a/2024.gzd\n03\n001\n张三\n", clip));
+    EXPECT_FALSE(clip.bComplete);
+    EXPECT_TRUE(clip.people.isEmpty());
+}
+
+TEST(GzSettingsTexts, ItemClipboardTextNamesTheFormatFirst)
+{
+    EXPECT_EQ(BuildItemClipText("/a/2024.gzd", "1", {"01", "05"}), "复制/a/2024.gzd\n1\n01\n05\n");
+    EXPECT_EQ(CodesNote("新增部门：", {"01", "02"}, u';'), "新增部门：01;02;");
+}
+
+TEST_F(SettingsTest, OneDataFileUnderTwoPathsIsTheSameFile)
+{
+    const QString link = dir.file("link.gzd");
+    ASSERT_TRUE(QFile::link(db.path(), link));
+    EXPECT_TRUE(IsSameDataFile(db.path(), link));
+    EXPECT_TRUE(IsSameDataFile(db.path(), dir.file("sub/../2024.gzd")));
+    EXPECT_FALSE(IsSameDataFile(db.path(), dir.file("2025.gzd")));
+}
+
+TEST_F(SettingsTest, InputChecksOfTheEditDialogs)
+{
+    EXPECT_EQ(GzFormatItemRules::CheckFormat("0", "甲").strMessage, "格式号必须是１～９之一!");
+    EXPECT_EQ(GzFormatItemRules::CheckFormat("", "甲").field, Field::Number);
+    EXPECT_EQ(GzFormatItemRules::CheckFormat("9", "").strMessage, "格式名不能为空!");
+    EXPECT_EQ(GzFormatItemRules::CheckFormat("9", " ").field, Field::None) << "the name is not trimmed";
+
+    QString number = "5";
+    EXPECT_EQ(GzFormatItemRules::CheckItem(number, "基本").field, Field::None);
+    EXPECT_EQ(number, "05");
+    for (const char* bad : {"0", "97", "a"}) {
+        QString n = bad;
+        EXPECT_EQ(GzFormatItemRules::CheckItem(n, "基本").strMessage, "序号必须是 1～96之一!") << bad;
+    }
+    number = "7";
+    EXPECT_EQ(GzFormatItemRules::CheckItem(number, "").field, Field::Name);
+
+    QString code = "0", name = "财务部";
+    EXPECT_EQ(GzDeptEmployeeRules::CheckDepartment(code, name).strMessage, "代码必须是 01～99之一!");
+    code = "3";
+    name = "财务部  ";
+    EXPECT_EQ(GzDeptEmployeeRules::CheckDepartment(code, name).field, DeptField::None);
+    EXPECT_EQ(code, "03");
+    EXPECT_EQ(name, "财务部");
+    name = "  ";
+    EXPECT_EQ(GzDeptEmployeeRules::CheckDepartment(code, name).strMessage, "名称不能为空!");
+
+    for (const char* bad : {"", "0", "00"}) {
+        QString c = bad, n = "张三";
+        EXPECT_EQ(GzDeptEmployeeRules::CheckEmployee(c, n, 3, "1", "01").strMessage, "代码不能为空或小于1!")
+            << bad;
+    }
+    code = "12";
+    name = "张三";
+    EXPECT_EQ(GzDeptEmployeeRules::CheckEmployee(code, name, 3, "", "01").strMessage, "未选择工资表格式!");
+    EXPECT_EQ(code, "012");
+    EXPECT_EQ(GzDeptEmployeeRules::CheckEmployee(code, name, 3, "1", "").field, DeptField::Department);
+    name = " ";
+    EXPECT_EQ(GzDeptEmployeeRules::CheckEmployee(code, name, 3, "1", "01").strMessage, "姓名不能为空!");
+}
+
+TEST_F(SettingsTest, ProposedNumbersStopAtTheLastFormatAndItem)
+{
+    const GzFormatItemRules rules(&db);
+    EXPECT_EQ(rules.ProposeFormatNumber(), 1);
+    EXPECT_EQ(rules.ProposeItemNumber("1"), 1);
+    addFormat("3");
+    EXPECT_EQ(rules.ProposeFormatNumber(), 4);
+    addFormat("9");
+    EXPECT_EQ(rules.ProposeFormatNumber(), 9);
+    addItem("3", "95");
+    EXPECT_EQ(rules.ProposeItemNumber("3"), 96);
+    addItem("3", "96");
+    EXPECT_EQ(rules.ProposeItemNumber("3"), 96);
+    EXPECT_EQ(rules.ProposeItemNumber("9"), 1);
+}
+
+// Regression: the note named every selected code, refused ones too, and the
+// deletion of the last row went unlogged.
+TEST_F(SettingsTest, DeletionsLogExactlyTheCodesDeleted)
+{
+    for (const char* f : {"1", "2", "3"})
+        addFormat(f);
+    addItem("2", "01");
+    addItem("2", "02");
+    addValue("01", "0001", 2, 5, "01", "2");
+    addDept("01");
+    addDept("02");
+    addDept("03");
+    addEmployee("01", "0001", "张三", "02", "2");
+
+    const GzFormatItemRules formats(&db);
+    EXPECT_EQ(formats.DeleteFormats({"1", "2", "3"}), QStringList({"1", "3"}));
+    EXPECT_EQ(messages.texts(), QStringList({"此格式已定义工资项目!"}));
+    EXPECT_EQ(formats.DeleteItems("2", {"01", "02"}), QStringList({"01"}));
+    EXPECT_TRUE(formats.DeleteItems("2", {"02"}).isEmpty());
+    const GzDeptEmployeeRules depts(&db);
+    EXPECT_EQ(depts.DeleteDepartments({"01", "02", "03"}), QStringList({"01", "03"}));
+    EXPECT_EQ(depts.DeleteDepartments({"02"}), QStringList());
+
+    // The last format standing goes once its employee and values are gone.
+    db.execute("Delete From GzVal");
+    db.execute("Delete From GzMen");
+    EXPECT_EQ(formats.DeleteItems("2", {"02"}), QStringList({"02"}));
+    EXPECT_EQ(formats.DeleteFormats({"2"}), QStringList({"2"}));
+    EXPECT_EQ(count("Select Count(*) From GzFmt"), 0);
+
+    EXPECT_EQ(logEntries(),
+              QStringList({"600 删除工资格式：1 3", "600 删除格式“2”下的项目：01", "601 删除部门：01 03",
+                           "600 删除格式“2”下的项目：02", "600 删除工资格式：2"}));
+}
+
+TEST_F(SettingsTest, FormatsPasteFromAnotherFileWithTheirItems)
+{
+    Database other;
+    ASSERT_TRUE(makeYearFile(&other, dir.file("2023.gzd")));
+    addFormat("1", &other);
+    addFormat("2", &other);
+    addItem("1", "01", true, 0, &other);
+    addItem("1", "05", false, 1, &other);
+    addItem("2", "03", false, 0, &other);
+    addFormat("2");
+    other.close();
+
+    const GzFormatItemRules rules(&db);
+    const auto pasted = rules.PasteFormats({false, dir.file("2023.gzd"), {"1", "2", "7"}});
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(*pasted, QStringList({"1"})) << "2 is taken here, 7 is gone there";
+    EXPECT_EQ(messages.texts(), QStringList({"格式号重复!"}));
+    EXPECT_EQ(dump("gzCol"), QStringList({"1|01|项目01|1|0|", "1|05|项目05|0|1|"}));
+
+    messages.clear();
+    EXPECT_FALSE(rules.PasteFormats({false, db.path(), {"2"}}));
+    EXPECT_EQ(messages.texts(), QStringList({"不能就地粘贴！"}));
+    EXPECT_FALSE(rules.PasteFormats({false, dir.file("none.gzd"), {"3"}}));
+    EXPECT_EQ(logEntries(), QStringList({"600 复制工资表格式：1"}));
+}
+
+TEST_F(SettingsTest, ItemsPasteIntoAnotherFormatOfTheSameFileOnly)
+{
+    addFormat("1");
+    addFormat("2");
+    addItem("1", "01", true);
+    addItem("1", "02");
+    const GzFormatItemRules rules(&db);
+    const QString text = BuildItemClipText(db.path(), "1", {"01", "02", "01", "09"});
+    ListClipContent clip;
+    ASSERT_TRUE(ParseListClipText(text, clip));
+
+    EXPECT_FALSE(rules.PasteItems(clip, "1"));
+    EXPECT_EQ(messages.texts(), QStringList({"不能就地粘贴！"}));
+    const auto pasted = rules.PasteItems(clip, "2");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(*pasted, QStringList({"01", "02"})) << "01 listed twice is pasted once, 09 is not there";
+    EXPECT_EQ(count("Select Count(*) From gzCol Where FMT='2'"), 2);
+    EXPECT_EQ(count("Select Count(*) From gzCol Where FMT='2' And KNO='01' And COPY='1'"), 1);
+
+    // The source format lost its items meanwhile.
+    db.execute("Delete From gzCol Where FMT='1'");
+    messages.clear();
+    EXPECT_FALSE(rules.PasteItems(clip, "2"));
+    EXPECT_EQ(messages.texts(), QStringList({"源对象已不存在!"}));
+    EXPECT_EQ(logEntries(), QStringList({"600 在“2”格式中粘贴下列项目：01 02"}));
+}
+
+TEST_F(SettingsTest, ClearingItemsDeletesTheirValuesOfEveryMonth)
+{
+    addFormat("1");
+    addDept("01");
+    for (const char* item : {"01", "02", "03"})
+        addItem("1", item);
+    addEmployee("01", "0001", "张三");
+    addEmployee("07", "0001", "张三");
+    for (const char* month : {"01", "07"})
+        for (int col = 1; col <= 3; ++col)
+            addValue(month, "0001", col, col * 10);
+    GzFormatItemRules(&db).ClearItemValues("1", {"01", "03"});
+    EXPECT_EQ(dump("GzVal"), QStringList({"01|0001|01|1|02|20|", "07|0001|01|1|02|20|"}));
+    EXPECT_EQ(logEntries(), QStringList({"600 清空格式“1”下的下列项目的全年数据：01 03"}));
+}
+
+TEST_F(SettingsTest, PastedEmployeesTakeTheCodeLengthAndNeverTheirOwnMonth)
+{
+    addFormat("1");
+    addDept("01");
+    ASSERT_TRUE(GzMenRecord::ChangeCodeLength(3, &db));
+    const QString link = dir.file("same.gzd");
+    ASSERT_TRUE(QFile::link(db.path(), link));
+    GzEmployeeClip clip;
+    ASSERT_TRUE(ParseEmployeeClipText(
+        BuildEmployeeClipText(link, "03",
+                              {{"7", "", "", "张三", "6222", ""}, {"12345", "", "", "李四", "", ""}}),
+        clip));
+    const GzDeptEmployeeRules rules(&db);
+
+    EXPECT_FALSE(rules.CanPaste(clip, "03"));
+    EXPECT_EQ(messages.texts(), QStringList({"不能执行同月同库复制！"}));
+    ASSERT_TRUE(rules.CanPaste(clip, "04"));
+    int nSteps = 0;
+    EXPECT_EQ(rules.PasteEmployees(clip, "01", "1", "04", [&] { ++nSteps; }), QStringList({"007", "345"}));
+    EXPECT_EQ(nSteps, 2);
+    EXPECT_EQ(dump("GzMen"), QStringList({"04|007|01|1|张三|6222", "04|345|01|1|李四|"}));
+    EXPECT_EQ(logEntries(), QStringList()) << "employee pastes write no log entry";
+}
+
+TEST_F(SettingsTest, DeletingEmployeesKeepsThoseWithValues)
+{
+    addFormat("1");
+    addDept("01");
+    for (const char* code : {"0001", "0002", "0003"})
+        addEmployee("05", code, QString("员工") + code);
+    addValue("05", "0002", 1, 100);
+    EXPECT_EQ(GzDeptEmployeeRules(&db).DeleteEmployees("05", {"0001", "0002", "0003"}),
+              QStringList({"0001", "0003"}));
+    EXPECT_EQ(messages.texts(), QStringList({"此此职工本月已有工资数据!"}));
+    EXPECT_EQ(count("Select Count(*) From GzMen"), 1);
+    EXPECT_EQ(logEntries(), QStringList());
+}
+
+TEST(GzMonthCopy, ProposesTheLatestMonthAndTheNext)
+{
+    QString from, to;
+    EXPECT_FALSE(GzMonthCopy::Propose({}, &from, &to));
+    ASSERT_TRUE(GzMonthCopy::Propose({"01", "02", "03"}, &from, &to));
+    EXPECT_EQ(from + ">" + to, "03>04");
+    ASSERT_TRUE(GzMonthCopy::Propose({"05", "12"}, &from, &to));
+    EXPECT_EQ(from + ">" + to, "12>12");
+}
+
+class MonthCopyTest : public SettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        addFormat("1");
+        addDept("01");
+        addItem("1", "01", true);
+        addItem("1", "02");
+        addEmployee("03", "0001", "张三");
+        addEmployee("03", "0002", "李四");
+        addValue("03", "0001", 1, 100);
+        addValue("03", "0001", 2, 50);
+        addEmployee("04", "0009", "王五");
+        addValue("04", "0009", 1, 7);
+    }
+};
+
+TEST_F(MonthCopyTest, TheTargetMonthHoldsOnlyTheCopiedEmployeesAndCarriedValues)
+{
+    EXPECT_EQ(GzMonthCopy::Copy("03", "04", &db), 2);
+    EXPECT_EQ(dump("GzMen").filter(QRegularExpression("^04")),
+              QStringList({"04|0001|01|1|张三|62220001", "04|0002|01|1|李四|62220002"}));
+    EXPECT_EQ(dump("GzVal").filter(QRegularExpression("^04")), QStringList({"04|0001|01|1|01|100|"}));
+    EXPECT_EQ(logEntries(), QStringList()) << "month copies write no log entry";
+}
+
+// Regression: the deletions ran on their own, so a failure part way left the
+// target month empty.
+TEST_F(MonthCopyTest, AFailurePartWayLeavesTheTargetMonthAsItWas)
+{
+    const QStringList before = dumpAll();
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        db.setFaultAfter(n);
+        EXPECT_THROW(GzMonthCopy::Copy("03", "04", &db), DatabaseError);
+        db.setFaultAfter(-1);
+        EXPECT_EQ(dumpAll(), before);
+    }
+}
+
+TEST_F(SettingsTest, PayrollModuleRightsAndLogOperations)
+{
+    CGzDataType type;
+    type.Setup();
+    EXPECT_EQ(type.m_nType, 6);
+    EXPECT_EQ(type.m_nResourceId, 313);
+    EXPECT_EQ(type.m_strLabel, "工资");
+    EXPECT_EQ(app.FindDataType(6), &type);
+    QStringList codes, names;
+    type.GetRights(&codes, &names);
+    EXPECT_EQ(codes, QStringList({"01", "02", "03", "04", "05", "06", "07", "08", "09"}));
+    EXPECT_EQ(names,
+              QStringList({"工资表格式和工资项目", "部门与员工", "员工代码长度", "工资表编辑", "工资表查询",
+                           "工资表汇总", "复制往月工资信息", "工资发放单", "个人年度工资表"}));
+    for (const auto& [op, name] :
+         {std::pair{603, "工资表格式"}, {600, "工资项目"}, {601, "部门管理"}, {602, "员工表"}})
+        EXPECT_EQ(CQkLogTask::GetOperationName(op), name) << op;
+
+    // Every new year file gets the payroll tables.
+    Database fresh;
+    ASSERT_TRUE(CreateDatabase(&fresh, dir.file("2025.gzd")));
+    app.CreateSystemTables(&fresh);
+    EXPECT_TRUE(TableExists(&fresh, "GzVal"));
+}
+
+TEST(PayrollCommandIds, EveryNumberHasOneName)
+{
+    EXPECT_EQ(SharedCommandIds({{"Cmd", Cmd::kAll},
+                                {"QkCmd", QkCmd::kAll},
+                                {"FormulaCmd", FormulaCmd::kAll},
+                                {"AdminCmd", AdminCmd::kAll},
+                                {"ShellCmd", ShellCmd::kAll},
+                                {"PayrollCmd", PayrollCmd::kAll}}),
+              QList<QString>());
+}

@@ -1,0 +1,401 @@
+// The payroll settings dialogs driven offscreen over real year files.
+#include "SettingsFixture.h"
+
+#include "shell/AdminDlgFixture.h"
+#include "shell/ShellUiFixture.h"
+
+#include "common/QkCommandIds.h"
+#include "common/ui/QkClipboard.h"
+#include "common/ui/QkEdit.h"
+#include "payroll/GzSettingsTexts.h"
+#include "payroll/PayrollCommandIds.h"
+#include "payroll/ui/GzCodeLengthDlg.h"
+#include "payroll/ui/GzCopyMonthDlg.h"
+#include "payroll/ui/GzDeptEditDlg.h"
+#include "payroll/ui/GzDeptEmployeeDlg.h"
+#include "payroll/ui/GzDeptList.h"
+#include "payroll/ui/GzEmployeeEditDlg.h"
+#include "payroll/ui/GzEmployeeList.h"
+#include "payroll/ui/GzFormatEditDlg.h"
+#include "payroll/ui/GzFormatItemDlg.h"
+#include "payroll/ui/GzFormatList.h"
+#include "payroll/ui/GzItemEditDlg.h"
+#include "payroll/ui/GzItemList.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandTable.h"
+
+#include "common/QkNumber.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QKeyEvent>
+
+namespace {
+QStringList column(const CQkListCtrl& list, int nColumn = 0)
+{
+    QStringList texts;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        texts.append(list.GetItemText(i, nColumn));
+    return texts;
+}
+
+QStringList selected(const CQkListCtrl& list)
+{
+    QStringList keys;
+    list.GetSelectedKeys(keys);
+    return keys;
+}
+
+void select(CQkListCtrl& list, const QStringList& keys)
+{
+    list.currentView()->clearSelection();
+    list.SelectItemsByText(keys);
+}
+
+// The texts of the list's context menu, "-" for a separator.
+QStringList menuTexts(CQkListCtrl& list)
+{
+    std::unique_ptr<QMenu> menu(list.CreateContextMenu());
+    QStringList texts;
+    for (QAction* pAction : menu->actions())
+        texts.append(pAction->isSeparator() ? QString("-") : pAction->text().section('(', 0, 0));
+    return texts.mid(0, 11);
+}
+
+// Presses OK in a dialog; the message it gave, "" when it closed.
+QString press(QDialog* pDialog, MessageRecorder& messages)
+{
+    messages.clear();
+    pDialog->accept();
+    return pDialog->isVisible() ? messages.last() : QString();
+}
+
+template <typename Dlg> Dlg* as(QDialog* pDialog)
+{
+    auto* pDlg = qobject_cast<Dlg*>(pDialog);
+    EXPECT_NE(pDlg, nullptr);
+    return pDlg;
+}
+} // namespace
+
+TEST_F(SettingsTest, FormatsDialogRefusesTakenAndInvalidNumbersAndStaysOpen)
+{
+    for (int n = 1; n <= 9; ++n)
+        addFormat(QString::number(n));
+    CGzFormatItemDlg dlg(&db, nullptr);
+    EXPECT_EQ(column(*dlg.formatList()).size(), 9);
+    EXPECT_EQ(selected(*dlg.formatList()), QStringList({"1"}));
+    EXPECT_EQ(dlg.itemList()->Format(), "1");
+
+    QString proposed;
+    ModalScript script({[&](QDialog* pDialog) {
+        auto* pDlg = as<CGzFormatEditDlg>(pDialog);
+        proposed = pDlg->numberEdit()->text();
+        pDlg->nameEdit()->setText("新格式");
+        EXPECT_EQ(press(pDialog, messages), "格式号重复!");
+        EXPECT_EQ(pDlg->focusWidget(), pDlg->numberEdit());
+        pDlg->numberEdit()->setText("0");
+        EXPECT_EQ(press(pDialog, messages), "格式号必须是１～９之一!");
+        pDlg->numberEdit()->setText("5");
+        pDlg->nameEdit()->setText("");
+        EXPECT_EQ(press(pDialog, messages), "格式名不能为空!");
+        EXPECT_EQ(pDlg->focusWidget(), pDlg->nameEdit());
+        pDlg->reject();
+    }});
+    dlg.formatList()->OnNewItem();
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(proposed, "9");
+    EXPECT_EQ(count("Select Count(*) From GzFmt"), 9);
+    EXPECT_EQ(logEntries(), QStringList()) << "nothing added, nothing logged";
+
+    select(*dlg.formatList(), {"2", "3"});
+    EXPECT_EQ(dlg.itemList()->Format(), "");
+    EXPECT_EQ(dlg.itemList()->GetItemCount(), 0);
+    EXPECT_FALSE(dlg.itemList()->IsCommandEnabled(QkCmd::NewItem));
+}
+
+TEST_F(SettingsTest, ItemsAreAddedCopiedBetweenFormatsAndCleared)
+{
+    addFormat("1");
+    addFormat("2");
+    addDept("01");
+    CGzFormatItemDlg dlg(&db, nullptr);
+    CGzItemList& items = *dlg.itemList();
+    {
+        ModalScript script({[&](QDialog* pDialog) {
+                                auto* pDlg = as<CGzItemEditDlg>(pDialog);
+                                EXPECT_EQ(pDlg->numberEdit()->text(), "1");
+                                pDlg->numberEdit()->setText("5");
+                                pDlg->nameEdit()->setText("基本工资");
+                                pDlg->carriedBox()->setChecked(true);
+                                EXPECT_EQ(press(pDialog, messages), "");
+                            },
+                            [&](QDialog* pDialog) {
+                                auto* pDlg = as<CGzItemEditDlg>(pDialog);
+                                EXPECT_EQ(pDlg->numberEdit()->text(), "6");
+                                EXPECT_EQ(pDlg->nameEdit()->text(), "基本工资") << "kept for the next";
+                                pDlg->nameEdit()->setText("");
+                                EXPECT_EQ(press(pDialog, messages), "名称不能为空!");
+                                EXPECT_EQ(pDlg->focusWidget(), pDlg->nameEdit());
+                                pDlg->nameEdit()->setText("奖金");
+                                EXPECT_EQ(press(pDialog, messages), "");
+                            },
+                            [&](QDialog* pDialog) { pDialog->reject(); }});
+        items.OnNewItem();
+        EXPECT_EQ(script.remaining(), 0);
+    }
+    EXPECT_EQ(column(items), QStringList({"05", "06"}));
+    EXPECT_EQ(column(items, 4), QStringList({"复制", "复制"}));
+    EXPECT_EQ(menuTexts(items), QStringList({"新增", "打开", "修改", "删除", "-", "清空所选项目的全年数据",
+                                             "-", "复制", "粘贴", "全选", "反向选择"}));
+
+    // Copy into format 2 of the same file arrives; into format 1 it is refused.
+    select(items, {"05", "06"});
+    items.OnCopy();
+    select(*dlg.formatList(), {"2"});
+    ASSERT_EQ(items.Format(), "2");
+    items.OnPaste();
+    EXPECT_EQ(column(items), QStringList({"05", "06"}));
+    select(*dlg.formatList(), {"1"});
+    messages.clear();
+    items.OnPaste();
+    EXPECT_EQ(messages.texts(), QStringList({"不能就地粘贴！"}));
+
+    // Clearing two items' values of the whole year.
+    addEmployee("01", "0001", "张三");
+    addEmployee("02", "0001", "张三");
+    for (const char* month : {"01", "02"})
+        for (int col : {5, 6})
+            addValue(month, "0001", col, 10);
+    select(items, {"05", "06"});
+    messages.clear();
+    messages.answer({Msg::IdNo, Msg::IdYes});
+    items.OnClearValues();
+    EXPECT_EQ(count("Select Count(*) From GzVal"), 4) << "No keeps the values";
+    items.OnClearValues();
+    EXPECT_EQ(messages.texts(),
+              QStringList(2, "数据被清空后，不能恢复！\n\n真的要清空这 2 项的全年数据吗？"));
+    EXPECT_EQ(count("Select Count(*) From GzVal"), 0);
+
+    EXPECT_EQ(logEntries(), QStringList({"600 新增工资表项目：05 06", "600 在“2”格式中粘贴下列项目：05 06",
+                                         "600 清空格式“1”下的下列项目的全年数据：05 06"}));
+}
+
+TEST_F(SettingsTest, EnterInEitherListModifiesAndNeverCloses)
+{
+    addFormat("1");
+    addItem("1", "01");
+    CGzFormatItemDlg dlg(&db, nullptr);
+    dlg.show();
+    QStringList titles;
+    ModalScript script({[&](QDialog* pDialog) {
+                            titles << pDialog->windowTitle();
+                            as<CGzFormatEditDlg>(pDialog)->nameEdit()->setText("月薪");
+                            EXPECT_EQ(press(pDialog, messages), "");
+                        },
+                        [&](QDialog* pDialog) {
+                            titles << pDialog->windowTitle();
+                            pDialog->reject();
+                        }});
+    dlg.formatList()->currentView()->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(dlg.formatList()->currentView(), &enter);
+    select(*dlg.itemList(), {"01"});
+    dlg.itemList()->currentView()->setFocus();
+    dlg.accept(); // Enter outside the lists' own keys
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(titles, QStringList({"修改工资表格式", "修改工资表项目"}));
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(column(*dlg.formatList(), 1), QStringList({"月薪"}));
+    EXPECT_EQ(logEntries(), QStringList({"600 修改工资表格式：1 格式1 为 1 月薪"}));
+}
+
+class DeptEmployeeDlgTest : public SettingsTest
+{
+protected:
+    void SetUp() override
+    {
+        SettingsTest::SetUp();
+        addFormat("1");
+        addDept("01");
+        addDept("02");
+        ASSERT_TRUE(GzMenRecord::ChangeCodeLength(3, &db));
+        for (const char* code : {"001", "002", "003"})
+            addEmployee("03", code, QString("员工") + code);
+        addValue("03", "002", 1, 100);
+    }
+};
+
+TEST_F(DeptEmployeeDlgTest, OpensOnTheLatestMonthAndPastesAndDeletesEmployees)
+{
+    CGzDeptEmployeeDlg dlg(&db, nullptr);
+    CGzEmployeeList& people = *dlg.employeeList();
+    EXPECT_EQ(dlg.monthBox()->currentText(), "03");
+    EXPECT_EQ(selected(*dlg.deptList()), QStringList({"01"}));
+    EXPECT_EQ(column(people), QStringList({"001", "002", "003"}));
+    EXPECT_EQ(menuTexts(*dlg.deptList()),
+              QStringList({"新增", "打开", "修改", "删除", "-", "清空所选部门和格式的月数据", "-", "全选",
+                           "反向选择", "查找", "查找下一个"}));
+
+    // Copied from month 03 of this file: refused into 03, pasted into 04.
+    people.SelectAll();
+    people.OnCopy();
+    messages.clear();
+    people.OnPaste();
+    EXPECT_EQ(messages.texts(), QStringList({"不能执行同月同库复制！"}));
+    dlg.monthBox()->setCurrentIndex(3);
+    emit dlg.monthBox()->activated(3);
+    EXPECT_EQ(people.m_strMonth, "04");
+    EXPECT_EQ(people.GetItemCount(), 0);
+    people.OnPaste();
+    EXPECT_EQ(column(people), QStringList({"001", "002", "003"}));
+    EXPECT_EQ(selected(people), QStringList({"001", "002", "003"}));
+
+    // Codes of another file are fitted to this file's length.
+    SetClipboardText(
+        BuildEmployeeClipText(dir.file("2023.gzd"), "04",
+                              {{"7", "", "", "赵六", "", ""}, {"12345", "", "", "钱七", "", ""}}),
+        CLIP_PAYROLL_EMPLOYEES);
+    people.OnPaste();
+    EXPECT_EQ(column(people), QStringList({"001", "002", "003", "007", "345"}));
+
+    // Three selected in month 03, one with values: two go, he stays selected.
+    dlg.monthBox()->setCurrentIndex(2);
+    emit dlg.monthBox()->activated(2);
+    people.SelectAll();
+    messages.clear();
+    people.OnDeleteItem();
+    EXPECT_EQ(messages.texts(), QStringList({"此此职工本月已有工资数据!"}));
+    EXPECT_EQ(column(people), QStringList({"002"}));
+    EXPECT_EQ(selected(people), QStringList({"002"}));
+    EXPECT_EQ(logEntries(), QStringList()) << "employee pastes and deletions are not logged";
+}
+
+TEST_F(DeptEmployeeDlgTest, EditDialogsCheckCodesAndFollowTheDepartment)
+{
+    CGzDeptEmployeeDlg dlg(&db, nullptr);
+    CGzEmployeeList& people = *dlg.employeeList();
+    {
+        ModalScript script({[&](QDialog* pDialog) {
+                                auto* pDlg = as<CGzDeptEditDlg>(pDialog);
+                                EXPECT_EQ(pDlg->codeEdit()->text(), "03");
+                                pDlg->codeEdit()->setText("0");
+                                pDlg->nameEdit()->setText("后勤部");
+                                EXPECT_EQ(press(pDialog, messages), "代码必须是 01～99之一!");
+                                pDlg->codeEdit()->setText("9");
+                                EXPECT_EQ(press(pDialog, messages), "");
+                            },
+                            [&](QDialog* pDialog) { pDialog->reject(); }});
+        dlg.deptList()->OnNewItem();
+    }
+    EXPECT_EQ(column(*dlg.deptList()), QStringList({"01", "02", "09"}));
+    EXPECT_EQ(selected(*dlg.deptList()), QStringList({"09"}));
+
+    select(*dlg.deptList(), {"01"});
+    select(people, {"003"});
+    {
+        ModalScript script({[&](QDialog* pDialog) {
+            auto* pDlg = as<CGzEmployeeEditDlg>(pDialog);
+            for (const char* bad : {"0", "00"}) {
+                pDlg->codeEdit()->setText(bad);
+                EXPECT_EQ(press(pDialog, messages), "代码不能为空或小于1!");
+                EXPECT_EQ(pDlg->focusWidget(), pDlg->codeEdit());
+            }
+            pDlg->codeEdit()->setText("3");
+            pDlg->bankEdit()->setText("6222");
+            pDlg->deptBox()->setCurrentIndex(1);
+            EXPECT_EQ(press(pDialog, messages), "");
+        }});
+        people.OnModifyItem();
+    }
+    EXPECT_EQ(selected(*dlg.deptList()), QStringList({"02"}));
+    EXPECT_EQ(column(people), QStringList({"003"}));
+    EXPECT_EQ(selected(people), QStringList({"003"}));
+    EXPECT_EQ(logEntries(), QStringList({"601 新增部门：09;",
+                                         "601 修改03月份员工：003 员工003 6222003为 003 员工003 6222"}));
+}
+
+// Regression: New stayed enabled with 99 departments and proposed "00".
+TEST_F(DeptEmployeeDlgTest, NewDepartmentIsDisabledWithNinetyNineLoaded)
+{
+    for (int n = 3; n <= 98; ++n)
+        db.execute("Insert Into gzDw (KNO,NA) Values (?,?)", {GetZeroPaddedText(n, 2), "部门"});
+    CGzDeptEmployeeDlg dlg(&db, nullptr);
+    EXPECT_TRUE(dlg.deptList()->IsCommandEnabled(QkCmd::NewItem));
+    db.execute("Insert Into gzDw (KNO,NA) Values ('99','部门')");
+    dlg.deptList()->Reload();
+    EXPECT_FALSE(dlg.deptList()->IsCommandEnabled(QkCmd::NewItem));
+    select(*dlg.deptList(), {"01", "02"});
+    EXPECT_EQ(dlg.employeeList()->GetItemCount(), 0);
+    EXPECT_FALSE(dlg.employeeList()->IsCommandEnabled(QkCmd::NewItem));
+}
+
+TEST_F(SettingsTest, MonthCopyDialogProposesAsksAndCopies)
+{
+    addFormat("1");
+    addDept("01");
+    addItem("1", "01", true);
+    addItem("1", "02");
+    for (const char* month : {"01", "02", "03"})
+        addEmployee(month, "0001", "张三");
+    addValue("03", "0001", 1, 100);
+    addValue("03", "0001", 2, 50);
+    CGzCopyMonthDlg dlg(&db);
+    EXPECT_EQ(dlg.sourceBox()->currentText() + ">" + dlg.targetBox()->currentText(), "03>04");
+    messages.clear();
+    dlg.OnCopy();
+    EXPECT_EQ(messages.texts(), QStringList({"复制完毕！"})) << "an empty target month is not asked about";
+    EXPECT_EQ(dlg.sourceBox()->findText("04"), 3);
+
+    addEmployee("04", "0002", "李四");
+    messages.clear();
+    messages.answer({Msg::IdNo, Msg::IdYes});
+    dlg.OnCopy();
+    EXPECT_EQ(count("Select Count(*) From GzMen Where TT='04'"), 2) << "No changes nothing";
+    dlg.OnCopy();
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList(
+            {"    目标月份 04 已有工资信息，若坚持复制，\r\n则系统自动删除这些信息。\r\n\r\n坚持复制吗？",
+             "    目标月份 04 已有工资信息，若坚持复制，\r\n则系统自动删除这些信息。\r\n\r\n坚持复制吗？",
+             "复制完毕！"}));
+    EXPECT_EQ(dump("GzMen").filter(QRegularExpression("^04")), QStringList({"04|0001|01|1|张三|62220001"}));
+    EXPECT_EQ(dump("GzVal").filter(QRegularExpression("^04")), QStringList({"04|0001|01|1|01|100|"}));
+
+    addEmployee("12", "0001", "张三");
+    CGzCopyMonthDlg december(&db);
+    EXPECT_EQ(december.sourceBox()->currentText() + ">" + december.targetBox()->currentText(), "12>12");
+    messages.clear();
+    december.OnCopy();
+    EXPECT_EQ(messages.texts(), QStringList({"同月数据无需复制！"}));
+    EXPECT_EQ(logEntries(), QStringList());
+}
+
+TEST_F(SettingsTest, MonthCopyDialogClosesAtOnceWithoutEmployees)
+{
+    CGzCopyMonthDlg dlg(&db);
+    ModalScript script({});
+    EXPECT_EQ(dlg.exec(), QDialog::Rejected);
+    EXPECT_EQ(script.unexpected(), 0);
+    EXPECT_EQ(messages.texts(), QStringList({"无任何数据可复制！"}));
+}
+
+TEST_F(SettingsTest, CodeLengthShorterThanTheLargestCodeIsRefused)
+{
+    addFormat("1");
+    addDept("01");
+    addEmployee("01", "0123", "张三");
+    CGzCodeLengthDlg dlg(&db);
+    EXPECT_EQ(dlg.lengthBox()->currentText(), "2");
+    dlg.show();
+    dlg.lengthBox()->setCurrentIndex(1);
+    EXPECT_EQ(press(&dlg, messages), "员工代码不能少于3位！");
+    EXPECT_EQ(dump("GzMen"), QStringList({"01|0123|01|1|张三|62220123"}));
+    dlg.lengthBox()->setCurrentIndex(4);
+    EXPECT_EQ(press(&dlg, messages), "");
+    EXPECT_EQ(dump("GzMen"), QStringList({"01|00123|01|1|张三|62220123"}));
+    EXPECT_EQ(logEntries(), QStringList());
+}

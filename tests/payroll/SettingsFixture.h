@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PayrollFixture.h"
+
+#include "common/QkLogTask.h"
+
+// A payroll year file with the operation log open, so that tests read the
+// entries the settings write.
+class SettingsTest : public PayrollTest
+{
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        ASSERT_TRUE(CreateDatabase(&app.m_dbLog, dir.file("2024_gzd.slg")));
+        CQkLogTask::CreateLogTables(&app.m_dbLog);
+    }
+
+    // "code note" of every log entry, in the order written.
+    QStringList logEntries()
+    {
+        Statement stmt = app.m_dbLog.prepare("Select nTaskID,RTrim(sNote) From QkLog Order By rowid");
+        QStringList entries;
+        while (stmt.step())
+            entries.append(QString::number(stmt.longValue(0)) + " " + stmt.textValue(1));
+        return entries;
+    }
+};
