@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Document.h"
+#include "report/BbUndoRecord.h"
 #include "report/QkbbData.h"
 
 #include <QByteArray>
@@ -14,11 +15,13 @@ class CBbCatalogEntry;
 class Database;
 
 // A row or column insertion or deletion not yet carried into the child tables.
+// Counts are negative for a deletion.
 struct StructureChange
 {
-    int nKind = 0;
-    int nFirst = 0;
-    int nCount = 0;
+    int nCol = 0;
+    int nRow = 0;
+    int nColCount = 0;
+    int nRowCount = 0;
 };
 
 // The document of one open report: the content being edited and the copy as
@@ -93,6 +96,25 @@ public:
     // Raises counter C8 for a change that has no undo record.
     void NoteChangeWithoutUndo();
 
+    // Undo and redo (QkbbDocUndo.cpp). PushUndo files record into the undo
+    // list (keeping the 20 newest) or the redo list and moves the change
+    // counters; bTakeCell takes the current cell and caret into it.
+    void PushUndo(BbUndoRecord record, bool bTakeCell, bool bToUndo, bool bClearRedo);
+    bool PopUndo(BbUndoRecord& record, bool bFromUndo);
+    // Closes an open typing record, so that further typing opens a new one.
+    void CommitTyping();
+    void UpdateChangeCounters(bool bToUndo, int nMode, int nType);
+    // The payload of the sizes that differ from the copies; false when none.
+    bool BuildSizeUndo(const QList<int>& widths, const QList<int>& heights, BbUndoRecord& record) const;
+    void ApplySizeUndo(const BbUndoRecord& record);
+    // 57643 and 57644: enabled while there is something to take and the
+    // document may be changed.
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Restores the newest record of one list and files its reverse in the
+    // other; false when nothing was restored.
+    bool UndoRedo(bool bUndo);
+
     PasswordPrompt m_askPassword;
     NumberPrompt m_askNumber;
     FileNamePrompt m_askFileName;
@@ -125,6 +147,11 @@ public:
     BbPair sizePages;
     BbRect rectPages;
     QList<StructureChange> arrStructureChanges;
+    QList<BbUndoRecord> arrUndo; // at most kMaxUndo, oldest first
+    QList<BbUndoRecord> arrRedo;
+    QList<CQkbbData> arrUndoSnapshots; // one per structure record of arrUndo
+    QList<CQkbbData> arrRedoSnapshots;
+    static constexpr int kMaxUndo = 20;
 
 private:
     bool OpenFromDatabase();
@@ -137,6 +164,11 @@ private:
     void FinishDatabaseSave();
     void AfterSave();
     bool MotherDiffersFromSaved() const;
+    bool undoCellText(BbUndoRecord& record, bool bUndo);
+    bool undoRangeText(BbUndoRecord& record, bool bUndo);
+    bool undoSizes(BbUndoRecord& record, bool bUndo);
+    bool undoNumberFormats(BbUndoRecord& record, bool bUndo);
+    bool undoSnapshot(BbUndoRecord& record, bool bUndo);
 
     Database* m_pDb = nullptr;
 };

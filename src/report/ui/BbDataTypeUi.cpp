@@ -4,6 +4,9 @@
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/QkbbFileDialog.h"
+#include "report/ui/QkbbTree.h"
+#include "shell/QkDataType.h"
+#include "shell/ui/QkTemplateBox.h"
 #include "shell/QkApp.h"
 #include "shell/ui/QkMainFrm.h"
 
@@ -24,7 +27,44 @@ void CBbDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
             pFrame->ToolBar()->setVisible(!bAnyOpen);
         pFrame->statusBar()->setVisible(!bAnyOpen);
     };
+    // A data-file save shows the saved report in the tree.
+    pTemplate->m_reportSaved = [this](const QStringList& path) {
+        if (m_pTree)
+            m_pTree->refillAt(path);
+    };
     frame.addDocumentTemplate(pTemplate);
+}
+
+bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
+{
+    CQkMainFrm* pFrame = Frame();
+    CQkApp* pApp = &pFrame->App();
+    const int nModule = DataType().m_nType;
+    CQkbbTree::Hooks hooks;
+    hooks.operatorNo = [pApp] { return pApp->m_env.GetOperatorNo(); };
+    hooks.hasModuleRight = [pApp, nModule](const QString& strCode) {
+        return pApp->HasModuleRight(nModule, strCode);
+    };
+    hooks.openReport = [this](int nNo, const QString& sSubNo) {
+        return OpenReport(QString(), 1, nNo, sSubNo, false);
+    };
+    hooks.renameModule = [pBox] { pBox->OnRenameModule(); };
+    hooks.openFiles = [this] { OpenReportFiles(); };
+    hooks.toggleTemplateBox = [pFrame] { pFrame->ShowTemplateBox(!pFrame->IsTemplateBoxVisible()); };
+    hooks.broadcast = [pApp](int nEvent, const QString& strText) {
+        pApp->BroadcastToModules(nEvent, strText);
+    };
+    m_pTree = new CQkbbTree(std::move(hooks), pBox);
+    m_pWnd = m_pTree;
+    return m_pTree->CreateInBox(pApp->m_env.GetDatabase());
+}
+
+void CBbDataTypeUi::RefreshWnd(CQkEnvironment& env)
+{
+    if (!m_pTree)
+        return;
+    m_pTree->CreateInBox(env.GetDatabase());
+    m_pTree->Refill();
 }
 
 CQkbbDocTemplate* CBbDataTypeUi::FindTemplate() const

@@ -4,6 +4,7 @@
 
 class CQkbbDoc;
 class CQkbbDocTemplate;
+class CQkbbTree;
 
 // The widget side of the report module: the report document type, opening
 // reports from the data file and from report files, 新建 and 打开.
@@ -14,6 +15,9 @@ public:
 
     void OnFileNew() override;
     void OnFileOpen() override { OpenReportFiles(); }
+    // The report tree as the module's page; refilled after every login.
+    bool CreateWnd(CQkTemplateBox* pBox) override;
+    void RefreshWnd(CQkEnvironment& env) override;
 
     // Opens a report: storage 1 the data file (number and child path; a
     // negative number makes a new report), 0 a report file (none: a new one).
@@ -27,4 +31,6 @@ protected:
 
 private:
     CQkbbDocTemplate* FindTemplate() const;
+
+    CQkbbTree* m_pTree = nullptr;
 };

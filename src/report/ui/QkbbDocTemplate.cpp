@@ -47,6 +47,7 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
         dlg.setDefaultSuffix(QStringLiteral("QRX"));
         return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
     };
+    pDoc->m_reportSaved = m_reportSaved;
 }
 
 CQkbbDoc* CQkbbDocTemplate::OpenReportDocument(const OpenRequest& request)

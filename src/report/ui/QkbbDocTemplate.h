@@ -31,6 +31,8 @@ public:
 
     // Called while report windows come and go: whether any is left.
     std::function<void(bool bAnyOpen)> m_windowsChanged;
+    // Called after a report is saved into the data file, with its path keys.
+    std::function<void(const QStringList& path)> m_reportSaved;
 
 private:
     void Prepare(CQkbbDoc* pDoc);

@@ -44,6 +44,17 @@ CQkbbView::CQkbbView(QWidget* pParent) : ScrollView(pParent), m_pCaretTimer(new 
         viewport()->update();
     });
     addCommand(Cmd::Help, [this] { OnHelp(); });
+    for (const bool bUndo : {true, false}) {
+        const int nId = bUndo ? Cmd::EditUndo : Cmd::EditRedo;
+        addCommand(nId, [this, bUndo] {
+            setFocus();
+            if (Doc() && Doc()->UndoRedo(bUndo))
+                Doc()->updateAllViews(nullptr);
+        });
+        addUpdate(nId, [this, bUndo](CommandState& state) {
+            state.enabled = Doc() && (bUndo ? Doc()->CanUndo() : Doc()->CanRedo());
+        });
+    }
 }
 
 CQkbbDoc* CQkbbView::Doc() const

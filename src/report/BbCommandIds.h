@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/CommandIdList.h"
+
+// Command ids of the report module's tree and windows.
+#define VODI_REPORT_COMMANDS(X)                                                                              \
+    X(MonthChildren, 33355)                                                                                  \
+    X(QuarterChildren, 33356)                                                                                \
+    X(UnitChildren, 33357)                                                                                   \
+    X(OpenFiles, 43350)                                                                                      \
+    X(PasteChildStructure, 43351)                                                                            \
+    X(ExportReports, 43352)                                                                                  \
+    X(ImportReports, 43353)
+
+namespace BbCmd {
+enum : int
+{
+    VODI_REPORT_COMMANDS(VODI_COMMAND_ENUMERATOR)
+};
+inline constexpr CommandIdEntry kAll[] = {VODI_REPORT_COMMANDS(VODI_COMMAND_ENTRY)};
+} // namespace BbCmd

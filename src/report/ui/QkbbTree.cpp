@@ -1,0 +1,428 @@
+#include "report/ui/QkbbTree.h"
+
+#include "common/DbAccess.h"
+#include "common/QkCommandIds.h"
+#include "common/QkNumber.h"
+#include "common/ui/QkClipboard.h"
+#include "platform/CommandIds.h"
+#include "platform/Database.h"
+#include "platform/Message.h"
+#include "platform/ui/CommandTable.h"
+#include "report/BbCatalogEntry.h"
+#include "report/BbCommandIds.h"
+#include "report/QkbbData.h"
+#include "report/QkbbDoc.h"
+#include "report/ReportTreeRules.h"
+#include "report/ui/BbPasswordDlg.h"
+#include "report/ui/ReportSaveDlg.h"
+#include "shell/ShellCommandIds.h"
+
+#include <QMenu>
+
+#include <algorithm>
+
+namespace {
+enum Image
+{
+    ImageRoot,
+    ImageReport,
+    ImageReportOpen,
+    ImageChild
+};
+
+constexpr int kClipReportTree = 531;
+
+QAction* menuCommand(const QMenu* pMenu, int nId)
+{
+    for (QAction* pAction : pMenu->actions())
+        if (CommandTable::commandId(pAction) == nId)
+            return pAction;
+    return nullptr;
+}
+
+// The number after an item label's "(".
+int labelNumber(const QTreeWidgetItem* pItem)
+{
+    QString key;
+    ReportTreeLabelKey(pItem->text(0), &key);
+    return StrToIntDef(key.section(u'\\', 0, 0), 0);
+}
+} // namespace
+
+CQkbbTree::CQkbbTree(Hooks hooks, QWidget* pParent) : CQkTreeCtrl(pParent), m_hooks(std::move(hooks))
+{
+    const std::pair<int, std::function<void()>> handlers[] = {
+        {BbCmd::MonthChildren, [this] { MakeChildTables(BbCmd::MonthChildren); }},
+        {BbCmd::QuarterChildren, [this] { MakeChildTables(BbCmd::QuarterChildren); }},
+        {BbCmd::UnitChildren, [this] { MakeChildTables(BbCmd::UnitChildren); }},
+        {BbCmd::PasteChildStructure, [this] { Paste(true); }},
+        {ShellCmd::RefreshTree, [this] { OnRefresh(); }},
+        {ShellCmd::RenameModule, [this] { m_hooks.renameModule ? m_hooks.renameModule() : void(); }},
+        {BbCmd::OpenFiles, [this] { m_hooks.openFiles ? m_hooks.openFiles() : void(); }},
+        {ShellCmd::TemplateBox, [this] { m_hooks.toggleTemplateBox ? m_hooks.toggleTemplateBox() : void(); }},
+        {BbCmd::ExportReports, [this] { m_hooks.exchangeReports ? m_hooks.exchangeReports(false) : void(); }},
+        {BbCmd::ImportReports,
+         [this] {
+             if (m_hooks.exchangeReports)
+                 m_hooks.exchangeReports(true);
+             OnRefresh();
+         }},
+    };
+    for (const auto& [nId, handler] : handlers)
+        addCommand(nId, handler);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* p) { onItemExpanded(p, true); });
+    connect(this, &QTreeWidget::itemCollapsed, this,
+            [this](QTreeWidgetItem* p) { onItemExpanded(p, false); });
+}
+
+bool CQkbbTree::CreateInBox(Database* pDb)
+{
+    m_pDb = pDb;
+    Initialize();
+    setObjectName(QStringLiteral("2003"));
+    return true;
+}
+
+int CQkbbTree::GetClipboardFormat() const
+{
+    return kClipReportTree;
+}
+
+QString CQkbbTree::GetDatabaseName() const
+{
+    return m_pDb && m_pDb->isOpen() ? m_pDb->path() : QString();
+}
+
+void CQkbbTree::GetIconIDs(QList<int>& ids, QList<int>& ids2) const
+{
+    ids = ids2 = {304, 600, 601, 625};
+}
+
+void CQkbbTree::PrepareContextMenu(QMenu* pPopup)
+{
+    CommandTable* pTable = commandTable();
+    auto insert = [pPopup, pTable](QAction* pBefore, const QList<CommandItem>& items) {
+        for (const CommandItem& item : items) {
+            QAction* pAction = pTable->createAction(item, pPopup);
+            pPopup->insertAction(pBefore, pAction);
+        }
+    };
+    QList<CommandItem> children{{BbCmd::MonthChildren, QStringLiteral("产生当前报表的月子表")},
+                                {BbCmd::QuarterChildren, QStringLiteral("产生当前报表的季子表")}};
+    if (m_pDb && TableExists(m_pDb, QStringLiteral("Prg")) &&
+        QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From Prg Where KNO Like '9*'")) != 0)
+        children.append({BbCmd::UnitChildren, QStringLiteral("产生当前报表的单位子表")});
+    children += QList<CommandItem>{{}, {ShellCmd::RenameModule, QStringLiteral("修改模块标签标题 ...")},
+                                   {}, {BbCmd::OpenFiles, QStringLiteral("用文件对话框打开 ...")},
+                                   {}, {ShellCmd::TemplateBox, QStringLiteral("关闭文档模板框(&X)")},
+                                   {}};
+    QAction* pCut = menuCommand(pPopup, Cmd::EditCut);
+    insert(pCut, children);
+    insert(menuCommand(pPopup, Cmd::EditPaste),
+           {{BbCmd::PasteChildStructure, QStringLiteral("粘贴子表结构 ...")}});
+    delete pCut;
+    insert(menuCommand(pPopup, Cmd::Help), {{ShellCmd::RefreshTree, QStringLiteral("刷新")},
+                                            {},
+                                            {BbCmd::ExportReports, QStringLiteral("导出报表 ...")},
+                                            {BbCmd::ImportReports, QStringLiteral("载入报表 ...")},
+                                            {}});
+}
+
+bool CQkbbTree::IsCommandAllowed(int nId) const
+{
+    QStringList keys;
+    ReportTreeContext context;
+    context.nPathLength = GetItemPath(keys);
+    context.bSystemManager = m_hooks.operatorNo && m_hooks.operatorNo() == QLatin1String("101");
+    if (nId == BbCmd::PasteChildStructure) {
+        QString text;
+        context.bClipboardHasFormat = GetClipboardText(text, m_nClipFormat);
+    }
+    context.bExportRight = m_hooks.hasModuleRight && m_hooks.hasModuleRight(QStringLiteral("03"));
+    context.bImportRight = m_hooks.hasModuleRight && m_hooks.hasModuleRight(QStringLiteral("04"));
+    return IsReportTreeCommandAllowed(nId, context);
+}
+
+int CQkbbTree::GetItemPath(QStringList& keys, QTreeWidgetItem* pItem) const
+{
+    QStringList labels;
+    if (CQkTreeCtrl::GetItemPath(labels, pItem) == 0) {
+        keys.clear();
+        return -1;
+    }
+    keys.clear();
+    for (const QString& label : labels.mid(1)) {
+        QString key;
+        if (!ReportTreeLabelKey(label, &key)) {
+            keys.clear();
+            return -1;
+        }
+        keys.append(key);
+    }
+    return int(keys.size());
+}
+
+void CQkbbTree::SetRememberedPath(int nNo, const QString& sSubNo)
+{
+    m_arrPath = ReportTreePath(nNo, sSubNo);
+}
+
+void CQkbbTree::Refill()
+{
+    setEnabled(false);
+    clear();
+    m_strDatabase = GetDatabaseName();
+    auto* pRoot = new QTreeWidgetItem(this, {QStringLiteral("我的报表")});
+    pRoot->setIcon(0, m_images.value(ImageRoot));
+    if (m_pDb && m_pDb->isOpen()) {
+        CBbCatalogArray mothers;
+        CBbCatalogEntry::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), {}, mothers, m_pDb);
+        for (const CBbCatalogEntry& mother : mothers) {
+            auto* pItem =
+                new QTreeWidgetItem(pRoot, {QStringLiteral("(%1)%2").arg(mother.nNo).arg(mother.sNa)});
+            pItem->setIcon(0, m_images.value(ImageReport));
+            CBbCatalogArray children;
+            CBbCatalogEntry::LoadList(QStringLiteral("Where nNo=? And sSubNo<>''"), {mother.nNo}, children,
+                                      m_pDb);
+            QStringList paths;
+            QStringList names;
+            for (const CBbCatalogEntry& child : children) {
+                paths.append(child.sSubNo);
+                names.append(child.sNa);
+            }
+            addChildren(pItem, QString(), paths, names);
+        }
+    }
+    selectPath();
+    setEnabled(true);
+    setFocus();
+}
+
+// Adds the children of sParent (every path one level below it) ordered by
+// the numeric value of their last level, each followed by its own children.
+void CQkbbTree::addChildren(QTreeWidgetItem* pParent, const QString& sParent, const QStringList& paths,
+                            const QStringList& names)
+{
+    const QString prefix = sParent.isEmpty() ? QString() : sParent + u'\\';
+    QList<int> level;
+    for (int i = 0; i < paths.size(); ++i)
+        if (paths[i].startsWith(prefix) && !paths[i].mid(prefix.size()).contains(u'\\'))
+            level.append(i);
+    std::stable_sort(level.begin(), level.end(), [&](int a, int b) {
+        return StrToIntDef(paths[a].mid(prefix.size()), 0) < StrToIntDef(paths[b].mid(prefix.size()), 0);
+    });
+    for (const int i : level) {
+        const QString strKey = paths[i].mid(prefix.size());
+        auto* pItem = new QTreeWidgetItem(pParent, {u'(' + strKey + u')' + names[i]});
+        pItem->setIcon(0, m_images.value(ImageChild));
+        addChildren(pItem, paths[i], paths, names);
+    }
+}
+
+// Selects m_arrPath level by level; where a level's number is missing, the
+// first sibling with a greater number or the last sibling, so that after a
+// deletion the next item down is selected.
+void CQkbbTree::selectPath()
+{
+    QTreeWidgetItem* pRoot = topLevelItem(0);
+    pRoot->setExpanded(true);
+    QTreeWidgetItem* pItem = pRoot->childCount() ? pRoot->child(0) : pRoot;
+    for (int nLevel = 0; nLevel < m_arrPath.size() && pItem != pRoot;) {
+        const int nWanted = StrToIntDef(m_arrPath[nLevel], 0);
+        const int nNumber = labelNumber(pItem);
+        QTreeWidgetItem* pParent = pItem->parent();
+        const int nIndex = pParent->indexOfChild(pItem);
+        if (nNumber == nWanted) {
+            if (nLevel + 1 == m_arrPath.size() || pItem->childCount() == 0)
+                break;
+            pItem->setExpanded(true);
+            pItem = pItem->child(0);
+            ++nLevel;
+        } else if (nIndex + 1 < pParent->childCount() && nWanted >= nNumber) {
+            pItem = pParent->child(nIndex + 1);
+        } else {
+            break;
+        }
+    }
+    setCurrentItem(pItem);
+    scrollToItem(pItem);
+}
+
+void CQkbbTree::onItemExpanded(QTreeWidgetItem* pItem, bool bExpanded)
+{
+    if (pItem->parent() && !pItem->parent()->parent() && pItem->text(0).startsWith(u'('))
+        pItem->setIcon(0, m_images.value(bExpanded ? ImageReportOpen : ImageReport));
+}
+
+bool CQkbbTree::selectedReport(int* pnNo, QString* psSubNo) const
+{
+    QStringList keys;
+    if (GetItemPath(keys) <= 0)
+        return false;
+    ParseReportTreePath(keys, pnNo, psSubNo);
+    return true;
+}
+
+// Asks the write password of report nNo when it has one; false when the
+// report has no bbInfo row or the operator did not give the password.
+bool CQkbbTree::askWritePassword(int nNo)
+{
+    CQkbbData data;
+    if (!data.ReadBbInfo(nNo, m_pDb))
+        return false;
+    if (!data.sWritePsd.isEmpty()) {
+        CBbPasswordDlg dlg(data.sNa, data.sWritePsd, this);
+        if (dlg.exec() != QDialog::Accepted) {
+            setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CQkbbTree::refillAt(const QStringList& path)
+{
+    m_arrPath = path;
+    Refill();
+}
+
+void CQkbbTree::OnNewItem()
+{
+    QStringList keys;
+    const int nLength = GetItemPath(keys);
+    if (!IsCommandEnabled(QkCmd::NewItem) || !m_hooks.openReport)
+        return;
+    if (nLength == 0) {
+        m_hooks.openReport(-1, QString());
+        return;
+    }
+    int nNo = -1;
+    QString sSubNo;
+    ParseReportTreePath(keys, &nNo, &sSubNo);
+    CReportSaveDlg dlg(CReportSaveDlg::MODE_NEW_CHILD, nNo, sSubNo, m_pDb, this);
+    if (dlg.exec() != QDialog::Accepted) {
+        setFocus();
+        return;
+    }
+    if (CQkbbDoc* pDoc = m_hooks.openReport(dlg.m_child.nNo, dlg.m_child.sSubNo)) {
+        pDoc->m_data.sTableName = dlg.m_child.sNa;
+        pDoc->m_data.srptNo = dlg.m_child.srptNo;
+    }
+}
+
+void CQkbbTree::OnOpenItem()
+{
+    int nNo = -1;
+    QString sSubNo;
+    if (IsCommandEnabled(QkCmd::OpenItem) && selectedReport(&nNo, &sSubNo) && m_hooks.openReport)
+        m_hooks.openReport(nNo, sSubNo);
+}
+
+void CQkbbTree::OnModifyItem()
+{
+    int nNo = -1;
+    QString sSubNo;
+    if (!IsCommandEnabled(QkCmd::ModifyItem) || !selectedReport(&nNo, &sSubNo) || !askWritePassword(nNo))
+        return;
+    const bool bMother = sSubNo.isEmpty();
+    CReportSaveDlg dlg(bMother ? CReportSaveDlg::MODE_MODIFY_MOTHER : CReportSaveDlg::MODE_MODIFY_CHILD, nNo,
+                       sSubNo, m_pDb, this);
+    if (dlg.exec() != QDialog::Accepted) {
+        setFocus();
+        return;
+    }
+    const CBbCatalogEntry& entry = bMother ? dlg.m_mother : dlg.m_child;
+    SetRememberedPath(entry.nNo, entry.sSubNo);
+    Refill();
+}
+
+void CQkbbTree::OnDeleteItem()
+{
+    int nNo = -1;
+    QString sSubNo;
+    if (!IsCommandEnabled(QkCmd::DeleteItem) || !selectedReport(&nNo, &sSubNo) || !askWritePassword(nNo))
+        return;
+    if (ShowMessage(QStringLiteral("真的要删除此表吗？"), Msg::IconQuestion | Msg::YesNo) != Msg::IdYes) {
+        setFocus();
+        return;
+    }
+    CBbCatalogEntry::Delete(nNo, sSubNo, m_pDb);
+    refillAt(ReportTreePath(nNo, sSubNo));
+}
+
+void CQkbbTree::MakeChildTables(int nId)
+{
+    int nNo = -1;
+    QString sSubNo;
+    if (!IsCommandEnabled(nId) || !selectedReport(&nNo, &sSubNo))
+        return;
+    if (nId == BbCmd::UnitChildren) {
+        if (HasChildTables(nNo, sSubNo, m_pDb)) {
+            ShowMessage(QStringLiteral("该表已有子表！"));
+            return;
+        }
+        if (m_hooks.broadcast)
+            m_hooks.broadcast(1, QString::number(nNo) + u' ' + sSubNo);
+    } else {
+        const bool bMonths = nId == BbCmd::MonthChildren;
+        switch (::MakeChildTables(nNo, sSubNo, bMonths ? 12 : 4,
+                                  bMonths ? QStringLiteral("月") : QStringLiteral("季"), m_pDb)) {
+        case ChildTablesResult::HasChildren:
+            ShowMessage(QStringLiteral("该表已有子表！"));
+            return;
+        case ChildTablesResult::PathTooLong:
+            ShowMessage(QStringLiteral("该表子表的长度不够！"));
+            return;
+        case ChildTablesResult::Made:
+            break;
+        }
+    }
+    refillAt(ReportTreePath(nNo, sSubNo));
+}
+
+void CQkbbTree::Paste(bool bStructure)
+{
+    QStringList keys;
+    if (!GetClipboardKeys(keys, nullptr))
+        return;
+    int nDstNo = -1;
+    QString sDstSubNo;
+    if (bStructure) {
+        if (keys.isEmpty() || !selectedReport(&nDstNo, &sDstSubNo))
+            return;
+        m_arrPath = ReportTreePath(nDstNo, sDstSubNo);
+    } else if (keys.size() != 1) {
+        return;
+    }
+    int nSrcNo = -1;
+    QString sSrcSubNo;
+    ParseReportTreePath(keys, &nSrcNo, &sSrcSubNo);
+    // Another data file stays open only for this command.
+    Database other;
+    Database* pSrc = m_pDb;
+    if (m_strClipSource != m_strDatabase) {
+        if (!OpenDatabase(&other, m_strClipSource)) {
+            ShowMessage(QStringLiteral("打开源数据库：") + m_strClipSource + QStringLiteral(" 失败！"));
+            return;
+        }
+        pSrc = &other;
+    }
+    if (bStructure) {
+        CBbCatalogEntry::CopyChildStructure(nSrcNo, sSrcSubNo, nDstNo, sDstSubNo, m_pDb, pSrc);
+    } else {
+        int nNewNo = -1;
+        if (!CBbCatalogEntry::CopyReport(nSrcNo, &nNewNo, m_pDb, pSrc)) {
+            ShowMessage(QStringLiteral("源报表已不存在！"));
+            return;
+        }
+        m_arrPath = ReportTreePath(nNewNo, QString());
+    }
+    Refill();
+}
+
+void CQkbbTree::OnRefresh()
+{
+    QStringList keys;
+    GetItemPath(keys);
+    refillAt(keys);
+}

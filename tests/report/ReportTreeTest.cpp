@@ -1,0 +1,213 @@
+// Widget test of the report tree; belongs in tests/report/ui once that folder is built.
+#include "ReportFile.h"
+
+#include "common/QkCommandIds.h"
+#include "common/ui/QkEdit.h"
+#include "platform/CommandIds.h"
+#include "report/BbCommandIds.h"
+#include "report/ui/QkbbTree.h"
+#include "report/ui/ReportSaveDlg.h"
+#include "shell/ShellCommandIds.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+class ReportTreeTest : public ReportFileTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        tree = makeTree(&db);
+    }
+
+    std::unique_ptr<CQkbbTree> makeTree(Database* pDb)
+    {
+        CQkbbTree::Hooks hooks;
+        hooks.operatorNo = [this] { return strOperator; };
+        hooks.hasModuleRight = [](const QString&) { return true; };
+        hooks.openReport = [this](int nNo, const QString& sSubNo) {
+            opened.append(QString::number(nNo) + '|' + sSubNo);
+            return nullptr;
+        };
+        auto pTree = std::make_unique<CQkbbTree>(hooks);
+        pTree->CreateInBox(pDb);
+        pTree->Refill();
+        return pTree;
+    }
+
+    static void addReport(Database& file, int nNo, const QString& name, const QStringList& children = {})
+    {
+        CQkbbData data = makeReport(1, 1, name);
+        ASSERT_TRUE(data.SaveToDatabase(nNo, QString(), false, &file));
+        for (const QString& child : children)
+            file.execute("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,'子','')", {nNo, child});
+    }
+
+    // Every label below pParent, depth first, indented by level.
+    static QStringList labels(const QTreeWidgetItem* pParent, const QString& indent = {})
+    {
+        QStringList list;
+        for (int i = 0; i < pParent->childCount(); ++i) {
+            list.append(indent + pParent->child(i)->text(0));
+            list += labels(pParent->child(i), indent + ' ');
+        }
+        return list;
+    }
+
+    QString selected() const { return tree->selectedItem() ? tree->selectedItem()->text(0) : QString(); }
+
+    bool select(const QStringList& path)
+    {
+        tree->m_arrPath = path;
+        tree->Refill();
+        return true;
+    }
+
+    std::unique_ptr<CQkbbTree> tree;
+    QString strOperator = "001";
+    QStringList opened;
+};
+
+TEST_F(ReportTreeTest, EmptyCatalogueShowsTheRootAndNewOpensAnEmptyReport)
+{
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "我的报表");
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(selected(), "我的报表");
+    EXPECT_FALSE(tree->IsCommandEnabled(QkCmd::OpenItem));
+    tree->onCommand(QkCmd::NewItem);
+    EXPECT_EQ(opened, QStringList{"-1|"});
+}
+
+TEST_F(ReportTreeTest, ReportsAndChildTablesInNumericOrder)
+{
+    addReport(db, 6, "资产表", {"2", "2\\1"});
+    addReport(db, 5, "工资汇总");
+    select({"5"});
+    tree->onCommand(BbCmd::MonthChildren);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    QStringList expected{"(5)工资汇总"};
+    for (int i = 1; i <= 12; ++i)
+        expected.append(QStringLiteral(" (%1)月").arg(i));
+    expected += QStringList{"(6)资产表", " (2)子", "  (1)子"};
+    EXPECT_EQ(labels(tree->topLevelItem(0)), expected);
+    EXPECT_EQ(selected(), "(5)工资汇总");
+
+    tree->onCommand(BbCmd::MonthChildren);
+    EXPECT_EQ(messages.texts(), QStringList{"该表已有子表！"});
+    EXPECT_EQ(messages.flags(), QList<unsigned>{Msg::IconError});
+
+    select({"6", "2", "1"});
+    EXPECT_EQ(selected(), "(1)子");
+    tree->onCommand(QkCmd::OpenItem);
+    EXPECT_EQ(opened, QStringList{"6|2\\1"});
+}
+
+TEST_F(ReportTreeTest, TheSystemManagerCanOnlyRefreshCalculateAndAskForHelp)
+{
+    addReport(db, 5, "工资汇总");
+    select({"5"});
+    strOperator = "101";
+    std::unique_ptr<QMenu> menu(tree->CreateContextMenu());
+    QStringList enabled;
+    for (const QAction* pAction : menu->actions())
+        if (!pAction->isSeparator() && pAction->isEnabled())
+            enabled.append(pAction->text());
+    EXPECT_EQ(enabled, QStringList({"刷新", "帮助(&H)\tF1", "计算器(&B)\tF12"}));
+
+    strOperator = "001";
+    menu.reset(tree->CreateContextMenu());
+    QStringList texts;
+    for (const QAction* pAction : menu->actions())
+        texts.append(pAction->isSeparator() ? "-" : pAction->text());
+    EXPECT_EQ(texts, QStringList({"新增(&N)...\tCtrl+N",
+                                  "打开(&O)...\tCtrl+O",
+                                  "修改(&S)...\tCtrl+M",
+                                  "删除(&R)\tDelete",
+                                  "-",
+                                  "产生当前报表的月子表",
+                                  "产生当前报表的季子表",
+                                  "-",
+                                  "修改模块标签标题 ...",
+                                  "-",
+                                  "用文件对话框打开 ...",
+                                  "-",
+                                  "关闭文档模板框(&X)",
+                                  "-",
+                                  "复制(&C)\tCtrl+C",
+                                  "粘贴子表结构 ...",
+                                  "粘贴(&P)\tCtrl+V",
+                                  "-",
+                                  "刷新",
+                                  "-",
+                                  "导出报表 ...",
+                                  "载入报表 ...",
+                                  "-",
+                                  "帮助(&H)\tF1",
+                                  "计算器(&B)\tF12"}));
+}
+
+TEST_F(ReportTreeTest, DeleteAsksAndSelectsTheNextReport)
+{
+    for (int n : {4, 5, 6})
+        addReport(db, n, QStringLiteral("表%1").arg(n));
+    select({"5"});
+    messages.answer({Msg::IdNo});
+    tree->onCommand(QkCmd::DeleteItem);
+    EXPECT_EQ(messages.texts(), QStringList{"真的要删除此表吗？"});
+    EXPECT_EQ(messages.flags(), QList<unsigned>{Msg::IconQuestion | Msg::YesNo});
+    EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=5"), 1);
+
+    messages.answer({Msg::IdYes});
+    tree->onCommand(QkCmd::DeleteItem);
+    EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=5"), 0);
+    EXPECT_EQ(selected(), "(6)表6");
+    messages.answer({Msg::IdYes});
+    tree->onCommand(QkCmd::DeleteItem);
+    EXPECT_EQ(selected(), "(4)表4");
+}
+
+TEST_F(ReportTreeTest, RenumberingThroughModifyKeepsTheReportSelected)
+{
+    addReport(db, 5, "工资汇总");
+    addReport(db, 9, "其他");
+    select({"5"});
+    QTimer::singleShot(0, [] {
+        auto* pDlg = qobject_cast<CReportSaveDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        pDlg->findChild<CQkEdit*>("1045")->setText("8");
+        pDlg->accept();
+    });
+    tree->onCommand(QkCmd::ModifyItem);
+    EXPECT_EQ(selected(), "(8)工资汇总");
+}
+
+TEST_F(ReportTreeTest, CopyAndPasteBetweenDataFiles)
+{
+    addReport(db, 5, "工资汇总", {"1"});
+    Database other;
+    ASSERT_TRUE(CreateDatabase(&other, dir.file("B.gzd")));
+    other.execute(
+        "CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE CHAR(60),NTYPE LONG)");
+    CBbDataType().CreateTables(&other);
+    addReport(other, 5, "已有");
+    addReport(other, 7, "七");
+    std::unique_ptr<CQkbbTree> target = makeTree(&other);
+
+    select({"5"});
+    tree->onCommand(Cmd::EditCopy);
+    target->m_arrPath = {"5"};
+    target->Refill();
+    EXPECT_TRUE(target->IsCommandEnabled(Cmd::EditPaste));
+    target->onCommand(Cmd::EditPaste);
+    EXPECT_EQ(target->selectedItem()->text(0), "(8)复件_工资汇总");
+    EXPECT_EQ(target->selectedItem()->childCount(), 1);
+
+    // The source cannot be opened once it is gone.
+    db.close();
+    ASSERT_TRUE(QFile::remove(dir.file("2024.gzd")));
+    target->onCommand(Cmd::EditPaste);
+    EXPECT_EQ(messages.texts(), QStringList{"打开源数据库：" + dir.file("2024.gzd") + " 失败！"});
+}

@@ -1,0 +1,171 @@
+#include "ReportFile.h"
+
+#include "report/QkbbDoc.h"
+
+#include <memory>
+
+class ReportUndoTest : public ReportFileTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        CQkbbData data = makeReport(3, 10);
+        ASSERT_TRUE(data.SaveToDatabase(5, QString(), false, &db));
+        doc = open(false);
+    }
+
+    std::unique_ptr<CQkbbDoc> open(bool bReadOnly)
+    {
+        auto pDoc = std::make_unique<CQkbbDoc>();
+        pDoc->SetSource(&db, 1, 5, QString(), bReadOnly);
+        EXPECT_TRUE(pDoc->onOpenDocument(QString()));
+        return pDoc;
+    }
+
+    // Types into (nCol, nRow) as the keyboard does: one typing record, then the cell changes.
+    void type(int nCol, int nRow, const QByteArray& text)
+    {
+        doc->m_data.nCurCol = nCol;
+        doc->m_data.nCurRow = nRow;
+        BbUndoRecord record;
+        record.nType = UNDO_TYPING;
+        record.strData = cell(nCol, nRow);
+        doc->PushUndo(record, true, true, true);
+        cell(nCol, nRow) = text;
+    }
+
+    QByteArray& cell(int nCol, int nRow)
+    {
+        return doc->m_data.arrCellText[nCol + nRow * doc->m_data.nColNum];
+    }
+
+    std::unique_ptr<CQkbbDoc> doc;
+};
+
+TEST_F(ReportUndoTest, TheUndoListKeepsTwentyRecords)
+{
+    for (int i = 0; i < 21; ++i) {
+        type(i % 10, i / 10, "x");
+        doc->CommitTyping();
+    }
+    EXPECT_EQ(doc->arrUndo.size(), 20);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(doc->UndoRedo(true));
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_EQ(cell(0, 0), "x");
+    EXPECT_EQ(cell(1, 0), "0,1\x01\x01");
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(doc->arrRedo.size(), 20);
+}
+
+TEST_F(ReportUndoTest, UndoingEverythingSinceTheSaveLeavesTheReportUnmodified)
+{
+    type(2, 1, "a");
+    type(3, 1, "b");
+    EXPECT_TRUE(doc->isModified());
+    ASSERT_TRUE(doc->UndoRedo(true));
+    ASSERT_TRUE(doc->UndoRedo(true));
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_EQ(cell(2, 1), "1,2\x01\x01");
+
+    ASSERT_TRUE(doc->UndoRedo(false));
+    EXPECT_EQ(cell(2, 1), "a");
+    EXPECT_EQ(doc->arrUndo.last().nType, UNDO_TYPING); // goes back as typing
+    EXPECT_TRUE(doc->isModified());
+
+    type(0, 0, "c"); // a new record clears the redo list
+    EXPECT_FALSE(doc->CanRedo());
+}
+
+TEST_F(ReportUndoTest, AClosedTypingRecordUndoneKeepsTheReportModified)
+{
+    type(0, 0, "a");
+    doc->CommitTyping();
+    ASSERT_TRUE(doc->UndoRedo(true));
+    EXPECT_EQ(doc->arrChangeCount[1], -1);
+    EXPECT_EQ(doc->arrChangeCount[2], 1);
+    EXPECT_EQ(doc->arrChangeCount[0], 0);
+    EXPECT_TRUE(doc->isModified());
+}
+
+TEST_F(ReportUndoTest, ReadOnlyReportsNeitherUndoNorCount)
+{
+    doc = open(true);
+    type(0, 0, "a");
+    EXPECT_FALSE(doc->CanUndo());
+    EXPECT_FALSE(doc->CanRedo());
+    EXPECT_EQ(doc->arrChangeCount, (std::array<int, 10>{}));
+}
+
+TEST_F(ReportUndoTest, SizesComeBackInOneStep)
+{
+    const QList<int> widths = doc->m_data.arrColWidth;
+    const QList<int> heights = doc->m_data.arrRowHeight;
+    doc->m_data.arrRowHeight[0] = 0;
+    doc->m_data.arrRowHeight[1] = 120;
+    doc->m_data.arrColWidth[4] = 50;
+    BbUndoRecord record;
+    ASSERT_TRUE(doc->BuildSizeUndo(widths, heights, record));
+    EXPECT_EQ(record.strData, "0 4 200\n1 0 60\n1 1 60\n");
+    doc->PushUndo(record, true, true, true);
+    EXPECT_EQ(doc->arrChangeCount[4], 1);
+
+    ASSERT_TRUE(doc->UndoRedo(true));
+    EXPECT_EQ(doc->m_data.arrRowHeight, heights);
+    EXPECT_EQ(doc->m_data.arrColWidth, widths);
+    EXPECT_FALSE(doc->isModified());
+    ASSERT_TRUE(doc->UndoRedo(false));
+    EXPECT_EQ(doc->m_data.arrRowHeight, QList<int>({0, 120, 60}));
+
+    BbUndoRecord unchanged;
+    EXPECT_FALSE(doc->BuildSizeUndo(doc->m_data.arrColWidth, doc->m_data.arrRowHeight, unchanged));
+}
+
+TEST_F(ReportUndoTest, BlocksAndNumberFormats)
+{
+    BbUndoRecord block;
+    block.nType = UNDO_BLOCK_TEXT;
+    block.nCol = 1;
+    block.nRow = 1;
+    block.strData = "old\t\x03\n";
+    doc->PushUndo(block, false, true, true);
+    ASSERT_TRUE(doc->UndoRedo(true));
+    EXPECT_EQ(cell(1, 1), "old");
+    EXPECT_EQ(cell(2, 1), "1,2\x01\x01");
+    EXPECT_EQ(doc->arrRedo.last().strData, "1,1\x01\x01\t\x03\n");
+
+    // Caught: a record whose pairs already hold must not reach the redo list.
+    BbUndoRecord format;
+    format.nType = UNDO_NUMBER_FORMAT;
+    format.strData = "0 0 2 2\n1 0 2 2\n";
+    doc->PushUndo(format, true, true, true);
+    EXPECT_FALSE(doc->UndoRedo(true));
+    EXPECT_TRUE(doc->arrRedo.isEmpty());
+
+    format.strData = "0 0 0 4\n";
+    doc->PushUndo(format, true, true, true);
+    ASSERT_TRUE(doc->UndoRedo(true));
+    EXPECT_EQ(doc->m_data.arrNumFormat[0], (BbPair{0, 4}));
+    EXPECT_EQ(doc->arrRedo.last().strData, "0 0 2 2\n");
+}
+
+TEST_F(ReportUndoTest, StructureUndoAfterASaveQueuesTheReverseChange)
+{
+    doc->arrUndoSnapshots.append(doc->m_data);
+    doc->m_data.nRowNum = 4;
+    BbUndoRecord record;
+    record.nType = UNDO_STRUCTURE;
+    record.strData = "0 1 0 1 ";
+    doc->PushUndo(record, true, true, true);
+    EXPECT_EQ(doc->arrChangeCount, (std::array<int, 10>{}));
+
+    ASSERT_TRUE(doc->UndoRedo(true));
+    EXPECT_EQ(doc->m_data.nRowNum, 3);
+    ASSERT_EQ(doc->arrStructureChanges.size(), 1);
+    EXPECT_EQ(doc->arrStructureChanges[0].nRowCount, -1);
+    ASSERT_TRUE(doc->UndoRedo(false));
+    EXPECT_EQ(doc->m_data.nRowNum, 4);
+    EXPECT_EQ(doc->arrStructureChanges.size(), 2);
+    EXPECT_FALSE(doc->UndoRedo(false));
+}
