@@ -51,5 +51,7 @@ void CBbTableRef::SetTable(const QString& strRef, int nRows, int nCols, const QS
     m_strRef = strRef;
     m_nRows = nRows;
     m_nCols = nCols;
+    m_nPos1 = 0;
+    m_nPos2 = 0;
     m_bLoaded = true;
 }

@@ -26,8 +26,8 @@ public:
     // strRef as its reference text. A failure leaves no table (so nothing
     // stale is read) and keeps the date.
     bool LoadReport(const QString& strRef);
-    // Binds the given table; cells beyond rows x columns are dropped, missing
-    // ones are empty.
+    // Binds the given table, its current cell at A1; cells beyond rows x
+    // columns are dropped, missing ones are empty.
     void SetTable(const QString& strRef, int nRows, int nCols, const QStringList& cells);
 
     bool m_bLoaded = false;
@@ -35,6 +35,8 @@ public:
     int m_nMonth = 0;
     int m_nDay = 0;
     QString m_strRef;    // the name or path the report was loaded by
+    int m_nPos1 = 0;     // the cell being computed: 0-based column, 0 when bound
+    int m_nPos2 = 0;     // and 0-based row
     QStringList m_aCell; // m_nRows x m_nCols texts, row-major
     int m_nRows = 0;
     int m_nCols = 0;

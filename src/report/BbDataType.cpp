@@ -3,6 +3,7 @@
 #include "common/DbAccess.h"
 #include "formula/FormulaHost.h"
 #include "formula/QkVarList.h"
+#include "report/BbTableRefOps.h"
 
 namespace {
 struct DefaultVar
@@ -64,6 +65,7 @@ void CBbDataType::Setup()
     m_nResourceId = kResourceId;
     m_strLabel = QStringLiteral("报表");
     AddDocTemplate();
+    InstallReportLoader();
     CQkDataType::Setup();
 }
 

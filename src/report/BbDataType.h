@@ -2,8 +2,11 @@
 
 #include "shell/QkDataType.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+
+class CCaculateChild;
 
 // The report module as the application sees it: module 3, its report
 // tables and their upgrade, its rights, the year-end transfer of report
@@ -32,6 +35,26 @@ public:
     // Appends the default report variables; #dw and #dwa only when pDb has a
     // table BmYs.
     static void GetDefaultVariables(CQkVarList* pList, Database* pDb);
+
+    // The report functions bbxh, dir, bbna, dirn, dirt, vert, horz, row, col,
+    // char, sum, count, get, page and totalpage, for an evaluator of class
+    // CCaculateChild: 1 answered, -1 failed (error code set), 0 any other name.
+    int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
+                     int* pType) override;
+    // sum (bSum) or count over the areas of the first argument in each report
+    // of the second, cells passing the condition of the third; the total as
+    // "%lf" text of type 4.
+    static int EvalSumCount(CCaculateChild* pEval, const QString& strArgs, bool bSum, QString& strResult,
+                            int& nType);
+    // Adds into dSubtotal the cells of the area first..last of the report
+    // strRef (blank: the default report) that pass strCondition, as their
+    // leading numbers (bSum) or 1 each. The area is cut to the report; the
+    // evaluator's group cell follows the visited cell.
+    static bool WalkRange(CCaculateChild* pEval, QPoint first, QPoint last, const QString& strRef,
+                          const QString& strCondition, bool bSum, double& dSubtotal);
+
+    // get(cell, report): the cell's text, a number text as a number.
+    static int GetCell(CCaculateChild* pEval, const QString& strArgs, QString& strResult, int& nType);
 
     // The statements that create the eight report tables and their indexes.
     static QStringList GetCreateStatements();

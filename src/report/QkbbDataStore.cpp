@@ -166,6 +166,8 @@ bool CQkbbData::LoadFromOtherFile(const QString& strRef, Database* pDb)
     }
     if (!pFile || !pFile->isOpen())
         return false;
+    // The reference's levels come with "/"; the tables keep them with "\".
+    strSub.replace(u'/', u'\\');
     ReadBbInfo(nNo, pFile);
     ReadBbInfo6(nNo, strSub, true, pFile);
     return true;

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "formula/CaculateChild.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class CQkbbDoc;
+
+// An inclusive rectangle of cells, 0-based.
+struct BbCalcArea
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int CellCount() const { return (right - left + 1) * (bottom - top + 1); }
+};
+
+// The rules report calculation and audit share: what they may run on, the
+// layer of values, the report's reference text and the areas from the
+// selection.
+namespace BbCompute {
+// The child-table layer for a child table, else the mother-text layer.
+int ValueLayer(const CQkbbDoc& doc);
+// Command 43319 (calculation, bAudit false) or 43320 (audit).
+bool IsEnabled(const CQkbbDoc& doc, bool bAudit);
+// The data file's path, number and child path joined by "\" for a report of
+// the data file (pDataFile's path); the .BSJ of a child file or the .QRX.
+QString ReferenceText(const CQkbbDoc& doc, const QString& strDataFile);
+// The areas of the selection: the whole report, the current cell, or the
+// earlier ranges and then the block; each cut to the report.
+QList<BbCalcArea> BuildAreas(const CQkbbDoc& doc);
+QString DescribeAreas(const QList<BbCalcArea>& areas, const CQkbbDoc& doc);
+} // namespace BbCompute
+
+// The report calculation without its dialog: the fetch formulas of the areas
+// evaluated into the evaluator's picture of the report, cell by cell and pass
+// by pass (a formula labelled "n:" belongs to pass n), and written back on
+// Apply. Nothing reaches the document before Apply.
+class CBbCalcRun
+{
+public:
+    CBbCalcRun(CQkbbDoc* pDoc, const QString& strRef);
+
+    // Reads formulas and values and prepares the evaluator; false when the
+    // evaluator cannot be prepared.
+    bool Bind();
+    // Visits the current cell and counts it; false when its formula failed.
+    bool EvaluateCell();
+    // Moves to the next cell, pass or area; false when all are done.
+    bool NextCell();
+    // Visits and moves on until finished, or until a failing formula when
+    // bPauseOnError (that cell stays current).
+    void Run(bool bPauseOnError);
+    // Moves on and visits the cell reached, if any.
+    void Step();
+
+    bool IsFinished() const { return m_bFinished; }
+    // Before the first run or step.
+    bool IsAtStart() const;
+    // "&B.开始", "&C.继续" or "&S.确认".
+    QString StartCaption() const;
+    QString CellName() const;
+    QString CurrentFormula() const { return m_formulas.value(Index()); }
+    void SetCurrentFormula(const QString& strFormula);
+
+    // Writes values into the value layer and formulas into the fetch-formula
+    // layer, shows the value layer; true when a cell string changed.
+    bool Apply();
+
+    const QList<BbCalcArea>& Areas() const { return m_areas; }
+    const QStringList& Values() const { return m_eval.m_defaultRef.m_aCell; }
+
+    QString m_strHint;
+    QString m_strResult;
+    CCaculateChild m_eval;
+
+private:
+    int Index() const;
+    void ShowCell();
+    void Count(int nLabel);
+
+    CQkbbDoc* m_pDoc;
+    QString m_strRef;
+    QList<BbCalcArea> m_areas;
+    QStringList m_formulas; // fetch formulas, row-major, plain
+    int m_nArea = 0;
+    int m_nCol = 0;
+    int m_nRow = 0;
+    int m_nDone = 0;           // cells of the current area done
+    qint64 m_nCountedKey = -1; // area, pass and cell counted last
+    bool m_bStarted = false;   // a run or a step began; a pause at A1 is not the start
+    bool m_bFinished = false;
+};

@@ -1,0 +1,68 @@
+#include "report/BbCalcRun.h"
+
+#include "report/QkbbDoc.h"
+#include "report/ReportText.h"
+
+namespace {
+BbCalcArea cut(BbCalcArea a, const CQkbbData& data)
+{
+    if (a.left > a.right)
+        std::swap(a.left, a.right);
+    if (a.top > a.bottom)
+        std::swap(a.top, a.bottom);
+    a.left = qBound(0, a.left, data.nColNum - 1);
+    a.right = qBound(0, a.right, data.nColNum - 1);
+    a.top = qBound(0, a.top, data.nRowNum - 1);
+    a.bottom = qBound(0, a.bottom, data.nRowNum - 1);
+    return a;
+}
+} // namespace
+
+int BbCompute::ValueLayer(const CQkbbDoc& doc)
+{
+    return doc.bIsChild ? EDIT_MODE_CHILD_TEXT : EDIT_MODE_MOTHER_TEXT;
+}
+
+bool BbCompute::IsEnabled(const CQkbbDoc& doc, bool bAudit)
+{
+    const int nExcluded = bAudit ? EDIT_MODE_FETCH_FORMULA : EDIT_MODE_AUDIT_FORMULA;
+    if (doc.m_data.nRowNum <= 0 || doc.m_data.nColNum <= 0 || doc.bReadOnly || doc.nEditMode == nExcluded ||
+        !doc.bIsChild)
+        return false;
+    return !doc.bSaveToDatabase || (doc.nNo > 0 && !doc.sSubNo.isEmpty());
+}
+
+QString BbCompute::ReferenceText(const CQkbbDoc& doc, const QString& strDataFile)
+{
+    if (doc.bSaveToDatabase)
+        return strDataFile + u'\\' + QString::number(doc.nNo) + u'\\' + doc.sSubNo;
+    return doc.bIsChild ? doc.strChildPath : doc.strFilePath;
+}
+
+QList<BbCalcArea> BbCompute::BuildAreas(const CQkbbDoc& doc)
+{
+    const CQkbbData& data = doc.m_data;
+    if (data.nSelMode == SEL_TEXT)
+        return {cut({data.nCurCol, data.nCurRow, data.nCurCol, data.nCurRow}, data)};
+    if (data.nSelMode != SEL_CELLS)
+        return {{0, 0, data.nColNum - 1, data.nRowNum - 1}};
+    QList<BbCalcArea> areas;
+    for (const BbRect& r : data.arrRanges)
+        areas.append(cut({r.left, r.top, r.right, r.bottom}, data));
+    const BbRect& s = data.rectSel;
+    areas.append(cut({s.left, s.top, s.right, s.bottom}, data));
+    return areas;
+}
+
+QString BbCompute::DescribeAreas(const QList<BbCalcArea>& areas, const CQkbbDoc& doc)
+{
+    if (areas.size() > 1)
+        return QStringLiteral("多区域：共 %1 个区域").arg(areas.size());
+    const BbCalcArea& a = areas.value(0);
+    if (a.left == a.right && a.top == a.bottom)
+        return QStringLiteral("单元格：") + CellName(a.top, a.left);
+    const bool bAll =
+        a.left == 0 && a.top == 0 && a.right == doc.m_data.nColNum - 1 && a.bottom == doc.m_data.nRowNum - 1;
+    return (bAll ? QStringLiteral("全部") : QStringLiteral("单区域")) + QStringLiteral("：") +
+           CellName(a.top, a.left) + QStringLiteral(" 至 ") + CellName(a.bottom, a.right);
+}

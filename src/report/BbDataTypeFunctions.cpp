@@ -1,0 +1,256 @@
+// The report functions the evaluator offers to the report module: the
+// report's place in the catalogue, the cell being computed and column letters.
+// Sums, counts and single cells are in BbDataTypeRanges.cpp.
+#include "report/BbDataType.h"
+
+#include "common/BbUtil.h"
+#include "common/DbAccess.h"
+#include "common/QkColumn.h"
+#include "common/QkField.h"
+#include "common/QkPathName.h"
+#include "common/ScanInts.h"
+#include "formula/CaculateChild.h"
+#include "formula/FormulaArgs.h"
+#include "formula/FormulaHost.h"
+#include "platform/Database.h"
+#include "platform/DatabaseError.h"
+#include "platform/Statement.h"
+
+namespace {
+constexpr int kTypeMismatch = -14;
+
+int failWith(CCaculateChild* pEval, int nCode)
+{
+    pEval->m_nError = nCode;
+    return -1;
+}
+
+bool isSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
+
+// Argument nIndex, or the empty text when it is blank or absent.
+QString argText(CCaculateChild* pEval, const QString& strArgs, int nIndex)
+{
+    if (nIndex >= pEval->CountArgs(strArgs))
+        return {};
+    int nStart = 0;
+    int nEnd = 0;
+    const QString arg = pEval->GetArg(strArgs, nIndex, nStart, nEnd);
+    return IsBlankText(arg) ? QString() : arg;
+}
+
+// The number argument nIndex (nDefault when blank); -14 unless it gives a
+// number. Zero, whose text is empty, reads as 0.
+bool numberArg(CCaculateChild* pEval, const QString& strArgs, int nIndex, int nDefault, int& n)
+{
+    n = nDefault;
+    const QString arg = argText(pEval, strArgs, nIndex);
+    if (arg.isEmpty())
+        return true;
+    QString value;
+    int nType = 0;
+    if (!pEval->EvaluateSub(arg, value, &nType, false, false))
+        return false;
+    if (nType != 4) {
+        failWith(pEval, kTypeMismatch);
+        return false;
+    }
+    if (value.isEmpty())
+        n = 0;
+    else
+        ScanInts(value, &n, 1);
+    return true;
+}
+
+// dir(n, ref): the reference without its last n parts.
+bool dirText(CCaculateChild* pEval, const QString& strArgs, QString& strResult)
+{
+    if (!pEval->CheckArgRange(strArgs, 0, 2))
+        return false;
+    int n = 0;
+    if (!numberArg(pEval, strArgs, 0, 0, n))
+        return false;
+    QString ref = pEval->m_defaultRef.m_strRef;
+    if (const QString arg = argText(pEval, strArgs, 1); !arg.isEmpty()) {
+        int nType = 0;
+        if (!pEval->EvaluateSub(arg, ref, &nType, false, false))
+            return false;
+    }
+    if (!ref.isEmpty() && isSeparator(ref.back()))
+        ref.chop(1);
+    for (int i = 0; i < n; ++i)
+        ref = GetPathFolder(ref);
+    strResult = ref;
+    return true;
+}
+
+// The last part of dir(n, ref).
+bool dirtText(CCaculateChild* pEval, const QString& strArgs, QString& strResult)
+{
+    QString dir;
+    if (!dirText(pEval, strArgs, dir))
+        return false;
+    const QString parent = GetPathFolder(dir);
+    if (parent.isEmpty())
+        strResult = !dir.isEmpty() && isSeparator(dir.front()) ? dir.mid(1) : dir;
+    else
+        strResult = dir.mid(parent.size() + 1);
+    return true;
+}
+
+int bbxh(CCaculateChild* pEval, const QString& strArgs, QString& strResult, int& nType)
+{
+    if (!pEval->CheckArgRange(strArgs, 0, 1))
+        return -1;
+    int n = 0;
+    QString dir;
+    QString zw;
+    int nZwType = 0;
+    if (!numberArg(pEval, strArgs, 0, 0, n) || !dirText(pEval, QString(), dir) ||
+        !pEval->CallReportFunction(QStringLiteral("zw"), QString(), zw, nZwType))
+        return -1;
+    const QString place = dir.mid(zw.size() + 1).replace(u'/', u'\\');
+    strResult = GetField(place, n, u'\\');
+    nType = 100;
+    return 1;
+}
+
+// The largest catalogue name of report nNo, child strSub, in pDb.
+QString catalogueName(Database* pDb, int nNo, const QString& strSub)
+{
+    Statement st =
+        pDb->prepare(QStringLiteral("Select Max(rtrim(sNa)) From bbInfo7 Where nNo=? And sSubNo=?"));
+    st.bind(1, nNo);
+    st.bind(2, strSub);
+    return st.step() ? st.textValue(0) : QString();
+}
+
+// The catalogue is read from the data file the reference names: the open one
+// when it names none or that one, else the named file, opened for the read.
+bool readCatalogueName(const QString& strRef, QString& strName)
+{
+    QString strPath;
+    QString strSub;
+    int nNo = 0;
+    if (CBbUtil().ParseReportRef(strRef, strPath, nNo, strSub) != 1)
+        return false;
+    strSub.replace(u'/', u'\\');
+    const CFormulaHost& host = GetFormulaHost();
+    Database* pOpen = host.dataFile ? host.dataFile() : nullptr;
+    const bool bOpenFile = pOpen && pOpen->isOpen() &&
+                           (strPath.isEmpty() || pOpen->path().compare(strPath, Qt::CaseInsensitive) == 0);
+    try {
+        if (bOpenFile) {
+            strName = catalogueName(pOpen, nNo, strSub);
+            return true;
+        }
+        Database other;
+        if (strPath.isEmpty() || !OpenDatabase(&other, strPath))
+            return false;
+        strName = catalogueName(&other, nNo, strSub);
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+int bbna(CCaculateChild* pEval, const QString& strArgs, QString& strResult, int& nType)
+{
+    if (!pEval->CheckArgRange(strArgs, 0, 1))
+        return -1;
+    QString ref;
+    if (const QString arg = argText(pEval, strArgs, 0); arg.isEmpty()) {
+        if (!dirText(pEval, QStringLiteral("1"), ref))
+            return -1;
+    } else {
+        int nRefType = 0;
+        if (!pEval->EvaluateSub(arg, ref, &nRefType, false, false))
+            return -1;
+    }
+    // The engine needs a message; the nearest of its own is "no such report".
+    if (!readCatalogueName(ref, strResult))
+        return failWith(pEval, CCaculateChild::ERR_NO_REPORT);
+    nType = 5;
+    return 1;
+}
+
+int dirFamily(CCaculateChild* pEval, const QString& strName, const QString& strArgs, QString& strResult,
+              int& nType)
+{
+    const bool bOk =
+        strName == u"dir" ? dirText(pEval, strArgs, strResult) : dirtText(pEval, strArgs, strResult);
+    if (!bOk)
+        return -1;
+    nType = 5;
+    if (strName != u"dirn")
+        return 1;
+    for (QChar c : strResult)
+        if (c < u'0' || c > u'9')
+            return failWith(pEval, kTypeMismatch);
+    nType = 4;
+    return 1;
+}
+
+// col, row, horz, vert and page, totalpage: no arguments.
+int noArgFunction(CCaculateChild* pEval, const QString& strName, const QString& strArgs, QString& strResult,
+                  int& nType)
+{
+    if (!pEval->CheckArgCount(strArgs, 0))
+        return -1;
+    nType = 4;
+    if (strName == u"col")
+        strResult = QString::number(pEval->m_defaultRef.m_nPos1 + 1);
+    else if (strName == u"row")
+        strResult = QString::number(pEval->m_defaultRef.m_nPos2 + 1);
+    else if (strName == u"horz")
+        strResult = QString::number(pEval->m_nPos1 + 1);
+    else if (strName == u"vert")
+        strResult = QString::number(pEval->m_nPos2 + 1);
+    else {
+        strResult = QChar(strName == u"page" ? 20 : 21);
+        nType = 5;
+    }
+    return 1;
+}
+
+int charFunction(CCaculateChild* pEval, const QString& strArgs, QString& strResult, int& nType)
+{
+    int n = 1;
+    if (!pEval->CheckArgCount(strArgs, 1) || !numberArg(pEval, strArgs, 0, 1, n))
+        return -1;
+    strResult = n >= 1 ? GetColumnName(n - 1) : QString();
+    nType = 5;
+    return 1;
+}
+
+const QString kNoArgNames[] = {QStringLiteral("vert"), QStringLiteral("horz"), QStringLiteral("row"),
+                               QStringLiteral("col"),  QStringLiteral("page"), QStringLiteral("totalpage")};
+} // namespace
+
+int CBbDataType::CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs,
+                              QString* pResult, int* pType)
+{
+    auto* pChild = dynamic_cast<CCaculateChild*>(pEval);
+    if (!pChild)
+        return 0;
+    QString& result = *pResult;
+    int& nType = *pType;
+    if (strName == u"bbxh")
+        return bbxh(pChild, strArgs, result, nType);
+    if (strName == u"dir" || strName == u"dirn" || strName == u"dirt")
+        return dirFamily(pChild, strName, strArgs, result, nType);
+    if (strName == u"bbna")
+        return bbna(pChild, strArgs, result, nType);
+    for (const QString& name : kNoArgNames)
+        if (strName == name)
+            return noArgFunction(pChild, strName, strArgs, result, nType);
+    if (strName == u"char")
+        return charFunction(pChild, strArgs, result, nType);
+    if (strName == u"sum" || strName == u"count")
+        return EvalSumCount(pChild, strArgs, strName == u"sum", result, nType);
+    if (strName == u"get")
+        return GetCell(pChild, strArgs, result, nType);
+    return 0;
+}

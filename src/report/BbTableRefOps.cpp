@@ -1,0 +1,91 @@
+#include "report/BbTableRefOps.h"
+
+#include "common/BbUtil.h"
+#include "common/QkNumber.h"
+#include "common/QkPathName.h"
+#include "common/QkString.h"
+#include "formula/BbTableRef.h"
+#include "platform/Database.h"
+#include "platform/Gbk.h"
+#include "platform/PathCase.h"
+#include "report/ReportText.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+bool fileExists(const QString& strPath)
+{
+    return QFileInfo::exists(ResolvePathCase(QString(strPath).replace(u'\\', u'/')));
+}
+
+// The value of a number text as "%lf" reads it; false for any other text.
+bool readNumber(const QString& text, double& value)
+{
+    if (!IsNumberText(text, -1, -1))
+        return false;
+    value = StrToDouble(text);
+    return true;
+}
+} // namespace
+
+bool LoadReportTable(const QString& strRef, int& nRows, int& nCols, QStringList& cells)
+{
+    CQkbbData scratch;
+    const QString ext = GetPathExt(strRef);
+    if (ext == QLatin1String("QRX") || ext == QLatin1String("BSJ")) {
+        if (!fileExists(strRef) || !scratch.ReadFile(strRef, false))
+            return false;
+    } else if (!ext.isEmpty()) {
+        return false;
+    } else {
+        Database closed;
+        if (!scratch.LoadFromOtherFile(strRef, &closed))
+            return false;
+    }
+    nRows = scratch.nRowNum;
+    nCols = scratch.nColNum;
+    cells.clear();
+    cells.reserve(scratch.arrCellText.size());
+    for (const QByteArray& cell : scratch.arrCellText)
+        cells.append(CellBytesToText(cell));
+    return true;
+}
+
+void InstallReportLoader()
+{
+    CBbTableRef::SetLoader(LoadReportTable);
+}
+
+QString CleanCellText(const CBbTableRef& ref, const QString& strText)
+{
+    if (GetPathExt(ref.m_strRef) != QLatin1String("QRX"))
+        return strText;
+    QString text = strText.left(strText.indexOf(QChar(CELL_PART_SEPARATOR)));
+    int nLimit = int(ToGbk(text).size());
+    CBbUtil().CutFormattedText(text, nLimit);
+    return text;
+}
+
+void AddScaled(CBbTableRef& target, const CBbTableRef& source, const QList<BbPair>& numFormats, int nScale,
+               int nDecimals)
+{
+    const int nRows = qMin(target.m_nRows, source.m_nRows);
+    const int nCols = qMin(target.m_nCols, source.m_nCols);
+    const double dFactor = std::pow(10.0, -nScale);
+    for (int r = 0; r < nRows; ++r) {
+        for (int c = 0; c < nCols; ++c) {
+            const int t = r * target.m_nCols + c;
+            if (numFormats.value(t).first < 0)
+                continue;
+            double dSource = 0;
+            double dTarget = 0;
+            if (!readNumber(source.m_aCell.value(r * source.m_nCols + c), dSource) ||
+                !readNumber(target.m_aCell.value(t), dTarget))
+                continue;
+            target.m_aCell[t] =
+                FormatNumber(dTarget + dSource * dFactor, 0, 0, nDecimals, false).remove(u',');
+        }
+    }
+}

@@ -1,0 +1,130 @@
+#include "ReportFormula.h"
+
+#include "report/BbCalcRun.h"
+#include "report/QkbbDoc.h"
+
+// A month child table of report 3 open in a document, every cell of number
+// format (2, 2), child texts given per cell (part 3) and fetch formulas (part 1).
+class BbCalcRunTest : public ReportFormulaTest
+{
+protected:
+    void open(int nRows, int nCols, const QStringList& formulas, const QStringList& values = {})
+    {
+        doc.m_data = makeReport(nRows, nCols);
+        for (int i = 0; i < doc.m_data.arrCellText.size(); ++i)
+            doc.m_data.arrCellText[i] = QByteArray("\x01") + TextToCellBytes(formulas.value(i)) + "\x01\x01" +
+                                        TextToCellBytes(values.value(i));
+        doc.bIsChild = 1;
+        doc.nNo = 3;
+        doc.sSubNo = QStringLiteral("11");
+        doc.nEditMode = EDIT_MODE_FETCH_FORMULA;
+    }
+
+    QString child(int nCell) const
+    {
+        return CellBytesToText(CQkbbData::GetCellPart(doc.m_data.arrCellText[nCell], 3));
+    }
+
+    CQkbbDoc doc;
+};
+
+TEST_F(BbCalcRunTest, AreasAndTheirDescriptions)
+{
+    open(20, 6, {});
+    EXPECT_EQ(BbCompute::DescribeAreas(BbCompute::BuildAreas(doc), doc), QStringLiteral("全部：A1 至 F20"));
+    doc.m_data.nSelMode = SEL_CELLS;
+    doc.m_data.arrRanges = {BbRect{0, 0, 1, 1}, BbRect{3, 3, 3, 3}};
+    doc.m_data.rectSel = BbRect{5, 19, 4, 30}; // cut at the last row
+    const QList<BbCalcArea> areas = BbCompute::BuildAreas(doc);
+    ASSERT_EQ(areas.size(), 3);
+    EXPECT_EQ(areas[0].right, 1);
+    EXPECT_EQ(areas[2].left, 4);
+    EXPECT_EQ(areas[2].bottom, 19);
+    EXPECT_EQ(BbCompute::DescribeAreas(areas, doc), QStringLiteral("多区域：共 3 个区域"));
+    EXPECT_EQ(BbCompute::DescribeAreas({areas[1]}, doc), QStringLiteral("单元格：D4"));
+    EXPECT_EQ(BbCompute::DescribeAreas({areas[0]}, doc), QStringLiteral("单区域：A1 至 B2"));
+    open(1, 1, {});
+    EXPECT_EQ(BbCompute::DescribeAreas(BbCompute::BuildAreas(doc), doc), QStringLiteral("单元格：A1"));
+}
+
+TEST_F(BbCalcRunTest, Enabling)
+{
+    open(2, 2, {});
+    EXPECT_TRUE(BbCompute::IsEnabled(doc, false));
+    EXPECT_FALSE(BbCompute::IsEnabled(doc, true)) << "audit not in the fetch-formula layer";
+    doc.nEditMode = EDIT_MODE_AUDIT_FORMULA;
+    EXPECT_FALSE(BbCompute::IsEnabled(doc, false));
+    EXPECT_TRUE(BbCompute::IsEnabled(doc, true));
+    doc.sSubNo.clear();
+    EXPECT_FALSE(BbCompute::IsEnabled(doc, true));
+    doc.bSaveToDatabase = 0;
+    EXPECT_TRUE(BbCompute::IsEnabled(doc, true));
+    doc.bIsChild = 0;
+    EXPECT_FALSE(BbCompute::IsEnabled(doc, true));
+}
+
+TEST_F(BbCalcRunTest, LabelledPassesSeeEarlierResults)
+{
+    open(1, 2, {QStringLiteral("1:get(B1)*2"), QStringLiteral("5")}, {QString(), QStringLiteral("3")});
+    CBbCalcRun run(&doc, BbCompute::ReferenceText(doc, db.path()));
+    ASSERT_TRUE(run.Bind());
+    EXPECT_EQ(run.StartCaption(), QStringLiteral("&B.开始"));
+    run.Run(false);
+    EXPECT_EQ(run.Values(), (QStringList{QStringLiteral("10.00"), QStringLiteral("5.00")}));
+    EXPECT_EQ(run.StartCaption(), QStringLiteral("&S.确认"));
+
+    open(1, 2, {QStringLiteral("get(B1)*2"), QStringLiteral("5")}, {QString(), QStringLiteral("3")});
+    CBbCalcRun unlabelled(&doc, BbCompute::ReferenceText(doc, db.path()));
+    ASSERT_TRUE(unlabelled.Bind());
+    unlabelled.Run(false);
+    EXPECT_EQ(unlabelled.Values()[0], QStringLiteral("6.00"));
+}
+
+TEST_F(BbCalcRunTest, ZeroEmptyTextUnformattedAndPlainChildLayer)
+{
+    open(1, 3, {QStringLiteral("1-1"), QStringLiteral("\"ab\""), QString()},
+         {QStringLiteral("7"), QString(), QStringLiteral("\x1bGbold")});
+    CBbCalcRun run(&doc, BbCompute::ReferenceText(doc, db.path()));
+    ASSERT_TRUE(run.Bind());
+    run.Run(false);
+    ASSERT_TRUE(run.Apply());
+    EXPECT_EQ(doc.nEditMode, EDIT_MODE_CHILD_TEXT);
+    EXPECT_EQ(child(0), QString());
+    EXPECT_EQ(child(1), QStringLiteral("ab"));
+    EXPECT_EQ(child(2), QStringLiteral("bold")) << "codes dropped outside the formulas too";
+    EXPECT_TRUE(doc.isModified());
+}
+
+TEST_F(BbCalcRunTest, PauseCorrectContinueAndStep)
+{
+    open(1, 3, {QStringLiteral("nofunction()"), QStringLiteral("2"), QStringLiteral("3")});
+    CBbCalcRun run(&doc, BbCompute::ReferenceText(doc, db.path()));
+    ASSERT_TRUE(run.Bind());
+    run.Run(true);
+    EXPECT_EQ(run.StartCaption(), QStringLiteral("&C.继续"));
+    EXPECT_EQ(run.CellName(), QStringLiteral("A1"));
+    EXPECT_TRUE(run.m_strHint.contains(QStringLiteral("函数名出错！")));
+    run.SetCurrentFormula(QStringLiteral("4"));
+    run.Run(true);
+    EXPECT_TRUE(run.IsFinished());
+    EXPECT_EQ(run.Values(),
+              (QStringList{QStringLiteral("4.00"), QStringLiteral("2.00"), QStringLiteral("3.00")}));
+    run.Apply();
+    EXPECT_EQ(CQkbbData::GetCellPart(doc.m_data.arrCellText[0], 1), QByteArray("4"));
+
+    open(1, 2, {QStringLiteral("1"), QStringLiteral("2")});
+    CBbCalcRun step(&doc, BbCompute::ReferenceText(doc, db.path()));
+    ASSERT_TRUE(step.Bind());
+    step.Step();
+    EXPECT_EQ(step.CellName(), QStringLiteral("B1"));
+    EXPECT_EQ(step.Values(), (QStringList{QString(), QStringLiteral("2.00")})) << "the first cell skipped";
+}
+
+TEST_F(BbCalcRunTest, ReferenceTextReachesTheFunctions)
+{
+    open(1, 1, {QStringLiteral("dirn()")});
+    CBbCalcRun run(&doc, BbCompute::ReferenceText(doc, db.path()));
+    ASSERT_TRUE(run.Bind());
+    run.Run(false);
+    EXPECT_EQ(run.Values()[0], QStringLiteral("11.00"));
+}

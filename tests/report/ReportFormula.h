@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ReportFile.h"
+
+#include "formula/CaculateChild.h"
+#include "formula/FormulaHost.h"
+#include "report/BbTableRefOps.h"
+#include "report/ReportText.h"
+
+// A year data file as ReportFileTest makes it, installed as the open file,
+// with the report module answering the formulas' report functions and
+// loading the reports they name.
+class ReportFormulaTest : public ReportFileTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        CFormulaHost host;
+        host.dataFile = [this] { return &db; };
+        host.callFunction = [this](CCaculate* pEval, const QString& strName, const QString& strArgs,
+                                   QString* pResult, int* pType) {
+            return module.CallFunction(pEval, strName, strArgs, pResult, pType);
+        };
+        SetFormulaHost(host);
+        InstallReportLoader();
+    }
+
+    void TearDown() override
+    {
+        SetFormulaHost({});
+        CBbTableRef::SetLoader({});
+    }
+
+    // Stores report nNo (child strSub when given) with part-0 or part-3 texts.
+    void storeReport(int nNo, const QString& strSub, int nRows, int nCols, const QStringList& texts,
+                     const QString& name = QStringLiteral("月报"))
+    {
+        CQkbbData data = makeReport(nRows, nCols, name);
+        for (int i = 0; i < data.arrCellText.size(); ++i) {
+            const QByteArray text = TextToCellBytes(texts.value(i));
+            data.arrCellText[i] =
+                strSub.isEmpty() ? text + "\x01\x01\x01" : QByteArray("\x01\x01\x01") + text;
+        }
+        ASSERT_TRUE(data.SaveToDatabase(nNo, strSub, false, &db));
+    }
+
+    // The reference text of a report in this file.
+    QString ref(const QString& strPlace) const { return db.path() + u'\\' + strPlace; }
+
+    CBbDataType module;
+};
