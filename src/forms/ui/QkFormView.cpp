@@ -152,8 +152,6 @@ void CQkFormView::addCommands()
     addUpdate(Cmd::FileNew, [this](CommandState& s) { s.enabled = m_edit.m_bEditable; });
 }
 
-// After every change of cells, rows or the current cell: the document hears
-// of an edit, the scroll range follows the rows, the cell comes into view.
 void CQkFormView::afterEdit()
 {
     if (m_edit.m_bModified && document() && !document()->isModified())

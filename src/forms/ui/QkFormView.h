@@ -89,9 +89,13 @@ public:
     FormEditModel m_edit;
     Database* m_pDatabase = nullptr;
     int m_nDocType = 0;
-    int m_nMouseMode = 0; // 0 idle, 1 selecting, 2 dragging a line
+    int m_nMouseMode = 0;    // 0 idle, 1 selecting, 2 dragging a line
+    bool m_bOverlay = false; // overlay printing (套打): paper gets no grid lines
 
 protected:
+    // After a change of cells, rows or the current cell: the document hears
+    // of an edit, the scroll range follows, the cell comes into view.
+    void afterEdit();
     void draw(PrintContext& dc) override;
     void onText(const QString& strText) override;
     QRect caretRect() const override;
@@ -116,7 +120,6 @@ private:
     };
 
     void addCommands();
-    void afterEdit();
     void drawSelection(QPainter& painter);
     void drawCurrentCell(QPainter& painter);
     int caretFromPoint(int nRow, int nCol, const QString& strRegion, int x);

@@ -47,7 +47,8 @@ void CQkFormView::DrawForm(PrintContext& dc)
         return;
     // A quarter millimetre on paper.
     const int nPen = bPrinting ? std::max(1, dc.HorzRes() / std::max(1, 4 * dc.HorzSizeMm())) : 1;
-    DrawGrid(painter, bPrinting, nPen);
+    if (!bPrinting || !m_bOverlay)
+        DrawGrid(painter, bPrinting, nPen);
     DrawExtras(painter, bPrinting);
     for (int nLine = 0; nLine < m_layout.m_nHeadLines; ++nLine)
         for (int i = 0; i < m_layout.GetCellCount(nLine, FormRegion::Head); ++i)

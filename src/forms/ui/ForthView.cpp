@@ -1,0 +1,283 @@
+#include "forms/ui/ForthView.h"
+
+#include "common/QkNumber.h"
+#include "common/ui/AppPrinter.h"
+#include "forms/FormCommandIds.h"
+#include "forms/FormTotals.h"
+#include "forms/QkDoc.h"
+#include "forms/ui/QkDocTemplate.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/ViewPrinting.h"
+#include "shell/ui/QkMainFrm.h"
+
+#include <QPainter>
+
+namespace {
+QColor colorOf(int nColor) // 0x00BBGGRR
+{
+    return QColor(nColor & 0xFF, (nColor >> 8) & 0xFF, (nColor >> 16) & 0xFF);
+}
+} // namespace
+
+CForthView::CForthView(QWidget* pParent) : CThirdView(pParent)
+{
+    addCommand(FormCmd::OverlayPreview, [this] { OverlayPreview(); });
+    addCommand(Cmd::FileNew, [this] { Reopen(false); });
+    addCommand(Cmd::FileOpen, [this] { Reopen(true); });
+}
+
+CQkDoc* CForthView::Doc() const
+{
+    return qobject_cast<CQkDoc*>(document());
+}
+
+void CForthView::onInitialUpdate()
+{
+    CQkDoc* pDoc = Doc();
+    if (pDoc && !m_pDatabase)
+        m_pDatabase = pDoc->m_pDb;
+    if (auto* pTemplate = pDoc ? dynamic_cast<CQkDocTemplate*>(pDoc->m_pDocType) : nullptr;
+        pTemplate && !m_pEnvironment)
+        if (auto* pMain = qobject_cast<CQkMainFrm*>(pTemplate->mainFrame()))
+            m_pEnvironment = &pMain->App().m_env;
+    CThirdView::onInitialUpdate();
+}
+
+void CForthView::InitLayout()
+{
+    CQkDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    pDoc->UpdateReadOnly();
+    m_edit.m_bEditable = !pDoc->m_bReadOnly;
+    m_layout.m_nRows = std::max(1, int(pDoc->m_arrRows.size()));
+    SetColumnWidths(pDoc->m_arrShownWidth);
+    CThirdView::InitLayout();
+}
+
+const CQkFormTemplate* CForthView::GetFormTemplate()
+{
+    CQkDoc* pDoc = Doc();
+    return pDoc ? &pDoc->m_template : nullptr;
+}
+
+void CForthView::AppendRows(int nCount)
+{
+    if (CQkDoc* pDoc = Doc())
+        pDoc->InsertRows(nCount);
+}
+
+void CForthView::GetCell(int nRow, int nCol, const QString& strRegion, QString& strText, QString& strType,
+                         int& nParam1, int& nParam2, bool)
+{
+    if (CQkDoc* pDoc = Doc())
+        pDoc->GetCell(nRow, nCol, strRegion, strText, strType, nParam1, nParam2);
+}
+
+void CForthView::SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText)
+{
+    if (CQkDoc* pDoc = Doc())
+        pDoc->SetCell(nRow, nCol, strRegion, strText);
+}
+
+void CForthView::MoveRows(int nRow, int nLastRow, int nCount)
+{
+    if (CQkDoc* pDoc = Doc())
+        pDoc->MoveRows(nRow, nLastRow, nCount);
+}
+
+void CForthView::OnCellChanged(const QString& strText, int nRow, int nCol, const QString& strRegion)
+{
+    CThirdView::OnCellChanged(strText, nRow, nCol, strRegion);
+    RedrawTotals();
+}
+
+void CForthView::DrawCell(QPainter& painter, bool bPrinting, int nRow, int nCol, const QString& strRegion)
+{
+    CQkDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    const bool bText = strRegion == FormRegion::Text;
+    const QList<QList<int>>& cells =
+        strRegion == FormRegion::Head ? pDoc->m_arrHeadCells : pDoc->m_arrFootCells;
+    if (!bText && bPrinting && m_bOverlay) {
+        const int nNote = cells.value(nRow).value(nCol, -1);
+        if (nNote >= 0 && !pDoc->m_template.m_arrNotes.value(nNote).bIsUse)
+            return;
+    }
+    if (DrawCustomCell(painter, bPrinting, nRow, nCol, strRegion))
+        return;
+    QString strText, strType;
+    int n1 = 0, n2 = 0;
+    if (!pDoc->GetCell(nRow, nCol, strRegion, strText, strType, n1, n2))
+        return;
+    if (bText) {
+        const int nIndex = pDoc->m_arrShownIndex.value(nCol, -1);
+        if (strType.startsWith(QStringLiteral("NUMBER")))
+            strText = FormatNumber(StrToDouble(strText), 0, pDoc->m_arrMinDec.value(nIndex),
+                                   pDoc->m_arrMaxDec.value(nIndex), false);
+        DrawNoteText(painter, bPrinting, nRow, nCol, strText, pDoc->m_arrAlign.value(nIndex), strRegion);
+        return;
+    }
+    const QList<FormNoteItem>* pLine = m_layout.NoteLine(strRegion, nRow);
+    const int nPosition = pLine && nCol < pLine->size() ? pLine->at(nCol).nPosition : 0;
+    DrawNoteText(painter, bPrinting, nRow, nPosition, strText, QStringLiteral("PERCENT"), strRegion);
+}
+
+void CForthView::DrawPageHeader(QPainter& painter, bool bPrinting)
+{
+    if (m_layout.m_nFormFootRows > 0)
+        DrawTotals(painter, bPrinting);
+    CThirdView::DrawPageHeader(painter, bPrinting);
+}
+
+void CForthView::DrawExtras(QPainter& painter, bool bPrinting)
+{
+    if (m_layout.m_nFormFootRows > 0)
+        CalcTotals(painter, bPrinting);
+    CThirdView::DrawExtras(painter, bPrinting);
+    if (m_layout.m_nFormFootRows > 0)
+        DrawTotalLines(painter, bPrinting);
+}
+
+void CForthView::DrawTotals(QPainter& painter, bool bPrinting)
+{
+    DrawTotalLabels(painter, bPrinting);
+    DrawTotalLines(painter, bPrinting);
+}
+
+void CForthView::DrawTotalLabels(QPainter& painter, bool bPrinting)
+{
+    CQkDoc* pDoc = Doc();
+    const int nCol = pDoc ? FormTotals::LabelColumn(*pDoc) : -1;
+    if (nCol < 0)
+        return;
+    const FormTotalsPlan plan =
+        FormTotals::Plan(m_layout.m_nRows, m_geometry.GetRowsPerPage(bPrinting), m_layout.m_nFormFootRows,
+                         m_geometry.GetScrollTop(bPrinting), bPrinting, pDoc->m_bPageSum);
+    const int nIndex = pDoc->m_arrShownIndex.value(nCol);
+    const int nWidth = pDoc->m_template.m_arrColumns.value(nIndex).nFact / 100;
+    for (const FormTotalLabel& label : FormTotals::Labels(m_layout.m_nFormFootRows, nWidth, plan.bSplit))
+        DrawTextBox(painter, bPrinting, nCol, label.nFirstRow, label.nLastRow, label.strText,
+                    FormRegion::FormFoot, QStringLiteral("MID"));
+}
+
+void CForthView::DrawTotalLines(QPainter& painter, bool bPrinting)
+{
+    CQkDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    for (int c = 0; c < pDoc->m_nShownCols; ++c)
+        if (pDoc->m_arrType.value(pDoc->m_arrShownIndex.value(c)).startsWith(QStringLiteral("NUMBER")))
+            DrawTotalLine(c, painter, bPrinting);
+}
+
+void CForthView::DrawTotalLine(int nCol, QPainter& painter, bool bPrinting)
+{
+    if ((bPrinting && m_bOverlay) || nCol < 0)
+        return;
+    painter.save();
+    painter.setPen(
+        QPen(colorOf(m_pageSet.FormLine), PenWidth(painter, bPrinting), Qt::SolidLine, Qt::FlatCap));
+    const int yT = m_geometry.GetRowLineY(0, bPrinting, FormRegion::FormFoot);
+    const int yB = m_geometry.GetRowLineY(m_layout.m_nFormFootRows, bPrinting, FormRegion::FormFoot);
+    for (int c : {nCol, nCol + 1}) {
+        const int x = m_geometry.GetColumnLineX(c, bPrinting);
+        painter.drawLine(x, yT, x, yB);
+    }
+    painter.restore();
+}
+
+void CForthView::CalcTotals(QPainter& painter, bool bPrinting)
+{
+    CQkDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    const int nFoot = m_layout.m_nFormFootRows;
+    const FormTotalsPlan plan =
+        FormTotals::Plan(m_layout.m_nRows, m_geometry.GetRowsPerPage(bPrinting), nFoot,
+                         m_geometry.GetScrollTop(bPrinting), bPrinting, pDoc->m_bPageSum);
+    const QStringList rowA = FormTotals::Row(*pDoc, plan.nFirstA, plan.nLastA);
+    if (!plan.bSplit) {
+        GetTotalValues(0, nFoot - 1, rowA, painter, bPrinting);
+        return;
+    }
+    GetTotalValues(0, 0, rowA, painter, bPrinting);
+    if (nFoot > 1)
+        GetTotalValues(1, nFoot - 1, FormTotals::Row(*pDoc, plan.nFirstB, plan.nLastB), painter, bPrinting);
+}
+
+void CForthView::GetTotalValues(int nFirstRow, int nLastRow, const QStringList& totals, QPainter& painter,
+                                bool bPrinting)
+{
+    CQkDoc* pDoc = Doc();
+    for (int c = 0; pDoc && c < pDoc->m_nShownCols; ++c) {
+        if (!FormTotals::ShowsTotal(*pDoc, c))
+            continue;
+        const int nIndex = pDoc->m_arrShownIndex.value(c);
+        const QString strText = FormatNumber(StrToDouble(totals.value(c)), 0, pDoc->m_arrMinDec.value(nIndex),
+                                             pDoc->m_arrMaxDec.value(nIndex), false);
+        DrawTextBox(painter, bPrinting, c, nFirstRow, nLastRow, strText, FormRegion::FormFoot,
+                    QStringLiteral("RIGHT"));
+    }
+}
+
+void CForthView::RedrawTotals()
+{
+    if (m_layout.m_nFormFootRows > 0)
+        viewport()->update();
+}
+
+void CForthView::ReloadData()
+{
+    CQkDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    pDoc->LoadData();
+    if (pDoc->m_arrRows.isEmpty())
+        pDoc->AppendEmptyRow();
+    m_layout.m_nRows = int(pDoc->m_arrRows.size());
+    pDoc->CalculateRows();
+    pDoc->ApplyColumnScale();
+    if (m_edit.m_cur.strRegion == FormRegion::Text && m_edit.m_cur.nRow >= m_layout.m_nRows)
+        m_edit.m_cur.nRow = m_layout.m_nRows - 1;
+    EnsureVisible();
+    ResetEditState();
+    UpdateScrollSizes();
+    viewport()->update();
+}
+
+void CForthView::Reopen(bool bOpen)
+{
+    CQkDoc* pDoc = Doc();
+    auto* pTemplate = pDoc ? dynamic_cast<CQkDocTemplate*>(pDoc->m_pDocType) : nullptr;
+    if (!pTemplate)
+        return;
+    const CQkDocEntry entry = pDoc->m_entry;
+    // A cancelled save prompt keeps the document: opening it again would
+    // leave two live documents on the same data.
+    if (!pDoc->saveModified())
+        return;
+    pDoc->closeDocument();
+    if (!entry.m_bEnabled || (!bOpen && entry.m_bNoNew))
+        return;
+    if (pTemplate->OpenEntry(entry, bOpen, true, false))
+        if (auto* pMain = qobject_cast<CQkMainFrm*>(pTemplate->mainFrame()))
+            pMain->ShowTemplateBox(false);
+}
+
+void CForthView::OverlayPreview()
+{
+    m_bOverlay = true;
+    onCommand(Cmd::FilePrintPreview);
+}
+
+void CForthView::endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview)
+{
+    CThirdView::endPrinting(dc, info, bPreview);
+    if (!bPreview)
+        return;
+    m_bOverlay = false;
+    UpdateScrollSizes();
+    viewport()->update();
+}

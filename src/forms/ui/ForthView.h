@@ -1,0 +1,55 @@
+#pragma once
+
+#include "forms/ui/ThirdView.h"
+
+class CQkDoc;
+
+// The form view bound to its CQkDoc, the base of every document view: the
+// layout, cells and template come from the document, edits go to it, and the
+// totals rows of FORMFOOT show 合计 (the sum of the rows) and, on printed
+// pages of a long document, 累计 (the running total).
+class CForthView : public CThirdView
+{
+    Q_OBJECT
+
+public:
+    explicit CForthView(QWidget* pParent = nullptr);
+
+    CQkDoc* Doc() const;
+
+    void InitLayout() override;
+    void AppendRows(int nCount) override;
+    void DrawExtras(QPainter& painter, bool bPrinting) override;
+    void DrawCell(QPainter& painter, bool bPrinting, int nRow, int nCol, const QString& strRegion) override;
+    void GetCell(int nRow, int nCol, const QString& strRegion, QString& strText, QString& strType,
+                 int& nParam1, int& nParam2, bool bEntering) override;
+    void SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText) override;
+    void MoveRows(int nRow, int nLastRow, int nCount) override;
+    void OnCellChanged(const QString& strText, int nRow, int nCol, const QString& strRegion) override;
+    void DrawPageHeader(QPainter& painter, bool bPrinting) override;
+    const CQkFormTemplate* GetFormTemplate() override;
+
+    virtual bool DrawCustomCell(QPainter&, bool /*bPrinting*/, int /*nRow*/, int /*nCol*/, const QString&)
+    {
+        return false;
+    }
+    virtual void DrawTotalLines(QPainter& painter, bool bPrinting);
+    virtual void DrawTotalLine(int nCol, QPainter& painter, bool bPrinting);
+    virtual void DrawTotals(QPainter& painter, bool bPrinting);
+    virtual void DrawTotalLabels(QPainter& painter, bool bPrinting);
+    virtual void CalcTotals(QPainter& painter, bool bPrinting);
+    virtual void GetTotalValues(int nFirstRow, int nLastRow, const QStringList& totals, QPainter& painter,
+                                bool bPrinting);
+    // After a cell edit: the totals follow on the screen.
+    void RedrawTotals();
+    void ReloadData();
+    // Closes the document and opens its entry again, new or on its data.
+    void Reopen(bool bOpen);
+    void OverlayPreview();
+
+    // PrintableView
+    void endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview) override;
+
+protected:
+    void onInitialUpdate() override;
+};

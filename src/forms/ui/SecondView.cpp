@@ -1,0 +1,339 @@
+#include "forms/ui/SecondView.h"
+
+#include "common/QkField.h"
+#include "common/QkInputType.h"
+#include "forms/FormCommandIds.h"
+#include "forms/FormPrintFields.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/Clipboard.h"
+#include "platform/ui/FontFromLogFont.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+QColor colorOf(int nColor) // 0x00BBGGRR
+{
+    return QColor(nColor & 0xFF, (nColor >> 8) & 0xFF, (nColor >> 16) & 0xFF);
+}
+
+QString clipboardText()
+{
+    auto* pApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    return pApp ? pApp->clipboard()->text() : QString();
+}
+} // namespace
+
+CSecondView::CSecondView(QWidget* pParent) : CQkFormView(pParent)
+{
+    addFormCommands();
+}
+
+void CSecondView::addFormCommands()
+{
+    addCommand(Cmd::EditSelectAll, [this] { SelectAll(); });
+    addCommand(FormCmd::PasteCells, [this] { PasteIntoCells(); });
+    addCommand(FormCmd::PasteDown, [this] { PasteDownColumn(); });
+    addCommand(FormCmd::InsertRowBefore, [this] { InsertBlankRow(false); });
+    addCommand(FormCmd::InsertRowAfter, [this] { InsertBlankRow(true); });
+    addCommand(Cmd::EditRepeat, [this] { FindNext(); });
+    addCommand(FormCmd::OverlayPrint, [this] { OverlayPrint(); });
+    addUpdate(FormCmd::PasteCells, [this](CommandState& s) {
+        s.enabled =
+            m_edit.m_bEditable && ClipboardHasText() && m_edit.m_cur.strRegion == m_edit.m_anchor.strRegion;
+    });
+    addUpdate(FormCmd::PasteDown,
+              [this](CommandState& s) { s.enabled = canEditText() && m_layout.m_nRows >= 2; });
+    addUpdate(Cmd::EditRepeat, [this](CommandState& s) { s.enabled = !m_strFind.isEmpty(); });
+    for (int nId : {int(FormCmd::InsertRowBefore), int(FormCmd::InsertRowAfter), int(Cmd::EditReplace)})
+        addUpdate(nId, [this](CommandState& s) { s.enabled = canEditText(); });
+}
+
+bool CSecondView::canEditText() const
+{
+    return m_edit.m_bEditable && m_edit.m_cur.strRegion == FormRegion::Text;
+}
+
+void CSecondView::InitLayout()
+{
+    m_bTemplateLoaded = true;
+    m_layout.m_bFullColumnLines = false;
+    if (m_template.m_arrColumns.isEmpty() && m_pDatabase) {
+        m_template.SetKey(m_pDatabase, m_nDocType, 0);
+        m_template.EnsureAndLoadHeader();
+        m_template.LoadColumns();
+        m_template.LoadTopWords();
+        m_template.LoadNotes();
+    }
+    if (m_template.m_arrColumns.isEmpty() || m_template.nTopNum < 1)
+        return;
+    m_layout.SetLayoutCounts(m_layout.m_nRows, m_template.nTopNum, m_layout.m_nFormFootRows,
+                             m_template.GetNextNoteRow(0, false), m_template.GetNextNoteRow(1, false));
+    m_layout.SetColumnWidths(QList<int>(m_template.m_arrColumns.size(), 8));
+    m_nDocType = m_template.nFlag;
+    m_pageSet.m_strFieldMode = QString::number(m_template.nForm);
+}
+
+void CSecondView::DrawExtras(QPainter& painter, bool bPrinting)
+{
+    if (!bPrinting || !m_bOverlay)
+        DrawPageHeader(painter, bPrinting);
+}
+
+void CSecondView::DrawPageHeader(QPainter& painter, bool bPrinting)
+{
+    if (!m_bTemplateLoaded || m_geometry.GetRowsPerPage(bPrinting) < 1)
+        return;
+    DrawRegionText(painter, bPrinting, 0, m_template.sFna, QStringLiteral("MID"), FormRegion::Topic);
+    for (const CQkFormHeadNote& stored : m_template.m_arrNotes) {
+        CQkFormHeadNote note = stored;
+        ResolveNoteText(note);
+        if (!note.sWords.isEmpty() && note.bIsUse)
+            DrawNoteText(painter, bPrinting, note.nRow, note.nColPecent * 10, note.sWords,
+                         QStringLiteral("PERCENT"), note.bIsTail ? FormRegion::Foot : FormRegion::Head);
+    }
+    DrawColumnHeader(painter, bPrinting, m_template);
+}
+
+int CSecondView::PenWidth(const QPainter& painter, bool bPrinting) const
+{
+    if (!bPrinting || !painter.device())
+        return 1;
+    return std::max(1, qRound(painter.device()->logicalDpiX() / 101.6));
+}
+
+void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int nPosition,
+                               const QString& strText, const QString& strKind, const QString& strRegion,
+                               int nOffset)
+{
+    const int nHeight = m_geometry.FontHeight(strRegion, bPrinting);
+    painter.save();
+    painter.setFont(FontFromLogFont(m_geometry.GetRegionFont(strRegion, bPrinting), nHeight));
+    painter.setPen(colorOf(m_geometry.GetRegionColor(strRegion)));
+    const int y = m_geometry.GetRowTop(nRow, bPrinting, strRegion) + nOffset;
+    if (strKind == QStringLiteral("PERCENT")) {
+        const int x = m_geometry.GetColumnTextX(nPosition, bPrinting, strRegion, nRow, false);
+        painter.drawText(x, y + painter.fontMetrics().ascent(), strText);
+    } else {
+        const QRect rcCell = m_geometry.GetCellRect(nRow, nPosition, strRegion, bPrinting);
+        const int nInset = m_geometry.CharWidth(strRegion, bPrinting) / 2;
+        const QRect rc(rcCell.left() + nInset, y, std::max(0, rcCell.width() - 2 * nInset - 1), nHeight);
+        Qt::Alignment align = Qt::AlignLeft;
+        if (strKind == QStringLiteral("MID"))
+            align = Qt::AlignHCenter;
+        else if (strKind == QStringLiteral("RIGHT"))
+            align = Qt::AlignRight;
+        painter.setClipRect(rc, Qt::IntersectClip);
+        painter.drawText(rc, align | Qt::AlignVCenter, strText);
+    }
+    painter.restore();
+}
+
+void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int nFirstRow, int nLastRow,
+                              const QString& strText, const QString& strRegion, const QString& strAlign)
+{
+    const int xL = m_geometry.GetColumnLineX(nCol, bPrinting),
+              xR = m_geometry.GetColumnLineX(nCol + 1, bPrinting);
+    const int yT = m_geometry.GetRowLineY(nFirstRow, bPrinting, strRegion);
+    const int yB = m_geometry.GetRowLineY(nLastRow + 1, bPrinting, strRegion);
+    const int nHeight = m_geometry.FontHeight(strRegion, bPrinting);
+    painter.save();
+    painter.setFont(FontFromLogFont(m_geometry.GetRegionFont(strRegion, bPrinting), nHeight));
+    painter.setPen(colorOf(m_geometry.GetRegionColor(strRegion)));
+    const QRect rc(xL, yT, xR - xL, yB - yT);
+    const int nSpare = rc.width() - painter.fontMetrics().horizontalAdvance(strText);
+    int x = rc.left();
+    if (nSpare > 4)
+        x = strAlign == QStringLiteral("MID")    ? rc.left() + nSpare / 2
+            : strAlign == QStringLiteral("LEFT") ? rc.left() + 2
+                                                 : rc.right() - 2 - (rc.width() - nSpare);
+    painter.setClipRect(rc, Qt::IntersectClip);
+    painter.drawText(QRect(x, rc.top(), rc.right() - x, rc.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     strText);
+    painter.restore();
+}
+
+void CSecondView::DrawColumnHeader(QPainter& painter, bool bPrinting, const CQkFormTemplate& tmpl)
+{
+    const int nHeight = m_geometry.FontHeight(FormRegion::FormHead, bPrinting);
+    painter.save();
+    painter.setPen(
+        QPen(colorOf(m_pageSet.FormLine), PenWidth(painter, bPrinting), Qt::SolidLine, Qt::FlatCap));
+    for (const CQkFormTopWord& block : tmpl.m_arrTopWords) {
+        const int l = m_geometry.GetColumnLineX(block.nCol1 - 1, bPrinting);
+        const int r = m_geometry.GetColumnLineX(block.nCol2, bPrinting);
+        const int t = m_geometry.GetRowLineY(block.nRow1 - 1, bPrinting, FormRegion::FormHead);
+        const int b = m_geometry.GetRowLineY(block.nRow2, bPrinting, FormRegion::FormHead);
+        if (l > 0)
+            painter.drawLine(l, t, l, b);
+        if (t > 0)
+            painter.drawLine(l, t, r, t);
+        painter.save();
+        painter.setFont(FontFromLogFont(m_geometry.GetRegionFont(FormRegion::FormHead, bPrinting), nHeight));
+        painter.setPen(colorOf(m_geometry.GetRegionColor(FormRegion::FormHead)));
+        DrawBlockText(painter, QRect(l, t, r - l, b - t), block.sWords, nHeight);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+void CSecondView::DrawBlockText(QPainter& painter, const QRect& rc, const QString& strText, int h)
+{
+    const QStringList lines = FormPrintFields::SplitBlockText(strText);
+    const int n = int(lines.size());
+    const int nPad = n * h <= rc.height() ? (rc.height() - n * h) / (2 * n) : 0;
+    const int nPitch = h + 2 * nPad;
+    for (int i = 0; i < n; ++i) {
+        const QRect strip(rc.left(), rc.top() + i * nPitch, rc.width(), nPitch);
+        painter.save();
+        painter.setClipRect(strip, Qt::IntersectClip);
+        painter.drawText(QRect(strip.left(), strip.top() + nPad, strip.width(), h),
+                         Qt::AlignHCenter | Qt::AlignTop, lines[i]);
+        painter.restore();
+    }
+}
+
+void CSecondView::SelectAll()
+{
+    m_edit.SelectRowColumnAll(0, 0, QStringLiteral("FORMHEADL"));
+    afterEdit();
+}
+
+bool CSecondView::acceptsText(int nRow, int nCol, const QString& strText)
+{
+    if (!CanEditCell(nRow, nCol, FormRegion::Text))
+        return false;
+    QString strOld, strType;
+    int n1 = 0, n2 = 0;
+    GetCell(nRow, nCol, FormRegion::Text, strOld, strType, n1, n2, false);
+    return ValidateInputText(strText, QString(), 0, strType, n1, n2);
+}
+
+void CSecondView::finishBulkEdit()
+{
+    m_edit.m_cur.nPos = m_edit.m_anchor.nPos = 0;
+    m_edit.m_bModified = true;
+    afterEdit();
+}
+
+void CSecondView::PasteIntoCells()
+{
+    if (!m_edit.m_bEditable || m_edit.m_cur.strRegion != m_edit.m_anchor.strRegion)
+        return;
+    const QString strText = clipboardText();
+    int nRows = 0, nCols = 0;
+    GetTableTextSize(strText, nRows, nCols);
+    if (nRows != 1 || nCols != 1)
+        return;
+    const QString strRegion = m_edit.m_cur.strRegion;
+    for (int r = m_edit.BlockTop(); r <= m_edit.BlockBottom(); ++r)
+        for (int c = m_edit.BlockLeft(); c <= m_edit.BlockRight(); ++c) {
+            if (strRegion != FormRegion::Text || !acceptsText(r, c, strText))
+                continue;
+            SetCell(r, c, strRegion, strText);
+            OnCellChanged(strText, r, c, strRegion);
+        }
+    finishBulkEdit();
+}
+
+void CSecondView::PasteDownColumn()
+{
+    if (!canEditText() || m_layout.m_nRows < 2)
+        return;
+    const int nCol = m_edit.m_cur.nCol;
+    const QString strText = m_edit.CurrentText();
+    for (int r = 0; r < m_layout.m_nRows; ++r) {
+        bool bHasData = false;
+        for (int c = 0; c < m_layout.m_nCols && !bHasData; ++c)
+            bHasData = !m_edit.CellText(r, c, FormRegion::Text).isEmpty();
+        if (!bHasData || !acceptsText(r, nCol, strText))
+            continue;
+        SetCell(r, nCol, FormRegion::Text, strText);
+        OnCellChanged(strText, r, nCol, FormRegion::Text);
+    }
+    finishBulkEdit();
+}
+
+void CSecondView::InsertBlankRow(bool bAfter)
+{
+    if (!CanAddRows() || !canEditText())
+        return;
+    AppendRows(1);
+    MoveRows(m_edit.m_cur.nRow + (bAfter ? 1 : 0), m_layout.m_nRows - 1, 1);
+    ++m_layout.m_nRows;
+    if (bAfter)
+        ++m_edit.m_cur.nRow;
+    m_edit.ForgetUndo();
+    ResetEditState();
+    m_edit.m_bModified = true;
+    afterEdit();
+}
+
+void CSecondView::goToMatch(int nRow, int nCol)
+{
+    SetCurrentCell(nRow, nCol, 0, FormRegion::Text);
+    EnsureVisible();
+    viewport()->update();
+}
+
+bool CSecondView::Find(const QString& strFind, bool bWholeCell)
+{
+    m_strFind = strFind;
+    m_bWholeCell = bWholeCell;
+    m_searchRange = FormSearch::RangeOf(m_edit, m_layout);
+    const bool bSelection = m_edit.m_anchor.strRegion == FormRegion::Text &&
+                            m_edit.m_cur.strRegion == FormRegion::Text &&
+                            !m_edit.m_anchor.SameCell(m_edit.m_cur);
+    int nRow = bSelection ? m_searchRange.nTop : m_edit.m_cur.nRow;
+    int nCol = bSelection ? m_searchRange.nLeft : m_edit.m_cur.nCol;
+    if (!bSelection && m_edit.m_cur.strRegion != FormRegion::Text)
+        nRow = nCol = -1;
+    if (!FormSearch::FindNext(*this, m_layout, m_searchRange, nRow, nCol, m_strFind, m_bWholeCell,
+                              bSelection))
+        return false;
+    goToMatch(nRow, nCol);
+    return true;
+}
+
+bool CSecondView::FindNext()
+{
+    int nRow = m_edit.m_cur.strRegion == FormRegion::Text ? m_edit.m_cur.nRow : -1;
+    int nCol = m_edit.m_cur.nCol;
+    if (!FormSearch::FindNext(*this, m_layout, m_searchRange, nRow, nCol, m_strFind, m_bWholeCell, false))
+        return false;
+    goToMatch(nRow, nCol);
+    return true;
+}
+
+int CSecondView::Replace(const QString& strFind, const QString& strWith, bool bWholeCell)
+{
+    m_strReplaceFind = strFind;
+    m_strReplaceWith = strWith;
+    m_bWholeCell = bWholeCell;
+    m_searchRange = FormSearch::RangeOf(m_edit, m_layout);
+    const int nChanged = FormSearch::ReplaceAll(*this, m_layout, m_searchRange, strFind, strWith, bWholeCell);
+    if (nChanged > 0)
+        finishBulkEdit();
+    return nChanged;
+}
+
+void CSecondView::OverlayPrint()
+{
+    m_bOverlay = true;
+    onCommand(Cmd::FilePrint);
+    m_bOverlay = false;
+    viewport()->update();
+}
+
+void CSecondView::keyPressEvent(QKeyEvent* pEvent)
+{
+    const bool bEnter = pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter;
+    if (m_bEnterAsDown && bEnter && pEvent->modifiers() == Qt::NoModifier) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        CQkFormView::keyPressEvent(&down);
+        return;
+    }
+    CQkFormView::keyPressEvent(pEvent);
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "forms/FormSearch.h"
+#include "forms/QkFormTemplate.h"
+#include "forms/ui/QkFormView.h"
+
+// The grid laid out from a stored form template: the title, the head and foot
+// notes at a per cent of the usable width, the multi-row column header of
+// the template's header blocks, and the editing commands of a form (select
+// all, paste into several cells, paste down the column, blank rows, find
+// next, overlay printing).
+class CSecondView : public CQkFormView
+{
+    Q_OBJECT
+
+public:
+    explicit CSecondView(QWidget* pParent = nullptr);
+
+    void InitLayout() override;
+    void DrawExtras(QPainter& painter, bool bPrinting) override;
+    // The page header: title, notes and column header.
+    virtual void DrawPageHeader(QPainter& painter, bool bPrinting);
+    // A derived view's last word on a note's text before it is drawn.
+    virtual void ResolveNoteText(CQkFormHeadNote&) {}
+
+    // Kind "PERCENT": the text at nPosition thousandths of the usable width
+    // of line nRow, unclipped. Any other kind is the alignment ("MID",
+    // "RIGHT", else left) inside the cell (nRow, nPosition) of the region.
+    void DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int nPosition, const QString& strText,
+                      const QString& strKind, const QString& strRegion, int nOffset = 0);
+    // strText over columns nCol's cell from row nFirstRow to nLastRow.
+    void DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int nFirstRow, int nLastRow,
+                     const QString& strText, const QString& strRegion, const QString& strAlign);
+    void DrawColumnHeader(QPainter& painter, bool bPrinting, const CQkFormTemplate& tmpl);
+    void DrawBlockText(QPainter& painter, const QRect& rc, const QString& strText, int nLineHeight);
+    int PenWidth(const QPainter& painter, bool bPrinting) const; // a quarter millimetre
+
+    void SelectAll();
+    void PasteIntoCells();
+    void PasteDownColumn();
+    void InsertBlankRow(bool bAfter);
+    // Find with the texts set: stores the range and walks it (the current
+    // cell is examined only inside a selection). True on a match.
+    bool Find(const QString& strFind, bool bWholeCell);
+    bool FindNext();
+    // Replace with the texts set; the number of cells changed.
+    int Replace(const QString& strFind, const QString& strWith, bool bWholeCell);
+    void OverlayPrint();
+
+    bool m_bTemplateLoaded = false;
+    bool m_bEnterAsDown = false;
+    bool m_bPrintDirect = false;
+    CQkFormTemplate m_template;
+    QString m_strFind;
+    QString m_strReplaceFind;
+    QString m_strReplaceWith;
+    bool m_bWholeCell = false;
+    FormSearchRange m_searchRange;
+
+protected:
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
+private:
+    void addFormCommands();
+    bool canEditText() const;
+    bool acceptsText(int nRow, int nCol, const QString& strText);
+    void finishBulkEdit();
+    void goToMatch(int nRow, int nCol);
+};

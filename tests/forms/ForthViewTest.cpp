@@ -1,0 +1,199 @@
+#include "FormsFixture.h"
+
+#include "forms/QkDoc.h"
+#include "forms/QkDocType.h"
+#include "forms/ui/ForthView.h"
+#include "platform/MessageRecorder.h"
+#include "platform/PrintInfo.h"
+#include "platform/ui/PrintContext.h"
+#include "platform/ui/Printers.h"
+#include "platform/ui/ViewPrinting.h"
+
+#include "support/PdfText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPrinter>
+#include <QRegularExpression>
+
+namespace {
+// A document of a name column and an amount column, rows set by the test.
+class AmountDoc : public CQkDoc
+{
+public:
+    void InitTemplateHeader(CQkFormTemplate* t) override
+    {
+        t->sFna = "工资明细表";
+        t->nTopNum = 2;
+        t->nOpen = 1;
+    }
+    void CreateDefaultColumns(CQkFormTemplate* t) override
+    {
+        for (const auto& [text, width] : columns) {
+            CQkFormColumn column;
+            column.Set(100, width * 100 + width, 0, 2, text);
+            t->m_arrColumns.append(column);
+        }
+        CQkDoc::CreateDefaultColumns(t);
+    }
+    void CreateDefaultNotes(CQkFormTemplate* t) override { t->m_arrNotes = notes; }
+    bool IsReadOnly() override { return false; }
+
+    QList<QPair<QString, int>> columns{{"姓名/STRING/LEFT", 10}, {"金额/NUMBER/RIGHT", 10}};
+    QList<CQkFormHeadNote> notes;
+};
+
+// The document-bound view with a FORMFOOT of nFoot rows.
+class TotalsView : public CForthView
+{
+public:
+    int nFoot = 2;
+    void InitLayout() override
+    {
+        m_layout.m_nFormFootRows = nFoot;
+        CForthView::InitLayout();
+    }
+};
+} // namespace
+
+class ForthViewTest : public FormsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        ASSERT_TRUE(CreateDatabase(&paramDb, dir.file("vodi.pst")));
+        paramDb.execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
+        type.m_nModule = 6;
+        type.AddEntry(0, "测试文档", "", false, "0601", 130, false);
+    }
+
+    // Opens doc with nRows rows: name "人i", amount i (from 1).
+    void open(AmountDoc& doc, int nRows)
+    {
+        ASSERT_TRUE(doc.BeginOpen(&type, type.m_arrEntries[0], false, false, &db, &paramDb));
+        doc.FillData();
+        doc.m_arrRows.clear();
+        for (int i = 1; i <= nRows; ++i)
+            doc.m_arrRows.append({"人" + QString::number(i), QString::number(i)});
+    }
+
+    void attach(TotalsView& view, AmountDoc& doc)
+    {
+        view.setDocument(&doc);
+        view.resize(900, 600);
+        view.InitMembers(&db);
+        view.m_pageSet.PageRow = 60; // about 20 rows on a page
+    }
+
+    // Prints pages nFrom to nTo of view into a PDF; its pages' texts.
+    QStringList print(TotalsView& view, int nFrom = 1, int nTo = 65535)
+    {
+        const QString strFile = dir.file(QString("p%1.pdf").arg(++nPrints));
+        QPrinter printer(QPrinter::HighResolution);
+        SetPdfOutput(printer, strFile);
+        PrintInfo info;
+        info.m_pPrinter = &printer;
+        if (!view.preparePrinting(info))
+            return {};
+        NormalisePageRange(info);
+        info.m_nFromPage = nFrom;
+        info.m_nToPage = std::min(nTo, info.m_nMaxPage);
+        PrintContext dc(&printer);
+        if (!dc.Begin() || !PrintPages(view, dc, info) || !dc.End())
+            return {};
+        return PdfPages(strFile);
+    }
+
+    // A totals label ("合" or "累", blanks, "计") followed by its amount.
+    static QRegularExpression label(const QString& strFirst, const QString& strAmount)
+    {
+        return QRegularExpression(strFirst + "\\s+计\\s+" + strAmount + "\\b");
+    }
+
+    static int rowsPerPage(TotalsView& view)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        PrintInfo info;
+        info.m_pPrinter = &printer;
+        return view.preparePrinting(info) ? view.m_geometry.GetRowsPerPage(true) : 0;
+    }
+
+    static int sum(int nFrom, int nTo) { return (nFrom + nTo) * (nTo - nFrom + 1) / 2; }
+
+    Database paramDb;
+    CQkDocType type{170, false};
+    int nPrints = 0;
+};
+
+TEST_F(ForthViewTest, PrintedTotalsOfPageAndRunningTotal)
+{
+    AmountDoc doc;
+    open(doc, 50);
+    TotalsView view;
+    attach(view, doc);
+    int k = rowsPerPage(view);
+    ASSERT_GT(k, 1);
+    ASSERT_LT(k, 25);
+    QString page2 = QString::number(sum(k + 1, 2 * k)), running = QString::number(sum(1, 2 * k));
+
+    QStringList pages = print(view);
+    ASSERT_GE(pages.size(), 3);
+    EXPECT_TRUE(pages[1].contains(label("合", page2))) << pages[1].toStdString();
+    EXPECT_TRUE(pages[1].contains(label("累", running)));
+    EXPECT_TRUE(pages[0].contains("工资明细表"));
+
+    view.nFoot = 1;
+    view.InitMembers(&db);
+    view.m_pageSet.PageRow = 60;
+    k = rowsPerPage(view);
+    running = QString::number(sum(1, 2 * k));
+    pages = print(view, 2, 2);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(label("累", running))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains("合"));
+
+    view.nFoot = 2;
+    doc.m_bPageSum = true;
+    view.InitMembers(&db);
+    view.m_pageSet.PageRow = 60;
+    k = rowsPerPage(view);
+    page2 = QString::number(sum(k + 1, 2 * k));
+    running = QString::number(sum(1, 2 * k));
+    pages = print(view, 2, 2);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(label("合", page2))) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains("累"));
+    EXPECT_FALSE(pages[0].contains(running));
+    view.setDocument(nullptr);
+}
+
+TEST_F(ForthViewTest, OddAndEvenPages)
+{
+    AmountDoc doc;
+    TotalsView view;
+    view.nFoot = 0;
+    doc.notes.resize(1);
+    doc.notes[0].Set(1, 0, 50, 1, 0, "页码", "");
+    open(doc, 100);
+    attach(view, doc);
+    ASSERT_LE(rowsPerPage(view), 25);
+    const auto printed = [&](int nFrom, int nTo) {
+        QStringList numbers;
+        static const QRegularExpression pageNo("第\\s*(\\d+)\\s*页");
+        for (const QString& page : print(view, nFrom, nTo)) // a run that prints nothing leaves a blank sheet
+            if (const auto match = pageNo.match(page); match.hasMatch())
+                numbers.append(match.captured(1));
+        return numbers;
+    };
+    view.onCommand(43412);
+    EXPECT_EQ(printed(1, 5), QStringList({"1", "3", "5"}));
+    EXPECT_EQ(printed(2, 5), QStringList({"3", "5"}));
+    view.onCommand(43413);
+    EXPECT_EQ(printed(1, 5), QStringList({"2", "4"}));
+    EXPECT_EQ(printed(1, 1), QStringList());
+    view.onCommand(43412);
+    view.onCommand(43412);
+    EXPECT_EQ(printed(1, 3), QStringList({"1", "2", "3"}));
+    view.setDocument(nullptr);
+}
