@@ -10,6 +10,7 @@ enum : int
     InsertRowBefore = 43403, // 在当前行前插入空行
     InsertRowAfter = 43404,  // 在当前行后插入空行
     DocProperties = 43405,   // 文档属性
+    Defaults = 43406,        // 取默认值 of the properties sheet's lists
     AddTemplate = 43407,     // 增加文档模板
     OverlayPreview = 43408,  // 套打预览
     ExportStructure = 43410, // 卸出文档结构

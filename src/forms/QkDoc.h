@@ -100,6 +100,15 @@ public:
         return false;
     }
     virtual bool CanShowProperties() { return true; }
+    // The document's veto on a change the properties sheet is about to store
+    // (nPhase 1): nWhat -1 anything, 0 columns, 1 header blocks, 2 notes
+    // (nIndex the first item that differs, -1 when the counts differ),
+    // 3 title, 4 header rows, 5 template number, 6 per-page-sum flag.
+    virtual bool CanChangeTemplate(int /*nPhase*/, int /*nWhat*/, int /*nIndex*/, CQkFormTemplate* /*pOld*/,
+                                   CQkFormTemplate* /*pEdit*/)
+    {
+        return true;
+    }
     // Region "TEXT": a body cell by shown column; "HEAD" a head-line cell;
     // any other region ("FOOT", "TAIL") a foot-line cell. False outside.
     virtual bool GetCell(int nRow, int nCol, const QString& strRegion, QString& strText, QString& strType,

@@ -6,8 +6,11 @@
 #include "platform/CommandIds.h"
 #include "shell/ShellCommandIds.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QStandardItemModel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 TEST_F(FormUiTest, OpenAndNewRunTheHooksInTheFixedOrderAndAreLogged)
@@ -144,6 +147,11 @@ TEST_F(FormUiTest, NewOpenAndPropertiesActOnOneEnabledSelectedEntryOnly)
     payrollUi->OnDocumentProperties();
     EXPECT_TRUE(HookCalls().isEmpty());
     select({0});
+    // The sheet is modal: it is cancelled once it shows.
+    QTimer::singleShot(0, [] {
+        if (auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            pDlg->reject();
+    });
     payrollUi->OnDocumentProperties();
     FlushEvents();
     EXPECT_EQ(HookCalls(), QStringList({"LoadParameters", "LoadFormTemplate"}))

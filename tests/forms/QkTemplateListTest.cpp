@@ -125,7 +125,7 @@ TEST_F(QkTemplateListTest, TheContextMenuCarriesTheTemplateCommands)
 
     EXPECT_TRUE(state["增加文档模板(&A)"]);
     EXPECT_FALSE(state["删除(&R)\tDelete"]) << "a built-in entry cannot be deleted";
-    EXPECT_FALSE(state["文档属性 ..."]) << "no properties sheet yet";
+    EXPECT_TRUE(state["文档属性 ..."]);
     EXPECT_FALSE(state["卸出文档结构 ..."]);
     EXPECT_TRUE(state["关闭文档模板框(&X)"]);
 

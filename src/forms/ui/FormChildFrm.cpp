@@ -2,6 +2,7 @@
 
 #include "common/QkCommandIds.h"
 #include "forms/FormCommandIds.h"
+#include "forms/QkDoc.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
 #include "shell/QkApp.h"
@@ -121,7 +122,22 @@ QList<ShortcutItem> shortcuts()
 }
 } // namespace
 
-CFormChildFrm::CFormChildFrm(QWidget* pParent) : CQkChildFrm(pParent) {}
+CFormChildFrm::CFormChildFrm(QWidget* pParent) : CQkChildFrm(pParent)
+{
+    addCommand(FormCmd::DocProperties, [this] { OnDocProperties(); });
+    addUpdate(FormCmd::DocProperties, [this](CommandState& state) {
+        auto* pDoc = qobject_cast<CQkDoc*>(document());
+        state.enabled = pDoc && pDoc->m_template.nTopNum != 0;
+    });
+}
+
+void CFormChildFrm::OnDocProperties()
+{
+    auto* pDoc = qobject_cast<CQkDoc*>(document());
+    auto* pType = qobject_cast<CQkDocTemplate*>(docTemplate());
+    if (pDoc && pType)
+        pType->ShowProperties(pDoc);
+}
 
 void CFormChildFrm::DeclareCommands(CQkDocTemplate& type)
 {

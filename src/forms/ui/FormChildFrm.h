@@ -13,7 +13,8 @@ class QLabel;
 // The menus and keys a form document type brings (文件, 编辑, 查看, 窗口,
 // 帮助 and the shortcuts) are declared once per type by DeclareCommands; the
 // main window merges them by role while one of the type's windows is
-// active, so a second window adds nothing. 设置 stays the main window's: the
+// active, so a second window adds nothing. 文档属性 (43405) runs the
+// document-properties sheet on the window's document. 设置 stays the main window's: the
 // selected module's settings, absent for a module without any.
 class CFormChildFrm : public CQkChildFrm
 {
@@ -27,6 +28,8 @@ public:
     static void DeclareCommands(CQkDocTemplate& type);
 
     QLabel* OperatorPane() const { return m_pOperatorPane; }
+    // 43405 文档属性: the properties sheet on the window's document.
+    void OnDocProperties();
 
 protected:
     void createBars(DocumentTemplate* pTemplate) override;

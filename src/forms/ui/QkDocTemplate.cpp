@@ -4,6 +4,7 @@
 #include "forms/QkDoc.h"
 #include "forms/ui/FormChildFrm.h"
 #include "forms/ui/FormDataTypeUi.h"
+#include "forms/ui/QkPublicSheet.h"
 #include "platform/Message.h"
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
@@ -67,6 +68,8 @@ CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMa
     if (!bProperties)
         return OpenDocument(pDoc, bMakeVisible);
     // The properties sheet works on the prepared document, which is never shown.
+    if (pDoc->CanShowProperties())
+        ShowProperties(pDoc);
     delete pDoc;
     return nullptr;
 }
@@ -93,14 +96,32 @@ CQkDoc* CQkDocTemplate::OpenDocument(CQkDoc* pDoc, bool bMakeVisible)
     return pDoc;
 }
 
+CFormDataTypeUi* CQkDocTemplate::ModuleUi() const
+{
+    CQkMainFrm* pMain = qkFrame();
+    if (!pMain)
+        return nullptr;
+    for (CQkDataTypeUi* pUi : pMain->ModuleUis())
+        if (auto* pForm = dynamic_cast<CFormDataTypeUi*>(pUi); pForm && pUi->DataType().m_nType == m_nModule)
+            return pForm;
+    return nullptr;
+}
+
+void CQkDocTemplate::ShowProperties(CQkDoc* pDoc)
+{
+    CQkMainFrm* pMain = qkFrame();
+    CQkPublicSheet sheet(pDoc, QStringLiteral("文档属性"), ModuleUi(),
+                         pMain ? &pMain->App().m_placements : nullptr, pMain);
+    sheet.exec();
+}
+
 void CQkDocTemplate::OnFrameClosed()
 {
     CQkMainFrm* pMain = qkFrame();
     if (!pMain)
         return;
-    for (CQkDataTypeUi* pUi : pMain->ModuleUis())
-        if (auto* pForm = dynamic_cast<CFormDataTypeUi*>(pUi); pForm && pUi->DataType().m_nType == m_nModule)
-            pForm->RefreshKeepingSelection();
+    if (CFormDataTypeUi* pForm = ModuleUi())
+        pForm->RefreshKeepingSelection();
     if (hasDocumentWindows(pMain))
         return;
     pMain->ToolBar()->show();

@@ -3,6 +3,7 @@
 #include "forms/QkDocType.h"
 #include "platform/ui/DocumentTemplate.h"
 
+class CFormDataTypeUi;
 class CQkDoc;
 class CQkMainFrm;
 
@@ -35,9 +36,9 @@ public:
     }
 
     // Opens a document for entry: new or on existing data (bOpen); with
-    // bProperties the document is only prepared for the properties sheet and
-    // discarded. The document, or null when none was opened (refused,
-    // failed, or only the properties were wanted).
+    // bProperties the document is only prepared for the properties sheet,
+    // which runs on it unless the document refuses, and is discarded. The document, or null when none was
+    // opened (refused, failed, or only the properties were wanted).
     CQkDoc* OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMakeVisible, bool bProperties);
     // The steps after BeginOpen, for the new or opened document pDoc says
     // (m_bOpen): frame, data, bars, log. Null when the document refused
@@ -46,6 +47,10 @@ public:
     // One of its windows has closed: the module's list is refilled, and with
     // the last document window gone the main window's bars come back.
     void OnFrameClosed();
+    // Runs the document-properties sheet "文档属性" on pDoc modally.
+    void ShowProperties(CQkDoc* pDoc);
+    // The widget side of the type's module; null when it has none.
+    CFormDataTypeUi* ModuleUi() const;
 
     int m_nIDResource; // frame menu, tool bar and shortcuts
 

@@ -38,6 +38,7 @@ CQkTemplateList::CQkTemplateList(CFormDataTypeUi& module, QWidget* pParent)
 {
     setObjectName(QStringLiteral("1301"));
     addCommand(FormCmd::AddTemplate, [this] { OnAddTemplate(); });
+    addCommand(FormCmd::DocProperties, [this] { m_module.OnDocumentProperties(); });
     addCommand(ShellCmd::TemplateBox, [this] { OnToggleTemplateBox(); });
     addCommand(ShellCmd::RenameModule, [this] { m_module.Frame()->TemplateBox()->OnRenameModule(); });
 }

@@ -1,0 +1,305 @@
+#include "FormUiFixture.h"
+
+#include "common/QkCommandIds.h"
+#include "common/ui/QkClipboard.h"
+#include "common/ui/QkEdit.h"
+#include "forms/FormCommandIds.h"
+#include "forms/ui/ColumnEditDlg.h"
+#include "forms/ui/ColumnListCtrl.h"
+#include "forms/ui/HeadNoteListCtrl.h"
+#include "forms/ui/HeaderCellEditDlg.h"
+#include "forms/ui/NoteEditDlg.h"
+#include "forms/ui/QkPublicPage1.h"
+#include "forms/ui/QkPublicSheet.h"
+#include "forms/ui/TopWordListCtrl.h"
+#include "platform/CommandIds.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTimer>
+
+namespace {
+// A document whose column of data field 5 is always shown by its rule and
+// whose default note "单位" has an edit box of 12 characters.
+class RuleDoc : public CQkDoc
+{
+public:
+    int GetColumnUse(CQkFormTemplate* t, int nIndex) override
+    {
+        return t->m_arrColumns[nIndex].KindCode() == 5 ? 1 : 2;
+    }
+    void CreateDefaultNotes(CQkFormTemplate* t) override
+    {
+        CQkFormHeadNote note;
+        note.Set(0, 0, 1200, 1, 1, "单位", "系统生成");
+        t->m_arrNotes = {note};
+    }
+};
+
+// Runs fn on the modal dialog once the event loop shows it.
+template <class Dialog> void onModal(std::function<void(Dialog*)> fn)
+{
+    QTimer::singleShot(0, [fn] {
+        if (auto* pDlg = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+            fn(pDlg);
+    });
+}
+} // namespace
+
+class DocPropertiesSheetTest : public FormUiTest
+{
+protected:
+    Database* yearDb() { return app.m_env.GetDatabase(); }
+
+    // Template (170, 0): three shown columns, the first bound to data field
+    // 5, two header rows covered by six blocks, one system note.
+    CQkFormTemplate storedTemplate()
+    {
+        CQkFormTemplate t;
+        t.SetKey(yearDb(), 170, 0);
+        t.sFna = "工资表";
+        t.nOpen = 1;
+        t.nTopNum = 2;
+        const char* texts[] = {"基本工资/NUMBER/RIGHT/10/0/", "应发/NUMBER/RIGHT/11/0/#c1",
+                               "备注/MDBSTRING/LEFT"};
+        for (int i = 0; i < 3; ++i) {
+            CQkFormColumn column;
+            column.Set(i == 0 ? 105 : 100, 1010, 0, 2, texts[i]);
+            t.m_arrColumns.append(column);
+            for (int nRow = 1; nRow <= 2; ++nRow) {
+                CQkFormTopWord block;
+                block.Set(i + 1, nRow, i + 1, nRow, QString("块%1%2").arg(i + 1).arg(nRow));
+                t.m_arrTopWords.append(block);
+            }
+        }
+        CQkFormHeadNote note;
+        note.Set(0, 0, 1005, 1, 1, "单位", "系统生成");
+        t.m_arrNotes = {note};
+        return t;
+    }
+
+    void storeTemplate()
+    {
+        CQkFormTemplate t = storedTemplate();
+        ASSERT_TRUE(t.Save());
+        list()->Refresh();
+    }
+
+    // A document of (170, 0) as the properties sheet gets it.
+    void prepare(RuleDoc& doc)
+    {
+        doc.m_pDb = yearDb();
+        doc.m_nFlag = 170;
+        doc.m_pDocType = payrollUi->sheets;
+        doc.m_template = storedTemplate();
+    }
+
+    int logCount() { return QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkLog"); }
+};
+
+TEST_F(DocPropertiesSheetTest, PropertiesFromTheTemplateListShowTheSheetOnAnUnshownDocument)
+{
+    storeTemplate();
+    select({0});
+    int nRefills = 0;
+    QObject::connect(list()->model(), &QStandardItemModel::rowsRemoved, [&nRefills] { ++nRefills; });
+    const int nLogs = logCount();
+    bool bShown = false;
+    onModal<CQkPublicSheet>([&](CQkPublicSheet* pSheet) {
+        bShown = true;
+        EXPECT_EQ(pSheet->windowTitle(), "文档属性");
+        EXPECT_EQ(pSheet->m_pPage1->m_pTitle->text(), "工资表");
+        EXPECT_FALSE(pSheet->m_pPage1->m_pNumber->isEnabled());
+        EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+        pSheet->m_pOk->click();
+    });
+    ASSERT_TRUE(list()->onCommand(FormCmd::DocProperties));
+    EXPECT_TRUE(bShown);
+    EXPECT_EQ(nRefills, 0);
+    EXPECT_EQ(logCount(), nLogs);
+    EXPECT_TRUE(frame->IsTemplateBoxVisible());
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.last().toStdString();
+}
+
+TEST_F(DocPropertiesSheetTest, RenumberingAnAddedTemplateSelectsItsNewEntry)
+{
+    storeTemplate();
+    select({0});
+    ASSERT_TRUE(list()->onCommand(FormCmd::AddTemplate));
+    const int nAdded = payrollUi->GetEntryPosition(170, 1);
+    ASSERT_GE(nAdded, 0);
+    select({nAdded});
+    onModal<CQkPublicSheet>([](CQkPublicSheet* pSheet) {
+        EXPECT_TRUE(pSheet->m_pPage1->m_pNumber->isEnabled());
+        pSheet->m_pPage1->m_pNumber->setText("0");
+        pSheet->m_pOk->click();
+        // 0 is taken: the sheet stays, the number has the focus.
+        EXPECT_TRUE(pSheet->isVisible());
+        pSheet->m_pPage1->m_pNumber->setText("9");
+        pSheet->m_pOk->click();
+    });
+    list()->onCommand(FormCmd::DocProperties);
+    EXPECT_EQ(rec.texts(), QStringList({"文档模板的序号已被使用，返回修改！"}));
+    EXPECT_TRUE(CQkFormTemplate::IsStored(yearDb(), 170, 9));
+    EXPECT_FALSE(CQkFormTemplate::IsStored(yearDb(), 170, 1));
+    const int nNew = payrollUi->GetEntryPosition(170, 9);
+    ASSERT_GE(nNew, 0);
+    EXPECT_EQ(list()->SelectedRows(), QList<int>({nNew}));
+}
+
+TEST_F(DocPropertiesSheetTest, TheFormWindowOpensTheSheetOnItsDocument)
+{
+    storeTemplate();
+    select({0});
+    payrollUi->OnFileOpen();
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    bool bShown = false;
+    onModal<CQkPublicSheet>([&bShown](CQkPublicSheet* pSheet) {
+        bShown = true;
+        pSheet->m_pCancel->click();
+    });
+    EXPECT_TRUE(frame->executeCommand(FormCmd::DocProperties));
+    EXPECT_TRUE(bShown);
+}
+
+TEST_F(DocPropertiesSheetTest, ColumnsTheDocumentShowsCannotBeHiddenNorDeleted)
+{
+    RuleDoc doc;
+    prepare(doc);
+    CQkFormTemplate t = doc.m_template;
+    CColumnListCtrl columns(&doc, &t, nullptr, nullptr);
+    QStandardItem* pBound = columns.model()->item(0, 0);
+    pBound->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(columns.GetItemCheck(0));
+    EXPECT_EQ(t.m_arrColumns[0].nType, 105);
+    columns.model()->item(2, 0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(t.m_arrColumns[2].nType, 0);
+
+    columns.SelectOnly(0);
+    EXPECT_FALSE(columns.IsCommandEnabled(QkCmd::DeleteItem));
+    EXPECT_TRUE(columns.IsCommandEnabled(QkCmd::ModifyItem));
+    columns.SelectOnly(2);
+    EXPECT_TRUE(columns.IsCommandEnabled(QkCmd::DeleteItem));
+    columns.OnDeleteItem();
+    EXPECT_EQ(t.m_arrColumns.size(), 2);
+}
+
+TEST_F(DocPropertiesSheetTest, TheColumnDialogChecksAndStoresTheColumn)
+{
+    RuleDoc doc;
+    prepare(doc);
+    CQkFormTemplate t = doc.m_template;
+    {
+        CColumnEditDlg dlg(&doc, &t, 1, false, nullptr);
+        dlg.m_pText->click();
+        for (QWidget* pControl : {static_cast<QWidget*>(dlg.m_pLess), static_cast<QWidget*>(dlg.m_pMore),
+                                  static_cast<QWidget*>(dlg.m_pScale), static_cast<QWidget*>(dlg.m_pTotals)})
+            EXPECT_FALSE(pControl->isEnabled());
+        dlg.m_pCaption->setText("  ");
+        dlg.accept();
+        EXPECT_EQ(rec.last(), "栏名不能为空，重输！");
+        dlg.m_pCaption->setText("应发合计");
+        dlg.m_pNumber->click();
+        dlg.m_pLess->setValue(3);
+        dlg.m_pMore->setValue(1);
+        dlg.accept();
+        EXPECT_EQ(rec.last(), "最多保留小数位数不合适！");
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        dlg.m_pText->click();
+        dlg.m_pMore->setValue(3);
+        dlg.m_pPosition->setValue(3);
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.m_nPosition, 3);
+    }
+    EXPECT_EQ(t.m_arrColumns[2].sFormula, "应发合计/MDBSTRING/RIGHT/01/0/#c1");
+    EXPECT_EQ(t.m_arrColumns[2].nLess, 3);
+
+    // A fixed column keeps its kind, type and formula.
+    CColumnEditDlg fixed(&doc, &t, 0, false, nullptr);
+    EXPECT_FALSE(fixed.m_pFormula->isEnabled());
+    EXPECT_FALSE(fixed.m_pKind->isEnabled());
+    EXPECT_FALSE(fixed.m_pText->isEnabled());
+    EXPECT_EQ(fixed.m_pKind->currentText(), "固定栏");
+}
+
+TEST_F(DocPropertiesSheetTest, HeaderBlocksFillTheHeaderAndDoNotOverlap)
+{
+    RuleDoc doc;
+    prepare(doc);
+    CQkFormTemplate t = doc.m_template;
+    CTopWordListCtrl blocks(&doc, &t, nullptr, nullptr);
+    blocks.OnNewItem();
+    EXPECT_EQ(rec.last(), "栏头单元块已被定义完毕！");
+    EXPECT_EQ(t.m_arrTopWords.size(), 6);
+
+    CHeaderCellEditDlg widen(&t, 0, nullptr);
+    widen.m_pCol2->setValue(2);
+    widen.accept();
+    EXPECT_EQ(rec.last(), "当前定义的单元块与已定义的重叠！");
+    EXPECT_EQ(t.m_arrTopWords[0].nCol2, 1);
+    rec.clear();
+    CHeaderCellEditDlg same(&t, 0, nullptr);
+    same.accept();
+    EXPECT_EQ(same.result(), QDialog::Accepted);
+    EXPECT_TRUE(rec.texts().isEmpty());
+
+    // Two blocks copied into another template's page arrive as they were.
+    blocks.SelectOnly(1);
+    blocks.SetItemSelected(4, true);
+    blocks.OnCopy();
+    CQkFormTemplate other;
+    CTopWordListCtrl pasted(&doc, &other, nullptr, nullptr);
+    pasted.OnPaste();
+    EXPECT_EQ(other.m_arrTopWords, QList<CQkFormTopWord>({t.m_arrTopWords[1], t.m_arrTopWords[4]}));
+    EXPECT_EQ(pasted.SelectedRow(), -1);
+    EXPECT_EQ(pasted.GetSelectedCount(), 2);
+    SetClipboardText("甲\n1,1,1,1\n乙\n", kClipPrivateFirst + 29);
+    pasted.OnPaste();
+    EXPECT_EQ(other.m_arrTopWords.size(), 2);
+}
+
+TEST_F(DocPropertiesSheetTest, SystemNotesKeepPromptAndTextButMoveAndTravelWithTheirFlag)
+{
+    RuleDoc doc;
+    prepare(doc);
+    CQkFormTemplate t = doc.m_template;
+    CHeadNoteListCtrl notes(&doc, &t, nullptr, nullptr);
+    notes.SelectOnly(0);
+    EXPECT_FALSE(notes.IsCommandEnabled(QkCmd::DeleteItem));
+    notes.OnDeleteItem();
+    EXPECT_EQ(t.m_arrNotes.size(), 1);
+    {
+        CNoteEditDlg dlg(&doc, &t, 0, nullptr);
+        EXPECT_FALSE(dlg.m_pNote->isEnabled());
+        EXPECT_FALSE(dlg.m_pWords->isEnabled());
+        EXPECT_EQ(dlg.m_pLength->maximum(), 12);
+        dlg.m_pRow->setValue(2);
+        dlg.m_pTail->click();
+        dlg.m_pPosition->setValue(40);
+        dlg.m_pNoUse->click();
+        dlg.m_pLength->setValue(12);
+        dlg.accept();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
+    CQkFormHeadNote moved;
+    moved.Set(1, 1, 1240, 0, 1, "单位", "系统生成");
+    EXPECT_EQ(t.m_arrNotes, QList<CQkFormHeadNote>({moved}));
+
+    // The prompt edit takes no more than its column holds.
+    CNoteEditDlg added(&doc, &t, -1, nullptr);
+    EXPECT_FALSE(added.m_pLength->isEnabled());
+    EXPECT_FALSE(added.m_pNote->IsCharAllowed(QString(11, u'字')));
+
+    notes.OnCopy();
+    CQkFormTemplate other;
+    CHeadNoteListCtrl pasted(&doc, &other, nullptr, nullptr);
+    pasted.OnPaste();
+    EXPECT_EQ(other.m_arrNotes, t.m_arrNotes);
+}

@@ -1,0 +1,189 @@
+#include "forms/TemplateItemEdits.h"
+
+#include "support/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A template of columns captioned "1" to "n", all shown, numbers.
+CQkFormTemplate columns(int n)
+{
+    CQkFormTemplate t;
+    for (int i = 1; i <= n; ++i) {
+        CQkFormColumn column;
+        column.Set(100, 1010, 0, 2, QString("%1/NUMBER/RIGHT").arg(i));
+        t.m_arrColumns.append(column);
+    }
+    return t;
+}
+
+QStringList captions(const CQkFormTemplate& t)
+{
+    QStringList list;
+    for (const CQkFormColumn& c : t.m_arrColumns)
+        list.append(c.Caption());
+    return list;
+}
+
+TemplateItems::ColumnInput inputOf(const CQkFormColumn& c)
+{
+    TemplateItems::ColumnInput input;
+    QString type;
+    int nKind = 0, nScale = 0;
+    c.ParseDefinition(input.strCaption, type, input.strAlign, nKind, input.strFormula, nScale,
+                      input.nTotalsSel);
+    input.bNumber = type == "NUMBER";
+    input.nKindSel = nKind - 1;
+    input.nScaleSel = nScale + 6;
+    return input;
+}
+} // namespace
+
+TEST(TemplateItemEditsTest, AColumnMovesToThePositionTyped)
+{
+    const struct
+    {
+        int from, to;
+        QStringList order;
+    } cases[] = {{2, 5, {"1", "3", "4", "5", "2"}},
+                 {5, 1, {"5", "1", "2", "3", "4"}},
+                 {3, 3, {"1", "2", "3", "4", "5"}}};
+    for (const auto& c : cases) {
+        CQkFormTemplate t = columns(5);
+        TemplateItems::ColumnInput input = inputOf(t.m_arrColumns[c.from - 1]);
+        EXPECT_EQ(TemplateItems::StoreColumn(&t, c.from - 1, false, input, c.to), "");
+        EXPECT_EQ(captions(t), c.order) << c.from << "->" << c.to;
+    }
+}
+
+TEST(TemplateItemEditsTest, StoringAColumnFollowsItsKind)
+{
+    CQkFormColumn formula;
+    formula.Set(100, 1010, 2, 2, "应发/NUMBER/RIGHT/11/0/#c1+#c2");
+    CQkFormColumn fixed;
+    fixed.Set(105, 1010, 2, 2, "基本工资/NUMBER/RIGHT/10/0/");
+    struct Case
+    {
+        const char* name;
+        CQkFormColumn column;
+        std::function<void(TemplateItems::ColumnInput&)> change;
+        const char* stored;
+        int nType;
+    };
+    const Case cases[] = {
+        {"across the row on a formula column sums down", formula, [](auto& in) { in.nTotalsSel = 2; },
+         "应发/NUMBER/RIGHT/11/0/#c1+#c2", 100},
+        {"an operation column keeps totals across", formula,
+         [](auto& in) {
+             in.nKindSel = 1;
+             in.nTotalsSel = 2;
+         },
+         "应发/NUMBER/RIGHT/22/0/#c1+#c2", 100},
+        {"text drops the totals", formula,
+         [](auto& in) {
+             in.bNumber = false;
+             in.nTotalsSel = -1;
+         },
+         "应发/MDBSTRING/RIGHT/01/0/#c1+#c2", 100},
+        {"a fixed column keeps kind, type and data field", fixed,
+         [](auto& in) {
+             in.bNumber = false;
+             in.nKindSel = 1;
+             in.strCaption = "基本";
+             in.nScaleSel = 10;
+             in.nTotalsSel = 1;
+         },
+         "基本/NUMBER/RIGHT/10/4/", 105},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQkFormTemplate t;
+        t.m_arrColumns = {c.column};
+        TemplateItems::ColumnInput input = inputOf(c.column);
+        input.nKindSel = std::max(input.nKindSel, 0);
+        c.change(input);
+        EXPECT_EQ(TemplateItems::StoreColumn(&t, 0, false, input, 1), "");
+        EXPECT_EQ(t.m_arrColumns[0].sFormula, c.stored);
+        EXPECT_EQ(t.m_arrColumns[0].nType, c.nType);
+    }
+}
+
+TEST(TemplateItemEditsTest, ANewColumnIsShownUnboundAndATooLongOneIsRefused)
+{
+    CQkFormTemplate t = columns(2);
+    TemplateItems::ColumnInput input;
+    input.strCaption = "扣款";
+    input.strAlign = "RIGHT";
+    EXPECT_EQ(TemplateItems::StoreColumn(&t, 1, true, input, 3), "");
+    EXPECT_EQ(captions(t), QStringList({"1", "2", "扣款"}));
+    EXPECT_EQ(t.m_arrColumns[2].nType, 100);
+    EXPECT_EQ(t.m_arrColumns[2].nFact, 1010);
+
+    input.strFormula = QString(96, u'字');
+    const CQkFormTemplate before = t;
+    EXPECT_EQ(TemplateItems::StoreColumn(&t, 0, false, input, 1), "公式长度超界！");
+    EXPECT_EQ(t, before);
+}
+
+TEST(TemplateItemEditsTest, ListTextsNameTheScaleAndTotals)
+{
+    CQkFormColumn column;
+    column.Set(100, 1208, 1, 3, "金额/NUMBER/MID/22/4/#c1*2");
+    EXPECT_EQ(
+        TemplateItems::ColumnRowTexts(column, 2),
+        QStringList({"3", "金额", "#c1*2", "运算栏", "数值", "居中", "12", "8", "1", "3", "万倍", "√→"}));
+    EXPECT_EQ(TemplateItems::ScaleName(5), "十万倍");
+    EXPECT_EQ(TemplateItems::ScaleName(6), "百万倍");
+    EXPECT_EQ(TemplateItems::ScaleName(-6), "百万分之一");
+    EXPECT_EQ(TemplateItems::ScaleName(7), "");
+}
+
+TEST(TemplateItemEditsTest, NewBlocksStartOnTheFirstFreeHeaderCell)
+{
+    CQkFormTemplate t = columns(3);
+    t.nTopNum = 2;
+    CQkFormTopWord wide;
+    wide.Set(1, 1, 3, 1, "工资");
+    t.m_arrTopWords = {wide};
+    int nCol = 0, nRow = 0;
+    ASSERT_TRUE(TemplateItems::FindFreeCell(t, nCol, nRow));
+    EXPECT_EQ(std::pair(nCol, nRow), std::pair(1, 2));
+    EXPECT_TRUE(TemplateItems::IsCellCovered(t, 2, 1, -1));
+    EXPECT_FALSE(TemplateItems::IsCellCovered(t, 2, 1, 0));
+
+    // A hidden column has no header cells.
+    t.m_arrColumns[2].nType = 0;
+    for (int c = 1; c <= 2; ++c) {
+        CQkFormTopWord cell;
+        cell.Set(c, 2, c, 2, "格");
+        t.m_arrTopWords.append(cell);
+    }
+    EXPECT_FALSE(TemplateItems::FindFreeCell(t, nCol, nRow));
+}
+
+TEST(TemplateItemEditsTest, ClipboardTextsCarryEveryField)
+{
+    CQkFormTopWord a, b;
+    a.Set(1, 1, 2, 1, "应发");
+    b.Set(3, 1, 3, 2, "实发");
+    const QString blocks = TemplateItems::BlocksClipText({a, b});
+    EXPECT_EQ(blocks, "应发\n1,1,2,1\n实发\n3,1,3,2\n");
+    EXPECT_EQ(TemplateItems::BlocksFromClipLines(TemplateItems::ClipLines(blocks)),
+              QList<CQkFormTopWord>({a, b}));
+    EXPECT_TRUE(
+        TemplateItems::BlocksFromClipLines(TemplateItems::ClipLines("应发\n1,1,2,1\n实发\n")).isEmpty());
+    // A part after the last newline is dropped; missing corners read as 0.
+    CQkFormTopWord partial;
+    partial.Set(4, 0, 0, 0, "扣款");
+    EXPECT_EQ(TemplateItems::BlocksFromClipLines(TemplateItems::ClipLines("扣款\n4\n5,5")),
+              QList<CQkFormTopWord>({partial}));
+
+    CQkFormHeadNote system, plain;
+    system.Set(0, 0, 1010, 1, 1, "单位", "系统生成");
+    plain.Set(1, 2, 55, 0, 0, "制表", "张三");
+    const QString notes = TemplateItems::NotesClipText({system, plain});
+    EXPECT_EQ(notes, "单位\n系统生成\n0\n0\n1010\n1\n1\n制表\n张三\n1\n2\n55\n0\n0\n");
+    EXPECT_EQ(TemplateItems::NotesFromClipLines(TemplateItems::ClipLines(notes)),
+              QList<CQkFormHeadNote>({system, plain}));
+    EXPECT_TRUE(TemplateItems::NotesFromClipLines(TemplateItems::ClipLines("单位\n系统生成\n0\n")).isEmpty());
+}
