@@ -103,6 +103,7 @@ bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identi
                     .arg(env.GetYear())
                     .arg(strExt);
             CQkMDBBak bak(pDb, identity);
+            bak.SetPasswords(BackupRestore::ArchivePasswords());
             if (!bak.SaveArchive(archive)) {
                 ShowMessage(QStringLiteral("按例执行备份失败！"), Msg::IconError);
                 return false;
