@@ -556,9 +556,15 @@ bool CQkMDBBak::ReadArchive(int nMode, BakReader& ar)
             head.truncate(zero);
         return head.contains(ToGbk(m_strSignature));
     }
-    if (nMode < BAK_MODE_HEADER || nMode > BAK_MODE_IMPORT)
+    if (nMode < BAK_MODE_HEADER || nMode > BAK_MODE_IMPORT || !ReadHeader(nMode, ar))
         return false;
+    if (nMode == BAK_MODE_HEADER)
+        return true;
+    return RestoreBody(nMode, ar);
+}
 
+bool CQkMDBBak::ReadHeader(int nMode, BakReader& ar)
+{
     const QList<QByteArray> kind = ar.readText().split('/');
     m_strReadSignature = FromGbk(kind.value(0));
     m_strArchiveIdCode = FromGbk(kind.value(1));
@@ -575,9 +581,11 @@ bool CQkMDBBak::ReadArchive(int nMode, BakReader& ar)
     m_strUnit = FromGbk(ar.readText());
     m_strOperator = FromGbk(ar.readText());
     m_strTime = FromGbk(ar.readText());
-    if (nMode == BAK_MODE_HEADER)
-        return true;
+    return true;
+}
 
+bool CQkMDBBak::RestoreBody(int nMode, BakReader& ar)
+{
     if (m_strArchiveIdCode != m_strIdCode &&
         ShowMessage(FormatString("当前数据文件的标识码为：“%s”，\n备份件的标识码为：“%s”，\n两者不一致！\n"
                                  "用备份件替换当前数据文件吗？",

@@ -166,6 +166,8 @@ private:
     bool WriteArchive(BakWriter& ar);
     bool WriteTable(const QString& strTable, BakWriter& ar, bool bBatched);
     bool ReadArchive(int nMode, BakReader& ar);
+    bool ReadHeader(int nMode, BakReader& ar);
+    bool RestoreBody(int nMode, BakReader& ar);
     bool RestoreTables(int nTables, BakReader& ar, bool bSealed);
     bool ReadTable(BakReader& ar, Database* pDst, bool bSealed);
 
