@@ -1,7 +1,13 @@
 // Backup and restore of a year file holding 1,000,000 salary-value rows
-// through the table archive, against a plain copy of the same file in the
-// same run: prints the time of each and its ratio to the copy.
+// through the sealed table archive, against two baselines in the same run: a
+// plain copy of the file, and the bare SQLCipher C API doing the least a
+// backup and a restore must do: reading every row of the same tables from the
+// keyed file, and inserting those rows into the same tables (as the file
+// declares them) in a fresh keyed file in one transaction with one prepared
+// statement per table. Each figure is the best of five rounds, in wall time
+// and in CPU time; prints the times and the ratios.
 #include "common/DbAccess.h"
+#include "common/DbPasswords.h"
 #include "common/QkMDBBak.h"
 #include "platform/Message.h"
 #include "platform/Statement.h"
@@ -11,14 +17,20 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int kRows = 1'000'000;
+constexpr int kRounds = 5;
 std::map<std::string, double> g_seconds;
 
 void createTables(Database* pDb)
@@ -47,33 +59,230 @@ void fill(Database& db)
     trans.commit();
 }
 
-template <typename F> double timed(F f)
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+void keepBest(const std::string& what, double seconds)
+{
+    const auto found = g_seconds.find(what);
+    g_seconds[what] = found == g_seconds.end() ? seconds : std::min(found->second, seconds);
+}
+
+// Wall time, and the process's CPU time, which other load on the machine
+// disturbs less.
+template <typename F> void timed(const char* what, F f)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    keepBest(what, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    keepBest(std::string(what) + " cpu", cpuSeconds() - cpuStart);
+}
+
+// The bare API: every failure ends the benchmark.
+void check(int rc, sqlite3* db)
+{
+    if (rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        std::fprintf(stderr, "sqlite: %s\n", db ? sqlite3_errmsg(db) : "no connection");
+        std::abort();
+    }
+}
+
+sqlite3* openKeyed(const std::string& path, int flags)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.c_str(), &db, flags, nullptr), db);
+    const QByteArray key = GetStandardPassword().toUtf8();
+    check(sqlite3_key(db, key.constData(), int(key.size())), db);
+    return db;
+}
+
+// The rows of one table as the baseline read them, value by value.
+struct TableRows
+{
+    std::string name;
+    std::string create;
+    int nColumns = 0;
+    std::vector<char> types;
+    std::vector<sqlite3_int64> ints;
+    std::vector<double> doubles;
+    std::string texts;
+    std::vector<size_t> textEnds;
+};
+
+std::vector<TableRows> readTables(sqlite3* db)
+{
+    std::vector<TableRows> tables;
+    sqlite3_stmt* list = nullptr;
+    check(
+        sqlite3_prepare_v2(db, "SELECT name, sql FROM sqlite_master WHERE type='table'", -1, &list, nullptr),
+        db);
+    while (sqlite3_step(list) == SQLITE_ROW) {
+        TableRows& t = tables.emplace_back();
+        t.name = reinterpret_cast<const char*>(sqlite3_column_text(list, 0));
+        t.create = reinterpret_cast<const char*>(sqlite3_column_text(list, 1));
+    }
+    sqlite3_finalize(list);
+    for (TableRows& t : tables) {
+        sqlite3_stmt* rows = nullptr;
+        check(sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t.name + "\"").c_str(), -1, &rows, nullptr), db);
+        t.nColumns = sqlite3_column_count(rows);
+        int rc;
+        while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+            for (int i = 0; i < t.nColumns; ++i) {
+                const int type = sqlite3_column_type(rows, i);
+                t.types.push_back(char(type));
+                if (type == SQLITE_INTEGER)
+                    t.ints.push_back(sqlite3_column_int64(rows, i));
+                else if (type == SQLITE_FLOAT)
+                    t.doubles.push_back(sqlite3_column_double(rows, i));
+                else if (type == SQLITE_TEXT) {
+                    t.texts.append(reinterpret_cast<const char*>(sqlite3_column_text(rows, i)),
+                                   size_t(sqlite3_column_bytes(rows, i)));
+                    t.textEnds.push_back(t.texts.size());
+                }
+            }
+        }
+        check(rc, db);
+        sqlite3_finalize(rows);
+    }
+    return tables;
+}
+
+// Every row of every table of the keyed file, kept for the restore baseline.
+std::vector<TableRows> keptRows(const std::string& path)
+{
+    sqlite3* db = openKeyed(path, SQLITE_OPEN_READONLY);
+    std::vector<TableRows> tables = readTables(db);
+    sqlite3_close(db);
+    return tables;
+}
+
+// Reads every value of every row of the tables from the keyed file, open
+// already as the program's is; returns a sum so that nothing is left out.
+size_t baselineBackup(sqlite3* db, const std::vector<TableRows>& tables)
+{
+    size_t sum = 0;
+    for (const TableRows& t : tables) {
+        sqlite3_stmt* rows = nullptr;
+        check(sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t.name + "\"").c_str(), -1, &rows, nullptr), db);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            for (int i = 0; i < t.nColumns; ++i) {
+                switch (sqlite3_column_type(rows, i)) {
+                case SQLITE_INTEGER:
+                    sum += size_t(sqlite3_column_int64(rows, i));
+                    break;
+                case SQLITE_FLOAT:
+                    sum += size_t(sqlite3_column_double(rows, i));
+                    break;
+                case SQLITE_TEXT:
+                    sum += size_t(sqlite3_column_text(rows, i)[0]) + size_t(sqlite3_column_bytes(rows, i));
+                    break;
+                }
+            }
+        }
+        sqlite3_finalize(rows);
+    }
+    return sum;
+}
+
+// The GBK byte length that the program's text columns check: one byte for
+// ASCII, two for any other character (all the rows here hold).
+void gbkLength(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int nBytes = sqlite3_value_bytes(argv[0]);
+    sqlite3_int64 n = 0;
+    for (int i = 0; i < nBytes; ++i)
+        n += text[i] < 0x80 ? 1 : (text[i] & 0xC0) == 0xC0 ? 2 : 0;
+    sqlite3_result_int64(ctx, n);
+}
+
+// Inserts the rows into a fresh keyed file with the same tables (their checks
+// call gbklen): one transaction, one prepared statement per table.
+void baselineRestore(const std::string& path, const std::vector<TableRows>& tables)
+{
+    sqlite3* db = openKeyed(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    check(sqlite3_create_function(db, "gbklen", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, gbkLength,
+                                  nullptr, nullptr),
+          db);
+    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    for (const TableRows& t : tables) {
+        check(sqlite3_exec(db, t.create.c_str(), nullptr, nullptr, nullptr), db);
+        std::string marks = "?";
+        for (int i = 1; i < t.nColumns; ++i)
+            marks += ",?";
+        sqlite3_stmt* insert = nullptr;
+        check(sqlite3_prepare_v2(db, ("INSERT INTO \"" + t.name + "\" VALUES(" + marks + ")").c_str(), -1,
+                                 &insert, nullptr),
+              db);
+        size_t nInt = 0, nDouble = 0, nText = 0, textStart = 0;
+        for (size_t v = 0; v < t.types.size();) {
+            for (int i = 1; i <= t.nColumns; ++i, ++v) {
+                if (t.types[v] == SQLITE_INTEGER)
+                    sqlite3_bind_int64(insert, i, t.ints[nInt++]);
+                else if (t.types[v] == SQLITE_FLOAT)
+                    sqlite3_bind_double(insert, i, t.doubles[nDouble++]);
+                else if (t.types[v] == SQLITE_TEXT) {
+                    const size_t end = t.textEnds[nText++];
+                    sqlite3_bind_text(insert, i, t.texts.data() + textStart, int(end - textStart),
+                                      SQLITE_STATIC);
+                    textStart = end;
+                } else
+                    sqlite3_bind_null(insert, i);
+            }
+            check(sqlite3_step(insert), db);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+    }
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+    sqlite3_close(db);
 }
 
 void backupAndRestore(benchmark::State& state)
 {
     SetMessageHandler(
         [](const QString&, unsigned flags, const QString&) { return DefaultMessageAnswer(flags); });
+    QStringList passwords;
+    GetDatabasePasswords(passwords);
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("2024.gzd"));
+        const QString archive = dir.filePath(QStringLiteral("2024_gzd.bak"));
         Database db;
         CreateDatabase(&db, path);
         fill(db);
         const QkBakIdentity identity{13, 2024, QStringLiteral("××单位"), QStringLiteral("管理员"),
                                      QStringLiteral("101")};
-        g_seconds["copy"] = timed([&] { QFile::copy(path, dir.filePath(QStringLiteral("copy.gzd"))); });
-        g_seconds["backup"] = timed(
-            [&] { CQkMDBBak(&db, identity).SaveArchive(dir.filePath(QStringLiteral("2024_gzd.bak"))); });
-        g_seconds["restore"] = timed([&] {
-            CQkMDBBak(&db, identity, createTables)
-                .LoadArchive(dir.filePath(QStringLiteral("2024_gzd.bak")), BAK_MODE_RESTORE);
-        });
-        OpenDatabase(&db, path);
+        for (int round = 0; round < kRounds; ++round) {
+            const QString copy = dir.filePath(QStringLiteral("copy.gzd"));
+            QFile::remove(copy);
+            timed("copy", [&] { QFile::copy(path, copy); });
+            const std::string source = QFile::encodeName(path).toStdString();
+            const std::vector<TableRows> rows = keptRows(source);
+            sqlite3* bare = openKeyed(source, SQLITE_OPEN_READONLY);
+            timed("bare read", [&] { benchmark::DoNotOptimize(baselineBackup(bare, rows)); });
+            sqlite3_close(bare);
+            timed("backup", [&] {
+                CQkMDBBak bak(&db, identity);
+                bak.SetPasswords(passwords);
+                bak.SaveArchive(archive);
+            });
+            const QString fresh = dir.filePath(QStringLiteral("fresh.gzd"));
+            QFile::remove(fresh);
+            timed("bare insert", [&] { baselineRestore(QFile::encodeName(fresh).toStdString(), rows); });
+            timed("restore", [&] {
+                CQkMDBBak bak(&db, identity, createTables);
+                bak.SetPasswords(passwords);
+                bak.LoadArchive(archive, BAK_MODE_RESTORE);
+            });
+            OpenDatabase(&db, path);
+        }
         state.counters["rows"] = QueryScalarInt(&db, QStringLiteral("Select Count(*) From GzVal"));
     }
 }
@@ -87,8 +296,20 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     const double copy = g_seconds["copy"];
-    for (const char* what : {"backup", "restore"})
-        std::printf("%-8s %8.3f s   plain copy %6.3f s   ratio %.1f\n", what, g_seconds[what], copy,
-                    copy > 0 ? g_seconds[what] / copy : 0.0);
+    const struct
+    {
+        const char* what;
+        const char* baseline;
+    } pairs[] = {{"backup", "bare read"}, {"restore", "bare insert"}};
+    for (const auto& p : pairs) {
+        const std::string what = p.what, bare = p.baseline;
+        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+        std::printf("%-8s wall %6.3f s  %-11s %6.3f s  ratio %.2f | cpu %6.3f s  %6.3f s  ratio %.2f | "
+                    "plain copy %5.3f s  ratio %.1f\n",
+                    p.what, g_seconds[what], p.baseline, g_seconds[bare],
+                    ratio(g_seconds[what], g_seconds[bare]), g_seconds[what + " cpu"],
+                    g_seconds[bare + " cpu"], ratio(g_seconds[what + " cpu"], g_seconds[bare + " cpu"]), copy,
+                    ratio(g_seconds[what], copy));
+    }
     return 0;
 }

@@ -1,10 +1,14 @@
 // libFuzzer target for the table-archive reader: any bytes, read as a backup
 // archive in every mode into a real year data file, must give a clear failure
-// or a complete restore, never a crash or a half-restored file.
+// or a complete restore, never a crash or a half-restored file. The bytes are
+// read as they are, and also as the body of a sealed archive under the
+// fixture's password, so that the reader behind the cipher is fuzzed too.
 //
 // Build with clang: cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang
 //   -DCMAKE_CXX_COMPILER=clang++ -DVODI_FUZZ=ON -DVODI_TESTS=OFF -DVODI_BENCH=OFF
 // Run: build-fuzz/fuzz/ArchiveFuzz -max_total_time=600 corpus/
+#include "common/BakCipher.h"
+#include "common/BakStream.h"
 #include "common/DbAccess.h"
 #include "common/QkMDBBak.h"
 #include "platform/Message.h"
@@ -17,6 +21,10 @@
 #include <cstdlib>
 
 namespace {
+const QStringList kPasswords{QStringLiteral("fuzz-password")};
+// Sealed inputs take one round: the key is not what is fuzzed.
+constexpr qint32 kFuzzRounds = 1;
+
 struct Fixture
 {
     QTemporaryDir dir;
@@ -76,24 +84,62 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         f.db.execute(QStringLiteral("INSERT INTO GzVal VALUES (1, '0101', 0.1234567)"));
         f.db.execute(QStringLiteral("INSERT INTO SYSCSTAB VALUES (9133, 1, '0', '7   22')"));
         CQkMDBBak(&f.db, f.identity).SaveArchive(QString::fromLocal8Bit(seed));
+        CQkMDBBak sealed(&f.db, f.identity);
+        sealed.SetPasswords(kPasswords);
+        sealed.SaveArchive(QString::fromLocal8Bit(seed) + QStringLiteral(".sealed"));
     }
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+// A header of the fixture's identity and body as the sealed body of an
+// archive.
+QByteArray sealedArchive(const QByteArray& body)
 {
-    Fixture& f = fixture();
-    const QString archive = f.dir.filePath(QStringLiteral("input.bak"));
+    QByteArray head;
+    BakWriter ar(&head);
+    ar.writeText(QByteArray("\x02\x03\x06\x04\x08\x1B\x15\x10\x07/"));
+    ar.writeText("fuzz");
+    ar.writeInt(13);
+    ar.writeInt(2024);
+    for (const char* text : {"unit", "operator(101)", "time"})
+        ar.writeText(text);
+    ar.writeInt(-1);
+    ar.writeInt(kFuzzRounds);
+    const QByteArray salt(BakCipher::kSaltSize, 's');
+    const QByteArray nonce(BakCipher::kNonceSize, 'n');
+    ar.writeBytes(salt);
+    ar.writeBytes(nonce);
+    ar.flush();
+    QByteArray sealed = body;
+    BakCipher cipher(BakCipher::Direction::Seal, BakCipher::deriveKey(kPasswords[0], salt, kFuzzRounds),
+                     nonce, head);
+    cipher.update(sealed.data(), sealed.size());
+    return head + sealed + cipher.tag();
+}
+
+void load(Fixture& f, const QString& archive, const QByteArray& bytes)
+{
     {
         QFile file(archive);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
             std::abort();
-        file.write(reinterpret_cast<const char*>(data), qint64(size));
+        file.write(bytes);
     }
     for (int mode : {BAK_MODE_SIGNATURE, BAK_MODE_HEADER, BAK_MODE_IMPORT}) {
         CQkMDBBak bak(&f.db, f.identity, &Fixture::createTables);
+        bak.SetPasswords(kPasswords);
         bak.LoadArchive(archive, mode);
         f.checkIntact();
     }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Fixture& f = fixture();
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    load(f, f.dir.filePath(QStringLiteral("input.bak")), bytes);
+    load(f, f.dir.filePath(QStringLiteral("sealed.bak")), sealedArchive(bytes));
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "common/BakStream.h"
 
+#include "common/BakCipher.h"
+
 #include <QIODevice>
 
 #include <cstring>
@@ -9,24 +11,35 @@ constexpr qsizetype kChunk = 64 * 1024;
 constexpr quint32 kByteLimit = 0xFF;    // lengths below it take one byte
 constexpr quint32 kWordLimit = 0xFFFE;  // lengths below it take FF and two bytes
 constexpr quint32 kWordEscape = 0xFFFF; // FF FFFF: a four-byte length follows
+
+void putInt(char* p, qint32 nValue)
+{
+    const quint32 u = quint32(nValue);
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((u >> (8 * i)) & 0xFF);
+}
 } // namespace
 
-BakWriter::BakWriter(QIODevice* pDevice) : m_pDevice(pDevice)
+BakWriter::BakWriter(QIODevice* pDevice) : m_pDevice(pDevice), m_out(m_buffer)
 {
-    m_buffer.reserve(kChunk);
+    makeRoom(2 * kChunk);
 }
 
-void BakWriter::append(const char* pData, qsizetype nSize)
+BakWriter::BakWriter(QByteArray* pMemory) : m_out(*pMemory), m_nUsed(pMemory->size())
 {
-    m_buffer.append(pData, nSize);
-    if (m_buffer.size() >= kChunk)
-        flush();
+    m_pData = m_out.data();
+}
+
+void BakWriter::makeRoom(qsizetype nSize)
+{
+    m_out.resize(qMax(m_nUsed + nSize, 2 * m_out.size()));
+    m_pData = m_out.data();
 }
 
 void BakWriter::writeInt(qint32 nValue)
 {
-    const quint32 u = quint32(nValue);
-    const char bytes[4] = {char(u & 0xFF), char((u >> 8) & 0xFF), char((u >> 16) & 0xFF), char(u >> 24)};
+    char bytes[4];
+    putInt(bytes, nValue);
     append(bytes, 4);
 }
 
@@ -40,7 +53,7 @@ void BakWriter::writeDouble(double dValue)
     append(bytes, 8);
 }
 
-void BakWriter::writeText(const QByteArray& gbk)
+void BakWriter::writeText(QByteArrayView gbk)
 {
     const quint32 n = quint32(gbk.size());
     if (n < kByteLimit) {
@@ -54,33 +67,90 @@ void BakWriter::writeText(const QByteArray& gbk)
         append(bytes, 3);
         writeInt(qint32(n));
     }
-    append(gbk.constData(), gbk.size());
+    append(gbk.data(), gbk.size());
+}
+
+void BakWriter::beginCount()
+{
+    Q_ASSERT(m_nCountAt < 0);
+    const qsizetype at = m_nUsed;
+    writeInt(0);
+    m_nCountAt = at;
+}
+
+void BakWriter::endCount(qint32 nCount)
+{
+    Q_ASSERT(m_nCountAt >= 0);
+    putInt(m_pData + m_nCountAt, nCount);
+    m_nCountAt = -1;
+    if (m_nUsed >= kChunk && m_pDevice)
+        flush();
+}
+
+void BakWriter::setCipher(BakCipher* pCipher)
+{
+    Q_ASSERT(m_pDevice);
+    flush();
+    m_pCipher = pCipher;
 }
 
 void BakWriter::flush()
 {
-    if (!m_buffer.isEmpty() && !m_bFailed && m_pDevice->write(m_buffer) != m_buffer.size())
+    Q_ASSERT(m_nCountAt < 0);
+    if (!m_pDevice) {
+        m_out.resize(m_nUsed);
+        m_pData = m_out.data();
+        return;
+    }
+    if (m_nUsed == 0)
+        return;
+    if (m_pCipher)
+        m_pCipher->update(m_pData, m_nUsed);
+    if (!m_bFailed && m_pDevice->write(m_pData, m_nUsed) != m_nUsed)
         m_bFailed = true;
-    m_buffer.clear();
+    m_nUsed = 0;
 }
 
 BakReader::BakReader(QIODevice* pDevice) : m_pDevice(pDevice)
 {
-    m_nUnread = qMax<qint64>(0, pDevice->size() - pDevice->pos());
-}
-
-qint64 BakReader::position() const
-{
-    return m_pDevice->pos() - qint64(m_buffer.size() - m_nPos);
+    m_nBase = pDevice->pos();
+    m_nUnread = qMax<qint64>(0, pDevice->size() - m_nBase);
 }
 
 void BakReader::seek(qint64 nPos)
 {
-    if (!m_pDevice->seek(nPos))
+    if (nPos >= m_nBase && nPos - m_nBase <= m_buffer.size()) {
+        m_nPos = qsizetype(nPos - m_nBase);
+        return;
+    }
+    // Sealed bytes are opened in order: no jumping about in them.
+    if (m_pCipher || !m_pDevice->seek(nPos))
         throw BakFormatError();
     m_buffer.clear();
     m_nPos = 0;
+    m_nBase = nPos;
     m_nUnread = qMax<qint64>(0, m_pDevice->size() - nPos);
+}
+
+void BakReader::openSealed(qint64 nStart, qint64 nBytes, BakCipher* pCipher, const QByteArray& tag)
+{
+    if (nStart < 0 || nBytes < 0 || nStart + nBytes > m_pDevice->size() || !m_pDevice->seek(nStart))
+        throw BakFormatError();
+    m_buffer.clear();
+    m_nPos = 0;
+    m_nBase = nStart;
+    m_nUnread = nBytes;
+    m_nKeep = -1;
+    m_pCipher = pCipher;
+    m_tag = tag;
+}
+
+void BakReader::finish()
+{
+    while (remaining() > 0)
+        skip(qMin<qint64>(remaining(), kChunk));
+    if (m_pCipher && !m_pCipher->checkTag(m_tag))
+        throw BakFormatError();
 }
 
 const char* BakReader::take(qsizetype nSize)
@@ -88,14 +158,20 @@ const char* BakReader::take(qsizetype nSize)
     if (nSize < 0 || nSize > remaining())
         throw BakFormatError();
     if (m_buffer.size() - m_nPos < nSize) {
-        m_buffer.remove(0, m_nPos);
-        m_nPos = 0;
-        const qint64 wanted = qMin(m_nUnread, qMax<qint64>(kChunk, nSize - m_buffer.size()));
-        const QByteArray more = m_pDevice->read(wanted);
+        qsizetype drop = m_nPos;
+        if (m_nKeep >= m_nBase)
+            drop = qMin(drop, qsizetype(m_nKeep - m_nBase));
+        m_buffer.remove(0, drop);
+        m_nBase += drop;
+        m_nPos -= drop;
+        const qint64 wanted = qMin(m_nUnread, qMax<qint64>(kChunk, nSize - (m_buffer.size() - m_nPos)));
+        const qsizetype old = m_buffer.size();
+        m_buffer.resize(old + qsizetype(wanted));
         // The file shrank under us: as damaged as a short file.
-        if (more.size() != wanted)
+        if (m_pDevice->read(m_buffer.data() + old, wanted) != wanted)
             throw BakFormatError();
-        m_buffer.append(more);
+        if (m_pCipher)
+            m_pCipher->update(m_buffer.data() + old, qsizetype(wanted));
         m_nUnread -= wanted;
     }
     const char* p = m_buffer.constData() + m_nPos;
@@ -140,10 +216,15 @@ quint64 BakReader::readLength()
     return n;
 }
 
-QByteArray BakReader::readText()
+QByteArrayView BakReader::readTextView()
 {
     const qsizetype n = qsizetype(readLength());
-    return QByteArray(take(n), n);
+    return QByteArrayView(take(n), n);
+}
+
+QByteArray BakReader::readBytes(qsizetype nSize)
+{
+    return QByteArray(take(nSize), nSize);
 }
 
 void BakReader::skipText()
@@ -157,12 +238,21 @@ void BakReader::skip(qint64 nBytes)
         throw BakFormatError();
     const qint64 nBuffered = qMin<qint64>(nBytes, m_buffer.size() - m_nPos);
     m_nPos += qsizetype(nBuffered);
-    const qint64 nRest = nBytes - nBuffered;
+    qint64 nRest = nBytes - nBuffered;
+    if (m_pCipher) {
+        // Every sealed byte passes the cipher, for the tag.
+        for (; nRest > 0; nRest -= qMin<qint64>(nRest, kChunk))
+            take(qsizetype(qMin<qint64>(nRest, kChunk)));
+        return;
+    }
     if (nRest == 0)
         return;
     if (!m_pDevice->seek(m_pDevice->pos() + nRest))
         throw BakFormatError();
     m_nUnread -= nRest;
+    m_buffer.clear();
+    m_nPos = 0;
+    m_nBase = m_pDevice->pos();
 }
 
 QByteArray BakReader::readAtMost(qsizetype nMax)

@@ -1,5 +1,7 @@
 #include "common/QkMDBBak.h"
 
+#include "common/BakCipher.h"
+#include "common/BakSection.h"
 #include "common/BakStream.h"
 #include "common/DbAccess.h"
 #include "common/QkDate.h"
@@ -15,8 +17,10 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -27,6 +31,37 @@ constexpr qsizetype kSignatureScan = 15;
 constexpr qsizetype kSignatureMin = 9;
 // The smallest table section: a one-byte head length and five integers.
 constexpr qint64 kMinSection = 1 + 5 * 4;
+// In place of the table count: the table sections are sealed.
+constexpr qint32 kSealedMark = -1;
+// Rows of a sealed section are written in batches of about this many bytes.
+constexpr qsizetype kBatchBytes = 64 * 1024;
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (uchar(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// ASCII without a NUL: a terminated copy is the whole text.
+bool isPlainAscii(QByteArrayView bytes)
+{
+    for (char c : bytes)
+        if (uchar(c) - 1u >= 0x7Fu)
+            return false;
+    return true;
+}
+
+// A text column's value from the database, as the archive holds it. ASCII is
+// the same in UTF-8 and GBK and needs no conversion.
+void writeTextValue(BakWriter& ar, QByteArrayView utf8)
+{
+    if (isAscii(utf8))
+        ar.writeText(utf8);
+    else
+        ar.writeText(TrimBrokenDbcsTail(ToGbk(QString::fromUtf8(utf8))));
+}
 
 QString quoted(const QString& name)
 {
@@ -90,66 +125,6 @@ void dropCreatedVersionRows(Database* pDb, const QList<qint64>& created)
         pDb->execute(QStringLiteral("Delete From SysCsTab Where rowid=?"), {id});
 }
 
-// The items of a table section before its rows, checked against each other
-// and against the bytes that remain.
-struct SectionHead
-{
-    QString strHead;
-    QString strTable;
-    QStringList columns;
-    qint32 nLongs = 0;
-    qint32 nDoubles = 0;
-    qint32 nTexts = 0;
-    qint32 nRows = 0;
-};
-
-// The fewest bytes a row takes: every text at least its length byte.
-qint64 fixedRowBytes(const SectionHead& s)
-{
-    return 4 * qint64(s.nLongs) + 8 * qint64(s.nDoubles) + s.nTexts;
-}
-
-SectionHead readSectionHead(BakReader& ar)
-{
-    SectionHead s;
-    s.strHead = FromGbk(ar.readText());
-    const qint32 nColumns = ar.readInt();
-    s.nLongs = ar.readInt();
-    s.nDoubles = ar.readInt();
-    s.nTexts = ar.readInt();
-    s.nRows = ar.readInt();
-    const qsizetype open = s.strHead.indexOf(QLatin1Char('('));
-    if (open <= 0 || !s.strHead.endsWith(QLatin1Char(')')))
-        throw BakFormatError();
-    s.strTable = s.strHead.left(open);
-    s.columns = s.strHead.mid(open + 1, s.strHead.size() - open - 2).split(QLatin1Char(','));
-    if (s.nLongs < 0 || s.nDoubles < 0 || s.nTexts < 0 ||
-        qint64(s.nLongs) + s.nDoubles + s.nTexts != s.columns.size() || nColumns != s.columns.size())
-        throw BakFormatError();
-    if (s.nRows < 0 || s.nRows > ar.remaining() / fixedRowBytes(s))
-        throw BakFormatError();
-    return s;
-}
-
-// The whole of nTables sections is there and consistent: a damaged archive
-// is refused before anything is built.
-void scanTables(qint32 nTables, BakReader& ar)
-{
-    for (qint32 i = 0; i < nTables; ++i) {
-        const SectionHead s = readSectionHead(ar);
-        const qint64 nNumbers = 4 * qint64(s.nLongs) + 8 * qint64(s.nDoubles);
-        if (s.nTexts == 0) {
-            ar.skip(nNumbers * s.nRows);
-            continue;
-        }
-        for (qint32 r = 0; r < s.nRows; ++r) {
-            ar.skip(nNumbers);
-            for (qint32 t = 0; t < s.nTexts; ++t)
-                ar.skipText();
-        }
-    }
-}
-
 // The insert of one archived table, with the table and column names of the
 // target's schema; none when the target lacks the table or a column.
 std::optional<Statement> prepareInsert(Database* pDb, const QString& strTable, const QStringList& columns)
@@ -180,20 +155,160 @@ std::optional<Statement> prepareInsert(Database* pDb, const QString& strTable, c
     }
 }
 
-bool insertRow(std::optional<Statement>& insert, const QVariantList& values)
+// Binds the next archived row to insert. ASCII texts, the same in GBK and
+// UTF-8, are bound as they are from copies in texts, each terminated.
+void bindRow(const BakSectionHead& s, BakReader& ar, Statement& insert, QByteArray& texts)
 {
-    if (!insert)
-        return false;
+    int n = 1;
+    for (qint32 i = 0; i < s.nLongs; ++i)
+        insert.bind(n++, qint64(ar.readInt()));
+    for (qint32 i = 0; i < s.nDoubles; ++i)
+        insert.bind(n++, ar.readDouble());
+    QVarLengthArray<std::pair<int, qsizetype>, 32> copied; // parameter, offset in texts
+    texts.resize(0);
+    for (qint32 i = 0; i < s.nTexts; ++i, ++n) {
+        const QByteArrayView gbk = ar.readTextView();
+        if (isPlainAscii(gbk)) {
+            const qsizetype offset = texts.size();
+            copied.append({n, offset});
+            texts.resize(offset + gbk.size() + 1);
+            std::memcpy(texts.data() + offset, gbk.data(), size_t(gbk.size()));
+            texts[offset + gbk.size()] = '\0';
+        } else {
+            insert.bind(n, FromGbk(TrimBrokenDbcsTail(gbk.toByteArray())));
+        }
+    }
+    for (const auto& [param, offset] : copied)
+        insert.bindUtf8(param, texts.constData() + offset);
+}
+
+bool insertRow(const BakSectionHead& s, BakReader& ar, Statement& insert, QByteArray& texts)
+{
+    bindRow(s, ar, insert, texts);
     try {
-        insert->bindValues(values);
-        insert->exec();
-        insert->reset();
+        insert.exec();
+        insert.reset();
         return true;
     } catch (const DatabaseError&) {
-        insert->reset();
+        insert.reset();
         return false;
     }
 }
+
+QVariantList readRow(const BakSectionHead& s, BakReader& ar)
+{
+    QVariantList values;
+    for (qint32 i = 0; i < s.nLongs; ++i)
+        values.append(qint64(ar.readInt()));
+    for (qint32 i = 0; i < s.nDoubles; ++i)
+        values.append(ar.readDouble());
+    for (qint32 i = 0; i < s.nTexts; ++i)
+        values.append(FromGbk(TrimBrokenDbcsTail(ar.readText())));
+    return values;
+}
+
+// The items of a sealed body before its sealed bytes (layout in
+// QkMDBBak.h), with every byte of the file before those, and its tag.
+struct SealItems
+{
+    qint32 nRounds = 0;
+    QByteArray salt;
+    QByteArray nonce;
+    QByteArray head;
+    QByteArray tag;
+    qint64 nStart = 0; // where the sealed bytes begin
+    qint64 nBytes = 0; // how many there are, without the tag
+};
+
+// Reads the items of a sealed body at the reader's position: false, and
+// back at the position, for a plain body. Throws BakFormatError.
+bool readSealItems(BakReader& ar, SealItems& seal)
+{
+    const qint64 start = ar.position();
+    if (ar.remaining() < 4 || ar.readInt() != kSealedMark) {
+        ar.seek(start);
+        return false;
+    }
+    seal.nRounds = ar.readInt();
+    if (seal.nRounds < 1 || seal.nRounds > BakCipher::kMaxRounds)
+        throw BakFormatError();
+    seal.salt = ar.readBytes(BakCipher::kSaltSize);
+    seal.nonce = ar.readBytes(BakCipher::kNonceSize);
+    seal.nStart = ar.position();
+    seal.nBytes = ar.remaining() - BakCipher::kTagSize;
+    if (seal.nBytes < 0)
+        throw BakFormatError();
+    ar.skip(seal.nBytes);
+    seal.tag = ar.readBytes(BakCipher::kTagSize);
+    ar.seek(0);
+    seal.head = ar.readBytes(seal.nStart);
+    return true;
+}
+
+// The body of an archive (the bytes after its header), read from its start
+// as often as needed: plain, or sealed and opened with a key.
+class ArchiveBody
+{
+public:
+    explicit ArchiveBody(BakReader& ar) : m_ar(ar), m_nStart(ar.position())
+    {
+        m_bSealed = readSealItems(ar, m_seal);
+    }
+
+    bool sealed() const { return m_bSealed; }
+
+    // Reads the body through, with each password in turn when sealed, until
+    // it proves whole: its table count. Throws BakFormatError.
+    qint32 check(const QStringList& passwords)
+    {
+        if (!m_bSealed) {
+            rewind();
+            return scan();
+        }
+        for (const QString& password : passwords) {
+            m_key = BakCipher::deriveKey(password, m_seal.salt, m_seal.nRounds);
+            rewind();
+            try {
+                return scan();
+            } catch (const BakFormatError&) {
+                // Not this password's key, or damaged: the next may fit.
+            }
+        }
+        throw BakFormatError();
+    }
+
+    // Back at the body's start; a sealed one with the key check() found.
+    void rewind()
+    {
+        if (!m_bSealed) {
+            m_ar.seek(m_nStart);
+            return;
+        }
+        m_cipher.emplace(BakCipher::Direction::Open, m_key, m_seal.nonce, m_seal.head);
+        m_ar.openSealed(m_seal.nStart, m_seal.nBytes, &*m_cipher, m_seal.tag);
+    }
+
+private:
+    // A plain body's sections are read through; a sealed one's tag proves
+    // them as they were written.
+    qint32 scan()
+    {
+        const qint32 nTables = m_ar.readInt();
+        if (nTables < 0 || nTables > m_ar.remaining() / kMinSection)
+            throw BakFormatError();
+        if (!m_bSealed)
+            ScanTables(nTables, m_ar, false);
+        m_ar.finish();
+        return nTables;
+    }
+
+    BakReader& m_ar;
+    qint64 m_nStart;
+    bool m_bSealed = false;
+    SealItems m_seal;
+    QByteArray m_key;
+    std::optional<BakCipher> m_cipher;
+};
 
 // The row as a statement the operator can read; never executed.
 QString statementText(const QString& strHead, const QVariantList& values)
@@ -249,6 +364,10 @@ bool CQkMDBBak::SaveArchive(const QString& strPath)
         file.cancelWriting();
         ShowMessage(QStringLiteral("保存文档失败。"));
         return false;
+    } catch (const BakCipherError&) {
+        file.cancelWriting();
+        ShowMessage(QStringLiteral("保存文档失败。"));
+        return false;
     }
     if (ar.failed() || !file.commit()) {
         ShowMessage(QStringLiteral("保存文档失败。"));
@@ -276,13 +395,8 @@ bool CQkMDBBak::ListTables(QStringList& tables)
     return true;
 }
 
-bool CQkMDBBak::WriteArchive(BakWriter& ar)
+void CQkMDBBak::WriteHeader(BakWriter& ar) const
 {
-    // One read transaction, so that every table and its row count are of the
-    // same moment.
-    Transaction snapshot(*m_pDb);
-    QStringList tables;
-    ListTables(tables);
     ar.writeText(ToGbk(m_strSignature) + '/' + ToGbk(m_strIdCode));
     ar.writeText(ToGbk(m_strSourcePath));
     ar.writeInt(m_nProduct);
@@ -290,14 +404,47 @@ bool CQkMDBBak::WriteArchive(BakWriter& ar)
     ar.writeText(ToGbk(m_strUnit));
     ar.writeText(ToGbk(m_strOperator));
     ar.writeText(ToGbk(m_strTime));
+}
+
+bool CQkMDBBak::WriteArchive(BakWriter& ar)
+{
+    // One read transaction, so that every table is of the same moment.
+    Transaction snapshot(*m_pDb);
+    QStringList tables;
+    ListTables(tables);
+    const QString password = m_passwords.value(0);
+    const bool bSealed = !password.isEmpty();
+    const QByteArray salt = bSealed ? BakCipher::randomBytes(BakCipher::kSaltSize) : QByteArray();
+    const QByteArray nonce = bSealed ? BakCipher::randomBytes(BakCipher::kNonceSize) : QByteArray();
+    QByteArray head;
+    BakWriter headAr(&head);
+    WriteHeader(headAr);
+    if (bSealed) {
+        headAr.writeInt(kSealedMark);
+        headAr.writeInt(BakCipher::kRounds);
+        headAr.writeBytes(salt);
+        headAr.writeBytes(nonce);
+    }
+    headAr.flush();
+    ar.writeBytes(head);
+    std::optional<BakCipher> cipher;
+    if (bSealed) {
+        cipher.emplace(BakCipher::Direction::Seal, BakCipher::deriveKey(password, salt, BakCipher::kRounds),
+                       nonce, head);
+        ar.setCipher(&*cipher);
+    }
     ar.writeInt(qint32(tables.size()));
     for (const QString& table : tables)
-        if (!WriteTable(table, ar))
+        if (!WriteTable(table, ar, bSealed))
             return false;
+    if (cipher) {
+        ar.setCipher(nullptr);
+        ar.writeBytes(cipher->tag());
+    }
     return true;
 }
 
-bool CQkMDBBak::WriteTable(const QString& strTable, BakWriter& ar)
+bool CQkMDBBak::WriteTable(const QString& strTable, BakWriter& ar, bool bBatched)
 {
     if (!TableExists(m_pDb, strTable))
         return false;
@@ -324,28 +471,34 @@ bool CQkMDBBak::WriteTable(const QString& strTable, BakWriter& ar)
     QStringList selected;
     for (const QString& name : names)
         selected.append(quoted(name));
-    const QString from = QStringLiteral(" From ") + quoted(strTable);
     std::optional<Statement> rows;
     try {
-        rows.emplace(m_pDb->prepare(QStringLiteral("Select ") + selected.join(QLatin1Char(',')) + from));
+        rows.emplace(m_pDb->prepare(QStringLiteral("Select ") + selected.join(QLatin1Char(',')) +
+                                    QStringLiteral(" From ") + quoted(strTable)));
     } catch (const DatabaseError&) {
         ShowMessage(strTable + QStringLiteral("表中的记录行无法打开，备份失败！"));
         return false;
     }
-    const int nRows = QueryScalarInt(m_pDb, QStringLiteral("Select COUNT(*)") + from);
-
     ar.writeText(ToGbk(strTable + QLatin1Char('(') + names.join(QLatin1Char(',')) + QLatin1Char(')')));
     ar.writeInt(qint32(names.size()));
     ar.writeInt(qint32(longs.size()));
     ar.writeInt(qint32(doubles.size()));
     ar.writeInt(qint32(texts.size()));
-    ar.writeInt(nRows);
+    // The row count precedes the rows, and counting them in the file would
+    // read every page twice: the writer holds the rows until their count is
+    // known, a plain section's all at once, a sealed one's in batches.
+    if (bBatched)
+        ar.writeInt(kBatchedRows);
+    ar.beginCount();
     const int nLongs = int(longs.size());
     const int nDoubles = int(doubles.size());
-    for (int r = 0; r < nRows; ++r) {
-        if (!rows->step())
-            throw DatabaseError(-1, QStringLiteral("rows of ") + strTable +
-                                        QStringLiteral(" changed while read"));
+    qint32 nRows = 0;
+    while (rows->step()) {
+        if (nRows == std::numeric_limits<qint32>::max()) {
+            ShowMessage(invalid);
+            return false;
+        }
+        ++nRows;
         for (int i = 0; i < nLongs; ++i) {
             const qint64 value = rows->longValue(i);
             // Four bytes hold a Jet Long; a larger value would come back wrong.
@@ -358,8 +511,16 @@ bool CQkMDBBak::WriteTable(const QString& strTable, BakWriter& ar)
         for (int i = nLongs; i < nLongs + nDoubles; ++i)
             ar.writeDouble(rows->doubleValue(i));
         for (int i = nLongs + nDoubles; i < names.size(); ++i)
-            ar.writeText(TrimBrokenDbcsTail(ToGbk(rows->textValue(i))));
+            writeTextValue(ar, rows->utf8Value(i));
+        if (bBatched && ar.countedBytes() >= kBatchBytes) {
+            ar.endCount(nRows);
+            ar.beginCount();
+            nRows = 0;
+        }
     }
+    ar.endCount(nRows);
+    if (bBatched && nRows > 0)
+        ar.writeInt(0);
     return true;
 }
 
@@ -377,6 +538,7 @@ bool CQkMDBBak::LoadArchive(const QString& strPath, int nMode)
         BakReader ar(&file);
         return ReadArchive(nMode, ar);
     } catch (const BakFormatError&) {
+    } catch (const BakCipherError&) {
     } catch (const DatabaseError&) {
     }
     ShowMessage(failed);
@@ -394,9 +556,15 @@ bool CQkMDBBak::ReadArchive(int nMode, BakReader& ar)
             head.truncate(zero);
         return head.contains(ToGbk(m_strSignature));
     }
-    if (nMode < BAK_MODE_HEADER || nMode > BAK_MODE_IMPORT)
+    if (nMode < BAK_MODE_HEADER || nMode > BAK_MODE_IMPORT || !ReadHeader(nMode, ar))
         return false;
+    if (nMode == BAK_MODE_HEADER)
+        return true;
+    return RestoreBody(nMode, ar);
+}
 
+bool CQkMDBBak::ReadHeader(int nMode, BakReader& ar)
+{
     const QList<QByteArray> kind = ar.readText().split('/');
     m_strReadSignature = FromGbk(kind.value(0));
     m_strArchiveIdCode = FromGbk(kind.value(1));
@@ -413,29 +581,35 @@ bool CQkMDBBak::ReadArchive(int nMode, BakReader& ar)
     m_strUnit = FromGbk(ar.readText());
     m_strOperator = FromGbk(ar.readText());
     m_strTime = FromGbk(ar.readText());
-    if (nMode == BAK_MODE_HEADER)
-        return true;
+    return true;
+}
 
+bool CQkMDBBak::RestoreBody(int nMode, BakReader& ar)
+{
     if (m_strArchiveIdCode != m_strIdCode &&
         ShowMessage(FormatString("当前数据文件的标识码为：“%s”，\n备份件的标识码为：“%s”，\n两者不一致！\n"
                                  "用备份件替换当前数据文件吗？",
                                  m_strIdCode, m_strArchiveIdCode),
-                    Msg::YesNo | Msg::IconQuestion | Msg::DefButton2) != Msg::IdYes)
+                    Msg::YesNo | Msg::IconQuestion | Msg::DefButton2) != Msg::IdYes) {
+        m_bDeclined = true;
         return false;
-    const qint32 nTables = ar.readInt();
-    if (nTables < 0 || nTables > ar.remaining() / kMinSection)
-        throw BakFormatError();
+    }
+    ArchiveBody body(ar);
+    const qint32 nTables = body.check(m_passwords);
     if (nMode == BAK_MODE_RESTORE && m_pDb->tableNames().size() != nTables &&
         ShowMessage(QStringLiteral("备份集中的表数目与当前数据文件中的表数目不一致，还要恢复吗？"),
-                    Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
+                    Msg::YesNo | Msg::IconQuestion) != Msg::IdYes) {
+        m_bDeclined = true;
         return false;
-    const qint64 nSections = ar.position();
-    scanTables(nTables, ar);
-    ar.seek(nSections);
-    return RestoreTables(nTables, ar);
+    }
+    body.rewind();
+    // The bytes were checked; a file changed since is caught by finish().
+    if (ar.readInt() != nTables)
+        throw BakFormatError();
+    return RestoreTables(nTables, ar, body.sealed());
 }
 
-bool CQkMDBBak::RestoreTables(int nTables, BakReader& ar)
+bool CQkMDBBak::RestoreTables(int nTables, BakReader& ar, bool bSealed)
 {
     const QString target = m_pDb->path();
     ScratchFile scratch(target);
@@ -455,8 +629,9 @@ bool CQkMDBBak::RestoreTables(int nTables, BakReader& ar)
     const QList<qint64> createdVersionRows = versionRowIds(&dst);
     Transaction trans(dst);
     for (int i = 0; i < nTables; ++i)
-        if (!ReadTable(ar, &dst))
+        if (!ReadTable(ar, &dst, bSealed))
             return false;
+    ar.finish();
     dropCreatedVersionRows(&dst, createdVersionRows);
     trans.commit();
     dst.close();
@@ -472,26 +647,31 @@ bool CQkMDBBak::RestoreTables(int nTables, BakReader& ar)
     return true;
 }
 
-bool CQkMDBBak::ReadTable(BakReader& ar, Database* pDst)
+bool CQkMDBBak::ReadTable(BakReader& ar, Database* pDst, bool bSealed)
 {
-    const SectionHead section = readSectionHead(ar);
+    const BakSectionHead section = ReadSectionHead(ar, bSealed);
     std::optional<Statement> insert = prepareInsert(pDst, section.strTable, section.columns);
-    QVariantList values;
-    values.reserve(section.columns.size());
-    for (qint32 r = 0; r < section.nRows; ++r) {
-        values.clear();
-        for (qint32 i = 0; i < section.nLongs; ++i)
-            values.append(qint64(ar.readInt()));
-        for (qint32 i = 0; i < section.nDoubles; ++i)
-            values.append(ar.readDouble());
-        for (qint32 i = 0; i < section.nTexts; ++i)
-            values.append(FromGbk(TrimBrokenDbcsTail(ar.readText())));
-        if (insertRow(insert, values))
-            continue;
+    bool bGoingOn = false; // the operator chose to go on without this table's failing rows
+    QByteArray texts;      // the row's texts bound as they are
+    const bool bRead = ForEachRow(section, ar, [&] {
+        const qint64 row = ar.position();
+        ar.keepFrom(row); // for the question below
+        if (insert && insertRow(section, ar, *insert, texts))
+            return true;
+        ar.seek(row);
+        if (bGoingOn) {
+            SkipRow(section, ar);
+            return true;
+        }
+        const QVariantList values = readRow(section, ar);
         if (ShowMessage(
                 FormatString("执行下列语句出错：\n%s\n\t继续吗？", statementText(section.strHead, values)),
                 Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
             return false;
-    }
-    return true;
+        bGoingOn = true;
+        m_notRestored.append(section.strTable);
+        return true;
+    });
+    ar.keepFrom(-1);
+    return bRead;
 }

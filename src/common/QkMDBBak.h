@@ -34,9 +34,37 @@ class Database;
 //   5 | unit        | text    | unit name of that file (SYSTAB.NA)
 //   6 | operator    | text    | "name(number)"
 //   7 | time        | text    | local time, e.g. "2024年03月05日14时30分"
-//   8 | tables N    | integer | number of table sections
-//   9 | N sections  |         | SysTab, SysCsTab, QkReportSQL first, then the
+//   8 | body        |         | the table sections, plain or sealed, below
+//
+// A plain body (older backups, document-structure files, and any archive made
+// without a password):
+//
+//   # | item        | form    | content
+//   --+-------------+---------+--------------------------------------------------
+//   1 | tables N    | integer | number of table sections
+//   2 | N sections  |         | SysTab, SysCsTab, QkReportSQL first, then the
 //     |             |         | other tables in name order
+//
+// A sealed body (backups of a year data file): the plain body encrypted and
+// authenticated with AES-256-GCM under a key derived from the installation's
+// database password. Items 1 to 7 stay readable, so that a restore can list
+// an archive without its key, but they are authenticated with the rest:
+//
+//   # | item        | form     | content
+//   --+-------------+----------+-------------------------------------------------
+//   1 | mark        | integer  | -1 (a plain body never starts with a negative
+//     |             |          | count, and older readers refuse it as damaged)
+//   2 | rounds      | integer  | PBKDF2-HMAC-SHA256 rounds, 1 .. 1,000,000
+//   3 | salt        | 16 bytes | fresh for every archive
+//   4 | nonce       | 12 bytes | fresh for every archive
+//   5 | sealed body | n bytes  | the plain body, encrypted
+//   6 | tag         | 16 bytes | GCM tag over the sealed body, with every byte
+//     |             |          | of the file before item 5 as associated data
+//
+// The key is PBKDF2-HMAC-SHA256 of the password's UTF-8 bytes with the salt
+// and the rounds, 32 bytes. A reader tries each configured password in turn;
+// when none gives the tag, the archive is damaged, changed or of another key,
+// and is refused as damaged before anything is built.
 //
 // A table section:
 //
@@ -104,9 +132,17 @@ public:
 
     // Reads strPath in nMode (BakMode). False without a message for a file
     // that is empty, of another kind, product or year; false after a message
-    // for a file that cannot be opened or is damaged, and after the reader's
-    // questions are declined.
+    // for a file that cannot be opened or is damaged (a sealed body that no
+    // password opens counts as damaged), and after the reader's questions
+    // are declined (m_bDeclined tells the questions before anything was
+    // built from the others). Rows the target refused after the operator
+    // chose to go on leave their table in m_notRestored.
     bool LoadArchive(const QString& strPath, int nMode);
+
+    // Backups seal their table sections with a key from the first of
+    // passwords (none, or an empty one: in the clear); a sealed archive
+    // loads with the first of them that fits.
+    void SetPasswords(const QStringList& passwords) { m_passwords = passwords; }
 
     // The tables in archive order.
     bool ListTables(QStringList& tables);
@@ -121,15 +157,21 @@ public:
     QString m_strTime;          // "%Y年%m月%d日%H时%M分"
     QString m_strIdCode;        // identification code of the bound database
     QString m_strArchiveIdCode; // identification code read from an archive
+    bool m_bDeclined = false;   // a load ended because the operator declined to replace the file
+    QStringList m_notRestored;  // tables of a load whose rows were not all restored
     Database* m_pDb = nullptr;
 
 private:
+    void WriteHeader(BakWriter& ar) const;
     bool WriteArchive(BakWriter& ar);
-    bool WriteTable(const QString& strTable, BakWriter& ar);
+    bool WriteTable(const QString& strTable, BakWriter& ar, bool bBatched);
     bool ReadArchive(int nMode, BakReader& ar);
-    bool RestoreTables(int nTables, BakReader& ar);
-    bool ReadTable(BakReader& ar, Database* pDst);
+    bool ReadHeader(int nMode, BakReader& ar);
+    bool RestoreBody(int nMode, BakReader& ar);
+    bool RestoreTables(int nTables, BakReader& ar, bool bSealed);
+    bool ReadTable(BakReader& ar, Database* pDst, bool bSealed);
 
     QkBakIdentity m_identity;
     BakCreateTables m_createTables;
+    QStringList m_passwords;
 };

@@ -126,7 +126,14 @@ void fnGbkLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_int64(ctx, 0);
-    sqlite3_result_int64(ctx, GbkLength(argText(argv[0])));
+    // Every insert of a text column calls this: ASCII, one byte a character,
+    // needs no conversion.
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int nBytes = sqlite3_value_bytes(argv[0]);
+    bool ascii = true;
+    for (int i = 0; i < nBytes && ascii; ++i)
+        ascii = text[i] < 0x80;
+    sqlite3_result_int64(ctx, ascii ? nBytes : GbkLength(argText(argv[0])));
 }
 
 // SQLite calls like(pattern, text) for "text LIKE pattern".

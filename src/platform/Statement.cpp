@@ -69,6 +69,13 @@ void Statement::bind(int nIndex, const QString& strValue)
     check(sqlite3_bind_text(m_stmt, nIndex, text.constData(), int(text.size()), SQLITE_TRANSIENT), "bind");
 }
 
+void Statement::bindUtf8(int nIndex, const char* pUtf8)
+{
+    // Terminated, the engine need not copy the text to terminate it when a
+    // function reads it.
+    check(sqlite3_bind_text(m_stmt, nIndex, pUtf8, -1, SQLITE_STATIC), "bind");
+}
+
 void Statement::bindNull(int nIndex)
 {
     check(sqlite3_bind_null(m_stmt, nIndex), "bind");
@@ -202,6 +209,12 @@ QString Statement::textValue(int nColumn) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, nColumn));
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, nColumn)) : QString();
+}
+
+QByteArrayView Statement::utf8Value(int nColumn) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, nColumn));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, nColumn) : 0);
 }
 
 QVariant Statement::value(int nColumn) const

@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseError.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -26,6 +27,9 @@ public:
     void bind(int nIndex, int nValue) { bind(nIndex, qint64(nValue)); }
     void bind(int nIndex, double dValue);
     void bind(int nIndex, const QString& strValue);
+    // Binds a NUL-terminated UTF-8 text with no conversion and no copy: it
+    // must stay as it is until the statement has run.
+    void bindUtf8(int nIndex, const char* pUtf8);
     void bindNull(int nIndex);
     void bindValue(int nIndex, const QVariant& value);
     void bindValues(const QVariantList& values);
@@ -52,6 +56,8 @@ public:
     qint64 longValue(int nColumn) const;
     double doubleValue(int nColumn) const;
     QString textValue(int nColumn) const;
+    // The column's text as UTF-8 bytes, valid until the next step or reset.
+    QByteArrayView utf8Value(int nColumn) const;
     QVariant value(int nColumn) const;
 
 private:

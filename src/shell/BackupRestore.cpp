@@ -1,6 +1,7 @@
 #include "shell/BackupRestore.h"
 
 #include "common/DbAccess.h"
+#include "common/DbPasswords.h"
 #include "common/QkLogTask.h"
 #include "common/QkMDBBak.h"
 #include "common/QkNumber.h"
@@ -55,6 +56,13 @@ bool loads(const QString& path, CQkMDBBak& bak)
     return bak.LoadArchive(path, BAK_MODE_SIGNATURE) && bak.LoadArchive(path, BAK_MODE_HEADER);
 }
 } // namespace
+
+QStringList ArchivePasswords()
+{
+    QStringList passwords;
+    GetDatabasePasswords(passwords);
+    return passwords;
+}
 
 QStringList FindArchives(Database* pDb, const QString& strFolder, const QString& strExt,
                          const QkBakIdentity& identity)
@@ -152,14 +160,23 @@ RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity
         return RestoreResult::Failed;
     }
     CQkMDBBak bak(pDb, identity, createTables);
+    bak.SetPasswords(ArchivePasswords());
     if (bak.LoadArchive(strPath, BAK_MODE_RESTORE)) {
         OpenDatabase(pDb, file);
         QFile::remove(safety);
-        ShowMessage(QStringLiteral("数据恢复成功！\n  请退出重新注册。"), Msg::IconInformation);
+        // Tables whose rows the operator let go are named, not passed over.
+        if (bak.m_notRestored.isEmpty())
+            ShowMessage(QStringLiteral("数据恢复成功！\n  请退出重新注册。"), Msg::IconInformation);
+        else
+            ShowMessage(QStringLiteral("数据恢复成功！\n  请退出重新注册。") +
+                            QStringLiteral("\n  下列表的数据未能全部恢复：") +
+                            bak.m_notRestored.join(QStringLiteral("、")),
+                        Msg::IconWarning);
         CQkLogTask(23, QStringLiteral("成功地进行了数据恢复"));
         return RestoreResult::Restored;
     }
-    if (bak.m_strArchiveIdCode != bak.m_strIdCode && pDb->isOpen()) {
+    // Declined before anything was built; any later failure is logged.
+    if (bak.m_bDeclined) {
         QFile::remove(safety);
         return RestoreResult::Declined;
     }

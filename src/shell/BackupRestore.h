@@ -27,6 +27,10 @@ QString ProposedTargetName(const QString& strUnit, const QDate& today, int nYear
 QString ReadMediumFolder(Database* pParamDb);
 void WriteMediumFolder(Database* pParamDb, const QString& strFolder);
 
+// The passwords a backup of the year data file is sealed and opened with:
+// the installation's database passwords, in the order its files are opened.
+QStringList ArchivePasswords();
+
 // Every archive under strFolder and its subfolders that this product can
 // restore into the open year (pDb, open): files "*<ext>.bak" (any case) whose signature
 // and header load for identity.

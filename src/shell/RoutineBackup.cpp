@@ -102,6 +102,7 @@ bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identi
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")),
                          QString::number(env.GetYear()), strExt);
             CQkMDBBak bak(pDb, identity);
+            bak.SetPasswords(BackupRestore::ArchivePasswords());
             if (!bak.SaveArchive(archive)) {
                 ShowMessage(QStringLiteral("按例执行备份失败！"), Msg::IconError);
                 return false;

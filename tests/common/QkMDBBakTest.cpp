@@ -7,6 +7,7 @@
 #include "platform/Gbk.h"
 #include "platform/MessageRecorder.h"
 #include "platform/Statement.h"
+#include "platform/Transaction.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -503,4 +504,188 @@ TEST_F(QkMDBBakTest, DamagedArchivesAreErrors)
     }
     EXPECT_EQ(contentOf(&m_db), before);
     EXPECT_EQ(folderEntries(), QStringList({"2024.gzd", "2024.gzd.bak", "damaged.bak"}));
+}
+
+namespace {
+const QStringList kPasswords{"standard-pw", "older-pw"};
+
+// A table of 3,000 rows spread over many reader chunks and writer batches:
+// texts of every length up to 250 bytes, some of them Chinese.
+void fillBigTable(Database* pDb)
+{
+    pDb->execute("CREATE TABLE Big(T CHAR(255),N Long,D Double)");
+    Transaction trans(*pDb);
+    Statement insert = pDb->prepare("INSERT INTO Big VALUES(?,?,?)");
+    for (int i = 0; i < 3000; ++i) {
+        const int length = i * 37 % 251;
+        insert.bindValues(
+            {i % 7 == 0 ? QString(length / 2, QChar(u'薪')) : QString(length, QLatin1Char('a' + i % 26)), i,
+             i * 0.25});
+        insert.exec();
+        insert.reset();
+    }
+    trans.commit();
+}
+
+// Every table of the fixture as the target creates it, less those named.
+BakCreateTables createTablesWithout(const QStringList& dropped, const QString& bigDeclaration = {})
+{
+    return [=](Database* pDb) {
+        createTables(pDb);
+        if (!bigDeclaration.isEmpty())
+            pDb->execute("CREATE TABLE Big(" + bigDeclaration + ")");
+        for (const QString& table : dropped)
+            pDb->execute("DROP TABLE " + table);
+    };
+}
+} // namespace
+
+class SealedArchiveTest : public QkMDBBakTest
+{
+protected:
+    bool saveSealed(const QString& path, const QStringList& passwords = kPasswords)
+    {
+        CQkMDBBak bak(&m_db, kIdentity);
+        bak.SetPasswords(passwords);
+        return bak.SaveArchive(path);
+    }
+    bool loadSealed(const QString& path, const QStringList& passwords,
+                    const BakCreateTables& create = createTables)
+    {
+        CQkMDBBak bak(&m_db, kIdentity, create);
+        bak.SetPasswords(passwords);
+        const bool loaded = bak.LoadArchive(path, BAK_MODE_RESTORE);
+        m_notRestored = bak.m_notRestored;
+        if (!m_db.isOpen())
+            OpenDatabase(&m_db, yearPath());
+        return loaded;
+    }
+    QStringList m_notRestored;
+};
+
+TEST_F(SealedArchiveTest, BackupHoldsNoOperatorOrRowBytesAndRestoresWithTheFirstFittingPassword)
+{
+    m_db.execute("UPDATE OPR SET PSDHASH='pbkdf2-sha256$600000$c2FsdA$aGFzaGhhc2g' WHERE OPNO='101'");
+    const auto before = contentOf(&m_db);
+    ASSERT_TRUE(saveSealed(bakPath()));
+    const QByteArray archive = readFile(bakPath());
+    for (const QByteArray& secret :
+         {QByteArray("O'Brien"), QByteArray("pbkdf2-sha256"), QByteArray("aGFzaGhhc2g"), ToGbk("泓岳丰"),
+          QByteArray("GzVal"), QByteArray("7   21")}) {
+        SCOPED_TRACE(secret.toStdString());
+        EXPECT_EQ(archive.indexOf(secret), -1);
+    }
+    EXPECT_EQ(archive.count(ToGbk("管理员")), 1) << "only as the header's operator, who made the backup";
+    {
+        // What the restore dialog lists stays readable without a key.
+        CQkMDBBak header(&m_db, kIdentity);
+        ASSERT_TRUE(header.LoadArchive(bakPath(), BAK_MODE_HEADER));
+        EXPECT_EQ(header.m_strUnit, "××单位");
+        EXPECT_EQ(header.m_strOperator, "管理员(101)");
+    }
+    ASSERT_TRUE(saveSealed(m_dir.file("again.bak")));
+    EXPECT_NE(readFile(m_dir.file("again.bak")).right(64), archive.right(64)) << "a fresh salt and nonce";
+
+    m_db.execute("DELETE FROM GzVal");
+    MessageRecorder messages;
+    EXPECT_FALSE(loadSealed(bakPath(), {"older-pw", "wrong"}));
+    EXPECT_EQ(messages.texts(), QStringList({"打开文档失败。"}));
+    EXPECT_EQ(QueryScalarInt(&m_db, "SELECT COUNT(*) FROM GzVal"), 0) << "untouched";
+    messages.clear();
+    ASSERT_TRUE(loadSealed(bakPath(), {"wrong", "standard-pw"}));
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(contentOf(&m_db), before);
+}
+
+TEST_F(SealedArchiveTest, PlainArchiveStillRestoresWherePasswordsAreSet)
+{
+    const auto before = contentOf(&m_db);
+    ASSERT_TRUE(save(&m_db, bakPath()));
+    ASSERT_TRUE(saveSealed(m_dir.file("empty-password.bak"), {"", "older-pw"}));
+    EXPECT_EQ(readFile(m_dir.file("empty-password.bak")).size(), readFile(bakPath()).size())
+        << "no password, no seal";
+    m_db.execute("DELETE FROM OPR");
+    MessageRecorder messages;
+    ASSERT_TRUE(loadSealed(bakPath(), kPasswords));
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(contentOf(&m_db), before);
+}
+
+// Regression: every byte of the sealed part and the header it authenticates
+// is covered; a cut archive is refused too, and the year file stays.
+TEST_F(SealedArchiveTest, ChangedOrCutArchiveIsRefusedAndTheFileStays)
+{
+    ASSERT_TRUE(saveSealed(bakPath()));
+    const QByteArray good = readFile(bakPath());
+    m_db.execute("DELETE FROM Alpha");
+    const auto current = contentOf(&m_db);
+    const QString changed = m_dir.file("changed.bak");
+    const qsizetype unit = good.indexOf(ToGbk("××单位"));
+    CQkMDBBak header(&m_db, kIdentity);
+    ASSERT_TRUE(header.LoadArchive(bakPath(), BAK_MODE_HEADER));
+    const QByteArray time = ToGbk(header.m_strTime);
+    const qsizetype sealedItems = good.indexOf(time) + time.size();
+    ASSERT_GT(unit, 0);
+    QList<QByteArray> variants;
+    for (qsizetype at = sealedItems; at < good.size(); at += 1 + (at - sealedItems) / 3) {
+        QByteArray flipped = good;
+        flipped[at] = char(flipped.at(at) ^ 0x01);
+        variants.append(flipped);
+    }
+    QByteArray lastByte = good;
+    lastByte[good.size() - 1] = char(lastByte.at(good.size() - 1) ^ 0x80);
+    QByteArray unitChanged = good;
+    unitChanged[unit + 1] = char(unitChanged.at(unit + 1) ^ 0x01);
+    variants << lastByte << unitChanged << good.chopped(1) << good.chopped(16) << good.left(sealedItems + 30)
+             << good + QByteArray("x");
+    for (int i = 0; i < variants.size(); ++i) {
+        SCOPED_TRACE(i);
+        writeFile(changed, variants[i]);
+        MessageRecorder messages;
+        EXPECT_FALSE(loadSealed(changed, kPasswords));
+        EXPECT_EQ(messages.texts(), QStringList({"打开文档失败。"}));
+    }
+    EXPECT_EQ(contentOf(&m_db), current);
+    EXPECT_EQ(folderEntries(), QStringList({"2024.gzd", "2024.gzd.bak", "changed.bak"}));
+}
+
+// Regression: a table the target lacks asked once per row and was then
+// reported as restored.
+TEST_F(SealedArchiveTest, RowsTheTargetRefusesAskOncePerTableWhichIsNamed)
+{
+    fillBigTable(&m_db);
+    m_db.execute("INSERT INTO Alpha VALUES('b',2)");
+    const int fitting = QueryScalarInt(&m_db, "SELECT COUNT(*) FROM Big WHERE gbklen(T)<=200");
+    ASSERT_GT(fitting, 1000);
+    ASSERT_LT(fitting, 3000);
+    ASSERT_TRUE(save(&m_db, m_dir.file("plain.bak")));
+    ASSERT_TRUE(saveSealed(m_dir.file("sealed.bak")));
+    // Big.T holds 200 bytes in the target, and Alpha is missing.
+    const BakCreateTables narrow = createTablesWithout({"Alpha"}, "T CHAR(200),N Long,D Double");
+    for (const char* name : {"plain.bak", "sealed.bak"}) {
+        SCOPED_TRACE(name);
+        MessageRecorder messages;
+        messages.answer({Msg::IdYes, Msg::IdYes, Msg::IdYes});
+        ASSERT_TRUE(loadSealed(m_dir.file(name), kPasswords, narrow));
+        // After the first case the year file lacks Alpha: its table count is asked about.
+        const QStringList asked = messages.texts().filter("执行下列语句出错");
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked[0], "执行下列语句出错：\nInsert Into Alpha(N,Txt)Values(1,'a')\n\t继续吗？");
+        EXPECT_TRUE(asked[1].startsWith("执行下列语句出错：\nInsert Into Big(N,D,T)Values("));
+        EXPECT_EQ(m_notRestored, QStringList({"Alpha", "Big"}));
+        EXPECT_EQ(QueryScalarInt(&m_db, "SELECT COUNT(*) FROM Big"), fitting);
+        EXPECT_FALSE(TableExists(&m_db, "Alpha"));
+    }
+    // The rows that fit came back whole, in order, across every chunk.
+    const auto restored = rowsOf(&m_db, "Big");
+    MessageRecorder messages;
+    messages.answer({Msg::IdYes});
+    ASSERT_TRUE(loadSealed(m_dir.file("sealed.bak"), kPasswords,
+                           createTablesWithout({}, "T CHAR(255),N Long,D Double")));
+    EXPECT_EQ(QueryScalarInt(&m_db, "SELECT COUNT(*) FROM Big"), 3000);
+    Statement fit = m_db.prepare("SELECT * FROM Big WHERE gbklen(T)<=200 ORDER BY rowid");
+    QList<QVariantList> expected;
+    while (fit.step())
+        expected.append({fit.value(0), fit.value(1), fit.value(2)});
+    EXPECT_EQ(restored, expected);
 }

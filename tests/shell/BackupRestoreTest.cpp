@@ -162,3 +162,38 @@ TEST(BackupRestore, PercentSignsInUnitAndFolderNamesAreKept)
               QStringList({"a%1b", "x.bak"}))
         << "the safety copy went beside the year file";
 }
+
+// Regression: a restore that failed after the operator accepted another
+// identification code was taken for a declined one: nothing shown or logged.
+TEST(BackupRestore, FailureAfterAcceptingAnotherCodeIsReported)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    TestApp app;
+    app.InitIdentity();
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
+    Database* db = app.m_env.GetDatabase();
+    CQkMDBBak bak(db, app.BakIdentity());
+    bak.SetPasswords(BackupRestore::ArchivePasswords());
+    ASSERT_TRUE(bak.SaveArchive(dir.file("x2024_gzd.bak")));
+    QFile file(dir.file("x2024_gzd.bak"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() - 1);
+    const char last = file.read(1).at(0);
+    file.seek(file.size() - 1);
+    file.write(QByteArray(1, char(last ^ 1)));
+    file.close();
+    db->execute("UPDATE SYSTAB SET AN='X1', NA='留下'");
+
+    rec.answer({Msg::IdYes});
+    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
+    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), app.BakIdentity(), createTables),
+              BackupRestore::RestoreResult::Failed);
+    ASSERT_GE(rec.texts().size(), 3);
+    EXPECT_TRUE(rec.texts()[0].contains("两者不一致"));
+    EXPECT_EQ(rec.texts()[1], "打开文档失败。");
+    EXPECT_EQ(rec.texts()[2], "数据恢复失败！\n  系统将试图复原原数据！");
+    ASSERT_TRUE(db->isOpen());
+    EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "留下");
+}

@@ -9,6 +9,7 @@
 #include "support/QStringPrinter.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -78,4 +79,17 @@ TEST_F(RoutineBackupTest, SettingsKeepOnlyWhatDiffersFromTheDefaults)
     backup.ReadSettings(&mode, &time, &path);
     EXPECT_EQ(QList<int>({mode, time}), QList<int>({0, 2}));
     EXPECT_EQ(path, "/data/bak");
+}
+
+TEST_F(RoutineBackupTest, ArchiveHoldsNoOperatorHashInTheClear)
+{
+    app.m_env.GetDatabase()->execute("UPDATE OPR SET PSDHASH='pbkdf2-sha256$1$c2FsdA$aGFzaA'");
+    EXPECT_TRUE(run("20240301"));
+    EXPECT_TRUE(run("20240308"));
+    ASSERT_EQ(archives().size(), 1);
+    QFile file(dir.file("bak/" + archives()[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.indexOf("pbkdf2-sha256"), -1);
+    EXPECT_EQ(bytes.indexOf("SysTab("), -1) << "the table sections are sealed";
 }

@@ -164,7 +164,9 @@ bool CBackupDlg::WriteArchive()
     bool bSaved = false;
     {
         CWaitBox wait;
-        bSaved = CQkMDBBak(m_app.m_env.GetDatabase(), m_app.BakIdentity()).SaveArchive(m_strArchivePath);
+        CQkMDBBak bak(m_app.m_env.GetDatabase(), m_app.BakIdentity());
+        bak.SetPasswords(BackupRestore::ArchivePasswords());
+        bSaved = bak.SaveArchive(m_strArchivePath);
     }
     if (!bSaved)
         return false;
