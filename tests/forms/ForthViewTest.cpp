@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
+#include <QMenu>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -48,6 +50,8 @@ class TotalsView : public CForthView
 {
 public:
     int nFoot = 2;
+    FormPrintEnv env;
+    FormPrintEnv PrintEnvironment() const override { return env; }
     void InitLayout() override
     {
         m_layout.m_nFormFootRows = nFoot;
@@ -74,8 +78,11 @@ protected:
         ASSERT_TRUE(doc.BeginOpen(&type, type.m_arrEntries[0], false, false, &db, &paramDb));
         doc.FillData();
         doc.m_arrRows.clear();
-        for (int i = 1; i <= nRows; ++i)
+        doc.m_arrRowMarks.clear();
+        for (int i = 1; i <= nRows; ++i) {
             doc.m_arrRows.append({"人" + QString::number(i), QString::number(i)});
+            doc.m_arrRowMarks.append(QString(doc.m_nShownCols, u'0'));
+        }
     }
 
     void attach(TotalsView& view, AmountDoc& doc)
@@ -195,5 +202,148 @@ TEST_F(ForthViewTest, OddAndEvenPages)
     view.onCommand(43412);
     view.onCommand(43412);
     EXPECT_EQ(printed(1, 3), QStringList({"1", "2", "3"}));
+    view.setDocument(nullptr);
+}
+
+TEST_F(ForthViewTest, SystemFieldsPrintedInAndOutsideOverlay)
+{
+    AmountDoc doc;
+    TotalsView view;
+    view.nFoot = 0;
+    doc.notes.resize(5);
+    doc.notes[0].Set(1, 0, 10, 1, 0, "页码", "P#pp/#pt");
+    doc.notes[1].Set(1, 0, 50, 1, 0, "套打页码", "T#pp/#pt");
+    doc.notes[2].Set(0, 0, 10, 1, 0, "操作员", "");
+    doc.notes[3].Set(0, 1, 10, 1, 0, "当前时间", "#yy-#mm-#dd");
+    doc.notes[4].Set(0, 2, 10, 1, 0, "当前时间", "#fy年度");
+    open(doc, 30);
+    attach(view, doc);
+    view.env.strOperatorName = "张三";
+    view.env.strOperatorNo = "102";
+    view.env.nFileYear = 2019;
+    view.env.today = QDate::currentDate();
+
+    QStringList pages = print(view, 1, 1);
+    ASSERT_EQ(pages.size(), 1);
+    const QString total = QString::number((30 - 1) / view.m_geometry.GetRowsPerPage(true) + 1);
+    EXPECT_TRUE(pages[0].contains("P1/" + total)) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains("T1"));
+    EXPECT_TRUE(pages[0].contains("张三(102)"));
+    EXPECT_TRUE(pages[0].contains(QDate::currentDate().toString("yyyy-MM-dd")));
+    EXPECT_TRUE(pages[0].contains("2019年度"));
+
+    view.m_bOverlay = true;
+    pages = print(view, 1, 1);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("T1/" + total)) << pages[0].toStdString();
+    EXPECT_FALSE(pages[0].contains("P1"));
+    view.m_bOverlay = false;
+
+    // On the screen both page numbers stay empty.
+    for (int i : {0, 1}) {
+        CQkFormHeadNote note = doc.notes[i];
+        view.ResolveSystemField(false, note);
+        EXPECT_EQ(note.sWords, "");
+    }
+    view.setDocument(nullptr);
+}
+
+TEST_F(ForthViewTest, PasteIntoSeveralCellsTakesOneValueWhereAccepted)
+{
+    AmountDoc doc;
+    open(doc, 3);
+    TotalsView view;
+    attach(view, doc);
+    view.SetCurrentCell(0, 0, 0, "TEXT");
+    view.SetCurrentCell(1, 1, 0, "TEXT", false);
+    QClipboard* pClipboard = QApplication::clipboard();
+
+    pClipboard->setText("1\t2");
+    view.onCommand(43401);
+    EXPECT_EQ(doc.m_arrRows[0], QStringList({"人1", "1"})) << "two values paste nothing";
+
+    pClipboard->setText("x");
+    view.onCommand(43401);
+    EXPECT_EQ(doc.m_arrRows[0], QStringList({"x", "1"})) << "the amount refuses a letter";
+    EXPECT_EQ(doc.m_arrRows[1], QStringList({"x", "2"}));
+
+    pClipboard->setText("5");
+    view.onCommand(43401);
+    EXPECT_EQ(doc.m_arrRows[0], QStringList({"5", "5"}));
+    EXPECT_EQ(doc.m_arrRows[1], QStringList({"5", "5"}));
+    EXPECT_EQ(doc.m_arrRows[2], QStringList({"人3", "3"})) << "outside the selection";
+    view.setDocument(nullptr);
+}
+
+TEST_F(ForthViewTest, BlankRowAfterTheLastRowTakesTheCaret)
+{
+    AmountDoc doc;
+    open(doc, 3);
+    TotalsView view;
+    attach(view, doc);
+    view.SetCurrentCell(2, 1, 0, "TEXT");
+    view.onCommand(43404);
+    EXPECT_EQ(view.m_layout.m_nRows, 4);
+    ASSERT_EQ(doc.m_arrRows.size(), 4);
+    EXPECT_EQ(doc.m_arrRows[2], QStringList({"人3", "3"}));
+    EXPECT_EQ(doc.m_arrRows[3].join(""), "");
+    EXPECT_EQ(view.m_edit.m_cur.nRow, 3);
+    view.setDocument(nullptr);
+}
+
+// The context menu's enabling, by state of the view.
+TEST_F(ForthViewTest, ContextMenuEnabling)
+{
+    AmountDoc doc;
+    doc.notes.resize(1);
+    doc.notes[0].Set(0, 0, 10, 1, 0, "备注", "甲");
+    open(doc, 3);
+    TotalsView view;
+    attach(view, doc);
+    const auto enabled = [&view] {
+        QMenu menu;
+        view.PrepareContextMenu(menu);
+        QStringList on;
+        for (QAction* pAction : menu.actions())
+            if (!pAction->isSeparator() && pAction->isEnabled())
+                on << pAction->text().section('(', 0, 0).section('\t', 0, 0);
+        return on.join(' ');
+    };
+    const QString always = "打印奇数页 打印偶数页";
+    const struct
+    {
+        const char* pName;
+        bool bEditable;
+        int nAnchorRow, nRow; // TEXT cells of column 0; -1: the head line
+        const char* pClipboard;
+        const char* pFind;
+        const char* pExpected; // after the two page items
+    } cases[] = {
+        {"one cell, empty clipboard", true, 0, 0, "", "",
+         "将此单元格内容在整栏粘贴 在当前行处加一空行 在当前行后加一空行 删除 全选 查找 替换"},
+        {"selection and clipboard", true, 0, 1, "a", "",
+         "剪切 复制 粘贴 在多个单元格内粘贴 将此单元格内容在整栏粘贴 在当前行处加一空行 在当前行后加一空行 "
+         "删除 全选 查找 "
+         "替换"},
+        {"across regions", true, -1, 1, "a", "x",
+         "粘贴 将此单元格内容在整栏粘贴 在当前行处加一空行 在当前行后加一空行 全选 查找 查找下一个 替换"},
+        {"read-only", false, 0, 1, "a", "x", "复制 全选 查找 查找下一个"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        view.m_edit.m_bEditable = true;
+        if (c.nAnchorRow < 0)
+            view.SetCurrentCell(0, 0, 0, "HEAD");
+        else
+            view.SetCurrentCell(c.nAnchorRow, 0, 0, "TEXT");
+        view.SetCurrentCell(c.nRow, 0, 0, "TEXT", false);
+        view.m_edit.m_bEditable = c.bEditable;
+        if (*c.pClipboard)
+            QApplication::clipboard()->setText(c.pClipboard);
+        else
+            QApplication::clipboard()->clear();
+        view.m_strFind = c.pFind;
+        EXPECT_EQ(enabled(), always + " " + c.pExpected);
+    }
     view.setDocument(nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "common/QkCommandIds.h"
 #include "forms/FormCommandIds.h"
+#include "forms/ui/FormPageSetupDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/Clipboard.h"
@@ -22,6 +23,12 @@ CThirdView::CThirdView(QWidget* pParent) : CSecondView(pParent)
 void CThirdView::toggleParity(PageParity parity)
 {
     m_parity = m_parity == parity ? PageParity::All : parity;
+}
+
+bool CThirdView::RunPageSetupDialog(CQkPageSet& pageSet)
+{
+    CFormPageSetupDlg dlg(&pageSet, m_nDocType, 0, this);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 void CThirdView::onInitialUpdate()

@@ -22,6 +22,8 @@ public:
     void DrawExtras(QPainter& painter, bool bPrinting) override;
     void DrawPageHeader(QPainter& painter, bool bPrinting) override;
     void PrepareContextMenu(QMenu& menu) override;
+    // Dialog 850 on the copy.
+    bool RunPageSetupDialog(CQkPageSet& pageSet) override;
 
     virtual void ExtendContextMenu(QMenu&) {}
     virtual bool IsCommandEnabled(int) { return true; }
