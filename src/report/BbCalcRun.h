@@ -46,6 +46,13 @@ QList<QByteArray> CellBytes(const QStringList& texts);
 // the evaluator's message or "错误!"; false (strShown untouched) when the
 // formula is empty.
 bool TestFormula(const CQkbbDoc& doc, const QString& strRef, QString strFormula, QString& strShown);
+// Command 33359: the grid has cells, the report may change and no text or
+// cells are selected.
+bool IsFormulaEditEnabled(const CQkbbDoc& doc);
+// Puts strFormula into part 1 of the current cell, whatever the edit layer,
+// after a typing record of the cell's whole string unless one of this cell
+// and layer is still open.
+void SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula);
 } // namespace BbCompute
 
 // The report calculation without its dialog: the fetch formulas of the areas
