@@ -110,6 +110,7 @@ protected:
 
 private:
     bool takeSelected(const QString& strRef);
+    void keepCurrent();
     bool callCo(const QString& strArgs, QString& strValue, int& nType);
     bool callSql(const QString& strArgs, QString& strValue, int& nType);
     bool callPzt(const QString& strArgs, QString& strValue, int& nType);

@@ -55,21 +55,41 @@ bool CCaculateChild::ParseArea(const QString& strArea, QPoint& first, QPoint& la
     return ParseCellRef(strArea.left(colon), first) && ParseCellRef(strArea.mid(colon + 1), last);
 }
 
+// Keeps a loaded current reference other than the default in cache slot 0,
+// the older ones moving down a slot, before the current one is replaced, so
+// that going back to it finds it without loading it again.
+void CCaculateChild::keepCurrent()
+{
+    const QString& strName = m_currentRef.m_strRef;
+    if (!m_currentRef.m_bLoaded || (m_defaultRef.m_bLoaded && strName == m_defaultRef.m_strRef))
+        return;
+    for (const CBbTableRef& cached : m_cachedRef)
+        if (cached.m_bLoaded && cached.m_strRef == strName)
+            return;
+    for (int i = std::size(m_cachedRef) - 1; i > 0; --i)
+        m_cachedRef[i] = m_cachedRef[i - 1];
+    m_cachedRef[0].SetTable(strName, m_currentRef.m_nRows, m_currentRef.m_nCols, m_currentRef.m_aCell);
+}
+
 // Makes the loaded reference named strRef current: the current one itself
 // (taking the default's table again when it is the default), the default, or
 // a cached one. False when none holds it.
 bool CCaculateChild::takeSelected(const QString& strRef)
 {
     const bool bDefault = m_defaultRef.m_bLoaded && strRef == m_defaultRef.m_strRef;
-    if (bDefault || (m_currentRef.m_bLoaded && strRef == m_currentRef.m_strRef)) {
-        if (bDefault)
-            m_currentRef.SetTable(m_defaultRef.m_strRef, m_defaultRef.m_nRows, m_defaultRef.m_nCols,
-                                  m_defaultRef.m_aCell);
+    if (!bDefault && m_currentRef.m_bLoaded && strRef == m_currentRef.m_strRef)
+        return true;
+    if (bDefault) {
+        keepCurrent();
+        m_currentRef.SetTable(m_defaultRef.m_strRef, m_defaultRef.m_nRows, m_defaultRef.m_nCols,
+                              m_defaultRef.m_aCell);
         return true;
     }
     for (const CBbTableRef& cached : m_cachedRef) {
         if (cached.m_bLoaded && strRef == cached.m_strRef) {
-            m_currentRef.SetTable(cached.m_strRef, cached.m_nRows, cached.m_nCols, cached.m_aCell);
+            const CBbTableRef found = cached;
+            keepCurrent();
+            m_currentRef.SetTable(found.m_strRef, found.m_nRows, found.m_nCols, found.m_aCell);
             return true;
         }
     }
@@ -84,9 +104,7 @@ bool CCaculateChild::SelectReport(const QString& strRef)
         QString strFull = strRef;
         CBbUtil().ResolveReportRef(strFull, m_defaultRef.m_strRef);
         if (strFull == strRef || !takeSelected(strFull)) {
-            if (m_currentRef.m_bLoaded)
-                m_cachedRef[0].SetTable(m_currentRef.m_strRef, m_currentRef.m_nRows, m_currentRef.m_nCols,
-                                        m_currentRef.m_aCell);
+            keepCurrent();
             if (!m_currentRef.LoadReport(strFull))
                 return fail(ERR_NO_REPORT);
         }

@@ -5,28 +5,6 @@
 #include "report/QkbbDoc.h"
 #include "report/ReportText.h"
 
-namespace {
-QStringList layerTexts(const CQkbbDoc& doc, int nLayer)
-{
-    QList<QByteArray> texts;
-    doc.GetLayerTexts(texts, nLayer);
-    QStringList out;
-    out.reserve(texts.size());
-    for (const QByteArray& t : texts)
-        out.append(CellBytesToText(t));
-    return out;
-}
-
-QList<QByteArray> cellBytes(const QStringList& texts)
-{
-    QList<QByteArray> out;
-    out.reserve(texts.size());
-    for (const QString& t : texts)
-        out.append(TextToCellBytes(t));
-    return out;
-}
-} // namespace
-
 CBbCalcRun::CBbCalcRun(CQkbbDoc* pDoc, const QString& strRef)
     : m_pDoc(pDoc), m_strRef(strRef), m_areas(BbCompute::BuildAreas(*pDoc))
 {
@@ -38,9 +16,9 @@ CBbCalcRun::CBbCalcRun(CQkbbDoc* pDoc, const QString& strRef)
 bool CBbCalcRun::Bind()
 {
     const CQkbbData& data = m_pDoc->m_data;
-    m_formulas = layerTexts(*m_pDoc, EDIT_MODE_FETCH_FORMULA);
+    m_formulas = BbCompute::LayerTexts(*m_pDoc, EDIT_MODE_FETCH_FORMULA);
     m_eval.m_defaultRef.SetTable(m_strRef, data.nRowNum, data.nColNum,
-                                 layerTexts(*m_pDoc, BbCompute::ValueLayer(*m_pDoc)));
+                                 BbCompute::LayerTexts(*m_pDoc, BbCompute::ValueLayer(*m_pDoc)));
     m_eval.m_varList = data.varList;
     m_eval.m_bCommentMode = true;
     m_eval.m_bLabelFilter = true;
@@ -183,13 +161,7 @@ bool CBbCalcRun::Apply()
     const CQkbbData before(m_pDoc->m_data);
     const int nLayer = BbCompute::ValueLayer(*m_pDoc);
     m_pDoc->nEditMode = nLayer;
-    m_pDoc->SetLayerTexts(cellBytes(Values()), nLayer);
-    m_pDoc->SetLayerTexts(cellBytes(m_formulas), EDIT_MODE_FETCH_FORMULA);
-    QRect rcChanged;
-    if (m_pDoc->m_data.DiffRange(before, rcChanged).isEmpty())
-        return false;
-    // The undo list of the report document is not there yet: the change is
-    // counted as one without undo record.
-    m_pDoc->NoteChangeWithoutUndo();
-    return true;
+    m_pDoc->SetLayerTexts(BbCompute::CellBytes(Values()), nLayer);
+    m_pDoc->SetLayerTexts(BbCompute::CellBytes(m_formulas), EDIT_MODE_FETCH_FORMULA);
+    return BbCompute::PushBlockUndo(*m_pDoc, before, UNDO_CALCULATION);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class CQkbbData;
 class CQkbbDoc;
 
 // An inclusive rectangle of cells, 0-based.
@@ -33,6 +34,25 @@ QString ReferenceText(const CQkbbDoc& doc, const QString& strDataFile);
 // earlier ranges and then the block; each cut to the report.
 QList<BbCalcArea> BuildAreas(const CQkbbDoc& doc);
 QString DescribeAreas(const QList<BbCalcArea>& areas, const CQkbbDoc& doc);
+// Files one block record of nType (UNDO_CALCULATION or UNDO_AUDIT) holding
+// the strings of before that the document no longer has, at the top-left
+// changed cell, and clears the redo list; false when nothing changed.
+bool PushBlockUndo(CQkbbDoc& doc, const CQkbbData& before, int nType);
+// Layer nLayer of every cell, row-major, codes removed; and back to cell bytes.
+QStringList LayerTexts(const CQkbbDoc& doc, int nLayer);
+QList<QByteArray> CellBytes(const QStringList& texts);
+// The formula dialog's test: strFormula evaluated against the value layer at
+// the current cell, any label accepted. strShown gets the result unformatted,
+// the evaluator's message or "错误!"; false (strShown untouched) when the
+// formula is empty.
+bool TestFormula(const CQkbbDoc& doc, const QString& strRef, QString strFormula, QString& strShown);
+// Command 33359: the grid has cells, the report may change and no text or
+// cells are selected.
+bool IsFormulaEditEnabled(const CQkbbDoc& doc);
+// Puts strFormula into part 1 of the current cell, whatever the edit layer,
+// after a typing record of the cell's whole string unless one of this cell
+// and layer is still open.
+void SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula);
 } // namespace BbCompute
 
 // The report calculation without its dialog: the fetch formulas of the areas
@@ -67,7 +87,8 @@ public:
     void SetCurrentFormula(const QString& strFormula);
 
     // Writes values into the value layer and formulas into the fetch-formula
-    // layer, shows the value layer; true when a cell string changed.
+    // layer and shows the value layer; when a cell string changed, one undo
+    // record takes the whole calculation back and the result is true.
     bool Apply();
 
     const QList<BbCalcArea>& Areas() const { return m_areas; }

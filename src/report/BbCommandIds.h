@@ -7,6 +7,9 @@
     X(MonthChildren, 33355)                                                                                  \
     X(QuarterChildren, 33356)                                                                                \
     X(UnitChildren, 33357)                                                                                   \
+    X(EditCellText, 33359)                                                                                   \
+    X(ReportCalc, 43319)                                                                                     \
+    X(ReportAudit, 43320)                                                                                    \
     X(OpenFiles, 43350)                                                                                      \
     X(PasteChildStructure, 43351)                                                                            \
     X(ExportReports, 43352)                                                                                  \

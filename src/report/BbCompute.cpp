@@ -1,5 +1,6 @@
 #include "report/BbCalcRun.h"
 
+#include "common/QkString.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportText.h"
 
@@ -65,4 +66,87 @@ QString BbCompute::DescribeAreas(const QList<BbCalcArea>& areas, const CQkbbDoc&
         a.left == 0 && a.top == 0 && a.right == doc.m_data.nColNum - 1 && a.bottom == doc.m_data.nRowNum - 1;
     return (bAll ? QStringLiteral("全部") : QStringLiteral("单区域")) + QStringLiteral("：") +
            CellName(a.top, a.left) + QStringLiteral(" 至 ") + CellName(a.bottom, a.right);
+}
+
+bool BbCompute::PushBlockUndo(CQkbbDoc& doc, const CQkbbData& before, int nType)
+{
+    QRect rcChanged;
+    BbUndoRecord record;
+    record.strData = doc.m_data.DiffRange(before, rcChanged);
+    if (record.strData.isEmpty())
+        return false;
+    record.nType = nType;
+    record.nCol = rcChanged.left();
+    record.nRow = rcChanged.top();
+    doc.PushUndo(record, false, true, true);
+    doc.setModified(doc.isModified());
+    return true;
+}
+
+QStringList BbCompute::LayerTexts(const CQkbbDoc& doc, int nLayer)
+{
+    QList<QByteArray> texts;
+    doc.GetLayerTexts(texts, nLayer);
+    QStringList out;
+    out.reserve(texts.size());
+    for (const QByteArray& t : texts)
+        out.append(CellBytesToText(t));
+    return out;
+}
+
+QList<QByteArray> BbCompute::CellBytes(const QStringList& texts)
+{
+    QList<QByteArray> out;
+    out.reserve(texts.size());
+    for (const QString& t : texts)
+        out.append(TextToCellBytes(t));
+    return out;
+}
+
+bool BbCompute::TestFormula(const CQkbbDoc& doc, const QString& strRef, QString strFormula, QString& strShown)
+{
+    const CQkbbData& data = doc.m_data;
+    CCaculateChild eval;
+    eval.m_defaultRef.SetTable(strRef, data.nRowNum, data.nColNum, LayerTexts(doc, ValueLayer(doc)));
+    eval.m_varList = data.varList;
+    eval.m_bCommentMode = true;
+    eval.m_bLabelFilter = false;
+    eval.Prepare();
+    eval.m_defaultRef.m_nPos1 = data.nCurCol;
+    eval.m_defaultRef.m_nPos2 = data.nCurRow;
+    if (TrimText(strFormula, 2))
+        return false;
+    int nType = 0;
+    if (eval.Evaluate(strShown, nType, strFormula))
+        return true;
+    int nCode = 0;
+    int nPos = 0;
+    eval.GetError(nCode, strShown, nPos);
+    if (strShown.isEmpty())
+        strShown = QStringLiteral("错误!");
+    return true;
+}
+
+bool BbCompute::IsFormulaEditEnabled(const CQkbbDoc& doc)
+{
+    const CQkbbData& data = doc.m_data;
+    return data.nRowNum > 0 && data.nColNum > 0 && !doc.bReadOnly && data.nSelMode == SEL_NONE;
+}
+
+void BbCompute::SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula)
+{
+    CQkbbData& data = doc.m_data;
+    const int nCell = data.nCurCol + data.nCurRow * data.nColNum;
+    Q_ASSERT(nCell >= 0 && nCell < data.arrCellText.size());
+    const bool bOpen = !doc.arrUndo.isEmpty() && doc.arrUndo.last().nType == UNDO_TYPING &&
+                       doc.arrUndo.last().nCol == data.nCurCol && doc.arrUndo.last().nRow == data.nCurRow &&
+                       doc.arrUndo.last().nEditMode == doc.nEditMode;
+    if (!bOpen) {
+        BbUndoRecord record;
+        record.nType = UNDO_TYPING;
+        record.strData = data.arrCellText[nCell];
+        doc.PushUndo(record, true, true, true);
+    }
+    CQkbbDoc::SetLayerPart(data.arrCellText[nCell], TextToCellBytes(strFormula), EDIT_MODE_FETCH_FORMULA);
+    doc.setModified(doc.isModified());
 }

@@ -62,6 +62,8 @@ public:
     // Over 30 GBK bytes: the first 28 (no broken character) and "...".
     void setTitle(const QString& strTitle) override;
 
+    // The year data file a report of the data file belongs to; null before SetSource.
+    Database* DataFile() const { return m_pDb; }
     bool DoFileSave();
     bool SaveReport(const QString& strPath, int nNewNo);
     bool IsNeverSaved() const;

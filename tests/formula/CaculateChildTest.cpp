@@ -318,3 +318,27 @@ TEST(CaculateChildErrors, OwnCodesShowTheirTextAlone)
         EXPECT_EQ(text, QString::fromUtf8(c.text));
     }
 }
+
+// Regression: going back to the default report dropped the other report, so
+// it was loaded again for every formula that named it.
+TEST(CaculateChildReports, OtherReportsStayCachedAcrossTheDefault)
+{
+    QStringList loads;
+    CBbTableRef::SetLoader([&loads](const QString& strRef, int& nRows, int& nCols, QStringList& cells) {
+        loads << strRef;
+        nRows = nCols = 1;
+        cells = {strRef};
+        return true;
+    });
+    CCaculateChild calc;
+    calc.m_defaultRef.SetTable(QStringLiteral("/r/d.qrx"), 1, 1, {QStringLiteral("d")});
+    for (const char* ref :
+         {"/r/a.qrx", "/r/d.qrx", "/r/b.qrx", "/r/d.qrx", "/r/a.qrx", "/r/b.qrx", "/r/d.qrx"}) {
+        SCOPED_TRACE(ref);
+        ASSERT_TRUE(calc.SelectReport(QString::fromLatin1(ref)));
+        EXPECT_EQ(calc.m_currentRef.m_aCell.value(0),
+                  ref == QByteArray("/r/d.qrx") ? QStringLiteral("d") : QString::fromLatin1(ref));
+    }
+    CBbTableRef::SetLoader({});
+    EXPECT_EQ(loads, (QStringList{QStringLiteral("/r/a.qrx"), QStringLiteral("/r/b.qrx")}));
+}

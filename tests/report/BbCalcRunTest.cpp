@@ -128,3 +128,57 @@ TEST_F(BbCalcRunTest, ReferenceTextReachesTheFunctions)
     run.Run(false);
     EXPECT_EQ(run.Values()[0], QStringLiteral("11.00"));
 }
+
+TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
+{
+    open(2, 2, {QStringLiteral("1"), QString(), QString(), QStringLiteral("2")},
+         {QString(), QStringLiteral("x"), QString(), QString()});
+    const CQkbbData before(doc.m_data);
+    CBbCalcRun run(&doc, BbCompute::ReferenceText(doc, db.path()));
+    ASSERT_TRUE(run.Bind());
+    run.Run(false);
+    ASSERT_TRUE(run.Apply());
+    ASSERT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.arrUndo[0].nType, UNDO_CALCULATION);
+    EXPECT_EQ(doc.arrChangeCount[1], 1);
+    EXPECT_EQ(doc.arrChangeCount[3], 1);
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
+    EXPECT_FALSE(doc.isModified());
+    ASSERT_TRUE(doc.UndoRedo(false));
+    EXPECT_EQ(child(3), QStringLiteral("2.00"));
+
+    // Nothing changed: no record.
+    CBbCalcRun again(&doc, BbCompute::ReferenceText(doc, db.path()));
+    ASSERT_TRUE(again.Bind());
+    again.Run(false);
+    EXPECT_FALSE(again.Apply());
+    EXPECT_EQ(doc.arrUndo.size(), 1);
+}
+
+TEST_F(BbCalcRunTest, FormulaTestShowsResultOrMessageAndChangesNothing)
+{
+    open(1, 2, {}, {QStringLiteral("4"), QString()});
+    doc.m_data.nCurCol = 1;
+    const CQkbbData before(doc.m_data);
+    const QString ref = BbCompute::ReferenceText(doc, db.path());
+    const struct
+    {
+        const char* name;
+        QString formula;
+        bool tested;
+        QString shown;
+    } cases[] = {
+        {"labelled, unformatted", QStringLiteral("3:get(A1)*2 \n"), true, QStringLiteral("8")},
+        {"current cell", QStringLiteral("col()"), true, QStringLiteral("2")},
+        {"message", QStringLiteral("nofunction()"), true, QStringLiteral("函数名出错！")},
+        {"blank", QStringLiteral("  \n"), false, QStringLiteral("kept")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shown = QStringLiteral("kept");
+        EXPECT_EQ(BbCompute::TestFormula(doc, ref, c.formula, shown), c.tested);
+        EXPECT_TRUE(shown.contains(c.shown)) << shown.toStdString();
+    }
+    EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
+}

@@ -55,6 +55,7 @@ CQkbbView::CQkbbView(QWidget* pParent) : ScrollView(pParent), m_pCaretTimer(new 
             state.enabled = Doc() && (bUndo ? Doc()->CanUndo() : Doc()->CanRedo());
         });
     }
+    AddComputeCommands();
 }
 
 CQkbbDoc* CQkbbView::Doc() const

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class CDlgPlacementStore;
 class CQkbbDoc;
 class PaneSplitter;
 class QTimer;
@@ -38,6 +39,7 @@ public:
 
     // Looks a help keyword up (empty: the help contents); set by the program.
     std::function<void(const QString&)> m_showHelp;
+    CDlgPlacementStore* m_pPlacements = nullptr; // where dialog 840 is remembered
 
 protected:
     void draw(PrintContext& dc) override;
@@ -56,6 +58,11 @@ private:
     void DrawCells(QPainter& painter, const QRect& rcClient, const QPoint& scroll);
     void DrawCurrentCell(QPainter& painter, const QRect& rc);
     void OnHelp();
+    // Calculation 43319, audit 43320 and the formula dialog 33359 (QkbbViewCompute.cpp).
+    void AddComputeCommands();
+    void OnReportCalc();
+    void OnReportAudit();
+    void OnEditCellText();
 
     int m_nLeftCol = 0;
     int m_nTopRow = 0;

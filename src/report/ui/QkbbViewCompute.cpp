@@ -1,0 +1,67 @@
+#include "report/ui/QkbbView.h"
+
+#include "platform/Database.h"
+#include "report/BbAuditRun.h"
+#include "report/BbCommandIds.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/BbAuditDlg.h"
+#include "report/ui/BbCalcDlg.h"
+#include "report/ui/BbFormulaDlg.h"
+
+namespace {
+QString referenceText(const CQkbbDoc& doc)
+{
+    const Database* pDb = doc.DataFile();
+    return BbCompute::ReferenceText(doc, pDb ? pDb->path() : QString());
+}
+} // namespace
+
+void CQkbbView::AddComputeCommands()
+{
+    addCommand(BbCmd::ReportCalc, [this] { OnReportCalc(); });
+    addCommand(BbCmd::ReportAudit, [this] { OnReportAudit(); });
+    addCommand(BbCmd::EditCellText, [this] { OnEditCellText(); });
+    addUpdate(BbCmd::ReportCalc,
+              [this](CommandState& state) { state.enabled = Doc() && BbCompute::IsEnabled(*Doc(), false); });
+    addUpdate(BbCmd::ReportAudit,
+              [this](CommandState& state) { state.enabled = Doc() && BbCompute::IsEnabled(*Doc(), true); });
+    addUpdate(BbCmd::EditCellText, [this](CommandState& state) {
+        state.enabled = Doc() && BbCompute::IsFormulaEditEnabled(*Doc());
+    });
+}
+
+void CQkbbView::OnReportCalc()
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc || !BbCompute::IsEnabled(*pDoc, false))
+        return;
+    CBbCalcDlg dlg(pDoc, referenceText(*pDoc));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    dlg.Run().Apply();
+    pDoc->updateAllViews(nullptr);
+}
+
+void CQkbbView::OnReportAudit()
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc || !BbCompute::IsEnabled(*pDoc, true))
+        return;
+    CBbAuditDlg dlg(pDoc, referenceText(*pDoc));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    dlg.Run().Apply();
+    pDoc->updateAllViews(nullptr);
+}
+
+void CQkbbView::OnEditCellText()
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc || !BbCompute::IsFormulaEditEnabled(*pDoc))
+        return;
+    CBbFormulaDlg dlg(pDoc, referenceText(*pDoc), m_pPlacements, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    BbCompute::SetCurrentFormula(*pDoc, dlg.Formula());
+    pDoc->updateAllViews(nullptr);
+}
