@@ -1,6 +1,12 @@
 #include "payroll/GzDataType.h"
 
+#include "forms/QkPageSet.h"
+#include "formula/CaculateChild.h"
+#include "payroll/GzFormulaFunctions.h"
+#include "payroll/GzMenRecord.h"
 #include "payroll/GzTables.h"
+#include "payroll/GzValRecord.h"
+#include "common/DbAccess.h"
 
 void CGzDataType::Setup()
 {
@@ -32,4 +38,66 @@ void CGzDataType::GetLogOperations(QList<int>* pCodes, QStringList* pNames)
     *pCodes << LOG_FORMATS << LOG_ITEMS << LOG_DEPARTMENTS << LOG_EMPLOYEES;
     *pNames << QStringLiteral("工资表格式") << QStringLiteral("工资项目") << QStringLiteral("部门管理")
             << QStringLiteral("员工表");
+}
+
+void CGzDataType::InitTables(Database* pDb, int)
+{
+    for (int nFlag : {145, 146, 147, 148}) {
+        CQkPageSet pageSet;
+        pageSet.LoadDefaults(nFlag, QStringLiteral("0"));
+        pageSet.Save(pDb, nFlag, QStringLiteral("0"));
+    }
+}
+
+void CGzDataType::GetDefaultPageSet(int nFlag, const QString&, CQkPageSet* pPageSet)
+{
+    static const QList<int> tables = {145, 146, 147, 170, 171, 172, 177, 178, 179};
+    if (nFlag != 148 && !tables.contains(nFlag))
+        return;
+    pPageSet->PageRow = 22;
+    pPageSet->PageWidth = 2100;
+    pPageSet->PageLength = 2970;
+    pPageSet->PageBottom = 150;
+    if (nFlag != 148)
+        pPageSet->PageCopies = 0;
+    pPageSet->m_lfText.lfHeight = nFlag == 148 ? -10 : -12;
+}
+
+void CGzDataType::GetTransferItems(QList<int>* pCodes, QStringList* pNames, QStringList* pTables)
+{
+    *pCodes << 0;
+    *pNames << QStringLiteral("工资信息");
+    *pTables << QStringLiteral("GzFmt");
+}
+
+bool CGzDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
+                               const std::function<void(const QString&)>& status)
+{
+    if (nGroup != 0 || nItem != 0)
+        return true;
+    const CopyStatus rowStatus = [&status](const QString& strKeys) {
+        if (status)
+            status(strKeys);
+    };
+    if (!CopyTableRows(pSrc, pDst, QStringLiteral("GzFmt"), rowStatus, {QStringLiteral("KNO")}) ||
+        !CopyTableRows(pSrc, pDst, QStringLiteral("GzCol"), rowStatus,
+                       {QStringLiteral("FMT"), QStringLiteral("KNO")}) ||
+        !CopyTableRows(pSrc, pDst, QStringLiteral("GzDw"), rowStatus, {QStringLiteral("KNO")}))
+        return false;
+    const QString strMonth = GzMenRecord::GetDefaultSelection(pSrc).left(2);
+    if (strMonth.isEmpty())
+        return true;
+    QStringList inserted;
+    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted);
+    GzValRecord::CopyCarriedValues(strMonth, QStringLiteral("01"), pSrc, pDst, inserted);
+    return true;
+}
+
+int CGzDataType::CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs,
+                              QString* pResult, int* pType)
+{
+    auto* pChild = dynamic_cast<CCaculateChild*>(pEval);
+    if (!pChild || (strName != QLatin1String("gzb") && strName != QLatin1String("gzz")))
+        return 0;
+    return GzFormulaFunctions::SumValues(strName == QLatin1String("gzz"), pChild, strArgs, pResult, pType);
 }

@@ -24,4 +24,17 @@ public:
     void CreateTables(Database* pDb) override;
     void GetRights(QStringList* pCodes, QStringList* pNames) override;
     void GetLogOperations(QList<int>* pCodes, QStringList* pNames) override;
+    // Page rows of the salary tables (145, 146), summary (147) and pay slips
+    // (148) under key "0".
+    void InitTables(Database* pDb, int nYear) override;
+    void GetDefaultPageSet(int nFlag, const QString& strFieldMode, CQkPageSet* pPageSet) override;
+    void GetTransferItems(QList<int>* pCodes, QStringList* pNames, QStringList* pTables) override;
+    // Item 0 "工资信息": formats, items and departments the new file lacks,
+    // then the employees of the old file's latest month with employees and
+    // their carried values as month "01".
+    bool TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
+                      const std::function<void(const QString&)>& status) override;
+    // "gzb" and "gzz" (GzFormulaFunctions).
+    int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
+                     int* pType) override;
 };

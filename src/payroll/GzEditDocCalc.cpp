@@ -1,0 +1,139 @@
+// The salary table's formula items: each item formula rewritten once into the
+// evaluator's references, then evaluated row by row.
+#include "payroll/GzEditDoc.h"
+
+#include "common/QkNumber.h"
+#include "common/QkString.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzItemEvaluator.h"
+#include "platform/Message.h"
+
+#include <QRegularExpression>
+
+#include <utility>
+
+struct CGzEditDoc::ItemFormula
+{
+    int nLabel = 0;
+    int nItem = 0;
+    int nCol = 0; // shown position
+    QString strText;
+};
+
+namespace {
+// "#c7" and "#s07" as "#c7" and "#s7"; a range "#cA:B" as "(#cA+...+#cB)".
+// Quoted texts are left as they are.
+QString rewriteReferences(const QString& strFormula)
+{
+    static const QRegularExpression reference(QStringLiteral("#([cs])(\\d{1,2})(?::(\\d{1,2}))?"));
+    QString result;
+    const QStringList parts = strFormula.split(u'"');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            result += u'"';
+        if (i % 2 == 1) {
+            result += parts[i];
+            continue;
+        }
+        qsizetype nLast = 0;
+        auto it = reference.globalMatch(parts[i]);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            result += parts[i].mid(nLast, m.capturedStart() - nLast);
+            nLast = m.capturedEnd();
+            const QString name = u'#' + m.captured(1);
+            const int a = m.captured(2).toInt();
+            if (!m.hasCaptured(3)) {
+                result += name + QString::number(a);
+                continue;
+            }
+            const int b = m.captured(3).toInt();
+            QString sum = u'(' + name;
+            for (int k = a; k < b; ++k)
+                sum += QString::number(k) + u'+' + name;
+            result += sum + QString::number(b) + u')';
+        }
+        result += parts[i].mid(nLast);
+    }
+    return result;
+}
+} // namespace
+
+bool CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas, int* pnHighest)
+{
+    GzColRecordArray items;
+    GzColRecord::LoadFormat(m_strFormat, items, m_pDb);
+    *pnHighest = items.isEmpty() ? 0 : items.last().Number();
+    for (const GzColRecord& item : std::as_const(items)) {
+        const int nCol = FindShownColumn(item.Number());
+        if (nCol < 0) {
+            ShowMessage(QStringLiteral("当前工资表的栏不完整，不能生成计算栏！"), Msg::IconError);
+            return false;
+        }
+        if (!item.strFormula.isEmpty())
+            formulas.append({0, item.Number(), nCol, item.strFormula});
+    }
+    if (formulas.isEmpty() || m_arrRows.isEmpty())
+        return false;
+    CCaculate reader;
+    for (ItemFormula& f : formulas) {
+        if (!reader.StripLineComments(f.strText) || !reader.StripBlockComments(f.strText, false) ||
+            !reader.StripBlockComments(f.strText, true)) {
+            ShowMessage(QStringLiteral("栏公式：“") + f.strText + QStringLiteral("”出错！"), Msg::Ok);
+            return false;
+        }
+        f.nLabel = reader.TakeLabel(f.strText);
+        f.strText = rewriteReferences(f.strText);
+    }
+    for (qsizetype i = 0; i < formulas.size(); ++i)
+        for (qsizetype j = i + 1; j < formulas.size(); ++j)
+            if (formulas[i].nLabel > formulas[j].nLabel)
+                formulas.swapItemsAt(i, j);
+    return true;
+}
+
+void CGzEditDoc::CalculateColumns()
+{
+    if (!IsEditingType(m_nFlag))
+        return;
+    QList<ItemFormula> formulas;
+    int nHighest = 0;
+    if (!compileFormulas(formulas, &nHighest))
+        return;
+    GzColRecordArray items;
+    GzColRecord::LoadFormat(m_strFormat, items, m_pDb);
+    QList<std::pair<int, int>> columns; // item number, shown position
+    for (const GzColRecord& item : std::as_const(items))
+        columns.append({item.Number(), FindShownColumn(item.Number())});
+
+    CGzItemEvaluator eval;
+    eval.SetItemCount(nHighest);
+    eval.SetTable(m_strMonth, QString::number(m_nYear), m_pDb ? m_pDb->path() : QString());
+    eval.Prepare();
+    for (const auto& [nItem, nCol] : columns) {
+        double dTotal = 0;
+        for (const QStringList& row : std::as_const(m_arrRows))
+            dTotal += StrToDouble(RemoveChars(row[nCol], QStringLiteral(",")));
+        eval.SetTotal(nItem, dTotal);
+    }
+    for (QStringList& row : m_arrRows) {
+        for (const auto& [nItem, nCol] : columns)
+            eval.SetCell(nItem, row[nCol], !isNumberItem(nCol));
+        eval.SetRowDepartment(row[m_nShownCols + 1]);
+        for (const ItemFormula& f : std::as_const(formulas)) {
+            QString strResult;
+            int nType = 0;
+            if (!eval.Evaluate(strResult, nType, f.strText)) {
+                int nCode = 0, nPos = 0;
+                QString strText;
+                eval.GetError(nCode, strText, nPos);
+                ShowMessage(strText, Msg::Ok);
+                return;
+            }
+            const bool bNumber = isNumberItem(f.nCol);
+            row[f.nCol] = bNumber ? AmountText(StrToDouble(strResult), m_arrMaxDec[m_arrShownIndex[f.nCol]])
+                                  : strResult;
+            eval.SetCell(f.nItem, row[f.nCol], !bNumber);
+        }
+    }
+}

@@ -1,0 +1,93 @@
+#include "payroll/GzItemEvaluator.h"
+
+#include "common/QkNumber.h"
+#include "common/QkString.h"
+#include "formula/QkVar.h"
+
+void CGzItemEvaluator::SetItemCount(int nHighest)
+{
+    m_cells = QList<Value>(nHighest);
+    m_totals = QStringList(nHighest);
+}
+
+void CGzItemEvaluator::SetCell(int nItem, const QString& strText, bool bText)
+{
+    Q_ASSERT(nItem >= 1 && nItem <= m_cells.size());
+    Value& value = m_cells[nItem - 1];
+    value.bText = bText;
+    if (bText) {
+        value.bValid = true;
+        value.strValue = strText;
+        return;
+    }
+    const QString number = RemoveChars(strText, QStringLiteral(","));
+    value.bValid = IsNumberText(number, -1, -1);
+    value.strValue = value.bValid ? DoubleToText(StrToDouble(number)) : QString();
+}
+
+void CGzItemEvaluator::SetTotal(int nItem, double dTotal)
+{
+    Q_ASSERT(nItem >= 1 && nItem <= m_totals.size());
+    m_totals[nItem - 1] = DoubleToText(dTotal);
+}
+
+void CGzItemEvaluator::SetTable(const QString& strMonth, const QString& strYear, const QString& strFile)
+{
+    m_strMonth = strMonth;
+    m_strYear = strYear;
+    m_strFile = strFile;
+}
+
+int CGzItemEvaluator::itemOf(const QString& strName, QChar kind) const
+{
+    if (strName.size() < 3 || strName.at(0) != u'#' || strName.at(1) != kind || strName.at(2) == u'0')
+        return 0;
+    bool bOk = false;
+    const int n = strName.mid(2).toInt(&bOk);
+    return bOk && n >= 1 && n <= m_cells.size() && IsAllDigits(strName.mid(2)) ? n : 0;
+}
+
+bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, int& nType)
+{
+    if (const int nItem = itemOf(strName, u'c')) {
+        const Value& value = m_cells[nItem - 1];
+        if (!value.bValid) {
+            m_nError = -14;
+            return false;
+        }
+        strValue = value.strValue;
+        nType = value.bText ? CQkVar::TYPE_STRING : CQkVar::TYPE_NUMBER;
+        return true;
+    }
+    if (const int nItem = itemOf(strName, u's')) {
+        strValue = m_totals[nItem - 1];
+        nType = CQkVar::TYPE_NUMBER;
+        return true;
+    }
+    const std::pair<const char*, const QString*> texts[] = {
+        {"#dw", &m_strDept}, {"#y", &m_strMonth}, {"#n", &m_strYear}, {"#z", &m_strFile}};
+    for (const auto& [name, pText] : texts)
+        if (strName == QLatin1String(name)) {
+            strValue = *pText;
+            nType = CQkVar::TYPE_STRING;
+            return true;
+        }
+    return CCaculateChild::GetVariable(strName, strValue, nType);
+}
+
+void CGzItemEvaluator::CopyContextTo(CCaculate* pNested)
+{
+    CCaculateChild::CopyContextTo(pNested);
+    auto* pItems = static_cast<CGzItemEvaluator*>(pNested);
+    pItems->m_cells = m_cells;
+    pItems->m_totals = m_totals;
+    pItems->m_strDept = m_strDept;
+    pItems->m_strMonth = m_strMonth;
+    pItems->m_strYear = m_strYear;
+    pItems->m_strFile = m_strFile;
+}
+
+std::unique_ptr<CCaculate> CGzItemEvaluator::CreateNested() const
+{
+    return std::make_unique<CGzItemEvaluator>();
+}

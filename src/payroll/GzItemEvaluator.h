@@ -1,0 +1,45 @@
+#pragma once
+
+#include "formula/CaculateChild.h"
+
+#include <QList>
+
+// The evaluator of salary item formulas. Items 1 to N of the format are the
+// variables "#c<n>" (the row's value) and "#s<n>" (the column total before
+// the computation); "#dw" is the row's department, "#y" the table's month,
+// "#n" the year and "#z" the data file. Values are handed over typed, never
+// spliced into the formula, so a quote in a text item cannot change what a
+// formula evaluates. A reference above N fails with the variable error.
+class CGzItemEvaluator : public CCaculateChild
+{
+public:
+    // Items 1 to nHighest, every value empty.
+    void SetItemCount(int nHighest);
+    // Item nItem's value from a cell: a text item as it stands, a number item
+    // read without "," (a text that is no number fails with -14 when used).
+    void SetCell(int nItem, const QString& strText, bool bText);
+    void SetTotal(int nItem, double dTotal);
+    void SetRowDepartment(const QString& strDept) { m_strDept = strDept; }
+    void SetTable(const QString& strMonth, const QString& strYear, const QString& strFile);
+
+    bool GetVariable(const QString& strName, QString& strValue, int& nType) override;
+    void CopyContextTo(CCaculate* pNested) override;
+
+protected:
+    std::unique_ptr<CCaculate> CreateNested() const override;
+
+private:
+    struct Value
+    {
+        bool bText = false;
+        bool bValid = true;
+        QString strValue;
+    };
+    // The item of "#c<n>" or "#s<n>" (written without leading zeros); 0 when
+    // the name is no such reference.
+    int itemOf(const QString& strName, QChar kind) const;
+
+    QList<Value> m_cells;
+    QStringList m_totals;
+    QString m_strDept, m_strMonth, m_strYear, m_strFile;
+};

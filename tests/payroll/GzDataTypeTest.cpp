@@ -1,0 +1,142 @@
+#include "PayrollFixture.h"
+
+#include "common/QkNumber.h"
+#include "formula/CaculateChild.h"
+#include "formula/FormulaHost.h"
+#include "formula/QkVar.h"
+#include "payroll/GzDataType.h"
+
+class GzFunctionTest : public PayrollTest
+{
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        SetFormulaHost({{},
+                        {},
+                        [this](CCaculate* pEval, const QString& name, const QString& args, QString* pResult,
+                               int* pType) { return gz.CallFunction(pEval, name, args, pResult, pType); },
+                        {}});
+        eval.m_varList.Add(CQkVar("#z", '"' + db.path() + '"', CQkVar::TYPE_STRING, {}));
+        eval.m_varList.Add(CQkVar("#y", "\"02\"", CQkVar::TYPE_STRING, {}));
+        // Departments 01 to 03 and 10, items 1 to 6, months 01 to 04.
+        int n = 0;
+        for (const char* dept : {"01", "02", "03", "10"})
+            for (int month = 1; month <= 4; ++month)
+                for (int item = 1; item <= 6; ++item)
+                    addValue(GetZeroPaddedText(month, 2), QStringLiteral("000%1").arg(month), item, ++n,
+                             dept);
+    }
+    void TearDown() override { SetFormulaHost({}); }
+    double sqlSum(const QString& where)
+    {
+        Statement stmt = db.prepare("Select Sum(My) From GzVal Where " + where);
+        return stmt.step() ? stmt.doubleValue(0) : 0;
+    }
+    QString evaluate(const QString& formula, int* pError = nullptr)
+    {
+        QString result;
+        int nType = 0;
+        const bool bOk = eval.Evaluate(result, nType, formula);
+        if (pError)
+            *pError = bOk ? 0 : eval.m_nError;
+        return result;
+    }
+
+    CGzDataType gz;
+    CCaculateChild eval;
+};
+
+TEST_F(GzFunctionTest, SumsMatchTheStoredValues)
+{
+    const struct
+    {
+        const char* formula;
+        const char* where;
+    } cases[] = {
+        {"gzb(\"01;03\",\"1-5\",\"1-3\")", "(DW='01' Or DW='03') And COL<='05' And TT<='03'"},
+        {"gzb(\"01\",5)", "DW='01' And COL='05' And TT='02'"},
+        {"gzb(\"02\",\"2;4:6\",\"1;3-4\")",
+         "DW='02' And COL In ('02','04','05','06') And TT In ('01','03','04')"},
+        {"gzz(\"0003\",\"5\",\"1-12\")", "KNO='0003' And COL='05'"},
+        {"gzb(\"0*\",1,4)", "DW<>'10' And COL='01' And TT='04'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        int nError = 0;
+        const QString result = evaluate(c.formula, &nError);
+        EXPECT_EQ(nError, 0);
+        EXPECT_DOUBLE_EQ(result.toDouble(), sqlSum(c.where));
+    }
+}
+
+TEST_F(GzFunctionTest, ErrorsAndEmptySums)
+{
+    const struct
+    {
+        const char* formula;
+        int nError;
+    } cases[] = {{"gzb(\"01\")", -11},
+                 {"gzb(\"01\",1,2,#z,5)", -12},
+                 {"gzb(\"01\",\"a\")", -207},
+                 {"gzz(\"01\",\"1';drop table GzVal;--\")", -207}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        int nError = 0;
+        evaluate(c.formula, &nError);
+        EXPECT_EQ(nError, c.nError);
+    }
+    int nError = 0;
+    EXPECT_EQ(evaluate("gzb(\"09\",1)", &nError), "");
+    EXPECT_EQ(nError, 0);
+    EXPECT_EQ(evaluate("gzb(\"09\",1)+1"), "1");
+    EXPECT_EQ(evaluate("gzz(\"0'1\",1)", &nError), "");
+    EXPECT_EQ(nError, 0);
+}
+
+TEST(GzDataTypeRules, PageDefaultsAndTransferItem)
+{
+    CGzDataType gz;
+    for (int nFlag : {145, 148, 173}) {
+        SCOPED_TRACE(nFlag);
+        CQkPageSet pageSet;
+        pageSet.SetDefaults();
+        const CQkPageSet before = pageSet;
+        gz.GetDefaultPageSet(nFlag, "0", &pageSet);
+        if (nFlag == 173) {
+            EXPECT_EQ(pageSet.PageRow, before.PageRow);
+            continue;
+        }
+        EXPECT_EQ(pageSet.PageRow, 22);
+        EXPECT_EQ(pageSet.PageWidth, 2100);
+        EXPECT_EQ(pageSet.PageLength, 2970);
+        EXPECT_EQ(pageSet.PageBottom, 150);
+        EXPECT_EQ(pageSet.PageCopies, nFlag == 148 ? before.PageCopies : 0);
+        EXPECT_EQ(pageSet.m_lfText.lfHeight, nFlag == 148 ? -10 : -12);
+    }
+    QList<int> codes;
+    QStringList names, tables;
+    gz.GetTransferItems(&codes, &names, &tables);
+    EXPECT_EQ(names, QStringList{"工资信息"});
+}
+
+TEST_F(GzFunctionTest, YearEndTransferCarriesLatestMonth)
+{
+    Database next;
+    ASSERT_TRUE(makeYearFile(&next, dir.file("2025.gzd")));
+    addFormat("1");
+    addFormat("2", &next);
+    addDept("01");
+    addDept("05", &next);
+    addItem("1", "01", true);
+    addItem("1", "02", false);
+    addEmployee("10", "0001", "甲");
+    addEmployee("11", "0002", "乙");
+    addValue("11", "0002", 1, 7.5, "01");
+    addValue("11", "0002", 2, 8.5, "01");
+    ASSERT_TRUE(gz.TransferItem(0, 0, &db, &next, {}));
+    EXPECT_EQ(dump("GzMen", &next), QStringList{"01|0002|01|1|乙|62220002"});
+    EXPECT_EQ(count("Select Count(*) From GzVal Where TT='01'", {}, &next), 1);
+    EXPECT_EQ(count("Select Count(*) From GzFmt", {}, &next), 2);
+    EXPECT_EQ(count("Select Count(*) From gzDw", {}, &next), 2);
+}

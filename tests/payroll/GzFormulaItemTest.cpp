@@ -1,0 +1,148 @@
+#include "PayrollFixture.h"
+
+#include "forms/QkDocType.h"
+#include "payroll/GzEditDoc.h"
+
+namespace {
+struct Table
+{
+    Table(Database* pDb, int nFlag = 145) : type(nFlag, false)
+    {
+        type.m_arrParams = {"01", "1", "01"};
+        type.SaveParams(pDb, 0);
+        doc.m_nYear = 2024;
+        EXPECT_TRUE(doc.BeginOpen(&type, CQkDocEntry(), true, false, pDb, pDb));
+        doc.FillData();
+    }
+    QString cell(int nRow, int nItem) const { return doc.m_arrRows[nRow][doc.FindShownColumn(nItem)]; }
+    void set(int nRow, int nItem, const QString& text)
+    {
+        doc.m_arrRows[nRow][doc.FindShownColumn(nItem)] = text;
+    }
+
+    CQkDocType type;
+    CGzEditDoc doc;
+};
+} // namespace
+
+class GzFormulaItemTest : public PayrollTest
+{
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        addFormat("1");
+        addDept("01");
+        addEmployee("01", "0001", "甲");
+        addEmployee("01", "0002", "乙");
+    }
+    void item(const QString& code, const QString& formula, int text = 0)
+    {
+        GzColRecord item{code, "项目" + code, "1", formula, "0", text};
+        ASSERT_TRUE(item.Insert(&db));
+    }
+};
+
+TEST_F(GzFormulaItemTest, ReferencesRangesLabelsAndTotals)
+{
+    item("01", "");
+    item("02", "");
+    item("03", "#c1+#c02");
+    item("04", "2:#c3*2+#c5");    // runs after 05
+    item("05", "1:#c1+1");        // runs after the unlabelled ones
+    item("06", "#c1:02");         // a range
+    item("07", "#s3+#s01");       // totals before F5
+    item("08", "round(#c1/3,4)"); // two decimals in the column
+    Table t(&db);
+    t.set(0, 1, "100");
+    t.set(0, 2, "50");
+    t.set(1, 1, "1,000");
+    t.set(1, 3, "7");
+    t.doc.CalculateColumns();
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(t.cell(0, 3), "150");
+    EXPECT_EQ(t.cell(0, 5), "101");
+    EXPECT_EQ(t.cell(0, 4), "401");
+    EXPECT_EQ(t.cell(0, 6), "150");
+    EXPECT_EQ(t.cell(0, 7), "1107"); // item 3's total was 7 before the run
+    EXPECT_EQ(t.cell(1, 7), "1107");
+    EXPECT_EQ(t.cell(0, 8), "33.33");
+    EXPECT_EQ(t.cell(1, 3), "1000");
+    EXPECT_EQ(t.cell(1, 8), "333.33");
+}
+
+// A quote in a text item used to end the quoted value it was spliced into;
+// ":05" inside a quoted text used to lose its zero.
+TEST_F(GzFormulaItemTest, TextValuesAndQuotedTextsStayAsTheyAre)
+{
+    item("01", "", 1);
+    item("02", "#c1+\"-08:05\"", 1);
+    item("03", "iif(#c1=\"\",1,2)");
+    item("04", "len(#c1)");
+    Table t(&db);
+    t.set(0, 1, "甲\"+sql(\"x\")+\"");
+    t.set(1, 1, "");
+    t.doc.CalculateColumns();
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(t.cell(0, 2), "甲\"+sql(\"x\")+\"-08:05");
+    EXPECT_EQ(t.cell(1, 2), "-08:05");
+    EXPECT_EQ(t.cell(0, 3), "2");
+    EXPECT_EQ(t.cell(1, 3), "1");
+    EXPECT_EQ(t.cell(0, 4), "14");
+}
+
+TEST_F(GzFormulaItemTest, DepartmentMonthAndYearVariables)
+{
+    item("01", "#dw+#y+#n", 1);
+    Table t(&db);
+    t.doc.CalculateColumns();
+    EXPECT_EQ(t.cell(0, 1), "01012024");
+}
+
+TEST_F(GzFormulaItemTest, EvaluationErrorStopsAndKeepsEarlierRows)
+{
+    item("01", "");
+    item("02", "#c1*2");
+    item("40", "iif(#c1>150,#c97,0)");
+    Table t(&db);
+    t.set(0, 1, "100");
+    t.set(1, 1, "200");
+    t.doc.CalculateColumns();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts()[0].contains("变量名出错！")) << messages.texts()[0].toStdString();
+    EXPECT_EQ(t.cell(0, 2), "200");
+    EXPECT_EQ(t.cell(1, 2), "400"); // before the failing formula of the row
+}
+
+TEST_F(GzFormulaItemTest, RefusalsAndQueryTypes)
+{
+    item("01", "");
+    item("02", "#c1+1");
+    {
+        Table t(&db, 146);
+        t.doc.CalculateColumns();
+        EXPECT_EQ(t.cell(0, 2), "");
+    }
+    Table t(&db);
+    t.doc.m_template.m_arrColumns[t.doc.FindColumn(1)].nType = 1;
+    ASSERT_TRUE(t.doc.m_template.SaveColumns());
+    Table hidden(&db);
+    hidden.doc.CalculateColumns();
+    EXPECT_EQ(messages.texts(), QStringList{"当前工资表的栏不完整，不能生成计算栏！"});
+    EXPECT_EQ(hidden.cell(0, 2), "");
+}
+
+TEST_F(GzFormulaItemTest, SaveComputesFormulaItemsFirst)
+{
+    item("01", "");
+    item("02", "#c1*0.5");
+    Table t(&db);
+    t.set(0, 1, "3000.01");
+    ASSERT_TRUE(t.doc.save());
+    GzValRecordArray values;
+    GzValRecord::LoadMonth("01", {}, {}, values, &db);
+    double sum = 0;
+    for (const GzValRecord& v : values)
+        sum += v.nCol == 2 ? v.dMy : 0;
+    EXPECT_DOUBLE_EQ(sum, 1500.01);
+}
