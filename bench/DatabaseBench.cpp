@@ -7,7 +7,6 @@
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
-#define SQLITE_HAS_CODEC
 #include <sqlite3.h>
 
 #include <QTemporaryDir>

@@ -14,7 +14,6 @@
 #include "payroll/PayrollSql.h"
 #include "platform/Message.h"
 
-#define SQLITE_HAS_CODEC
 #include <sqlite3.h>
 
 #include <QTemporaryDir>
