@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, through apt-get, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev sqlcipher libxlsxwriter-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlcipher-dev sqlcipher libssl-dev libxlsxwriter-dev
           libgtest-dev libbenchmark-dev poppler-utils clang-format xvfb xauth locales fonts-wqy-microhei)
 missing=()
 for p in "${packages[@]}"; do
