@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -311,8 +312,19 @@ void Database::reopenAfterExport(const QString& strKey)
     open(path, strKey, mode);
 }
 
+// VACUUM rewrites the whole file outside any transaction and meets no
+// authorizer check before it runs, so the limits look for it by name.
+void Database::checkLimits(const QString& strSql) const
+{
+    static const QRegularExpression vacuum(QStringLiteral("^\\s*VACUUM\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (m_pLimits && m_pLimits->limits.bUndoableOnly && vacuum.match(strSql).hasMatch())
+        throw DatabaseError(SQLITE_AUTH, QStringLiteral("not authorized"));
+}
+
 void Database::execute(const QString& strSql, const QVariantList& params)
 {
+    checkLimits(strSql);
     Statement stmt(m_db, AdaptJetStatement(strSql));
     stmt.bindValues(params);
     stmt.exec();
@@ -325,6 +337,7 @@ int Database::changes() const
 
 Statement Database::prepare(const QString& strSql)
 {
+    checkLimits(strSql);
     return Statement(m_db, AdaptJetStatement(strSql));
 }
 

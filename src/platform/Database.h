@@ -127,6 +127,7 @@ private:
     void reopenAfterExport(const QString& strKey);
     void throwError(const QString& strWhat) const;
     void releaseUse();
+    void checkLimits(const QString& strSql) const;
 
     sqlite3* m_db = nullptr;
     QString m_strPath;

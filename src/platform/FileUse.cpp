@@ -23,11 +23,13 @@ QHash<QString, Use>& uses()
     return table;
 }
 
+// The same for a file before and after it exists: its folder's canonical
+// path and its name.
 QString keyOf(const QString& path)
 {
     const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
 int openLockFile(const QString& key)
@@ -93,13 +95,16 @@ void ReleaseSharedFileUse(const QString& strPath)
 
 ExclusiveFileUse::ExclusiveFileUse(const QString& strPath) : m_strKey(keyOf(strPath))
 {
-    if (uses().contains(m_strKey))
-        return; // another connection of this process has the file open
+    m_bInUse = uses().contains(m_strKey); // another connection of this process
+    if (m_bInUse)
+        return;
     Use use;
     use.fd = openLockFile(m_strKey);
-    if (use.fd < 0 || !lock(use.fd, LOCK_EX)) {
-        if (use.fd >= 0)
-            ::close(use.fd);
+    if (use.fd < 0)
+        return;
+    if (!lock(use.fd, LOCK_EX)) {
+        ::close(use.fd);
+        m_bInUse = true;
         return;
     }
     use.bExclusive = true;

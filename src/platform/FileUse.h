@@ -37,8 +37,12 @@ public:
     ExclusiveFileUse& operator=(const ExclusiveFileUse&) = delete;
 
     bool isHeld() const { return m_bHeld; }
+    // Not held because another connection has the file open (rather than for
+    // want of a lock file in an unwritable or missing folder).
+    bool isInUse() const { return m_bInUse; }
 
 private:
     QString m_strKey;
     bool m_bHeld = false;
+    bool m_bInUse = false;
 };

@@ -134,7 +134,9 @@ QString uniqueSafetyCopy(const QString& file, const QString& archive)
 RestoreResult restoreHeld(Database* pDb, const QString& file, const QString& strPath,
                           const QkBakIdentity& identity, const std::function<void(Database*)>& createTables)
 {
-    RemoveLeftovers(file);
+    for (const QString& leftover : LeftoverFiles(file))
+        if (QFileInfo(leftover) != QFileInfo(strPath))
+            QFile::remove(leftover);
     const QString safety = uniqueSafetyCopy(file, strPath);
     if (!QFile::copy(file, safety)) {
         ShowMessage(

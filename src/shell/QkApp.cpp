@@ -182,11 +182,11 @@ bool CQkApp::openOrBuildParamFile(const QString& strPath)
     }
     m_dbParam.close();
     ExclusiveFileUse use(strPath);
-    if (!use.isHeld()) {
+    if (use.isInUse()) {
         showParamFileInUse();
         return false;
     }
-    if (!buildParamFile(strPath) || !OpenDatabase(&m_dbParam, strPath)) {
+    if (!use.isHeld() || !buildParamFile(strPath) || !OpenDatabase(&m_dbParam, strPath)) {
         ShowMessage(QStringLiteral("无法使用数据库，请重新安装软件！"), Msg::IconError);
         return false;
     }

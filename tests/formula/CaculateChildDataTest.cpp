@@ -138,13 +138,13 @@ TEST_F(CaculateChildData, SqlRunsOneReadingQuery)
 // Regression: a query without end hung the program.
 TEST_F(CaculateChildData, SqlEndsAQueryThatRunsPastItsTime)
 {
+    calc.m_varList.SetDefaults();
     CFormulaHost host = GetFormulaHost();
     host.nQueryTimeLimitMs = 100;
     SetFormulaHost(host);
-    EXPECT_EQ(evaluate(calc, "sql(\"with recursive n(i) as (select 1 union all select i+1 from n) "
-                             "select count(*) from n\")")
-                  .error,
-              -213);
+    const Outcome endless = evaluate(
+        calc, "sql(\"with recursive n as (select 1 union all select 1 from n) select count(*) from n\")");
+    EXPECT_EQ(endless.error, -213) << endless.text.toStdString();
     EXPECT_EQ(evaluate(calc, "sql(\"select count(*) from OPR\")").text, "3") << "the limits are lifted";
     EXPECT_EQ(QueryScalarString(&db, "select PSD from OPR where OPNO='101'"), "");
 }

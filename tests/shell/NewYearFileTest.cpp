@@ -4,6 +4,7 @@
 #include "common/ui/QkEdit.h"
 #include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
+#include "shell/FileCompaction.h"
 #include "shell/NewYearFile.h"
 #include "shell/OperatorPassword.h"
 #include "shell/ui/NewYearFileDlg.h"
@@ -243,6 +244,20 @@ TEST_F(NewYearFileDlgTest, DeletingAYearFileAsksForTheSystemManagersPassword)
     dlg.OnDeleteYear();
     EXPECT_EQ(rec.last(), "系统操作员口令有误，请重输！");
     EXPECT_TRUE(QFile::exists(file("2024")));
+
+    // Another user has the file open: removing it would pull it from under them.
+    {
+        Database other;
+        ASSERT_TRUE(OpenDatabase(&other, file("2024")));
+        WhenModal<QInputDialog>([](QInputDialog* p) {
+            p->setTextValue("secret");
+            p->accept();
+        });
+        rec.answer({Msg::IdYes});
+        dlg.OnDeleteYear();
+        EXPECT_EQ(rec.last(), FileInUseMessage(file("2024")));
+        EXPECT_TRUE(QFile::exists(file("2024")));
+    }
 
     WhenModal<QInputDialog>([](QInputDialog* p) {
         p->setTextValue("secret");
