@@ -105,6 +105,12 @@ bool reap(pid_t pid)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+QRandomGenerator& killDelays()
+{
+    static QRandomGenerator generator(QRandomGenerator::system()->generate());
+    return generator;
+}
+
 struct Counts
 {
     int nKilled = 0;   // killed while running
@@ -125,7 +131,7 @@ void killOnce(HarnessApp& app, const WritePath& path, const QString& folder, qin
 {
     Child child(path.name, folder);
     child.waitStarted();
-    const qint64 delay = QRandomGenerator::global()->bounded(nSpanMs + 1);
+    const qint64 delay = killDelays().bounded(nSpanMs + 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     int status = 0;
     if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
@@ -212,7 +218,7 @@ int main(int argc, char** argv)
     if (o.strDir.isEmpty())
         o.strDir = dir;
     if (o.nSeed)
-        QRandomGenerator::global()->seed(o.nSeed);
+        killDelays().seed(o.nSeed);
     const int rc = runParent(o);
     if (o.strDir == dir)
         QDir(dir).removeRecursively();
