@@ -40,14 +40,18 @@ QString CopyAllTables(const QString& strSrcPath, const QString& strDstPath)
     Database dst;
     if (!OpenDatabase(&dst, strDstPath))
         return QStringLiteral("打开 “") + strDstPath + QStringLiteral("” 失败！");
+    return CopyAllTables(&src, &dst);
+}
 
+QString CopyAllTables(Database* pSrc, Database* pDst)
+{
     QString table;
     try {
-        Transaction snapshot(src);
-        Transaction copy(dst);
-        for (const QString& name : src.tableNames()) {
+        Transaction snapshot(*pSrc);
+        Transaction copy(*pDst);
+        for (const QString& name : pSrc->tableNames()) {
             table = name;
-            if (!copyTable(&src, &dst, table))
+            if (!copyTable(pSrc, pDst, table))
                 return QStringLiteral("拷贝表 “") + table + QStringLiteral("” 失败！");
         }
         copy.commit();

@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "common/DbPasswords.h"
+#include "platform/FileUse.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,8 @@ bool writeAndReadBack(const QString& path)
         db.execute(QStringLiteral("CREATE TABLE T (A Long, B CHAR(8))"));
         db.execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {7, QStringLiteral("工资")});
         db.close();
-        if (looksPlain(path))
+        // An empty configured password asks for plain files.
+        if (!GetStandardPassword().isEmpty() && looksPlain(path))
             return false;
         db.open(path, GetStandardPassword());
         return QueryScalarString(&db, QStringLiteral("SELECT B FROM T WHERE A=7")) == QStringLiteral("工资");
@@ -38,5 +40,6 @@ bool TestDatabaseEngine(const QString& strFolder)
     QFile::remove(path);
     const bool works = writeAndReadBack(path);
     QFile::remove(path);
+    QFile::remove(FileUseLockPath(path));
     return works;
 }

@@ -16,14 +16,23 @@ auto queryScalar(Database* pDb, const QString& strSql, const QVariantList& param
     return stmt.step() ? read(stmt) : decltype(read(stmt))();
 }
 
-bool tryOpen(Database* pDb, const QString& strPath, const QString& strPassword, Database::Mode mode)
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+
+OpenResult tryOpenChecked(Database* pDb, const QString& strPath, const QString& strPassword,
+                          Database::Mode mode)
 {
     try {
         pDb->open(strPath, strPassword, mode);
-        return true;
-    } catch (const DatabaseError&) {
-        return false;
+        return OpenResult::Opened;
+    } catch (const DatabaseError& e) {
+        return e.code() == kSqliteBusy || e.code() == kSqliteLocked ? OpenResult::Busy : OpenResult::Failed;
     }
+}
+
+bool tryOpen(Database* pDb, const QString& strPath, const QString& strPassword, Database::Mode mode)
+{
+    return tryOpenChecked(pDb, strPath, strPassword, mode) == OpenResult::Opened;
 }
 
 QString quoted(const QString& name)
@@ -161,15 +170,23 @@ bool SetDatabasePassword(Database* pDb, const QString& strOld, const QString& st
 
 bool OpenDatabase(Database* pDb, const QString& strPath)
 {
+    return OpenDatabaseChecked(pDb, strPath) == OpenResult::Opened;
+}
+
+OpenResult OpenDatabaseChecked(Database* pDb, const QString& strPath)
+{
     if (pDb->isOpen())
-        return true;
+        return OpenResult::Opened;
     const QString path = ResolvePathCase(strPath);
     QStringList passwords;
     GetDatabasePasswords(passwords);
-    for (const QString& password : passwords)
-        if (tryOpen(pDb, path, password, Database::Mode::Shared))
-            return true;
-    return false;
+    for (const QString& password : passwords) {
+        // A busy file answers busy to every password: no use trying the next.
+        const OpenResult result = tryOpenChecked(pDb, path, password, Database::Mode::Shared);
+        if (result != OpenResult::Failed)
+            return result;
+    }
+    return OpenResult::Failed;
 }
 
 bool CreateDatabase(Database* pDb, const QString& strPath)

@@ -26,6 +26,17 @@ bool SetDatabasePassword(Database* pDb, const QString& strOld, const QString& st
 // the message. The path is found without regard to case.
 bool OpenDatabase(Database* pDb, const QString& strPath);
 
+// OpenDatabase that tells a file in use from a file that cannot be opened:
+// Busy when another instance holds it locked (a long write, or the file taken
+// for itself), so that no caller reports it as damaged or missing.
+enum class OpenResult
+{
+    Opened,
+    Busy,
+    Failed
+};
+OpenResult OpenDatabaseChecked(Database* pDb, const QString& strPath);
+
 // Creates a new file keyed with the standard password and leaves it open.
 bool CreateDatabase(Database* pDb, const QString& strPath);
 

@@ -8,6 +8,7 @@
 #include "common/QkString.h"
 #include "common/SysCsTabRow.h"
 #include "platform/Database.h"
+#include "platform/FileReplace.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "platform/Statement.h"
@@ -349,7 +350,9 @@ CQkMDBBak::CQkMDBBak(Database* pDb, const QkBakIdentity& identity, BakCreateTabl
 bool CQkMDBBak::SaveArchive(const QString& strPath)
 {
     QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // An archive holds personal data: the owner's alone.
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         ShowMessage(QStringLiteral("无效的文件名。"));
         return false;
     }
@@ -637,8 +640,7 @@ bool CQkMDBBak::RestoreTables(int nTables, BakReader& ar, bool bSealed)
     dst.close();
 
     m_pDb->close();
-    if (std::rename(QFile::encodeName(scratch.path()).constData(), QFile::encodeName(target).constData()) !=
-        0) {
+    if (!ReplaceFile(scratch.path(), target)) {
         ShowMessage(QStringLiteral("删除当前数据文件失败！"));
         OpenDatabase(m_pDb, target);
         return false;

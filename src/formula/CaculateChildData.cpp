@@ -140,6 +140,11 @@ bool CCaculateChild::callSql(const QString& strArgs, QString& strValue, int& nTy
     if (strKind.trimmed().isEmpty())
         strKind = QStringLiteral("0");
     try {
+        // A formula reads data, never the operators' passwords, and ends.
+        StatementLimits limits;
+        limits.deniedColumns = {QStringLiteral("OPR.PSD"), QStringLiteral("OPR.PSDHASH")};
+        limits.nTimeLimitMs = GetFormulaHost().nQueryTimeLimitMs;
+        LimitedStatements scope(*m_pQueryDb, limits);
         Statement statement = m_pQueryDb->prepare(strQuery);
         if (!isReadingQuery(strQuery, statement))
             return fail(ERR_QUERY);

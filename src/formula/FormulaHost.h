@@ -26,6 +26,9 @@ struct CFormulaHost
     // Appends the default variables of module nSoft; nothing when no module
     // has that number.
     std::function<void(int nSoft, CQkVarList* pList)> defaultVariables;
+    // How long one query of sql() may run before it fails with the query
+    // error; a formula must not hang the program.
+    int nQueryTimeLimitMs = 5000;
 };
 
 void SetFormulaHost(CFormulaHost host);

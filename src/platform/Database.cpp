@@ -1,14 +1,19 @@
 #include "platform/Database.h"
 
+#include "platform/FileUse.h"
 #include "platform/JetDialect.h"
 #include "platform/Statement.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kBusyTimeoutMs = 3000;
@@ -41,7 +46,56 @@ int probe(sqlite3* db)
 {
     return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
+
+// Makes the empty file a new database starts from, readable by the owner
+// alone (SQLite gives its journals the same rights). False when it exists.
+bool createPrivateFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*);
+int checkTime(void* pLimits);
 } // namespace
+
+struct Database::Limits
+{
+    StatementLimits limits;
+    QElapsedTimer clock;
+};
+
+namespace {
+int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*)
+{
+    const StatementLimits& limits = static_cast<Database::Limits*>(pLimits)->limits;
+    switch (nAction) {
+    case SQLITE_PRAGMA:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        return limits.bUndoableOnly ? SQLITE_DENY : SQLITE_OK;
+    case SQLITE_READ: {
+        const QString column = QString::fromUtf8(pArg1) + QLatin1Char('.') + QString::fromUtf8(pArg2);
+        return limits.deniedColumns.contains(column, Qt::CaseInsensitive) ? SQLITE_DENY : SQLITE_OK;
+    }
+    default:
+        return SQLITE_OK;
+    }
+}
+
+int checkTime(void* pLimits)
+{
+    const auto* p = static_cast<Database::Limits*>(pLimits);
+    return p->clock.hasExpired(p->limits.nTimeLimitMs) ? 1 : 0;
+}
+} // namespace
+
+Database::Database() = default;
 
 Database::~Database()
 {
@@ -90,13 +144,28 @@ void Database::open(const QString& strPath, const QString& strPassword, Mode mod
     close();
     if (!QFileInfo(strPath).isFile())
         throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("no such file: ") + strPath);
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (!AcquireSharedFileUse(strPath))
+        throw DatabaseError(SQLITE_BUSY, QStringLiteral("in use by another instance: ") + strPath);
+    m_strUsePath = strPath;
+    try {
+        openKeyed(strPath, strPassword, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+    } catch (const DatabaseError&) {
+        releaseUse();
+        throw;
+    }
+    m_mode = mode;
+    configureConnection();
+    if (mode == Mode::Exclusive)
+        takeExclusiveLock();
+}
 
+void Database::openKeyed(const QString& strPath, const QString& strPassword, int flags)
+{
     // A keyed file opens with its key; a plain file opens with none whatever
     // password is given. Anything else (a wrong key, not a database) fails.
     openConnection(strPath, flags, strPassword.isEmpty() ? nullptr : &strPassword);
     int rc = probe(m_db);
-    bool encrypted = true;
+    bool encrypted = !strPassword.isEmpty();
     if (rc == SQLITE_NOTADB) {
         sqlite3_close(m_db);
         m_db = nullptr;
@@ -113,10 +182,14 @@ void Database::open(const QString& strPath, const QString& strPassword, Mode mod
     m_strPath = strPath;
     m_strKey = encrypted ? strPassword : QString();
     m_bEncrypted = encrypted;
-    m_mode = mode;
-    configureConnection();
-    if (mode == Mode::Exclusive)
-        takeExclusiveLock();
+}
+
+void Database::releaseUse()
+{
+    if (m_strUsePath.isEmpty())
+        return;
+    ReleaseSharedFileUse(m_strUsePath);
+    m_strUsePath.clear();
 }
 
 void Database::takeExclusiveLock()
@@ -135,7 +208,7 @@ void Database::takeExclusiveLock()
 void Database::create(const QString& strPath, const QString& strPassword)
 {
     close();
-    if (QFileInfo::exists(strPath))
+    if (QFileInfo::exists(strPath) || !createPrivateFile(strPath))
         throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("file exists: ") + strPath);
     openConnection(strPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                    strPassword.isEmpty() ? nullptr : &strPassword);
@@ -161,6 +234,8 @@ void Database::close()
         return;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_pLimits.reset();
+    releaseUse();
     m_strPath.clear();
     m_strKey.clear();
     m_bEncrypted = false;
@@ -200,7 +275,7 @@ void Database::exportTo(const QString& strKey)
     const QString copy = m_strPath + QStringLiteral(".rekey");
     QFile::remove(copy);
     // The connection may not create files, so the copy starts as an empty file.
-    if (!QFile(copy).open(QIODevice::WriteOnly))
+    if (!createPrivateFile(copy))
         throw DatabaseError(-1, QStringLiteral("cannot write ") + copy);
     try {
         Statement attach(m_db, QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"));
@@ -237,8 +312,19 @@ void Database::reopenAfterExport(const QString& strKey)
     open(path, strKey, mode);
 }
 
+// VACUUM rewrites the whole file outside any transaction and meets no
+// authorizer check before it runs, so the limits look for it by name.
+void Database::checkLimits(const QString& strSql) const
+{
+    static const QRegularExpression vacuum(QStringLiteral("^\\s*VACUUM\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (m_pLimits && m_pLimits->limits.bUndoableOnly && vacuum.match(strSql).hasMatch())
+        throw DatabaseError(SQLITE_AUTH, QStringLiteral("not authorized"));
+}
+
 void Database::execute(const QString& strSql, const QVariantList& params)
 {
+    checkLimits(strSql);
     Statement stmt = prepare(strSql);
     stmt.bindValues(params);
     stmt.exec();
@@ -251,6 +337,7 @@ int Database::changes() const
 
 Statement Database::prepare(const QString& strSql)
 {
+    checkLimits(strSql);
     Statement stmt(m_db, AdaptJetStatement(strSql));
     stmt.m_pFaultAfter = &m_nFaultAfter;
     return stmt;
@@ -285,6 +372,28 @@ void Database::rollback()
         execute(QStringLiteral("ROLLBACK TO sp%1").arg(depth));
         execute(QStringLiteral("RELEASE sp%1").arg(depth));
     }
+}
+
+void Database::setLimits(const StatementLimits& limits)
+{
+    if (!m_db)
+        return;
+    m_pLimits = std::make_unique<Limits>();
+    m_pLimits->limits = limits;
+    m_pLimits->clock.start();
+    sqlite3_set_authorizer(m_db, authorize, m_pLimits.get());
+    // Asked every thousand virtual-machine steps: a few microseconds apart.
+    if (limits.nTimeLimitMs > 0)
+        sqlite3_progress_handler(m_db, 1000, checkTime, m_pLimits.get());
+}
+
+void Database::clearLimits()
+{
+    if (!m_db)
+        return;
+    sqlite3_set_authorizer(m_db, nullptr, nullptr);
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    m_pLimits.reset();
 }
 
 QStringList Database::tableNames()

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 struct sqlite3;
 class Statement;
 
@@ -35,6 +37,18 @@ struct FieldInfo
     int size = 0; // declared length of a text column, 0 when none
 };
 
+// What statements may do while SQL written by an operator runs (SQL
+// maintenance, a formula's sql()). A refused statement fails to prepare with
+// code SQLITE_AUTH; one that runs past the time limit fails with
+// SQLITE_INTERRUPT.
+struct StatementLimits
+{
+    bool bUndoableOnly = false; // refuse what a rollback cannot undo: PRAGMA, ATTACH, DETACH,
+                                // VACUUM, transaction control
+    QStringList deniedColumns;  // "TABLE.COLUMN" that may not be read, compared without case
+    int nTimeLimitMs = 0;       // from setLimits() on; 0 for none
+};
+
 // A connection to one data file, in the place of a DAO database. Files are
 // SQLCipher databases keyed with a password; a plain SQLite file opens whatever
 // password is given (as a file without a password did).
@@ -52,18 +66,21 @@ public:
         Exclusive
     };
 
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     // Opens an existing file. Throws when it is missing, is not a database or
     // the password does not fit; Exclusive fails when another connection holds
-    // the file.
+    // the file. The connection holds a shared use of the file (FileUse.h) while
+    // open: when another instance has the file for itself, the error's code is
+    // SQLITE_BUSY, as it is when the file stays locked by another's write.
     void open(const QString& strPath, const QString& strPassword, Mode mode = Mode::Shared);
 
-    // Creates a new file keyed with strPassword and leaves it open (shared).
-    // Throws when the file exists already.
+    // Creates a new file keyed with strPassword (plain when it is empty),
+    // readable by the owner alone, and leaves it open (shared). Throws when the
+    // file exists already.
     void create(const QString& strPath, const QString& strPassword);
 
     void close();
@@ -96,18 +113,27 @@ public:
     // count. A negative nStatements ends the countdown.
     void setFaultAfter(int nStatements) { m_nFaultAfter = nStatements; }
 
+    // Limits on the statements prepared and run from now until clearLimits().
+    void setLimits(const StatementLimits& limits);
+    void clearLimits();
+
     QStringList tableNames();
     QList<FieldInfo> fields(const QString& strTable); // throws when the table is missing
 
     sqlite3* handle() const { return m_db; }
 
+    struct Limits; // the limits in force and the clock of the time limit
+
 private:
     void openConnection(const QString& strPath, int nFlags, const QString* pKey);
+    void openKeyed(const QString& strPath, const QString& strPassword, int flags);
     void configureConnection();
     void takeExclusiveLock();
     void exportTo(const QString& strKey);
     void reopenAfterExport(const QString& strKey);
     void throwError(const QString& strWhat) const;
+    void releaseUse();
+    void checkLimits(const QString& strSql) const;
 
     sqlite3* m_db = nullptr;
     QString m_strPath;
@@ -116,4 +142,19 @@ private:
     bool m_bEncrypted = false;
     int m_nTransDepth = 0;
     int m_nFaultAfter = -1; // writing statements still to succeed; -1 none fails
+    QString m_strUsePath;   // the file whose shared use this connection holds
+    std::unique_ptr<Limits> m_pLimits;
+};
+
+// Limits on a connection for a scope.
+class LimitedStatements
+{
+public:
+    LimitedStatements(Database& db, const StatementLimits& limits) : m_db(db) { m_db.setLimits(limits); }
+    ~LimitedStatements() { m_db.clearLimits(); }
+    LimitedStatements(const LimitedStatements&) = delete;
+    LimitedStatements& operator=(const LimitedStatements&) = delete;
+
+private:
+    Database& m_db;
 };

@@ -185,40 +185,51 @@ bool matchClass(QChar c, const QString& pattern, qsizetype& i)
     return found != negate;
 }
 
-bool likeFrom(const QString& text, qsizetype t, const QString& pattern, qsizetype p)
+// Whether the one-character pattern element at p (no "*") takes c; p moves
+// past the element.
+bool matchElement(QChar c, const QString& pattern, qsizetype& p)
 {
-    while (p < pattern.size()) {
-        const QChar pc = pattern[p];
-        if (pc == QLatin1Char('*')) {
+    const QChar pc = pattern[p++];
+    if (pc == QLatin1Char('?'))
+        return true;
+    if (pc == QLatin1Char('#'))
+        return c.isDigit();
+    if (pc == QLatin1Char('['))
+        return matchClass(c, pattern, p);
+    return pc.toLower() == c.toLower();
+}
+
+// Every element but "*" takes exactly one character, so on a mismatch only
+// the latest "*" need take one character more: time is bounded by the
+// product of the lengths, never exponential in the number of "*".
+bool likeMatch(const QString& text, const QString& pattern)
+{
+    qsizetype t = 0;
+    qsizetype p = 0;
+    qsizetype starP = -1; // pattern position after the latest "*"
+    qsizetype starT = 0;  // text position that "*" stopped at
+    while (t < text.size()) {
+        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
             while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
                 ++p;
-            if (p == pattern.size())
-                return true;
-            for (qsizetype k = t; k <= text.size(); ++k)
-                if (likeFrom(text, k, pattern, p))
-                    return true;
-            return false;
+            starP = p;
+            starT = t;
+            continue;
         }
-        if (t >= text.size())
-            return false;
-        if (pc == QLatin1Char('?')) {
-            ++p;
-        } else if (pc == QLatin1Char('#')) {
-            if (!text[t].isDigit())
-                return false;
-            ++p;
-        } else if (pc == QLatin1Char('[')) {
-            ++p;
-            if (!matchClass(text[t], pattern, p))
-                return false;
-        } else {
-            if (pc.toLower() != text[t].toLower())
-                return false;
-            ++p;
+        qsizetype next = p;
+        if (p < pattern.size() && matchElement(text[t], pattern, next)) {
+            p = next;
+            ++t;
+            continue;
         }
-        ++t;
+        if (starP < 0)
+            return false;
+        p = starP;
+        t = ++starT;
     }
-    return t == text.size();
+    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
+        ++p;
+    return p == pattern.size();
 }
 
 bool isTextType(const QString& upper)
@@ -436,7 +447,7 @@ FieldType FieldTypeOf(const QString& strDeclared, int* pSize)
 
 bool JetLikeMatch(const QString& strText, const QString& strPattern)
 {
-    return likeFrom(strText, 0, strPattern, 0);
+    return likeMatch(strText, strPattern);
 }
 
 double JetVal(const QString& strText)

@@ -1,5 +1,7 @@
 #include "platform/Statement.h"
 
+#include "platform/FaultHook.h"
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -138,6 +140,8 @@ void Statement::countTowardsFault()
 bool Statement::step()
 {
     countTowardsFault();
+    if (!sqlite3_stmt_busy(m_stmt) && FaultHook::TakeStatementFault())
+        throw DatabaseError(SQLITE_IOERR, QStringLiteral("forced failure"));
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -15,7 +15,9 @@ bool CAccountSetSearch::isYearFile(const QString& strPath) const
     if (info.completeBaseName().size() != 4 || info.suffix().compare(m_strExt, Qt::CaseInsensitive) != 0)
         return false;
     CQkEnvironment env;
-    return env.Open(strPath, QStringLiteral("101"), false, m_strExt);
+    // A file another instance is writing is there all the same.
+    return env.Open(strPath, QStringLiteral("101"), false, m_strExt) ||
+           env.LastError() == CQkEnvironment::kErrorBusy;
 }
 
 QStringList CAccountSetSearch::ListYears(const QString& strFolder) const

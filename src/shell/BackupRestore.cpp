@@ -6,7 +6,11 @@
 #include "common/QkMDBBak.h"
 #include "common/QkNumber.h"
 #include "common/SysCsTabRow.h"
+#include "platform/FileReplace.h"
+#include "platform/FileUse.h"
 #include "platform/Message.h"
+#include "shell/FileCompaction.h"
+#include "shell/Leftovers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -110,8 +114,8 @@ bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QSt
     if (QFileInfo::exists(strTarget) && ShowMessage(QStringLiteral("“%1”已存在，覆盖它吗？").arg(strTarget),
                                                     Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return false;
-    QFile::remove(strTarget);
-    if (!QFile::copy(strArchive, strTarget)) {
+    // The earlier backup stays until the new one is whole on the medium.
+    if (!CopyFileOver(strArchive, strTarget)) {
         CQkLogTask(22, QStringLiteral("数据备份失败。"));
         ShowMessage(QStringLiteral("从“%1”到“%2”拷贝文件失败！").arg(strArchive, strTarget),
                     Msg::IconWarning);
@@ -132,26 +136,15 @@ QString uniqueSafetyCopy(const QString& file, const QString& archive)
     }
 }
 
-// Puts the safety copy back over the file; false when that failed too.
-bool putBack(Database* pDb, const QString& file, const QString& safety)
+// The restore proper, under the exclusive use of the file. The archive layer
+// replaces the file in one rename only when the whole archive went in, so a
+// failure leaves the file as it was and the safety copy is merely removed.
+RestoreResult restoreHeld(Database* pDb, const QString& file, const QString& strPath,
+                          const QkBakIdentity& identity, const std::function<void(Database*)>& createTables)
 {
-    pDb->close();
-    const QString failed = file + QStringLiteral(".failed");
-    QFile::remove(failed);
-    QFile::rename(file, failed);
-    if (!QFile::copy(safety, file)) {
-        QFile::rename(failed, file);
-        return false;
-    }
-    QFile::remove(failed);
-    return OpenDatabase(pDb, file);
-}
-} // namespace
-
-RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
-                      const std::function<void(Database*)>& createTables)
-{
-    const QString file = pDb->path();
+    for (const QString& leftover : LeftoverFiles(file))
+        if (QFileInfo(leftover) != QFileInfo(strPath))
+            QFile::remove(leftover);
     const QString safety = uniqueSafetyCopy(file, strPath);
     if (!QFile::copy(file, safety)) {
         ShowMessage(
@@ -161,9 +154,13 @@ RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity
     }
     CQkMDBBak bak(pDb, identity, createTables);
     bak.SetPasswords(ArchivePasswords());
-    if (bak.LoadArchive(strPath, BAK_MODE_RESTORE)) {
-        OpenDatabase(pDb, file);
-        QFile::remove(safety);
+    const bool restored = bak.LoadArchive(strPath, BAK_MODE_RESTORE);
+    QFile::remove(safety);
+    if (!OpenDatabase(pDb, file)) {
+        ShowMessage(QStringLiteral("打开当前数据文件“%1”失败！").arg(file), Msg::IconError);
+        return RestoreResult::FileLost;
+    }
+    if (restored) {
         // Tables whose rows the operator let go are named, not passed over.
         if (bak.m_notRestored.isEmpty())
             ShowMessage(QStringLiteral("数据恢复成功！\n  请退出重新注册。"), Msg::IconInformation);
@@ -176,21 +173,30 @@ RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity
         return RestoreResult::Restored;
     }
     // Declined before anything was built; any later failure is logged.
-    if (bak.m_bDeclined) {
-        QFile::remove(safety);
+    if (bak.m_bDeclined)
         return RestoreResult::Declined;
-    }
     CQkLogTask(23, QStringLiteral("数据恢复失败。"));
-    ShowMessage(QStringLiteral("数据恢复失败！\n  系统将试图复原原数据！"), Msg::IconError);
-    if (!putBack(pDb, file, safety)) {
-        ShowMessage(
-            QStringLiteral(
-                "复原原数据失败！\n  当前数据文件被破坏，您只有新建一套账，\n然后从其它备件中恢复数据！"),
-            Msg::IconError);
+    ShowMessage(QStringLiteral("数据恢复失败！\n  当前数据文件没有改变。"), Msg::IconError);
+    return RestoreResult::Failed;
+}
+} // namespace
+
+RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
+                      const std::function<void(Database*)>& createTables)
+{
+    const QString file = pDb->path();
+    pDb->close();
+    ExclusiveFileUse use(file);
+    // Opened again under the exclusive use: the archive layer reads it.
+    if (!OpenDatabase(pDb, file)) {
+        ShowMessage(QStringLiteral("打开当前数据文件“%1”失败！").arg(file), Msg::IconError);
         return RestoreResult::FileLost;
     }
-    QFile::remove(safety);
-    return RestoreResult::Failed;
+    if (!use.isHeld()) {
+        ShowMessage(FileInUseMessage(file), Msg::IconError);
+        return RestoreResult::Failed;
+    }
+    return restoreHeld(pDb, file, strPath, identity, createTables);
 }
 
 } // namespace BackupRestore

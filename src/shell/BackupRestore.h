@@ -42,11 +42,12 @@ QString ArchiveDescription(Database* pDb, const QString& strPath, const QkBakIde
                            bool* pbValid);
 
 // Copies the written archive to strTarget in strMedium, asking before an
-// existing file is replaced; shows the failures and logs the outcome.
+// existing file is replaced, which stays until the copy is whole; shows the
+// failures and logs the outcome.
 bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QString& strTarget);
 
-// Failed: the file is as it was. FileLost: the restore failed and the safety
-// copy could not be put back; the program must log in anew.
+// Failed: the file is as it was. FileLost: the file could not be opened
+// again afterwards; the program must log in anew.
 enum class RestoreResult
 {
     Restored,
@@ -55,10 +56,13 @@ enum class RestoreResult
     FileLost,
 };
 
-// Restores the archive strPath over the year data file open in pDb: a safety
-// copy of the file is kept first under a name of its own (never the archive
-// itself) and put back when the restore fails. Shows the outcome and logs it; pDb is open again afterwards
-// (on the restored file after success).
+// Restores the archive strPath over the year data file open in pDb, which
+// the restore replaces in one rename only when the whole archive went in; a
+// failure leaves the file alone. Refused while another connection has the
+// file open. A safety copy of the file is kept meanwhile under a name of its
+// own (never the archive itself) and removed afterwards. Shows the outcome
+// and logs it; pDb is open again afterwards (on the restored file after
+// success).
 RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
                       const std::function<void(Database*)>& createTables);
 

@@ -2,35 +2,18 @@
 
 #include "common/CopyAllTables.h"
 #include "common/DbAccess.h"
-#include "common/DbPasswords.h"
+#include "platform/FileReplace.h"
+#include "platform/FileUse.h"
+#include "shell/Leftovers.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cstdio>
 
 namespace {
 quint32 fileSize(const QString& path)
 {
     const QFileInfo info(path);
     return info.isFile() ? quint32(info.size()) : 0;
-}
-
-// No other connection may hold the file: the replacement would leave it
-// writing into the old copy.
-bool nobodyElseHolds(const QString& path)
-{
-    QStringList passwords;
-    GetDatabasePasswords(passwords);
-    for (const QString& password : passwords) {
-        Database probe;
-        try {
-            probe.open(path, password, Database::Mode::Exclusive);
-            return true;
-        } catch (const DatabaseError&) {
-        }
-    }
-    return false;
 }
 
 QString buildCopy(const QString& path, const QString& copy,
@@ -48,21 +31,44 @@ QString buildCopy(const QString& path, const QString& copy,
     } catch (const DatabaseError&) {
         return QStringLiteral("创建 “") + copy + QStringLiteral("” 失败！");
     }
-    target.close();
-    return CopyAllTables(path, copy);
+    Database source;
+    if (!OpenDatabase(&source, path))
+        return QStringLiteral("打开 “") + path + QStringLiteral("” 失败！");
+    return CopyAllTables(&source, &target);
 }
 
 void replaceWhenShorter(const QString& path, const QString& copy, CCompactResult& result)
 {
-    if (result.m_nSizeBefore > result.m_nSizeAfter && result.m_bOk) {
-        if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0) {
-            result.m_strMessage = QStringLiteral("更新数据库文件“") + path + QStringLiteral("” 失败！");
-            result.m_bOk = false;
-        }
+    if (result.m_nSizeBefore > result.m_nSizeAfter && result.m_bOk && !ReplaceFile(copy, path)) {
+        result.m_strMessage = QStringLiteral("更新数据库文件“") + path + QStringLiteral("” 失败！");
+        result.m_bOk = false;
     }
     QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-journal"));
+}
+
+// The copy and the replacement, under the exclusive use of the file.
+void compact(const QString& path, const std::function<void(Database*)>& createTables, CCompactResult& result)
+{
+    const QString copy = path + QStringLiteral("_qkCopy");
+    const QStringList kept = RemoveLeftovers(path);
+    if (!kept.isEmpty()) {
+        result.m_strMessage = LeftoverMessage(kept.first());
+        result.m_bOk = false;
+        return;
+    }
+    result.m_strMessage = buildCopy(path, copy, createTables);
+    result.m_bOk = result.m_strMessage.isEmpty();
+    result.m_nSizeAfter = fileSize(copy);
+    replaceWhenShorter(path, copy, result);
 }
 } // namespace
+
+QString FileInUseMessage(const QString& strPath)
+{
+    return QStringLiteral("数据库文件“") + strPath +
+           QStringLiteral("”正被其他用户打开，现在不能进行此操作！");
+}
 
 CCompactResult CompactDatabaseFile(Database* pDb, const std::function<void(Database*)>& createTables)
 {
@@ -70,23 +76,25 @@ CCompactResult CompactDatabaseFile(Database* pDb, const std::function<void(Datab
     const QString path = pDb->path();
     pDb->close();
     result.m_nSizeBefore = fileSize(path);
-    const QString copy = path + QStringLiteral("_qkCopy");
     if (!QFileInfo::exists(path)) {
         result.m_strMessage = QStringLiteral("数据库文件“") + path + QStringLiteral("” 不存在！");
         result.m_bOk = false;
-    } else if (QFileInfo::exists(copy)) {
-        result.m_strMessage = QStringLiteral("“") + copy + QStringLiteral("” 已存在！");
-        result.m_bOk = false;
-    } else if (!nobodyElseHolds(path)) {
-        result.m_strMessage = QStringLiteral("删除数据库文件“") + path + QStringLiteral("” 失败！");
-        result.m_bOk = false;
-    } else {
-        result.m_strMessage = buildCopy(path, copy, createTables);
-        result.m_bOk = result.m_strMessage.isEmpty();
-        result.m_nSizeAfter = fileSize(copy);
-        replaceWhenShorter(path, copy, result);
+        result.m_bReopened = OpenDatabase(pDb, path);
+        return result;
     }
-    result.m_nSizeAfter = std::min(result.m_nSizeBefore, result.m_nSizeAfter);
-    result.m_bReopened = OpenDatabase(pDb, path);
+    {
+        // No other connection may have the file open: its later writes would
+        // go to the file the copy replaces.
+        ExclusiveFileUse use(path);
+        if (use.isHeld()) {
+            compact(path, createTables, result);
+        } else {
+            result.m_strMessage = FileInUseMessage(path);
+            result.m_bOk = false;
+        }
+        result.m_nSizeAfter = std::min(result.m_nSizeBefore, result.m_nSizeAfter);
+        // Opened while the use is exclusive, so that nobody slips in between.
+        result.m_bReopened = OpenDatabase(pDb, path);
+    }
     return result;
 }

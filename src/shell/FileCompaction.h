@@ -19,5 +19,10 @@ struct CCompactResult
 // Rebuilds the file open in pDb: a new keyed file beside it ("<name>_qkCopy")
 // gets its tables from createTables and every row of the source; when the
 // whole copy is shorter it replaces the file in one rename, so the original
-// is never lost. pDb is closed meanwhile and opened again on the same path.
+// is never lost. Refused while another connection, of this instance or
+// another, has the file open; leftovers of an interrupted run are removed
+// first. pDb is closed meanwhile and opened again on the same path.
 CCompactResult CompactDatabaseFile(Database* pDb, const std::function<void(Database*)>& createTables);
+
+// The message of work that needs a file no one else has open.
+QString FileInUseMessage(const QString& strPath);

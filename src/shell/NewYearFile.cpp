@@ -4,6 +4,10 @@
 #include "common/QkDbset.h"
 #include "common/QkLogTask.h"
 #include "common/QkNumber.h"
+#include "platform/FileReplace.h"
+#include "platform/FileUse.h"
+#include "platform/Transaction.h"
+#include "shell/Leftovers.h"
 #include "shell/QkApp.h"
 #include "shell/QkEnvironment.h"
 
@@ -42,7 +46,9 @@ QStringList ListYearFiles(const QString& strFolder, const QString& strExt)
             !file.permissions().testFlag(QFileDevice::WriteOwner))
             continue;
         CQkEnvironment env;
-        if (env.Open(file.absoluteFilePath(), QStringLiteral("101"), false, strExt))
+        // A file another instance is writing is there all the same.
+        if (env.Open(file.absoluteFilePath(), QStringLiteral("101"), false, strExt) ||
+            env.LastError() == CQkEnvironment::kErrorBusy)
             years.append(title);
     }
     std::sort(years.begin(), years.end());
@@ -93,4 +99,48 @@ bool CopyFromYear(CQkApp& app, Database* pSrc, Database* pDst, int nNewYear, QSt
     }
     CQkLogTask(5, QStringLiteral("建立年数据文件：%1").arg(nNewYear));
     return true;
+}
+
+namespace {
+// Fills the new file's tables in one transaction; false when the copy from
+// pSrc failed (*pDetail names what). Database errors throw.
+bool fillYearFile(CQkApp& app, Database* pDb, int nYear, Database* pSrc, QString* pDetail)
+{
+    Transaction trans(*pDb);
+    app.CreateSystemTables(pDb);
+    if (pSrc) {
+        if (!CopyFromYear(app, pSrc, pDb, nYear, pDetail))
+            return false;
+    } else {
+        app.InitSystemTables(pDb, nYear);
+    }
+    trans.commit();
+    return true;
+}
+} // namespace
+
+NewYearResult BuildYearFile(CQkApp& app, const QString& strFile, int nYear, Database* pSrc, QString* pDetail)
+{
+    ExclusiveFileUse use(strFile);
+    if (!use.isHeld())
+        return NewYearResult::Busy;
+    RemoveLeftovers(strFile);
+    const QString building = strFile + QStringLiteral(".new");
+    Database db;
+    if (!CreateDatabase(&db, building))
+        return NewYearResult::CreateFailed;
+    NewYearResult result = NewYearResult::Created;
+    try {
+        if (!fillYearFile(app, &db, nYear, pSrc, pDetail))
+            result = NewYearResult::CopyFailed;
+    } catch (const DatabaseError& e) {
+        *pDetail = e.message();
+        result = NewYearResult::CreateFailed;
+    }
+    db.close();
+    if (result == NewYearResult::Created && !MoveNewFile(building, strFile))
+        result = NewYearResult::CreateFailed;
+    if (result != NewYearResult::Created)
+        RemoveLeftovers(strFile);
+    return result;
 }

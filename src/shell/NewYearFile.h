@@ -29,3 +29,19 @@ QString ChooseSourceYear(const QStringList& years, int nNewYear);
 // what failed, when the source has no unit row or a table could not be
 // copied. Database errors throw.
 bool CopyFromYear(CQkApp& app, Database* pSrc, Database* pDst, int nNewYear, QString* pFailed);
+
+// What BuildYearFile did.
+enum class NewYearResult
+{
+    Created,
+    CreateFailed, // the new file could not be made or filled; *pDetail says why
+    CopyFailed,   // CopyFromYear failed; *pDetail names what
+    Busy,         // another instance is making or using a file of that name
+};
+
+// Makes the year file strFile whole or not at all: it is built beside its
+// name as "<strFile>.new", its tables made and filled in one transaction
+// (from pSrc when given, else with the first year's defaults), and takes its
+// name only when complete, never over an existing file. A ".new" left by an
+// interrupted run is removed first.
+NewYearResult BuildYearFile(CQkApp& app, const QString& strFile, int nYear, Database* pSrc, QString* pDetail);

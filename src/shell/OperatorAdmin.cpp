@@ -168,3 +168,18 @@ bool COperatorAdmin::SetPassword(const QString& strCode, const QString& strPassw
         CQkLogTask(3, QStringLiteral("操作员(%1)设置口令").arg(strCode));
     return true;
 }
+
+bool COperatorAdmin::UpgradePasswordHash(const QString& strCode, const QString& strPassword,
+                                         const QString& strStoredHash, QString* pHash)
+{
+    if (!OperatorHashIsOutdated(strStoredHash))
+        return false;
+    const QString hash = HashOperatorPassword(strPassword);
+    if (!inTransaction(m_pDb, [&] {
+            m_pDb->execute(QStringLiteral("Update OPR Set PSDHASH=? Where RTrim(OPNO)=? And PSDHASH=?"),
+                           {hash, strCode, strStoredHash});
+        }))
+        return false;
+    *pHash = hash;
+    return true;
+}

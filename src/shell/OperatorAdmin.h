@@ -54,6 +54,12 @@ public:
     // legacy form, adding the hash column to an older file first. The stored
     // hash goes to *pHash.
     bool SetPassword(const QString& strCode, const QString& strPassword, QString* pHash);
+    // After a successful login with strPassword: when the stored hash has
+    // fewer rounds than hashes are made with now, stores a fresh one (to
+    // *pHash). Nothing is logged: the password did not change. False when
+    // nothing was stored.
+    bool UpgradePasswordHash(const QString& strCode, const QString& strPassword, const QString& strStoredHash,
+                             QString* pHash);
 
 private:
     CQkApp& m_app;

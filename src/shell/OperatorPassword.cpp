@@ -1,20 +1,37 @@
 #include "shell/OperatorPassword.h"
 
-#include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 
+#include <openssl/evp.h>
+
 namespace {
-constexpr int kIterations = 20000;
+constexpr int kIterations = 600'000;      // OWASP's figure for PBKDF2-HMAC-SHA256
+constexpr int kMaxIterations = 1'200'000; // a stored hash asking more is refused
 constexpr int kSaltBytes = 16;
 constexpr int kKeyBytes = 32;
 const QString kScheme = QStringLiteral("pbkdf2-sha256");
 
 QByteArray deriveKey(const QString& password, const QByteArray& salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              kKeyBytes);
+    const QByteArray text = password.toUtf8();
+    QByteArray key(kKeyBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), kKeyBytes,
+                          reinterpret_cast<unsigned char*>(key.data())) != 1)
+        return {};
+    return key;
+}
+
+// The round count of a stored hash of our scheme; 0 when it is none.
+int storedIterations(const QStringList& parts)
+{
+    if (parts.size() != 4 || parts[0] != kScheme)
+        return 0;
+    bool ok = false;
+    const int iterations = parts[1].toInt(&ok);
+    return ok && iterations >= 1 && iterations <= kMaxIterations ? iterations : 0;
 }
 
 // Compares in time that does not depend on where the texts differ.
@@ -44,17 +61,20 @@ bool CheckOperatorPassword(const QString& strPsd, const QString& strPsdHash, con
 {
     if (!strPsdHash.isEmpty()) {
         const QStringList parts = strPsdHash.split(QLatin1Char('$'));
-        if (parts.size() != 4 || parts[0] != kScheme)
-            return false;
-        bool ok = false;
-        const int iterations = parts[1].toInt(&ok);
-        if (!ok || iterations < 1 || iterations > 10'000'000)
+        const int iterations = storedIterations(parts);
+        if (iterations == 0)
             return false;
         const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
         const QByteArray key = QByteArray::fromBase64(parts[3].toLatin1());
-        return !salt.isEmpty() && sameBytes(deriveKey(strTyped, salt, iterations), key);
+        return !salt.isEmpty() && !key.isEmpty() && sameBytes(deriveKey(strTyped, salt, iterations), key);
     }
     if (strPsd == strTyped)
         return true;
     return strPsd.startsWith(QChar(8)) && strPsd.mid(1) == strTyped;
+}
+
+bool OperatorHashIsOutdated(const QString& strPsdHash)
+{
+    const int iterations = storedIterations(strPsdHash.split(QLatin1Char('$')));
+    return iterations > 0 && iterations < kIterations;
 }

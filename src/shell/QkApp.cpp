@@ -5,8 +5,11 @@
 #include "common/QkNumber.h"
 #include "common/SysCsTabRow.h"
 #include "formula/FormulaHost.h"
+#include "platform/FileReplace.h"
+#include "platform/FileUse.h"
 #include "platform/Message.h"
 #include "platform/SettingsKey.h"
+#include "platform/Transaction.h"
 #include "shell/QkDataType.h"
 
 #include <QCoreApplication>
@@ -17,7 +20,52 @@
 
 namespace {
 CQkApp* g_pApp = nullptr;
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+
+// Builds a complete parameters file beside strPath and renames it over
+// whatever stands there (nothing, or a file left without its table): a crash
+// can leave a stray "<name>.new", never a file that is there but empty.
+bool buildParamFile(const QString& strPath)
+{
+    const QString building = strPath + QStringLiteral(".new");
+    QFile::remove(building);
+    QFile::remove(building + QStringLiteral("-journal"));
+    Database db;
+    if (!CreateDatabase(&db, building))
+        return false;
+    try {
+        Transaction trans(db);
+        db.execute(QStringLiteral("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\t\tCSNA CHAR(200),"
+                                  "CSVAL CHAR(200))"));
+        db.execute(QStringLiteral("CREATE Index SYSCSTAB On SysCsTab(CS)"));
+        trans.commit();
+    } catch (const DatabaseError&) {
+        db.close();
+        QFile::remove(building);
+        return false;
+    }
+    db.close();
+    if (ReplaceFile(building, strPath))
+        return true;
+    QFile::remove(building);
+    return false;
 }
+
+bool hasParamTable(Database* pDb)
+{
+    try {
+        return TableExists(pDb, QStringLiteral("SYSCSTAB"));
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+void showParamFileInUse()
+{
+    ShowMessage(QStringLiteral("参数文件正被其他程序锁定，请稍后再启动本软件！"), Msg::IconError);
+}
+} // namespace
 
 CQkApp::CQkApp()
 {
@@ -115,36 +163,51 @@ bool CQkApp::OpenParamFile()
     return OpenParamFileAt(ParamFilePath());
 }
 
+// Opens the parameters file, making it when there is none and rebuilding it
+// when an interrupted creation left it empty or without its table. A file
+// another instance holds locked is in use, not an installation fault.
+bool CQkApp::openOrBuildParamFile(const QString& strPath)
+{
+    const OpenResult opened = OpenDatabaseChecked(&m_dbParam, strPath);
+    if (opened == OpenResult::Busy) {
+        showParamFileInUse();
+        return false;
+    }
+    if (opened == OpenResult::Opened && hasParamTable(&m_dbParam))
+        return true;
+    // A file that is there but will not open is damaged: not one to replace.
+    if (opened == OpenResult::Failed && QFileInfo::exists(strPath)) {
+        ShowMessage(QStringLiteral("无法使用数据库，请重新安装软件！"), Msg::IconError);
+        return false;
+    }
+    m_dbParam.close();
+    ExclusiveFileUse use(strPath);
+    if (use.isInUse()) {
+        showParamFileInUse();
+        return false;
+    }
+    if (!use.isHeld() || !buildParamFile(strPath) || !OpenDatabase(&m_dbParam, strPath)) {
+        ShowMessage(QStringLiteral("无法使用数据库，请重新安装软件！"), Msg::IconError);
+        return false;
+    }
+    return true;
+}
+
 bool CQkApp::OpenParamFileAt(const QString& strPath)
 {
-    if (!OpenDatabase(&m_dbParam, strPath)) {
-        bool created = CreateDatabase(&m_dbParam, strPath);
-        if (created) {
-            try {
-                m_dbParam.execute(
-                    QStringLiteral("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\t\tCSNA CHAR(200),"
-                                   "CSVAL CHAR(200))"));
-                m_dbParam.execute(QStringLiteral("CREATE Index SYSCSTAB On SysCsTab(CS)"));
-            } catch (const DatabaseError&) {
-                // A file without its table is no parameters file: leave none behind.
-                m_dbParam.close();
-                QFile::remove(strPath);
-                created = false;
-            }
-        }
-        if (!created) {
-            ShowMessage(QStringLiteral("无法使用数据库，请重新安装软件！"), Msg::IconError);
-            return false;
-        }
-    }
+    if (!openOrBuildParamFile(strPath))
+        return false;
     try {
         m_bLogOn = CQkLogTask::ReadLogSwitch(&m_dbParam);
         m_placements.Load(&m_dbParam);
         CSysCsTabRow row(&m_dbParam), update;
         if (row.Read(9142, 1, &update) == 1)
             m_nUpdateNo = StrToIntDef(update.m_strCsVal, 0);
-    } catch (const DatabaseError&) {
-        ShowMessage(QStringLiteral("无法使用数据库，请重新安装软件！"), Msg::IconError);
+    } catch (const DatabaseError& e) {
+        if (e.code() == kSqliteBusy || e.code() == kSqliteLocked)
+            showParamFileInUse();
+        else
+            ShowMessage(QStringLiteral("无法使用数据库，请重新安装软件！"), Msg::IconError);
         m_dbParam.close();
         return false;
     }

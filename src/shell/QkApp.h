@@ -197,6 +197,7 @@ public:
     bool GetModuleLogOperations(int nModule, QList<int>* pCodes, QStringList* pNames) override;
 
 private:
+    bool openOrBuildParamFile(const QString& strPath);
     bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst);
     bool setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);

@@ -53,6 +53,8 @@ QString CQkEnvironment::ErrorText(int nCode, int nYear, const QString& strExt)
         return QStringLiteral("无此操作员！");
     case -13:
         return QStringLiteral("无法打开此文件！");
+    case kErrorBusy:
+        return QStringLiteral("此文件正被其他用户使用，请稍后再试！");
     default:
         return {};
     }
@@ -60,6 +62,7 @@ QString CQkEnvironment::ErrorText(int nCode, int nYear, const QString& strExt)
 
 bool CQkEnvironment::ReportError(int nCode, bool bShow)
 {
+    m_nLastError = nCode;
     const QString text = ErrorText(nCode, m_nYear, m_strExt);
     if (bShow && !text.isEmpty())
         ShowMessage(text, Msg::Ok);
@@ -71,14 +74,16 @@ bool CQkEnvironment::Open(const QString& strPath, const QString& strOperatorNo, 
 {
     m_strExt = strExt;
     m_bOpen = false;
+    m_nLastError = 0;
     QString path = strPath;
     QString folder;
     int year = 0;
     if (!CheckDataFile(path, folder, year, bShowErrors))
         return false;
     Close();
-    if (!OpenDatabase(&m_db, path))
-        return false;
+    const OpenResult opened = OpenDatabaseChecked(&m_db, path);
+    if (opened != OpenResult::Opened)
+        return ReportError(opened == OpenResult::Busy ? kErrorBusy : -13, bShowErrors);
     m_strFolder = folder;
     m_nYear = year;
     m_strOperatorNo = strOperatorNo;
@@ -132,8 +137,9 @@ bool CQkEnvironment::CheckDataFile(QString& strPath, QString& strFolder, int& nY
     strPath = info.absoluteFilePath();
 
     Database scratch;
-    if (!OpenDatabase(&scratch, strPath))
-        return ReportError(-13, bShowErrors);
+    const OpenResult opened = OpenDatabaseChecked(&scratch, strPath);
+    if (opened != OpenResult::Opened)
+        return ReportError(opened == OpenResult::Busy ? kErrorBusy : -13, bShowErrors);
     return true;
 }
 

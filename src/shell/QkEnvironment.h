@@ -26,8 +26,12 @@ public:
     bool LoadOperator(bool bShowErrors);
     bool SelectDefaultOperator(bool bShowErrors);
     bool LoadRights();
-    // Shows the message of an error code (-1 to -13) when bShow; always false.
+    // Shows the message of an error code (-1 to -14) when bShow; always false.
     bool ReportError(int nCode, bool bShow);
+    // The code of the last error reported, 0 after success; -14 is a file in
+    // use by another instance, which is no fault of the file.
+    int LastError() const { return m_nLastError; }
+    static constexpr int kErrorBusy = -14;
     static QString ErrorText(int nCode, int nYear, const QString& strExt);
 
     bool IsOpen() const { return m_bOpen; }
@@ -92,4 +96,5 @@ private:
     QString m_strExt;          // data-file extension without the dot
     QString m_strLegalRep;
     QString m_strT13;
+    int m_nLastError = 0;
 };

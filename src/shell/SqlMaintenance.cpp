@@ -4,15 +4,34 @@
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 
+namespace {
+constexpr int kSqliteAuth = 23;
+
+// Runs the text with what a rollback cannot undo refused before it runs.
+void executeUndoable(Database* pDb, const QString& strSql)
+{
+    StatementLimits limits;
+    limits.bUndoableOnly = true;
+    LimitedStatements scope(*pDb, limits);
+    pDb->execute(strSql);
+}
+} // namespace
+
+QString NotUndoableMessage()
+{
+    return QStringLiteral("该语句的结果不能在放弃时撤销（如 PRAGMA、ATTACH、DETACH、VACUUM 或事务语句），"
+                          "不允许在此执行！");
+}
+
 bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function<bool()>& bCommit,
                        QString* pError)
 {
     Transaction trans(*pDb);
     try {
-        pDb->execute(strSql);
+        executeUndoable(pDb, strSql);
     } catch (const DatabaseError& e) {
         if (pError)
-            *pError = e.message();
+            *pError = e.code() == kSqliteAuth ? NotUndoableMessage() : e.message();
         return false;
     }
     const bool commit = bCommit();

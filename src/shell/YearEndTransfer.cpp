@@ -10,8 +10,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString CYearEndTransfer::FindPreviousYearFile(const QString& strFolder, int nYear, const QString& strExt)
+QString CYearEndTransfer::FindPreviousYearFile(const QString& strFolder, int nYear, const QString& strExt,
+                                               bool* pbBusy)
 {
+    if (pbBusy)
+        *pbBusy = false;
     for (int year = nYear - 1; year >= nYear - 10; --year) {
         const QString path = QDir(strFolder).filePath(QStringLiteral("%1.%2").arg(year).arg(strExt));
         if (!QFileInfo::exists(path))
@@ -19,6 +22,12 @@ QString CYearEndTransfer::FindPreviousYearFile(const QString& strFolder, int nYe
         CQkEnvironment env;
         if (env.Open(path, QStringLiteral("101"), false, strExt))
             return env.GetFileName();
+        // The nearest year is in use: an older one must not stand in for it.
+        if (env.LastError() == CQkEnvironment::kErrorBusy) {
+            if (pbBusy)
+                *pbBusy = true;
+            return {};
+        }
     }
     return {};
 }

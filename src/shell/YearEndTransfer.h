@@ -16,8 +16,10 @@ class CYearEndTransfer
 {
 public:
     // The nearest earlier year file of the account set (up to ten years back)
-    // that opens as a year data file; empty when there is none.
-    static QString FindPreviousYearFile(const QString& strFolder, int nYear, const QString& strExt);
+    // that opens as a year data file; empty when there is none, or when the
+    // nearest one is in use by another instance (then *pbBusy is set).
+    static QString FindPreviousYearFile(const QString& strFolder, int nYear, const QString& strExt,
+                                        bool* pbBusy = nullptr);
     // True when none of the blank-separated tables holds a row (or a table is missing).
     static bool IsItemEmpty(Database* pDb, const QString& strTables);
 

@@ -1,3 +1,4 @@
+#include "common/DatabaseEngineCheck.h"
 #include "common/DbAccess.h"
 #include "common/DbPasswords.h"
 #include "common/QkDbset.h"
@@ -8,6 +9,7 @@
 #include "platform/Statement.h"
 
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,33 @@ TEST(DbAccess, RekeyMovesOlderAndPlainFilesToTheStandardPassword)
             EXPECT_FALSE(opensWith(path, c.password));
         }
     }
+}
+
+// Regression: with the standard password configured empty, a plain file said
+// it was encrypted (so that a change of password did nothing) and the engine
+// check refused to start.
+TEST(DbAccess, AnEmptyConfiguredPasswordMeansPlainFiles)
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "DaVavo", "VodiDatabase");
+    settings.setValue("Passwords/Standard", "");
+    settings.sync();
+    TempDir dir;
+    const QString path = dir.file("plain.gzd");
+    EXPECT_TRUE(TestDatabaseEngine(dir.path()));
+    Database db;
+    ASSERT_TRUE(CreateDatabase(&db, path));
+    db.execute("CREATE TABLE T (A Long)");
+    db.close();
+    ASSERT_TRUE(OpenDatabase(&db, path));
+    EXPECT_FALSE(db.isEncrypted());
+
+    settings.setValue("Passwords/Standard", "new");
+    settings.sync();
+    EXPECT_TRUE(RekeyDatabase(&db));
+    db.close();
+    EXPECT_TRUE(opensWith(path, "new"));
+    EXPECT_FALSE(opensWith(path, ""));
+    settings.remove("Passwords/Standard");
 }
 
 TEST(DbAccess, RekeyOfAFileHeldElsewhereOpensItShared)

@@ -336,7 +336,7 @@ TEST_F(QkMDBBakTest, RestoreGivesBackExactlyTheSameRows)
     EXPECT_EQ(contentOf(&m_db), before) << "the archived version row stands, once";
     EXPECT_EQ(QueryScalarDouble(&m_db, "SELECT My FROM GzVal WHERE KNO='0001'"), 0.1234567);
     EXPECT_EQ(QueryScalarDouble(&m_db, "SELECT My FROM GzVal WHERE KNO='0002'"), 1e20);
-    EXPECT_EQ(folderEntries(), QStringList({"2024.gzd", "2024.gzd.bak"}));
+    EXPECT_EQ(folderEntries(), QStringList({"2024.gzd", "2024.gzd.bak", "2024.gzd.lock"}));
 }
 
 TEST_F(QkMDBBakTest, ImportAcceptsAnotherProductAndYear)

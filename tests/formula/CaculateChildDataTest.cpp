@@ -115,6 +115,9 @@ TEST_F(CaculateChildData, SqlRunsOneReadingQuery)
         {"sql(\"pragma rekey='x'\")", "", 0, -213},
         {"sql(\"begin\")", "", 0, -213},
         {"sql(\"select * from NOPE\")", "", 0, -213},
+        {"sql(\"select PSD from OPR\",2)", "", 0, -213},
+        {"sql(\"select * from OPR\",2)", "", 0, -213},
+        {"sql(\"select count(*) from OPR where psd like '*'\")", "", 0, -213},
         {"sql(\"  \")", "", 0, -213},
         {"sql()", "", 0, -11},
         {"sql(\"select 1\",0,zw(),4)", "", 0, -12},
@@ -131,6 +134,20 @@ TEST_F(CaculateChildData, SqlRunsOneReadingQuery)
     EXPECT_EQ(QueryScalarInt(&db, "select count(*) from OPR"), 3);
     const QString other = MakeOtherFile("other.gzd", "别的厂");
     EXPECT_EQ(evaluate(calc, "sql(\"select NA from SYSTAB\",2," + quotedPath(other) + ")").text, "别的厂");
+}
+
+// Regression: a query without end hung the program.
+TEST_F(CaculateChildData, SqlEndsAQueryThatRunsPastItsTime)
+{
+    calc.m_varList.SetDefaults();
+    CFormulaHost host = GetFormulaHost();
+    host.nQueryTimeLimitMs = 100;
+    SetFormulaHost(host);
+    const Outcome endless = evaluate(
+        calc, "sql(\"with recursive n as (select 1 union all select 1 from n) select count(*) from n\")");
+    EXPECT_EQ(endless.error, -213) << endless.text.toStdString();
+    EXPECT_EQ(evaluate(calc, "sql(\"select count(*) from OPR\")").text, "3") << "the limits are lifted";
+    EXPECT_EQ(QueryScalarString(&db, "select PSD from OPR where OPNO='101'"), "");
 }
 
 TEST_F(CaculateChildData, DefaultMonthVariablesFollowTheCalendar)

@@ -1,8 +1,10 @@
 #include "platform/Database.h"
+#include "platform/FaultHook.h"
 #include "platform/JetDialect.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
+#include "support/FileMode.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -75,6 +77,51 @@ TEST(Database, PlainFileOpensWithAnyPasswordAndMovesToAKey)
     EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 7);
 }
 
+// Regression: with an empty password a plain file called itself encrypted, and
+// a change to a key was then a silent no-op.
+TEST(Database, EmptyPasswordMeansAPlainFile)
+{
+    TempDir dir;
+    const QString path = dir.file("plain.gzd");
+    makePlainFile(path);
+    Database db;
+    db.open(path, "", Database::Mode::Exclusive);
+    EXPECT_FALSE(db.isEncrypted());
+    db.changePassword("", "std");
+    db.close();
+    EXPECT_NE(firstBytes(path, 15), QByteArray("SQLite format 3"));
+    db.open(path, "std");
+    EXPECT_TRUE(db.isEncrypted());
+    EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 7);
+}
+
+TEST(Database, NewFilesAreTheOwnersAlone)
+{
+    TempDir dir;
+    const QString path = dir.file("p.gzd");
+    makePlainFile(path);
+    EXPECT_EQ(FileMode(path), 0600);
+    Database db;
+    db.open(path, "", Database::Mode::Exclusive);
+    db.changePassword("", "k"); // the keyed copy replaces the file
+    db.close();
+    EXPECT_EQ(FileMode(path), 0600);
+}
+
+TEST(Database, ForcedStatementFailureChangesNothing)
+{
+    TempDir dir;
+    const QString path = dir.file("f.gzd");
+    makePlainFile(path);
+    Database db;
+    db.open(path, "");
+    FaultHook::FailStatement(2);
+    db.execute("INSERT INTO T VALUES (1)");
+    EXPECT_THROW(db.execute("INSERT INTO T VALUES (2)"), DatabaseError);
+    db.execute("INSERT INTO T VALUES (3)");
+    EXPECT_EQ(scalar(db, "SELECT group_concat(A) FROM T").toString(), "7,1,3");
+}
+
 TEST(Database, KeyedFileChangesItsKey)
 {
     TempDir dir;
@@ -106,6 +153,67 @@ TEST(Database, ExclusiveOpenKeepsOthersOut)
     first.close();
     second.open(path, "", Database::Mode::Exclusive);
     EXPECT_TRUE(second.isOpen());
+}
+
+TEST(Database, LimitsRefuseWhatARollbackCannotUndo)
+{
+    TempDir dir;
+    const QString path = dir.file("l.gzd");
+    makePlainFile(path);
+    Database db;
+    db.open(path, "");
+    StatementLimits limits;
+    limits.bUndoableOnly = true;
+    {
+        LimitedStatements scope(db, limits);
+        const char* refused[] = {"PRAGMA rekey='x'",
+                                 "PRAGMA key='x'",
+                                 "PRAGMA journal_mode=OFF",
+                                 "ATTACH ':memory:' AS m",
+                                 "DETACH m",
+                                 "VACUUM",
+                                 "BEGIN",
+                                 "COMMIT",
+                                 "SAVEPOINT a"};
+        for (const char* sql : refused) {
+            SCOPED_TRACE(sql);
+            try {
+                db.execute(sql);
+                ADD_FAILURE() << "ran";
+            } catch (const DatabaseError& e) {
+                EXPECT_EQ(e.code(), 23); // SQLITE_AUTH
+            }
+        }
+        db.execute("CREATE TABLE U (B Long)");
+        db.execute("INSERT INTO T VALUES (8)");
+        db.execute("DROP TABLE U");
+    }
+    EXPECT_EQ(scalar(db, "PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM T").toInt(), 2);
+}
+
+TEST(Database, LimitsDenyColumnsAndBoundTime)
+{
+    TempDir dir;
+    Database db;
+    db.create(dir.file("o.gzd"), "pw");
+    db.execute("CREATE TABLE OPR (OPNO CHAR(3), PSD CHAR(20), PSDHASH CHAR(100))");
+    db.execute("INSERT INTO OPR VALUES ('101','a','h')");
+    StatementLimits limits;
+    limits.deniedColumns = {"OPR.PSD", "OPR.PSDHASH"};
+    limits.nTimeLimitMs = 50;
+    LimitedStatements scope(db, limits);
+    EXPECT_THROW(db.prepare("SELECT psdhash FROM opr"), DatabaseError);
+    EXPECT_THROW(db.prepare("SELECT * FROM opr"), DatabaseError);
+    EXPECT_THROW(db.prepare("SELECT opno FROM opr WHERE psd='a'"), DatabaseError);
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM opr").toInt(), 1);
+    EXPECT_EQ(scalar(db, "SELECT opno FROM opr").toString(), "101");
+    try {
+        scalar(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n) SELECT count(*) FROM n");
+        ADD_FAILURE() << "an endless query ended";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 9); // SQLITE_INTERRUPT
+    }
 }
 
 class JetDatabase : public ::testing::Test
@@ -171,6 +279,18 @@ TEST_F(JetDatabase, LikeUsesJetWildcards)
         ASSERT_TRUE(stmt.step());
         EXPECT_EQ(stmt.longValue(0) != 0, c.match);
     }
+}
+
+// Regression: the matcher backtracked over every "*" in turn, taking time
+// exponential in their number (eleven "*" on thirty characters: seconds).
+TEST_F(JetDatabase, LikeTakesLinearTimeOnManyStars)
+{
+    const QString text = QString(60, u'a');
+    EXPECT_FALSE(JetLikeMatch(text, "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"));
+    EXPECT_TRUE(JetLikeMatch(text + "b", "*a*a*a*a*a*a*a*a*a*a*a*a*a*a*b"));
+    EXPECT_TRUE(JetLikeMatch("x1y", "*[0-9]*"));
+    EXPECT_FALSE(JetLikeMatch("abcab", "*ab?"));
+    EXPECT_TRUE(JetLikeMatch("abcabd", "*ab?"));
 }
 
 TEST_F(JetDatabase, CharColumnsCompareWithoutCaseAndRefuseLongTexts)

@@ -2,8 +2,11 @@
 
 #include "platform/MessageRecorder.h"
 #include "shell/AccountSetSearch.h"
+#include "platform/FileUse.h"
+#include "shell/NewYearFile.h"
 #include "shell/SqlMaintenance.h"
 #include "shell/YearEndTransfer.h"
+#include "support/ChildProcess.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
@@ -48,6 +51,31 @@ TEST(YearEndTransfer, FindsTheNearestEarlierFileThatOpens)
     EXPECT_EQ(CYearEndTransfer::FindPreviousYearFile(dir.path(), 2024, "gzd"), dir.file("2021.gzd"));
     EXPECT_EQ(CYearEndTransfer::FindPreviousYearFile(dir.path(), 2032, "gzd"), "") << "older than ten years";
     EXPECT_EQ(CYearEndTransfer::FindPreviousYearFile(dir.path(), 2031, "gzd"), dir.file("2021.gzd"));
+}
+
+// Regression: a 2023 file another instance held was skipped and the transfer
+// came from 2022 without a word; busy files were left out of the year lists.
+TEST(YearEndTransfer, ABusyYearIsNeverPassedOverAndIsListed)
+{
+    TempDir dir;
+    TestApp app;
+    QDir(dir.path()).mkpath("甲单位");
+    ASSERT_TRUE(app.makeYearFile(dir.file("甲单位/2022.gzd"), 2022));
+    ASSERT_TRUE(app.makeYearFile(dir.file("甲单位/2023.gzd"), 2023));
+    const QString busy = dir.file("甲单位/2023.gzd");
+    ChildProcess other([&] {
+        static ExclusiveFileUse* pUse = new ExclusiveFileUse(busy);
+        return pUse->isHeld();
+    });
+    ASSERT_TRUE(other.ready());
+    bool bBusy = false;
+    EXPECT_EQ(CYearEndTransfer::FindPreviousYearFile(dir.file("甲单位"), 2024, "gzd", &bBusy), "");
+    EXPECT_TRUE(bBusy);
+    EXPECT_EQ(ListYearFiles(dir.file("甲单位"), "gzd"), QStringList({"2022", "2023"}));
+    EXPECT_EQ(CAccountSetSearch("gzd").ListYears(dir.file("甲单位")), QStringList({"2022", "2023"}));
+    CQkEnvironment env;
+    EXPECT_FALSE(env.Open(busy, "101", false, "gzd"));
+    EXPECT_EQ(env.LastError(), CQkEnvironment::kErrorBusy);
 }
 
 TEST(YearEndTransfer, RunsTheChosenItemsThroughTheirModules)
@@ -127,4 +155,37 @@ TEST(SqlMaintenance, OneStatementInATransactionCommittedOnlyOnYes)
     EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM OPR"), 2);
     EXPECT_FALSE(RunMaintenanceSql(&db, "UPDATE Nope SET A=1", [] { return true; }));
     EXPECT_EQ(db.transactionDepth(), 0);
+}
+
+// Regression: "PRAGMA rekey" answered No still re-keyed the file, which then
+// no longer opened; ATTACH, DETACH, journal_mode and VACUUM went through too.
+TEST(SqlMaintenance, RefusesWhatARollbackCannotUndoBeforeItRuns)
+{
+    TempDir dir;
+    TestApp app;
+    const QString path = dir.file("2024.gzd");
+    ASSERT_TRUE(app.makeYearFile(path, 2024));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, path));
+    for (const char* sql : {"PRAGMA rekey='x'", "PRAGMA key='x'", "PRAGMA journal_mode=OFF",
+                            "ATTACH 'other.db' AS o", "DETACH o", "VACUUM", "COMMIT"}) {
+        SCOPED_TRACE(sql);
+        bool asked = false;
+        QString error;
+        EXPECT_FALSE(RunMaintenanceSql(
+            &db, sql,
+            [&] {
+                asked = true;
+                return false;
+            },
+            &error));
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(error, NotUndoableMessage());
+        EXPECT_EQ(db.transactionDepth(), 0);
+    }
+    EXPECT_TRUE(RunMaintenanceSql(&db, "DROP TABLE SYSTAB", [] { return false; }));
+    db.close();
+    ASSERT_TRUE(OpenDatabase(&db, path)) << "the file still opens with its password";
+    EXPECT_EQ(QueryScalarString(&db, "SELECT NA FROM SYSTAB"), "××单位");
+    EXPECT_FALSE(QFile::exists(dir.file("other.db")));
 }

@@ -1,14 +1,41 @@
 #include "ShellFixture.h"
 
 #include "common/QkMDBBak.h"
+#include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
+#include "shell/FileCompaction.h"
 #include "shell/BackupRestore.h"
+#include "support/FileMode.h"
+#include "support/FileSizeLimit.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+ino_t inodeOf(const QString& path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
 
 TEST(BackupRestore, ProposedNameAndMediumFolder)
 {
@@ -71,6 +98,85 @@ TEST(BackupRestore, CopyToMediumAsksBeforeReplacing)
     rec.answer({Msg::IdNo});
     EXPECT_FALSE(BackupRestore::CopyToMedium(dir.file("a.bak"), dir.path(), dir.file("b.bak")));
     EXPECT_EQ(rec.last(), "“" + dir.file("b.bak") + "”已存在，覆盖它吗？");
+}
+
+// Regression: the old backup was deleted first, so a full medium left none.
+TEST(BackupRestore, CopyToAFullMediumKeepsTheOldBackup)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    writeFile(dir.file("a.bak"), QByteArray(300000, 'a'));
+    writeFile(dir.file("b.bak"), "old backup");
+    rec.answer({Msg::IdYes});
+    {
+        FileSizeLimit full(100000);
+        EXPECT_FALSE(BackupRestore::CopyToMedium(dir.file("a.bak"), dir.path(), dir.file("b.bak")));
+    }
+    EXPECT_EQ(readFile(dir.file("b.bak")), "old backup");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"a.bak", "b.bak"}));
+    rec.answer({Msg::IdYes});
+    EXPECT_TRUE(BackupRestore::CopyToMedium(dir.file("a.bak"), dir.path(), dir.file("b.bak")));
+    EXPECT_EQ(readFile(dir.file("b.bak")).size(), 300000);
+    EXPECT_EQ(FileMode(dir.file("b.bak")), 0600);
+}
+
+// Regression: a failed restore renamed the intact file away and copied the
+// safety copy back, which a crash could leave with no year file at all.
+TEST(BackupRestore, FailedRestoreLeavesTheFileAlone)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    TestApp app;
+    app.InitIdentity();
+    const QString path = dir.file("2024.gzd");
+    ASSERT_TRUE(app.makeYearFile(path, 2024));
+    ASSERT_TRUE(app.m_env.Open(path, "101", false, "gzd"));
+    Database* db = app.m_env.GetDatabase();
+    const QkBakIdentity identity = app.BakIdentity();
+    ASSERT_TRUE(CQkMDBBak(db, identity).SaveArchive(dir.file("x2024_gzd.bak")));
+    EXPECT_EQ(FileMode(dir.file("x2024_gzd.bak")), 0600);
+    db->execute("UPDATE SYSTAB SET NA='改过'");
+    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
+    const ino_t inode = inodeOf(path);
+    for (int nth : {3, 8, 20}) {
+        SCOPED_TRACE(nth);
+        FaultHook::FailStatement(nth);
+        EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), identity, createTables),
+                  BackupRestore::RestoreResult::Failed);
+        FaultHook::Clear();
+        EXPECT_EQ(inodeOf(path), inode);
+        ASSERT_TRUE(db->isOpen());
+        EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "改过");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+                  QStringList({"2024.gzd", "2024.gzd.lock", "x2024_gzd.bak"}));
+    }
+    FaultHook::FailNextRename();
+    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), identity, createTables),
+              BackupRestore::RestoreResult::Failed);
+    EXPECT_EQ(inodeOf(path), inode);
+    EXPECT_EQ(rec.last(), "数据恢复失败！\n  当前数据文件没有改变。");
+}
+
+TEST(BackupRestore, RestoreIsRefusedWhileAnotherUserHasTheFileOpen)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    TestApp app;
+    app.InitIdentity();
+    const QString path = dir.file("2024.gzd");
+    ASSERT_TRUE(app.makeYearFile(path, 2024));
+    ASSERT_TRUE(app.m_env.Open(path, "101", false, "gzd"));
+    Database* db = app.m_env.GetDatabase();
+    ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(dir.file("x2024_gzd.bak")));
+    db->execute("UPDATE SYSTAB SET NA='改过'");
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, path));
+    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), app.BakIdentity(),
+                                     [&app](Database* pDb) { app.CreateSystemTables(pDb); }),
+              BackupRestore::RestoreResult::Failed);
+    EXPECT_EQ(rec.texts(), QStringList{FileInUseMessage(path)});
+    ASSERT_TRUE(db->isOpen());
+    EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "改过");
 }
 
 TEST(BackupRestore, RestoreGivesBackTheArchivedRowsOrKeepsTheFile)
@@ -193,7 +299,7 @@ TEST(BackupRestore, FailureAfterAcceptingAnotherCodeIsReported)
     ASSERT_GE(rec.texts().size(), 3);
     EXPECT_TRUE(rec.texts()[0].contains("两者不一致"));
     EXPECT_EQ(rec.texts()[1], "打开文档失败。");
-    EXPECT_EQ(rec.texts()[2], "数据恢复失败！\n  系统将试图复原原数据！");
+    EXPECT_EQ(rec.texts()[2], "数据恢复失败！\n  当前数据文件没有改变。");
     ASSERT_TRUE(db->isOpen());
     EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "留下");
 }

@@ -1,6 +1,7 @@
 #include "ShellFixture.h"
 
 #include "platform/MessageRecorder.h"
+#include "shell/FileCompaction.h"
 #include "support/QStringPrinter.h"
 
 #include <QFile>
@@ -62,25 +63,34 @@ TEST_F(CompactionTest, CopyThatIsNotShorterLeavesTheFile)
     EXPECT_TRUE(rec.last().endsWith("\t压缩了：0个字节")) << rec.last().toStdString();
 }
 
-TEST_F(CompactionTest, LeftoverCopyOrAnotherHolderRefuses)
+// Regression: a leftover copy refused every later compaction as if it were a
+// file of the user's, and an idle connection of another instance went
+// unseen, so that its commits after the copy were lost.
+TEST_F(CompactionTest, LeftoversGoAndAnyOtherUserRefuses)
 {
-    {
-        QFile f(path + "_qkCopy");
+    const QStringList leftovers = {path + "_qkCopy", path + ".20240101120000-0.safe", path + ".restore",
+                                   path + ".restore1-journal", path + ".new"};
+    for (const QString& name : leftovers) {
+        QFile f(name);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
+    QFile(path + ".notes").open(QIODevice::WriteOnly);
     app.OnCompactDataFile();
-    EXPECT_EQ(rec.texts(), QStringList{"“" + path + "_qkCopy” 已存在！"});
-    QFile::remove(path + "_qkCopy");
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.last().startsWith("当前年度文件")) << rec.last().toStdString();
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(name)) << name.toStdString();
+    EXPECT_TRUE(QFile::exists(path + ".notes"));
 
     rec.clear();
     Database other;
     ASSERT_TRUE(OpenDatabase(&other, path));
-    other.beginTransaction();
-    other.execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('103','x','')");
     app.OnCompactDataFile();
-    EXPECT_EQ(rec.texts(), QStringList{"删除数据库文件“" + path + "” 失败！"});
-    other.rollback();
+    EXPECT_EQ(rec.texts(), QStringList{FileInUseMessage(path)});
+    other.execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('103','x','')");
+    other.close();
     EXPECT_TRUE(app.m_env.m_db.isOpen());
+    EXPECT_EQ(QueryScalarInt(&app.m_env.m_db, "SELECT Count(*) FROM OPR"), 3);
 }
 
 TEST_F(CompactionTest, LogFileNeedsTheSwitch)

@@ -6,13 +6,18 @@
 #include "platform/MessageRecorder.h"
 #include "platform/SettingsKey.h"
 #include "shell/FileVersion.h"
+#include "shell/OperatorAdmin.h"
 #include "shell/OperatorPassword.h"
 #include "shell/OperatorRecord.h"
 #include "shell/QkAppFrame.h"
 
+#include "support/FileMode.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <openssl/evp.h>
 
 namespace {
 // Windows for the login: the dialog answers as the test scripted it.
@@ -93,6 +98,7 @@ TEST_F(LoginTest, FirstLoginBringsTheProgramOntoTheChosenFile)
     EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM OPR WHERE PSD='' AND PSDHASH LIKE 'pbkdf2-sha256$*'"),
               2);
     EXPECT_TRUE(QFile::exists(dir.file("2024_gzd.slg")));
+    EXPECT_EQ(FileMode(dir.file("2024_gzd.slg")), 0600);
     EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "SELECT Count(*) FROM QkTask"), 1);
 
     QString file, opno, root;
@@ -113,6 +119,18 @@ TEST_F(LoginTest, FirstLoginCancelledOrWithABadFileFails)
     EXPECT_FALSE(app.Login(dir.file("2025.gzd")));
     EXPECT_EQ(rec.texts(), QStringList{"泓岳丰账务数据文件不能是只读文件！"});
     EXPECT_EQ(frame.dialogs, 1);
+}
+
+// Regression: while another instance wrote, login waited and then said
+// "无法打开此文件！", as it does of a damaged file.
+TEST_F(LoginTest, AFileLockedByAnotherWriterIsInUseNotDamaged)
+{
+    Database writer;
+    ASSERT_TRUE(OpenDatabase(&writer, dir.file("2024.gzd")));
+    writer.execute("BEGIN EXCLUSIVE");
+    EXPECT_FALSE(app.Login(dir.file("2024.gzd")));
+    EXPECT_EQ(rec.texts(), QStringList{"此文件正被其他用户使用，请稍后再试！"});
+    writer.execute("ROLLBACK");
 }
 
 TEST_F(LoginTest, LaterLoginCancelledReopensTheSameFile)
@@ -216,6 +234,50 @@ TEST(OperatorPassword, StoredFormsAndTheirCheck)
         SCOPED_TRACE(c.typed.toStdString());
         EXPECT_EQ(CheckOperatorPassword(c.psd, c.hash, c.typed), c.ok);
     }
+}
+
+namespace {
+// A hash in the stored form with a chosen round count.
+QString hashWithRounds(const QString& password, int rounds)
+{
+    const QByteArray salt(16, 's');
+    const QByteArray text = password.toUtf8();
+    QByteArray key(32, '\0');
+    PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()),
+                      reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), rounds,
+                      EVP_sha256(), 32, reinterpret_cast<unsigned char*>(key.data()));
+    return QString("pbkdf2-sha256$%1$%2$%3")
+        .arg(rounds)
+        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+}
+} // namespace
+
+// Regression: 20,000 rounds, and any round count a file asked for (ten
+// million made a login take many seconds).
+TEST(OperatorPassword, RoundsAreCurrentCappedAndOlderHashesUpgraded)
+{
+    EXPECT_TRUE(HashOperatorPassword("x").startsWith("pbkdf2-sha256$600000$"));
+    EXPECT_FALSE(CheckOperatorPassword("", hashWithRounds("x", 1'300'000), "x")) << "past the cap";
+    const QString old = hashWithRounds("pw", 20000);
+    EXPECT_TRUE(CheckOperatorPassword("", old, "pw"));
+    EXPECT_TRUE(OperatorHashIsOutdated(old));
+    EXPECT_FALSE(OperatorHashIsOutdated(HashOperatorPassword("pw")));
+    EXPECT_FALSE(OperatorHashIsOutdated("garbage"));
+
+    TempDir dir;
+    TestApp app;
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+    app.HashLegacyPasswords(&db);
+    db.execute("UPDATE OPR SET PSDHASH=? WHERE OPNO='102'", {old});
+    COperatorAdmin admin(app, &db);
+    QString fresh;
+    ASSERT_TRUE(admin.UpgradePasswordHash("102", "pw", old, &fresh));
+    EXPECT_EQ(QueryScalarString(&db, "SELECT PSDHASH FROM OPR WHERE OPNO='102'"), fresh);
+    EXPECT_TRUE(CheckOperatorPassword("", fresh, "pw"));
+    EXPECT_FALSE(OperatorHashIsOutdated(fresh));
+    EXPECT_FALSE(admin.UpgradePasswordHash("102", "pw", fresh, &fresh)) << "current already";
 }
 
 TEST(OperatorRecord, Queries)

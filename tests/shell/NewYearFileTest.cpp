@@ -2,10 +2,13 @@
 
 #include "common/SysCsTabRow.h"
 #include "common/ui/QkEdit.h"
+#include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
+#include "shell/FileCompaction.h"
 #include "shell/NewYearFile.h"
 #include "shell/OperatorPassword.h"
 #include "shell/ui/NewYearFileDlg.h"
+#include "support/FileMode.h"
 
 #include <QFile>
 #include <QInputDialog>
@@ -70,6 +73,62 @@ TEST(NewYearFile, ListsOnlyFilesThatOpenAsYearFiles)
     ASSERT_TRUE(QFile::copy(dir.file("2023.gzd"), dir.file("2024.gzd"))) << "its unit row says 2023";
     ASSERT_TRUE(QFile::copy(dir.file("2023.gzd"), dir.file("abcd.gzd")));
     EXPECT_EQ(ListYearFiles(dir.path(), "gzd"), QStringList{"2023"});
+}
+
+// Regression: the file was built under its final name statement by
+// statement, so a failure or a crash left a year file without its rights or
+// calendar, or one that blocked making that year again.
+TEST(NewYearFile, IsBuiltBesideAndNamedOnlyWhenWhole)
+{
+    TempDir dir;
+    TestApp app;
+    app.InitIdentity();
+    const QString file = dir.file("2024.gzd");
+    QString detail;
+    int nth = 1;
+    for (;; ++nth) {
+        FaultHook::FailStatement(nth);
+        const NewYearResult result = BuildYearFile(app, file, 2024, nullptr, &detail);
+        if (FaultHook::Clear()) {
+            ASSERT_EQ(result, NewYearResult::Created) << "every statement of the build was failed in turn";
+            break;
+        }
+        if (result == NewYearResult::Created) {
+            QFile::remove(file); // a failure the build may pass over (the version row)
+            continue;
+        }
+        ASSERT_EQ(result, NewYearResult::CreateFailed) << nth;
+        ASSERT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"2024.gzd.lock"}) << nth;
+    }
+    EXPECT_GT(nth, 20);
+    CQkEnvironment env;
+    ASSERT_TRUE(env.Open(file, "101", true, "gzd"));
+    EXPECT_TRUE(env.LoadRights());
+    EXPECT_EQ(QueryScalarInt(env.GetDatabase(), "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 13);
+    EXPECT_EQ(BuildYearFile(app, file, 2024, nullptr, &detail), NewYearResult::Busy) << "open in env";
+    env.Close();
+    EXPECT_EQ(BuildYearFile(app, file, 2024, nullptr, &detail), NewYearResult::CreateFailed)
+        << "never over an existing file";
+}
+
+TEST(NewYearFile, ALeftoverOfAnInterruptedBuildGoesAtTheNextAttempt)
+{
+    TempDir dir;
+    TestApp app;
+    app.InitIdentity();
+    const QString file = dir.file("2024.gzd");
+    {
+        QFile junk(file + ".new");
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("half");
+    }
+    QString detail;
+    FaultHook::FailNextRename();
+    EXPECT_EQ(BuildYearFile(app, file, 2024, nullptr, &detail), NewYearResult::CreateFailed);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"2024.gzd.lock"});
+    EXPECT_EQ(BuildYearFile(app, file, 2024, nullptr, &detail), NewYearResult::Created);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024.gzd", "2024.gzd.lock"}));
+    EXPECT_EQ(FileMode(file), 0600);
 }
 
 class NewYearFileDlgTest : public ::testing::Test
@@ -232,6 +291,20 @@ TEST_F(NewYearFileDlgTest, DeletingAYearFileAsksForTheSystemManagersPassword)
     dlg.OnDeleteYear();
     EXPECT_EQ(rec.last(), "系统操作员口令有误，请重输！");
     EXPECT_TRUE(QFile::exists(file("2024")));
+
+    // Another user has the file open: removing it would pull it from under them.
+    {
+        Database other;
+        ASSERT_TRUE(OpenDatabase(&other, file("2024")));
+        WhenModal<QInputDialog>([](QInputDialog* p) {
+            p->setTextValue("secret");
+            p->accept();
+        });
+        rec.answer({Msg::IdYes});
+        dlg.OnDeleteYear();
+        EXPECT_EQ(rec.last(), FileInUseMessage(file("2024")));
+        EXPECT_TRUE(QFile::exists(file("2024")));
+    }
 
     WhenModal<QInputDialog>([](QInputDialog* p) {
         p->setTextValue("secret");

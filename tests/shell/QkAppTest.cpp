@@ -2,9 +2,13 @@
 
 #include "common/SysCsTabRow.h"
 #include "formula/FormulaHost.h"
+#include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
 #include "platform/Statement.h"
 #include "shell/MonthStartArray.h"
+#include "support/FileMode.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,69 @@ TEST(QkApp, UnusableParamFileIsReported)
     TestApp app;
     EXPECT_FALSE(app.OpenParamFileAt(dir.file("missing/folder/vodi.PST")));
     EXPECT_EQ(rec.texts(), QStringList{"无法使用数据库，请重新安装软件！"});
+}
+
+// Regression: a crash between creating the file and its table left an empty
+// file that failed every later start as an installation fault.
+TEST(QkApp, EmptyOrTablelessParamFileIsRebuilt)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    const QString path = dir.file("vodi.PST");
+    QFile(path).open(QIODevice::WriteOnly);
+    {
+        TestApp app;
+        ASSERT_TRUE(app.OpenParamFileAt(path));
+        EXPECT_TRUE(TableExists(&app.m_dbParam, "SysCsTab"));
+    }
+    QFile::remove(path);
+    {
+        Database tableless;
+        ASSERT_TRUE(CreateDatabase(&tableless, path));
+    }
+    TestApp app;
+    ASSERT_TRUE(app.OpenParamFileAt(path));
+    EXPECT_TRUE(TableExists(&app.m_dbParam, "SysCsTab"));
+    EXPECT_EQ(FileMode(path), 0600);
+    EXPECT_EQ(rec.texts(), QStringList());
+}
+
+TEST(QkApp, ParamFileIsNamedOnlyWhenWhole)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    const QString path = dir.file("vodi.PST");
+    for (int nth : {1, 2, 3}) {
+        SCOPED_TRACE(nth);
+        TestApp app;
+        FaultHook::FailStatement(nth);
+        EXPECT_FALSE(app.OpenParamFileAt(path));
+        FaultHook::Clear();
+        EXPECT_FALSE(QFile::exists(path));
+    }
+    TestApp app;
+    FaultHook::FailNextRename();
+    EXPECT_FALSE(app.OpenParamFileAt(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(app.OpenParamFileAt(path));
+}
+
+TEST(QkApp, LockedParamFileIsInUseNotAnInstallationFault)
+{
+    TempDir dir;
+    MessageRecorder rec;
+    const QString path = dir.file("vodi.PST");
+    {
+        TestApp app;
+        ASSERT_TRUE(app.OpenParamFileAt(path));
+    }
+    Database writer;
+    ASSERT_TRUE(OpenDatabase(&writer, path));
+    writer.execute("BEGIN EXCLUSIVE");
+    TestApp app;
+    EXPECT_FALSE(app.OpenParamFileAt(path));
+    EXPECT_EQ(rec.texts(), QStringList{"参数文件正被其他程序锁定，请稍后再启动本软件！"});
+    writer.execute("ROLLBACK");
 }
 
 TEST(QkApp, ModuleRightsAreModuleNumberAndItem)

@@ -2,9 +2,11 @@
 
 #include "common/ui/FolderBrowseDlg.h"
 #include "common/ui/QkEdit.h"
+#include "platform/FileUse.h"
 #include "platform/Message.h"
 #include "shell/BookDirScan.h"
 #include "shell/FileVersion.h"
+#include "shell/OperatorAdmin.h"
 #include "shell/OperatorPassword.h"
 #include "shell/QkApp.h"
 #include "shell/ui/BookDirTree.h"
@@ -189,6 +191,11 @@ bool CLoginDlg::CheckOK()
         m_pPassword->setFocus();
         return false;
     }
+    QString hash;
+    if (!bSameOperator &&
+        COperatorAdmin(m_app, m_env.GetDatabase())
+            .UpgradePasswordHash(m_env.GetOperatorNo(), typed, m_env.GetPasswordHash(), &hash))
+        m_env.SetPassword(m_env.GetPassword(), hash);
 
     CFileVersion version;
     try {
@@ -307,7 +314,9 @@ void CLoginDlg::OnDelete()
     if (ShowMessage(QStringLiteral("真的要删除下列数据文件吗？\n\t%1").arg(file),
                     Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return;
-    if (!QFile::remove(file)) {
+    // Removing a file in use would succeed here: the exclusive use tells.
+    ExclusiveFileUse use(file);
+    if (!use.isHeld() || !QFile::remove(file)) {
         ShowMessage(QStringLiteral("删除数据文件失败，可能是别人正在使用该数据文件！"), Msg::IconError);
         return;
     }

@@ -5,7 +5,10 @@
 #include "common/ui/FolderBrowseDlg.h"
 #include "common/ui/QkEdit.h"
 #include "common/ui/WaitBox.h"
+#include "platform/FileUse.h"
 #include "platform/Message.h"
+#include "shell/FileCompaction.h"
+#include "shell/Leftovers.h"
 #include "shell/NewYearFile.h"
 #include "shell/OperatorPassword.h"
 #include "shell/QkApp.h"
@@ -23,15 +26,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-// Closes and removes a year file that could not be made whole.
-void discard(Database* pDb, const QString& strPath)
-{
-    pDb->close();
-    QFile::remove(strPath);
-}
-} // namespace
 
 CNewYearFileDlg::CNewYearFileDlg(CQkApp& app, const QString& strFolder, QWidget* pParent)
     : CQkDlg(813, pParent), m_app(app), m_pFolder(new CQkEdit(this)), m_pYear(new CQkEdit(this)),
@@ -144,8 +138,7 @@ bool CNewYearFileDlg::CheckOK()
     return false;
 }
 
-// Makes folder/<year>.<ext>. Whatever fails after the file was created
-// removes it again, so that no half-made year file is left to be opened.
+// Makes folder/<year>.<ext>, whole or not at all (BuildYearFile).
 bool CNewYearFileDlg::CreateYearFile(const QString& strFolder, int nYear)
 {
     const QString ext = m_app.m_strDataExt;
@@ -153,58 +146,50 @@ bool CNewYearFileDlg::CreateYearFile(const QString& strFolder, int nYear)
     const QString createFailed = QStringLiteral("创建年度文件“%1” 失败！").arg(file);
     const QStringList years = Years();
     CWaitBox wait;
-    Database db;
-    if (!CreateDatabase(&db, file)) {
+    const QString source = ChooseSourceYear(years, nYear);
+    const QString sourceFile = QStringLiteral("%1%2.%3").arg(strFolder, source, ext);
+    Database src;
+    if (!years.isEmpty() && !OpenDatabase(&src, sourceFile)) {
         wait.Hide();
-        ShowMessage(createFailed, Msg::IconError);
+        ShowMessage(QStringLiteral("打开年度文件“%1” 失败！").arg(sourceFile), Msg::IconError);
         return false;
     }
-    try {
-        m_app.CreateSystemTables(&db);
-        if (years.isEmpty()) {
-            m_app.InitSystemTables(&db, nYear);
-            wait.Hide();
-            ShowMessage(QStringLiteral("年度文件“%1” 创建成功！").arg(file), Msg::IconInformation);
-            return true;
-        }
-        const QString source = ChooseSourceYear(years, nYear);
-        const QString sourceFile = QStringLiteral("%1%2.%3").arg(strFolder, source, ext);
-        Database src;
-        if (!OpenDatabase(&src, sourceFile)) {
-            wait.Hide();
-            discard(&db, file);
-            ShowMessage(QStringLiteral("打开年度文件“%1” 失败！").arg(sourceFile), Msg::IconError);
-            return false;
-        }
-        QString failed;
-        if (!CopyFromYear(m_app, &src, &db, nYear, &failed)) {
-            wait.Hide();
-            discard(&db, file);
-            ShowMessage(QStringLiteral("从年度文件“%1”拷贝信息失败！").arg(sourceFile), Msg::IconError);
-            return false;
-        }
-        wait.Hide();
-        ReopenDatabase(&db);
-        const int answer = ShowMessage(QStringLiteral("年度文件“%1” 创建成功！\n\n要执行%2─→%3年数据结转吗？")
-                                           .arg(file, source, QString::number(nYear)),
-                                       Msg::YesNoCancel | Msg::IconQuestion);
-        if (answer == Msg::IdYes) {
-            wait.Show();
-            const QStringList failed = Transfer(&src, &db);
-            wait.Hide();
-            if (failed.isEmpty())
-                ShowMessage(QStringLiteral("结转完毕！"), Msg::IconInformation);
-            else
-                ShowMessage(QStringLiteral("下列项目未能结转：\n") + failed.join(QLatin1Char('\n')),
-                            Msg::IconError);
-        }
+    QString detail;
+    const NewYearResult result = BuildYearFile(m_app, file, nYear, years.isEmpty() ? nullptr : &src, &detail);
+    wait.Hide();
+    switch (result) {
+    case NewYearResult::Created:
+        break;
+    case NewYearResult::Busy:
+        ShowMessage(FileInUseMessage(file), Msg::IconError);
+        return false;
+    case NewYearResult::CopyFailed:
+        ShowMessage(QStringLiteral("从年度文件“%1”拷贝信息失败！").arg(sourceFile), Msg::IconError);
+        return false;
+    case NewYearResult::CreateFailed:
+        ShowMessage(detail.isEmpty() ? createFailed : createFailed + QLatin1Char('\n') + detail,
+                    Msg::IconError);
+        return false;
+    }
+    if (years.isEmpty()) {
+        ShowMessage(QStringLiteral("年度文件“%1” 创建成功！").arg(file), Msg::IconInformation);
         return true;
-    } catch (const DatabaseError& e) {
-        wait.Hide();
-        discard(&db, file);
-        ShowMessage(createFailed + QLatin1Char('\n') + e.message(), Msg::IconError);
-        return false;
     }
+    const int answer = ShowMessage(QStringLiteral("年度文件“%1” 创建成功！\n\n要执行%2─→%3年数据结转吗？")
+                                       .arg(file, source, QString::number(nYear)),
+                                   Msg::YesNoCancel | Msg::IconQuestion);
+    Database db;
+    if (answer == Msg::IdYes && OpenDatabase(&db, file)) {
+        wait.Show();
+        const QStringList failed = Transfer(&src, &db);
+        wait.Hide();
+        if (failed.isEmpty())
+            ShowMessage(QStringLiteral("结转完毕！"), Msg::IconInformation);
+        else
+            ShowMessage(QStringLiteral("下列项目未能结转：\n") + failed.join(QLatin1Char('\n')),
+                        Msg::IconError);
+    }
+    return true;
 }
 
 QStringList CNewYearFileDlg::Transfer(Database* pSrc, Database* pDst)
@@ -258,11 +243,14 @@ void CNewYearFileDlg::OnDeleteYear()
     if (ShowMessage(QStringLiteral("%1\n真的要删除此年度数据文件吗？").arg(file),
                     Msg::YesNo | Msg::DefButton2 | Msg::IconQuestion) != Msg::IdYes)
         return;
-    // Removing a file in use succeeds here; the file open in the program stays.
-    const bool bInUse =
-        QFileInfo(file).canonicalFilePath() == QFileInfo(m_app.m_env.GetFileName()).canonicalFilePath() &&
-        m_app.m_env.m_db.isOpen();
-    if (bInUse || !QFile::remove(file)) {
+    // Removing a file in use would succeed here: the exclusive use tells.
+    ExclusiveFileUse use(file);
+    if (!use.isHeld()) {
+        ShowMessage(FileInUseMessage(file), Msg::IconError);
+        return;
+    }
+    RemoveLeftovers(file);
+    if (!QFile::remove(file)) {
         ShowMessage(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(file), Msg::IconError);
         return;
     }

@@ -57,9 +57,15 @@ bool CYearEndTransferDlg::InitDialog()
     CQkEnvironment& env = m_app.m_env;
     m_pUnit->setText(env.GetUnitName());
     m_pToYear->setText(QString::number(env.GetYear()));
+    bool bBusy = false;
     m_strPreviousPath =
-        CYearEndTransfer::FindPreviousYearFile(env.GetFolder(), env.GetYear(), m_app.m_strDataExt);
-    if (m_strPreviousPath.isEmpty() || !OpenDatabase(&m_dbPrevious, m_strPreviousPath)) {
+        CYearEndTransfer::FindPreviousYearFile(env.GetFolder(), env.GetYear(), m_app.m_strDataExt, &bBusy);
+    if (bBusy || (!m_strPreviousPath.isEmpty() &&
+                  OpenDatabaseChecked(&m_dbPrevious, m_strPreviousPath) == OpenResult::Busy)) {
+        ShowMessage(CQkEnvironment::ErrorText(CQkEnvironment::kErrorBusy, 0, QString()), Msg::IconError);
+        return false;
+    }
+    if (m_strPreviousPath.isEmpty() || !m_dbPrevious.isOpen()) {
         ShowMessage(QStringLiteral("无最近十年内的年度数据文件，无法结转!"), Msg::IconError);
         return false;
     }

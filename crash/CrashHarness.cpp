@@ -1,0 +1,226 @@
+// Kills the program with SIGKILL at random points of each of its write paths
+// and checks what it leaves: the year file opens with its password and holds
+// all of its old rows or all of its new ones, and an uninterrupted run after
+// the kill copes with whatever was left. Not part of the tests.
+//
+//   CrashHarness [--kills N] [--paths backup,medium,...] [--dir FOLDER] [--seed S]
+//
+// Each kill runs in a folder copied from a template made once per path; the
+// write runs in a child process (this program started with --child) that is
+// killed after a random delay, from the moment the write starts, within the
+// time an uninterrupted write took.
+#include "crash/HarnessApp.h"
+#include "crash/WritePaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+struct Options
+{
+    int nKills = 20;
+    QStringList paths;
+    QString strDir;
+    quint32 nSeed = 0;
+};
+
+Options parse(const QStringList& args)
+{
+    Options o;
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--kills"))
+            o.nKills = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--paths"))
+            o.paths = args[i + 1].split(QLatin1Char(','));
+        else if (args[i] == QLatin1String("--dir"))
+            o.strDir = args[i + 1];
+        else if (args[i] == QLatin1String("--seed"))
+            o.nSeed = args[i + 1].toUInt();
+    }
+    if (o.paths.isEmpty())
+        for (const WritePath& p : WritePaths())
+            o.paths.append(QLatin1String(p.name));
+    return o;
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir(to).removeRecursively();
+    QDir().mkpath(to);
+    for (const QFileInfo& info : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (info.isDir())
+            copyFolder(info.filePath(), to + QLatin1Char('/') + info.fileName());
+        else
+            QFile::copy(info.filePath(), to + QLatin1Char('/') + info.fileName());
+    }
+}
+
+// A child run of one write path; its standard output is a pipe on which it
+// writes one byte just before the write starts.
+struct Child
+{
+    pid_t pid = -1;
+    int fdStarted = -1;
+
+    Child(const char* path, const QString& folder)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], STDOUT_FILENO);
+            ::close(fds[0]);
+            const QByteArray dir = QFile::encodeName(folder);
+            ::execl("/proc/self/exe", "CrashHarness", "--child", path, dir.constData(), nullptr);
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        fdStarted = fds[0];
+    }
+    ~Child() { ::close(fdStarted); }
+    // Waits until the write starts; false when the child ended before.
+    bool waitStarted()
+    {
+        char c = 0;
+        return ::read(fdStarted, &c, 1) == 1;
+    }
+};
+
+// Waits for the child; true when it ended by itself with success.
+bool reap(pid_t pid)
+{
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QRandomGenerator& killDelays()
+{
+    static QRandomGenerator generator(QRandomGenerator::system()->generate());
+    return generator;
+}
+
+struct Counts
+{
+    int nKilled = 0;   // killed while running
+    int nFinished = 0; // ended before the kill came
+    int nFailed = 0;   // a check failed
+};
+
+// Runs the path to its end; true when it succeeded.
+bool runToEnd(const WritePath& path, const QString& folder)
+{
+    Child child(path.name, folder);
+    return reap(child.pid);
+}
+
+// Kills one run at a random point of its write, checks, runs again and
+// checks again.
+void killOnce(HarnessApp& app, const WritePath& path, const QString& folder, qint64 nSpanMs, Counts& counts)
+{
+    Child child(path.name, folder);
+    child.waitStarted();
+    const qint64 delay = killDelays().bounded(nSpanMs + 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    int status = 0;
+    if (::waitpid(child.pid, &status, WNOHANG) == child.pid) {
+        ++counts.nFinished;
+    } else {
+        ::kill(child.pid, SIGKILL);
+        ::waitpid(child.pid, &status, 0);
+        ++counts.nKilled;
+    }
+    QString error = path.check(app, folder, false);
+    if (error.isEmpty() && !runToEnd(path, folder))
+        error = QStringLiteral("the next run failed");
+    if (error.isEmpty())
+        error = path.check(app, folder, true);
+    if (!error.isEmpty()) {
+        ++counts.nFailed;
+        std::fprintf(stderr, "  %s after %lld ms: %s\n", path.name, qlonglong(delay), qPrintable(error));
+    }
+}
+
+int runParent(const Options& o)
+{
+    HarnessApp app;
+    bool ok = true;
+    for (const QString& name : o.paths) {
+        const WritePath* path = FindWritePath(name);
+        if (!path) {
+            std::fprintf(stderr, "no write path %s\n", qPrintable(name));
+            return 2;
+        }
+        const QString base = o.strDir + QLatin1Char('/') + name;
+        const QString templ = base + QStringLiteral("/template");
+        const QString work = base + QStringLiteral("/run");
+        QDir().mkpath(templ);
+        path->setUp(app, templ);
+        copyFolder(templ, work);
+        Child calibration(path->name, work);
+        calibration.waitStarted();
+        QElapsedTimer clock;
+        clock.start();
+        if (!reap(calibration.pid)) {
+            std::fprintf(stderr, "%s: an uninterrupted run failed\n", path->name);
+            return 2;
+        }
+        const qint64 span = clock.elapsed();
+        Counts counts;
+        for (int i = 0; i < o.nKills; ++i) {
+            copyFolder(templ, work);
+            killOnce(app, *path, work, span, counts);
+        }
+        std::printf("%-11s write %5lld ms  kills %3d  killed mid-run %3d  finished first %3d  failed %d\n",
+                    path->name, qlonglong(span), o.nKills, counts.nKilled, counts.nFinished, counts.nFailed);
+        std::fflush(stdout);
+        ok = ok && counts.nFailed == 0;
+        QDir(base).removeRecursively();
+    }
+    return ok ? 0 : 1;
+}
+
+int runChild(const QString& name, const QString& folder)
+{
+    HarnessApp app;
+    const WritePath* path = FindWritePath(name);
+    if (!path)
+        return 1;
+    (void)!::write(STDOUT_FILENO, "s", 1);
+    return path->run(app, folder) ? 0 : 1;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Settings go to a folder of the run, never the user's.
+    const QString dir = QDir::tempPath() + QStringLiteral("/vodi-crash-%1").arg(::getpid());
+    if (argc < 2 || std::string(argv[1]) != "--child") {
+        ::setenv("XDG_CONFIG_HOME", QFile::encodeName(dir + QStringLiteral("/config")).constData(), 1);
+        ::setenv("XDG_DATA_HOME", QFile::encodeName(dir + QStringLiteral("/data")).constData(), 1);
+    }
+    QCoreApplication qapp(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--child"))
+        return runChild(args[2], args[3]);
+    Options o = parse(args);
+    if (o.strDir.isEmpty())
+        o.strDir = dir;
+    if (o.nSeed)
+        killDelays().seed(o.nSeed);
+    const int rc = runParent(o);
+    if (o.strDir == dir)
+        QDir(dir).removeRecursively();
+    return rc;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "common/DbAccess.h"
+#include "platform/Transaction.h"
+#include "shell/QkApp.h"
+#include "shell/QkDataType.h"
+
+// The crash harness's application: the program's shell with one module
+// whose tables carry the rows the checks count. Bulk holds kRows rows whose
+// V is 0 in a file's old state and 1 in its new one; Waste is filled and
+// emptied so that compaction has free pages to give back.
+class HarnessModule : public CQkDataType
+{
+public:
+    static constexpr int kRows = 20000;
+
+    HarnessModule() { m_nType = 6; }
+    void CreateTables(Database* pDb) override
+    {
+        if (!TableExists(pDb, QStringLiteral("Bulk")))
+            pDb->execute(QStringLiteral("CREATE TABLE Bulk (ID Long, V Long, T CHAR(60))"));
+        if (!TableExists(pDb, QStringLiteral("Waste")))
+            pDb->execute(QStringLiteral("CREATE TABLE Waste (ID Long, T CHAR(200))"));
+    }
+    void CopyTables(Database* pSrc, Database* pDst) override
+    {
+        CopyTableRows(pSrc, pDst, QStringLiteral("Bulk"), {}, {});
+    }
+    void GetTransferItems(QList<int>* pCodes, QStringList* pNames, QStringList* pTables) override
+    {
+        pCodes->append(6000);
+        pNames->append(QStringLiteral("Bulk"));
+        pTables->append(QStringLiteral("Bulk"));
+    }
+    // Replaces the target's Bulk rows by the source's, all or nothing.
+    bool TransferItem(int, int, Database* pSrc, Database* pDst,
+                      const std::function<void(const QString&)>&) override
+    {
+        Transaction trans(*pDst);
+        pDst->execute(QStringLiteral("DELETE FROM Bulk"));
+        if (!CopyTableRows(pSrc, pDst, QStringLiteral("Bulk"), {}, {}))
+            return false;
+        trans.commit();
+        return true;
+    }
+};
+
+class HarnessApp : public CQkApp
+{
+public:
+    HarnessApp()
+    {
+        InitIdentity();
+        m_bLogOn = false;
+        AddDataType(&m_module);
+        // Stand-ins for the page tables the form framework adds to every year
+        // file, which a new year file copies.
+        SetPageSetHooks({[](Database* pDb) {
+                             pDb->execute(
+                                 QStringLiteral("CREATE TABLE QKPAGESET(nFlag Long, sMode Char(10))"));
+                             pDb->execute(QStringLiteral("CREATE TABLE FIELDWIDTH(nFlag Long, nWidth Long)"));
+                             pDb->execute(QStringLiteral("CREATE TABLE QKFONT(nFlag Long, sFont Char(40))"));
+                         },
+                         {}});
+    }
+    void SetIdentity() override
+    {
+        m_nProduct = 13;
+        m_strVersion.clear();
+        m_strDataExt = QStringLiteral("gzd");
+        m_strKey = QStringLiteral("Vodi");
+    }
+    int GetDbMinorVersion() const override { return 22; }
+
+private:
+    HarnessModule m_module;
+};

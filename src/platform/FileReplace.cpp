@@ -1,0 +1,96 @@
+#include "platform/FileReplace.h"
+
+#include "platform/FaultHook.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Writes strFrom's bytes into the new file strTo (0600) and flushes them.
+bool copyInto(const QString& strFrom, const QString& strTo)
+{
+    QFile in(strFrom);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const int fd = ::open(native(strTo).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray block = in.read(1 << 16);
+        ok = !block.isEmpty() && writeAll(fd, block.constData(), block.size());
+    }
+    ok = ok && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+} // namespace
+
+void SyncFolderOf(const QString& strPath)
+{
+    const int fd = ::open(native(QFileInfo(strPath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool ReplaceFile(const QString& strFrom, const QString& strTo)
+{
+    if (FaultHook::TakeRenameFault())
+        return false;
+    if (std::rename(native(strFrom).constData(), native(strTo).constData()) != 0)
+        return false;
+    SyncFolderOf(strTo);
+    return true;
+}
+
+bool MoveNewFile(const QString& strFrom, const QString& strTo)
+{
+    if (FaultHook::TakeRenameFault())
+        return false;
+    const QByteArray from = native(strFrom);
+    const QByteArray to = native(strTo);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        // Some file systems (FAT media) know no RENAME_NOREPLACE; the
+        // program is then the only one to make this name.
+        if (errno != EINVAL || QFileInfo::exists(strTo) || std::rename(from.constData(), to.constData()) != 0)
+            return false;
+    }
+    SyncFolderOf(strTo);
+    return true;
+}
+
+bool CopyFileOver(const QString& strFrom, const QString& strTo)
+{
+    const QString part = strTo + QStringLiteral(".part");
+    QFile::remove(part);
+    if (!copyInto(strFrom, part) || !ReplaceFile(part, strTo)) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}

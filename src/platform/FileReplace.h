@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// Whole-file writes that a crash or a full disk cannot leave half done: the
+// new content is written beside its final name, flushed to the disk, and then
+// renamed into place, so that the name holds either the old file or the new
+// one. Each honours FaultHook::FailNextRename.
+
+// Renames strFrom over strTo and makes the rename durable. False (and
+// strFrom left as it is) when the rename fails.
+bool ReplaceFile(const QString& strFrom, const QString& strTo);
+
+// Gives the complete file strFrom the name strTo, which must not exist yet;
+// false, with nothing renamed, when it does or the rename fails.
+bool MoveNewFile(const QString& strFrom, const QString& strTo);
+
+// Copies strFrom to strTo, readable by the owner alone: written first to
+// "<strTo>.part" and renamed over strTo only when whole, so that an earlier
+// strTo survives a failure. False on any failure, with no part left.
+bool CopyFileOver(const QString& strFrom, const QString& strTo);
+
+// Flushes the folder holding strPath, so that a rename or a new name in it
+// survives a crash of the machine.
+void SyncFolderOf(const QString& strPath);

@@ -1,0 +1,127 @@
+#include "platform/FileUse.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+struct Use
+{
+    int fd = -1;     // the open lock file; -1 when none could be made
+    int nShared = 0; // connections of this process that have the file open
+    bool bExclusive = false;
+};
+
+QHash<QString, Use>& uses()
+{
+    static QHash<QString, Use> table;
+    return table;
+}
+
+// The same for a file before and after it exists: its folder's canonical
+// path and its name.
+QString keyOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
+}
+
+int openLockFile(const QString& key)
+{
+    const QByteArray name = QFile::encodeName(FileUseLockPath(key));
+    return ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+bool lock(int fd, int op)
+{
+    int rc;
+    do
+        rc = ::flock(fd, op | LOCK_NB);
+    while (rc != 0 && errno == EINTR);
+    return rc == 0;
+}
+
+void drop(const QString& key)
+{
+    Use& use = uses()[key];
+    if (use.nShared > 0 || use.bExclusive)
+        return;
+    if (use.fd >= 0)
+        ::close(use.fd);
+    uses().remove(key);
+}
+} // namespace
+
+QString FileUseLockPath(const QString& strPath)
+{
+    return strPath + QStringLiteral(".lock");
+}
+
+bool AcquireSharedFileUse(const QString& strPath)
+{
+    const QString key = keyOf(strPath);
+    auto it = uses().find(key);
+    if (it != uses().end()) {
+        ++it->nShared;
+        return true;
+    }
+    Use use;
+    use.fd = openLockFile(key);
+    if (use.fd >= 0 && !lock(use.fd, LOCK_SH)) {
+        ::close(use.fd);
+        return false;
+    }
+    use.nShared = 1;
+    uses().insert(key, use);
+    return true;
+}
+
+void ReleaseSharedFileUse(const QString& strPath)
+{
+    const QString key = keyOf(strPath);
+    auto it = uses().find(key);
+    if (it == uses().end())
+        return;
+    if (it->nShared > 0)
+        --it->nShared;
+    drop(key);
+}
+
+ExclusiveFileUse::ExclusiveFileUse(const QString& strPath) : m_strKey(keyOf(strPath))
+{
+    m_bInUse = uses().contains(m_strKey); // another connection of this process
+    if (m_bInUse)
+        return;
+    Use use;
+    use.fd = openLockFile(m_strKey);
+    if (use.fd < 0)
+        return;
+    if (!lock(use.fd, LOCK_EX)) {
+        ::close(use.fd);
+        m_bInUse = true;
+        return;
+    }
+    use.bExclusive = true;
+    uses().insert(m_strKey, use);
+    m_bHeld = true;
+}
+
+ExclusiveFileUse::~ExclusiveFileUse()
+{
+    if (!m_bHeld)
+        return;
+    auto it = uses().find(m_strKey);
+    if (it == uses().end())
+        return;
+    it->bExclusive = false;
+    // Connections opened meanwhile keep the file open: they share it now.
+    if (it->nShared > 0)
+        lock(it->fd, LOCK_SH);
+    drop(m_strKey);
+}

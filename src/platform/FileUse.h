@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+// Advisory locks through which instances of the program see each other's use
+// of a file. A connection holds a shared use for as long as it has the file
+// open; work that replaces or removes the file (compaction, restore, deleting
+// a year file) holds the exclusive use and is refused while anyone else has
+// the file open. The locks are flock()s on a sidecar "<file>.lock" beside the
+// file, so they outlive the renames that replace the file itself, and the
+// kernel drops them when a process dies.
+//
+// Within one process uses are counted per file: a second connection counts
+// as another user for the exclusive use, and connections opened while this
+// process holds the exclusive use are let in (the work reads the file it
+// replaces). Nothing ever waits for a lock.
+
+// Takes a shared use of strPath; false when another process holds it
+// exclusively. A folder where no lock file can be made gives no lock and no
+// refusal: nothing there can be written anyway.
+bool AcquireSharedFileUse(const QString& strPath);
+void ReleaseSharedFileUse(const QString& strPath);
+
+// The name of the sidecar lock file of strPath.
+QString FileUseLockPath(const QString& strPath);
+
+// The exclusive use of a file for a scope. Taken at construction when no other
+// connection, in this process or another, has the file open; released (or
+// turned back into the shared use of this process's connections opened
+// meanwhile) at destruction.
+class ExclusiveFileUse
+{
+public:
+    explicit ExclusiveFileUse(const QString& strPath);
+    ~ExclusiveFileUse();
+    ExclusiveFileUse(const ExclusiveFileUse&) = delete;
+    ExclusiveFileUse& operator=(const ExclusiveFileUse&) = delete;
+
+    bool isHeld() const { return m_bHeld; }
+    // Not held because another connection has the file open (rather than for
+    // want of a lock file in an unwritable or missing folder).
+    bool isInUse() const { return m_bInUse; }
+
+private:
+    QString m_strKey;
+    bool m_bHeld = false;
+    bool m_bInUse = false;
+};

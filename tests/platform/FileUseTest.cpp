@@ -1,0 +1,85 @@
+#include "platform/Database.h"
+#include "platform/FileUse.h"
+
+#include "support/ChildProcess.h"
+#include "support/FileMode.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kSqliteBusy = 5;
+
+QString makeFile(const TempDir& dir)
+{
+    const QString path = dir.file("2024.CWD");
+    Database db;
+    db.create(path, "pw");
+    db.execute("CREATE TABLE T (A Long)");
+    return path;
+}
+
+} // namespace
+
+TEST(FileUse, ASecondConnectionKeepsTheExclusiveUseOut)
+{
+    TempDir dir;
+    const QString path = makeFile(dir);
+    {
+        Database other;
+        other.open(path, "pw");
+        ExclusiveFileUse use(path);
+        EXPECT_FALSE(use.isHeld());
+    }
+    ExclusiveFileUse use(path);
+    EXPECT_TRUE(use.isHeld());
+    EXPECT_TRUE(QFile::exists(FileUseLockPath(path)));
+    EXPECT_EQ(FileMode(FileUseLockPath(path)), 0600);
+}
+
+TEST(FileUse, ConnectionsOpenedUnderTheExclusiveUseShareItAfterwards)
+{
+    TempDir dir;
+    const QString path = makeFile(dir);
+    Database mine;
+    {
+        ExclusiveFileUse use(path);
+        ASSERT_TRUE(use.isHeld());
+        mine.open(path, "pw");
+    }
+    ExclusiveFileUse again(path);
+    EXPECT_FALSE(again.isHeld()) << "the connection still has the file open";
+    ChildProcess child([&] {
+        ExclusiveFileUse theirs(path);
+        return !theirs.isHeld();
+    });
+    EXPECT_TRUE(child.ready()) << "another process saw no user";
+}
+
+TEST(FileUse, AnotherProcessesUseIsSeen)
+{
+    TempDir dir;
+    const QString path = makeFile(dir);
+    {
+        ChildProcess child([&] {
+            static Database db;
+            db.open(path, "pw");
+            return db.isOpen();
+        });
+        ASSERT_TRUE(child.ready());
+        ExclusiveFileUse use(path);
+        EXPECT_FALSE(use.isHeld());
+    }
+    ChildProcess child([&] {
+        static ExclusiveFileUse* pUse = new ExclusiveFileUse(path);
+        return pUse->isHeld();
+    });
+    ASSERT_TRUE(child.ready());
+    Database db;
+    try {
+        db.open(path, "pw");
+        ADD_FAILURE() << "opened a file another process holds for itself";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), kSqliteBusy);
+    }
+}
