@@ -36,7 +36,7 @@ CQkbbView::CQkbbView(QWidget* pParent) : ScrollView(pParent), m_pCaretTimer(new 
         QScrollBar* pBar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
         pBar->setTracking(true);
         connect(pBar, &QAbstractSlider::actionTriggered, this,
-                [this, o](int nAction) { OnScrollAction(o, nAction); });
+                [this, o](int nAction) { ScrollSynced(o, nAction); });
     }
     m_pCaretTimer->setInterval(qMax(100, QGuiApplication::styleHints()->cursorFlashTime() / 2));
     connect(m_pCaretTimer, &QTimer::timeout, this, [this] {
@@ -44,6 +44,7 @@ CQkbbView::CQkbbView(QWidget* pParent) : ScrollView(pParent), m_pCaretTimer(new 
         viewport()->update();
     });
     addCommand(Cmd::Help, [this] { OnHelp(); });
+    DeclareEditCommands();
     for (const bool bUndo : {true, false}) {
         const int nId = bUndo ? Cmd::EditUndo : Cmd::EditRedo;
         addCommand(nId, [this, bUndo] {
@@ -177,8 +178,8 @@ void CQkbbView::SetFirst(Qt::Orientation o, int nIndex)
     (bH ? m_nLeftCol : m_nTopRow) = nIndex;
     QScrollBar* pBar = bH ? horizontalScrollBar() : verticalScrollBar();
     const int nPos = ReportScroll::Start(bH ? g.ColumnWidths() : g.RowHeights(), nIndex);
+    const QSignalBlocker block(pBar); // a slider move here is no new scroll action
     pBar->setSliderPosition(nPos);
-    const QSignalBlocker block(pBar);
     pBar->setValue(nPos);
     viewport()->update();
 }

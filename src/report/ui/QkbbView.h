@@ -35,6 +35,10 @@ public:
     // The word F1 looks up; empty for a cell selection or an empty text.
     QString HelpKeyword() const;
     void ShowCellPosition();
+    // Repaints every pane of the frame; bResync recomputes their scroll sizes.
+    void RedrawAllPanes(bool bResync);
+    // Edit layer commands: a new layer repaints every pane, the same one nothing.
+    void SetEditMode(int nMode);
 
     // Looks a help keyword up (empty: the help contents); set by the program.
     std::function<void(const QString&)> m_showHelp;
@@ -45,6 +49,11 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
+    // Keyboard and typing (QkbbViewKeys.cpp).
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    bool focusNextPrevChild(bool bNext) override;
+    void onText(const QString& strText) override;
+    QRect caretRect() const override;
 
 private:
     PaneSplitter* Splitter() const;
@@ -56,9 +65,35 @@ private:
     void DrawCells(QPainter& painter, const QRect& rcClient, const QPoint& scroll);
     void DrawCurrentCell(QPainter& painter, const QRect& rc);
     void OnHelp();
+    void DeclareEditCommands();
+    bool Shift() const { return m_mods & Qt::ShiftModifier; }
+    bool Ctrl() const { return m_mods & Qt::ControlModifier; }
+    QRect DataArea() const; // logical pixels
+    QPoint ScrollOffset() const;
+    void PrepareKeyMove(int nKey);
+    void DeleteAtCaretKey(int nKey);
+    void MoveVert(int nKey);
+    void MoveHorz(int nKey);
+    void OnPageKey(int nKey);
+    void OnHomeEnd(int nKey);
+    bool FindNextRow(int nKey, QPoint& cell) const;
+    bool FindNextCol(int nKey, QPoint& cell) const;
+    bool FindPageRow(int nKey, QPoint& cell) const;
+    bool CaretMove(bool bRight);
+    void EnsureCellVisible(int nKey, bool bRepaint, const QPoint* pCell);
+    void MoveCurrentCell(const QPoint& cell);
+    void ScrollSynced(Qt::Orientation orientation, int nAction);
+    void ScrollToSynced(Qt::Orientation orientation, int nPos);
+    // The panes of this pane's splitter column (horizontal) or row take its
+    // first column (row); all are repainted.
+    void SyncPanes(Qt::Orientation orientation);
 
     int m_nLeftCol = 0;
     int m_nTopRow = 0;
     bool m_bCaretOn = false;
+    Qt::KeyboardModifiers m_mods; // of the key or mouse event being handled
+    bool bTracking = false;       // the left button is held over the grid
+    int nHitCol = -1;             // cell, header (-1 on its axis) or border of the last hit test
+    int nHitRow = -1;
     QTimer* m_pCaretTimer;
 };

@@ -1,0 +1,229 @@
+// Widget tests of keys and typing in the report window; belong in tests/report/ui once that folder is built.
+#include "ReportFile.h"
+
+#include "platform/ui/MainFrame.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/QkbbChildFrm.h"
+#include "report/ui/QkbbDocTemplate.h"
+#include "report/ui/QkbbView.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+class ReportKeysViewTest : public ReportFileTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        pTemplate = new CQkbbDocTemplate([this] { return &db; });
+        main.addDocumentTemplate(pTemplate);
+        main.resize(900, 700);
+        main.show();
+    }
+
+    void TearDown() override
+    {
+        if (pDoc)
+            pDoc->closeDocument();
+        ReportFileTest::TearDown();
+    }
+
+    void open(CQkbbData data, bool bReadOnly = false)
+    {
+        ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
+        pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), bReadOnly, true});
+        ASSERT_NE(pDoc, nullptr);
+        auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
+        ASSERT_NE(pFrame, nullptr);
+        pView = pFrame->Panes().value(0);
+        ASSERT_NE(pView, nullptr);
+    }
+
+    void key(int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, nKey, mods, text);
+        QCoreApplication::sendEvent(pView, &event);
+    }
+
+    void typeLetters(const QString& letters)
+    {
+        for (const QChar c : letters)
+            key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    }
+
+    void commit(const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(pView, &event);
+    }
+
+    QByteArray& cell(int nCol, int nRow)
+    {
+        return pDoc->m_data.arrCellText[nCol + nRow * pDoc->m_data.nColNum];
+    }
+
+    QPoint current() const { return {pDoc->m_data.nCurCol, pDoc->m_data.nCurRow}; }
+
+    MainFrame main;
+    CQkbbDocTemplate* pTemplate = nullptr;
+    CQkbbDoc* pDoc = nullptr;
+    CQkbbView* pView = nullptr;
+};
+
+TEST_F(ReportKeysViewTest, CommittedChineseIsStoredInGbkAsOneRun)
+{
+    open(makeReport(5, 4));
+    cell(0, 0) = "\x01\x01";
+    commit(QStringLiteral("中"));
+    EXPECT_EQ(cell(0, 0), "\xD6\xD0\x01\x01");
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 2);
+    commit(QStringLiteral("工资"));
+    EXPECT_EQ(cell(0, 0), "\xD6\xD0\xB9\xA4\xD7\xCA\x01\x01");
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    commit(QStringLiteral("\U0001F600"));
+    EXPECT_EQ(cell(0, 0), "\xD6\xD0\xB9\xA4\xD7\xCA\x01\x01");
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+
+    const QRect caret = static_cast<QWidget*>(pView)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect rcCell = pView->Geometry().CellRect(0, 0);
+    EXPECT_GT(caret.left(), rcCell.left() + 3) << "the candidate window stands at the caret, after the text";
+    EXPECT_LT(caret.left(), rcCell.right());
+    EXPECT_TRUE(rcCell.contains(caret.center()));
+}
+
+TEST_F(ReportKeysViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
+{
+    open(makeReport(5, 4));
+    cell(0, 0) = "\x01\x01";
+    typeLetters(QStringLiteral("abc"));
+    EXPECT_EQ(cell(0, 0), "abc\x01\x01");
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    ASSERT_TRUE(pDoc->UndoRedo(true));
+    EXPECT_EQ(cell(0, 0), "\x01\x01");
+
+    cell(1, 0) = "\x01\x01";
+    key(Qt::Key_Right);
+    ASSERT_EQ(current(), QPoint(1, 0));
+    typeLetters(QStringLiteral("ab"));
+    key(Qt::Key_Left);
+    typeLetters(QStringLiteral("c"));
+    EXPECT_EQ(cell(1, 0), "acb\x01\x01");
+    EXPECT_EQ(pDoc->arrUndo.size(), 2);
+
+    pView->onCommand(43316); // F4: the fetch-formula layer
+    typeLetters(QStringLiteral("d"));
+    EXPECT_EQ(pDoc->arrUndo.size(), 3);
+
+    const int nRecords = int(pDoc->arrUndo.size());
+    pDoc->m_data.nCaretPos = 0;
+    key(Qt::Key_Backspace);
+    pDoc->m_data.nCaretPos = 99;
+    key(Qt::Key_Delete);
+    EXPECT_EQ(pDoc->arrUndo.size(), nRecords);
+}
+
+TEST_F(ReportKeysViewTest, ReadOnlyReportsMoveByCellsAndKeepTheirText)
+{
+    open(makeReport(5, 4), true);
+    const QByteArray before = cell(0, 0);
+    typeLetters(QStringLiteral("x"));
+    key(Qt::Key_Delete);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(cell(0, 0), before);
+    key(Qt::Key_Right);
+    EXPECT_EQ(current(), QPoint(1, 0));
+    key(Qt::Key_End);
+    EXPECT_EQ(current(), QPoint(2, 0));
+    key(Qt::Key_Home);
+    key(Qt::Key_Left);
+    EXPECT_EQ(current(), QPoint(0, 0));
+    EXPECT_TRUE(pDoc->arrUndo.isEmpty());
+}
+
+TEST_F(ReportKeysViewTest, VerticalKeysSkipHiddenRows)
+{
+    CQkbbData data = makeReport(8, 3);
+    data.arrRowHeight[1] = 0;
+    data.arrRowHeight[2] = 1; // less than a pixel
+    data.arrRowHeight[7] = 0;
+    open(data);
+    pDoc->m_data.nCaretPos = 2;
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), QPoint(0, 3));
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 2) << "Down keeps the caret";
+    key(Qt::Key_Return);
+    EXPECT_EQ(current(), QPoint(0, 4));
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 0) << "Enter puts it at the start";
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(current(), QPoint(0, 6));
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), QPoint(0, 6));
+    key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(current(), QPoint(0, 0));
+}
+
+TEST_F(ReportKeysViewTest, TheCaretMovesOverWholeCharactersAndShiftSelectsText)
+{
+    open(makeReport(3, 3));
+    cell(0, 0) = "\xD6\xD0"
+                 "a\x01\x01";
+    pDoc->m_data.nCaretPos = 3;
+    key(Qt::Key_Left);
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 2);
+    EXPECT_EQ(current(), QPoint(0, 0));
+
+    cell(0, 0) = "abcd\x01\x01";
+    pDoc->m_data.nCaretPos = 0;
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_TEXT);
+    EXPECT_EQ(pDoc->m_data.nSelStart, 0);
+    EXPECT_EQ(pDoc->m_data.nSelEnd, 3);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_CELLS);
+    EXPECT_EQ(pDoc->m_data.rectSel, (BbRect{0, 0, 0, 1}));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_NONE);
+}
+
+TEST_F(ReportKeysViewTest, PagingStopsWithTheLastRowAtTheTop)
+{
+    open(makeReport(60, 3));
+    key(Qt::Key_PageDown);
+    EXPECT_GT(current().y(), 5);
+    EXPECT_GT(pView->TopRow(), 0);
+    key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(current(), QPoint(2, 59));
+    pView->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    ASSERT_EQ(pView->TopRow(), 59);
+    const QPoint before = current();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(current(), before);
+    EXPECT_EQ(pView->TopRow(), 59);
+}
+
+TEST_F(ReportKeysViewTest, LayerAndPrintModeCommands)
+{
+    open(makeReport(3, 3));
+    CommandState state;
+    state.id = 43314;
+    ASSERT_TRUE(pView->onUpdateCommand(43314, state));
+    EXPECT_FALSE(state.enabled) << "F3 on a mother report";
+    state.id = 33359;
+    ASSERT_TRUE(pView->onUpdateCommand(33359, state));
+    EXPECT_FALSE(state.enabled);
+
+    pView->onCommand(43316);
+    pView->onCommand(43316);
+    EXPECT_EQ(pDoc->nEditMode, EDIT_MODE_FETCH_FORMULA);
+    pView->onCommand(43325);
+    pView->onCommand(43326);
+    EXPECT_FALSE(pDoc->bPrintByRow);
+    EXPECT_TRUE(pDoc->bPrintByCol);
+    pView->onCommand(43326);
+    EXPECT_FALSE(pDoc->bPrintByCol);
+}
