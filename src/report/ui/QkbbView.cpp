@@ -29,8 +29,12 @@ QColor sys(QPalette::ColorRole role)
 }
 } // namespace
 
-CQkbbView::CQkbbView(QWidget* pParent) : ScrollView(pParent), m_pCaretTimer(new QTimer(this))
+CQkbbView::CQkbbView(QWidget* pParent)
+    : ScrollView(pParent), m_pTrackTimer(new QTimer(this)), m_pCaretTimer(new QTimer(this))
 {
+    m_pTrackTimer->setInterval(100);
+    connect(m_pTrackTimer, &QTimer::timeout, this, [this] { TrackSelection(ptLastMouse); });
+    viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
         QScrollBar* pBar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
@@ -223,6 +227,12 @@ void CQkbbView::Paint(QPainter& painter, const QRect& rcClient)
     painter.translate(-scroll);
     DrawCells(painter, rcClient, scroll);
     DrawHeaders(painter, rcClient, scroll);
+    if (m_bBorderLine) {
+        const bool bRow = nHitCol == -1;
+        painter.fillRect(bRow ? QRect(scroll.x(), ptHitEdge.y(), rcClient.width(), 1)
+                              : QRect(ptHitEdge.x(), scroll.y(), 1, rcClient.height()),
+                         sys(QPalette::WindowText));
+    }
     painter.restore();
 }
 

@@ -1,4 +1,5 @@
-// Widget tests of keys and typing in the report window; belong in tests/report/ui once that folder is built.
+// Widget tests of keys, typing and the mouse in the report window; belong in tests/report/ui once that folder
+// is built.
 #include "ReportFile.h"
 
 #include "platform/ui/MainFrame.h"
@@ -10,9 +11,12 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QScrollBar>
 
-class ReportKeysViewTest : public ReportFileTest
+class ReportEditViewTest : public ReportFileTest
 {
 protected:
     void SetUp() override
@@ -61,6 +65,34 @@ protected:
         QCoreApplication::sendEvent(pView, &event);
     }
 
+    void mouse(QEvent::Type type, const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton)
+    {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(pt), pView->viewport()->mapToGlobal(QPointF(pt)),
+                          type == QEvent::MouseMove ? Qt::NoButton : button, buttons, mods);
+        QCoreApplication::sendEvent(pView->viewport(), &event);
+    }
+
+    void click(const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, pt, mods);
+        mouse(QEvent::MouseButtonRelease, pt, mods);
+    }
+
+    // The middle of column nCol's header, of row nRow's header.
+    QPoint columnHeader(int nCol) const { return {pView->Geometry().CellRect(nCol, 0).center().x(), 10}; }
+    QPoint cellCentre(int nCol, int nRow) const { return pView->Geometry().CellRect(nCol, nRow).center(); }
+
+    QTimer* autoscrollTimer() const
+    {
+        for (QTimer* pTimer : pView->findChildren<QTimer*>())
+            if (pTimer->interval() == 100)
+                return pTimer;
+        return nullptr;
+    }
+
     QByteArray& cell(int nCol, int nRow)
     {
         return pDoc->m_data.arrCellText[nCol + nRow * pDoc->m_data.nColNum];
@@ -74,7 +106,7 @@ protected:
     CQkbbView* pView = nullptr;
 };
 
-TEST_F(ReportKeysViewTest, CommittedChineseIsStoredInGbkAsOneRun)
+TEST_F(ReportEditViewTest, CommittedChineseIsStoredInGbkAsOneRun)
 {
     open(makeReport(5, 4));
     cell(0, 0) = "\x01\x01";
@@ -95,7 +127,7 @@ TEST_F(ReportKeysViewTest, CommittedChineseIsStoredInGbkAsOneRun)
     EXPECT_TRUE(rcCell.contains(caret.center()));
 }
 
-TEST_F(ReportKeysViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
+TEST_F(ReportEditViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
 {
     open(makeReport(5, 4));
     cell(0, 0) = "\x01\x01";
@@ -126,7 +158,7 @@ TEST_F(ReportKeysViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
     EXPECT_EQ(pDoc->arrUndo.size(), nRecords);
 }
 
-TEST_F(ReportKeysViewTest, ReadOnlyReportsMoveByCellsAndKeepTheirText)
+TEST_F(ReportEditViewTest, ReadOnlyReportsMoveByCellsAndKeepTheirText)
 {
     open(makeReport(5, 4), true);
     const QByteArray before = cell(0, 0);
@@ -144,7 +176,7 @@ TEST_F(ReportKeysViewTest, ReadOnlyReportsMoveByCellsAndKeepTheirText)
     EXPECT_TRUE(pDoc->arrUndo.isEmpty());
 }
 
-TEST_F(ReportKeysViewTest, VerticalKeysSkipHiddenRows)
+TEST_F(ReportEditViewTest, VerticalKeysSkipHiddenRows)
 {
     CQkbbData data = makeReport(8, 3);
     data.arrRowHeight[1] = 0;
@@ -166,7 +198,7 @@ TEST_F(ReportKeysViewTest, VerticalKeysSkipHiddenRows)
     EXPECT_EQ(current(), QPoint(0, 0));
 }
 
-TEST_F(ReportKeysViewTest, TheCaretMovesOverWholeCharactersAndShiftSelectsText)
+TEST_F(ReportEditViewTest, TheCaretMovesOverWholeCharactersAndShiftSelectsText)
 {
     open(makeReport(3, 3));
     cell(0, 0) = "\xD6\xD0"
@@ -190,7 +222,7 @@ TEST_F(ReportKeysViewTest, TheCaretMovesOverWholeCharactersAndShiftSelectsText)
     EXPECT_EQ(pDoc->m_data.nSelMode, SEL_NONE);
 }
 
-TEST_F(ReportKeysViewTest, PagingStopsWithTheLastRowAtTheTop)
+TEST_F(ReportEditViewTest, PagingStopsWithTheLastRowAtTheTop)
 {
     open(makeReport(60, 3));
     key(Qt::Key_PageDown);
@@ -206,7 +238,7 @@ TEST_F(ReportKeysViewTest, PagingStopsWithTheLastRowAtTheTop)
     EXPECT_EQ(pView->TopRow(), 59);
 }
 
-TEST_F(ReportKeysViewTest, LayerAndPrintModeCommands)
+TEST_F(ReportEditViewTest, LayerAndPrintModeCommands)
 {
     open(makeReport(3, 3));
     CommandState state;
@@ -226,4 +258,93 @@ TEST_F(ReportKeysViewTest, LayerAndPrintModeCommands)
     EXPECT_TRUE(pDoc->bPrintByCol);
     pView->onCommand(43326);
     EXPECT_FALSE(pDoc->bPrintByCol);
+}
+
+TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
+{
+    open(makeReport(5, 8));
+    const CQkbbData& d = pDoc->m_data;
+    click(columnHeader(2));
+    EXPECT_EQ(d.nSelMode, SEL_CELLS);
+    EXPECT_EQ(d.rectSel, (BbRect{2, 0, 2, 4}));
+    EXPECT_EQ(current(), QPoint(2, 0));
+    click(columnHeader(4), Qt::ShiftModifier);
+    EXPECT_EQ(d.rectSel, (BbRect{2, 0, 4, 4}));
+    click(columnHeader(6), Qt::ControlModifier);
+    ASSERT_EQ(d.arrRanges.size(), 1);
+    EXPECT_EQ(d.arrRanges[0], (BbRect{2, 0, 4, 4}));
+    EXPECT_TRUE(pDoc->IsInSelection(3, -1));
+    EXPECT_TRUE(pDoc->IsInSelection(6, 2));
+    EXPECT_FALSE(pDoc->IsInSelection(5, 2));
+
+    QMenu* pMenu = pView->CreateContextMenu();
+    ASSERT_NE(pMenu, nullptr);
+    for (QAction* pAction : pMenu->actions()) {
+        const QString text = pAction->text();
+        if (text.startsWith(QStringLiteral("剪切")) || text.startsWith(QStringLiteral("复制")) ||
+            text.startsWith(QStringLiteral("单元格文本编辑"))) {
+            EXPECT_FALSE(pAction->isEnabled()) << text.toStdString();
+        }
+    }
+    delete pMenu;
+
+    click(QPoint(5, 5));
+    EXPECT_EQ(d.rectSel, (BbRect{0, 0, 7, 4}));
+    EXPECT_TRUE(d.arrRanges.isEmpty());
+    EXPECT_TRUE(pDoc->IsInSelection(-1, -1));
+}
+
+TEST_F(ReportEditViewTest, RightClickMovesTheCellOnlyWithoutASelection)
+{
+    open(makeReport(5, 8));
+    mouse(QEvent::MouseButtonPress, cellCentre(3, 2), Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(current(), QPoint(3, 2));
+    mouse(QEvent::MouseButtonPress, cellCentre(1, 1));
+    mouse(QEvent::MouseMove, cellCentre(2, 3));
+    mouse(QEvent::MouseButtonRelease, cellCentre(2, 3));
+    EXPECT_EQ(pDoc->m_data.rectSel, (BbRect{1, 1, 2, 3}));
+    mouse(QEvent::MouseButtonPress, cellCentre(2, 2), Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_CELLS);
+    EXPECT_EQ(current(), QPoint(1, 1));
+}
+
+TEST_F(ReportEditViewTest, HoldingTheButtonBelowTheViewGrowsTheRangeARowATick)
+{
+    open(makeReport(40, 3));
+    mouse(QEvent::MouseButtonPress, cellCentre(0, 0));
+    QTimer* pTimer = autoscrollTimer();
+    ASSERT_NE(pTimer, nullptr);
+    EXPECT_TRUE(pTimer->isActive());
+    mouse(QEvent::MouseMove, QPoint(40, pView->viewport()->height() + 30));
+    const int nAfterMove = pDoc->m_data.rectSel.bottom;
+    for (int i = 1; i <= 3; ++i) {
+        QMetaObject::invokeMethod(pTimer, "timeout");
+        EXPECT_EQ(pDoc->m_data.rectSel.bottom, nAfterMove + i);
+    }
+    for (int i = 0; i < 60; ++i)
+        QMetaObject::invokeMethod(pTimer, "timeout");
+    EXPECT_EQ(pDoc->m_data.rectSel.bottom, 39);
+    mouse(QEvent::MouseButtonRelease, QPoint(40, pView->viewport()->height() + 30));
+    EXPECT_FALSE(pTimer->isActive());
+}
+
+TEST_F(ReportEditViewTest, DraggingARowBorderAboveItsTopHidesTheRow)
+{
+    open(makeReport(6, 3));
+    const CReportGeometry g = pView->Geometry();
+    const int nRowPx = g.RowHeight(0);
+    const QPoint border(10, g.CellRect(0, 2).bottom() + 1);
+    click(border);
+    EXPECT_TRUE(pDoc->arrUndo.isEmpty()) << "a border put back where it was";
+
+    const int nRow1Top = g.CellTopLeft(0, 1).y();
+    mouse(QEvent::MouseButtonPress, border);
+    mouse(QEvent::MouseMove, QPoint(10, nRow1Top + 5));
+    mouse(QEvent::MouseButtonRelease, QPoint(10, nRow1Top + 5));
+    EXPECT_EQ(pDoc->m_data.arrRowHeight[2], 0);
+    EXPECT_EQ(pView->Geometry().RowHeight(1), 5);
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    ASSERT_TRUE(pDoc->UndoRedo(true));
+    EXPECT_EQ(pDoc->m_data.arrRowHeight, QList<int>(6, 60));
+    EXPECT_EQ(pView->Geometry().RowHeight(2), nRowPx);
 }
