@@ -142,6 +142,28 @@ public:
     // The caret moved over one whole character; false when it cannot move.
     static bool CaretStep(const QByteArray& visible, int& nCaret, bool bRight);
 
+    // Formats of the selection (QkbbDocFormat.cpp). strCodes lists the
+    // changed attributes as ESC and letter, face, size and colour without
+    // their values.
+    //
+    // text with the font applied between two visible positions; what follows
+    // keeps its own font.
+    static QByteArray ApplyCodesToRange(const QByteArray& text, int nStart, int nEnd, const BbFontState& font,
+                                        const QByteArray& strCodes);
+    // Every cell of every range in SEL_CELLS (true), else the selected text
+    // or the caret of the current cell; one undo record.
+    bool ApplyFontToSelection(const BbFontState& font, const QByteArray& strCodes);
+    // The font at the selection's start, and in mixed ESC and letter of each
+    // attribute that varies inside it.
+    void GetSelFontState(BbFontState& font, QByteArray& mixed) const;
+    // The current cell's pair; bSame false when a cell of the selection differs.
+    void GetNumFormatState(BbPair& format, bool& bSame);
+    // Gives every selected cell the pair; returns the undo payload of the
+    // cells changed, empty when none (or without bApply).
+    QByteArray SetNumFormat(int nFirst, int nSecond, bool bApply);
+    // The selection's numbers joined by "+" for the calculator.
+    QByteArray GetSelectionSumText();
+
     // Selection model (QkbbDocSelection.cpp) on m_data.
     // The multi-range step of a press or key: without Shift and Ctrl the
     // extra ranges go (true when there were some); Ctrl alone keeps the range
@@ -220,6 +242,10 @@ private:
     bool undoSizes(BbUndoRecord& record, bool bUndo);
     bool undoNumberFormats(BbUndoRecord& record, bool bUndo);
     bool undoSnapshot(BbUndoRecord& record, bool bUndo);
+    // arrRanges with the normalised rectSel (in SEL_CELLS, else the current
+    // cell when bCurrentOtherwise) after them.
+    QList<BbRect> SelectionRanges(bool bCurrentOtherwise) const;
+    void PushFontUndo();
 
     Database* m_pDb = nullptr;
 };

@@ -232,3 +232,68 @@ TEST(ReportSelectionTest, EnablingRules)
     EXPECT_TRUE(IsReportCommandChecked(43326, checks));
     EXPECT_FALSE(IsReportCommandChecked(43325, checks));
 }
+
+TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 4, 4);
+    CQkbbData& d = doc.m_data;
+    for (int i = 0; i < 16; ++i)
+        d.arrCellText[i] = QByteArray::number(i) + "\x01\x01";
+    const QList<QByteArray> before = d.arrCellText;
+    d.nSelMode = SEL_CELLS;
+    d.arrRanges = {BbRect{0, 0, 0, 1}};
+    d.rectSel = BbRect{3, 3, 2, 2};
+    BbFontState bold;
+    EXPECT_TRUE(doc.ApplyFontToSelection(bold, "\x1BG"));
+    for (const int nCell : {0, 4, 10, 11, 14, 15})
+        EXPECT_EQ(d.arrCellText[nCell], "\x1BG" + before[nCell]) << nCell;
+    EXPECT_EQ(d.arrCellText[1], before[1]);
+    BbFontState font;
+    QByteArray mixed;
+    doc.GetSelFontState(font, mixed);
+    EXPECT_EQ(font.nWeight, 700);
+    EXPECT_EQ(mixed, "");
+
+    d.arrCellText[15] = "x\x01\x01";
+    doc.GetSelFontState(font, mixed);
+    EXPECT_EQ(mixed, "\x1BG") << "the anchor cell is not bold, the others are";
+    d.arrCellText[15] = "\x1BG" + before[15];
+
+    ASSERT_EQ(doc.arrUndo.size(), 1);
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(d.arrCellText, before);
+
+    d.nSelMode = SEL_TEXT;
+    d.nCurCol = d.nCurRow = 1;
+    d.nSelStart = d.nCaretPos = 0;
+    d.nSelEnd = 1;
+    EXPECT_FALSE(doc.ApplyFontToSelection(bold, "\x1BG"));
+    EXPECT_EQ(d.arrCellText[5], "\x1BG5\x01\x01");
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(d.arrCellText[5], "5\x01\x01");
+}
+
+TEST(ReportSelectionTest, SumTextAndNumberFormatsOfTheSelection)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 2, 2);
+    CQkbbData& d = doc.m_data;
+    d.arrCellText = {"1\x01\x01", " 2 \x01\x01", "x\x01\x01", "\x01\x01"};
+    EXPECT_EQ(doc.GetSelectionSumText(), "");
+    d.nSelMode = SEL_CELLS;
+    d.rectSel = BbRect{1, 1, 0, 0};
+    EXPECT_EQ(doc.GetSelectionSumText(), "1+2");
+
+    EXPECT_EQ(doc.SetNumFormat(2, 2, true), "");
+    EXPECT_EQ(doc.SetNumFormat(0, 4, false), "");
+    d.arrNumFormat[3] = BbPair{1, 1};
+    BbPair format;
+    bool bSame = true;
+    doc.GetNumFormatState(format, bSame);
+    EXPECT_FALSE(bSame);
+    EXPECT_EQ(doc.SetNumFormat(0, 4, true), "0 0 2 2\n1 0 2 2\n0 1 2 2\n1 1 1 1\n");
+    doc.GetNumFormatState(format, bSame);
+    EXPECT_TRUE(bSame);
+    EXPECT_EQ(format, (BbPair{0, 4}));
+}

@@ -138,3 +138,28 @@ TEST(RichTextEditTest, CaretStepsOverWholeCharacters)
     EXPECT_FALSE(CQkbbDoc::CaretStep(visible, nCaret, true));
     EXPECT_EQ(nCaret, 3);
 }
+
+TEST(RichTextEditTest, ApplyingCodesToARangeKeepsTheRestsFont)
+{
+    BbFontState font;
+    font.nHeight = 12;
+    struct Case
+    {
+        const char* name;
+        QByteArray text;
+        int nStart, nEnd;
+        QByteArray codes;
+        QByteArray expected;
+    } cases[] = {
+        {"bold on the first of two", "ab", 0, 1, T("~G"), T("~Ga~Hb")},
+        {"bold on the second", "ab", 1, 2, T("~G"), T("a~Gb")},
+        {"bold off inside bold", T("~Gabc"), 1, 2, T("~H"), T("~Ga~Hb~Gc")},
+        {"size replaces an older size", T("a~P9|bc"), 0, 9, T("~P"), T("~P12|abc")},
+        {"italic off overrides italic on", T("~Aab"), 0, 9, T("~B"), "ab"},
+        {"at the caret the code stands alone", "ab", 1, 1, T("~G"), T("a~G~Hb")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CQkbbDoc::ApplyCodesToRange(c.text, c.nStart, c.nEnd, font, c.codes), c.expected);
+    }
+}
