@@ -108,6 +108,14 @@ public:
     // The payload of the sizes that differ from the copies; false when none.
     bool BuildSizeUndo(const QList<int>& widths, const QList<int>& heights, BbUndoRecord& record) const;
     void ApplySizeUndo(const BbUndoRecord& record);
+    // Alignment, span-from and span-to pairs; line styles, line colours and
+    // backgrounds (QkbbDocUndoLayout.cpp), as for the sizes.
+    bool BuildAlignUndo(const QList<BbPair>& align, const QList<BbPair>& spanFrom,
+                        const QList<BbPair>& spanTo, BbUndoRecord& record) const;
+    void ApplyAlignUndo(const BbUndoRecord& record);
+    bool BuildLineUndo(const QList<BbPair>& styles, const QList<BbPair>& colours, const QList<int>& backs,
+                       BbUndoRecord& record) const;
+    void ApplyLineUndo(const BbUndoRecord& record);
     // 57643 and 57644: enabled while there is something to take and the
     // document may be changed.
     bool CanUndo() const;
@@ -240,6 +248,8 @@ private:
     bool undoCellText(BbUndoRecord& record, bool bUndo);
     bool undoRangeText(BbUndoRecord& record, bool bUndo);
     bool undoSizes(BbUndoRecord& record, bool bUndo);
+    bool undoAlignment(BbUndoRecord& record, bool bUndo);
+    bool undoLines(BbUndoRecord& record, bool bUndo);
     bool undoNumberFormats(BbUndoRecord& record, bool bUndo);
     bool undoSnapshot(BbUndoRecord& record, bool bUndo);
     // arrRanges with the normalised rectSel (in SEL_CELLS, else the current

@@ -297,3 +297,44 @@ TEST(ReportSelectionTest, SumTextAndNumberFormatsOfTheSelection)
     EXPECT_TRUE(bSame);
     EXPECT_EQ(format, (BbPair{0, 4}));
 }
+
+TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 2, 2);
+    CQkbbData& d = doc.m_data;
+    d.arrAlign.fill(BbPair{0, 0}, 4);
+    d.arrSpanFrom.fill(BbPair{0, 0}, 4);
+    d.arrSpanTo.fill(BbPair{0, 0}, 4);
+    d.arrLineStyle.fill(BbPair{1, 1}, 9);
+    d.arrLineColor.fill(BbPair{0, 0}, 9);
+    d.arrBackColor.fill(0xFFFFFF, 4);
+    const CQkbbData before = d;
+
+    d.arrAlign[3] = BbPair{2, 1};
+    d.arrSpanTo[1] = BbPair{1, 1};
+    BbUndoRecord align;
+    ASSERT_TRUE(doc.BuildAlignUndo(before.arrAlign, before.arrSpanFrom, before.arrSpanTo, align));
+    EXPECT_EQ(align.strData, "2 1 0 0\n0 3 0 0\n");
+    doc.PushUndo(align, true, true, true);
+
+    d.arrLineStyle[4] = BbPair{2, 0};
+    d.arrBackColor[3] = 255;
+    BbUndoRecord lines;
+    ASSERT_TRUE(doc.BuildLineUndo(before.arrLineStyle, before.arrLineColor, before.arrBackColor, lines));
+    EXPECT_EQ(lines.strData, "0 4 1 1\n2 3 16777215 0\n");
+    doc.PushUndo(lines, true, true, true);
+    EXPECT_EQ(doc.arrChangeCount[5], 1);
+    EXPECT_EQ(doc.arrChangeCount[6], 1);
+
+    ASSERT_TRUE(doc.UndoRedo(true));
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(d.arrAlign, before.arrAlign);
+    EXPECT_EQ(d.arrSpanTo, before.arrSpanTo);
+    EXPECT_EQ(d.arrLineStyle, before.arrLineStyle);
+    EXPECT_EQ(d.arrBackColor, before.arrBackColor);
+    EXPECT_EQ(doc.arrChangeCount[5], 0);
+    ASSERT_TRUE(doc.UndoRedo(false));
+    EXPECT_EQ(d.arrAlign[3], (BbPair{2, 1}));
+    EXPECT_EQ(d.arrSpanTo[1], (BbPair{1, 1}));
+}
