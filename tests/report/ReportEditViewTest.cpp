@@ -294,6 +294,24 @@ TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
     EXPECT_TRUE(pDoc->IsInSelection(-1, -1));
 }
 
+TEST_F(ReportEditViewTest, DraggingInTheCurrentCellSelectsText)
+{
+    open(makeReport(3, 3));
+    cell(0, 0) = "abcdef\x01\x01";
+    const QRect rc = pView->Geometry().CellRect(0, 0);
+    click(QPoint(rc.left() + 4, rc.center().y()));
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_NONE) << "a press and release without moving";
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 0);
+    mouse(QEvent::MouseButtonPress, QPoint(rc.left() + 4, rc.center().y()));
+    mouse(QEvent::MouseMove, QPoint(rc.right() - 2, rc.center().y()));
+    mouse(QEvent::MouseButtonRelease, QPoint(rc.right() - 2, rc.center().y()));
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_TEXT);
+    EXPECT_EQ(pDoc->m_data.nSelStart, 0);
+    EXPECT_EQ(pDoc->m_data.nSelEnd, 6);
+    typeLetters(QStringLiteral("x"));
+    EXPECT_EQ(cell(0, 0), "x\x01\x01") << "typing replaces the selected text";
+}
+
 TEST_F(ReportEditViewTest, RightClickMovesTheCellOnlyWithoutASelection)
 {
     open(makeReport(5, 8));
@@ -347,4 +365,34 @@ TEST_F(ReportEditViewTest, DraggingARowBorderAboveItsTopHidesTheRow)
     ASSERT_TRUE(pDoc->UndoRedo(true));
     EXPECT_EQ(pDoc->m_data.arrRowHeight, QList<int>(6, 60));
     EXPECT_EQ(pView->Geometry().RowHeight(2), nRowPx);
+}
+
+TEST_F(ReportEditViewTest, CursorsFollowWhatLiesUnderThePointer)
+{
+    CQkbbData data = makeReport(4, 4);
+    data.arrColWidth[2] = 0;
+    open(data);
+    const CReportGeometry g = pView->Geometry();
+    const int nBorder = g.CellRect(1, 0).right() + 1;
+    struct Case
+    {
+        const char* name;
+        QPoint pt;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {"current cell", cellCentre(0, 0), Qt::IBeamCursor},
+        {"other cell", cellCentre(1, 1), Qt::BitmapCursor},
+        {"column border", QPoint(nBorder - 2, 10), Qt::BitmapCursor},
+        {"beyond the grid", QPoint(g.CellRect(3, 3).right() + 40, g.CellRect(3, 3).bottom() + 40),
+         Qt::ArrowCursor},
+        {"column border again", QPoint(nBorder - 2, 10), Qt::BitmapCursor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouse(QEvent::MouseMove, c.pt, Qt::NoModifier, Qt::NoButton);
+        EXPECT_EQ(pView->viewport()->cursor().shape(), c.shape);
+    }
+    const QImage border = pView->viewport()->cursor().pixmap().toImage();
+    mouse(QEvent::MouseMove, QPoint(nBorder + 2, 10), Qt::NoModifier, Qt::NoButton);
+    EXPECT_NE(pView->viewport()->cursor().pixmap().toImage(), border) << "the border before a hidden column";
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ScrollView.h"
+#include "report/BbFontState.h"
 #include "report/ReportGeometry.h"
 
 #include <functional>
@@ -57,6 +58,9 @@ public:
     // Edit layer commands: a new layer repaints every pane, the same one nothing.
     void SetEditMode(int nMode);
 
+    // The font commands' step: strCodes (ESC and letter of each changed
+    // attribute) applied to the selection with one undo record.
+    void ApplyFontChange(const BbFontState& font, const QByteArray& strCodes);
     // Context menu 305, its items' state up to date; the caller owns it.
     QMenu* CreateContextMenu();
 

@@ -125,6 +125,14 @@ void CQkbbView::DeclareEditCommands()
     addUpdateRange(43336, 43343, update);
 }
 
+void CQkbbView::ApplyFontChange(const BbFontState& font, const QByteArray& strCodes)
+{
+    if (Doc()->ApplyFontToSelection(font, strCodes))
+        RedrawAllPanes(false);
+    viewport()->update();
+    Doc()->updateAllViews(nullptr);
+}
+
 void CQkbbView::SetEditMode(int nMode)
 {
     if (Doc()->nEditMode == nMode)

@@ -6,6 +6,7 @@
 #include "platform/ui/FontFromLogFont.h"
 #include "platform/ui/MainFrame.h"
 #include "report/QkbbDoc.h"
+#include "report/ui/ReportCursors.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -116,13 +117,13 @@ void CQkbbView::SetHitCursor()
     switch (nHitKind) {
     case HIT_HEADER:
     case HIT_CELL:
-        viewport()->setCursor(Qt::CrossCursor);
+        viewport()->setCursor(ReportCursor(358));
         break;
     case HIT_BORDER:
-        viewport()->setCursor(bCol ? Qt::SplitHCursor : Qt::SplitVCursor);
+        viewport()->setCursor(ReportCursor(bCol ? 357 : 356));
         break;
     case HIT_HIDDEN_BORDER:
-        viewport()->setCursor(bCol ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+        viewport()->setCursor(ReportCursor(bCol ? 351 : 350));
         break;
     case HIT_CURRENT_CELL:
         viewport()->setCursor(Qt::IBeamCursor);
