@@ -130,6 +130,7 @@ private:
     void TrackSelection(const QPoint& pt);
     void DragBorder(const QPoint& pt, int nPhase);
     void FinishBorderDrag();
+    void ShowBorderLineInPanes();
     void SetHitCursor();
 
     int m_nLeftCol = 0;

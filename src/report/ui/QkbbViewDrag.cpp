@@ -3,6 +3,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PaneSplitter.h"
 #include "report/QkbbDoc.h"
 
 #include <QContextMenuEvent>
@@ -150,8 +151,34 @@ void CQkbbView::DragBorder(const QPoint& pt, int nPhase)
     }
     m_bBorderLine = nPhase != 2;
     viewport()->update();
+    ShowBorderLineInPanes();
     if (nPhase == 2)
         FinishBorderDrag();
+}
+
+// The panes of this pane's splitter row (for a row border) or column share
+// its first row (column), so the line stands at the same logical place there.
+void CQkbbView::ShowBorderLineInPanes()
+{
+    const PaneSplitter* pSplitter = Splitter();
+    if (!pSplitter)
+        return;
+    const int nCols = qMax(1, pSplitter->columnCount());
+    const int nIndex = GetPaneIndex();
+    const bool bRow = nHitCol == -1;
+    for (QWidget* p : pSplitter->panes()) {
+        auto* pView = qobject_cast<CQkbbView*>(p);
+        if (!pView || pView == this)
+            continue;
+        const int i = pView->GetPaneIndex();
+        if (bRow ? i / nCols != nIndex / nCols : i % nCols != nIndex % nCols)
+            continue;
+        pView->nHitCol = nHitCol;
+        pView->nHitRow = nHitRow;
+        pView->ptHitEdge = ptHitEdge;
+        pView->m_bBorderLine = m_bBorderLine;
+        pView->viewport()->update();
+    }
 }
 
 // The dragged row (column) takes the size up to the line; a line above its
