@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Document.h"
+#include "report/BbFontState.h"
 #include "report/BbUndoRecord.h"
 #include "report/QkbbData.h"
 
@@ -109,6 +110,14 @@ public:
     // The payload of the sizes that differ from the copies; false when none.
     bool BuildSizeUndo(const QList<int>& widths, const QList<int>& heights, BbUndoRecord& record) const;
     void ApplySizeUndo(const BbUndoRecord& record);
+    // Alignment, span-from and span-to pairs; line styles, line colours and
+    // backgrounds (QkbbDocUndoLayout.cpp), as for the sizes.
+    bool BuildAlignUndo(const QList<BbPair>& align, const QList<BbPair>& spanFrom,
+                        const QList<BbPair>& spanTo, BbUndoRecord& record) const;
+    void ApplyAlignUndo(const BbUndoRecord& record);
+    bool BuildLineUndo(const QList<BbPair>& styles, const QList<BbPair>& colours, const QList<int>& backs,
+                       BbUndoRecord& record) const;
+    void ApplyLineUndo(const BbUndoRecord& record);
     // 57643 and 57644: enabled while there is something to take and the
     // document may be changed.
     bool CanUndo() const;
@@ -116,6 +125,78 @@ public:
     // Restores the newest record of one list and files its reverse in the
     // other; false when nothing was restored.
     bool UndoRedo(bool bUndo);
+
+    // Rich-text editing on GBK layer texts (QkbbDocRichText.cpp). A visible
+    // position counts bytes of the text without its codes.
+    //
+    // Walks text to nVisible visible bytes (extended to a whole character);
+    // returns the raw bytes consumed, the codes in front of the last byte
+    // taken included, and leaves the visible bytes taken in text and their
+    // count in nVisible.
+    static int CutFormatted(QByteArray& text, int& nVisible);
+    // The font of the character before nVisible (at 0: after the leading
+    // codes), starting from start.
+    static BbFontState GetFontAt(const QByteArray& text, int nVisible, const BbFontState& start = {});
+    // The fewest codes that turn from into to.
+    static QByteArray MakeFontCodes(const BbFontState& from, const BbFontState& to);
+    // Every run of codes replaced by its shortest equivalent; a run ending a
+    // text with visible text vanishes.
+    static QByteArray NormalizeCodes(const QByteArray& text);
+    static void InsertAtCaret(QByteArray& text, const QByteArray& insert, int& nCaret);
+    // Deletes |nCount| bytes before (negative) or after the caret, whole
+    // characters, and normalises the codes.
+    static void DeleteAtCaret(QByteArray& text, int& nCaret, int nCount);
+    // Cuts the visible range out, keeping the font of what follows; returns
+    // the visible text removed.
+    static QByteArray CutRange(QByteArray& text, int nStart, int nEnd);
+    // The caret moved over one whole character; false when it cannot move.
+    static bool CaretStep(const QByteArray& visible, int& nCaret, bool bRight);
+
+    // Formats of the selection (QkbbDocFormat.cpp). strCodes lists the
+    // changed attributes as ESC and letter, face, size and colour without
+    // their values.
+    //
+    // text with the font applied between two visible positions; what follows
+    // keeps its own font.
+    static QByteArray ApplyCodesToRange(const QByteArray& text, int nStart, int nEnd, const BbFontState& font,
+                                        const QByteArray& strCodes);
+    // Every cell of every range in SEL_CELLS (true), else the selected text
+    // or the caret of the current cell; one undo record.
+    bool ApplyFontToSelection(const BbFontState& font, const QByteArray& strCodes);
+    // The font at the selection's start, and in mixed ESC and letter of each
+    // attribute that varies inside it.
+    void GetSelFontState(BbFontState& font, QByteArray& mixed) const;
+    // The current cell's pair; bSame false when a cell of the selection differs.
+    void GetNumFormatState(BbPair& format, bool& bSame);
+    // Gives every selected cell the pair; returns the undo payload of the
+    // cells changed, empty when none (or without bApply).
+    QByteArray SetNumFormat(int nFirst, int nSecond, bool bApply);
+    // The selection's numbers joined by "+" for the calculator.
+    QByteArray GetSelectionSumText();
+
+    // Selection model (QkbbDocSelection.cpp) on m_data.
+    // The multi-range step of a press or key: without Shift and Ctrl the
+    // extra ranges go (true when there were some); Ctrl alone keeps the range
+    // so far and anchors a new one at (nCol, nRow).
+    bool BeginExtraRange(int nCol, int nRow, bool bShift, bool bCtrl);
+    void ClampSelection();
+    // Whether a cell, or with -1 a column header, row header or the corner box, is selected.
+    bool IsInSelection(int nCol, int nRow) const;
+    bool RangeContains(const BbRect& range, int nCol, int nRow) const;
+    // Ends any selection: the range on the current cell, no text selected.
+    void CollapseSelection();
+
+    // In-place typing (QkbbDocTyping.cpp). Inserts text at the caret of the
+    // current cell in one run, opening a typing record unless one is open
+    // for the cell and layer. False, changing nothing, when a character has
+    // no GBK form. Ignored (true) on an empty grid or a read-only report.
+    bool TypeText(const QString& text);
+    // Backspace (bForward false) and Delete; true when the text changed.
+    bool DeleteAtCaretKey(bool bForward);
+    // Removes the selected text of the current cell with its own record.
+    bool DeleteSelectedText();
+    // The current cell's text in the edit layer without its codes.
+    QByteArray CurrentVisibleText() const;
 
     PasswordPrompt m_askPassword;
     NumberPrompt m_askNumber;
@@ -169,8 +250,14 @@ private:
     bool undoCellText(BbUndoRecord& record, bool bUndo);
     bool undoRangeText(BbUndoRecord& record, bool bUndo);
     bool undoSizes(BbUndoRecord& record, bool bUndo);
+    bool undoAlignment(BbUndoRecord& record, bool bUndo);
+    bool undoLines(BbUndoRecord& record, bool bUndo);
     bool undoNumberFormats(BbUndoRecord& record, bool bUndo);
     bool undoSnapshot(BbUndoRecord& record, bool bUndo);
+    // arrRanges with the normalised rectSel (in SEL_CELLS, else the current
+    // cell when bCurrentOtherwise) after them.
+    QList<BbRect> SelectionRanges(bool bCurrentOtherwise) const;
+    void PushFontUndo();
 
     Database* m_pDb = nullptr;
 };

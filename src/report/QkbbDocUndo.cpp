@@ -169,6 +169,10 @@ bool CQkbbDoc::UndoRedo(bool bUndo)
         return undoRangeText(record, bUndo);
     case UNDO_SIZES:
         return undoSizes(record, bUndo);
+    case UNDO_ALIGNMENT:
+        return undoAlignment(record, bUndo);
+    case UNDO_LINES:
+        return undoLines(record, bUndo);
     case UNDO_NUMBER_FORMAT:
         return undoNumberFormats(record, bUndo);
     case UNDO_STRUCTURE:

@@ -10,6 +10,16 @@ int CReportGeometry::Pixels(int nLength, int nZoom, double dPx)
     return int(nLength * nZoom * dPx * 0.01);
 }
 
+int CReportGeometry::LengthForPixels(int nPixels, int nZoom, double dPx)
+{
+    if (nPixels <= 0 || nZoom <= 0 || dPx <= 0)
+        return 0;
+    int n = qMax(0, int(nPixels / (nZoom * dPx * 0.01)) - 1);
+    while (Pixels(n, nZoom, dPx) < nPixels)
+        ++n;
+    return n;
+}
+
 int CReportGeometry::ColumnWidth(int nCol) const
 {
     return Pixels(m_data.arrColWidth.value(nCol), m_data.nScrFact, m_dPxX);

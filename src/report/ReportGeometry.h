@@ -25,6 +25,8 @@ public:
     static int HeaderFontHeight(int nZoom) { return nZoom * 20 / 100 - 4; }
     // trunc(nLength x nZoom x dPx x 0.01).
     static int Pixels(int nLength, int nZoom, double dPx);
+    // The shortest length in 0.1 mm that comes to nPixels.
+    static int LengthForPixels(int nPixels, int nZoom, double dPx);
 
     int ColumnWidth(int nCol) const;
     int RowHeight(int nRow) const;

@@ -148,7 +148,14 @@ TEST_F(ReportViewTest, FourPanesShareTheDocumentAndKeepTheirBars)
     }
     panes[1]->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_EQ(panes[1]->TopRow(), 1);
-    EXPECT_EQ(panes[0]->TopRow(), 0); // each pane keeps its own first row
+    EXPECT_EQ(panes[0]->TopRow(), 1); // the panes of one splitter row share their first row
+    EXPECT_EQ(panes[2]->TopRow(), 0);
+    EXPECT_EQ(panes[3]->TopRow(), 0);
+    panes[0]->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(panes[0]->LeftCol(), 1);
+    EXPECT_EQ(panes[2]->LeftCol(), 1); // and of one splitter column their first column
+    EXPECT_EQ(panes[1]->LeftCol(), 0);
+    EXPECT_EQ(panes[3]->LeftCol(), 0);
 
     pFrame->FormatBar()->hide();
     pFrame->FormatBar()->show();

@@ -29,14 +29,18 @@ QColor sys(QPalette::ColorRole role)
 }
 } // namespace
 
-CQkbbView::CQkbbView(QWidget* pParent) : ScrollView(pParent), m_pCaretTimer(new QTimer(this))
+CQkbbView::CQkbbView(QWidget* pParent)
+    : ScrollView(pParent), m_pTrackTimer(new QTimer(this)), m_pCaretTimer(new QTimer(this))
 {
+    m_pTrackTimer->setInterval(100);
+    connect(m_pTrackTimer, &QTimer::timeout, this, [this] { TrackSelection(ptLastMouse); });
+    viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
         QScrollBar* pBar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
         pBar->setTracking(true);
         connect(pBar, &QAbstractSlider::actionTriggered, this,
-                [this, o](int nAction) { OnScrollAction(o, nAction); });
+                [this, o](int nAction) { ScrollSynced(o, nAction); });
     }
     m_pCaretTimer->setInterval(qMax(100, QGuiApplication::styleHints()->cursorFlashTime() / 2));
     connect(m_pCaretTimer, &QTimer::timeout, this, [this] {
@@ -44,6 +48,7 @@ CQkbbView::CQkbbView(QWidget* pParent) : ScrollView(pParent), m_pCaretTimer(new 
         viewport()->update();
     });
     addCommand(Cmd::Help, [this] { OnHelp(); });
+    DeclareEditCommands();
     for (const bool bUndo : {true, false}) {
         const int nId = bUndo ? Cmd::EditUndo : Cmd::EditRedo;
         addCommand(nId, [this, bUndo] {
@@ -178,8 +183,8 @@ void CQkbbView::SetFirst(Qt::Orientation o, int nIndex)
     (bH ? m_nLeftCol : m_nTopRow) = nIndex;
     QScrollBar* pBar = bH ? horizontalScrollBar() : verticalScrollBar();
     const int nPos = ReportScroll::Start(bH ? g.ColumnWidths() : g.RowHeights(), nIndex);
+    const QSignalBlocker block(pBar); // a slider move here is no new scroll action
     pBar->setSliderPosition(nPos);
-    const QSignalBlocker block(pBar);
     pBar->setValue(nPos);
     viewport()->update();
 }
@@ -223,6 +228,12 @@ void CQkbbView::Paint(QPainter& painter, const QRect& rcClient)
     painter.translate(-scroll);
     DrawCells(painter, rcClient, scroll);
     DrawHeaders(painter, rcClient, scroll);
+    if (m_bBorderLine) {
+        const bool bRow = nHitCol == -1;
+        painter.fillRect(bRow ? QRect(scroll.x(), ptHitEdge.y(), rcClient.width(), 1)
+                              : QRect(ptHitEdge.x(), scroll.y(), 1, rcClient.height()),
+                         sys(QPalette::WindowText));
+    }
     painter.restore();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/ScrollView.h"
+#include "report/BbFontState.h"
 #include "report/ReportGeometry.h"
 
 #include <functional>
@@ -8,7 +9,24 @@
 class CDlgPlacementStore;
 class CQkbbDoc;
 class PaneSplitter;
+class QMenu;
 class QTimer;
+
+// What a mouse hit test found.
+enum HitKind : int
+{
+    HIT_NONE = 0,
+    HIT_HEADER = 1,        // corner box, column or row header
+    HIT_BORDER = 2,        // the border zone at a header's far edge
+    HIT_HIDDEN_BORDER = 3, // its second half when the next one is hidden
+    HIT_CELL = 10,
+    HIT_CURRENT_CELL = 11,
+};
+
+inline bool IsBorderHit(int nKind)
+{
+    return nKind == HIT_BORDER || nKind == HIT_HIDDEN_BORDER;
+}
 
 // One pane of the report window: the document's report in the sheet's pixel
 // geometry, with the row bar only in the left column of panes and the column
@@ -36,6 +54,16 @@ public:
     // The word F1 looks up; empty for a cell selection or an empty text.
     QString HelpKeyword() const;
     void ShowCellPosition();
+    // Repaints every pane of the frame; bResync recomputes their scroll sizes.
+    void RedrawAllPanes(bool bResync);
+    // Edit layer commands: a new layer repaints every pane, the same one nothing.
+    void SetEditMode(int nMode);
+
+    // The font commands' step: strCodes (ESC and letter of each changed
+    // attribute) applied to the selection with one undo record.
+    void ApplyFontChange(const BbFontState& font, const QByteArray& strCodes);
+    // Context menu 305, its items' state up to date; the caller owns it.
+    QMenu* CreateContextMenu();
 
     // Looks a help keyword up (empty: the help contents); set by the program.
     std::function<void(const QString&)> m_showHelp;
@@ -47,6 +75,16 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
+    // Keyboard and typing (QkbbViewKeys.cpp).
+    void keyPressEvent(QKeyEvent* pEvent) override;
+    bool focusNextPrevChild(bool bNext) override;
+    void onText(const QString& strText) override;
+    QRect caretRect() const override;
+    // Mouse and selection (QkbbViewMouse.cpp).
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
     PaneSplitter* Splitter() const;
@@ -63,9 +101,57 @@ private:
     void OnReportCalc();
     void OnReportAudit();
     void OnEditCellText();
+    void DeclareEditCommands();
+    bool Shift() const { return m_mods & Qt::ShiftModifier; }
+    bool Ctrl() const { return m_mods & Qt::ControlModifier; }
+    QRect DataArea() const; // logical pixels
+    QPoint ScrollOffset() const;
+    void PrepareKeyMove(int nKey);
+    void DeleteAtCaretKey(int nKey);
+    void MoveVert(int nKey);
+    void MoveHorz(int nKey);
+    void OnPageKey(int nKey);
+    void OnHomeEnd(int nKey);
+    bool FindNextRow(int nKey, QPoint& cell) const;
+    bool FindNextCol(int nKey, QPoint& cell) const;
+    bool FindPageRow(int nKey, QPoint& cell) const;
+    bool CaretMove(bool bRight);
+    void EnsureCellVisible(int nKey, bool bRepaint, const QPoint* pCell);
+    void MoveCurrentCell(const QPoint& cell);
+    void ScrollSynced(Qt::Orientation orientation, int nAction);
+    void ScrollToSynced(Qt::Orientation orientation, int nPos);
+    // The panes of this pane's splitter column (horizontal) or row take its
+    // first column (row); all are repainted.
+    void SyncPanes(Qt::Orientation orientation);
+    // What lies under a logical point: 0, HIT_CELL or HIT_CURRENT_CELL with
+    // the cell (-1 or the count beyond the grid's sides).
+    int CellHitTest(const QPoint& pt, QPoint& cell) const;
+    // 0, HIT_HEADER, HIT_BORDER or HIT_HIDDEN_BORDER with the header (-1 on
+    // its own axis) and the edge position.
+    int HeaderHitTest(const QPoint& pt, QPoint& hit, QPoint& edge) const;
+    // The caret position of the current cell's text nearest to logical x.
+    int CaretAt(int x) const;
+    void LeftPress(const QPoint& pt);
+    void LeftRelease(const QPoint& pt);
+    void SelectAtPress(const QPoint& pt);
+    void TrackSelection(const QPoint& pt);
+    void DragBorder(const QPoint& pt, int nPhase);
+    void FinishBorderDrag();
+    void ShowBorderLineInPanes();
+    void SetHitCursor();
 
     int m_nLeftCol = 0;
     int m_nTopRow = 0;
     bool m_bCaretOn = false;
+    Qt::KeyboardModifiers m_mods; // of the key or mouse event being handled
+    bool bTracking = false;       // the left button is held over the grid
+    int nHitCol = -1;             // cell, header (-1 on its axis) or border of the last hit test
+    int nHitRow = -1;
+    int nHitKind = 0;           // HIT_NONE ... HIT_CURRENT_CELL; the press's kind until the release
+    QPoint ptHitEdge;           // header edge; a dragged border's line, logical pixels
+    int nDragOffset = 0;        // mouse to border line when a border is pressed
+    QPoint ptLastMouse;         // logical pixels, for the autoscroll timer
+    bool m_bBorderLine = false; // the dragged border's line is shown
+    QTimer* m_pTrackTimer;      // autoscroll, 100 ms while the button is held
     QTimer* m_pCaretTimer;
 };

@@ -1,0 +1,72 @@
+#include "report/QkbbDoc.h"
+
+namespace {
+BbRect Normalized(const BbRect& r)
+{
+    return BbRect{qMin(r.left, r.right), qMin(r.top, r.bottom), qMax(r.left, r.right), qMax(r.top, r.bottom)};
+}
+} // namespace
+
+bool CQkbbDoc::BeginExtraRange(int nCol, int nRow, bool bShift, bool bCtrl)
+{
+    CQkbbData& d = m_data;
+    if (!bShift && !bCtrl) {
+        const bool bHad = !d.arrRanges.isEmpty();
+        d.arrRanges.clear();
+        return bHad;
+    }
+    if (bShift)
+        return false;
+    d.arrRanges.append(Normalized(d.rectSel));
+    d.nSelMode = SEL_CELLS;
+    d.rectSel.left = nCol;
+    d.rectSel.top = nRow;
+    return false;
+}
+
+void CQkbbDoc::ClampSelection()
+{
+    CQkbbData& d = m_data;
+    const auto clamp = [](int& v, int nCount) { v = qMax(0, qMin(v, nCount - 1)); };
+    clamp(d.rectSel.left, d.nColNum);
+    clamp(d.rectSel.right, d.nColNum);
+    clamp(d.rectSel.top, d.nRowNum);
+    clamp(d.rectSel.bottom, d.nRowNum);
+}
+
+bool CQkbbDoc::IsInSelection(int nCol, int nRow) const
+{
+    const CQkbbData& d = m_data;
+    if (d.nSelMode != SEL_CELLS)
+        return false;
+    for (const BbRect& r : d.arrRanges)
+        if (RangeContains(r, nCol, nRow))
+            return true;
+    return RangeContains(Normalized(d.rectSel), nCol, nRow);
+}
+
+bool CQkbbDoc::RangeContains(const BbRect& r, int nCol, int nRow) const
+{
+    const CQkbbData& d = m_data;
+    const bool bAllCols = r.left == 0 && r.right == d.nColNum - 1;
+    const bool bAllRows = r.top == 0 && r.bottom == d.nRowNum - 1;
+    const bool bInCols = nCol >= r.left && nCol <= r.right;
+    const bool bInRows = nRow >= r.top && nRow <= r.bottom;
+    if (nCol >= 0 && nRow >= 0)
+        return bInCols && bInRows;
+    if (nCol == -1 && nRow == -1)
+        return bAllCols && bAllRows;
+    if (nCol == -1 && nRow >= 0)
+        return bAllCols && bInRows;
+    if (nRow == -1 && nCol >= 0)
+        return bAllRows && bInCols;
+    return false;
+}
+
+void CQkbbDoc::CollapseSelection()
+{
+    CQkbbData& d = m_data;
+    d.nSelStart = d.nSelEnd = d.nCaretPos;
+    d.rectSel = BbRect{d.nCurCol, d.nCurRow, d.nCurCol, d.nCurRow};
+    d.nSelMode = SEL_NONE;
+}

@@ -1,0 +1,114 @@
+#include "report/QkbbDoc.h"
+
+#include "report/RichText.h"
+
+#include <QStringEncoder>
+
+namespace {
+// The GBK form of text; false when a character has none (a lossy
+// conversion would store it as "?").
+bool StrictGbk(const QString& text, QByteArray& gbk)
+{
+    QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
+    gbk = encoder.encode(text);
+    return !encoder.hasError() && !text.contains(QChar::ReplacementCharacter);
+}
+
+// Only printable characters are typed: no control character of any range.
+QString Typeable(const QString& text)
+{
+    QString kept;
+    for (const QChar c : text)
+        if (c.isPrint() || c.isSurrogate())
+            kept += c;
+    return kept;
+}
+} // namespace
+
+QByteArray CQkbbDoc::CurrentVisibleText() const
+{
+    return StripRichCodes(GetCellLayerText(m_data.nCurCol, m_data.nCurRow, nEditMode));
+}
+
+bool CQkbbDoc::TypeText(const QString& text)
+{
+    CQkbbData& d = m_data;
+    const QString typed = Typeable(text);
+    if (d.nRowNum <= 0 || d.nColNum <= 0 || bReadOnly || typed.isEmpty())
+        return true;
+    QByteArray insert;
+    if (!StrictGbk(typed, insert))
+        return false;
+    if (d.nSelMode == SEL_TEXT)
+        DeleteSelectedText();
+    const int nMode = d.nSelMode;
+    CollapseSelection();
+    if (nMode == SEL_CELLS)
+        return true;
+    const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
+    const BbUndoRecord* pLast = arrUndo.isEmpty() ? nullptr : &arrUndo.last();
+    if (!pLast || pLast->nType != UNDO_TYPING || pLast->nCol != d.nCurCol || pLast->nRow != d.nCurRow ||
+        pLast->nEditMode != nEditMode) {
+        BbUndoRecord record;
+        record.nType = UNDO_TYPING;
+        record.strData = d.arrCellText.value(nCell);
+        PushUndo(record, true, true, true);
+    }
+    QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
+    InsertAtCaret(layer, insert, d.nCaretPos);
+    SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+    d.nSelStart = d.nSelEnd = d.nCaretPos;
+    return true;
+}
+
+bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
+{
+    CQkbbData& d = m_data;
+    if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
+        return false;
+    if (d.nSelMode == SEL_TEXT)
+        return DeleteSelectedText();
+    if (d.nSelMode != SEL_NONE)
+        return false;
+    const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
+    const QByteArray before = d.arrCellText.value(nCell);
+    const int nCaretBefore = d.nCaretPos;
+    QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
+    DeleteAtCaret(layer, d.nCaretPos, bForward ? 1 : -1);
+    SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+    if (d.arrCellText.value(nCell) == before)
+        return false;
+    BbUndoRecord record;
+    record.nCaretPos = nCaretBefore;
+    record.nCol = d.nCurCol;
+    record.nRow = d.nCurRow;
+    record.strData = before;
+    PushUndo(record, false, true, true);
+    d.nSelStart = d.nSelEnd = d.nCaretPos;
+    return true;
+}
+
+bool CQkbbDoc::DeleteSelectedText()
+{
+    CQkbbData& d = m_data;
+    if (bReadOnly || d.nSelMode != SEL_TEXT)
+        return false;
+    const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
+    const QByteArray before = d.arrCellText.value(nCell);
+    QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
+    CutRange(layer, d.nSelStart, d.nSelEnd);
+    const int nCaretBefore = d.nCaretPos;
+    d.nCaretPos = qMin(d.nSelStart, d.nSelEnd);
+    d.nSelMode = SEL_NONE;
+    d.nSelStart = d.nSelEnd = d.nCaretPos;
+    SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+    if (d.arrCellText.value(nCell) == before)
+        return false;
+    BbUndoRecord record;
+    record.nCaretPos = nCaretBefore;
+    record.nCol = d.nCurCol;
+    record.nRow = d.nCurRow;
+    record.strData = before;
+    PushUndo(record, false, true, true);
+    return true;
+}

@@ -1,0 +1,257 @@
+#include "report/ui/QkbbView.h"
+
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandTable.h"
+#include "platform/ui/MainFrame.h"
+#include "platform/ui/PaneSplitter.h"
+#include "report/QkbbDoc.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+void CQkbbView::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    const CQkbbDoc* pDoc = Doc();
+    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0) {
+        viewport()->setCursor(Qt::ArrowCursor);
+        return;
+    }
+    m_mods = pEvent->modifiers();
+    const QPoint pt = pEvent->position().toPoint() + ScrollOffset();
+    ptLastMouse = pt;
+    if (bTracking) {
+        if (IsBorderHit(nHitKind))
+            DragBorder(pt, 1);
+        else if (nHitKind != HIT_NONE)
+            TrackSelection(pt);
+        return;
+    }
+    QPoint cell, edge;
+    nHitKind = CellHitTest(pt, cell);
+    if (nHitKind == HIT_NONE)
+        nHitKind = HeaderHitTest(pt, cell, edge);
+    nHitCol = cell.x();
+    nHitRow = cell.y();
+    SetHitCursor();
+}
+
+void CQkbbView::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    const CQkbbDoc* pDoc = Doc();
+    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0 || pEvent->button() != Qt::LeftButton)
+        return;
+    LeftRelease(pEvent->position().toPoint() + ScrollOffset());
+}
+
+void CQkbbView::LeftRelease(const QPoint& pt)
+{
+    if (bTracking && IsBorderHit(nHitKind))
+        DragBorder(pt, 2);
+    m_pTrackTimer->stop();
+    bTracking = false;
+    nHitKind = HIT_NONE;
+}
+
+// A drag over the current cell selects its text; over other cells, or
+// outside them after a press on a header, it moves the range's moving
+// corner; outside the cells it scrolls one row or column at a time.
+void CQkbbView::TrackSelection(const QPoint& pt)
+{
+    if (!bTracking || IsBorderHit(nHitKind))
+        return;
+    CQkbbDoc* pDoc = Doc();
+    CQkbbData& d = pDoc->m_data;
+    QPoint c;
+    const int k = CellHitTest(pt, c);
+    if (k == HIT_CURRENT_CELL) {
+        const int nPrevious = d.nSelMode;
+        d.nSelMode = SEL_TEXT;
+        if (nPrevious == SEL_CELLS) {
+            d.rectSel.right = d.nCurCol;
+            d.rectSel.bottom = d.nCurRow;
+            pDoc->ClampSelection();
+        } else {
+            d.nCaretPos = d.nSelEnd = CaretAt(pt.x());
+            if (nPrevious == SEL_NONE && d.nSelStart == d.nSelEnd)
+                d.nSelMode = SEL_NONE;
+        }
+        RedrawAllPanes(false);
+        return;
+    }
+    const bool bHeaderPress = nHitKind == HIT_HEADER;
+    if (k == HIT_CELL && !bHeaderPress) {
+        if (d.rectSel.right == c.x() && d.rectSel.bottom == c.y())
+            return;
+        d.nSelMode = SEL_CELLS;
+        d.rectSel.right = c.x();
+        d.rectSel.bottom = c.y();
+        pDoc->ClampSelection();
+        RedrawAllPanes(false);
+        return;
+    }
+    d.nSelMode = SEL_CELLS;
+    if (bHeaderPress) {
+        if (nHitCol == -1 && nHitRow == -1 && c == QPoint(-1, -1))
+            return;
+        const bool bRowPress = nHitCol == -1;
+        const bool bColPress = nHitRow == -1;
+        if (bRowPress && c.y() >= 0 && c.y() < d.nRowNum) {
+            if (d.rectSel.bottom != c.y()) {
+                d.rectSel.bottom = c.y();
+                pDoc->ClampSelection();
+                RedrawAllPanes(false);
+            }
+            return;
+        }
+        if (bColPress && c.x() >= 0 && c.x() < d.nColNum) {
+            if (d.rectSel.right != c.x()) {
+                d.rectSel.right = c.x();
+                pDoc->ClampSelection();
+                RedrawAllPanes(false);
+            }
+            return;
+        }
+    }
+    if (c.y() < 0)
+        MoveVert(Qt::Key_Up);
+    else if (c.y() >= d.nRowNum)
+        MoveVert(Qt::Key_Down);
+    else if (c.x() < 0)
+        MoveHorz(Qt::Key_Left);
+    else if (c.x() >= d.nColNum)
+        MoveHorz(Qt::Key_Right);
+    const QRect r = viewport()->rect().translated(ScrollOffset()).adjusted(-100, -100, 100, 100);
+    if (c.y() < 0)
+        ptLastMouse.setY(r.top());
+    else if (c.y() >= d.nRowNum)
+        ptLastMouse.setY(r.bottom());
+    else if (c.x() < 0)
+        ptLastMouse.setX(r.left());
+    else if (c.x() >= d.nColNum)
+        ptLastMouse.setX(r.right());
+}
+
+// Qt draws no inverted lines: the line is painted over the pane while
+// shown and the pane repainted without it.
+void CQkbbView::DragBorder(const QPoint& pt, int nPhase)
+{
+    const bool bRow = nHitCol == -1;
+    const QRect area = DataArea();
+    if (nPhase == 0)
+        nDragOffset = bRow ? pt.y() - ptHitEdge.y() : pt.x() - ptHitEdge.x();
+    const int nPos = (bRow ? pt.y() : pt.x()) - nDragOffset;
+    if (nPhase == 1 &&
+        (bRow ? nPos >= area.top() && nPos <= area.bottom() : nPos >= area.left() && nPos <= area.right())) {
+        if (bRow)
+            ptHitEdge.setY(nPos);
+        else
+            ptHitEdge.setX(nPos);
+    }
+    m_bBorderLine = nPhase != 2;
+    viewport()->update();
+    ShowBorderLineInPanes();
+    if (nPhase == 2)
+        FinishBorderDrag();
+}
+
+// The panes of this pane's splitter row (for a row border) or column share
+// its first row (column), so the line stands at the same logical place there.
+void CQkbbView::ShowBorderLineInPanes()
+{
+    const PaneSplitter* pSplitter = Splitter();
+    if (!pSplitter)
+        return;
+    const int nCols = qMax(1, pSplitter->columnCount());
+    const int nIndex = GetPaneIndex();
+    const bool bRow = nHitCol == -1;
+    for (QWidget* p : pSplitter->panes()) {
+        auto* pView = qobject_cast<CQkbbView*>(p);
+        if (!pView || pView == this)
+            continue;
+        const int i = pView->GetPaneIndex();
+        if (bRow ? i / nCols != nIndex / nCols : i % nCols != nIndex % nCols)
+            continue;
+        pView->nHitCol = nHitCol;
+        pView->nHitRow = nHitRow;
+        pView->ptHitEdge = ptHitEdge;
+        pView->m_bBorderLine = m_bBorderLine;
+        pView->viewport()->update();
+    }
+}
+
+// The dragged row (column) takes the size up to the line; a line above its
+// top hides it and the rows above absorb the rest. One undo record covers
+// every size changed; a border put back in place changes nothing.
+void CQkbbView::FinishBorderDrag()
+{
+    CQkbbDoc* pDoc = Doc();
+    CQkbbData& d = pDoc->m_data;
+    const bool bRow = nHitCol == -1;
+    const CReportGeometry g = Geometry();
+    const QList<int> widths = d.arrColWidth;
+    const QList<int> heights = d.arrRowHeight;
+    const int nHit = bRow ? nHitRow : nHitCol;
+    QPoint p = g.CellTopLeft(qMax(0, nHitCol), qMax(0, nHitRow));
+    int nStart = bRow ? p.y() : p.x();
+    const int nLine = bRow ? ptHitEdge.y() : ptHitEdge.x();
+    for (int k = nHit; k >= 0; --k) {
+        const int h = bRow ? g.RowHeight(k) : g.ColumnWidth(k);
+        if (k < nHit)
+            nStart -= h;
+        const int nDelta = nLine - nStart;
+        if (k == nHit && nDelta == h)
+            return;
+        const int nLength = CReportGeometry::LengthForPixels(qMax(0, nDelta), d.nScrFact,
+                                                             bRow ? pDoc->m_dScreenPxY : pDoc->m_dScreenPxX);
+        (bRow ? d.arrRowHeight : d.arrColWidth)[k] = nLength;
+        if (nDelta >= 0)
+            break;
+    }
+    RedrawAllPanes(true);
+    EnsureCellVisible(0, true, nullptr);
+    BbUndoRecord record;
+    if (pDoc->BuildSizeUndo(widths, heights, record)) {
+        pDoc->PushUndo(record, true, true, true);
+        pDoc->updateAllViews(nullptr);
+    }
+}
+
+QMenu* CQkbbView::CreateContextMenu()
+{
+    auto* pMain = qobject_cast<MainFrame*>(window());
+    if (!pMain)
+        return nullptr;
+    const QList<CommandItem> items{
+        {Cmd::EditUndo, QStringLiteral("撤消(&U)\tCtrl+Z")},
+        {Cmd::EditRedo, QStringLiteral("恢复撤消(&R)\tCtrl+Y")},
+        {0, QString()},
+        {Cmd::EditCut, QStringLiteral("剪切(&T)\tCtrl+X")},
+        {Cmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C")},
+        {Cmd::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V")},
+        {0, QString()},
+        {43319, QStringLiteral("报表计算...\tF5")},
+        {0, QString()},
+        {43301, QStringLiteral("字体 ...")},
+        {43303, QStringLiteral("表线、背景色 ...")},
+        {43304, QStringLiteral("单元格版面 ...")},
+        {43318, QStringLiteral("单元格数值格式...")},
+        {0, QString()},
+        {33359, QStringLiteral("单元格文本编辑 ...\tCtrl+Enter")},
+    };
+    QMenu* pMenu = pMain->commandTable()->createMenu(QString(), items, this);
+    pMain->commandTable()->updateActions(pMenu->actions());
+    return pMenu;
+}
+
+void CQkbbView::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    const CQkbbDoc* pDoc = Doc();
+    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+        return;
+    if (QMenu* pMenu = CreateContextMenu()) {
+        pMenu->exec(pEvent->globalPos());
+        delete pMenu;
+    }
+}

@@ -1,0 +1,333 @@
+#include "report/ui/QkbbView.h"
+
+#include "platform/CommandIds.h"
+#include "platform/Gbk.h"
+#include "platform/ui/FontFromLogFont.h"
+#include "platform/ui/PaneSplitter.h"
+#include "report/QkbbDoc.h"
+#include "report/ReportCommandRules.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace {
+bool IsMoveKey(int nKey)
+{
+    switch (nKey) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsDownKey(int nKey)
+{
+    return nKey == Qt::Key_Down || nKey == Qt::Key_Return || nKey == Qt::Key_Enter;
+}
+
+bool IsRightKey(int nKey)
+{
+    return nKey == Qt::Key_Right || nKey == Qt::Key_Tab || nKey == Qt::Key_Backtab;
+}
+
+// The nearest index after (before) nFrom whose size is not 0, or with bToEnd
+// the last (first) such; -1 when there is none other than nFrom.
+int NextShown(const QList<int>& sizes, int nFrom, bool bForward, bool bToEnd)
+{
+    const int nStep = bForward ? 1 : -1;
+    int nFound = -1;
+    for (int i = nFrom + nStep; i >= 0 && i < sizes.size(); i += nStep) {
+        if (sizes[i] <= 0)
+            continue;
+        nFound = i;
+        if (!bToEnd)
+            break;
+    }
+    return nFound == nFrom ? -1 : nFound;
+}
+} // namespace
+
+void CQkbbView::DeclareEditCommands()
+{
+    const QList<int> layers{43313, 43316, 43315, 43314};
+    for (int i = 0; i < layers.size(); ++i)
+        addCommand(layers[i], [this, i] { SetEditMode(i == 3 ? EDIT_MODE_CHILD_TEXT : i); });
+    addCommand(43325, [this] {
+        Doc()->bPrintByRow = !Doc()->bPrintByRow;
+        if (Doc()->bPrintByRow)
+            Doc()->bPrintByCol = 0;
+    });
+    addCommand(43326, [this] {
+        Doc()->bPrintByCol = !Doc()->bPrintByCol;
+        if (Doc()->bPrintByCol)
+            Doc()->bPrintByRow = 0;
+    });
+    const QList<int> ruled{43313,
+                           43314,
+                           43315,
+                           43316,
+                           43325,
+                           43326,
+                           Cmd::FilePrint,
+                           Cmd::FilePrintPreview,
+                           Cmd::FilePageSetup,
+                           43305,
+                           43301,
+                           43303,
+                           43304,
+                           43317,
+                           43318,
+                           43119,
+                           43324,
+                           33354,
+                           Cmd::EditCut,
+                           Cmd::EditCopy,
+                           Cmd::EditPaste,
+                           33359};
+    const auto update = [this](CommandState& state) {
+        const CQkbbDoc* pDoc = Doc();
+        if (!pDoc) {
+            state.enabled = false;
+            return;
+        }
+        ReportCommandContext c;
+        c.nRowNum = pDoc->m_data.nRowNum;
+        c.nColNum = pDoc->m_data.nColNum;
+        c.bReadOnly = pDoc->bReadOnly;
+        c.bIsChild = pDoc->bIsChild;
+        c.nEditMode = pDoc->nEditMode;
+        c.bPrintByRow = pDoc->bPrintByRow;
+        c.bPrintByCol = pDoc->bPrintByCol;
+        c.nSelMode = pDoc->m_data.nSelMode;
+        c.nExtraRanges = int(pDoc->m_data.arrRanges.size());
+        c.bClipboardText = true;
+        state.enabled = hasCommand(state.id) && IsReportCommandEnabled(state.id, c);
+        state.checked = IsReportCommandChecked(state.id, c);
+    };
+    for (const int nId : ruled)
+        addUpdate(nId, [update, nId](CommandState& state) {
+            state.id = nId;
+            update(state);
+        });
+    addUpdateRange(43336, 43343, update);
+}
+
+void CQkbbView::ApplyFontChange(const BbFontState& font, const QByteArray& strCodes)
+{
+    if (Doc()->ApplyFontToSelection(font, strCodes))
+        RedrawAllPanes(false);
+    viewport()->update();
+    Doc()->updateAllViews(nullptr);
+}
+
+void CQkbbView::SetEditMode(int nMode)
+{
+    if (Doc()->nEditMode == nMode)
+        return;
+    Doc()->nEditMode = nMode;
+    RedrawAllPanes(false);
+}
+
+void CQkbbView::RedrawAllPanes(bool bResync)
+{
+    const PaneSplitter* pSplitter = Splitter();
+    const QList<QWidget*> panes = pSplitter ? pSplitter->panes() : QList<QWidget*>{this};
+    for (QWidget* p : panes) {
+        if (auto* pView = qobject_cast<CQkbbView*>(p)) {
+            if (bResync)
+                pView->UpdateScrollSizes();
+            pView->viewport()->update();
+        }
+    }
+    ShowCellPosition();
+}
+
+QPoint CQkbbView::ScrollOffset() const
+{
+    const CReportGeometry g = Geometry();
+    return {ReportScroll::Start(g.ColumnWidths(), m_nLeftCol),
+            ReportScroll::Start(g.RowHeights(), m_nTopRow)};
+}
+
+QRect CQkbbView::DataArea() const
+{
+    const QSize h = Geometry().HeaderSize();
+    return viewport()->rect().adjusted(h.width(), h.height(), 0, 0).translated(ScrollOffset());
+}
+
+bool CQkbbView::focusNextPrevChild(bool)
+{
+    return false;
+}
+
+void CQkbbView::keyPressEvent(QKeyEvent* pEvent)
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0) {
+        pEvent->accept();
+        return;
+    }
+    m_mods = pEvent->modifiers();
+    const int nKey = pEvent->key();
+    switch (nKey) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        DeleteAtCaretKey(nKey);
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        MoveHorz(nKey);
+        PrepareKeyMove(nKey);
+        break;
+    case Qt::Key_Escape:
+        PrepareKeyMove(nKey);
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        PrepareKeyMove(nKey);
+        MoveVert(nKey);
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        PrepareKeyMove(nKey);
+        OnPageKey(nKey);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        PrepareKeyMove(nKey);
+        OnHomeEnd(nKey);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        PrepareKeyMove(nKey);
+        MoveHorz(nKey);
+        break;
+    default:
+        ScrollView::keyPressEvent(pEvent);
+        return;
+    }
+    pDoc->CommitTyping();
+    pEvent->accept();
+}
+
+void CQkbbView::onText(const QString& strText)
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    m_mods = QGuiApplication::keyboardModifiers();
+    if (!pDoc->TypeText(strText)) {
+        QApplication::beep();
+        return;
+    }
+    EnsureCellVisible(0, false, nullptr);
+    pDoc->updateAllViews(nullptr);
+}
+
+// The current cell's caret in viewport coordinates, where the input method
+// puts its candidate window.
+QRect CQkbbView::caretRect() const
+{
+    const CQkbbDoc* pDoc = Doc();
+    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+        return {};
+    const CQkbbData& d = pDoc->m_data;
+    const QRect rc = Geometry().CellRect(d.nCurCol, d.nCurRow).translated(-ScrollOffset());
+    const QByteArray visible = pDoc->CurrentVisibleText();
+    const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
+    const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
+    LogFont lf;
+    d.util.GetDefaultFont(lf);
+    const QFontMetrics fm(FontFromLogFont(lf, qAbs(lf.lfHeight)));
+    const int x = rc.left() + 3 + fm.horizontalAdvance(FromGbk(visible.mid(nFrom, nTo - nFrom)));
+    return QRect(x, rc.bottom() - 2 - fm.height(), 1, fm.height());
+}
+
+void CQkbbView::PrepareKeyMove(int nKey)
+{
+    if (nKey == Qt::Key_Backspace || nKey == Qt::Key_Delete || nKey == Qt::Key_Shift ||
+        nKey == Qt::Key_Control || bTracking)
+        return;
+    CQkbbDoc* pDoc = Doc();
+    pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
+    const bool bDropping = !Shift() && pDoc->m_data.nSelMode > SEL_NONE;
+    if (!(Shift() && pDoc->m_data.nSelMode != SEL_NONE))
+        pDoc->CollapseSelection();
+    if (Shift() && IsMoveKey(nKey))
+        return;
+    EnsureCellVisible(nKey, bDropping, nullptr);
+}
+
+void CQkbbView::DeleteAtCaretKey(int nKey)
+{
+    if (Doc()->DeleteAtCaretKey(nKey == Qt::Key_Delete))
+        Doc()->updateAllViews(nullptr);
+}
+
+bool CQkbbView::FindNextRow(int nKey, QPoint& cell) const
+{
+    const bool bDown = IsDownKey(nKey);
+    if (!bDown && nKey != Qt::Key_Up)
+        return false;
+    const int nRow = NextShown(Geometry().RowHeights(), cell.y(), bDown, Ctrl());
+    if (nRow < 0 || nRow == cell.y())
+        return false;
+    cell.setY(nRow);
+    return true;
+}
+
+bool CQkbbView::FindNextCol(int nKey, QPoint& cell) const
+{
+    const bool bRight = IsRightKey(nKey);
+    if (!bRight && nKey != Qt::Key_Left)
+        return false;
+    const int nCol = NextShown(Geometry().ColumnWidths(), cell.x(), bRight, Ctrl());
+    if (nCol < 0 || nCol == cell.x())
+        return false;
+    cell.setX(nCol);
+    return true;
+}
+
+bool CQkbbView::FindPageRow(int nKey, QPoint& cell) const
+{
+    const int nLast = Doc()->m_data.nRowNum - 1;
+    const bool bDown = nKey == Qt::Key_PageDown;
+    if ((bDown && m_nTopRow >= nLast) || (!bDown && m_nTopRow == 0))
+        return false;
+    const CReportGeometry g = Geometry();
+    const int h = DataArea().height();
+    const int y = g.CellTopLeft(0, cell.y()).y();
+    int nTarget = bDown ? nLast : 0;
+    if (bDown) {
+        for (int k = cell.y(); k <= nLast; ++k)
+            if (k != cell.y() && g.CellTopLeft(0, k).y() + g.RowHeight(k) - y >= h) {
+                nTarget = k;
+                break;
+            }
+    } else {
+        for (int k = cell.y(); k > 0; --k)
+            if (k != cell.y() && y - g.CellTopLeft(0, k - 1).y() > h) {
+                nTarget = k;
+                break;
+            }
+    }
+    if (nTarget == cell.y())
+        return false;
+    cell.setY(nTarget);
+    return true;
+}

@@ -1,0 +1,237 @@
+#include "report/ui/QkbbView.h"
+
+#include "platform/CommandIds.h"
+#include "platform/Gbk.h"
+#include "platform/ui/CommandTable.h"
+#include "platform/ui/FontFromLogFont.h"
+#include "platform/ui/MainFrame.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/ReportCursors.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace {
+constexpr int kBorderZone = 3; // pixels on each side of a header's edge
+
+// The index whose span holds p along one axis, from nStart: -1 before it,
+// the count after the last.
+int IndexAt(const QList<int>& sizes, int nStart, int p)
+{
+    if (p < nStart)
+        return -1;
+    for (int i = 0; i < sizes.size(); ++i) {
+        nStart += sizes[i];
+        if (p < nStart)
+            return i;
+    }
+    return int(sizes.size());
+}
+
+} // namespace
+
+int CQkbbView::CellHitTest(const QPoint& pt, QPoint& cell) const
+{
+    const CQkbbData& d = Doc()->m_data;
+    const CReportGeometry g = Geometry();
+    const QSize h = g.HeaderSize();
+    const QRect area = DataArea();
+    cell = QPoint(IndexAt(g.ColumnWidths(), h.width(), pt.x()), IndexAt(g.RowHeights(), h.height(), pt.y()));
+    // Beyond a side of the pane's data area lies -1 or the count, for autoscroll.
+    if (pt.x() < area.left())
+        cell.setX(-1);
+    else if (pt.x() > area.right())
+        cell.setX(d.nColNum);
+    if (pt.y() < area.top())
+        cell.setY(-1);
+    else if (pt.y() > area.bottom())
+        cell.setY(d.nRowNum);
+    if (cell.x() < 0 || cell.y() < 0 || cell.x() >= d.nColNum || cell.y() >= d.nRowNum)
+        return HIT_NONE;
+    return cell == QPoint(d.nCurCol, d.nCurRow) ? HIT_CURRENT_CELL : HIT_CELL;
+}
+
+int CQkbbView::HeaderHitTest(const QPoint& pt, QPoint& hit, QPoint& edge) const
+{
+    const CReportGeometry g = Geometry();
+    const QSize h = g.HeaderSize();
+    const QPoint s = ScrollOffset();
+    const bool bInColBar = pt.y() >= s.y() && pt.y() < s.y() + h.height();
+    const bool bInRowBar = pt.x() >= s.x() && pt.x() < s.x() + h.width();
+    if (bInColBar && bInRowBar) {
+        hit = QPoint(-1, -1);
+        edge = s + QPoint(h.width(), h.height());
+        return HIT_HEADER;
+    }
+    if (!bInColBar && !bInRowBar)
+        return HIT_NONE;
+    const QList<int> sizes = bInColBar ? g.ColumnWidths() : g.RowHeights();
+    const int p = bInColBar ? pt.x() : pt.y();
+    int nEdge = bInColBar ? h.width() : h.height();
+    for (int i = 0; i < sizes.size(); ++i) {
+        const int nStart = nEdge;
+        nEdge += sizes[i];
+        if (qAbs(p - nEdge) <= kBorderZone && sizes[i] > 0) {
+            const bool bHidden = p > nEdge && i + 1 < sizes.size() && sizes[i + 1] == 0;
+            const int n = bHidden ? i + 1 : i;
+            hit = bInColBar ? QPoint(n, -1) : QPoint(-1, n);
+            edge = bInColBar ? QPoint(nEdge, pt.y()) : QPoint(pt.x(), nEdge);
+            return bHidden ? HIT_HIDDEN_BORDER : HIT_BORDER;
+        }
+        if (p >= nStart && p < nEdge) {
+            hit = bInColBar ? QPoint(i, -1) : QPoint(-1, i);
+            edge = bInColBar ? QPoint(nEdge, pt.y()) : QPoint(pt.x(), nEdge);
+            return HIT_HEADER;
+        }
+    }
+    return HIT_NONE;
+}
+
+int CQkbbView::CaretAt(int x) const
+{
+    const CQkbbDoc* pDoc = Doc();
+    const CQkbbData& d = pDoc->m_data;
+    const QByteArray visible = pDoc->CurrentVisibleText();
+    LogFont lf;
+    d.util.GetDefaultFont(lf);
+    const QFontMetrics fm(FontFromLogFont(lf, qAbs(lf.lfHeight)));
+    const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
+    int nLeft = Geometry().CellRect(d.nCurCol, d.nCurRow).left() + 3;
+    int i = nFrom;
+    while (i < visible.size()) {
+        const int nChar = IsGbkLeadByte(uchar(visible.at(i))) && i + 1 < visible.size() ? 2 : 1;
+        const int w = fm.horizontalAdvance(FromGbk(visible.mid(i, nChar)));
+        if (x < nLeft + w / 2)
+            break;
+        nLeft += w;
+        i += nChar;
+    }
+    return i;
+}
+
+void CQkbbView::SetHitCursor()
+{
+    const bool bCol = nHitRow == -1;
+    switch (nHitKind) {
+    case HIT_HEADER:
+    case HIT_CELL:
+        viewport()->setCursor(ReportCursor(358));
+        break;
+    case HIT_BORDER:
+        viewport()->setCursor(ReportCursor(bCol ? 357 : 356));
+        break;
+    case HIT_HIDDEN_BORDER:
+        viewport()->setCursor(ReportCursor(bCol ? 351 : 350));
+        break;
+    case HIT_CURRENT_CELL:
+        viewport()->setCursor(Qt::IBeamCursor);
+        break;
+    default:
+        viewport()->setCursor(Qt::ArrowCursor);
+        break;
+    }
+}
+
+void CQkbbView::mousePressEvent(QMouseEvent* pEvent)
+{
+    const CQkbbDoc* pDoc = Doc();
+    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+        return;
+    m_mods = pEvent->modifiers();
+    const QPoint pt = pEvent->position().toPoint() + ScrollOffset();
+    if (pEvent->button() == Qt::LeftButton) {
+        LeftPress(pt);
+    } else if (pEvent->button() == Qt::RightButton && pDoc->m_data.nSelMode == SEL_NONE) {
+        LeftPress(pt);
+        LeftRelease(pt);
+    }
+}
+
+void CQkbbView::LeftPress(const QPoint& pt)
+{
+    setFocus();
+    Doc()->CommitTyping();
+    QPoint cell;
+    nHitKind = CellHitTest(pt, cell);
+    QPoint hit = cell;
+    if (nHitKind == HIT_NONE)
+        nHitKind = HeaderHitTest(pt, hit, ptHitEdge);
+    nHitCol = hit.x();
+    nHitRow = hit.y();
+    if (nHitKind == HIT_NONE)
+        return;
+    if (IsBorderHit(nHitKind))
+        DragBorder(pt, 0);
+    else
+        SelectAtPress(pt);
+    bTracking = true;
+    ptLastMouse = pt;
+    m_pTrackTimer->start();
+}
+
+void CQkbbView::SelectAtPress(const QPoint& pt)
+{
+    CQkbbDoc* pDoc = Doc();
+    CQkbbData& d = pDoc->m_data;
+    pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
+    const bool bCell = nHitKind == HIT_CELL || nHitKind == HIT_CURRENT_CELL;
+    if (!bCell) {
+        d.nSelMode = SEL_CELLS;
+        if (nHitCol == -1) {
+            d.rectSel.left = 0;
+            d.rectSel.right = d.nColNum - 1;
+            d.nCurCol = 0;
+        } else {
+            if (!Shift() && !Ctrl()) {
+                d.rectSel.left = nHitCol;
+                d.nCurCol = nHitCol;
+            }
+            d.rectSel.right = nHitCol;
+        }
+        if (nHitRow == -1) {
+            d.rectSel.top = 0;
+            d.rectSel.bottom = d.nRowNum - 1;
+            d.nCurRow = 0;
+        } else {
+            if (!Shift() && !Ctrl()) {
+                d.rectSel.top = nHitRow;
+                d.nCurRow = nHitRow;
+            }
+            d.rectSel.bottom = nHitRow;
+        }
+        d.nCaretPos = 0;
+        pDoc->ClampSelection();
+        RedrawAllPanes(false);
+        return;
+    }
+    if (Shift() || Ctrl()) {
+        if (d.nSelMode != SEL_CELLS && nHitKind == HIT_CURRENT_CELL) {
+            d.nSelMode = SEL_TEXT;
+            pDoc->ClampSelection();
+            d.nCaretPos = d.nSelEnd = CaretAt(pt.x());
+        } else {
+            d.nSelMode = SEL_CELLS;
+            d.rectSel.right = nHitCol;
+            d.rectSel.bottom = nHitRow;
+            pDoc->ClampSelection();
+        }
+        RedrawAllPanes(false);
+        return;
+    }
+    d.rectSel = BbRect{nHitCol, nHitRow, nHitCol, nHitRow};
+    pDoc->ClampSelection();
+    if (d.nSelMode == SEL_CELLS) {
+        d.nCurCol = nHitCol;
+        d.nCurRow = nHitRow;
+    } else if (nHitKind == HIT_CELL) {
+        d.nCurCol = nHitCol;
+        d.nCurRow = nHitRow;
+        d.nCaretPos = CaretAt(pt.x());
+    } else {
+        d.nCaretPos = d.nSelStart = d.nSelEnd = CaretAt(pt.x());
+    }
+    d.nSelMode = SEL_NONE;
+    RedrawAllPanes(false);
+}

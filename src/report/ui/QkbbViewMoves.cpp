@@ -1,0 +1,196 @@
+#include "report/ui/QkbbView.h"
+
+#include "platform/ui/PaneSplitter.h"
+#include "report/QkbbDoc.h"
+
+#include <QScrollBar>
+
+namespace {
+bool IsVerticallyInside(const QRect& cell, const QRect& area)
+{
+    return area.top() <= cell.top() && cell.top() + cell.height() < area.top() + area.height();
+}
+
+bool IsHorizontallyInside(const QRect& cell, const QRect& area)
+{
+    return area.left() <= cell.left() && cell.left() + cell.width() < area.left() + area.width();
+}
+} // namespace
+
+void CQkbbView::MoveCurrentCell(const QPoint& cell)
+{
+    CQkbbData& d = Doc()->m_data;
+    d.nCurCol = cell.x();
+    d.nCurRow = cell.y();
+    RedrawAllPanes(false);
+}
+
+void CQkbbView::MoveVert(int nKey)
+{
+    CQkbbData& d = Doc()->m_data;
+    const bool bExtend = Shift() || bTracking;
+    QPoint target = bExtend ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
+    if (!FindNextRow(nKey, target))
+        return;
+    if (bExtend) {
+        d.nSelMode = SEL_CELLS;
+        d.rectSel.right = target.x();
+        d.rectSel.bottom = target.y();
+    } else if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
+        d.nCaretPos = 0;
+    }
+    if (IsVerticallyInside(Geometry().CellRect(target.x(), target.y()), DataArea())) {
+        if (bExtend)
+            RedrawAllPanes(false);
+        else
+            MoveCurrentCell(target);
+        return;
+    }
+    if (!bExtend)
+        MoveCurrentCell(target);
+    if (Ctrl())
+        EnsureCellVisible(nKey, true, &target);
+    else
+        ScrollSynced(Qt::Vertical, nKey == Qt::Key_Up ? QAbstractSlider::SliderSingleStepSub
+                                                      : QAbstractSlider::SliderSingleStepAdd);
+}
+
+void CQkbbView::MoveHorz(int nKey)
+{
+    if ((nKey == Qt::Key_Left || nKey == Qt::Key_Right) && CaretMove(nKey == Qt::Key_Right))
+        return;
+    CQkbbData& d = Doc()->m_data;
+    const bool bExtend = Shift() || bTracking;
+    QPoint target = bExtend ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
+    if (!FindNextCol(nKey, target))
+        return;
+    if (bExtend) {
+        d.nSelMode = SEL_CELLS;
+        d.rectSel.right = target.x();
+        d.rectSel.bottom = target.y();
+    }
+    if (IsHorizontallyInside(Geometry().CellRect(target.x(), target.y()), DataArea())) {
+        if (bExtend)
+            RedrawAllPanes(false);
+        else
+            MoveCurrentCell(target);
+        return;
+    }
+    if (!bExtend)
+        MoveCurrentCell(target);
+    if (Ctrl())
+        EnsureCellVisible(nKey, true, &target);
+    else
+        ScrollSynced(Qt::Horizontal, nKey == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                                          : QAbstractSlider::SliderSingleStepAdd);
+}
+
+bool CQkbbView::CaretMove(bool bRight)
+{
+    CQkbbDoc* pDoc = Doc();
+    CQkbbData& d = pDoc->m_data;
+    if (pDoc->bReadOnly || Ctrl() || d.nSelMode == SEL_CELLS)
+        return false;
+    if (!CQkbbDoc::CaretStep(pDoc->CurrentVisibleText(), d.nCaretPos, bRight))
+        return false;
+    if (Shift()) {
+        d.nSelMode = SEL_TEXT;
+        d.nSelEnd = d.nCaretPos;
+    }
+    viewport()->update();
+    return true;
+}
+
+void CQkbbView::OnPageKey(int nKey)
+{
+    CQkbbData& d = Doc()->m_data;
+    QPoint target = Shift() ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
+    if (!FindPageRow(nKey, target))
+        return;
+    if (Shift()) {
+        d.nSelMode = SEL_CELLS;
+        d.rectSel.right = target.x();
+        d.rectSel.bottom = target.y();
+    } else {
+        MoveCurrentCell(target);
+    }
+    ScrollSynced(Qt::Vertical, nKey == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
+                                                        : QAbstractSlider::SliderPageStepSub);
+}
+
+void CQkbbView::OnHomeEnd(int nKey)
+{
+    CQkbbDoc* pDoc = Doc();
+    CQkbbData& d = pDoc->m_data;
+    const bool bHome = nKey == Qt::Key_Home;
+    if (pDoc->bReadOnly || Ctrl() || d.nSelMode == SEL_CELLS) {
+        if (Ctrl())
+            MoveVert(bHome ? Qt::Key_Up : Qt::Key_Down);
+        MoveHorz(bHome ? Qt::Key_Left : Qt::Key_Right);
+        return;
+    }
+    if (Shift())
+        d.nSelMode = SEL_TEXT;
+    if (bHome)
+        d.nCaretPos = d.nTextScroll = 0;
+    else
+        d.nCaretPos = int(pDoc->CurrentVisibleText().size());
+    if (Shift())
+        d.nSelEnd = d.nCaretPos;
+    viewport()->update();
+}
+
+void CQkbbView::EnsureCellVisible(int, bool bRepaint, const QPoint* pCell)
+{
+    const CQkbbData& d = Doc()->m_data;
+    if (d.nRowNum <= 0 || d.nColNum <= 0)
+        return;
+    const QPoint cell = pCell ? *pCell : QPoint(d.nCurCol, d.nCurRow);
+    const QRect rc = Geometry().CellRect(cell.x(), cell.y());
+    const QRect area = DataArea();
+    if (area.contains(rc.topLeft())) {
+        if (bRepaint)
+            RedrawAllPanes(false);
+        return;
+    }
+    if (!area.contains(QPoint(area.left(), rc.top())))
+        ScrollToSynced(Qt::Vertical, rc.top() + rc.height() - area.height());
+    if (!area.contains(QPoint(rc.left(), area.top())))
+        ScrollToSynced(Qt::Horizontal, rc.left() + rc.width() - area.width());
+}
+
+void CQkbbView::ScrollSynced(Qt::Orientation o, int nAction)
+{
+    OnScrollAction(o, nAction);
+    SyncPanes(o);
+}
+
+void CQkbbView::ScrollToSynced(Qt::Orientation o, int nPos)
+{
+    const CReportGeometry g = Geometry();
+    const bool bH = o == Qt::Horizontal;
+    const QSize h = g.HeaderSize();
+    SetFirst(o, ReportScroll::ThumbTrack(bH ? g.ColumnWidths() : g.RowHeights(),
+                                         nPos - (bH ? h.width() : h.height())));
+    SyncPanes(o);
+}
+
+void CQkbbView::SyncPanes(Qt::Orientation o)
+{
+    const PaneSplitter* pSplitter = Splitter();
+    if (!pSplitter)
+        return;
+    const int nCols = qMax(1, pSplitter->columnCount());
+    const int nIndex = GetPaneIndex();
+    for (QWidget* p : pSplitter->panes()) {
+        auto* pView = qobject_cast<CQkbbView*>(p);
+        if (!pView || pView == this)
+            continue;
+        const int i = pView->GetPaneIndex();
+        if (o == Qt::Horizontal && i % nCols == nIndex % nCols)
+            pView->SetFirst(o, m_nLeftCol);
+        else if (o == Qt::Vertical && i / nCols == nIndex / nCols)
+            pView->SetFirst(o, m_nTopRow);
+        pView->viewport()->update();
+    }
+}

@@ -1,0 +1,398 @@
+// Widget tests of keys, typing and the mouse in the report window; belong in tests/report/ui once that folder
+// is built.
+#include "ReportFile.h"
+
+#include "platform/ui/MainFrame.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/QkbbChildFrm.h"
+#include "report/ui/QkbbDocTemplate.h"
+#include "report/ui/QkbbView.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QScrollBar>
+
+class ReportEditViewTest : public ReportFileTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        pTemplate = new CQkbbDocTemplate([this] { return &db; });
+        main.addDocumentTemplate(pTemplate);
+        main.resize(900, 700);
+        main.show();
+    }
+
+    void TearDown() override
+    {
+        if (pDoc)
+            pDoc->closeDocument();
+        ReportFileTest::TearDown();
+    }
+
+    void open(CQkbbData data, bool bReadOnly = false)
+    {
+        ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
+        pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), bReadOnly, true});
+        ASSERT_NE(pDoc, nullptr);
+        auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
+        ASSERT_NE(pFrame, nullptr);
+        pView = pFrame->Panes().value(0);
+        ASSERT_NE(pView, nullptr);
+    }
+
+    void key(int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {})
+    {
+        QKeyEvent event(QEvent::KeyPress, nKey, mods, text);
+        QCoreApplication::sendEvent(pView, &event);
+    }
+
+    void typeLetters(const QString& letters)
+    {
+        for (const QChar c : letters)
+            key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+    }
+
+    void commit(const QString& text)
+    {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(pView, &event);
+    }
+
+    void mouse(QEvent::Type type, const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               Qt::MouseButton button = Qt::LeftButton)
+    {
+        const Qt::MouseButtons buttons =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QMouseEvent event(type, QPointF(pt), pView->viewport()->mapToGlobal(QPointF(pt)),
+                          type == QEvent::MouseMove ? Qt::NoButton : button, buttons, mods);
+        QCoreApplication::sendEvent(pView->viewport(), &event);
+    }
+
+    void click(const QPoint& pt, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        mouse(QEvent::MouseButtonPress, pt, mods);
+        mouse(QEvent::MouseButtonRelease, pt, mods);
+    }
+
+    // The middle of column nCol's header, of row nRow's header.
+    QPoint columnHeader(int nCol) const { return {pView->Geometry().CellRect(nCol, 0).center().x(), 10}; }
+    QPoint cellCentre(int nCol, int nRow) const { return pView->Geometry().CellRect(nCol, nRow).center(); }
+
+    QTimer* autoscrollTimer() const
+    {
+        for (QTimer* pTimer : pView->findChildren<QTimer*>())
+            if (pTimer->interval() == 100)
+                return pTimer;
+        return nullptr;
+    }
+
+    QByteArray& cell(int nCol, int nRow)
+    {
+        return pDoc->m_data.arrCellText[nCol + nRow * pDoc->m_data.nColNum];
+    }
+
+    QPoint current() const { return {pDoc->m_data.nCurCol, pDoc->m_data.nCurRow}; }
+
+    MainFrame main;
+    CQkbbDocTemplate* pTemplate = nullptr;
+    CQkbbDoc* pDoc = nullptr;
+    CQkbbView* pView = nullptr;
+};
+
+TEST_F(ReportEditViewTest, CommittedChineseIsStoredInGbkAsOneRun)
+{
+    open(makeReport(5, 4));
+    cell(0, 0) = "\x01\x01";
+    commit(QStringLiteral("中"));
+    EXPECT_EQ(cell(0, 0), "\xD6\xD0\x01\x01");
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 2);
+    commit(QStringLiteral("工资"));
+    EXPECT_EQ(cell(0, 0), "\xD6\xD0\xB9\xA4\xD7\xCA\x01\x01");
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    commit(QStringLiteral("\U0001F600"));
+    EXPECT_EQ(cell(0, 0), "\xD6\xD0\xB9\xA4\xD7\xCA\x01\x01");
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+
+    const QRect caret = static_cast<QWidget*>(pView)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRect rcCell = pView->Geometry().CellRect(0, 0);
+    EXPECT_GT(caret.left(), rcCell.left() + 3) << "the candidate window stands at the caret, after the text";
+    EXPECT_LT(caret.left(), rcCell.right());
+    EXPECT_TRUE(rcCell.contains(caret.center()));
+}
+
+TEST_F(ReportEditViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
+{
+    open(makeReport(5, 4));
+    cell(0, 0) = "\x01\x01";
+    typeLetters(QStringLiteral("abc"));
+    EXPECT_EQ(cell(0, 0), "abc\x01\x01");
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    ASSERT_TRUE(pDoc->UndoRedo(true));
+    EXPECT_EQ(cell(0, 0), "\x01\x01");
+
+    cell(1, 0) = "\x01\x01";
+    key(Qt::Key_Right);
+    ASSERT_EQ(current(), QPoint(1, 0));
+    typeLetters(QStringLiteral("ab"));
+    key(Qt::Key_Left);
+    typeLetters(QStringLiteral("c"));
+    EXPECT_EQ(cell(1, 0), "acb\x01\x01");
+    EXPECT_EQ(pDoc->arrUndo.size(), 2);
+
+    pView->onCommand(43316); // F4: the fetch-formula layer
+    typeLetters(QStringLiteral("d"));
+    EXPECT_EQ(pDoc->arrUndo.size(), 3);
+
+    const int nRecords = int(pDoc->arrUndo.size());
+    pDoc->m_data.nCaretPos = 0;
+    key(Qt::Key_Backspace);
+    pDoc->m_data.nCaretPos = 99;
+    key(Qt::Key_Delete);
+    EXPECT_EQ(pDoc->arrUndo.size(), nRecords);
+}
+
+TEST_F(ReportEditViewTest, ReadOnlyReportsMoveByCellsAndKeepTheirText)
+{
+    open(makeReport(5, 4), true);
+    const QByteArray before = cell(0, 0);
+    typeLetters(QStringLiteral("x"));
+    key(Qt::Key_Delete);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(cell(0, 0), before);
+    key(Qt::Key_Right);
+    EXPECT_EQ(current(), QPoint(1, 0));
+    key(Qt::Key_End);
+    EXPECT_EQ(current(), QPoint(2, 0));
+    key(Qt::Key_Home);
+    key(Qt::Key_Left);
+    EXPECT_EQ(current(), QPoint(0, 0));
+    EXPECT_TRUE(pDoc->arrUndo.isEmpty());
+}
+
+TEST_F(ReportEditViewTest, VerticalKeysSkipHiddenRows)
+{
+    CQkbbData data = makeReport(8, 3);
+    data.arrRowHeight[1] = 0;
+    data.arrRowHeight[2] = 1; // less than a pixel
+    data.arrRowHeight[7] = 0;
+    open(data);
+    pDoc->m_data.nCaretPos = 2;
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), QPoint(0, 3));
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 2) << "Down keeps the caret";
+    key(Qt::Key_Return);
+    EXPECT_EQ(current(), QPoint(0, 4));
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 0) << "Enter puts it at the start";
+    key(Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(current(), QPoint(0, 6));
+    key(Qt::Key_Down);
+    EXPECT_EQ(current(), QPoint(0, 6));
+    key(Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(current(), QPoint(0, 0));
+}
+
+TEST_F(ReportEditViewTest, TheCaretMovesOverWholeCharactersAndShiftSelectsText)
+{
+    open(makeReport(3, 3));
+    cell(0, 0) = "\xD6\xD0"
+                 "a\x01\x01";
+    pDoc->m_data.nCaretPos = 3;
+    key(Qt::Key_Left);
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 2);
+    EXPECT_EQ(current(), QPoint(0, 0));
+
+    cell(0, 0) = "abcd\x01\x01";
+    pDoc->m_data.nCaretPos = 0;
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_TEXT);
+    EXPECT_EQ(pDoc->m_data.nSelStart, 0);
+    EXPECT_EQ(pDoc->m_data.nSelEnd, 3);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_CELLS);
+    EXPECT_EQ(pDoc->m_data.rectSel, (BbRect{0, 0, 0, 1}));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_NONE);
+}
+
+TEST_F(ReportEditViewTest, PagingStopsWithTheLastRowAtTheTop)
+{
+    open(makeReport(60, 3));
+    key(Qt::Key_PageDown);
+    EXPECT_GT(current().y(), 5);
+    EXPECT_GT(pView->TopRow(), 0);
+    key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(current(), QPoint(2, 59));
+    pView->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    ASSERT_EQ(pView->TopRow(), 59);
+    const QPoint before = current();
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(current(), before);
+    EXPECT_EQ(pView->TopRow(), 59);
+}
+
+TEST_F(ReportEditViewTest, LayerAndPrintModeCommands)
+{
+    open(makeReport(3, 3));
+    CommandState state;
+    state.id = 43314;
+    ASSERT_TRUE(pView->onUpdateCommand(43314, state));
+    EXPECT_FALSE(state.enabled) << "F3 on a mother report";
+    state.id = 33359;
+    ASSERT_TRUE(pView->onUpdateCommand(33359, state));
+    EXPECT_FALSE(state.enabled);
+
+    pView->onCommand(43316);
+    pView->onCommand(43316);
+    EXPECT_EQ(pDoc->nEditMode, EDIT_MODE_FETCH_FORMULA);
+    pView->onCommand(43325);
+    pView->onCommand(43326);
+    EXPECT_FALSE(pDoc->bPrintByRow);
+    EXPECT_TRUE(pDoc->bPrintByCol);
+    pView->onCommand(43326);
+    EXPECT_FALSE(pDoc->bPrintByCol);
+}
+
+TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
+{
+    open(makeReport(5, 8));
+    const CQkbbData& d = pDoc->m_data;
+    click(columnHeader(2));
+    EXPECT_EQ(d.nSelMode, SEL_CELLS);
+    EXPECT_EQ(d.rectSel, (BbRect{2, 0, 2, 4}));
+    EXPECT_EQ(current(), QPoint(2, 0));
+    click(columnHeader(4), Qt::ShiftModifier);
+    EXPECT_EQ(d.rectSel, (BbRect{2, 0, 4, 4}));
+    click(columnHeader(6), Qt::ControlModifier);
+    ASSERT_EQ(d.arrRanges.size(), 1);
+    EXPECT_EQ(d.arrRanges[0], (BbRect{2, 0, 4, 4}));
+    EXPECT_TRUE(pDoc->IsInSelection(3, -1));
+    EXPECT_TRUE(pDoc->IsInSelection(6, 2));
+    EXPECT_FALSE(pDoc->IsInSelection(5, 2));
+
+    QMenu* pMenu = pView->CreateContextMenu();
+    ASSERT_NE(pMenu, nullptr);
+    for (QAction* pAction : pMenu->actions()) {
+        const QString text = pAction->text();
+        if (text.startsWith(QStringLiteral("剪切")) || text.startsWith(QStringLiteral("复制")) ||
+            text.startsWith(QStringLiteral("单元格文本编辑"))) {
+            EXPECT_FALSE(pAction->isEnabled()) << text.toStdString();
+        }
+    }
+    delete pMenu;
+
+    click(QPoint(5, 5));
+    EXPECT_EQ(d.rectSel, (BbRect{0, 0, 7, 4}));
+    EXPECT_TRUE(d.arrRanges.isEmpty());
+    EXPECT_TRUE(pDoc->IsInSelection(-1, -1));
+}
+
+TEST_F(ReportEditViewTest, DraggingInTheCurrentCellSelectsText)
+{
+    open(makeReport(3, 3));
+    cell(0, 0) = "abcdef\x01\x01";
+    const QRect rc = pView->Geometry().CellRect(0, 0);
+    click(QPoint(rc.left() + 4, rc.center().y()));
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_NONE) << "a press and release without moving";
+    EXPECT_EQ(pDoc->m_data.nCaretPos, 0);
+    mouse(QEvent::MouseButtonPress, QPoint(rc.left() + 4, rc.center().y()));
+    mouse(QEvent::MouseMove, QPoint(rc.right() - 2, rc.center().y()));
+    mouse(QEvent::MouseButtonRelease, QPoint(rc.right() - 2, rc.center().y()));
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_TEXT);
+    EXPECT_EQ(pDoc->m_data.nSelStart, 0);
+    EXPECT_EQ(pDoc->m_data.nSelEnd, 6);
+    typeLetters(QStringLiteral("x"));
+    EXPECT_EQ(cell(0, 0), "x\x01\x01") << "typing replaces the selected text";
+}
+
+TEST_F(ReportEditViewTest, RightClickMovesTheCellOnlyWithoutASelection)
+{
+    open(makeReport(5, 8));
+    mouse(QEvent::MouseButtonPress, cellCentre(3, 2), Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(current(), QPoint(3, 2));
+    mouse(QEvent::MouseButtonPress, cellCentre(1, 1));
+    mouse(QEvent::MouseMove, cellCentre(2, 3));
+    mouse(QEvent::MouseButtonRelease, cellCentre(2, 3));
+    EXPECT_EQ(pDoc->m_data.rectSel, (BbRect{1, 1, 2, 3}));
+    mouse(QEvent::MouseButtonPress, cellCentre(2, 2), Qt::NoModifier, Qt::RightButton);
+    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_CELLS);
+    EXPECT_EQ(current(), QPoint(1, 1));
+}
+
+TEST_F(ReportEditViewTest, HoldingTheButtonBelowTheViewGrowsTheRangeARowATick)
+{
+    open(makeReport(40, 3));
+    mouse(QEvent::MouseButtonPress, cellCentre(0, 0));
+    QTimer* pTimer = autoscrollTimer();
+    ASSERT_NE(pTimer, nullptr);
+    EXPECT_TRUE(pTimer->isActive());
+    mouse(QEvent::MouseMove, QPoint(40, pView->viewport()->height() + 30));
+    const int nAfterMove = pDoc->m_data.rectSel.bottom;
+    for (int i = 1; i <= 3; ++i) {
+        QMetaObject::invokeMethod(pTimer, "timeout");
+        EXPECT_EQ(pDoc->m_data.rectSel.bottom, nAfterMove + i);
+    }
+    for (int i = 0; i < 60; ++i)
+        QMetaObject::invokeMethod(pTimer, "timeout");
+    EXPECT_EQ(pDoc->m_data.rectSel.bottom, 39);
+    mouse(QEvent::MouseButtonRelease, QPoint(40, pView->viewport()->height() + 30));
+    EXPECT_FALSE(pTimer->isActive());
+}
+
+TEST_F(ReportEditViewTest, DraggingARowBorderAboveItsTopHidesTheRow)
+{
+    open(makeReport(6, 3));
+    const CReportGeometry g = pView->Geometry();
+    const int nRowPx = g.RowHeight(0);
+    const QPoint border(10, g.CellRect(0, 2).bottom() + 1);
+    click(border);
+    EXPECT_TRUE(pDoc->arrUndo.isEmpty()) << "a border put back where it was";
+
+    const int nRow1Top = g.CellTopLeft(0, 1).y();
+    mouse(QEvent::MouseButtonPress, border);
+    mouse(QEvent::MouseMove, QPoint(10, nRow1Top + 5));
+    mouse(QEvent::MouseButtonRelease, QPoint(10, nRow1Top + 5));
+    EXPECT_EQ(pDoc->m_data.arrRowHeight[2], 0);
+    EXPECT_EQ(pView->Geometry().RowHeight(1), 5);
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    ASSERT_TRUE(pDoc->UndoRedo(true));
+    EXPECT_EQ(pDoc->m_data.arrRowHeight, QList<int>(6, 60));
+    EXPECT_EQ(pView->Geometry().RowHeight(2), nRowPx);
+}
+
+TEST_F(ReportEditViewTest, CursorsFollowWhatLiesUnderThePointer)
+{
+    CQkbbData data = makeReport(4, 4);
+    data.arrColWidth[2] = 0;
+    open(data);
+    const CReportGeometry g = pView->Geometry();
+    const int nBorder = g.CellRect(1, 0).right() + 1;
+    struct Case
+    {
+        const char* name;
+        QPoint pt;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {"current cell", cellCentre(0, 0), Qt::IBeamCursor},
+        {"other cell", cellCentre(1, 1), Qt::BitmapCursor},
+        {"column border", QPoint(nBorder - 2, 10), Qt::BitmapCursor},
+        {"beyond the grid", QPoint(g.CellRect(3, 3).right() + 40, g.CellRect(3, 3).bottom() + 40),
+         Qt::ArrowCursor},
+        {"column border again", QPoint(nBorder - 2, 10), Qt::BitmapCursor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouse(QEvent::MouseMove, c.pt, Qt::NoModifier, Qt::NoButton);
+        EXPECT_EQ(pView->viewport()->cursor().shape(), c.shape);
+    }
+    const QImage border = pView->viewport()->cursor().pixmap().toImage();
+    mouse(QEvent::MouseMove, QPoint(nBorder + 2, 10), Qt::NoModifier, Qt::NoButton);
+    EXPECT_NE(pView->viewport()->cursor().pixmap().toImage(), border) << "the border before a hidden column";
+}

@@ -1,0 +1,340 @@
+#include "report/QkbbDoc.h"
+#include "report/ReportCommandRules.h"
+
+#include "platform/CommandIds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A report of nRows x nCols whose cells are empty in every layer.
+void makeGrid(CQkbbDoc& doc, int nRows, int nCols)
+{
+    CQkbbData& d = doc.m_data;
+    d.nRowNum = nRows;
+    d.nColNum = nCols;
+    d.arrRowHeight.fill(60, nRows);
+    d.arrColWidth.fill(200, nCols);
+    d.arrCellText.fill("\x01\x01", nRows * nCols);
+    d.arrNumFormat.fill(BbPair{2, 2}, nRows * nCols);
+}
+
+const QByteArray kZhong("\xD6\xD0"); // 中
+} // namespace
+
+TEST(ReportSelectionTest, RangesContainCellsAndHeaders)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 5, 8);
+    const BbRect whole{0, 0, 7, 4};
+    const BbRect columnsCtoE{2, 0, 4, 4};
+    const BbRect rows2to3{0, 1, 7, 2};
+    const BbRect block{1, 1, 2, 2};
+    struct Case
+    {
+        const char* name;
+        BbRect range;
+        int nCol, nRow;
+        bool bIn;
+    } cases[] = {
+        {"cell inside, border included", block, 2, 2, true},
+        {"cell outside", block, 3, 2, false},
+        {"corner box on the whole grid", whole, -1, -1, true},
+        {"corner box on a part", columnsCtoE, -1, -1, false},
+        {"column header of whole columns", columnsCtoE, 3, -1, true},
+        {"column header beside them", columnsCtoE, 5, -1, false},
+        {"column header of a block", block, 1, -1, false},
+        {"row header of whole rows", rows2to3, -1, 2, true},
+        {"row header of whole columns", columnsCtoE, -1, 2, false},
+        {"other negatives", whole, -2, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(doc.RangeContains(c.range, c.nCol, c.nRow), c.bIn);
+    }
+}
+
+TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 5, 8);
+    CQkbbData& d = doc.m_data;
+    d.nSelMode = SEL_CELLS;
+    d.rectSel = BbRect{4, 4, 2, 0}; // columns C to E, anchored at E
+    EXPECT_FALSE(doc.BeginExtraRange(6, -1, false, true));
+    ASSERT_EQ(d.arrRanges.size(), 1);
+    EXPECT_EQ(d.arrRanges[0], (BbRect{2, 0, 4, 4}));
+    d.rectSel.right = 6;
+    d.rectSel.bottom = 4;
+    d.rectSel.top = 0;
+    EXPECT_TRUE(doc.IsInSelection(3, 2));
+    EXPECT_TRUE(doc.IsInSelection(6, -1));
+    EXPECT_FALSE(doc.IsInSelection(5, 0));
+
+    EXPECT_FALSE(doc.BeginExtraRange(1, 1, true, true));
+    EXPECT_EQ(d.arrRanges.size(), 1);
+    EXPECT_TRUE(doc.BeginExtraRange(1, 1, false, false));
+    EXPECT_TRUE(d.arrRanges.isEmpty());
+    d.nSelMode = SEL_TEXT;
+    EXPECT_FALSE(doc.IsInSelection(6, 0));
+}
+
+TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 5, 8);
+    doc.m_data.rectSel = BbRect{-3, 9, 8, -1};
+    doc.ClampSelection();
+    EXPECT_EQ(doc.m_data.rectSel, (BbRect{0, 4, 7, 0}));
+}
+
+TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 3, 3);
+    CQkbbData& d = doc.m_data;
+    const auto layer = [&] { return doc.GetCellLayerText(0, 0, doc.nEditMode); };
+
+    EXPECT_TRUE(doc.TypeText(QStringLiteral("中")));
+    EXPECT_EQ(layer(), kZhong);
+    EXPECT_EQ(d.nCaretPos, 2);
+    EXPECT_TRUE(doc.TypeText(QStringLiteral("工资")));
+    EXPECT_EQ(layer(), kZhong + "\xB9\xA4\xD7\xCA");
+    EXPECT_EQ(doc.arrUndo.size(), 1);
+
+    EXPECT_FALSE(doc.TypeText(QStringLiteral("a\U0001F600"))) << "no GBK form: refused whole";
+    EXPECT_FALSE(doc.TypeText(QStringLiteral("ẞ")));
+    EXPECT_EQ(layer(), kZhong + "\xB9\xA4\xD7\xCA");
+    EXPECT_EQ(d.nCaretPos, 6);
+
+    doc.CommitTyping();
+    doc.TypeText(QStringLiteral("x"));
+    EXPECT_EQ(doc.arrUndo.size(), 2) << "a closed record makes the next keystroke open one";
+    doc.nEditMode = EDIT_MODE_FETCH_FORMULA;
+    d.nCaretPos = 0;
+    doc.TypeText(QStringLiteral("y"));
+    EXPECT_EQ(doc.arrUndo.size(), 3) << "another layer of the same cell";
+
+    ASSERT_TRUE(doc.UndoRedo(true));
+    ASSERT_TRUE(doc.UndoRedo(true));
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(d.arrCellText[0], "\x01\x01");
+}
+
+TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 3, 3);
+    CQkbbData& d = doc.m_data;
+    doc.SetCellLayerText(0, 0, "abcd");
+    d.nSelMode = SEL_CELLS;
+    d.rectSel = BbRect{0, 0, 2, 2};
+    doc.TypeText(QStringLiteral("x"));
+    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "abcd");
+    EXPECT_EQ(d.nSelMode, SEL_NONE);
+    EXPECT_TRUE(doc.arrUndo.isEmpty());
+
+    d.nSelMode = SEL_TEXT;
+    d.nSelStart = 3;
+    d.nSelEnd = 1;
+    d.nCaretPos = 1;
+    doc.TypeText(QStringLiteral("x"));
+    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "axd");
+    EXPECT_EQ(d.nCaretPos, 2);
+    EXPECT_EQ(doc.arrUndo.size(), 2);
+}
+
+TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 3, 3);
+    CQkbbData& d = doc.m_data;
+    doc.SetCellLayerText(0, 0, "ab");
+    EXPECT_FALSE(doc.DeleteAtCaretKey(false));
+    d.nCaretPos = 2;
+    EXPECT_FALSE(doc.DeleteAtCaretKey(true));
+    EXPECT_TRUE(doc.arrUndo.isEmpty());
+    EXPECT_TRUE(doc.DeleteAtCaretKey(false));
+    EXPECT_TRUE(doc.DeleteAtCaretKey(false));
+    EXPECT_EQ(doc.arrUndo.size(), 2) << "deletions are not merged";
+    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "");
+
+    doc.bReadOnly = 1;
+    doc.SetCellLayerText(0, 0, "ab");
+    EXPECT_FALSE(doc.DeleteAtCaretKey(true));
+    EXPECT_TRUE(doc.TypeText(QStringLiteral("x")));
+    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "ab");
+}
+
+TEST(ReportSelectionTest, EnablingRules)
+{
+    ReportCommandContext empty;
+    ReportCommandContext mother;
+    mother.nRowNum = 3;
+    mother.nColNum = 4;
+    ReportCommandContext child = mother;
+    child.bIsChild = true;
+    ReportCommandContext readOnly = mother;
+    readOnly.bReadOnly = true;
+    ReportCommandContext twoRanges = mother;
+    twoRanges.nSelMode = SEL_CELLS;
+    twoRanges.nExtraRanges = 1;
+    ReportCommandContext oneRange = twoRanges;
+    oneRange.nExtraRanges = 0;
+    struct Case
+    {
+        const char* name;
+        const ReportCommandContext& context;
+        int nId;
+        bool bEnabled;
+    } cases[] = {
+        {"F2 on an empty report", empty, 43313, true},
+        {"F3 on an empty report", empty, 43314, false},
+        {"F4 on an empty report", empty, 43316, false},
+        {"audit layer on an empty report", empty, 43315, false},
+        {"printing on an empty report", empty, Cmd::FilePrint, false},
+        {"preview on an empty report", empty, Cmd::FilePrintPreview, false},
+        {"page setup on an empty report", empty, Cmd::FilePageSetup, false},
+        {"font on an empty report", empty, 43301, false},
+        {"lines on an empty report", empty, 43303, false},
+        {"layout on an empty report", empty, 43304, false},
+        {"number format on an empty report", empty, 43318, false},
+        {"delete rows on an empty report", empty, 43317, false},
+        {"sizes on an empty report", empty, 43305, false},
+        {"bold button on an empty report", empty, 43307, true},
+        {"F3 on a mother report", mother, 43314, false},
+        {"F3 on a child table", child, 43314, true},
+        {"printing when read-only", readOnly, Cmd::FilePrint, true},
+        {"page setup when read-only", readOnly, Cmd::FilePageSetup, true},
+        {"sizes when read-only", readOnly, 43305, true},
+        {"font when read-only", readOnly, 43301, false},
+        {"lines when read-only", readOnly, 43303, false},
+        {"layout when read-only", readOnly, 43304, false},
+        {"number format when read-only", readOnly, 43318, false},
+        {"delete rows when read-only", readOnly, 43317, false},
+        {"variables when read-only", readOnly, 43119, false},
+        {"encryption when read-only", readOnly, 43324, false},
+        {"line preset when read-only", readOnly, 43336, false},
+        {"cut with two ranges", twoRanges, Cmd::EditCut, false},
+        {"copy with two ranges", twoRanges, Cmd::EditCopy, false},
+        {"copy with one range", oneRange, Cmd::EditCopy, true},
+        {"cut without a selection", mother, Cmd::EditCut, false},
+        {"cell-text dialog", mother, 33359, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsReportCommandEnabled(c.nId, c.context), c.bEnabled);
+    }
+    ReportCommandContext checks = child;
+    checks.nEditMode = EDIT_MODE_CHILD_TEXT;
+    checks.bPrintByCol = true;
+    EXPECT_TRUE(IsReportCommandChecked(43314, checks));
+    EXPECT_FALSE(IsReportCommandChecked(43313, checks));
+    EXPECT_TRUE(IsReportCommandChecked(43326, checks));
+    EXPECT_FALSE(IsReportCommandChecked(43325, checks));
+}
+
+TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 4, 4);
+    CQkbbData& d = doc.m_data;
+    for (int i = 0; i < 16; ++i)
+        d.arrCellText[i] = QByteArray::number(i) + "\x01\x01";
+    const QList<QByteArray> before = d.arrCellText;
+    d.nSelMode = SEL_CELLS;
+    d.arrRanges = {BbRect{0, 0, 0, 1}};
+    d.rectSel = BbRect{3, 3, 2, 2};
+    BbFontState bold;
+    EXPECT_TRUE(doc.ApplyFontToSelection(bold, "\x1BG"));
+    for (const int nCell : {0, 4, 10, 11, 14, 15})
+        EXPECT_EQ(d.arrCellText[nCell], "\x1BG" + before[nCell]) << nCell;
+    EXPECT_EQ(d.arrCellText[1], before[1]);
+    BbFontState font;
+    QByteArray mixed;
+    doc.GetSelFontState(font, mixed);
+    EXPECT_EQ(font.nWeight, 700);
+    EXPECT_EQ(mixed, "");
+
+    d.arrCellText[15] = "x\x01\x01";
+    doc.GetSelFontState(font, mixed);
+    EXPECT_EQ(mixed, "\x1BG") << "the anchor cell is not bold, the others are";
+    d.arrCellText[15] = "\x1BG" + before[15];
+
+    ASSERT_EQ(doc.arrUndo.size(), 1);
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(d.arrCellText, before);
+
+    d.nSelMode = SEL_TEXT;
+    d.nCurCol = d.nCurRow = 1;
+    d.nSelStart = d.nCaretPos = 0;
+    d.nSelEnd = 1;
+    EXPECT_FALSE(doc.ApplyFontToSelection(bold, "\x1BG"));
+    EXPECT_EQ(d.arrCellText[5], "\x1BG5\x01\x01");
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(d.arrCellText[5], "5\x01\x01");
+}
+
+TEST(ReportSelectionTest, SumTextAndNumberFormatsOfTheSelection)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 2, 2);
+    CQkbbData& d = doc.m_data;
+    d.arrCellText = {"1\x01\x01", " 2 \x01\x01", "x\x01\x01", "\x01\x01"};
+    EXPECT_EQ(doc.GetSelectionSumText(), "");
+    d.nSelMode = SEL_CELLS;
+    d.rectSel = BbRect{1, 1, 0, 0};
+    EXPECT_EQ(doc.GetSelectionSumText(), "1+2");
+
+    EXPECT_EQ(doc.SetNumFormat(2, 2, true), "");
+    EXPECT_EQ(doc.SetNumFormat(0, 4, false), "");
+    d.arrNumFormat[3] = BbPair{1, 1};
+    BbPair format;
+    bool bSame = true;
+    doc.GetNumFormatState(format, bSame);
+    EXPECT_FALSE(bSame);
+    EXPECT_EQ(doc.SetNumFormat(0, 4, true), "0 0 2 2\n1 0 2 2\n0 1 2 2\n1 1 1 1\n");
+    doc.GetNumFormatState(format, bSame);
+    EXPECT_TRUE(bSame);
+    EXPECT_EQ(format, (BbPair{0, 4}));
+}
+
+TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 2, 2);
+    CQkbbData& d = doc.m_data;
+    d.arrAlign.fill(BbPair{0, 0}, 4);
+    d.arrSpanFrom.fill(BbPair{0, 0}, 4);
+    d.arrSpanTo.fill(BbPair{0, 0}, 4);
+    d.arrLineStyle.fill(BbPair{1, 1}, 9);
+    d.arrLineColor.fill(BbPair{0, 0}, 9);
+    d.arrBackColor.fill(0xFFFFFF, 4);
+    const CQkbbData before = d;
+
+    d.arrAlign[3] = BbPair{2, 1};
+    d.arrSpanTo[1] = BbPair{1, 1};
+    BbUndoRecord align;
+    ASSERT_TRUE(doc.BuildAlignUndo(before.arrAlign, before.arrSpanFrom, before.arrSpanTo, align));
+    EXPECT_EQ(align.strData, "2 1 0 0\n0 3 0 0\n");
+    doc.PushUndo(align, true, true, true);
+
+    d.arrLineStyle[4] = BbPair{2, 0};
+    d.arrBackColor[3] = 255;
+    BbUndoRecord lines;
+    ASSERT_TRUE(doc.BuildLineUndo(before.arrLineStyle, before.arrLineColor, before.arrBackColor, lines));
+    EXPECT_EQ(lines.strData, "0 4 1 1\n2 3 16777215 0\n");
+    doc.PushUndo(lines, true, true, true);
+    EXPECT_EQ(doc.arrChangeCount[5], 1);
+    EXPECT_EQ(doc.arrChangeCount[6], 1);
+
+    ASSERT_TRUE(doc.UndoRedo(true));
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(d.arrAlign, before.arrAlign);
+    EXPECT_EQ(d.arrSpanTo, before.arrSpanTo);
+    EXPECT_EQ(d.arrLineStyle, before.arrLineStyle);
+    EXPECT_EQ(d.arrBackColor, before.arrBackColor);
+    EXPECT_EQ(doc.arrChangeCount[5], 0);
+    ASSERT_TRUE(doc.UndoRedo(false));
+    EXPECT_EQ(d.arrAlign[3], (BbPair{2, 1}));
+    EXPECT_EQ(d.arrSpanTo[1], (BbPair{1, 1}));
+}
