@@ -71,6 +71,7 @@ protected:
         frame->setApplicationTarget(commands.get());
         frame->show();
         frame->TemplateBox()->SelectTab(0);
+        ui->TemplateList()->Refresh();
     }
     void TearDown() override
     {

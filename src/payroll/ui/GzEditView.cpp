@@ -61,9 +61,9 @@ void CGzEditView::ResolveNoteText(CQkFormHeadNote& note)
     const CGzEditDoc* pDoc = GzDoc();
     if (!pDoc)
         return;
-    if (note.sNote == QLatin1String("部门"))
+    if (note.sNote == QStringLiteral("部门"))
         note.sWords = pDoc->m_strDepartmentName;
-    else if (note.sNote == QLatin1String("工资时间"))
+    else if (note.sNote == QStringLiteral("工资时间"))
         note.sWords =
             QString::number(pDoc->m_nYear) + QStringLiteral("年") + pDoc->m_strMonth + QStringLiteral("月");
 }
