@@ -7,6 +7,8 @@
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzMenRecord.h"
+#include "platform/CommandIds.h"
+#include "platform/CommandState.h"
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
@@ -17,6 +19,11 @@
 #include <QHash>
 
 #include <cmath>
+
+CGzEditDoc::CGzEditDoc()
+{
+    addUpdate(Cmd::FileSaveAs, [](CommandState& state) { state.enabled = false; });
+}
 
 QString CGzEditDoc::AmountText(double dValue, int nMaxDecimals)
 {

@@ -38,6 +38,9 @@ public:
     };
     static constexpr int kTextBytes = 40; // a text item's stored length, GBK bytes
 
+    // Save As (57604) stays disabled: a salary table is never exported so.
+    CGzEditDoc();
+
     static bool IsEditingType(int nFlag) { return nFlag == 145 || nFlag > 176; }
     // A cell's text for an amount: at most two decimals, no separators, ""
     // for zero.

@@ -7,6 +7,7 @@
     X(EmployeeCodeLength, 44101)      /* 员工代码长度... */                                            \
     X(FormatsAndItems, 44102)         /* 格式和项目 ... */                                              \
     X(DepartmentsAndEmployees, 44103) /* 部门和员工 ... */                                              \
+    X(CalculateColumns, 44104)        /* 生成工资表计算栏, F5 */                                     \
     X(ClearValues, 44105)   /* 清空所选项目的全年数据, 清空所选部门(员工)的月数据 */  \
     X(CopyPastMonth, 44106) /* 复制往月工资信息 */
 

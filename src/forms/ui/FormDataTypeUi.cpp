@@ -23,10 +23,13 @@ void CFormDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
     RegisterLogDocType();
 }
 
-void CFormDataTypeUi::AddDocTemplate(CQkDocTemplate* pTemplate, int nModule)
+void CFormDataTypeUi::AddDocTemplate(CQkDocTemplate* pTemplate, int nModule,
+                                     const QList<ShortcutItem>& extraKeys)
 {
     pTemplate->m_nModule = nModule;
     CFormChildFrm::DeclareCommands(*pTemplate);
+    if (!extraKeys.isEmpty())
+        pTemplate->setShortcuts(pTemplate->shortcuts() + extraKeys);
     Frame()->addDocumentTemplate(pTemplate);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CommandItem.h"
 #include "shell/ui/QkDataTypeUi.h"
 
 class CQkDocEntry;
@@ -59,8 +60,8 @@ protected:
     void RegisterDocTemplates(CQkMainFrm& frame) final;
     virtual void RegisterFormTypes(CQkMainFrm& /*frame*/) {}
     // Gives pTemplate the module's number and the form commands and
-    // registers it with the main window.
-    void AddDocTemplate(CQkDocTemplate* pTemplate, int nModule);
+    // registers it with the main window; extraKeys join the form shortcuts.
+    void AddDocTemplate(CQkDocTemplate* pTemplate, int nModule, const QList<ShortcutItem>& extraKeys = {});
     // The operation log's document type (nFlag 990, template 0 "操作日志");
     // null when the module brings none.
     virtual CQkDocTemplate* CreateLogDocTemplate() { return nullptr; }

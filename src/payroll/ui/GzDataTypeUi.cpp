@@ -1,10 +1,14 @@
 #include "payroll/ui/GzDataTypeUi.h"
 
+#include "payroll/GzDataType.h"
 #include "payroll/PayrollCommandIds.h"
 #include "payroll/ui/GzCodeLengthDlg.h"
 #include "payroll/ui/GzCopyMonthDlg.h"
 #include "payroll/ui/GzDeptEmployeeDlg.h"
+#include "payroll/ui/GzEditDocUi.h"
+#include "payroll/ui/GzEditView.h"
 #include "payroll/ui/GzFormatItemDlg.h"
+#include "forms/ui/QkDocTemplate.h"
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
 #include "shell/ui/QkMainFrm.h"
@@ -47,4 +51,28 @@ QList<CommandItem> CGzDataTypeUi::GetSettingsMenu() const
             {PayrollCmd::EmployeeCodeLength, QStringLiteral("员工代码长度...")},
             {},
             {PayrollCmd::CopyPastMonth, QStringLiteral("复制往月工资信息")}};
+}
+
+void CGzDataTypeUi::RegisterFormTypes(CQkMainFrm&)
+{
+    const QStringList numbers = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+                                 QStringLiteral("四")};
+    const struct
+    {
+        QList<int> flags;
+        const char* name;
+        const char* desc;
+        const char* right;
+        int nIcon;
+    } kinds[] = {{{145, 177, 178, 179}, "工资表编辑(%1)", "按部门编辑工资表", "0604", 605},
+                 {{146, 170, 171, 172}, "工资表查询(%1)", "按部门查询工资表", "0605", 616}};
+    for (const auto& kind : kinds)
+        for (int i = 0; i < kind.flags.size(); ++i) {
+            const QString strName = QString::fromUtf8(kind.name).arg(numbers[i]);
+            auto* pType = CQkDocTemplate::create<CGzEditDocUi, CGzEditView>(CGzDataType::kResourceId, strName,
+                                                                            kind.flags[i], false);
+            pType->AddEntry(0, strName, QString::fromUtf8(kind.desc), true, QString::fromUtf8(kind.right),
+                            kind.nIcon, false);
+            AddDocTemplate(pType, CGzDataType::kType, {{QStringLiteral("F5"), PayrollCmd::CalculateColumns}});
+        }
 }

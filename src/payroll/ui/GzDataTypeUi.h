@@ -8,7 +8,7 @@ class CQkApp;
 
 // The payroll module's widget side: its page in the template box (the
 // template list of its document types) and its settings menu 设置 with the
-// four settings commands. Each command is enabled while the operator holds
+// four settings commands, and its document types. Each command is enabled while the operator holds
 // its right and no document window is open, and its handler checks both
 // again before it opens its dialog on the open year data file.
 class CGzDataTypeUi : public CFormDataTypeUi
@@ -17,6 +17,11 @@ public:
     explicit CGzDataTypeUi(CQkDataType& type);
 
     QList<CommandItem> GetSettingsMenu() const override;
+
+protected:
+    // The salary tables: editing 145, 177 to 179 (right 0604) and query 146,
+    // 170 to 172 (right 0605), each with F5 among its shortcuts.
+    void RegisterFormTypes(CQkMainFrm& frame) override;
 
 private:
     void addSettingsCommand(int nId, const QString& strRight, std::function<void(CQkApp&)> open);

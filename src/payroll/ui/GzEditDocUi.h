@@ -1,0 +1,23 @@
+#pragma once
+
+#include "payroll/GzEditDoc.h"
+
+class CQkApp;
+
+// The salary table as the program opens it: its year comes from the login
+// environment and its choice from dialog 910, which offers to copy a month's
+// employees only in the editing types.
+class CGzEditDocUi : public CGzEditDoc
+{
+    Q_OBJECT
+
+public:
+    void LoadParameters() override;
+
+protected:
+    bool AskChoice(GzTableChoice& choice) override;
+
+private:
+    // The application of the main window; null outside one.
+    CQkApp* app() const;
+};
