@@ -14,13 +14,12 @@ constexpr int kFetchFormula = 43316;
 constexpr int kPrintByRow = 43325;
 constexpr int kPrintByCol = 43326;
 constexpr int kRowColSizes = 43305;
-constexpr int kCellTextDialog = 33359;
 
 constexpr int kGridCommands[] = {Cmd::FilePrint, Cmd::FilePrintPreview, Cmd::FilePageSetup, kRowColSizes};
 constexpr int kEditableGridCommands[] = {43301, 43303, 43304, 43317, 43318, 43119, 43324, 43336,
                                          43337, 43338, 43339, 43340, 43341, 43342, 43343, 33354};
-constexpr int kOtherCommands[] = {kMotherText, kChildText,   kAuditFormula, kFetchFormula,  kPrintByRow,
-                                  kPrintByCol, Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, kCellTextDialog};
+constexpr int kOtherCommands[] = {kMotherText, kChildText,   kAuditFormula, kFetchFormula, kPrintByRow,
+                                  kPrintByCol, Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste};
 
 template <std::size_t N> bool In(const int (&list)[N], int nId)
 {
@@ -53,8 +52,6 @@ bool IsReportCommandEnabled(int nId, const ReportCommandContext& c)
         return bSingleSelection;
     case Cmd::EditPaste:
         return !c.bReadOnly && c.bClipboardText;
-    case kCellTextDialog:
-        return false;
     default:
         return true;
     }

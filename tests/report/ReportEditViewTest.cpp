@@ -245,9 +245,6 @@ TEST_F(ReportEditViewTest, LayerAndPrintModeCommands)
     state.id = 43314;
     ASSERT_TRUE(pView->onUpdateCommand(43314, state));
     EXPECT_FALSE(state.enabled) << "F3 on a mother report";
-    state.id = 33359;
-    ASSERT_TRUE(pView->onUpdateCommand(33359, state));
-    EXPECT_FALSE(state.enabled);
 
     pView->onCommand(43316);
     pView->onCommand(43316);

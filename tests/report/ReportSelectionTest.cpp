@@ -218,7 +218,6 @@ TEST(ReportSelectionTest, EnablingRules)
         {"copy with two ranges", twoRanges, Cmd::EditCopy, false},
         {"copy with one range", oneRange, Cmd::EditCopy, true},
         {"cut without a selection", mother, Cmd::EditCut, false},
-        {"cell-text dialog", mother, 33359, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -95,8 +95,7 @@ void CQkbbView::DeclareEditCommands()
                            33354,
                            Cmd::EditCut,
                            Cmd::EditCopy,
-                           Cmd::EditPaste,
-                           33359};
+                           Cmd::EditPaste};
     const auto update = [this](CommandState& state) {
         const CQkbbDoc* pDoc = Doc();
         if (!pDoc) {
