@@ -93,8 +93,6 @@ public:
     QStringList tableNames();
     QList<FieldInfo> fields(const QString& strTable); // throws when the table is missing
 
-    sqlite3* handle() const { return m_db; }
-
 private:
     void openConnection(const QString& strPath, int nFlags, const QString* pKey);
     void configureConnection();
