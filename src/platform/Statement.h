@@ -11,11 +11,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 // A prepared statement with bound parameters and its result rows. Move-only;
-// lives no longer than its Database.
+// lives no longer than its Database, which alone makes one (Database::prepare),
+// so that no raw engine handle leaves the platform layer.
 class Statement
 {
 public:
-    Statement(sqlite3* db, const QString& strSql);
     ~Statement();
     Statement(Statement&& other) noexcept;
     Statement& operator=(Statement&& other) noexcept;
@@ -62,6 +62,7 @@ public:
 
 private:
     friend class Database;
+    Statement(sqlite3* db, const QString& strSql);
 
     void check(int rc, const char* what) const;
     void countTowardsFault();

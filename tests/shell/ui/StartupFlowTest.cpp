@@ -18,14 +18,22 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLockFile>
 
 #include <gtest/gtest.h>
 
-// A fresh machine: no settings, no data, no parameters file.
+// A fresh machine: no settings, no data, no parameters file. The parameters
+// file lies beside the test program, which every test process shares, so these
+// tests take turns through a lock file there.
 class StartupFlowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { clean(); }
+    void SetUp() override
+    {
+        programFolder.setStaleLockTime(0); // held for the whole test, however long
+        ASSERT_TRUE(programFolder.lock());
+        clean();
+    }
     void TearDown() override { clean(); }
     void clean()
     {
@@ -34,6 +42,7 @@ protected:
         TitledApp app;
         QFile::remove(app.ParamFilePath());
     }
+    QLockFile programFolder{QCoreApplication::applicationFilePath() + ".lock"};
     MessageRecorder rec;
 };
 
