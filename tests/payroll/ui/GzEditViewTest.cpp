@@ -1,6 +1,6 @@
 // The salary table road in the main window: the entry of the template list,
 // dialog 910, typing amounts, F5, saving, opening again and printing.
-#include "shell/ShellUiFixture.h"
+#include "shell/ui/ShellUiFixture.h"
 
 #include "payroll/GzApp.h"
 #include "payroll/GzColRecord.h"

@@ -1,7 +1,7 @@
 // The payroll module in the main window: its page, its settings menu and the
 // rights and open documents that guard the settings commands.
-#include "shell/AdminDlgFixture.h"
-#include "shell/ShellUiFixture.h"
+#include "shell/ui/AdminDlgFixture.h"
+#include "shell/ui/ShellUiFixture.h"
 
 #include "forms/QkPageSet.h"
 #include "payroll/GzApp.h"

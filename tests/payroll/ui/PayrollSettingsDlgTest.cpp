@@ -1,8 +1,8 @@
 // The payroll settings dialogs driven offscreen over real year files.
 #include "SettingsFixture.h"
 
-#include "shell/AdminDlgFixture.h"
-#include "shell/ShellUiFixture.h"
+#include "shell/ui/AdminDlgFixture.h"
+#include "shell/ui/ShellUiFixture.h"
 
 #include "common/QkCommandIds.h"
 #include "common/ui/QkClipboard.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShellFixture.h"
+#include "shell/ShellFixture.h"
 
 #include "common/QkLogTask.h"
 #include "platform/MessageRecorder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ShellFixture.h"
+#include "shell/ShellFixture.h"
 
 #include "platform/Document.h"
 #include "platform/ui/ChildFrame.h"
