@@ -82,6 +82,14 @@ void CFormDataTypeUi::RefreshKeepingSelection()
         m_pList->SelectRow(nSelected, true);
 }
 
+bool CFormDataTypeUi::HasLogView() const
+{
+    for (DocumentTemplate* pTemplate : Frame()->documentTemplates())
+        if (auto* pType = qobject_cast<CQkDocTemplate*>(pTemplate); pType && pType->m_nModule == 0)
+            return true;
+    return false;
+}
+
 bool CFormDataTypeUi::OpenLogView()
 {
     for (DocumentTemplate* pTemplate : Frame()->documentTemplates()) {

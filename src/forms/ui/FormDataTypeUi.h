@@ -26,7 +26,8 @@ public:
     void LoadWndStyle(Database& param) override;
     void RefreshWnd(CQkEnvironment& env) override;
     void SaveWndStyle(Database& param) override;
-    bool HasLogView() const override { return true; }
+    // Only once some form module has registered the log document type.
+    bool HasLogView() const override;
     // Opens the first entry of each operation-log type and hides the
     // template box after each; true in every case, so that 查看日志 stops at
     // the first form module.
