@@ -3,6 +3,7 @@
 #include "platform/Document.h"
 #include "report/BbFontState.h"
 #include "report/BbUndoRecord.h"
+#include "report/LineState.h"
 #include "report/QkbbData.h"
 
 #include <QByteArray>
@@ -174,6 +175,44 @@ public:
     // The selection's numbers joined by "+" for the calculator.
     QByteArray GetSelectionSumText();
 
+    // The format commands (QkbbDocLines.cpp, QkbbDocAlign.cpp, QkbbDocSizes.cpp,
+    // QkbbDocStyle.cpp). The Apply steps record one undo record of what
+    // changed, none when nothing did.
+    //
+    // The lines of the selected block (or the current cell); false, nothing
+    // done, without rows or columns or on several ranges.
+    bool GetLineState(LineState& state) const;
+    void SetLines(const LineState& state);
+    // SetLines with its undo record; true when something changed.
+    bool ApplyLineState(const LineState& state);
+    // The anchor cell's alignment pair, whether each code is the same over
+    // the selection, and whether it has several ranges.
+    void GetAlignState(int hv[2], bool set[2], bool* pMulti);
+    // False when nothing was done: a span code on several ranges, or a
+    // single cell that already has the plain code.
+    bool SetSelAlignment(int h, int v, bool bSetH, bool bSetV);
+    void BreakSpansIn(const BbRect& rc, bool bSetH, bool bSetV);
+    void BreakSpanAt(int nCol, int nRow, bool bSetH, bool bSetV);
+    void FillAlignment(int h, int v, const BbRect& rc, bool bSetH, bool bSetV);
+    // SetSelAlignment with its undo record; returns its result.
+    bool ApplyAlignment(int h, int v, bool bSetH, bool bSetV);
+    // A toolbar alignment: 0..7 horizontal, 10 + v vertical; sets the shown
+    // code. True when the panes need repainting.
+    bool AlignSelection(int nCode);
+    // The selected block (or current cell), its first column's width and
+    // first row's height (0.1 mm), and whether all columns (rows) share them.
+    void GetSelectionSizes(BbRect& rc, BbPair& size, bool uniform[2]) const;
+    void SetSelectionSizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight);
+    bool ApplySizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight);
+    // A style button (FormatBarRules::Style): the font and code to apply; sets its check.
+    QByteArray ToggleStyle(int nStyle, BbFontState& font);
+    // The selection's font for the toolbar's lists; sets the checks and the shown alignment.
+    void SyncToolState(BbFontState& font, QByteArray& mixed);
+    // A new screen zoom raises C8; false when it is the zoom already.
+    bool SetZoom(int nZoom);
+    // SetNumFormat with its undo record; true when a cell changed.
+    bool ApplyNumFormat(int nFirst, int nSecond);
+
     // Selection model (QkbbDocSelection.cpp) on m_data.
     // The multi-range step of a press or key: without Shift and Ctrl the
     // extra ranges go (true when there were some); Ctrl alone keeps the range
@@ -257,6 +296,8 @@ private:
     // arrRanges with the normalised rectSel (in SEL_CELLS, else the current
     // cell when bCurrentOtherwise) after them.
     QList<BbRect> SelectionRanges(bool bCurrentOtherwise) const;
+    // The normalised block of the line commands, cut to the grid.
+    bool LineRectangle(BbRect& rc) const;
     void PushFontUndo();
 
     Database* m_pDb = nullptr;

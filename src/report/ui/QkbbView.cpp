@@ -61,6 +61,7 @@ CQkbbView::CQkbbView(QWidget* pParent)
         });
     }
     AddComputeCommands();
+    AddFormatCommands();
 }
 
 CQkbbDoc* CQkbbView::Doc() const
@@ -98,6 +99,7 @@ void CQkbbView::onInitialUpdate()
     if (CQkbbDoc* pDoc = Doc())
         pDoc->m_dScreenPxX = pDoc->m_dScreenPxY = CReportGeometry::kScreenPixelsPerTenthMm;
     UpdateScrollSizes();
+    InitFormatBar();
     viewport()->update();
 }
 
@@ -199,8 +201,10 @@ void CQkbbView::wheelEvent(QWheelEvent* pEvent)
 void CQkbbView::focusInEvent(QFocusEvent* pEvent)
 {
     ScrollView::focusInEvent(pEvent);
-    if (Doc() && !Doc()->bReadOnly)
+    if (Doc() && !Doc()->bReadOnly) {
         m_pCaretTimer->start();
+        SyncFormatBar();
+    }
     ShowCellPosition();
 }
 

@@ -65,6 +65,25 @@ public:
     // Context menu 305, its items' state up to date; the caller owns it.
     QMenu* CreateContextMenu();
 
+    // The format toolbar and commands (QkbbViewFormat.cpp). InitFormatBar
+    // fills the frame's lists once; SyncFormatBar shows the selection's font
+    // and alignment on them.
+    void InitFormatBar();
+    void SyncFormatBar();
+    // nPreset 0..8, or -1 for dialog 828.
+    void SetTableLines(int nPreset);
+    // 0..7 horizontal, 10 + v vertical, or -1 for dialog 826.
+    void SetAlignment(int nCode);
+    void OnRowColSize();
+    void OnNumberFormat();
+    void OnFormatFont();
+    // A style button: FormatBarRules::Style.
+    void OnStyle(int nStyle);
+    // An entry picked in the face, size or zoom list.
+    void OnFacePicked(const QString& strFace);
+    void OnSizePicked(const QString& strSize);
+    void OnZoomPicked(int nIndex);
+
     // Looks a help keyword up (empty: the help contents); set by the program.
     std::function<void(const QString&)> m_showHelp;
     CDlgPlacementStore* m_pPlacements = nullptr; // where dialog 840 is remembered
@@ -77,6 +96,7 @@ protected:
     void focusOutEvent(QFocusEvent* pEvent) override;
     // Keyboard and typing (QkbbViewKeys.cpp).
     void keyPressEvent(QKeyEvent* pEvent) override;
+    void keyReleaseEvent(QKeyEvent* pEvent) override;
     bool focusNextPrevChild(bool bNext) override;
     void onText(const QString& strText) override;
     QRect caretRect() const override;
@@ -102,6 +122,8 @@ private:
     void OnReportAudit();
     void OnEditCellText();
     void DeclareEditCommands();
+    void AddFormatCommands();
+    bool HasGrid() const;
     bool Shift() const { return m_mods & Qt::ShiftModifier; }
     bool Ctrl() const { return m_mods & Qt::ControlModifier; }
     QRect DataArea() const; // logical pixels

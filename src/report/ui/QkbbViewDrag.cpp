@@ -49,6 +49,8 @@ void CQkbbView::LeftRelease(const QPoint& pt)
 {
     if (bTracking && IsBorderHit(nHitKind))
         DragBorder(pt, 2);
+    if (Doc()->m_data.nSelMode != SEL_NONE)
+        SyncFormatBar();
     m_pTrackTimer->stop();
     bTracking = false;
     nHitKind = HIT_NONE;

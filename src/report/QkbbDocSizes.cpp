@@ -1,0 +1,45 @@
+#include "report/QkbbDoc.h"
+
+void CQkbbDoc::GetSelectionSizes(BbRect& rc, BbPair& size, bool uniform[2]) const
+{
+    const CQkbbData& d = m_data;
+    const BbRect r = d.nSelMode == SEL_CELLS ? d.rectSel : BbRect{d.nCurCol, d.nCurRow, d.nCurCol, d.nCurRow};
+    rc = BbRect{qMin(r.left, r.right), qMin(r.top, r.bottom), qMax(r.left, r.right), qMax(r.top, r.bottom)};
+    size = BbPair{d.arrColWidth.value(rc.left), d.arrRowHeight.value(rc.top)};
+    uniform[0] = uniform[1] = true;
+    for (int x = rc.left; x <= rc.right; ++x)
+        uniform[0] = uniform[0] && d.arrColWidth.value(x) == size.first;
+    for (int y = rc.top; y <= rc.bottom; ++y)
+        uniform[1] = uniform[1] && d.arrRowHeight.value(y) == size.second;
+}
+
+void CQkbbDoc::SetSelectionSizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight)
+{
+    CQkbbData& d = m_data;
+    const BbRect r{qMax(0, qMin(rc.left, rc.right)), qMax(0, qMin(rc.top, rc.bottom)),
+                   qMax(rc.left, rc.right), qMax(rc.top, rc.bottom)};
+    if (bSetHeight) {
+        if (d.arrRowHeight.size() <= r.bottom)
+            d.arrRowHeight.resize(r.bottom + 1);
+        for (int y = r.top; y <= r.bottom; ++y)
+            d.arrRowHeight[y] = nHeight;
+    }
+    if (bSetWidth) {
+        if (d.arrColWidth.size() <= r.right)
+            d.arrColWidth.resize(r.right + 1);
+        for (int x = r.left; x <= r.right; ++x)
+            d.arrColWidth[x] = nWidth;
+    }
+}
+
+bool CQkbbDoc::ApplySizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight)
+{
+    const QList<int> widths = m_data.arrColWidth;
+    const QList<int> heights = m_data.arrRowHeight;
+    SetSelectionSizes(rc, nWidth, nHeight, bSetWidth, bSetHeight);
+    BbUndoRecord record;
+    if (!BuildSizeUndo(widths, heights, record))
+        return false;
+    PushUndo(record, true, true, true);
+    return true;
+}

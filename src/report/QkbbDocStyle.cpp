@@ -1,0 +1,45 @@
+#include "report/QkbbDoc.h"
+
+#include "report/FormatBarRules.h"
+
+QByteArray CQkbbDoc::ToggleStyle(int nStyle, BbFontState& font)
+{
+    QByteArray mixed;
+    GetSelFontState(font, mixed);
+    bool* tools[] = {&bToolBold, &bToolItalic, &bToolUnderline};
+    return FormatBarRules::ToggleStyle(font, mixed, nStyle, *tools[qBound(0, nStyle, 2)]);
+}
+
+void CQkbbDoc::SyncToolState(BbFontState& font, QByteArray& mixed)
+{
+    GetSelFontState(font, mixed);
+    bToolBold = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_BOLD);
+    bToolItalic = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_ITALIC);
+    bToolUnderline = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_UNDERLINE);
+    int hv[2];
+    bool set[2];
+    bool bMulti = false;
+    GetAlignState(hv, set, &bMulti);
+    nToolAlignH = set[0] && hv[0] >= 0 ? hv[0] : -1;
+    nToolAlignV = set[1] && hv[1] >= 0 ? hv[1] : -1;
+}
+
+bool CQkbbDoc::SetZoom(int nZoom)
+{
+    if (nZoom == m_data.nScrFact)
+        return false;
+    m_data.nScrFact = nZoom;
+    NoteChangeWithoutUndo();
+    return true;
+}
+
+bool CQkbbDoc::ApplyNumFormat(int nFirst, int nSecond)
+{
+    BbUndoRecord record;
+    record.nType = UNDO_NUMBER_FORMAT;
+    record.strData = SetNumFormat(nFirst, nSecond, true);
+    if (record.strData.isEmpty())
+        return false;
+    PushUndo(record, true, true, true);
+    return true;
+}

@@ -1,0 +1,313 @@
+#include "report/ui/QkbbView.h"
+
+#include "common/ui/FontChooserDlg.h"
+#include "platform/Gbk.h"
+#include "report/FormatBarRules.h"
+#include "report/QkbbDoc.h"
+#include "report/RichText.h"
+#include "report/ui/CellAlignDlg.h"
+#include "report/ui/FormatComboPick.h"
+#include "report/ui/NumberFormatDlg.h"
+#include "report/ui/QkbbChildFrm.h"
+#include "report/ui/RowColSizeDlg.h"
+#include "report/ui/TableLineDlg.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+// The toolbar's alignment commands with their codes for SetAlignment.
+struct AlignCommand
+{
+    int nId;
+    int nCode;
+};
+constexpr AlignCommand kAlignCommands[] = {{43310, 0},  {43312, 1},  {43311, 2},  {43327, 3},
+                                           {43328, 4},  {43330, 5},  {43329, 6},  {43331, 7},
+                                           {43334, 10}, {43333, 11}, {43332, 12}, {43335, 14}};
+constexpr int kStyleCommands[] = {32787, 43308, 43309};
+
+QByteArray Code(char c)
+{
+    return QByteArray(1, RICH_TEXT_ESC) + c;
+}
+
+LogFont ToLogFont(const BbFontState& font)
+{
+    LogFont lf;
+    lf.lfHeight = font.nHeight;
+    lf.lfWeight = font.nWeight;
+    lf.lfItalic = font.bItalic;
+    lf.lfUnderline = font.bUnderline;
+    lf.lfStrikeOut = font.bStrikeOut;
+    lf.lfCharSet = 134;
+    lf.lfFaceName = FromGbk(font.face);
+    return lf;
+}
+
+BbFontState FromLogFont(const LogFont& lf, int nColour)
+{
+    BbFontState font;
+    font.nHeight = lf.lfHeight;
+    font.nWeight = lf.lfWeight;
+    font.bItalic = lf.lfItalic != 0;
+    font.bUnderline = lf.lfUnderline != 0;
+    font.bStrikeOut = lf.lfStrikeOut != 0;
+    font.face = ToGbk(lf.lfFaceName).left(BbFontState::kMaxFace);
+    font.nColour = nColour;
+    return font;
+}
+
+void SelectText(QComboBox* pCombo, int nIndex)
+{
+    pCombo->setCurrentIndex(nIndex);
+    if (nIndex < 0 && pCombo->lineEdit())
+        pCombo->lineEdit()->clear();
+}
+} // namespace
+
+void CQkbbView::AddFormatCommands()
+{
+    for (int i = 0; i < 3; ++i) {
+        addCommand(kStyleCommands[i], [this, i] { OnStyle(i); });
+        addUpdate(kStyleCommands[i], [this, i](CommandState& state) {
+            const CQkbbDoc* pDoc = Doc();
+            state.enabled = true;
+            state.checked = pDoc && (i == 0   ? pDoc->bToolBold
+                                     : i == 1 ? pDoc->bToolItalic
+                                              : pDoc->bToolUnderline);
+        });
+    }
+    for (const AlignCommand& a : kAlignCommands) {
+        addCommand(a.nId, [this, a] { SetAlignment(a.nCode); });
+        addUpdate(a.nId, [this, a](CommandState& state) {
+            const CQkbbDoc* pDoc = Doc();
+            state.enabled = true;
+            state.checked =
+                pDoc && (a.nCode < 10 ? pDoc->nToolAlignH == a.nCode : pDoc->nToolAlignV == a.nCode - 10);
+        });
+    }
+    addCommand(43301, [this] { OnFormatFont(); });
+    addCommand(43303, [this] { SetTableLines(-1); });
+    addCommandRange(43336, 43343, [this](int nId) { SetTableLines(nId - 43336); });
+    addCommand(33354, [this] { SetTableLines(8); });
+    addCommand(43304, [this] { SetAlignment(-1); });
+    addCommand(43305, [this] { OnRowColSize(); });
+    addCommand(43318, [this] { OnNumberFormat(); });
+}
+
+bool CQkbbView::HasGrid() const
+{
+    const CQkbbDoc* pDoc = Doc();
+    return pDoc && pDoc->m_data.nRowNum > 0 && pDoc->m_data.nColNum > 0;
+}
+
+// The frame's lists are filled by its first pane; a pick goes to the frame's
+// active pane.
+void CQkbbView::InitFormatBar()
+{
+    auto* pFrame = qobject_cast<CQkbbChildFrm*>(frame());
+    if (!pFrame || !pFrame->FaceCombo() || !Doc())
+        return;
+    QComboBox* pZoom = pFrame->ZoomCombo();
+    if (pFrame->FaceCombo()->count() == 0) {
+        QStringList faces = QFontDatabase::families() + FormatBarRules::OwnFaces();
+        faces.removeDuplicates();
+        faces.sort();
+        const auto target = [pFrame] {
+            auto* pView = dynamic_cast<CQkbbView*>(pFrame->activeView());
+            return pView ? pView : pFrame->Panes().value(0);
+        };
+        const struct
+        {
+            QComboBox* pCombo;
+            QStringList entries;
+            QString selected;
+        } lists[] = {{pFrame->FaceCombo(), faces, QStringLiteral("宋体")},
+                     {pFrame->SizeCombo(), FormatBarRules::SizeTexts(), QStringLiteral("12")},
+                     {pZoom, FormatBarRules::ZoomTexts(), QString()}};
+        for (const auto& list : lists) {
+            list.pCombo->setInsertPolicy(QComboBox::NoInsert);
+            list.pCombo->addItems(list.entries);
+            SelectText(list.pCombo, list.pCombo->findText(list.selected));
+        }
+        new FormatComboPick(pFrame->FaceCombo(), [pFrame, target](int i) {
+            if (CQkbbView* pView = target())
+                pView->OnFacePicked(pFrame->FaceCombo()->itemText(i));
+        });
+        new FormatComboPick(pFrame->SizeCombo(), [pFrame, target](int i) {
+            if (CQkbbView* pView = target())
+                pView->OnSizePicked(pFrame->SizeCombo()->itemText(i));
+        });
+        new FormatComboPick(pZoom, [target](int i) {
+            if (CQkbbView* pView = target())
+                pView->OnZoomPicked(i);
+        });
+    }
+    pZoom->setCurrentIndex(FormatBarRules::ZoomIndex(Doc()->m_data.nScrFact));
+}
+
+void CQkbbView::SyncFormatBar()
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!HasGrid())
+        return;
+    BbFontState font;
+    QByteArray mixed;
+    pDoc->SyncToolState(font, mixed);
+    if (auto* pFrame = qobject_cast<CQkbbChildFrm*>(frame()); pFrame && pFrame->FaceCombo()) {
+        QComboBox* pFace = pFrame->FaceCombo();
+        QComboBox* pSize = pFrame->SizeCombo();
+        SelectText(pFace, mixed.contains(Code('O')) ? -1 : pFace->findText(FromGbk(font.face)));
+        SelectText(pSize, mixed.contains(Code('P')) ? -1 : pSize->findText(QString::number(font.nHeight)));
+    }
+    ShowCellPosition();
+}
+
+// After a key the toolbar follows the selection, or the caret of a report
+// that may change.
+void CQkbbView::keyReleaseEvent(QKeyEvent* pEvent)
+{
+    if (HasGrid() && (Doc()->m_data.nSelMode != SEL_NONE || !Doc()->bReadOnly))
+        SyncFormatBar();
+    ScrollView::keyReleaseEvent(pEvent);
+}
+
+void CQkbbView::OnFacePicked(const QString& strFace)
+{
+    if (!HasGrid())
+        return;
+    setFocus();
+    BbFontState font;
+    QByteArray mixed;
+    Doc()->GetSelFontState(font, mixed);
+    font.face = ToGbk(strFace).left(BbFontState::kMaxFace);
+    ApplyFontChange(font, Code('O'));
+}
+
+void CQkbbView::OnSizePicked(const QString& strSize)
+{
+    if (!HasGrid())
+        return;
+    setFocus();
+    BbFontState font;
+    QByteArray mixed;
+    Doc()->GetSelFontState(font, mixed);
+    font.nHeight = strSize.toInt();
+    ApplyFontChange(font, Code('P'));
+}
+
+void CQkbbView::OnZoomPicked(int nIndex)
+{
+    if (!HasGrid())
+        return;
+    setFocus();
+    if (!Doc()->SetZoom(FormatBarRules::ZoomOfIndex(nIndex)))
+        return;
+    RedrawAllPanes(true);
+    EnsureCellVisible(0, false, nullptr);
+}
+
+void CQkbbView::OnStyle(int nStyle)
+{
+    if (!HasGrid())
+        return;
+    setFocus();
+    BbFontState font;
+    const QByteArray codes = Doc()->ToggleStyle(nStyle, font);
+    ApplyFontChange(font, codes);
+}
+
+void CQkbbView::OnFormatFont()
+{
+    if (!HasGrid())
+        return;
+    BbFontState font;
+    QByteArray mixed;
+    Doc()->GetSelFontState(font, mixed);
+    CFontChooserDlg dlg(ToLogFont(font), font.nColour, QString::fromLatin1(mixed));
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    LogFont lf;
+    int nColour = font.nColour;
+    QString codes;
+    dlg.GetChosenFont(&lf, &nColour, codes);
+    if (codes.isEmpty())
+        return; // nothing set, nothing to record
+    ApplyFontChange(FromLogFont(lf, nColour), codes.toLatin1());
+}
+
+void CQkbbView::SetTableLines(int nPreset)
+{
+    CQkbbDoc* pDoc = Doc();
+    LineState state;
+    if (!pDoc || !pDoc->GetLineState(state))
+        return;
+    if (nPreset < 0) {
+        CTableLineDlg dlg(state);
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        dlg.GetResult(state);
+    } else {
+        state = LineState::Preset(state, nPreset);
+    }
+    pDoc->ApplyLineState(state);
+    RedrawAllPanes(false);
+}
+
+void CQkbbView::SetAlignment(int nCode)
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    if (nCode >= 0) {
+        if (pDoc->AlignSelection(nCode))
+            RedrawAllPanes(false);
+        return;
+    }
+    int hv[2];
+    bool set[2];
+    bool bMulti = false;
+    pDoc->GetAlignState(hv, set, &bMulti);
+    CCellAlignDlg dlg(hv[0], hv[1], set[0], set[1], bMulti);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (pDoc->ApplyAlignment(dlg.nAlignH, dlg.nAlignV, dlg.bSetH, dlg.bSetV))
+        RedrawAllPanes(false);
+}
+
+void CQkbbView::OnRowColSize()
+{
+    if (!HasGrid())
+        return;
+    CQkbbDoc* pDoc = Doc();
+    BbRect rc;
+    BbPair size;
+    bool uniform[2];
+    pDoc->GetSelectionSizes(rc, size, uniform);
+    CRowColSizeDlg dlg(pDoc->m_data, rc, size, uniform);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const RowColSizeOrder& o = dlg.Order();
+    pDoc->ApplySizes(o.rc, o.nWidth, o.nHeight, o.bSetWidth, o.bSetHeight);
+    RedrawAllPanes(true);
+    EnsureCellVisible(0, false, nullptr);
+}
+
+void CQkbbView::OnNumberFormat()
+{
+    if (!HasGrid())
+        return;
+    CQkbbDoc* pDoc = Doc();
+    BbPair pair;
+    bool bSame = true;
+    pDoc->GetNumFormatState(pair, bSame);
+    CNumberFormatDlg dlg(pair.first, pair.second, bSame);
+    if (dlg.exec() != QDialog::Accepted || dlg.Choice().bKeep)
+        return;
+    const BbPair result = dlg.Choice().Result();
+    if (pDoc->ApplyNumFormat(result.first, result.second))
+        RedrawAllPanes(false);
+}

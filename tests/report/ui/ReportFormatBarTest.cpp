@@ -1,0 +1,152 @@
+#include "ReportFormatViewFixture.h"
+
+#include "common/ui/FontChooserDlg.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace {
+// Picks entry nIndex from the combo box's drop-down with the keyboard.
+void pick(QComboBox* pCombo, int nIndex)
+{
+    pCombo->showPopup();
+    pCombo->view()->setCurrentIndex(pCombo->model()->index(nIndex, 0));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(pCombo->view(), &press);
+}
+} // namespace
+
+TEST_F(ReportFormatViewTest, TheListsAreFilledOnceAndShowOnlyAnExactZoom)
+{
+    CQkbbData data = makeReport(3, 3);
+    data.nScrFact = 110;
+    open(data);
+    QComboBox* pFace = pFrame->FaceCombo();
+    for (const QString& face : {QStringLiteral("宋体"), QStringLiteral("黑体")}) {
+        int n = 0;
+        for (int i = 0; i < pFace->count(); ++i)
+            n += pFace->itemText(i) == face;
+        EXPECT_EQ(n, 1) << face.toStdString();
+    }
+    EXPECT_EQ(pFrame->SizeCombo()->count(), 16);
+    EXPECT_EQ(pFrame->ZoomCombo()->count(), 8);
+    EXPECT_EQ(pFrame->ZoomCombo()->currentIndex(), -1) << "110 is no entry";
+    pView->InitFormatBar();
+    EXPECT_EQ(pFrame->SizeCombo()->count(), 16);
+}
+
+TEST_F(ReportFormatViewTest, APickedZoomRepaintsAtTheNewScaleATypedOneDoesNothing)
+{
+    open(makeReport(3, 3));
+    QComboBox* pZoom = pFrame->ZoomCombo();
+    const int nWidth = pView->Geometry().ColumnWidth(0);
+    emit pZoom->activated(5); // as typed text or an arrow key on the closed box reports it
+    EXPECT_EQ(pDoc->m_data.nScrFact, 100);
+    pZoom->showPopup();
+    pZoom->hidePopup(); // Escape or a click outside
+    QCoreApplication::processEvents();
+    emit pZoom->activated(5);
+    EXPECT_EQ(pDoc->m_data.nScrFact, 100);
+    pick(pZoom, 3); // 100%
+    EXPECT_EQ(pDoc->m_data.nScrFact, 100);
+    EXPECT_FALSE(pDoc->isModified());
+    pick(pZoom, 5); // 150%
+    EXPECT_EQ(pDoc->m_data.nScrFact, 150);
+    EXPECT_TRUE(pDoc->isModified());
+    EXPECT_GT(pView->Geometry().ColumnWidth(0), nWidth * 14 / 10);
+}
+
+TEST_F(ReportFormatViewTest, APickedSizeWritesThePointSize)
+{
+    open(makeReport(3, 3));
+    cell(1, 1) = "ab\x01\x01";
+    block(1, 1, 1, 1);
+    QComboBox* pSize = pFrame->SizeCombo();
+    pick(pSize, pSize->findText(QStringLiteral("16")));
+    EXPECT_EQ(cell(1, 1), "\x1BP16\x1C"
+                          "ab\x01\x01");
+    pick(pSize, pSize->findText(QStringLiteral("14"))); // the default cell font's size: no code needed
+    EXPECT_EQ(cell(1, 1), "ab\x01\x01");
+}
+
+TEST_F(ReportFormatViewTest, TheFaceListShowsOneFaceOrNone)
+{
+    open(makeReport(3, 3));
+    cell(0, 0) = "\x1BO\xBA\xDA\xCC\xE5\x1C"
+                 "ab\x01\x01"; // 黑体
+    cell(1, 0) = "cd\x01\x01";
+    block(0, 0, 1, 0);
+    pView->SyncFormatBar();
+    EXPECT_EQ(pFrame->FaceCombo()->currentIndex(), -1);
+    EXPECT_TRUE(pFrame->FaceCombo()->currentText().isEmpty());
+    block(0, 0, 0, 0);
+    pView->SyncFormatBar();
+    EXPECT_EQ(pFrame->FaceCombo()->currentText(), QStringLiteral("黑体"));
+}
+
+TEST_F(ReportFormatViewTest, TheBoldButtonTogglesAndShowsItsState)
+{
+    open(makeReport(3, 3));
+    block(0, 0, 2, 0);
+    pView->onCommand(32787);
+    EXPECT_TRUE(checked(32787));
+    EXPECT_EQ(CQkbbDoc::GetFontAt(pDoc->GetCellLayerText(2, 0, 0), 1).nWeight, 700);
+    pView->onCommand(32787);
+    EXPECT_FALSE(checked(32787));
+    EXPECT_EQ(CQkbbDoc::GetFontAt(pDoc->GetCellLayerText(2, 0, 0), 1).nWeight, 400);
+}
+
+TEST_F(ReportFormatViewTest, TheFontDialogKeepsMixedColours)
+{
+    open(makeReport(3, 3));
+    cell(0, 0) = "\x1BQ255\x1C"
+                 "ab\x01\x01";
+    cell(1, 0) = "cd\x01\x01";
+    block(0, 0, 1, 0);
+    const QByteArray before0 = cell(0, 0), before1 = cell(1, 0);
+    withDialog<CFontChooserDlg>(43301, [](CFontChooserDlg& dlg) {
+        EXPECT_FALSE(dlg.Choice().HasColor());
+        dlg.accept();
+    });
+    EXPECT_EQ(cell(0, 0), before0);
+    EXPECT_EQ(cell(1, 0), before1);
+}
+
+TEST_F(ReportFormatViewTest, SpanButtonsCheckAndTheSpanTextIsCentred)
+{
+    CQkbbData data = makeReport(3, 3);
+    for (QByteArray& text : data.arrCellText)
+        text = "\x01\x01";
+    data.arrCellText[0] = "W\x01\x01";
+    data.arrLineStyle.fill(BbPair{0, 0}); // no lines to mistake for text
+    open(data);
+    block(0, 0, 2, 0);
+    pView->onCommand(43329); // 跨栏居中
+    EXPECT_TRUE(checked(43329));
+    EXPECT_FALSE(checked(43311));
+    pDoc->m_data.nCurRow = 2; // the current cell is drawn apart
+    pDoc->m_data.nSelMode = SEL_NONE;
+
+    QImage image(pView->viewport()->size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        pView->Paint(painter, image.rect());
+    }
+    const QRect span = pView->Geometry().CellRect(0, 0).united(pView->Geometry().CellRect(2, 0));
+    int nLeft = image.width(), nRight = -1;
+    for (int y = span.top() + 3; y < span.bottom() - 2; ++y)
+        for (int x = span.left() + 3; x < span.right() - 2; ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                nLeft = qMin(nLeft, x);
+                nRight = qMax(nRight, x);
+            }
+    ASSERT_GE(nRight, nLeft) << "the text is drawn";
+    EXPECT_NEAR((nLeft + nRight) / 2, span.center().x(), 4);
+
+    block(0, 1, 0, 2);
+    pView->onCommand(43335); // 跨行居中
+    EXPECT_TRUE(checked(43335));
+    EXPECT_EQ(pDoc->m_data.arrSpanTo[0 + 2 * 3], (BbPair{0, 2}));
+}
