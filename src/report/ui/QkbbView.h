@@ -124,6 +124,7 @@ private:
     void DeclareEditCommands();
     void AddFormatCommands();
     bool HasGrid() const;
+    bool CanFormat() const;
     bool Shift() const { return m_mods & Qt::ShiftModifier; }
     bool Ctrl() const { return m_mods & Qt::ControlModifier; }
     QRect DataArea() const; // logical pixels

@@ -104,6 +104,13 @@ bool CQkbbView::HasGrid() const
     return pDoc && pDoc->m_data.nRowNum > 0 && pDoc->m_data.nColNum > 0;
 }
 
+// The style and alignment buttons and the face and size lists stay enabled
+// on a read-only report, but must not change it.
+bool CQkbbView::CanFormat() const
+{
+    return HasGrid() && !Doc()->bReadOnly;
+}
+
 // The frame's lists are filled by its first pane; a pick goes to the frame's
 // active pane.
 void CQkbbView::InitFormatBar()
@@ -177,7 +184,7 @@ void CQkbbView::keyReleaseEvent(QKeyEvent* pEvent)
 
 void CQkbbView::OnFacePicked(const QString& strFace)
 {
-    if (!HasGrid())
+    if (!CanFormat())
         return;
     setFocus();
     BbFontState font;
@@ -189,7 +196,7 @@ void CQkbbView::OnFacePicked(const QString& strFace)
 
 void CQkbbView::OnSizePicked(const QString& strSize)
 {
-    if (!HasGrid())
+    if (!CanFormat())
         return;
     setFocus();
     BbFontState font;
@@ -212,7 +219,7 @@ void CQkbbView::OnZoomPicked(int nIndex)
 
 void CQkbbView::OnStyle(int nStyle)
 {
-    if (!HasGrid())
+    if (!CanFormat())
         return;
     setFocus();
     BbFontState font;
@@ -263,6 +270,8 @@ void CQkbbView::SetAlignment(int nCode)
     if (!pDoc)
         return;
     if (nCode >= 0) {
+        if (pDoc->bReadOnly)
+            return;
         if (pDoc->AlignSelection(nCode))
             RedrawAllPanes(false);
         return;

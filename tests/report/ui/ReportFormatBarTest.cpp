@@ -150,3 +150,22 @@ TEST_F(ReportFormatViewTest, SpanButtonsCheckAndTheSpanTextIsCentred)
     EXPECT_TRUE(checked(43335));
     EXPECT_EQ(pDoc->m_data.arrSpanTo[0 + 2 * 3], (BbPair{0, 2}));
 }
+
+TEST_F(ReportFormatViewTest, StyleAndAlignmentButtonsLeaveAReadOnlyReportAlone)
+{
+    open(makeReport(3, 3), true);
+    ASSERT_TRUE(pDoc->bReadOnly);
+    block(0, 0, 1, 0);
+    const CQkbbData before = pDoc->m_data;
+    for (const int nId : {32787, 43308, 43309, 43329, 43335}) {
+        CommandState state;
+        state.id = nId;
+        pView->onUpdateCommand(nId, state);
+        EXPECT_TRUE(state.enabled) << nId;
+        pView->onCommand(nId);
+    }
+    pick(pFrame->SizeCombo(), pFrame->SizeCombo()->findText(QStringLiteral("20")));
+    EXPECT_EQ(pDoc->m_data.arrCellText, before.arrCellText);
+    EXPECT_EQ(pDoc->m_data.arrAlign, before.arrAlign);
+    EXPECT_TRUE(pDoc->arrUndo.isEmpty());
+}

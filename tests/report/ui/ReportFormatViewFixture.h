@@ -35,10 +35,10 @@ protected:
         ReportFileTest::TearDown();
     }
 
-    void open(CQkbbData data)
+    void open(CQkbbData data, bool bReadOnly = false)
     {
         ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
-        pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), false, true});
+        pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), bReadOnly, true});
         ASSERT_NE(pDoc, nullptr);
         pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
         ASSERT_NE(pFrame, nullptr);
