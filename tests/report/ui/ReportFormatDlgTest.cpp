@@ -199,3 +199,36 @@ TEST_F(ReportFormatViewTest, SizeDialogPicture)
     CRowColSizeDlg dlg(pDoc->m_data, BbRect{0, 0, 1, 1}, BbPair{200, 60}, uniform);
     ShotUnclipped(dlg, QStringLiteral("dialog-829.png"));
 }
+
+TEST(ReportFormatDialogs, LinePreviewDrawsDashedAndThickLines)
+{
+    LineState s;
+    s.code.fill(LINE_THIN);
+    s.setCode.fill(true);
+    s.setColour.fill(true);
+    s.setGridCode = s.setGridColour = s.setBack = true;
+    s.gridColour = 0;
+    CTableLineDlg dlg(s);
+    box(dlg, 1021)->click(); // top
+    box(dlg, 1005)->click(); // 虚  线
+    box(dlg, 1023)->click(); // left
+    box(dlg, 1004)->click(); // 粗实线
+    box(dlg, 1020)->click(); // grid
+    box(dlg, 1002)->click(); // 无  线
+    dlg.show();
+    QWidget* pPreview = child<QWidget>(dlg, "1026");
+    const QImage image = pPreview->grab().toImage();
+    const QRect r = QRect(QPoint(0, 0), pPreview->size()).adjusted(26, 16, -26, -16);
+    const auto dark = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    int nDark = 0, nLight = 0;
+    for (int x = r.left() + 10; x < r.right() - 10; ++x)
+        (dark(x, r.top()) ? nDark : nLight)++;
+    EXPECT_GT(nDark, 5) << "the top is drawn";
+    EXPECT_GT(nLight, 5) << "with gaps";
+    const int y = r.top() + r.height() / 4;
+    int nWide = 0;
+    for (int x = r.left() - 3; x <= r.left() + 3; ++x)
+        nWide += dark(x, y);
+    EXPECT_EQ(nWide, 3) << "the left side is three wide";
+    EXPECT_FALSE(dark(r.center().x(), y)) << "no inner grid";
+}
