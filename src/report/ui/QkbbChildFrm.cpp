@@ -7,6 +7,7 @@
 #include "platform/ui/PaneSplitter.h"
 #include "report/ui/QkbbView.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -267,5 +268,21 @@ void CQkbbChildFrm::CreateFormatBar()
         } else {
             pCommands->fillToolBar(m_pFormatBar, {CommandItem(item.id, QString::fromUtf8(item.text))});
         }
+    }
+    GroupAlignmentButtons();
+}
+
+// The horizontal and the vertical alignment buttons each show at most one
+// choice; the view's update step sets which.
+void CQkbbChildFrm::GroupAlignmentButtons()
+{
+    const QList<int> groups[] = {{43310, 43311, 43312, 43327, 43328, 43329, 43330, 43331},
+                                 {43332, 43333, 43334, 43335}};
+    for (const QList<int>& ids : groups) {
+        auto* pGroup = new QActionGroup(m_pFormatBar);
+        pGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        for (QAction* pAction : m_pFormatBar->actions())
+            if (ids.contains(CommandTable::commandId(pAction)))
+                pGroup->addAction(pAction);
     }
 }

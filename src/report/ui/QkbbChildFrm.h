@@ -35,6 +35,7 @@ protected:
 private:
     void CreateStatusBar();
     void CreateFormatBar();
+    void GroupAlignmentButtons();
 
     PaneSplitter* m_pSplitter = nullptr;
     QToolBar* m_pFormatBar = nullptr;

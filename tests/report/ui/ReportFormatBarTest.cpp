@@ -1,8 +1,12 @@
 #include "ReportFormatViewFixture.h"
 
 #include "common/ui/FontChooserDlg.h"
+#include "platform/ui/CommandTable.h"
 
 #include <QAbstractItemView>
+#include <QAction>
+#include <QActionGroup>
+#include <QToolBar>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPainter>
@@ -125,6 +129,14 @@ TEST_F(ReportFormatViewTest, SpanButtonsCheckAndTheSpanTextIsCentred)
     block(0, 0, 2, 0);
     pView->onCommand(43329); // 跨栏居中
     EXPECT_TRUE(checked(43329));
+    main.commandTable()->updateActions(pFrame->FormatBar()->actions());
+    for (QAction* pAction : pFrame->FormatBar()->actions()) {
+        const int nId = CommandTable::commandId(pAction);
+        if (nId == 43311 || nId == 43329) {
+            EXPECT_EQ(pAction->isChecked(), nId == 43329);
+            EXPECT_NE(pAction->actionGroup(), nullptr);
+        }
+    }
     EXPECT_FALSE(checked(43311));
     pDoc->m_data.nCurRow = 2; // the current cell is drawn apart
     pDoc->m_data.nSelMode = SEL_NONE;
