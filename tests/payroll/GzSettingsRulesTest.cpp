@@ -11,6 +11,7 @@
 #include "payroll/PayrollCommandIds.h"
 #include "platform/CommandIds.h"
 #include "platform/DatabaseError.h"
+#include "platform/FaultHook.h"
 #include "shell/ShellCommandIds.h"
 
 #include <QFile>
@@ -314,9 +315,9 @@ TEST_F(MonthCopyTest, AFailurePartWayLeavesTheTargetMonthAsItWas)
     const QStringList before = dumpAll();
     for (int n : {1, 2, 3}) {
         SCOPED_TRACE(n);
-        db.setFaultAfter(n);
+        FaultHook::FailStatement(n + 1, FaultHook::Runs::Writing);
         EXPECT_THROW(GzMonthCopy::Copy("03", "04", &db), DatabaseError);
-        db.setFaultAfter(-1);
+        FaultHook::Clear();
         EXPECT_EQ(dumpAll(), before);
     }
 }
