@@ -114,8 +114,6 @@ public:
     QStringList tableNames();
     QList<FieldInfo> fields(const QString& strTable); // throws when the table is missing
 
-    sqlite3* handle() const { return m_db; }
-
     struct Limits; // the limits in force and the clock of the time limit
 
 private:
