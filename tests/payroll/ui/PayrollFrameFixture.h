@@ -3,6 +3,7 @@
 #include "shell/ui/ShellUiFixture.h"
 
 #include "payroll/GzApp.h"
+#include "payroll/GzDataType.h"
 #include "payroll/ui/GzDataTypeUi.h"
 #include "platform/CommandState.h"
 #include "platform/MessageRecorder.h"
