@@ -16,6 +16,7 @@
 #include "shell/ShellCommandIds.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/LoginDlg.h"
+#include "shell/ui/OperatorStatusBar.h"
 #include "shell/ui/QkTemplateBox.h"
 
 #include <QCloseEvent>
@@ -176,24 +177,7 @@ void CQkMainFrm::CreateStatusBar()
 {
     QStatusBar* pBar = statusBar();
     pBar->setObjectName(QString::number(ShellCmd::StatusBar));
-    m_pOperatorPane = new QLabel(pBar);
-    auto* pCaps = new QLabel(QStringLiteral("大写"), pBar);
-    auto* pNum = new QLabel(QStringLiteral("数字"), pBar);
-    for (QLabel* pPane : {m_pOperatorPane, pCaps, pNum}) {
-        pPane->setFrameShape(QFrame::Panel);
-        pPane->setFrameShadow(QFrame::Sunken);
-        pPane->setAlignment(Qt::AlignCenter);
-    }
-    // The lock keys' state is not known here: their panes stay greyed.
-    pCaps->setEnabled(false);
-    pNum->setEnabled(false);
-    const int nLockWidth = pNum->fontMetrics().horizontalAdvance(QStringLiteral("数字")) + 12;
-    pCaps->setMinimumWidth(nLockWidth);
-    pNum->setMinimumWidth(nLockWidth);
-    m_pOperatorPane->setMinimumWidth(5 * nLockWidth);
-    pBar->addPermanentWidget(m_pOperatorPane);
-    pBar->addPermanentWidget(pCaps);
-    pBar->addPermanentWidget(pNum);
+    m_pOperatorPane = AddOperatorPanes(pBar, Qt::AlignCenter);
 }
 
 bool CQkMainFrm::CreateTemplateBox()
@@ -336,8 +320,7 @@ void CQkMainFrm::UpdateFrameTitle()
         strTitle += QStringLiteral(" - ") + pDocument->title();
     setWindowTitle(strTitle);
     if (m_pOperatorPane)
-        m_pOperatorPane->setText(QStringLiteral("操作：") + m_app.m_env.GetOperatorNo() + QLatin1Char(',') +
-                                 m_app.m_env.GetOperatorName());
+        m_pOperatorPane->setText(OperatorPaneText(m_app.m_env));
 }
 
 QSize CQkMainFrm::ClientSize() const
