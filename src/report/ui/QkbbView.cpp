@@ -61,6 +61,7 @@ CQkbbView::CQkbbView(QWidget* pParent)
         });
     }
     AddComputeCommands();
+    AddGridCommands();
 }
 
 CQkbbDoc* CQkbbView::Doc() const

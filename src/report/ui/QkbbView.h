@@ -102,6 +102,14 @@ private:
     void OnReportAudit();
     void OnEditCellText();
     void DeclareEditCommands();
+    // Copy, cut and paste; rows and columns 43302 and 43317; summary 43323
+    // (QkbbViewEdit.cpp).
+    void AddGridCommands();
+    void OnReportSummary();
+    bool OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnRowsCols(bool bInsert);
     bool Shift() const { return m_mods & Qt::ShiftModifier; }
     bool Ctrl() const { return m_mods & Qt::ControlModifier; }
     QRect DataArea() const; // logical pixels
