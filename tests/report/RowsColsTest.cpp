@@ -233,3 +233,42 @@ TEST(RowColRulesTest, DialogChecks)
     EXPECT_EQ(out.nStartRow, 10);
     EXPECT_EQ(out.nStartCol, 5);
 }
+
+TEST_F(RowsColsTest, SizesOfTheSelection)
+{
+    make(4, 4);
+    CQkbbData& d = doc.m_data;
+    doc.m_dScreenPxX = doc.m_dScreenPxY = 0.5;
+    d.nScrFact = 200;
+    doc.SetColWidthPixels(5, 99);
+    EXPECT_EQ(d.arrColWidth.size(), 6) << "the array grows";
+    EXPECT_EQ(d.arrColWidth[5], 99) << "99 / (200 x 0.5 x 0.01) = 99";
+    doc.SetRowHeightPixels(0, 50);
+    EXPECT_EQ(d.arrRowHeight[0], 50);
+
+    d.nSelMode = SEL_CELLS;
+    d.rectSel = BbRect{0, 1, 3, 3}; // whole rows 1 to 3
+    doc.ResizeSelectedPixels(-1, 2, 30);
+    EXPECT_EQ(d.arrRowHeight, (QList<int>{50, 30, 30, 30}));
+    doc.ResizeSelectedPixels(-1, 0, 10);
+    EXPECT_EQ(d.arrRowHeight[0], 50) << "a header outside the selection";
+
+    BbRect rc;
+    QSize size;
+    int uniform[2] = {};
+    d.rectSel = BbRect{1, 3, 0, 1};
+    doc.GetSelectionSizes(rc, size, uniform);
+    EXPECT_EQ(rc, (BbRect{0, 1, 1, 3}));
+    EXPECT_EQ(size, QSize(200, 30));
+    EXPECT_EQ(uniform[0], 1);
+    EXPECT_EQ(uniform[1], 1);
+    doc.SetSelectionSizes(BbRect{2, 0, 1, 1}, 120, 80, true, false);
+    EXPECT_EQ(d.arrColWidth.mid(0, 4), (QList<int>{200, 120, 120, 200}));
+    EXPECT_EQ(d.arrRowHeight[0], 50);
+    d.nSelMode = SEL_NONE;
+    d.nCurCol = 1;
+    d.nCurRow = 0;
+    doc.GetSelectionSizes(rc, size, uniform);
+    EXPECT_EQ(rc, (BbRect{1, 0, 1, 0}));
+    EXPECT_EQ(size, QSize(120, 50));
+}
