@@ -164,7 +164,7 @@ QByteArray BbSummary::WithSettings(const QByteArray& program, const BbSummarySet
 bool BbSummary::StoreProgram(CQkbbDoc& doc, const QByteArray& text, const QByteArray& stored, bool bAsk,
                              const QString& strDataExt)
 {
-    if (text == stored)
+    if (trimmed(text) == trimmed(stored))
         return false;
     if (bAsk &&
         ShowMessage(QStringLiteral("汇总程序被改变，认可吗？"), Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)

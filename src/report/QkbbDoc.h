@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class CBbCatalogEntry;
 class Database;
@@ -250,6 +251,8 @@ public:
     static void ShowStructureError(const QString& strName, int nCode);
     // The other open documents of the report template, for FindOpenChildren.
     std::function<QList<const CQkbbDoc*>()> m_otherDocuments;
+    // The wait box while the children change: shown as long as the token lives.
+    std::function<std::shared_ptr<void>()> m_beginWait;
     // Shows the status text of a child being changed.
     std::function<void(const QString&)> m_showStatus;
 

@@ -63,6 +63,7 @@ bool CQkbbDoc::SaveWithChildren()
         ShowMessage(e.message());
         return false;
     }
+    const std::shared_ptr<void> wait = bChildren && m_beginWait ? m_beginWait() : nullptr;
     if (bChildren && FindOpenChildren())
         return false;
     if (bSaveToDatabase) {

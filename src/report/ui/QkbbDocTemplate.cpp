@@ -1,5 +1,6 @@
 #include "report/ui/QkbbDocTemplate.h"
 
+#include "common/ui/WaitBox.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/MainFrame.h"
 #include "report/BbCatalogEntry.h"
@@ -57,6 +58,7 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
                     others.append(pReport);
         return others;
     };
+    pDoc->m_beginWait = [] { return std::make_shared<CWaitBox>(); };
     pDoc->m_showStatus = [this](const QString& strText) {
         auto* pFrame =
             mainFrame() ? qobject_cast<CQkbbChildFrm*>(mainFrame()->mdiArea()->activeSubWindow()) : nullptr;

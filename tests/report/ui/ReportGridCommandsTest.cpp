@@ -205,3 +205,25 @@ TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
     pView->onCommand(Cmd::EditUndo);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), QByteArray());
 }
+
+TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
+{
+    open(makeReport(3, 3));
+    CQkbbData child = makeReport(3, 3);
+    for (QByteArray& text : child.arrCellText)
+        text += "\x01v";
+    ASSERT_TRUE(child.SaveToDatabase(1, QStringLiteral("3"), false, &db));
+    CQkbbDoc* pChild = pTemplate->OpenReportDocument({QString(), 1, 1, QStringLiteral("3"), false, true});
+    ASSERT_NE(pChild, nullptr);
+    pDoc->ChangeRowsCols(true, 0, 1, 0, 1);
+    EXPECT_FALSE(pDoc->DoFileSave());
+    EXPECT_EQ(messages.last(), QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n\n"
+                                              "    (1)资产负债表/3"));
+    pChild->closeDocument();
+    EXPECT_TRUE(pDoc->DoFileSave());
+    CQkbbData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(1, QStringLiteral("3"), true, &db));
+    EXPECT_EQ(stored.nRowNum, 4);
+    EXPECT_EQ(stored.arrCellText[3], QByteArray());
+    EXPECT_EQ(stored.arrCellText[6], "v");
+}
