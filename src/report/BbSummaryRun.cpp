@@ -414,6 +414,9 @@ bool CBbSummaryRun::AddSource(const QString& strRef, const BbSummarySettings& se
         if (ShowMessage(text, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
             return false;
     }
+    // A report file's cells are whole cell strings; its numbers are part 0 without codes.
+    for (QString& text : source.m_aCell)
+        text = CleanCellText(source, text);
     AddScaled(target, source, m_doc.m_data.arrNumFormat, settings.nScale, settings.nDecimals);
     return true;
 }

@@ -253,3 +253,17 @@ TEST(SummaryStoredFormTest, TextPreparationKeepsDoubleByteCharacters)
     EXPECT_EQ(BbSummary::SplitSources(QStringLiteral("  a\r\n\tb\n\nA\r")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
+
+TEST_F(SummaryProgramTest, AReportFileSourceAddsTheNumbersOfItsMotherTexts)
+{
+    CQkbbData file = makeReport(2, 2);
+    file.arrCellText[0] = "\x1B"
+                          "G25\x01\x01";
+    ASSERT_TRUE(file.WriteFile(dir.file(QStringLiteral("src.QRX"))));
+    CBbSummaryRun runner(doc, yearFile(QStringLiteral("A"), QStringLiteral("2021")), QStringLiteral("gzd"));
+    BbSummarySettings settings;
+    settings.nScale = 1;
+    CBbTableRef target;
+    ASSERT_TRUE(runner.Summarize(dir.file(QStringLiteral("src.QRX")), settings, target));
+    EXPECT_EQ(target.m_aCell, (QStringList{QStringLiteral("2.5"), QString(), QString(), QString()}));
+}
