@@ -244,6 +244,8 @@ bool CQkbbDoc::SaveReport(const QString& strPath, int nNewNo)
 bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
 {
     bSavedCopyValid = 1;
+    if (nNewNo >= 0 && nNewNo == nNo && !arrStructureChanges.isEmpty())
+        return SaveWithChildren();
     if (nNewNo < 0) {
         CBbCatalogEntry mother, child;
         if (!m_askNumber || !m_askNumber(bIsChild, mother, child))
@@ -293,6 +295,8 @@ void CQkbbDoc::AfterSave()
 
 bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
 {
+    if (!strPath.isEmpty() && strPath == strFilePath && !arrStructureChanges.isEmpty())
+        return SaveWithChildren();
     if (strPath.isEmpty()) {
         const QString strChosen = m_askFileName ? m_askFileName() : QString();
         if (strChosen.isEmpty())

@@ -7,11 +7,15 @@
 #include "report/QkbbData.h"
 
 #include <QByteArray>
+#include <QPair>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class CBbCatalogEntry;
 class Database;
@@ -236,6 +240,58 @@ public:
     bool DeleteSelectedText();
     // The current cell's text in the edit layer without its codes.
     QByteArray CurrentVisibleText() const;
+
+    // Rows and columns (QkbbDocRowsCols.cpp). Insert before nStart (a start
+    // outside the grid appends); the new rows (columns) copy the layout of
+    // the row (column) at nStart, else of the last one, and are empty.
+    void InsertRows(int nStart, int nCount);
+    void InsertCols(int nStart, int nCount);
+    // Ignores a range that leaves the grid; spans shrink with it.
+    void DeleteRowsCols(int nStartCol, int nStartRow, int nColCount, int nRowCount);
+    void ShiftCellAfterDelete(QPoint& pt, int nStartCol, int nStartRow, int nColCount, int nRowCount) const;
+    // One undoable insertion or deletion: the snapshot, the change for the
+    // child tables, the structure record, then the change itself.
+    void ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nColCount, int nRowCount);
+    // Whether rows or columns may still be inserted (43302).
+    bool CanInsertRowsCols() const;
+    // Sizes drawn in screen pixels at the zoom, stored as 0.1 mm.
+    void SetColWidthPixels(int nCol, int nPixels);
+    void SetRowHeightPixels(int nRow, int nPixels);
+    // A dragged border of a selected header sizes every selected row (nCol
+    // -1) or column.
+    void ResizeSelectedPixels(int nCol, int nRow, int nPixels);
+
+    // Clipboard (QkbbDocClipboard.cpp). The selection's visible text (tabs
+    // and line feeds) for the system clipboard; a block also fills block with
+    // its coded texts. Empty when nothing may be copied.
+    QByteArray CopySelection(QByteArray& block);
+    // The selected text or block emptied with one undo record; true when the
+    // document changed.
+    bool DeleteSelection();
+    // Pastes clipboard text (GBK, any line breaks) at the current cell; the
+    // coded block replaces it when its visible form is that text. True when
+    // the document changed.
+    bool PasteText(QByteArray text, QByteArray& block);
+
+    // Structure changes into the child tables (QkbbDocChildren.cpp): the
+    // pending changes carried into every child table, then the mother
+    // written; nothing is written when an open window shows the report or a
+    // child cannot be changed.
+    bool SaveWithChildren();
+    bool FindOpenChildren();
+    bool UpdateDatabaseChildren();
+    // Reads and changes a child file into children (written later).
+    bool UpdateChildFile(const QString& strPath, QList<QPair<QString, CQkbbData>>& children);
+    bool UpdateChildFolder(const QString& strFolder, const QString& strPattern,
+                           QList<QPair<QString, CQkbbData>>& children);
+    bool ApplyStructureChanges(const QString& strName, CQkbbData& child);
+    static void ShowStructureError(const QString& strName, int nCode);
+    // The other open documents of the report template, for FindOpenChildren.
+    std::function<QList<const CQkbbDoc*>()> m_otherDocuments;
+    // The wait box while the children change: shown as long as the token lives.
+    std::function<std::shared_ptr<void>()> m_beginWait;
+    // Shows the status text of a child being changed.
+    std::function<void(const QString&)> m_showStatus;
 
     PasswordPrompt m_askPassword;
     NumberPrompt m_askNumber;

@@ -66,10 +66,8 @@ bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
     CQkbbData& d = m_data;
     if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
         return false;
-    if (d.nSelMode == SEL_TEXT)
-        return DeleteSelectedText();
     if (d.nSelMode != SEL_NONE)
-        return false;
+        return DeleteSelection();
     const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
     const QByteArray before = d.arrCellText.value(nCell);
     const int nCaretBefore = d.nCaretPos;

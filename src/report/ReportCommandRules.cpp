@@ -47,11 +47,11 @@ bool IsReportCommandEnabled(int nId, const ReportCommandContext& c)
     case kFetchFormula:
         return bGrid;
     case Cmd::EditCut:
-        return !c.bReadOnly && bSingleSelection;
+        return bGrid && !c.bReadOnly && bSingleSelection;
     case Cmd::EditCopy:
-        return bSingleSelection;
+        return bGrid && bSingleSelection;
     case Cmd::EditPaste:
-        return !c.bReadOnly && c.bClipboardText;
+        return bGrid && !c.bReadOnly && c.bClipboardText;
     default:
         return true;
     }

@@ -180,6 +180,12 @@ TEST(ReportSelectionTest, EnablingRules)
     twoRanges.nExtraRanges = 1;
     ReportCommandContext oneRange = twoRanges;
     oneRange.nExtraRanges = 0;
+    ReportCommandContext pasteable = mother;
+    pasteable.bClipboardText = true;
+    ReportCommandContext emptyPasteable = empty;
+    emptyPasteable.bClipboardText = true;
+    ReportCommandContext emptySelected = empty;
+    emptySelected.nSelMode = SEL_CELLS;
     struct Case
     {
         const char* name;
@@ -218,6 +224,10 @@ TEST(ReportSelectionTest, EnablingRules)
         {"copy with two ranges", twoRanges, Cmd::EditCopy, false},
         {"copy with one range", oneRange, Cmd::EditCopy, true},
         {"cut without a selection", mother, Cmd::EditCut, false},
+        {"paste without clipboard text", mother, Cmd::EditPaste, false},
+        {"paste with clipboard text", pasteable, Cmd::EditPaste, true},
+        {"paste on an empty report", emptyPasteable, Cmd::EditPaste, false},
+        {"copy of a selection in an empty report", emptySelected, Cmd::EditCopy, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

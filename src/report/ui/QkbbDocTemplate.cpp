@@ -1,5 +1,6 @@
 #include "report/ui/QkbbDocTemplate.h"
 
+#include "common/ui/WaitBox.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/MainFrame.h"
 #include "report/BbCatalogEntry.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
 
 CQkbbDocTemplate::CQkbbDocTemplate(std::function<Database*()> database, QObject* pParent)
@@ -48,6 +50,23 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
         return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
     };
     pDoc->m_reportSaved = m_reportSaved;
+    pDoc->m_otherDocuments = [this, pDoc] {
+        QList<const CQkbbDoc*> others;
+        for (Document* p : documents())
+            if (p != pDoc)
+                if (const auto* pReport = qobject_cast<const CQkbbDoc*>(p))
+                    others.append(pReport);
+        return others;
+    };
+    pDoc->m_beginWait = [] { return std::make_shared<CWaitBox>(); };
+    pDoc->m_showStatus = [this](const QString& strText) {
+        auto* pFrame =
+            mainFrame() ? qobject_cast<CQkbbChildFrm*>(mainFrame()->mdiArea()->activeSubWindow()) : nullptr;
+        if (auto* pPane = pFrame ? pFrame->findChild<QLabel*>(QStringLiteral("pane0")) : nullptr) {
+            pPane->setText(strText);
+            pPane->repaint();
+        }
+    };
 }
 
 CQkbbDoc* CQkbbDocTemplate::OpenReportDocument(const OpenRequest& request)

@@ -62,6 +62,7 @@ CQkbbView::CQkbbView(QWidget* pParent)
     }
     AddComputeCommands();
     AddFormatCommands();
+    AddGridCommands();
 }
 
 CQkbbDoc* CQkbbView::Doc() const

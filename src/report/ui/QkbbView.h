@@ -125,6 +125,14 @@ private:
     void AddFormatCommands();
     bool HasGrid() const;
     bool CanFormat() const;
+    // Copy, cut and paste; rows and columns 43302 and 43317; summary 43323
+    // (QkbbViewEdit.cpp).
+    void AddGridCommands();
+    void OnReportSummary();
+    bool OnEditCopy();
+    void OnEditCut();
+    void OnEditPaste();
+    void OnRowsCols(bool bInsert);
     bool Shift() const { return m_mods & Qt::ShiftModifier; }
     bool Ctrl() const { return m_mods & Qt::ControlModifier; }
     QRect DataArea() const; // logical pixels

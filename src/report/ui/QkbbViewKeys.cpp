@@ -8,6 +8,8 @@
 #include "report/ReportCommandRules.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -112,7 +114,8 @@ void CQkbbView::DeclareEditCommands()
         c.bPrintByCol = pDoc->bPrintByCol;
         c.nSelMode = pDoc->m_data.nSelMode;
         c.nExtraRanges = int(pDoc->m_data.arrRanges.size());
-        c.bClipboardText = true;
+        const QClipboard* pClipboard = QGuiApplication::clipboard();
+        c.bClipboardText = pClipboard && pClipboard->mimeData() && pClipboard->mimeData()->hasText();
         state.enabled = hasCommand(state.id) && IsReportCommandEnabled(state.id, c);
         state.checked = IsReportCommandChecked(state.id, c);
     };

@@ -1,0 +1,120 @@
+#include "report/BbCalcRun.h"
+#include "report/QkbbDoc.h"
+#include "report/RichText.h"
+
+namespace {
+// "\r\n", "\n\r" and "\r" become "\n".
+QByteArray normalizeBreaks(QByteArray text)
+{
+    text.replace("\r\n", "\n").replace("\n\r", "\n").replace('\r', '\n');
+    return text;
+}
+
+// The rows of a table text and the cells of each; a last line without its
+// line break counts as a row, an empty rest after the last one does not.
+QList<QList<QByteArray>> splitTable(const QByteArray& text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    QList<QList<QByteArray>> rows;
+    for (const QByteArray& line : lines)
+        rows.append(line.split('\t'));
+    return rows;
+}
+} // namespace
+
+QByteArray CQkbbDoc::CopySelection(QByteArray& block)
+{
+    CQkbbData& d = m_data;
+    ClampSelection();
+    if (d.nSelMode == SEL_NONE || !d.arrRanges.isEmpty() || d.nRowNum <= 0 || d.nColNum <= 0)
+        return {};
+    if (d.nSelMode == SEL_TEXT) {
+        if (d.nSelStart == d.nSelEnd)
+            return {};
+        QByteArray text = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
+        return StripRichCodes(CutRange(text, d.nSelStart, d.nSelEnd));
+    }
+    block.clear();
+    QByteArray plain;
+    const int nLeft = qMin(d.rectSel.left, d.rectSel.right), nRight = qMax(d.rectSel.left, d.rectSel.right);
+    const int nTop = qMin(d.rectSel.top, d.rectSel.bottom), nBottom = qMax(d.rectSel.top, d.rectSel.bottom);
+    for (int r = nTop; r <= nBottom; ++r)
+        for (int c = nLeft; c <= nRight; ++c) {
+            const QByteArray text = GetCellLayerText(c, r, nEditMode);
+            const char cEnd = c == nRight ? '\n' : '\t';
+            block += text + cEnd;
+            plain += StripRichCodes(text) + cEnd;
+        }
+    return plain;
+}
+
+bool CQkbbDoc::DeleteSelection()
+{
+    CQkbbData& d = m_data;
+    if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
+        return false;
+    if (d.nSelMode == SEL_TEXT)
+        return DeleteSelectedText();
+    if (d.nSelMode != SEL_CELLS)
+        return false;
+    ClampSelection();
+    const CQkbbData before = d;
+    const int nLeft = qMin(d.rectSel.left, d.rectSel.right), nRight = qMax(d.rectSel.left, d.rectSel.right);
+    const int nTop = qMin(d.rectSel.top, d.rectSel.bottom), nBottom = qMax(d.rectSel.top, d.rectSel.bottom);
+    for (int r = nTop; r <= nBottom; ++r)
+        for (int c = nLeft; c <= nRight; ++c)
+            SetCellLayerText(c, r, QByteArray());
+    d.nCurCol = nLeft;
+    d.nCurRow = nTop;
+    d.nCaretPos = 0;
+    CollapseSelection();
+    return BbCompute::PushBlockUndo(*this, before, UNDO_BLOCK_TEXT);
+}
+
+// A clipboard text often lacks the line break after its last line; it is
+// given one so that its last row is pasted too.
+bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
+{
+    CQkbbData& d = m_data;
+    if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
+        return false;
+    bool bChanged = false;
+    if (d.nSelMode == SEL_TEXT)
+        bChanged = DeleteSelection();
+    else if (d.nSelMode == SEL_CELLS) {
+        CollapseSelection();
+        return false;
+    }
+    text = normalizeBreaks(text);
+    if (!text.isEmpty() && !text.endsWith('\n'))
+        text += '\n';
+    const QList<QList<QByteArray>> table = splitTable(text);
+    if (table.isEmpty() || table.first().isEmpty())
+        return bChanged;
+    if (table.size() == 1 && table.first().size() == 1) {
+        BbUndoRecord record;
+        record.strData = d.arrCellText.value(d.nCurCol + d.nCurRow * d.nColNum);
+        PushUndo(record, true, true, true);
+        QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
+        InsertAtCaret(layer, table.first().first(), d.nCaretPos);
+        SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+        d.nSelMode = SEL_NONE;
+        d.nSelStart = d.nSelEnd = d.nCaretPos;
+        setModified(isModified());
+        return true;
+    }
+    const CQkbbData before = d;
+    const bool bOwnBlock = !block.isEmpty() && StripRichCodes(block) == text;
+    if (!bOwnBlock)
+        block.clear();
+    const QList<QList<QByteArray>> source = bOwnBlock ? splitTable(block) : table;
+    const int nCols = int(table.first().size());
+    for (int r = 0; r < table.size() && d.nCurRow + r < d.nRowNum; ++r)
+        for (int c = 0; c < nCols && d.nCurCol + c < d.nColNum; ++c)
+            SetCellLayerText(d.nCurCol + c, d.nCurRow + r, source.value(r).value(c));
+    d.nCaretPos = 0;
+    CollapseSelection();
+    return BbCompute::PushBlockUndo(*this, before, UNDO_BLOCK_TEXT) || bChanged;
+}

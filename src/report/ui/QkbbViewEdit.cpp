@@ -1,0 +1,123 @@
+#include "report/ui/QkbbView.h"
+
+#include "platform/CommandIds.h"
+#include "platform/Gbk.h"
+#include "report/BbDataType.h"
+#include "platform/Database.h"
+#include "report/BbCalcRun.h"
+#include "report/BbSummaryRun.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/BbSummaryDlg.h"
+#include "report/ui/RowColDlg.h"
+#include "shell/QkApp.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace {
+constexpr int kInsertRowsCols = 43302;
+constexpr int kDeleteRowsCols = 43317;
+constexpr int kReportSummary = 43323;
+
+// The copied block with its codes: kept by the report module, or here while
+// no report module is registered.
+QString& ClipBlock()
+{
+    static QString strUnregistered;
+    auto* pModule = dynamic_cast<CBbDataType*>(FindDataType(CBbDataType::kType));
+    return pModule ? pModule->m_strClipText : strUnregistered;
+}
+} // namespace
+
+void CQkbbView::AddGridCommands()
+{
+    addCommand(Cmd::EditCopy, [this] { OnEditCopy(); });
+    addCommand(Cmd::EditCut, [this] { OnEditCut(); });
+    addCommand(Cmd::EditPaste, [this] { OnEditPaste(); });
+    addCommand(kInsertRowsCols, [this] { OnRowsCols(true); });
+    addCommand(kDeleteRowsCols, [this] { OnRowsCols(false); });
+    addCommand(kReportSummary, [this] { OnReportSummary(); });
+    addUpdate(kReportSummary,
+              [this](CommandState& state) { state.enabled = Doc() && BbSummary::IsEnabled(*Doc()); });
+    addUpdate(kInsertRowsCols,
+              [this](CommandState& state) { state.enabled = Doc() && Doc()->CanInsertRowsCols(); });
+}
+
+bool CQkbbView::OnEditCopy()
+{
+    setFocus();
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc)
+        return false;
+    QByteArray block = ToGbk(ClipBlock());
+    const QByteArray plain = pDoc->CopySelection(block);
+    ClipBlock() = FromGbk(block);
+    QClipboard* pClipboard = QGuiApplication::clipboard();
+    if (plain.isEmpty() || !pClipboard)
+        return false;
+    pClipboard->setText(FromGbk(plain));
+    return true;
+}
+
+void CQkbbView::OnEditCut()
+{
+    setFocus();
+    if (OnEditCopy() && !Doc()->bReadOnly && Doc()->DeleteSelection()) {
+        RedrawAllPanes(false);
+        Doc()->updateAllViews(nullptr);
+    }
+}
+
+void CQkbbView::OnEditPaste()
+{
+    setFocus();
+    CQkbbDoc* pDoc = Doc();
+    const QClipboard* pClipboard = QGuiApplication::clipboard();
+    if (!pDoc || pDoc->bReadOnly || !pClipboard || !pClipboard->mimeData() ||
+        !pClipboard->mimeData()->hasText())
+        return;
+    QByteArray block = ToGbk(ClipBlock());
+    const bool bChanged = pDoc->PasteText(ToGbk(pClipboard->text()), block);
+    ClipBlock() = FromGbk(block);
+    EnsureCellVisible(0, false, nullptr);
+    RedrawAllPanes(false);
+    if (bChanged)
+        pDoc->updateAllViews(nullptr);
+}
+
+void CQkbbView::OnRowsCols(bool bInsert)
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc || pDoc->bReadOnly || (bInsert && !pDoc->CanInsertRowsCols()))
+        return;
+    CRowColDlg dlg(bInsert, this);
+    dlg.m_nRows = pDoc->m_data.nRowNum;
+    dlg.m_nCols = pDoc->m_data.nColNum;
+    dlg.m_nCurRow = pDoc->m_data.nCurRow;
+    dlg.m_nCurCol = pDoc->m_data.nCurCol;
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    pDoc->ChangeRowsCols(bInsert, dlg.m_nStartCol, dlg.m_nStartRow, dlg.m_nColCount, dlg.m_nRowCount);
+    RedrawAllPanes(true);
+    pDoc->updateAllViews(nullptr);
+}
+
+// The summary's values go into the value layer with one undo record.
+void CQkbbView::OnReportSummary()
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc || !BbSummary::IsEnabled(*pDoc))
+        return;
+    const QString strDataFile = pDoc->DataFile() ? pDoc->DataFile()->path() : QString();
+    CBbSummaryDlg dlg(pDoc, strDataFile, QFileInfo(strDataFile).suffix(), this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    const CQkbbData before = pDoc->m_data;
+    pDoc->nEditMode = BbCompute::ValueLayer(*pDoc);
+    pDoc->SetLayerTexts(BbCompute::CellBytes(dlg.Target().m_aCell), pDoc->nEditMode);
+    RedrawAllPanes(false);
+    BbCompute::PushBlockUndo(*pDoc, before, UNDO_BLOCK_TEXT);
+    pDoc->updateAllViews(nullptr);
+}

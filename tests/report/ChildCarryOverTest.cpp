@@ -1,0 +1,201 @@
+#include "ReportFile.h"
+
+#include "report/QkbbDoc.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <memory>
+
+// A mother report of 10 rows and 5 columns with child tables, in the data
+// file (report 5 "工资汇总") or in files beside and below M.QRX; each child
+// cell reads "v r,c".
+class ChildCarryOverTest : public ReportFileTest
+{
+protected:
+    static CQkbbData childCells(int nRows, int nCols)
+    {
+        CQkbbData child;
+        child.nRowNum = nRows;
+        child.nColNum = nCols;
+        for (int r = 0; r < nRows; ++r)
+            for (int c = 0; c < nCols; ++c)
+                child.arrCellText.append("v" + QByteArray::number(r) + ',' + QByteArray::number(c));
+        return child;
+    }
+
+    void makeDatabaseReport()
+    {
+        CQkbbData mother = makeReport(10, 5, QStringLiteral("工资汇总"));
+        ASSERT_TRUE(mother.SaveToDatabase(5, QString(), false, &db));
+        for (const QString& sub : {QStringLiteral("3"), QStringLiteral("4")})
+            childCells(10, 5).WriteBbInfo6(5, sub, true, &db);
+        doc = std::make_unique<CQkbbDoc>();
+        doc->SetSource(&db, 1, 5, QString(), false);
+        ASSERT_TRUE(doc->onOpenDocument(QString()));
+    }
+
+    CQkbbData storedChild(const QString& sub)
+    {
+        CQkbbData child;
+        EXPECT_TRUE(child.LoadFromDatabase(5, sub, true, &db));
+        return child;
+    }
+
+    void makeFileReport(bool bBadChild)
+    {
+        CQkbbData mother = makeReport(10, 5);
+        ASSERT_TRUE(mother.WriteFile(dir.file("M.QRX")));
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("M/sub")));
+        for (const QString& name :
+             {QStringLiteral("M.BSJ"), QStringLiteral("M/a.BSJ"), QStringLiteral("M/sub/b.BSJ")})
+            ASSERT_TRUE(childCells(10, 5).WriteFile(dir.file(name)));
+        if (bBadChild) {
+            ASSERT_TRUE(childCells(12, 5).WriteFile(dir.file(QStringLiteral("M/sub/c.BSJ"))));
+        }
+        QFile::link(dir.file(QStringLiteral("M")), dir.file(QStringLiteral("M/sub/loop")));
+        doc = std::make_unique<CQkbbDoc>();
+        doc->SetSource(nullptr, 0, -1, QString(), false);
+        ASSERT_TRUE(doc->onOpenDocument(dir.file("M.QRX")));
+    }
+
+    CQkbbData fileChild(const QString& name)
+    {
+        CQkbbData child;
+        EXPECT_TRUE(child.ReadFile(dir.file(name), false));
+        return child;
+    }
+
+    std::unique_ptr<CQkbbDoc> doc;
+};
+
+TEST_F(ChildCarryOverTest, InsertedRowsReachEveryChildInTheDataFile)
+{
+    makeDatabaseReport();
+    doc->ChangeRowsCols(true, 0, 2, 0, 2);
+    ASSERT_TRUE(doc->DoFileSave());
+    for (const QString& sub : {QStringLiteral("3"), QStringLiteral("4")}) {
+        SCOPED_TRACE(sub.toStdString());
+        const CQkbbData child = storedChild(sub);
+        ASSERT_EQ(child.nRowNum, 12);
+        EXPECT_EQ(child.arrCellText[1 + 2 * 5], QByteArray());
+        EXPECT_EQ(child.arrCellText[1 + 3 * 5], QByteArray());
+        EXPECT_EQ(child.arrCellText[1 + 4 * 5], "v2,1");
+        EXPECT_EQ(child.arrCellText[4 + 11 * 5], "v9,4");
+    }
+    EXPECT_TRUE(doc->arrStructureChanges.isEmpty());
+    EXPECT_FALSE(doc->isModified());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(ChildCarryOverTest, AnUndoneInsertionAfterASaveIsRemovedFromTheChildren)
+{
+    makeDatabaseReport();
+    doc->ChangeRowsCols(true, 0, 2, 0, 2);
+    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->UndoRedo(true));
+    ASSERT_EQ(doc->arrStructureChanges.size(), 1);
+    ASSERT_TRUE(doc->DoFileSave());
+    const CQkbbData child = storedChild(QStringLiteral("3"));
+    ASSERT_EQ(child.nRowNum, 10);
+    EXPECT_EQ(child.arrCellText[1 + 2 * 5], "v2,1");
+}
+
+TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
+{
+    makeDatabaseReport();
+    CQkbbDoc openChild, openMother, otherReport;
+    for (CQkbbDoc* p : {&openChild, &openMother, &otherReport}) {
+        p->SetSource(&db, 1, 5, QString(), false);
+        p->m_data.sNa = QStringLiteral("工资汇总");
+    }
+    openChild.bIsChild = 1;
+    openChild.sSubNo = QStringLiteral("3");
+    otherReport.nNo = 6;
+    doc->m_otherDocuments = [&] { return QList<const CQkbbDoc*>{&openChild, &openMother, &otherReport}; };
+    doc->ChangeRowsCols(true, 0, 2, 0, 2);
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n"
+                                         "\n    (5)工资汇总/3\n    (5)工资汇总")});
+    EXPECT_EQ(storedChild(QStringLiteral("3")).nRowNum, 10);
+    CQkbbData mother;
+    ASSERT_TRUE(mother.LoadFromDatabase(5, QString(), true, &db));
+    EXPECT_EQ(mother.nRowNum, 10) << "nothing written";
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(doc->arrStructureChanges.size(), 1);
+}
+
+TEST_F(ChildCarryOverTest, ChildFilesBesideAndBelowTheMotherFollowIt)
+{
+    makeFileReport(false);
+    doc->ChangeRowsCols(true, 0, 2, 0, 2);
+    ASSERT_TRUE(doc->DoFileSave());
+    for (const QString& name :
+         {QStringLiteral("M.BSJ"), QStringLiteral("M/a.BSJ"), QStringLiteral("M/sub/b.BSJ")}) {
+        SCOPED_TRACE(name.toStdString());
+        const CQkbbData child = fileChild(name);
+        ASSERT_EQ(child.nRowNum, 12);
+        EXPECT_EQ(child.arrCellText[3 * 5], QByteArray());
+        EXPECT_EQ(child.arrCellText[5 * 5 + 2], "v3,2");
+    }
+    EXPECT_EQ(fileChild(QStringLiteral("M.QRX")).nRowNum, 12);
+    EXPECT_FALSE(doc->isModified());
+}
+
+// Once the fault: the bad child was skipped and the others and the mother
+// written, so that it kept the old layout for good.
+TEST_F(ChildCarryOverTest, AChildThatDoesNotFitStopsTheSaveWithNothingWritten)
+{
+    makeFileReport(true);
+    doc->ChangeRowsCols(true, 0, 2, 0, 2);
+    EXPECT_FALSE(doc->DoFileSave());
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(
+        messages.texts()[0].endsWith(QStringLiteral("c.BSJ\n\n该表和母表的栏、行数目不相等，修改失败！")));
+    for (const QString& name : {QStringLiteral("M.BSJ"), QStringLiteral("M/a.BSJ"),
+                                QStringLiteral("M/sub/b.BSJ"), QStringLiteral("M.QRX")})
+        EXPECT_EQ(fileChild(name).nRowNum, 10) << name.toStdString();
+    EXPECT_TRUE(doc->isModified());
+    EXPECT_EQ(doc->arrStructureChanges.size(), 1);
+}
+
+TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
+{
+    CQkbbDoc mother;
+    struct Case
+    {
+        const char* name;
+        StructureChange change;
+        int nMotherRows;
+        int nMotherCols;
+        const char16_t* pError;
+    };
+    const Case cases[] = {
+        {"deletion at the far corner", {5, 10, -1, -1}, 10, 5, u"\n\n行、栏起始坐标不合理，修改失败！"},
+        {"appending columns", {5, 0, 2, 0}, 10, 7, nullptr},
+        {"deleting the last two columns", {3, 0, -2, 0}, 10, 3, nullptr},
+        {"counts of both signs", {0, 0, 1, -1}, 10, 5, u"\n\n行栏增减数目不合理，修改失败！"},
+        {"a start beyond the rows", {0, 11, 0, 1}, 11, 5, u"\n\n行、栏起始坐标不合理，修改失败！"},
+        {"a deletion too large", {0, 8, 0, -3}, 7, 5, u"\n\n删除区域过大，修改失败！"},
+        {"a child of another size", {0, 0, 0, 2}, 11, 5, u"\n\n该表和母表的栏、行数目不相等，修改失败！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        mother.arrStructureChanges = {c.change};
+        mother.m_data.nRowNum = c.nMotherRows;
+        mother.m_data.nColNum = c.nMotherCols;
+        CQkbbData child = childCells(10, 5);
+        EXPECT_EQ(mother.ApplyStructureChanges(QStringLiteral("child"), child), c.pError == nullptr);
+        if (c.pError) {
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("child") + QString::fromUtf16(c.pError)});
+        }
+    }
+    mother.arrStructureChanges = {{3, 0, -2, 0}};
+    mother.m_data.nRowNum = 10;
+    mother.m_data.nColNum = 3;
+    CQkbbData child = childCells(10, 5);
+    ASSERT_TRUE(mother.ApplyStructureChanges(QStringLiteral("child"), child));
+    EXPECT_EQ(child.arrCellText.mid(0, 4), (QList<QByteArray>{"v0,0", "v0,1", "v0,2", "v1,0"}));
+}

@@ -1,0 +1,274 @@
+#include "ReportFile.h"
+
+#include "report/QkbbDoc.h"
+#include "report/RowColRules.h"
+
+class RowsColsTest : public ReportFileTest
+{
+protected:
+    void make(int nRows, int nCols) { doc.m_data = makeReport(nRows, nCols); }
+
+    QByteArray text(int nCol, int nRow) const
+    {
+        return CQkbbData::GetCellPart(doc.m_data.arrCellText[nCol + nRow * doc.m_data.nColNum], 0);
+    }
+
+    int cell(int nCol, int nRow) const { return nCol + nRow * doc.m_data.nColNum; }
+    int point(int nCol, int nRow) const { return nCol + nRow * (doc.m_data.nColNum + 1); }
+
+    // Every array as long as the counts say.
+    void expectConsistent() const
+    {
+        const CQkbbData& d = doc.m_data;
+        EXPECT_EQ(d.arrRowHeight.size(), d.nRowNum);
+        EXPECT_EQ(d.arrColWidth.size(), d.nColNum);
+        EXPECT_EQ(d.arrLineStyle.size(), d.GridCount());
+        EXPECT_EQ(d.arrLineColor.size(), d.GridCount());
+        for (const auto size : {d.arrBackColor.size(), d.arrAlign.size(), d.arrSpanFrom.size(),
+                                d.arrSpanTo.size(), d.arrNumFormat.size(), d.arrCellText.size()})
+            EXPECT_EQ(size, d.CellCount());
+    }
+
+    CQkbbDoc doc;
+};
+
+TEST_F(RowsColsTest, InsertedRowsTakeTheLayoutOfTheRowAtTheStart)
+{
+    make(10, 3);
+    CQkbbData& d = doc.m_data;
+    d.arrRowHeight[2] = 95;
+    for (int c = 0; c < 3; ++c) {
+        d.arrLineStyle[point(c, 2)] = BbPair{3, 2};
+        d.arrLineColor[point(c, 2)] = BbPair{0xFF, 0xFF00};
+        d.arrBackColor[cell(c, 2)] = 0x123456;
+        d.arrAlign[cell(c, 2)] = BbPair{2, 1};
+        d.arrNumFormat[cell(c, 2)] = BbPair{0, 4};
+    }
+    doc.InsertRows(2, 2);
+    EXPECT_EQ(d.nRowNum, 12);
+    expectConsistent();
+    for (int r : {2, 3}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(d.arrRowHeight[r], 95);
+        EXPECT_EQ(d.arrLineStyle[point(1, r)], (BbPair{3, 2}));
+        EXPECT_EQ(d.arrLineColor[point(1, r)], (BbPair{0xFF, 0xFF00}));
+        EXPECT_EQ(d.arrBackColor[cell(1, r)], 0x123456);
+        EXPECT_EQ(d.arrAlign[cell(1, r)], (BbPair{2, 1}));
+        EXPECT_EQ(d.arrNumFormat[cell(1, r)], (BbPair{2, 2}));
+        EXPECT_EQ(d.arrCellText[cell(1, r)], QByteArray());
+    }
+    EXPECT_EQ(text(1, 4), "2,1");
+    EXPECT_EQ(d.arrNumFormat[cell(1, 4)], (BbPair{0, 4})) << "the old row keeps its number format";
+    EXPECT_EQ(text(0, 11), "9,0");
+    EXPECT_EQ(d.arrRowHeight[4], 95);
+}
+
+TEST_F(RowsColsTest, InsertedColumnsAndAppending)
+{
+    make(2, 3);
+    CQkbbData& d = doc.m_data;
+    d.arrColWidth[1] = 450;
+    d.arrBackColor[cell(1, 1)] = 0xABCDEF;
+    doc.InsertCols(1, 2);
+    EXPECT_EQ(d.nColNum, 5);
+    expectConsistent();
+    EXPECT_EQ(d.arrColWidth, (QList<int>{200, 450, 450, 450, 200}));
+    EXPECT_EQ(d.arrBackColor[cell(2, 1)], 0xABCDEF);
+    EXPECT_EQ(text(1, 1), "");
+    EXPECT_EQ(text(3, 1), "1,1");
+    EXPECT_EQ(text(4, 0), "0,2");
+    doc.InsertRows(-1, 1);
+    doc.InsertCols(99, 1);
+    expectConsistent();
+    EXPECT_EQ(d.nRowNum, 3);
+    EXPECT_EQ(text(0, 1), "1,0") << "appended after the last row";
+    EXPECT_EQ(text(5, 2), "");
+    EXPECT_EQ(d.arrColWidth.last(), 200) << "the last column is the template";
+}
+
+TEST_F(RowsColsTest, AnEmptyReportGetsDefaultRowsAndColumns)
+{
+    CQkbbData& d = doc.m_data;
+    doc.InsertRows(0, 1);
+    doc.InsertCols(0, 1);
+    expectConsistent();
+    EXPECT_EQ(d.arrRowHeight, QList<int>{70});
+    EXPECT_EQ(d.arrColWidth, QList<int>{300});
+    for (const BbPair& style : std::as_const(d.arrLineStyle))
+        EXPECT_EQ(style, (BbPair{1, 1}));
+    for (const BbPair& colour : std::as_const(d.arrLineColor))
+        EXPECT_EQ(colour, (BbPair{0xC0C0C0, 0xC0C0C0}));
+    EXPECT_EQ(d.arrBackColor, QList<int>{0xFFFFFF}) << "the window colour stores no attribute row";
+}
+
+TEST_F(RowsColsTest, SpansStretchAndShrink)
+{
+    make(2, 8);
+    CQkbbData& d = doc.m_data;
+    const auto span = [&](int nFrom, int nTo) {
+        for (int c = nFrom; c <= nTo; ++c) {
+            d.arrAlign[cell(c, 0)] = BbPair{6, 0};
+            d.arrSpanFrom[cell(c, 0)] = BbPair{nFrom, 0};
+            d.arrSpanTo[cell(c, 0)] = BbPair{nTo, 0};
+        }
+    };
+    span(2, 5);
+    doc.InsertCols(3, 2);
+    EXPECT_EQ(d.arrSpanFrom[cell(2, 0)].first, 2);
+    EXPECT_EQ(d.arrSpanTo[cell(2, 0)].first, 7);
+
+    make(2, 8);
+    span(2, 6);
+    doc.DeleteRowsCols(3, 0, 2, 0);
+    expectConsistent();
+    EXPECT_EQ(d.arrSpanFrom[cell(2, 0)].first, 2);
+    EXPECT_EQ(d.arrSpanTo[cell(2, 0)].first, 4);
+    EXPECT_EQ(d.arrAlign[cell(4, 0)].first, 6);
+
+    make(2, 8);
+    span(2, 6);
+    doc.DeleteRowsCols(3, 0, 4, 0);
+    EXPECT_EQ(d.arrAlign[cell(2, 0)], (BbPair{2, 0}));
+    EXPECT_EQ(d.arrSpanFrom[cell(2, 0)].first, 0);
+    EXPECT_EQ(d.arrSpanTo[cell(2, 0)].first, 0);
+
+    make(2, 8);
+    span(3, 7);
+    doc.DeleteRowsCols(2, 0, 3, 0);
+    EXPECT_EQ(d.arrSpanFrom[cell(2, 0)].first, 2) << "a first inside the deletion moves to its start";
+    EXPECT_EQ(d.arrSpanTo[cell(2, 0)].first, 4);
+}
+
+TEST_F(RowsColsTest, DeletionMovesTheCurrentCellAndIgnoresRangesOutsideTheGrid)
+{
+    make(10, 4);
+    CQkbbData& d = doc.m_data;
+    d.nCurRow = 4;
+    d.nSelMode = SEL_CELLS;
+    doc.DeleteRowsCols(0, 4, 0, 2);
+    expectConsistent();
+    EXPECT_EQ(d.nRowNum, 8);
+    EXPECT_EQ(d.nCurRow, 4);
+    EXPECT_EQ(text(0, 4), "6,0");
+    EXPECT_EQ(d.nSelMode, SEL_NONE);
+    d.nCurRow = 7;
+    doc.DeleteRowsCols(0, 6, 0, 2);
+    EXPECT_EQ(d.nCurRow, 5) << "the last row when the deleted ones were the last";
+
+    const CQkbbData before = d;
+    for (const auto& args : {std::array{0, 0, 0, 0}, std::array{0, 0, -1, 1}, std::array{4, 6, 0, 0},
+                             std::array{3, 0, 2, 0}, std::array{0, 5, 0, 2}})
+        doc.DeleteRowsCols(args[0], args[1], args[2], args[3]);
+    EXPECT_EQ(d.arrCellText, before.arrCellText);
+    EXPECT_EQ(d.nColNum, 4);
+}
+
+TEST_F(RowsColsTest, AChangeIsOneUndoStepAndACarriedStructureChange)
+{
+    make(5, 3);
+    doc.ChangeRowsCols(true, 1, 2, 1, 2);
+    EXPECT_EQ(doc.m_data.nRowNum, 7);
+    EXPECT_EQ(doc.m_data.nColNum, 4);
+    ASSERT_EQ(doc.arrStructureChanges.size(), 1);
+    EXPECT_EQ(doc.arrStructureChanges[0].nRowCount, 2);
+    ASSERT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.arrUndo[0].nType, UNDO_STRUCTURE);
+    EXPECT_EQ(doc.arrUndo[0].strData, "1 2 1 2 ");
+    EXPECT_EQ(doc.arrUndoSnapshots.size(), 1);
+    EXPECT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(doc.m_data.nRowNum, 5);
+    EXPECT_TRUE(doc.arrStructureChanges.isEmpty());
+    EXPECT_TRUE(doc.UndoRedo(false));
+    EXPECT_EQ(doc.m_data.nRowNum, 7);
+
+    doc.ChangeRowsCols(false, 0, 0, 0, 0);
+    EXPECT_EQ(doc.arrStructureChanges.size(), 2) << "zero counts still leave a change and a record";
+    EXPECT_EQ(doc.arrUndo.size(), 2);
+}
+
+TEST_F(RowsColsTest, InsertionIsOfferedBelowTheLimits)
+{
+    make(899, 59);
+    EXPECT_TRUE(doc.CanInsertRowsCols());
+    doc.m_data.nRowNum = 900;
+    EXPECT_FALSE(doc.CanInsertRowsCols());
+    doc.m_data.nRowNum = 1;
+    doc.m_data.nColNum = 60;
+    EXPECT_FALSE(doc.CanInsertRowsCols()) << "60 columns also stop rows";
+}
+
+TEST(RowColRulesTest, DialogChecks)
+{
+    struct Case
+    {
+        const char* name;
+        RowColInput in;
+        int nFocus;
+        const char16_t* pMessage;
+    };
+    const Case cases[] = {
+        {"one row more at 899", {true, 899, 5, "1", "A", "1", "0"}, 0, u""},
+        {"two rows more at 899", {true, 899, 5, "1", "A", "2", "0"}, 1029, u"企图增加的行数太多！"},
+        {"one column more at 59", {true, 10, 59, "1", "A", "0", "1"}, 0, u""},
+        {"two columns more at 59", {true, 10, 59, "1", "A", "0", "2"}, 1031, u"企图增加的栏数太多！"},
+        {"start row 0", {true, 10, 5, "0", "A", "1", "0"}, 1025, u"开始行不合理！"},
+        {"start row beyond the end", {false, 10, 5, "12", "A", "0", "0"}, 1025, u"开始行不合理！"},
+        {"start column beyond the end", {true, 10, 5, "1", "G", "0", "0"}, 1027, u"开始栏不合理！"},
+        {"too many rows deleted", {false, 10, 5, "9", "A", "3", "0"}, 1029, u"企图删除的行数太多！"},
+        {"too many columns deleted", {false, 10, 5, "1", "D", "0", "3"}, 1031, u"企图删除的栏数太多！"},
+        {"a negative count", {false, 10, 5, "1", "A", "-1", "0"}, 1029, u"企图删除的行数太多！"},
+        {"appending after the last row", {true, 10, 5, "11", "F", "1", "1"}, 0, u""},
+        {"malformed counts are 0", {true, 10, 5, "3", "B", "x", ""}, 0, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RowColResult out;
+        QString message;
+        EXPECT_EQ(CheckRowColInput(c.in, out, message), c.nFocus);
+        EXPECT_EQ(message, QString::fromUtf16(c.pMessage));
+    }
+    RowColResult out;
+    QString message;
+    CheckRowColInput({true, 10, 5, "11", "F", "1", "1"}, out, message);
+    EXPECT_EQ(out.nStartRow, 10);
+    EXPECT_EQ(out.nStartCol, 5);
+}
+
+TEST_F(RowsColsTest, SizesOfTheSelection)
+{
+    make(4, 4);
+    CQkbbData& d = doc.m_data;
+    doc.m_dScreenPxX = doc.m_dScreenPxY = 0.5;
+    d.nScrFact = 200;
+    doc.SetColWidthPixels(5, 99);
+    EXPECT_EQ(d.arrColWidth.size(), 6) << "the array grows";
+    EXPECT_EQ(d.arrColWidth[5], 99) << "99 / (200 x 0.5 x 0.01) = 99";
+    doc.SetRowHeightPixels(0, 50);
+    EXPECT_EQ(d.arrRowHeight[0], 50);
+
+    d.nSelMode = SEL_CELLS;
+    d.rectSel = BbRect{0, 1, 3, 3}; // whole rows 1 to 3
+    doc.ResizeSelectedPixels(-1, 2, 30);
+    EXPECT_EQ(d.arrRowHeight, (QList<int>{50, 30, 30, 30}));
+    doc.ResizeSelectedPixels(-1, 0, 10);
+    EXPECT_EQ(d.arrRowHeight[0], 50) << "a header outside the selection";
+
+    BbRect rc;
+    BbPair size;
+    bool uniform[2] = {};
+    d.rectSel = BbRect{1, 3, 0, 1};
+    doc.GetSelectionSizes(rc, size, uniform);
+    EXPECT_EQ(rc, (BbRect{0, 1, 1, 3}));
+    EXPECT_EQ(size, (BbPair{200, 30}));
+    EXPECT_TRUE(uniform[0]);
+    EXPECT_TRUE(uniform[1]);
+    doc.SetSelectionSizes(BbRect{2, 0, 1, 1}, 120, 80, true, false);
+    EXPECT_EQ(d.arrColWidth.mid(0, 4), (QList<int>{200, 120, 120, 200}));
+    EXPECT_EQ(d.arrRowHeight[0], 50);
+    d.nSelMode = SEL_NONE;
+    d.nCurCol = 1;
+    d.nCurRow = 0;
+    doc.GetSelectionSizes(rc, size, uniform);
+    EXPECT_EQ(rc, (BbRect{1, 0, 1, 0}));
+    EXPECT_EQ(size, (BbPair{120, 50}));
+}

@@ -1,0 +1,229 @@
+#include "ReportFormula.h"
+
+#include "platform/CommandIds.h"
+#include "platform/Gbk.h"
+#include "platform/ui/MainFrame.h"
+#include "report/BbSummaryRun.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/BbSummaryDlg.h"
+#include "report/ui/QkbbChildFrm.h"
+#include "report/ui/QkbbDocTemplate.h"
+#include "report/ui/QkbbView.h"
+#include "report/ui/RowColDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+// A report of the data file open in its window: the clipboard, rows and
+// columns and the summary through the view's commands.
+class ReportGridCommandsTest : public ReportFormulaTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportFormulaTest::SetUp();
+        pTemplate = new CQkbbDocTemplate([this] { return &db; });
+        main.addDocumentTemplate(pTemplate);
+        main.resize(900, 700);
+        main.show();
+    }
+
+    void TearDown() override
+    {
+        if (pDoc)
+            pDoc->closeDocument();
+        ReportFormulaTest::TearDown();
+    }
+
+    void open(CQkbbData data, int nNo = 1, const QString& sub = QString())
+    {
+        ASSERT_TRUE(data.SaveToDatabase(nNo, sub, false, &db));
+        pDoc = pTemplate->OpenReportDocument({QString(), 1, nNo, sub, false, true});
+        ASSERT_NE(pDoc, nullptr);
+        auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
+        ASSERT_NE(pFrame, nullptr);
+        pView = pFrame->Panes().value(0);
+        ASSERT_NE(pView, nullptr);
+    }
+
+    bool enabled(int nId)
+    {
+        CommandState state;
+        state.id = nId;
+        pView->onUpdateCommand(nId, state);
+        return state.enabled;
+    }
+
+    // Runs command nId, answering its modal dialog with fill.
+    template <typename Dialog> void runWithDialog(int nId, std::function<void(Dialog&)> fill)
+    {
+        bool bSeen = false;
+        QTimer::singleShot(0, [&] {
+            auto* pDlg = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(pDlg, nullptr);
+            bSeen = true;
+            fill(*pDlg);
+            if (pDlg->isVisible())
+                pDlg->reject();
+        });
+        pView->onCommand(nId);
+        EXPECT_TRUE(bSeen);
+    }
+
+    QByteArray& cell(int nCol, int nRow)
+    {
+        return pDoc->m_data.arrCellText[nCol + nRow * pDoc->m_data.nColNum];
+    }
+
+    MainFrame main;
+    CQkbbDocTemplate* pTemplate = nullptr;
+    CQkbbDoc* pDoc = nullptr;
+    CQkbbView* pView = nullptr;
+};
+
+TEST_F(ReportGridCommandsTest, CopyAndPasteGoThroughTheSystemClipboard)
+{
+    CQkbbData data = makeReport(3, 4);
+    const char* texts[] = {"a", "b", "c", "d", "e", "f"};
+    for (int i = 0; i < 6; ++i)
+        data.arrCellText[(i / 3) * 4 + i % 3] = QByteArray(texts[i]) + "\x01\x01\x01";
+    open(data);
+    pDoc->m_data.nSelMode = SEL_CELLS;
+    pDoc->m_data.rectSel = BbRect{0, 0, 2, 1};
+    ASSERT_TRUE(enabled(Cmd::EditCopy));
+    pView->onCommand(Cmd::EditCopy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\tc\nd\te\tf\n"));
+
+    pDoc->m_data.nSelMode = SEL_NONE;
+    pDoc->m_data.nCurCol = 1;
+    pDoc->m_data.nCurRow = 2;
+    QGuiApplication::clipboard()->setText(QStringLiteral("甲\r\n乙"));
+    ASSERT_TRUE(enabled(Cmd::EditPaste));
+    pView->onCommand(Cmd::EditPaste);
+    EXPECT_EQ(CQkbbData::GetCellPart(cell(1, 2), 0), ToGbk(QStringLiteral("甲")));
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+
+    pDoc->m_data.nSelMode = SEL_CELLS;
+    pDoc->m_data.rectSel = BbRect{0, 0, 0, 1};
+    pDoc->m_data.arrRanges = {BbRect{3, 2, 3, 2}};
+    EXPECT_FALSE(enabled(Cmd::EditCopy)) << "two Ctrl ranges";
+    pDoc->m_data.arrRanges.clear();
+    pView->onCommand(Cmd::EditCut);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\nd\n"));
+    EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 1), 0), QByteArray());
+    EXPECT_TRUE(pDoc->isModified());
+}
+
+TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
+{
+    open(makeReport(10, 5));
+    pDoc->m_data.nCurRow = 2;
+    ASSERT_TRUE(enabled(43302));
+    runWithDialog<CRowColDlg>(43302, [](CRowColDlg& dlg) {
+        EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("1025"))->text(), QStringLiteral("3"));
+        dlg.StepUpDown(1030, -1);
+        dlg.StepUpDown(1030, -1);
+        dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    EXPECT_EQ(pDoc->m_data.nRowNum, 12);
+    EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 4), 0), "2,0");
+    EXPECT_EQ(pDoc->arrStructureChanges.size(), 1);
+
+    runWithDialog<CRowColDlg>(43317, [this](CRowColDlg& dlg) {
+        dlg.findChild<QLineEdit*>(QStringLiteral("1029"))->setText(QStringLiteral("20"));
+        dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
+        EXPECT_EQ(messages.last(), QStringLiteral("企图删除的行数太多！"));
+        EXPECT_TRUE(dlg.isVisible());
+    });
+    EXPECT_EQ(pDoc->m_data.nRowNum, 12) << "cancelled";
+
+    pDoc->m_data.nColNum = 60;
+    EXPECT_FALSE(enabled(43302));
+    pDoc->m_data.nColNum = 5;
+    pDoc->bReadOnly = 1;
+    EXPECT_FALSE(enabled(43302));
+}
+
+TEST_F(ReportGridCommandsTest, SummaryDialogCancelAsksAboutAChangedProgram)
+{
+    open(makeReport(2, 2));
+    CBbSummaryDlg dlg(pDoc, db.path(), QStringLiteral("gzd"));
+    auto* pEdit = dlg.findChild<QPlainTextEdit*>(QStringLiteral("1135"));
+    EXPECT_TRUE(pEdit->toPlainText().startsWith(QStringLiteral("开始\n  文件 gzd")));
+    EXPECT_FALSE(dlg.findChild<QPushButton*>(QStringLiteral("1094"))->isEnabled());
+    dlg.findChild<QPushButton*>(QStringLiteral("1096"))->click();
+    pEdit->setPlainText(QStringLiteral("list"));
+    dlg.findChild<QPushButton*>(QStringLiteral("1094"))->click();
+    EXPECT_TRUE(pEdit->toPlainText().startsWith(QStringLiteral("开始")));
+    dlg.findChild<QPushButton*>(QStringLiteral("1096"))->click();
+    EXPECT_EQ(pEdit->toPlainText(), QStringLiteral("list")) << "switching keeps both texts";
+
+    messages.answer({Msg::IdNo});
+    dlg.reject();
+    EXPECT_TRUE(messages.texts().isEmpty()) << "an unchanged default program asks nothing";
+
+    CBbSummaryDlg changed(pDoc, db.path(), QStringLiteral("gzd"));
+    changed.findChild<QPlainTextEdit*>(QStringLiteral("1135"))
+        ->setPlainText(QStringLiteral("开始 年度 2024 结束"));
+    changed.OnDeltaPosScale(-1);
+    EXPECT_EQ(changed.findChild<QLineEdit*>(QStringLiteral("1045"))->text(), QStringLiteral("十  倍"));
+    messages.answer({Msg::IdYes});
+    changed.reject();
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("汇总程序被改变，认可吗？")});
+    EXPECT_EQ(pDoc->m_data.sSumProgram, "121\x1B" + ToGbk(QStringLiteral("开始 年度 2024 结束")));
+    EXPECT_TRUE(pDoc->isModified());
+}
+
+TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
+{
+    CQkbbData source = makeReport(2, 2);
+    ASSERT_TRUE(source.SaveToDatabase(2, QString(), false, &db));
+    CQkbbData child;
+    child.nRowNum = child.nColNum = 2;
+    child.arrCellText = {"12", "", "", "x"};
+    child.WriteBbInfo6(2, QStringLiteral("4"), true, &db);
+    CQkbbData target = makeReport(2, 2);
+    for (QByteArray& text : target.arrCellText)
+        text = "\x01\x01\x01"; // no mother texts, which would keep the child layer empty
+    open(target, 1, QStringLiteral("4"));
+    ASSERT_TRUE(enabled(43323));
+    runWithDialog<CBbSummaryDlg>(43323, [this](CBbSummaryDlg& dlg) {
+        dlg.findChild<QPushButton*>(QStringLiteral("1096"))->click();
+        dlg.findChild<QPlainTextEdit*>(QStringLiteral("1135"))
+            ->setPlainText(db.path() + QStringLiteral("\\2\\4\n") + db.path() + QStringLiteral("\\2\\4"));
+        dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), "12");
+    EXPECT_EQ(pDoc->nEditMode, EDIT_MODE_CHILD_TEXT);
+    ASSERT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->arrUndo[0].nType, UNDO_BLOCK_TEXT);
+    pView->onCommand(Cmd::EditUndo);
+    EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), QByteArray());
+}
+
+TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
+{
+    open(makeReport(3, 3));
+    CQkbbData child = makeReport(3, 3);
+    for (QByteArray& text : child.arrCellText)
+        text += "\x01v";
+    ASSERT_TRUE(child.SaveToDatabase(1, QStringLiteral("3"), false, &db));
+    CQkbbDoc* pChild = pTemplate->OpenReportDocument({QString(), 1, 1, QStringLiteral("3"), false, true});
+    ASSERT_NE(pChild, nullptr);
+    pDoc->ChangeRowsCols(true, 0, 1, 0, 1);
+    EXPECT_FALSE(pDoc->DoFileSave());
+    EXPECT_EQ(messages.last(), QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n\n"
+                                              "    (1)资产负债表/3"));
+    pChild->closeDocument();
+    EXPECT_TRUE(pDoc->DoFileSave());
+    CQkbbData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(1, QStringLiteral("3"), true, &db));
+    EXPECT_EQ(stored.nRowNum, 4);
+    EXPECT_EQ(stored.arrCellText[3], QByteArray());
+    EXPECT_EQ(stored.arrCellText[6], "v");
+}
