@@ -55,14 +55,21 @@ inline QStringList& HookCalls()
 }
 
 // A document type that records its hooks. AskOpenParameters answers
-// s_bAsk; with s_bNoNewRow its InitNewData does nothing.
+// s_bAsk; with s_bNoNewRow its InitNewData does nothing; with s_bAskSave a
+// modified document asks before it closes.
 class HookDoc : public CQkDoc
 {
 public:
     static inline bool s_bAsk = true;
     static inline bool s_bNoNewRow = false;
+    static inline bool s_bAskSave = false;
 
     bool IsReadOnly() override { return false; }
+    bool NeedSave(QString& strPrompt) override
+    {
+        strPrompt.clear();
+        return s_bAskSave && isModified();
+    }
     void LoadParameters() override { HookCalls().append("LoadParameters"); }
     bool AskOpenParameters(bool bOpen) override
     {
@@ -162,6 +169,7 @@ protected:
         HookCalls().clear();
         HookDoc::s_bAsk = true;
         HookDoc::s_bNoNewRow = false;
+        HookDoc::s_bAskSave = false;
         payroll.AddDocTemplate();
         report.AddDocTemplate();
         app.SetPageSetHooks(CQkPageSet::AppHooks());

@@ -12,13 +12,6 @@
 
 #include <QPainter>
 
-namespace {
-QColor colorOf(int nColor) // 0x00BBGGRR
-{
-    return QColor(nColor & 0xFF, (nColor >> 8) & 0xFF, (nColor >> 16) & 0xFF);
-}
-} // namespace
-
 CForthView::CForthView(QWidget* pParent) : CThirdView(pParent)
 {
     addCommand(FormCmd::OverlayPreview, [this] { OverlayPreview(); });
@@ -177,8 +170,7 @@ void CForthView::DrawTotalLine(int nCol, QPainter& painter, bool bPrinting)
     if ((bPrinting && m_bOverlay) || nCol < 0)
         return;
     painter.save();
-    painter.setPen(
-        QPen(colorOf(m_pageSet.FormLine), PenWidth(painter, bPrinting), Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(LinePen(painter, bPrinting));
     const int yT = m_geometry.GetRowLineY(0, bPrinting, FormRegion::FormFoot);
     const int yB = m_geometry.GetRowLineY(m_layout.m_nFormFootRows, bPrinting, FormRegion::FormFoot);
     for (int c : {nCol, nCol + 1}) {

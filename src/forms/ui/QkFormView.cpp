@@ -289,7 +289,11 @@ void CQkFormView::EnsureVisible()
 void CQkFormView::resizeEvent(QResizeEvent* pEvent)
 {
     ScrollView::resizeEvent(pEvent);
+    if (!m_bInitialised)
+        return;
     UpdateScrollSizes();
+    viewport()->update();
+    updateMicroFocus(); // the input method's caret follows the moved cell
 }
 
 void CQkFormView::scrollContentsBy(int, int)

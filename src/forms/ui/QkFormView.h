@@ -10,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 
 #include <QBasicTimer>
+#include <QColor>
 #include <QPoint>
 
 class Database;
@@ -72,6 +73,9 @@ public:
     void DrawBody(QPainter& painter, bool bPrinting);
     void DrawRegionText(QPainter& painter, bool bPrinting, int nRow, const QString& strText,
                         const QString& strAlign, const QString& strRegion);
+    // Sets the region's font and text colour on painter; the font's height.
+    int UseRegionFont(QPainter& painter, const QString& strRegion, bool bPrinting) const;
+    static QColor ColorOf(int nColor); // 0x00BBGGRR
 
     void UpdateScrollSizes();
     void EnsureVisible();

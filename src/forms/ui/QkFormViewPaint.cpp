@@ -15,11 +15,6 @@
 #include <QScrollBar>
 
 namespace {
-QColor colorOf(int nColor) // 0x00BBGGRR
-{
-    return QColor(nColor & 0xFF, (nColor >> 8) & 0xFF, (nColor >> 16) & 0xFF);
-}
-
 // Inverts a rectangle as the window's highlight of a selection does.
 void invertRect(QPainter& painter, const QRect& rc)
 {
@@ -85,7 +80,7 @@ void CQkFormView::DrawGrid(QPainter& painter, bool bPrinting, int w)
     const int yHead = g.GetRowLineY(0, bPrinting, FormRegion::FormHead);
     const int yFoot = g.GetRowLineY(0, bPrinting, FormRegion::Foot);
     painter.save();
-    painter.setPen(QPen(colorOf(m_pageSet.FormLine), w, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(ColorOf(m_pageSet.FormLine), w, Qt::SolidLine, Qt::FlatCap));
     for (int r = nFirst; r <= nFirst + k; ++r) { // a full page of rows, whether or not they exist
         const int y = g.GetRowLineY(r, bPrinting, FormRegion::Text);
         painter.drawLine(xL, y, xR, y);
@@ -100,7 +95,7 @@ void CQkFormView::DrawGrid(QPainter& painter, bool bPrinting, int w)
     painter.drawLine(xL, yHead, xL, yFoot);
     painter.drawLine(xR, yHead, xR, yFoot);
     painter.drawLine(xL, yFoot, xR, yFoot);
-    painter.setPen(QPen(colorOf(m_pageSet.OutBox), 3 * w, Qt::SolidLine, Qt::SquareCap));
+    painter.setPen(QPen(ColorOf(m_pageSet.OutBox), 3 * w, Qt::SolidLine, Qt::SquareCap));
     const int l = xL - w, r = xR + 1, t = yHead - w, b = yFoot + 1;
     painter.drawLine(l, t, l, b);
     painter.drawLine(r, t, r, b);
@@ -174,8 +169,7 @@ void CQkFormView::drawCurrentCell(QPainter& painter)
         while (!strShown.isEmpty() && m_geometry.GetTextWidth(strShown, cur.strRegion, false) > nRoom)
             strShown.chop(1);
         painter.fillRect(QRect(x, y, nRoom, nHeight), palette().color(QPalette::Base));
-        painter.setFont(FontFromLogFont(m_geometry.GetRegionFont(cur.strRegion, false), nHeight));
-        painter.setPen(colorOf(m_geometry.GetRegionColor(cur.strRegion)));
+        UseRegionFont(painter, cur.strRegion, false);
         painter.drawText(QRect(x, y, nRoom, nHeight), Qt::AlignLeft | Qt::AlignVCenter, strShown);
         const auto offset = [&](int nPos) {
             return x + m_geometry.GetTextWidth(GbkMid(strText, nStart, std::max(nStart, nPos)), cur.strRegion,
@@ -190,7 +184,7 @@ void CQkFormView::drawCurrentCell(QPainter& painter)
             painter.fillRect(QRect(offset(cur.nPos), y, 2, nHeight), palette().color(QPalette::Text));
     }
     painter.save();
-    painter.setPen(QPen(colorOf(m_pageSet.OutBox), 1));
+    painter.setPen(QPen(ColorOf(m_pageSet.OutBox), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rcCell.adjusted(0, 0, -1, -1));
     painter.restore();
@@ -208,13 +202,24 @@ QRect CQkFormView::caretRect() const
                  m_geometry.FontHeight(cur.strRegion, false));
 }
 
+QColor CQkFormView::ColorOf(int nColor)
+{
+    return QColor(nColor & 0xFF, (nColor >> 8) & 0xFF, (nColor >> 16) & 0xFF);
+}
+
+int CQkFormView::UseRegionFont(QPainter& painter, const QString& strRegion, bool bPrinting) const
+{
+    const int nHeight = m_geometry.FontHeight(strRegion, bPrinting);
+    painter.setFont(FontFromLogFont(m_geometry.GetRegionFont(strRegion, bPrinting), nHeight));
+    painter.setPen(ColorOf(m_geometry.GetRegionColor(strRegion)));
+    return nHeight;
+}
+
 void CQkFormView::DrawRegionText(QPainter& painter, bool bPrinting, int nRow, const QString& strText,
                                  const QString& strAlign, const QString& strRegion)
 {
-    const int nHeight = m_geometry.FontHeight(strRegion, bPrinting);
     painter.save();
-    painter.setFont(FontFromLogFont(m_geometry.GetRegionFont(strRegion, bPrinting), nHeight));
-    painter.setPen(colorOf(m_geometry.GetRegionColor(strRegion)));
+    UseRegionFont(painter, strRegion, bPrinting);
     const int nTableWidth = m_geometry.GetTableWidth(bPrinting);
     const int nTextWidth = painter.fontMetrics().horizontalAdvance(strText);
     int nOffset = nTableWidth - nTextWidth;

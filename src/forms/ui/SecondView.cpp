@@ -5,8 +5,8 @@
 #include "forms/FormCommandIds.h"
 #include "forms/FormPrintFields.h"
 #include "platform/CommandIds.h"
+#include "platform/PrintInfo.h"
 #include "platform/ui/Clipboard.h"
-#include "platform/ui/FontFromLogFont.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,11 +14,6 @@
 #include <QPainter>
 
 namespace {
-QColor colorOf(int nColor) // 0x00BBGGRR
-{
-    return QColor(nColor & 0xFF, (nColor >> 8) & 0xFF, (nColor >> 16) & 0xFF);
-}
-
 QString clipboardText()
 {
     auto* pApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -69,11 +64,17 @@ void CSecondView::InitLayout()
     }
     if (m_template.m_arrColumns.isEmpty() || m_template.nTopNum < 1)
         return;
-    m_layout.SetLayoutCounts(m_layout.m_nRows, m_template.nTopNum, m_layout.m_nFormFootRows,
-                             m_template.GetNextNoteRow(0, false), m_template.GetNextNoteRow(1, false));
+    applyTemplateCounts(false);
     m_layout.SetColumnWidths(QList<int>(m_template.m_arrColumns.size(), 8));
+}
+
+void CSecondView::applyTemplateCounts(bool bAllNotes)
+{
     m_nDocType = m_template.nFlag;
     m_pageSet.m_strFieldMode = QString::number(m_template.nForm);
+    m_layout.SetLayoutCounts(m_layout.m_nRows, m_template.nTopNum, m_layout.m_nFormFootRows,
+                             m_template.GetNextNoteRow(0, bAllNotes),
+                             m_template.GetNextNoteRow(1, bAllNotes));
 }
 
 void CSecondView::DrawExtras(QPainter& painter, bool bPrinting)
@@ -104,14 +105,17 @@ int CSecondView::PenWidth(const QPainter& painter, bool bPrinting) const
     return std::max(1, qRound(painter.device()->logicalDpiX() / 101.6));
 }
 
+QPen CSecondView::LinePen(const QPainter& painter, bool bPrinting) const
+{
+    return QPen(ColorOf(m_pageSet.FormLine), PenWidth(painter, bPrinting), Qt::SolidLine, Qt::FlatCap);
+}
+
 void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int nPosition,
                                const QString& strText, const QString& strKind, const QString& strRegion,
                                int nOffset)
 {
-    const int nHeight = m_geometry.FontHeight(strRegion, bPrinting);
     painter.save();
-    painter.setFont(FontFromLogFont(m_geometry.GetRegionFont(strRegion, bPrinting), nHeight));
-    painter.setPen(colorOf(m_geometry.GetRegionColor(strRegion)));
+    const int nHeight = UseRegionFont(painter, strRegion, bPrinting);
     const int y = m_geometry.GetRowTop(nRow, bPrinting, strRegion) + nOffset;
     if (strKind == QStringLiteral("PERCENT")) {
         const int x = m_geometry.GetColumnTextX(nPosition, bPrinting, strRegion, nRow, false);
@@ -125,6 +129,10 @@ void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int 
             align = Qt::AlignHCenter;
         else if (strKind == QStringLiteral("RIGHT"))
             align = Qt::AlignRight;
+        // Opaque on the screen, so a changed text leaves nothing of the old
+        // one; on paper the page is blank and a fill would cover the lines.
+        if (!bPrinting)
+            painter.fillRect(rcCell, viewport()->palette().color(QPalette::Base));
         painter.setClipRect(rc, Qt::IntersectClip);
         painter.drawText(rc, align | Qt::AlignVCenter, strText);
     }
@@ -138,10 +146,8 @@ void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int n
               xR = m_geometry.GetColumnLineX(nCol + 1, bPrinting);
     const int yT = m_geometry.GetRowLineY(nFirstRow, bPrinting, strRegion);
     const int yB = m_geometry.GetRowLineY(nLastRow + 1, bPrinting, strRegion);
-    const int nHeight = m_geometry.FontHeight(strRegion, bPrinting);
     painter.save();
-    painter.setFont(FontFromLogFont(m_geometry.GetRegionFont(strRegion, bPrinting), nHeight));
-    painter.setPen(colorOf(m_geometry.GetRegionColor(strRegion)));
+    UseRegionFont(painter, strRegion, bPrinting);
     const QRect rc(xL, yT, xR - xL, yB - yT);
     const int nSpare = rc.width() - painter.fontMetrics().horizontalAdvance(strText);
     int x = rc.left();
@@ -157,10 +163,8 @@ void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int n
 
 void CSecondView::DrawColumnHeader(QPainter& painter, bool bPrinting, const CQkFormTemplate& tmpl)
 {
-    const int nHeight = m_geometry.FontHeight(FormRegion::FormHead, bPrinting);
     painter.save();
-    painter.setPen(
-        QPen(colorOf(m_pageSet.FormLine), PenWidth(painter, bPrinting), Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(LinePen(painter, bPrinting));
     for (const CQkFormTopWord& block : tmpl.m_arrTopWords) {
         const int l = m_geometry.GetColumnLineX(block.nCol1 - 1, bPrinting);
         const int r = m_geometry.GetColumnLineX(block.nCol2, bPrinting);
@@ -171,8 +175,7 @@ void CSecondView::DrawColumnHeader(QPainter& painter, bool bPrinting, const CQkF
         if (t > 0)
             painter.drawLine(l, t, r, t);
         painter.save();
-        painter.setFont(FontFromLogFont(m_geometry.GetRegionFont(FormRegion::FormHead, bPrinting), nHeight));
-        painter.setPen(colorOf(m_geometry.GetRegionColor(FormRegion::FormHead)));
+        const int nHeight = UseRegionFont(painter, FormRegion::FormHead, bPrinting);
         DrawBlockText(painter, QRect(l, t, r - l, b - t), block.sWords, nHeight);
         painter.restore();
     }
@@ -325,6 +328,12 @@ void CSecondView::OverlayPrint()
     onCommand(Cmd::FilePrint);
     m_bOverlay = false;
     viewport()->update();
+}
+
+bool CSecondView::preparePrinting(PrintInfo& info)
+{
+    info.m_bDirect = info.m_bDirect || m_bPrintDirect;
+    return CQkFormView::preparePrinting(info);
 }
 
 void CSecondView::keyPressEvent(QKeyEvent* pEvent)

@@ -4,6 +4,8 @@
 #include "forms/QkFormTemplate.h"
 #include "forms/ui/QkFormView.h"
 
+#include <QPen>
+
 // The grid laid out from a stored form template: the title, the head and foot
 // notes at a per cent of the usable width, the multi-row column header of
 // the template's header blocks, and the editing commands of a form (select
@@ -25,7 +27,8 @@ public:
 
     // Kind "PERCENT": the text at nPosition thousandths of the usable width
     // of line nRow, unclipped. Any other kind is the alignment ("MID",
-    // "RIGHT", else left) inside the cell (nRow, nPosition) of the region.
+    // "RIGHT", else left) inside the cell (nRow, nPosition) of the region,
+    // over a cleared cell on the screen.
     void DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int nPosition, const QString& strText,
                       const QString& strKind, const QString& strRegion, int nOffset = 0);
     // strText over columns nCol's cell from row nFirstRow to nLastRow.
@@ -34,6 +37,7 @@ public:
     void DrawColumnHeader(QPainter& painter, bool bPrinting, const CQkFormTemplate& tmpl);
     void DrawBlockText(QPainter& painter, const QRect& rc, const QString& strText, int nLineHeight);
     int PenWidth(const QPainter& painter, bool bPrinting) const; // a quarter millimetre
+    QPen LinePen(const QPainter& painter, bool bPrinting) const; // the form's lines
 
     void SelectAll();
     void PasteIntoCells();
@@ -47,9 +51,12 @@ public:
     int Replace(const QString& strFind, const QString& strWith, bool bWholeCell);
     void OverlayPrint();
 
+    // Direct printing (no print dialog) when m_bPrintDirect is set.
+    bool preparePrinting(PrintInfo& info) override;
+
     bool m_bTemplateLoaded = false;
     bool m_bEnterAsDown = false;
-    bool m_bPrintDirect = false;
+    bool m_bPrintDirect = false; // every print without the print dialog
     CQkFormTemplate m_template;
     QString m_strFind;
     QString m_strReplaceFind;
@@ -58,6 +65,9 @@ public:
     FormSearchRange m_searchRange;
 
 protected:
+    // The document type, field mode and region counts of m_template; the
+    // note lines of every note with bAllNotes, else of the overlay-printed ones.
+    void applyTemplateCounts(bool bAllNotes);
     void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:

@@ -57,10 +57,7 @@ void CThirdView::InitLayout()
     m_template = *pTemplate;
     if (m_template.nTopNum < 1)
         return;
-    m_nDocType = m_template.nFlag;
-    m_pageSet.m_strFieldMode = QString::number(m_template.nForm);
-    m_layout.SetLayoutCounts(m_layout.m_nRows, m_template.nTopNum, m_layout.m_nFormFootRows,
-                             m_template.GetNextNoteRow(0, true), m_template.GetNextNoteRow(1, true));
+    applyTemplateCounts(true);
     for (int bIsTail : {1, 0}) {
         const int nLines = bIsTail ? m_layout.m_nFootLines : m_layout.m_nHeadLines;
         for (int nLine = 0; nLine < nLines; ++nLine) {

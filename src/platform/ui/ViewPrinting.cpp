@@ -68,7 +68,7 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
     if (!view.preparePrinting(info))
         return false;
     NormalisePageRange(info);
-    if (!bDirect) {
+    if (!info.m_bDirect) {
         PrintRange range{info.m_nMinPage, info.m_nMaxPage, info.m_nFromPage, info.m_nToPage};
         if (!RunPrintDialog(printer, range, pParent))
             return false;

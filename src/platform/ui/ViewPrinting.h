@@ -6,10 +6,10 @@ class QPrinter;
 class QWidget;
 struct PrintInfo;
 
-// Prints view on printer: its preparation, the print dialog (unless bDirect),
-// and its pages. True when the pages were printed; false when the view or the
-// operator declined or the printer failed (a printer that cannot start the
-// job is reported with a message).
+// Prints view on printer: its preparation, the print dialog (unless bDirect,
+// or the preparation set info.m_bDirect), and its pages. True when the pages
+// were printed; false when the view or the operator declined or the printer
+// failed (a printer that cannot start the job is reported with a message).
 bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pParent);
 
 // Shows the print preview of view; when the operator chooses to print from it,

@@ -3,9 +3,12 @@
 #include "forms/QkDoc.h"
 #include "forms/QkDocType.h"
 #include "forms/ui/ForthView.h"
+#include "common/ui/AppPrinter.h"
+#include "platform/CommandIds.h"
 #include "platform/MessageRecorder.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
+#include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/ViewPrinting.h"
 
@@ -14,7 +17,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDate>
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -345,5 +350,66 @@ TEST_F(ForthViewTest, ContextMenuEnabling)
         view.m_strFind = c.pFind;
         EXPECT_EQ(enabled(), always + " " + c.pExpected);
     }
+    view.setDocument(nullptr);
+}
+
+// The print command shows the print dialog unless the view asks for direct
+// printing; the direct print command never shows it.
+TEST_F(ForthViewTest, DirectPrintFlagSkipsThePrintDialog)
+{
+    AmountDoc doc;
+    open(doc, 3);
+    TotalsView view;
+    attach(view, doc);
+    int nDialogs = 0;
+    const PrintDialogHandler previous = SetPrintDialogHandler([&nDialogs](QPrinter&, PrintRange&) {
+        ++nDialogs;
+        return true;
+    });
+    const struct
+    {
+        bool bPrintDirect;
+        int nCommand;
+        int nDialogs;
+    } cases[] = {{false, Cmd::FilePrint, 1}, {true, Cmd::FilePrint, 0}, {false, Cmd::FilePrintDirect, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bPrintDirect << " " << c.nCommand);
+        const QString strFile = dir.file(QString("direct%1.pdf").arg(++nPrints));
+        AppPrinter::Instance().SelectPdfFile(strFile);
+        nDialogs = 0;
+        view.m_bPrintDirect = c.bPrintDirect;
+        view.onCommand(c.nCommand);
+        EXPECT_EQ(nDialogs, c.nDialogs);
+        const QStringList pages = PdfPages(strFile);
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(pages[0].contains("人3"));
+    }
+    SetPrintDialogHandler(previous);
+    view.setDocument(nullptr);
+}
+
+// A body cell drawn again over its old pixels shows only its new text.
+TEST_F(ForthViewTest, RedrawnCellLeavesNothingOfItsOldText)
+{
+    AmountDoc doc;
+    open(doc, 3);
+    TotalsView view;
+    attach(view, doc);
+    const QRect rcCell = view.m_geometry.GetCellRect(0, 1, "TEXT", false);
+    ASSERT_FALSE(rcCell.isEmpty());
+    // Each text drawn in turn, "text/alignment".
+    const auto drawn = [&](const QStringList& texts) {
+        QImage image(view.viewport()->size(), QImage::Format_RGB32);
+        image.fill(view.viewport()->palette().color(QPalette::Base));
+        QPainter painter(&image);
+        for (const QString& strText : texts)
+            view.DrawNoteText(painter, false, 0, 1, strText.section('/', 0, 0), strText.section('/', 1),
+                              "TEXT");
+        painter.end();
+        return image.copy(rcCell);
+    };
+    EXPECT_NE(drawn({"88888888/LEFT"}), drawn({"1/RIGHT"}));
+    EXPECT_EQ(drawn({"88888888/LEFT", "1/RIGHT"}), drawn({"1/RIGHT"}));
+    EXPECT_EQ(drawn({"88888888/MID", ""}), drawn({""}));
     view.setDocument(nullptr);
 }

@@ -219,6 +219,31 @@ TEST(QkFormView, UndoRedoAndClipboardCommands)
     EXPECT_EQ(view.verticalScrollBar()->maximum(), 0);
 }
 
+// A resized window shows as many rows as fit and keeps the scroll range to them.
+TEST(QkFormView, ResizeRecomputesRowsAndScrollRange)
+{
+    RowsView view(grid(60, 2), {"STRING", "STRING"});
+    view.show();
+    QScrollBar* pV = view.verticalScrollBar();
+    const auto resizeTo = [&view](int nHeight) {
+        view.resize(900, nHeight);
+        QApplication::processEvents();
+        return view.m_geometry.GetRowsPerPage(false);
+    };
+    const int kSmall = resizeTo(300);
+    ASSERT_GT(kSmall, 0);
+    EXPECT_EQ(pV->pageStep(), kSmall);
+    EXPECT_EQ(pV->maximum(), 60 - kSmall);
+    pV->setValue(pV->maximum());
+
+    const int kLarge = resizeTo(700);
+    EXPECT_GT(kLarge, kSmall);
+    EXPECT_EQ(pV->pageStep(), kLarge);
+    EXPECT_EQ(pV->maximum(), 60 - kLarge);
+    EXPECT_EQ(pV->value(), 60 - kLarge) << "the last row stays on the last line";
+    EXPECT_EQ(view.m_geometry.GetScrollTop(false), 60 - kLarge);
+}
+
 TEST(QkFormView, MouseSelectsRowsColumnsAndEverything)
 {
     RowsView view(grid(8, 4), {"STRING", "STRING", "STRING", "STRING"});
