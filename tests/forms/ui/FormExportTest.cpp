@@ -303,3 +303,15 @@ TEST_F(FormExportTest, SaveAsFollowsTheExportRightAndLogsACompleteExport)
     EXPECT_EQ(stmt.longValue(0), 29);
     EXPECT_EQ(stmt.textValue(1), "“往来明细”导出：“" + path + "”");
 }
+
+TEST_F(FormExportTest, FindProposesTheSelectedPartOfTheCurrentCell)
+{
+    ExportDoc doc;
+    open(doc, {{QStringLiteral("甲乙丙"), "1", "", ""}});
+    ExportView view;
+    attach(view, doc);
+    view.SetCurrentCell(0, 0, 2, FormRegion::Text);
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("甲乙丙"));
+    view.m_edit.m_anchor.nPos = 6; // GBK bytes: from 乙 to the end
+    EXPECT_EQ(view.SelectedText(), QStringLiteral("乙丙"));
+}
