@@ -4,6 +4,8 @@
 #include "forms/TemplateListRules.h"
 #include "forms/ui/FormChildFrm.h"
 #include "forms/ui/QkDocTemplate.h"
+#include "forms/ui/QkLogDoc.h"
+#include "forms/ui/QkLogView.h"
 #include "forms/ui/QkTemplateList.h"
 #include "shell/QkDataType.h"
 #include "shell/ui/QkMainFrm.h"
@@ -31,6 +33,11 @@ void CFormDataTypeUi::AddDocTemplate(CQkDocTemplate* pTemplate, int nModule,
     if (!extraKeys.isEmpty())
         pTemplate->setShortcuts(pTemplate->shortcuts() + extraKeys);
     Frame()->addDocumentTemplate(pTemplate);
+}
+
+CQkDocTemplate* CFormDataTypeUi::CreateLogDocTemplate()
+{
+    return CQkDocTemplate::create<CQkLogDoc, CQkLogView>(308, QStringLiteral("操作日志"), kLogFlag, true);
 }
 
 void CFormDataTypeUi::RegisterLogDocType()

@@ -63,9 +63,9 @@ protected:
     // Gives pTemplate the module's number and the form commands and
     // registers it with the main window; extraKeys join the form shortcuts.
     void AddDocTemplate(CQkDocTemplate* pTemplate, int nModule, const QList<ShortcutItem>& extraKeys = {});
-    // The operation log's document type (nFlag 990, template 0 "操作日志");
-    // null when the module brings none.
-    virtual CQkDocTemplate* CreateLogDocTemplate() { return nullptr; }
+    // The operation log's document type (nFlag 990, template 0 "操作日志"):
+    // CQkLogDoc in CQkLogView; null for a module that brings none.
+    virtual CQkDocTemplate* CreateLogDocTemplate();
 
 private:
     // Registers the operation log's type unless one is registered already.

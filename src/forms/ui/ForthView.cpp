@@ -17,6 +17,7 @@ CForthView::CForthView(QWidget* pParent) : CThirdView(pParent)
     addCommand(FormCmd::OverlayPreview, [this] { OverlayPreview(); });
     addCommand(Cmd::FileNew, [this] { Reopen(false); });
     addCommand(Cmd::FileOpen, [this] { Reopen(true); });
+    addExportCommands();
 }
 
 CQkDoc* CForthView::Doc() const
@@ -31,8 +32,11 @@ void CForthView::onInitialUpdate()
         m_pDatabase = pDoc->m_pDb;
     if (auto* pTemplate = pDoc ? dynamic_cast<CQkDocTemplate*>(pDoc->m_pDocType) : nullptr;
         pTemplate && !m_pEnvironment)
-        if (auto* pMain = qobject_cast<CQkMainFrm*>(pTemplate->mainFrame()))
+        if (auto* pMain = qobject_cast<CQkMainFrm*>(pTemplate->mainFrame())) {
             m_pEnvironment = &pMain->App().m_env;
+            if (!m_pApp)
+                m_pApp = &pMain->App();
+        }
     CThirdView::onInitialUpdate();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "forms/FormWorkbook.h"
 #include "forms/ui/ThirdView.h"
 
+class CQkApp;
 class CQkDoc;
 
 // The form view bound to its CQkDoc, the base of every document view: the
@@ -47,9 +49,34 @@ public:
     void Reopen(bool bOpen);
     void OverlayPreview();
 
+    // Save As (57604): asks for the file and its type (text or Excel),
+    // writes it and logs the export once the file is complete.
+    void OnFileSaveAs();
+    // Each writes the document to strPath through a temporary file that
+    // replaces an earlier file only when complete; false after a message when
+    // the file cannot be written.
+    bool SaveAsText(const QString& strPath);
+    bool SaveAsExcel(const QString& strPath);
+    // What the workbook takes of the view: fonts, line counts, widths and the
+    // note texts as printed (page numbers left out).
+    FormWorkbookLayout WorkbookLayout();
+    // 43414: asks for a text file in the folder of the previous import and
+    // loads its rows before the current row.
+    void LoadFromTextFile();
+    // Inserts rows before the current body row, each value through its
+    // column's input check (a refused value leaves its cell empty); false
+    // when there are no rows or the view takes no new rows.
+    bool ImportTextRows(const QList<QStringList>& rows);
+
     // PrintableView
     void endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview) override;
 
+    CQkApp* m_pApp = nullptr; // not owned; the exports need its right and log
+
 protected:
     void onInitialUpdate() override;
+
+private:
+    void addExportCommands();
+    QString noteText(const CQkFormHeadNote& note);
 };

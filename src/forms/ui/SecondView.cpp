@@ -4,7 +4,9 @@
 #include "common/QkInputType.h"
 #include "forms/FormCommandIds.h"
 #include "forms/FormPrintFields.h"
+#include "forms/ui/FormFindDlg.h"
 #include "platform/CommandIds.h"
+#include "platform/Gbk.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/Clipboard.h"
 
@@ -12,6 +14,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <cstdlib>
 
 namespace {
 QString clipboardText()
@@ -34,6 +38,8 @@ void CSecondView::addFormCommands()
     addCommand(FormCmd::InsertRowBefore, [this] { InsertBlankRow(false); });
     addCommand(FormCmd::InsertRowAfter, [this] { InsertBlankRow(true); });
     addCommand(Cmd::EditRepeat, [this] { FindNext(); });
+    addCommand(Cmd::EditFind, [this] { OnEditFind(); });
+    addCommand(Cmd::EditReplace, [this] { OnEditReplace(); });
     addCommand(FormCmd::OverlayPrint, [this] { OverlayPrint(); });
     addUpdate(FormCmd::PasteCells, [this](CommandState& s) {
         s.enabled =
@@ -308,6 +314,37 @@ bool CSecondView::FindNext()
         return false;
     goToMatch(nRow, nCol);
     return true;
+}
+
+QString CSecondView::SelectedText() const
+{
+    const QString text = m_edit.CurrentText();
+    const FormCellPos& a = m_edit.m_anchor;
+    const FormCellPos& c = m_edit.m_cur;
+    if (!a.SameCell(c) || a.nPos == c.nPos)
+        return text;
+    const int nFrom = std::min(a.nPos, c.nPos);
+    return FromGbk(ToGbk(text).mid(nFrom, std::abs(a.nPos - c.nPos)));
+}
+
+void CSecondView::OnEditFind()
+{
+    CFormFindDlg dlg(true, SelectedText(), m_pDatabase, nullptr, this);
+    if (dlg.exec() == QDialog::Accepted)
+        Find(dlg.m_strFind, dlg.m_bWholeCell);
+}
+
+void CSecondView::OnEditReplace()
+{
+    if (!canEditText())
+        return;
+    CFormFindDlg dlg(false, SelectedText(), m_pDatabase, nullptr, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    m_strReplaceFind = dlg.m_strFind;
+    m_strReplaceWith = dlg.m_strWith;
+    m_bWholeCell = dlg.m_bWholeCell;
+    Replace(m_strReplaceFind, m_strReplaceWith, m_bWholeCell);
 }
 
 int CSecondView::Replace(const QString& strFind, const QString& strWith, bool bWholeCell)

@@ -49,6 +49,12 @@ public:
     bool FindNext();
     // Replace with the texts set; the number of cells changed.
     int Replace(const QString& strFind, const QString& strWith, bool bWholeCell);
+    // Find (57636) and Replace (57641): dialog 851, then the search.
+    void OnEditFind();
+    void OnEditReplace();
+    // The current cell's text, or the part between the two carets when the
+    // selection lies inside the current cell.
+    QString SelectedText() const;
     void OverlayPrint();
 
     // Direct printing (no print dialog) when m_bPrintDirect is set.

@@ -1,0 +1,202 @@
+// CForthView's text and Excel export and its text import.
+#include "forms/ui/ForthView.h"
+
+#include "common/SysCsTabRow.h"
+#include "common/QkInputType.h"
+#include "common/ui/WaitBox.h"
+#include "forms/FormCommandIds.h"
+#include "forms/QkDoc.h"
+#include "forms/SaveAsTypes.h"
+#include "forms/TextTable.h"
+#include "forms/ui/QkSaveAsDlg.h"
+#include "platform/CommandIds.h"
+#include "platform/Gbk.h"
+#include "platform/Message.h"
+#include "platform/WorkbookWriter.h"
+#include "shell/QkApp.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QSaveFile>
+
+namespace {
+constexpr int kMaxCsBytes = 200; // SysCsTab's CsVal
+
+void writeFailed(const QString& strPath, const QString& strWhy = {})
+{
+    QString text = QStringLiteral("文件“") + strPath + QStringLiteral("”写入失败！");
+    if (!strWhy.isEmpty())
+        text += u'\n' + strWhy;
+    ShowMessage(text, Msg::IconError);
+}
+} // namespace
+
+void CForthView::addExportCommands()
+{
+    addCommand(Cmd::FileSaveAs, [this] { OnFileSaveAs(); });
+    addUpdate(Cmd::FileSaveAs, [this](CommandState& s) {
+        // A document may keep Save As off for its kind of table.
+        CommandState docState;
+        CQkDoc* pDoc = Doc();
+        if (pDoc && pDoc->onUpdateCommand(Cmd::FileSaveAs, docState) && !docState.enabled) {
+            s.enabled = false;
+            return;
+        }
+        s.enabled = pDoc && m_pApp && m_pApp->CanExportDocuments();
+    });
+    addCommand(FormCmd::ImportText, [this] { LoadFromTextFile(); });
+    addUpdate(FormCmd::ImportText,
+              [this](CommandState& s) { s.enabled = m_edit.m_bEditable && CanAddRows(); });
+}
+
+void CForthView::OnFileSaveAs()
+{
+    CQkDoc* pDoc = Doc();
+    if (!pDoc || !m_pApp || !m_pApp->CanExportDocuments())
+        return;
+    const QString title = pDoc->m_template.sFna;
+    QString path = title;
+    int nType = 0, nKind = 0;
+    if (!AskSaveAsFile(path, nType, nKind, {SaveAsType::Text, SaveAsType::Excel},
+                       m_pApp->ProgramSettingsKey(), this))
+        return;
+    bool ok = false;
+    {
+        CWaitBox wait;
+        ok = nKind == SaveAsType::Excel ? SaveAsExcel(path) : SaveAsText(path);
+    }
+    if (ok)
+        m_pApp->LogExport(QStringLiteral("“") + title + QStringLiteral("”导出：“") + path +
+                          QStringLiteral("”"));
+}
+
+bool CForthView::SaveAsText(const QString& strPath)
+{
+    CQkDoc* pDoc = Doc();
+    if (!pDoc)
+        return false;
+    QList<QStringList> rows;
+    for (const QStringList& row : pDoc->m_arrRows)
+        rows.append(row.mid(0, pDoc->m_nShownCols));
+    const QByteArray bytes = TextTable::Format(rows);
+    QSaveFile file(strPath);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        writeFailed(strPath, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool CForthView::SaveAsExcel(const QString& strPath)
+{
+    CQkDoc* pDoc = Doc();
+    if (!pDoc)
+        return false;
+    WorkbookWriter book;
+    FormWorkbook::Fill(*pDoc, WorkbookLayout(), book.addSheet());
+    if (!book.save(strPath)) {
+        writeFailed(strPath, book.errorText());
+        return false;
+    }
+    return true;
+}
+
+QString CForthView::noteText(const CQkFormHeadNote& note)
+{
+    if (note.bIsSystem) {
+        CQkDoc* pDoc = Doc();
+        int nCell = 0, nLine = 0;
+        bool bFoot = false;
+        if (!pDoc || !pDoc->FindNoteCell(note.sNote, nCell, nLine, bFoot) || bFoot != bool(note.bIsTail))
+            return QString();
+        QString text, type;
+        int n1 = 0, n2 = 0;
+        GetCell(nLine, nCell, bFoot ? FormRegion::Foot : FormRegion::Head, text, type, n1, n2, false);
+        return text;
+    }
+    CQkFormHeadNote copy = note;
+    ResolveSystemField(false, copy);
+    ResolveNoteText(copy);
+    return copy.sWords;
+}
+
+FormWorkbookLayout CForthView::WorkbookLayout()
+{
+    FormWorkbookLayout layout;
+    layout.title = FormWorkbook::Font(m_pageSet.m_lfTitle);
+    layout.text = FormWorkbook::Font(m_pageSet.m_lfText);
+    layout.foot = FormWorkbook::Font(m_pageSet.m_lfTail);
+    layout.nHeadLines = m_layout.m_nHeadLines;
+    layout.nFootLines = m_layout.m_nFootLines;
+    layout.nTotalRows = m_layout.m_nFormFootRows;
+    CQkDoc* pDoc = Doc();
+    for (int c = 0; pDoc && c < pDoc->m_nShownCols; ++c)
+        layout.widths.append(m_pageSet.m_arrWidths.value(c, pDoc->m_arrShownWidth.value(c)));
+    const CQkFormTemplate* pTemplate = GetFormTemplate();
+    for (const CQkFormHeadNote& note : pTemplate ? pTemplate->m_arrNotes : QList<CQkFormHeadNote>()) {
+        if (note.sNote == u"页码" || note.sNote == u"套打页码")
+            continue;
+        layout.notes.append({bool(note.bIsTail), note.nRow, note.Position(), noteText(note)});
+    }
+    return layout;
+}
+
+void CForthView::LoadFromTextFile()
+{
+    if (!m_edit.m_bEditable || !m_pDatabase)
+        return;
+    CSysCsTabRow params(m_pDatabase);
+    QFileDialog dlg(this, QString(), params.GetValue(CS_TEXT_IMPORT_FOLDER, 1),
+                    QStringLiteral("文本文档(*.TXT *.txt)"));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setFileMode(QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(QStringLiteral("TXT"));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return;
+    const QString path = dlg.selectedFiles().front();
+    // A folder too long for the parameter table is simply not remembered.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (GbkLength(folder) <= kMaxCsBytes) {
+        CSysCsTabRow row;
+        row.Set(CS_TEXT_IMPORT_FOLDER, 1, QString(), folder);
+        params.Replace(row);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    ImportTextRows(TextTable::Parse(file.readAll()));
+}
+
+bool CForthView::ImportTextRows(const QList<QStringList>& rows)
+{
+    if (rows.isEmpty() || !CanAddRows())
+        return false;
+    const int n = int(rows.size());
+    const int nOld = m_layout.m_nRows;
+    const int nCur =
+        m_edit.m_cur.strRegion == FormRegion::Text ? std::clamp(m_edit.m_cur.nRow, 0, nOld) : nOld;
+    AppendRows(n);
+    MoveRows(nCur, nOld - 1, n);
+    m_layout.m_nRows += n;
+    for (int r = nCur; r < nCur + n; ++r) {
+        const QStringList& line = rows[r - nCur];
+        for (int c = 0; c < m_layout.m_nCols; ++c) {
+            if (!CanEditCell(r, c, FormRegion::Text))
+                continue;
+            QString old, type;
+            int n1 = 0, n2 = 0;
+            GetCell(r, c, FormRegion::Text, old, type, n1, n2, false);
+            const QString value = line.value(c);
+            if (!ValidateInputText(value, QString(), 0, type, n1, n2))
+                continue;
+            SetCell(r, c, FormRegion::Text, value);
+            OnCellChanged(value, r, c, FormRegion::Text);
+        }
+    }
+    m_edit.ForgetUndo();
+    SetCurrentCell(std::min(nCur + n, m_layout.m_nRows - 1), 0, 0, FormRegion::Text);
+    ResetEditState();
+    m_edit.m_bModified = true;
+    afterEdit();
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "common/QkLogTask.h"
+#include "forms/LogQuery.h"
+#include "forms/QkDoc.h"
+
+// The operation log as a form document (type 990): the entries of one log
+// task as rows, the task's data in the head notes. Opening asks for the task
+// in the log query dialog; the filters are kept as the type's parameters
+// (date, machine, operator, operation, task number).
+class CQkLogDoc : public CQkDoc
+{
+    Q_OBJECT
+
+public:
+    CQkLogDoc() = default;
+
+    void setTitle(const QString&) override { CQkDoc::setTitle(QString()); }
+    void LoadParameters() override;
+    void InitTemplateHeader(CQkFormTemplate* pTemplate) override;
+    void CreateDefaultColumns(CQkFormTemplate* pTemplate) override;
+    void CreateDefaultNotes(CQkFormTemplate* pTemplate) override;
+    // "日志开关未打开！" and no document while logging is off; else the query.
+    bool AskOpenParameters(bool bOpen) override;
+    void LoadData() override;
+
+    // The query dialog; a test may answer in its place. True with the task
+    // number chosen in m_task.nTask.
+    virtual bool RunQuery(Database* pLogDb);
+
+    CQkLogTask m_task;
+    LogQuery m_query;
+};

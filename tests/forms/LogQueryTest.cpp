@@ -1,0 +1,85 @@
+#include "FormsFixture.h"
+
+#include "forms/LogQuery.h"
+#include "platform/MessageRecorder.h"
+
+namespace {
+QList<int> numbers(const CQkLogTaskArray& tasks)
+{
+    QList<int> n;
+    for (const CQkLogTask& t : tasks)
+        n.append(t.nTask);
+    return n;
+}
+} // namespace
+
+class LogQueryTest : public FormsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        openLog();
+        // task, start, machine, entry codes
+        task(1, "20240305080000", "甲机", {13});
+        task(2, "20240305120000", "O'Brien的机器", {601});
+        task(3, "20240317090000", "甲机", {12, 600});
+        task(4, "20240401090000", "甲机", {13});
+    }
+
+    void task(int nTask, const QString& sT1, const QString& computer, const QList<int>& codes)
+    {
+        app.m_dbLog.execute("Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
+                            {nTask, -1234, sT1, sT1, computer, "u"});
+        for (int code : codes)
+            CQkLogTask::InsertEntry(nTask, "张三(1)", sT1, code, "x", &app.m_dbLog);
+    }
+
+    QList<int> tasks(const LogQuery& q) { return numbers(q.Tasks(&app.m_dbLog)); }
+};
+
+TEST_F(LogQueryTest, DateMachineAndModuleFilters)
+{
+    LogQuery q;
+    q.m_strDate = "202403  ";
+    q.m_nModule = 0;
+    EXPECT_EQ(tasks(q), (QList<int>{1, 3}));
+    q.m_strDate = "20240305";
+    EXPECT_EQ(tasks(q), (QList<int>{1}));
+
+    q.m_strDate = "202403";
+    q.m_strComputer = "O'Brien的机器";
+    q.SetModule(6);
+    EXPECT_EQ(tasks(q), (QList<int>{2}));
+
+    q.m_strComputer.clear();
+    q.m_strOperation = "13 打开文档";
+    q.SetModule(0);
+    EXPECT_EQ(q.m_strOperation, "13 打开文档");
+    EXPECT_EQ(tasks(q), (QList<int>{1}));
+    q.SetModule(6);
+    EXPECT_TRUE(q.m_strOperation.isEmpty());
+    EXPECT_EQ(tasks(q), (QList<int>{2, 3}));
+}
+
+TEST_F(LogQueryTest, ADayPastTheNewMonthsEndIsDropped)
+{
+    LogQuery q;
+    q.m_strDate = "20240331";
+    q.SetYearMonth(2024, 2);
+    EXPECT_EQ(q.m_strDate, "202402");
+    q.m_strDate = "20240315";
+    q.SetYearMonth(2024, 2);
+    EXPECT_EQ(q.m_strDate, "20240215");
+}
+
+TEST_F(LogQueryTest, TheRunningTaskIsNeverDeleted)
+{
+    MessageRecorder messages;
+    EXPECT_EQ(LogQuery::DeleteTasks({1, 2, 3}, 2, &app.m_dbLog), (QList<int>{1, 3}));
+    EXPECT_EQ(messages.texts(), QStringList{"不能删除当前任务！"});
+    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkTask"), 2);
+    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkLog Where nTask In (1,3)"), 0);
+    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkLog Where nTask=2"), 1);
+    EXPECT_EQ(logEntries().last(), "11 清除任务：1 3");
+}

@@ -1,0 +1,46 @@
+#include "FormsFixture.h"
+
+#include "forms/FindWordHistory.h"
+#include "forms/ui/FormFindDlg.h"
+#include "platform/MessageRecorder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+class FormFindDlgTest : public FormsTest
+{
+};
+
+TEST_F(FormFindDlgTest, ReplaceProposesTheSelectionForBothTexts)
+{
+    FindWordHistory::Add(&db, FindWordHistory::CS_REPLACE_FIND, "旧");
+    CFormFindDlg dlg(false, "张三", &db);
+    EXPECT_EQ(dlg.windowTitle(), "替换");
+    EXPECT_EQ(dlg.findBox()->currentText(), "张三");
+    EXPECT_EQ(dlg.replaceBox()->currentText(), "张三");
+    EXPECT_EQ(dlg.findBox()->count(), 1);
+
+    dlg.replaceBox()->setEditText("李四");
+    dlg.wholeCellBox()->setChecked(true);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(FindWordHistory::Read(&db, FindWordHistory::CS_REPLACE_FIND), (QStringList{"张三", "旧"}));
+    EXPECT_EQ(FindWordHistory::Read(&db, FindWordHistory::CS_REPLACE_WITH), QStringList{"李四"});
+    EXPECT_TRUE(FindWordHistory::ReadWholeCell(&db));
+}
+
+TEST_F(FormFindDlgTest, FindOffersTheNewestWordAndAnEmptyTextKeepsItOpen)
+{
+    FindWordHistory::Add(&db, FindWordHistory::CS_FIND, "甲");
+    FindWordHistory::Add(&db, FindWordHistory::CS_FIND, "乙");
+    MessageRecorder messages;
+    CFormFindDlg dlg(true, "", &db);
+    EXPECT_EQ(dlg.replaceBox(), nullptr);
+    EXPECT_EQ(dlg.findBox()->currentText(), "乙");
+    dlg.findBox()->setEditText("");
+    dlg.show();
+    dlg.accept();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    dlg.reject();
+}

@@ -1,0 +1,111 @@
+#include "FormsFixture.h"
+
+#include "forms/QkDocType.h"
+#include "forms/ui/LogQueryDlg.h"
+#include "forms/ui/QkLogDoc.h"
+#include "forms/ui/QkLogView.h"
+#include "platform/MessageRecorder.h"
+
+#include <QTreeWidget>
+
+namespace {
+// The log document with the query answered by the test.
+class AnsweredLogDoc : public CQkLogDoc
+{
+public:
+    int nAnswer = 0;
+    int nAsked = 0;
+    bool RunQuery(Database*) override
+    {
+        ++nAsked;
+        m_task.nTask = nAnswer;
+        return nAnswer > 0;
+    }
+};
+} // namespace
+
+class QkLogDocTest : public FormsTest
+{
+protected:
+    void SetUp() override
+    {
+        FormsTest::SetUp();
+        openLog();
+        ASSERT_TRUE(CreateDatabase(&paramDb, dir.file("vodi.pst")));
+        paramDb.execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
+        type.AddEntry(0, "操作日志", "操作日志查询", true, "0001", 130, false);
+        app.m_dbLog.execute("Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
+                            {7, -1234, "20240305081500", "20240305081500", "甲机", "u"});
+        app.m_dbLog.execute("Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
+                            {8, 5, "20240306090000", "20240306100000", "乙机", "u"});
+        CQkLogTask::InsertEntry(7, "张三(1)", "20240305081600", 13, "工资表", &app.m_dbLog);
+        CQkLogTask::InsertEntry(8, "李四(2)", "20240306090100", 12, "汇总表", &app.m_dbLog);
+    }
+
+    Database paramDb;
+    CQkDocType type{990, true};
+};
+
+TEST_F(QkLogDocTest, OpensTheChosenTaskWithItsNotes)
+{
+    AnsweredLogDoc doc;
+    doc.nAnswer = 7;
+    ASSERT_TRUE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
+    doc.FillData();
+    QStringList shown;
+    for (int c = 0; c < doc.m_nShownCols; ++c)
+        shown << doc.m_template.m_arrColumns[doc.m_arrShownIndex[c]].Caption();
+    EXPECT_EQ(shown, (QStringList{"时分秒", "操作员", "操作模块", "操作内容"}));
+    ASSERT_EQ(doc.m_arrRows.size(), 1);
+    EXPECT_EQ(doc.m_arrRows[0].mid(0, 4),
+              (QStringList{"08:16:00", "张三(1)", doc.m_arrRows[0][2], "工资表"}));
+    EXPECT_EQ(type.m_arrParams.value(4), "7");
+
+    CQkLogView view;
+    view.setDocument(&doc);
+    const struct
+    {
+        const char* note;
+        const char* text;
+    } cases[] = {
+        {"线程号", "1234"}, {"任务号", "7"}, {"机器名", "甲机"}, {"操作时间", "2024年03月05日08:15:00至 ?"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        CQkFormHeadNote note;
+        note.Set(0, 0, 0, 1, 0, c.note, "系统生成");
+        view.ResolveNoteText(note);
+        EXPECT_EQ(note.sWords, c.text);
+    }
+}
+
+TEST_F(QkLogDocTest, NoDocumentWhileLoggingIsOff)
+{
+    MessageRecorder messages;
+    app.m_bLogOn = false;
+    AnsweredLogDoc doc;
+    doc.nAnswer = 7;
+    EXPECT_FALSE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
+    EXPECT_EQ(messages.texts(), QStringList{"日志开关未打开！"});
+    EXPECT_EQ(doc.nAsked, 0);
+}
+
+TEST_F(QkLogDocTest, QueryDialogOpensOneTaskAndSparesTheRunningOne)
+{
+    LogQuery query;
+    query.m_strDate = "202403  ";
+    CLogQueryDlg dlg(query, 8, 8, &app.m_dbLog);
+    ASSERT_EQ(dlg.list()->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg.SelectedTasks(), QList<int>{8});
+    dlg.list()->selectAll();
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted); // two selected
+
+    MessageRecorder messages;
+    dlg.DeleteSelected();
+    EXPECT_EQ(messages.texts(), QStringList{"不能删除当前任务！"});
+    ASSERT_EQ(dlg.list()->topLevelItemCount(), 1);
+    dlg.list()->topLevelItem(0)->setSelected(true);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_nTask, 8);
+}
