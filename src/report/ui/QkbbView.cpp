@@ -61,6 +61,7 @@ CQkbbView::CQkbbView(QWidget* pParent)
         });
     }
     AddComputeCommands();
+    AddReportCommands();
 }
 
 CQkbbDoc* CQkbbView::Doc() const

@@ -102,6 +102,13 @@ private:
     void OnReportAudit();
     void OnEditCellText();
     void DeclareEditCommands();
+    // Variables, encryption, calculator, page setup, printing and preview (QkbbViewCommands.cpp).
+    void AddReportCommands();
+    void OnVariables();
+    void OnEncrypt();
+    void OnCalculator();
+    void OnPageSetup();
+    void OnPrint(int nId);
     bool Shift() const { return m_mods & Qt::ShiftModifier; }
     bool Ctrl() const { return m_mods & Qt::ControlModifier; }
     QRect DataArea() const; // logical pixels
