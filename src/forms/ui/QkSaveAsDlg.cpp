@@ -1,0 +1,70 @@
+#include "forms/ui/QkSaveAsDlg.h"
+
+#include "forms/SaveAsTypes.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+CQkSaveAsDlg::CQkSaveAsDlg(const QString& strPath, const QList<int>& types, int nType, QWidget* pParent)
+    : QFileDialog(pParent), m_nType(nType)
+{
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (int n : types)
+        filters << SaveAsFilterEntry(n);
+    setNameFilters(filters);
+    selectNameFilter(SaveAsFilterEntry(nType));
+    setDefaultSuffix(SaveAsExtension(nType));
+    setDirectory(QFileInfo(strPath).absolutePath());
+    selectFile(QFileInfo(strPath).fileName());
+    // The type box changes its index before the dialog's own handler puts
+    // the new filter's extension in place of the typed one, so the typed
+    // name is seen here as the operator left it.
+    if (auto* combo = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, combo](int nIndex) { OnTypeChange(combo->itemText(nIndex)); });
+    else
+        connect(this, &QFileDialog::filterSelected, this, &CQkSaveAsDlg::OnTypeChange);
+}
+
+QString CQkSaveAsDlg::typedName() const
+{
+    const auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    return edit ? edit->text() : QString();
+}
+
+void CQkSaveAsDlg::OnTypeChange(const QString& strFilter)
+{
+    m_nType = SaveAsTypeOfFilter(strFilter);
+    setDefaultSuffix(SaveAsExtension(m_nType));
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!edit)
+        return;
+    const QString name = edit->text();
+    const QString retyped = SaveAsRetypedName(name, m_nType);
+    if (retyped != name)
+        edit->setText(retyped);
+}
+
+bool AskSaveAsFile(QString& strPath, int& nType, int& nKind, const QList<int>& types,
+                   const QString& strSettingsPath, QWidget* pParent)
+{
+    if (!SaveAsTypesValid(types))
+        return false;
+    QString folder;
+    int remembered = 0;
+    ReadSaveAsSettings(strSettingsPath, folder, remembered);
+    nType = SaveAsPreselectedType(types, remembered);
+    CQkSaveAsDlg dlg(SaveAsProposedPath(folder, strPath, SaveAsExtension(nType)), types, nType, pParent);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return false;
+    const QString chosen = dlg.selectedFiles().front();
+    if (!AcceptSaveAsPath(chosen, types, strSettingsPath, nType))
+        return false;
+    strPath = chosen;
+    nKind = nType;
+    return true;
+}

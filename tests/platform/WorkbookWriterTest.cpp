@@ -1,0 +1,170 @@
+#include "platform/FaultHook.h"
+#include "platform/WorkbookWriter.h"
+
+#include "support/FileSizeLimit.h"
+#include "support/TempDir.h"
+#include "support/XlsxReader.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+QByteArray read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Files of the folder other than the expected ones: a temporary file left behind.
+QStringList filesIn(const TempDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+}
+} // namespace
+
+TEST(WorkbookWriter, WritesTextsNumbersFormatsMergesAndSizes)
+{
+    TempDir dir;
+    WorkbookWriter book;
+    WorkbookSheet& sheet = book.addSheet();
+    sheet.setText(0, 0, QStringLiteral("工资表"));
+    sheet.merge({0, 0, 0, 2});
+    sheet.merge({1, 1, 1, 1});
+    sheet.setText(1, 0, QStringLiteral("0001"));
+    sheet.format(1, 0).strNumberFormat = QStringLiteral("@");
+    sheet.setNumber(1, 1, 1234.5);
+    sheet.format(1, 1).strNumberFormat = QStringLiteral("#,##0.00");
+    sheet.setFormula(1, 2, QStringLiteral("=SUM(B2:B2)"));
+    sheet.format(0, 0).strFontName = QStringLiteral("宋体");
+    sheet.format(0, 0).dFontSize = 19;
+    sheet.format(0, 0).hAlign = CellHAlign::Centre;
+    sheet.format(1, 2).hAlign = CellHAlign::Right;
+    sheet.format(1, 2).vAlign = CellVAlign::Centre;
+    sheet.setColumnWidth(1, 12);
+    ASSERT_TRUE(book.save(dir.file("a.xlsx"))) << book.errorText().toStdString();
+
+    XlsxReader x(dir.file("a.xlsx"));
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.text("A1"), QStringLiteral("工资表"));
+    EXPECT_EQ(x.merges(), QStringList{"A1:C1"});
+    EXPECT_EQ(x.cell("A2").strKind, "s");
+    EXPECT_EQ(x.text("A2"), "0001");
+    EXPECT_EQ(x.style("A2").strNumberFormat, "@");
+    EXPECT_EQ(x.cell("B2").strKind, "n");
+    EXPECT_EQ(x.text("B2"), "1234.5");
+    EXPECT_EQ(x.style("B2").strNumberFormat, "#,##0.00");
+    EXPECT_EQ(x.cell("C2").strKind, "f");
+    EXPECT_EQ(x.text("C2"), "SUM(B2:B2)");
+    EXPECT_EQ(x.style("C2").strHAlign, "right");
+    EXPECT_EQ(x.style("C2").strVAlign, "center");
+    EXPECT_EQ(x.style("A1").strFont, QStringLiteral("宋体"));
+    EXPECT_EQ(x.style("A1").dSize, 19);
+    EXPECT_EQ(x.style("A1").strHAlign, "center");
+    EXPECT_NEAR(x.columnWidth(1), 12, 1);
+    EXPECT_EQ(filesIn(dir), QStringList{"a.xlsx"});
+}
+
+TEST(WorkbookWriter, FrameDrawsThickOuterAndThinInnerLines)
+{
+    TempDir dir;
+    WorkbookWriter book;
+    WorkbookSheet& sheet = book.addSheet(QStringLiteral("表"));
+    sheet.setText(1, 1, "x");
+    sheet.frameRange({1, 1, 2, 3}, CellLine::Thick, CellLine::Thin);
+    ASSERT_TRUE(book.save(dir.file("f.xlsx"))) << book.errorText().toStdString();
+
+    XlsxReader x(dir.file("f.xlsx"));
+    const struct
+    {
+        const char* ref;
+        const char *left, *top, *right, *bottom;
+    } cases[] = {
+        {"B2", "thick", "thick", "thin", "thin"},
+        {"C2", "thin", "thick", "thin", "thin"},
+        {"D3", "thin", "thin", "thick", "thick"},
+        {"B3", "thick", "thin", "thin", "thick"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ref);
+        const XlsxReader::Style s = x.style(c.ref);
+        EXPECT_EQ(s.strLeft, c.left);
+        EXPECT_EQ(s.strTop, c.top);
+        EXPECT_EQ(s.strRight, c.right);
+        EXPECT_EQ(s.strBottom, c.bottom);
+    }
+    EXPECT_EQ(x.text("B2"), "x");
+}
+
+TEST(WorkbookWriter, FailedSaveLeavesTheOldFileAndNoTemporaryFile)
+{
+    TempDir dir;
+    const QString target = dir.file("old.xlsx");
+    write(target, "old workbook");
+
+    struct Case
+    {
+        const char* name;
+        std::function<void(WorkbookWriter&)> fill;
+    };
+    const Case cases[] = {
+        {"text beyond Excel's cell limit",
+         [](WorkbookWriter& b) { b.addSheet().setText(0, 0, QString(40000, u'x')); }},
+        {"row beyond Excel's limit", [](WorkbookWriter& b) { b.addSheet().setText(1048576, 0, "x"); }},
+        {"sheet name with a bracket", [](WorkbookWriter& b) { b.addSheet("a[1]").setText(0, 0, "x"); }},
+        {"not a number", [](WorkbookWriter& b) { b.addSheet().setNumber(0, 0, std::nan("")); }},
+        {"no sheet", [](WorkbookWriter&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkbookWriter book;
+        c.fill(book);
+        EXPECT_FALSE(book.save(target));
+        EXPECT_FALSE(book.errorText().isEmpty());
+        EXPECT_EQ(read(target), "old workbook");
+        EXPECT_EQ(filesIn(dir), QStringList{"old.xlsx"});
+    }
+}
+
+TEST(WorkbookWriter, FullDiskAndFailedRenameAreReported)
+{
+    TempDir dir;
+    const QString target = dir.file("old.xlsx");
+    write(target, "old workbook");
+    WorkbookWriter book;
+    WorkbookSheet& sheet = book.addSheet();
+    for (int r = 0; r < 2000; ++r)
+        sheet.setText(r, 0, QStringLiteral("第%1行的一段长一点的文字").arg(r));
+    {
+        FileSizeLimit full(4096);
+        EXPECT_FALSE(book.save(target));
+    }
+    EXPECT_EQ(read(target), "old workbook");
+    EXPECT_EQ(filesIn(dir), QStringList{"old.xlsx"});
+
+    FaultHook::FailNextRename();
+    EXPECT_FALSE(book.save(target));
+    EXPECT_EQ(read(target), "old workbook");
+    EXPECT_EQ(filesIn(dir), QStringList{"old.xlsx"});
+
+    ASSERT_TRUE(book.save(target)) << book.errorText().toStdString();
+    EXPECT_EQ(XlsxReader(target).text("A2"), QStringLiteral("第1行的一段长一点的文字"));
+}
+
+TEST(WorkbookWriter, RefusesAFolderAndAMissingFolder)
+{
+    TempDir dir;
+    WorkbookWriter book;
+    book.addSheet().setText(0, 0, "x");
+    EXPECT_FALSE(book.save(dir.path()));
+    EXPECT_FALSE(book.save(dir.file("missing/a.xlsx")));
+    EXPECT_TRUE(filesIn(dir).isEmpty());
+}
