@@ -28,6 +28,9 @@ void CBbDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
             pFrame->ToolBar()->setVisible(!bAnyOpen);
         pFrame->statusBar()->setVisible(!bAnyOpen);
     };
+    pTemplate->m_canExport = [pApp] { return pApp->CanExportDocuments(); };
+    pTemplate->m_logExport = [pApp](const QString& strNote) { pApp->LogExport(strNote); };
+    pTemplate->m_strSettingsPath = pApp->ProgramSettingsKey();
     // A data-file save shows the saved report in the tree.
     pTemplate->m_reportSaved = [this](const QStringList& path) {
         if (m_pTree)

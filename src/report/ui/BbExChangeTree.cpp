@@ -34,7 +34,6 @@ QTreeWidgetItem* FindItem(QTreeWidgetItem* pItem, const CQkbbTree& tree, const Q
 CBbExChangeTree::CBbExChangeTree(bool bExport, std::function<QString()> operatorNo, QWidget* pParent)
     : CQkbbTree(TreeHooks(operatorNo), pParent), m_bExport(bExport), m_operatorNo(std::move(operatorNo))
 {
-    setObjectName(QStringLiteral("1094"));
     connect(this, &QTreeWidget::currentItemChanged, this, [this] {
         if (m_selected && !SelectedKey().isEmpty())
             m_selected(SelectedKey());

@@ -55,7 +55,9 @@ CBbExchangeDlg::CBbExchangeDlg(const Setup& setup, QWidget* pParent)
     connect(pClose, &QPushButton::clicked, this, &CBbExchangeDlg::reject);
     connect(m_pUnit, &QLineEdit::textChanged, this, &CBbExchangeDlg::OnUnitChanged);
 
+    m_pList->Initialize();
     m_pTree->CreateInBox(setup.pDb);
+    m_pTree->setObjectName(QStringLiteral("1094"));
     m_pTree->m_addReport = [this](int nNo, const QString& sSubNo) { AddReport(nNo, sSubNo); };
     m_pTree->m_buildPlan = [this] { return m_exchange.BuildImportPlan(m_pList->Rows(), Unit()); };
     m_pTree->m_selected = [this](const QString& strKey) { m_pList->SelectKey(strKey); };

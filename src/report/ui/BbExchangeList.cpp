@@ -13,7 +13,6 @@
 CBbExchangeList::CBbExchangeList(bool bExport, QWidget* pParent) : CQkListCtrl(pParent), m_bExport(bExport)
 {
     setObjectName(QStringLiteral("1095"));
-    Initialize();
     SetSingleSelection(true);
     InsertColumns({100, 100, 160},
                   {QStringLiteral("上报表号"), QStringLiteral("原表号"), QStringLiteral("原表名")});

@@ -8,6 +8,7 @@
 // The list of the exchange dialog (control 1095): 上报表号, 原表号 and
 // 原表名 of every report to transfer. Only the submission number (column 0)
 // is edited, through 编辑上报表号 (Ctrl+M), and only to a hierarchical code.
+// Its owner calls Initialize once it is built.
 class CBbExchangeList : public CQkListCtrl
 {
     Q_OBJECT

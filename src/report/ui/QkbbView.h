@@ -109,6 +109,7 @@ private:
     void OnCalculator();
     void OnPageSetup();
     void OnPrint(int nId);
+    void OnSaveAs();
     bool Shift() const { return m_mods & Qt::ShiftModifier; }
     bool Ctrl() const { return m_mods & Qt::ControlModifier; }
     QRect DataArea() const; // logical pixels

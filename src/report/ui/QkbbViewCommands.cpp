@@ -1,16 +1,22 @@
 #include "report/ui/QkbbView.h"
 
 #include "common/ui/AppPrinter.h"
+#include "common/ui/WaitBox.h"
+#include "forms/SaveAsTypes.h"
+#include "forms/ui/QkSaveAsDlg.h"
 #include "formula/ui/CalculatorDlg.h"
 #include "formula/ui/VariablesDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
+#include "platform/Message.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ViewPrinting.h"
 #include "report/BbPageSetupRules.h"
+#include "report/BbReportExport.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/BbPageSetupDlg.h"
 #include "report/ui/BbSetPasswordDlg.h"
+#include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/ReportPrinting.h"
 
 #include <QToolBar>
@@ -30,6 +36,13 @@ void CQkbbView::AddReportCommands()
     addCommand(Cmd::FilePageSetup, [this] { OnPageSetup(); });
     for (const int nId : {int(Cmd::FilePrint), int(Cmd::FilePrintDirect), int(Cmd::FilePrintPreview)})
         addCommand(nId, [this, nId] { OnPrint(nId); });
+    addCommand(Cmd::FileSaveAs, [this] { OnSaveAs(); });
+    addUpdate(Cmd::FileSaveAs, [this](CommandState& state) {
+        const CQkbbDoc* pDoc = Doc();
+        const auto* pTemplate = pDoc ? qobject_cast<const CQkbbDocTemplate*>(pDoc->docTemplate()) : nullptr;
+        state.enabled = pDoc && pDoc->m_data.nRowNum > 0 && pDoc->m_data.nColNum > 0 && pTemplate &&
+                        pTemplate->m_canExport && pTemplate->m_canExport();
+    });
 }
 
 void CQkbbView::OnVariables()
@@ -98,4 +111,30 @@ void CQkbbView::OnPrint(int nId)
         ShowPrintPreview(printing, printer, this);
     else
         PrintView(printing, printer, nId == Cmd::FilePrintDirect, this);
+}
+
+void CQkbbView::OnSaveAs()
+{
+    CQkbbDoc* pDoc = Doc();
+    const auto* pTemplate = qobject_cast<const CQkbbDocTemplate*>(pDoc->docTemplate());
+    const CBbReportExport exporter(pDoc->m_data);
+    QString strPath = exporter.ExportName();
+    int nType = SaveAsType::Text, nKind = SaveAsType::Text;
+    if (!AskSaveAsFile(strPath, nType, nKind, {SaveAsType::Text, SaveAsType::Excel},
+                       pTemplate ? pTemplate->m_strSettingsPath : QString(), this))
+        return;
+    if (nKind != SaveAsType::Text && nKind != SaveAsType::Excel)
+        return;
+    bool bWritten = false;
+    {
+        CWaitBox wait;
+        bWritten = nKind == SaveAsType::Text ? exporter.ExportText(strPath, pDoc->nEditMode)
+                                             : exporter.ExportExcel(strPath, pDoc->nEditMode);
+    }
+    if (!bWritten) {
+        ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath, Msg::IconError);
+        return;
+    }
+    if (pTemplate && pTemplate->m_logExport)
+        pTemplate->m_logExport(QStringLiteral("“%1”导出：“%2”").arg(exporter.ExportName(), strPath));
 }

@@ -92,3 +92,14 @@ TEST_F(BbExchangeDlgTest, ImportBeforeOpeningAFileIsRefused)
     dlg.accept();
     EXPECT_EQ(messages.last(), "未打开指定备份件！");
 }
+
+TEST_F(BbExchangeDlgTest, OpeningATreeItemAddsItOnce)
+{
+    CBbExchangeDlg dlg(setup(false));
+    dlg.Tree()->SelectKey("12\\3");
+    ASSERT_EQ(dlg.Tree()->SelectedKey(), "12\\3");
+    dlg.Tree()->OnOpenItem();
+    dlg.Tree()->OnOpenItem();
+    EXPECT_EQ(dlg.List()->GetItemCount(), 1) << "the same report is added only once";
+    EXPECT_EQ(dlg.List()->GetItemText(0, 1), "12\\3");
+}

@@ -8,6 +8,7 @@
 #include "platform/ui/MainFrame.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
+#include "forms/ui/QkSaveAsDlg.h"
 #include "report/ui/BbPageSetupDlg.h"
 #include "report/ui/BbSetPasswordDlg.h"
 #include "report/ui/QkbbChildFrm.h"
@@ -259,4 +260,49 @@ TEST_F(ReportViewCommandsTest, LandscapeSheetAndNothingWithoutABody)
     AppPrinter::Instance().SelectPdfFile(strNone);
     pView->onCommand(Cmd::FilePrintDirect);
     EXPECT_FALSE(QFile::exists(strNone));
+}
+
+TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWritten)
+{
+    CQkbbData data = makeReport(2, 2, QString());
+    data.arrCellText = {"a\x01", "b\x01", "c\x01", "d\x01"};
+    open(data);
+    QStringList logged;
+    bool bMayExport = true;
+    pTemplate->m_canExport = [&bMayExport] { return bMayExport; };
+    pTemplate->m_logExport = [&logged](const QString& strNote) { logged.append(strNote); };
+    pTemplate->m_strSettingsPath = QStringLiteral("Software\\DaVavo\\99\\ReportSaveAs");
+    const auto saveAs = [this](const QString& strFile, QString* pProposed) {
+        command(Cmd::FileSaveAs, [strFile, pProposed](QWidget* p) {
+            auto* pDlg = qobject_cast<CQkSaveAsDlg*>(p);
+            ASSERT_NE(pDlg, nullptr);
+            if (pProposed)
+                *pProposed = pDlg->typedName();
+            pDlg->setOption(QFileDialog::DontConfirmOverwrite);
+            pDlg->selectFile(strFile);
+            static_cast<QDialog*>(pDlg)->accept();
+        });
+    };
+    QString strProposed;
+    const QString strText = dir.file("out.txt");
+    saveAs(strText, &strProposed);
+    EXPECT_TRUE(strProposed.startsWith(QStringLiteral("泓岳丰报表")));
+    QFile text(strText);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), "a\tb\r\nc\td");
+    EXPECT_EQ(logged, QStringList{QStringLiteral("“泓岳丰报表”导出：“") + strText + QStringLiteral("”")});
+
+    cell(0, 0) = QByteArray(40000, 'x'); // more than a workbook cell holds
+    saveAs(dir.file("out.xlsx"), nullptr);
+    EXPECT_EQ(messages.last(), QStringLiteral("保存文档失败。\n") + dir.file("out.xlsx"));
+    EXPECT_EQ(logged.size(), 1);
+    EXPECT_FALSE(QFile::exists(dir.file("out.xlsx")));
+
+    CommandState state;
+    state.id = Cmd::FileSaveAs;
+    pView->onUpdateCommand(Cmd::FileSaveAs, state);
+    EXPECT_TRUE(state.enabled);
+    bMayExport = false;
+    pView->onUpdateCommand(Cmd::FileSaveAs, state);
+    EXPECT_FALSE(state.enabled) << "without right 0012";
 }
