@@ -242,6 +242,21 @@ TEST_F(ReportViewCommandsTest, RowByRowRepeatsTheFixedRowsAroundEveryBodyRow)
     EXPECT_EQ(pages[0].count(QStringLiteral("4,2")), 1);
 }
 
+TEST_F(ReportViewCommandsTest, ColumnByColumnRepeatsTheFixedColumnsBesideEveryBodyColumn)
+{
+    CQkbbData data = printedReport();
+    for (int c = 1; c <= 10; ++c)
+        data.arrColWidth[c] = 100; // with both fixed columns each takes 500 of the 1300
+    data.arrColBreaks = {1};
+    open(data);
+    pDoc->bPrintByCol = 1;
+    const QStringList pages = printToPdf();
+    ASSERT_EQ(pages.size(), 5) << "two columns a page; the column break is ignored";
+    EXPECT_EQ(pages[0].count(QStringLiteral("3,0")), 2);
+    EXPECT_EQ(pages[0].count(QStringLiteral("3,11")), 2);
+    EXPECT_EQ(pages[0].count(QStringLiteral("3,2")), 1);
+}
+
 TEST_F(ReportViewCommandsTest, LandscapeSheetAndNothingWithoutABody)
 {
     CQkbbData data = printedReport();
