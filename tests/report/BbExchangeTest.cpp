@@ -1,6 +1,7 @@
 #include "ReportFile.h"
 
 #include "common/SysCsTabRow.h"
+#include "platform/FaultHook.h"
 #include "report/BbExchange.h"
 #include "report/ReportPassword.h"
 
@@ -160,9 +161,13 @@ TEST_F(BbExchangeTest, AFailingImportLeavesTheDataFileAsItWas)
 {
     addTargetReport(20, QStringLiteral("旧名"));
     const QString strPath = exportFile({{"20", "12", ""}, {"20\\5", "12\\3", ""}});
-    target.setFaultAfter(12);
-    EXPECT_FALSE(importFile(strPath));
-    target.setFaultAfter(-1);
+    CBbExchange receiver(&target, nullptr, kIdentity, CreateYearTables);
+    QList<BbExchangeRow> rows;
+    QString strUnit;
+    ASSERT_TRUE(receiver.OpenDataFile(strPath, rows, strUnit));
+    FaultHook::FailStatement(12, FaultHook::Runs::Writing);
+    EXPECT_FALSE(receiver.ImportReports(rows, strUnit, {}));
+    EXPECT_FALSE(FaultHook::Clear()) << "the fault fired";
     EXPECT_EQ(messages.last(), "数据载入失败，当前数据文件没有改变。");
     EXPECT_EQ(QueryScalarInt(&target, "Select -nRowNum From bbInfo Where nNo=20"), 3);
     EXPECT_EQ(targetCount("Select Count(*) From bbInfo7 Where nNo=20 And sSubNo<>''"), 0);
