@@ -4,6 +4,7 @@
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/QkbbFileDialog.h"
+#include "report/ui/BbExchangeDlg.h"
 #include "report/ui/QkbbTree.h"
 #include "shell/QkDataType.h"
 #include "shell/ui/QkTemplateBox.h"
@@ -27,6 +28,9 @@ void CBbDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
             pFrame->ToolBar()->setVisible(!bAnyOpen);
         pFrame->statusBar()->setVisible(!bAnyOpen);
     };
+    pTemplate->m_canExport = [pApp] { return pApp->CanExportDocuments(); };
+    pTemplate->m_logExport = [pApp](const QString& strNote) { pApp->LogExport(strNote); };
+    pTemplate->m_strSettingsPath = pApp->ProgramSettingsKey();
     // A data-file save shows the saved report in the tree.
     pTemplate->m_reportSaved = [this](const QStringList& path) {
         if (m_pTree)
@@ -50,6 +54,17 @@ bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
     };
     hooks.renameModule = [pBox] { pBox->OnRenameModule(); };
     hooks.openFiles = [this] { OpenReportFiles(); };
+    hooks.exchangeReports = [pApp, pFrame](bool bImport) {
+        CBbExchangeDlg::Setup setup;
+        setup.bImport = bImport;
+        setup.pDb = pApp->m_env.GetDatabase();
+        setup.pParams = &pApp->m_dbParam;
+        setup.identity = pApp->BakIdentity();
+        setup.createTables = [pApp](Database* pDb) { pApp->CreateSystemTables(pDb); };
+        setup.operatorNo = [pApp] { return pApp->m_env.GetOperatorNo(); };
+        setup.strLoginUnit = pApp->m_env.GetUnitName();
+        CBbExchangeDlg(setup, pFrame).exec();
+    };
     hooks.toggleTemplateBox = [pFrame] { pFrame->ShowTemplateBox(!pFrame->IsTemplateBoxVisible()); };
     hooks.broadcast = [pApp](int nEvent, const QString& strText) {
         pApp->BroadcastToModules(nEvent, strText);

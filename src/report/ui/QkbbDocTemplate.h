@@ -33,6 +33,11 @@ public:
     std::function<void(bool bAnyOpen)> m_windowsChanged;
     // Called after a report is saved into the data file, with its path keys.
     std::function<void(const QStringList& path)> m_reportSaved;
+    // 另存为: whether the operator may export, the export log entry, and the
+    // settings key under which the Save-As prompt remembers folder and type.
+    std::function<bool()> m_canExport;
+    std::function<void(const QString& strNote)> m_logExport;
+    QString m_strSettingsPath;
 
 private:
     void Prepare(CQkbbDoc* pDoc);

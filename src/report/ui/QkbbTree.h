@@ -36,7 +36,7 @@ public:
     // Takes pDb, the open year data file, and initialises the control.
     bool CreateInBox(Database* pDb);
     // Rebuilds the tree and selects the remembered path.
-    void Refill();
+    virtual void Refill();
     void SetRememberedPath(int nNo, const QString& sSubNo);
     // Selects path (keys from the report number down) after a refill.
     void refillAt(const QStringList& path);

@@ -63,6 +63,7 @@ CQkbbView::CQkbbView(QWidget* pParent)
     AddComputeCommands();
     AddFormatCommands();
     AddGridCommands();
+    AddReportCommands();
 }
 
 CQkbbDoc* CQkbbView::Doc() const

@@ -133,6 +133,14 @@ private:
     void OnEditCut();
     void OnEditPaste();
     void OnRowsCols(bool bInsert);
+    // Variables, encryption, calculator, page setup, printing and preview (QkbbViewCommands.cpp).
+    void AddReportCommands();
+    void OnVariables();
+    void OnEncrypt();
+    void OnCalculator();
+    void OnPageSetup();
+    void OnPrint(int nId);
+    void OnSaveAs();
     bool Shift() const { return m_mods & Qt::ShiftModifier; }
     bool Ctrl() const { return m_mods & Qt::ControlModifier; }
     QRect DataArea() const; // logical pixels

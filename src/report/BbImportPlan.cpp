@@ -1,0 +1,110 @@
+#include "report/BbImportPlan.h"
+
+#include "common/QkClassCode.h"
+
+namespace {
+int Find(const CBbCatalogArray& arr, int nNo, const QString& sSubNo)
+{
+    for (int i = 0; i < arr.size(); ++i)
+        if (arr[i].nNo == nNo && arr[i].sSubNo == sSubNo)
+            return i;
+    return -1;
+}
+} // namespace
+
+bool CBbImportPlan::IsValidTarget(const QString& strText)
+{
+    return IsValidClassCode(strText, -1, u'\\');
+}
+
+bool CBbImportPlan::CheckMapping(const BbExchangeRow& row, const CBbCatalogArray& current)
+{
+    int nTarget = -1, nSource = -1;
+    QString sTarget, sSource;
+    SplitReportKey(row.strTarget, &nTarget, &sTarget);
+    SplitReportKey(row.strSource, &nSource, &sSource);
+    if (row.strTarget.isEmpty() || !IsValidTarget(row.strTarget) || nTarget < 0 || nSource < 0)
+        return false;
+    if (sTarget.isEmpty() != sSource.isEmpty())
+        return false;
+    return sTarget.isEmpty() || Find(current, nTarget, QString()) >= 0;
+}
+
+void CBbImportPlan::Build(const QList<BbExchangeRow>& rows, const QString& strUnit,
+                          const CBbCatalogArray& current)
+{
+    sources.clear();
+    targets.clear();
+    preview.clear();
+    skippedRows.clear();
+    for (int i = 0; i < rows.size(); ++i) {
+        const BbExchangeRow& row = rows[i];
+        if (!CheckMapping(row, current)) {
+            skippedRows.append(i);
+            continue;
+        }
+        int nTarget = -1, nSource = -1;
+        QString sTarget, sSource;
+        SplitReportKey(row.strTarget, &nTarget, &sTarget);
+        SplitReportKey(row.strSource, &nSource, &sSource);
+        const bool bChild = !sTarget.isEmpty();
+        const int nExisting = Find(current, nTarget, sTarget);
+        QString name = bChild ? strUnit : row.strName;
+        if (nExisting >= 0 && bChild)
+            name = current[nExisting].sNa;
+        sources.append(CBbCatalogEntry(nSource, sSource, QString(), QString()));
+        targets.append(CBbCatalogEntry(nTarget, sTarget, name, QString()));
+    }
+    // Parents: created when missing, kept as they are when imported too.
+    for (int i = 0; i < targets.size(); ++i) {
+        QString path = targets[i].sSubNo;
+        const int nNo = targets[i].nNo;
+        while (!path.isEmpty()) {
+            path = GetParentCode(path, u'\\');
+            const int nCurrent = Find(current, nNo, path);
+            const int nTarget = Find(targets, nNo, path);
+            if (nCurrent < 0 && nTarget < 0) {
+                sources.append(CBbCatalogEntry(0, QString(), QString(), QString()));
+                targets.append(CBbCatalogEntry(nNo, path, QStringLiteral("?"), QString()));
+            } else if (nCurrent >= 0 && nTarget >= 0) {
+                targets[nTarget] = current[nCurrent];
+            }
+        }
+    }
+    for (const CBbCatalogEntry& entry : current) {
+        if (Find(targets, entry.nNo, entry.sSubNo) >= 0)
+            continue;
+        for (const CBbCatalogEntry& target : targets) {
+            if (target.nNo == entry.nNo &&
+                (entry.sSubNo.isEmpty() || target.sSubNo.startsWith(entry.sSubNo + u'\\'))) {
+                preview.append(entry);
+                break;
+            }
+        }
+    }
+    preview.append(targets);
+}
+
+bool IsExchangeTreeCommandAllowed(int nId, bool bExport, bool bReportSelected, const QString& strOperatorNo)
+{
+    constexpr int kCalculator = 43002, kRefresh = 43112, kHelp = 57670;
+    constexpr int kNew = 43004, kOpen = 43005, kModify = 43006, kDelete = 43007;
+    constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
+    if (nId == kCalculator || nId == kRefresh || nId == kHelp)
+        return true;
+    if (strOperatorNo == u"101")
+        return false;
+    switch (nId) {
+    case kNew:
+    case kDelete:
+    case kCopy:
+    case kCut:
+    case kPaste:
+        return false;
+    case kOpen:
+    case kModify:
+        return bExport && bReportSelected;
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/LogFont.h"
+
+#include <QByteArray>
+#include <QString>
+
+class CQkbbData;
+
+// The text and Excel exports of a report (另存为). Each cell exports its
+// export text: part 0 without its rich-text codes or, where that is blank,
+// the part of the edit layer nLayer without codes. Both files are written
+// through a temporary file that replaces the target only when complete, so
+// a failure leaves an earlier file as it was.
+class CBbReportExport
+{
+public:
+    explicit CBbReportExport(const CQkbbData& data);
+
+    // GBK bytes.
+    QByteArray ExportCellText(int nCol, int nRow, int nLayer) const;
+    // Tabs between cells, CR LF between rows, nothing after the last; GBK.
+    bool ExportText(const QString& strPath, int nLayer) const;
+    // An .xlsx with the report's sizes, spans, lines, alignment, number
+    // formats and fonts; false with pError set on failure.
+    bool ExportExcel(const QString& strPath, int nLayer, QString* pError = nullptr) const;
+
+    // The font and colour in force after the codes of text: at its first
+    // visible character (nMaxBytes 0), or after nMaxBytes visible bytes.
+    // pDefFont null: the report's default cell font; pDefColor null: black.
+    void ParseFormattedText(const QByteArray& text, int nMaxBytes, LogFont& font, int& nColor,
+                            const LogFont* pDefFont = nullptr, const int* pDefColor = nullptr) const;
+
+    // The name the export proposes and logs: the report's, or "泓岳丰报表".
+    QString ExportName() const;
+
+private:
+    const CQkbbData& m_data;
+};

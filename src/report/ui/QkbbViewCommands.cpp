@@ -1,0 +1,140 @@
+#include "report/ui/QkbbView.h"
+
+#include "common/ui/AppPrinter.h"
+#include "common/ui/WaitBox.h"
+#include "forms/SaveAsTypes.h"
+#include "forms/ui/QkSaveAsDlg.h"
+#include "formula/ui/CalculatorDlg.h"
+#include "formula/ui/VariablesDlg.h"
+#include "platform/CommandIds.h"
+#include "platform/Gbk.h"
+#include "platform/Message.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/ViewPrinting.h"
+#include "report/BbPageSetupRules.h"
+#include "report/BbReportExport.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/BbPageSetupDlg.h"
+#include "report/ui/BbSetPasswordDlg.h"
+#include "report/ui/QkbbDocTemplate.h"
+#include "report/ui/ReportPrinting.h"
+
+#include <QToolBar>
+
+namespace {
+constexpr int kVariables = 43119;
+constexpr int kEncrypt = 43324;
+constexpr int kCalculator = 43002;
+} // namespace
+
+void CQkbbView::AddReportCommands()
+{
+    addCommand(kVariables, [this] { OnVariables(); });
+    addCommand(kEncrypt, [this] { OnEncrypt(); });
+    addCommand(kCalculator, [this] { OnCalculator(); });
+    addUpdate(kCalculator, [](CommandState& state) { state.enabled = true; });
+    addCommand(Cmd::FilePageSetup, [this] { OnPageSetup(); });
+    for (const int nId : {int(Cmd::FilePrint), int(Cmd::FilePrintDirect), int(Cmd::FilePrintPreview)})
+        addCommand(nId, [this, nId] { OnPrint(nId); });
+    addCommand(Cmd::FileSaveAs, [this] { OnSaveAs(); });
+    addUpdate(Cmd::FileSaveAs, [this](CommandState& state) {
+        const CQkbbDoc* pDoc = Doc();
+        const auto* pTemplate = pDoc ? qobject_cast<const CQkbbDocTemplate*>(pDoc->docTemplate()) : nullptr;
+        state.enabled = pDoc && pDoc->m_data.nRowNum > 0 && pDoc->m_data.nColNum > 0 && pTemplate &&
+                        pTemplate->m_canExport && pTemplate->m_canExport();
+    });
+}
+
+void CQkbbView::OnVariables()
+{
+    CQkbbDoc* pDoc = Doc();
+    CVariablesDlg dlg(pDoc->m_data.varList, m_pPlacements, nullptr);
+    if (dlg.exec() != QDialog::Accepted || dlg.m_result == pDoc->m_data.varList)
+        return;
+    pDoc->m_data.varList = dlg.m_result;
+    pDoc->NoteChangeWithoutUndo();
+}
+
+void CQkbbView::OnEncrypt()
+{
+    CQkbbDoc* pDoc = Doc();
+    CQkbbData& d = pDoc->m_data;
+    CBbSetPasswordDlg dlg(pDoc->strFilePath, d.sReadPsd, d.sWritePsd, nullptr);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (dlg.NewReadPassword() == d.sReadPsd && dlg.NewWritePassword() == d.sWritePsd)
+        return;
+    d.sReadPsd = dlg.NewReadPassword();
+    d.sWritePsd = dlg.NewWritePassword();
+    pDoc->NoteChangeWithoutUndo();
+}
+
+void CQkbbView::OnCalculator()
+{
+    setFocus();
+    CQkbbDoc* pDoc = Doc();
+    CQkbbData& d = pDoc->m_data;
+    pDoc->ClampSelection();
+    const bool bSend = d.nRowNum > 0 && d.nColNum > 0 && !pDoc->bReadOnly;
+    const QString strExpression = d.nSelMode == SEL_NONE ? QString() : FromGbk(pDoc->GetSelectionSumText());
+    CCalculatorDlg dlg(bSend, strExpression, nullptr);
+    if (dlg.exec() != QDialog::Accepted || !bSend)
+        return;
+    BbUndoRecord record;
+    record.nType = UNDO_TYPING;
+    record.strData = d.arrCellText.value(d.nCurCol + d.nCurRow * d.nColNum);
+    pDoc->PushUndo(record, true, true, true);
+    pDoc->SetCellLayerText(d.nCurCol, d.nCurRow, ToGbk(dlg.Result()));
+    RedrawAllPanes(false);
+    pDoc->updateAllViews(nullptr);
+}
+
+void CQkbbView::OnPageSetup()
+{
+    CQkbbDoc* pDoc = Doc();
+    CBbPageSetupDlg dlg(CBbPageSetupRules::FromReport(pDoc->m_data), nullptr);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    CBbPageSetupRules::ToReport(dlg.m_values, pDoc->m_data);
+    pDoc->NoteChangeWithoutUndo();
+}
+
+void CQkbbView::OnPrint(int nId)
+{
+    QToolBar* pToolBar = nullptr;
+    for (QWidget* p = parentWidget(); p && !pToolBar; p = p->parentWidget())
+        if (auto* pFrame = qobject_cast<ChildFrame*>(p))
+            pToolBar = pFrame->toolBars().value(0);
+    CReportPrinting printing(*Doc(), pToolBar);
+    QPrinter& printer = AppPrinter::Instance().Printer();
+    if (nId == Cmd::FilePrintPreview)
+        ShowPrintPreview(printing, printer, this);
+    else
+        PrintView(printing, printer, nId == Cmd::FilePrintDirect, this);
+}
+
+void CQkbbView::OnSaveAs()
+{
+    CQkbbDoc* pDoc = Doc();
+    const auto* pTemplate = qobject_cast<const CQkbbDocTemplate*>(pDoc->docTemplate());
+    const CBbReportExport exporter(pDoc->m_data);
+    QString strPath = exporter.ExportName();
+    int nType = SaveAsType::Text, nKind = SaveAsType::Text;
+    if (!AskSaveAsFile(strPath, nType, nKind, {SaveAsType::Text, SaveAsType::Excel},
+                       pTemplate ? pTemplate->m_strSettingsPath : QString(), this))
+        return;
+    if (nKind != SaveAsType::Text && nKind != SaveAsType::Excel)
+        return;
+    bool bWritten = false;
+    {
+        CWaitBox wait;
+        bWritten = nKind == SaveAsType::Text ? exporter.ExportText(strPath, pDoc->nEditMode)
+                                             : exporter.ExportExcel(strPath, pDoc->nEditMode);
+    }
+    if (!bWritten) {
+        ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath, Msg::IconError);
+        return;
+    }
+    if (pTemplate && pTemplate->m_logExport)
+        pTemplate->m_logExport(QStringLiteral("“%1”导出：“%2”").arg(exporter.ExportName(), strPath));
+}

@@ -1,0 +1,134 @@
+#include "report/BbPageSetupRules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+BbPageValues Values(int nRows = 20, int nCols = 10)
+{
+    CQkbbContent d;
+    d.nRowNum = nRows;
+    d.nColNum = nCols;
+    d.arrRowHeight.fill(100, nRows);
+    d.arrColWidth.fill(200, nCols);
+    d.rectStatic = {0, 0, 0, 0};
+    return CBbPageSetupRules::FromReport(d);
+}
+} // namespace
+
+TEST(BbPageSetupRulesTest, LandscapePaperIsEditedUprightAndStoredAsItLies)
+{
+    CQkbbContent d;
+    d.sizePaper = {2970, 2100};
+    d.bIsRowFirst = 2;
+    const BbPageValues v = CBbPageSetupRules::FromReport(d);
+    EXPECT_TRUE(v.bLandscape);
+    EXPECT_FALSE(v.bColFirst);
+    EXPECT_EQ(CBbPageSetupRules::FormatSize(v.nPaperWidth, false), "210.00");
+    EXPECT_EQ(CBbPageSetupRules::FormatSize(v.nPaperLength, false), "297.00");
+    CQkbbContent back;
+    CBbPageSetupRules::ToReport(v, back);
+    EXPECT_EQ(back.sizePaper, (BbPair{2970, 2100}));
+    EXPECT_EQ(back.bIsRowFirst, 2);
+}
+
+TEST(BbPageSetupRulesTest, UnitSwitchConvertsTheTextsNotTheValues)
+{
+    const QString cm = CBbPageSetupRules::ConvertUnit("210.00", true);
+    EXPECT_EQ(cm, "21.00");
+    EXPECT_EQ(CBbPageSetupRules::ConvertUnit(cm, false), "210.00");
+    const QString margin = CBbPageSetupRules::ConvertUnit("12.34", true);
+    EXPECT_EQ(margin, "1.23");
+    EXPECT_EQ(CBbPageSetupRules::ConvertUnit(margin, false), "12.30");
+    EXPECT_EQ(CBbPageSetupRules::ParseSize("12.34", false), 123);
+    EXPECT_EQ(CBbPageSetupRules::ParseSize("1.23", true), 123);
+    EXPECT_EQ(CBbPageSetupRules::ParseSize("", false), 0);
+}
+
+TEST(BbPageSetupRulesTest, ScaleListAndLabels)
+{
+    const QStringList items = CBbPageSetupRules::ScaleItems();
+    ASSERT_EQ(items.size(), 79);
+    EXPECT_EQ(items.first(), " 10％");
+    EXPECT_EQ(items.last(), "400％");
+    EXPECT_EQ(CBbPageSetupRules::ScaleFromItem(items[CBbPageSetupRules::ScaleItemIndex(150)]), 150);
+    EXPECT_EQ(CBbPageSetupRules::ScaleItemIndex(42), -1);
+    EXPECT_EQ(CBbPageSetupRules::ClampScale(0), 10);
+    EXPECT_EQ(CBbPageSetupRules::ClampScale(900), 400);
+    // A table 2000 wide at 150 percent is 30 cm, plus 4 cm of margins.
+    EXPECT_EQ(CBbPageSetupRules::WidthLabel(2000, 150, 200, 200), "表宽+左右边距=34.0(厘米)");
+    EXPECT_EQ(CBbPageSetupRules::LengthLabel(2000, 150, 250, 200), "表长+上下边距=34.5(厘米)");
+}
+
+TEST(BbPageSetupRulesTest, ConfirmChecksInTheirOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(BbPageValues&)> change;
+        QString message;
+        int nFocus;
+    } cases[] = {
+        {"empty width", [](BbPageValues& v) { v.nPaperWidth = 0; }, "纸张宽度不合理！", 1005},
+        {"negative left margin", [](BbPageValues& v) { v.rectBound.left = -1; }, "页面左边距不合理！", 1010},
+        {"width below the margins", [](BbPageValues& v) { v.nPaperWidth = 399; },
+         "纸张宽、页面左边距、右边距三个数字互相矛盾！", 1005},
+        {"fixed rows beyond the rows", [](BbPageValues& v) { v.rectStatic.bottom = 21; },
+         "下边固定行数不合理！", 1018},
+        {"fixed rows together beyond",
+         [](BbPageValues& v) {
+             v.rectStatic = {0, 10, 0, 11};
+         },
+         "上边固定行数、下边固定行数、总行数三个数字互相矛盾！", 1017},
+        {"consecutive row breaks",
+         [](BbPageValues& v) {
+             v.arrRowBreaks = {2, 3};
+         },
+         "行分页线不能连续！", 1032},
+        {"consecutive column breaks",
+         [](BbPageValues& v) {
+             v.arrColBreaks = {4, 5};
+         },
+         "栏分页线不能连续！", 1033},
+        {"break on a fixed top row",
+         [](BbPageValues& v) {
+             v.rectStatic.top = 2;
+             v.arrRowBreaks = {1};
+         },
+         "上边固定参照行不能选为行分页线！", 1032},
+        {"break on a fixed bottom row",
+         [](BbPageValues& v) {
+             v.rectStatic.bottom = 1;
+             v.arrRowBreaks = {19};
+         },
+         "下边固定参照行不能选为行分页线！", 1032},
+        {"break on a fixed right column",
+         [](BbPageValues& v) {
+             v.rectStatic.right = 2;
+             v.arrColBreaks = {8};
+         },
+         "右边固定参照栏不能选为栏分页线！", 1033},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BbPageValues v = Values();
+        c.change(v);
+        const BbPageCheck check = CBbPageSetupRules::Validate(v);
+        EXPECT_EQ(check.strMessage, c.message);
+        EXPECT_EQ(check.nFocus, c.nFocus);
+    }
+}
+
+TEST(BbPageSetupRulesTest, PassingValues)
+{
+    BbPageValues v = Values();
+    v.arrRowBreaks = {2, 4};
+    EXPECT_EQ(CBbPageSetupRules::Validate(v).strMessage, "");
+    v.rectStatic = {0, 2, 0, 0};
+    v.arrRowBreaks = {2};
+    EXPECT_EQ(CBbPageSetupRules::Validate(v).strMessage, "");
+    v.rectStatic = {0, 20, 0, 0}; // every row fixed: passes, and prints nothing
+    v.arrRowBreaks.clear();
+    EXPECT_EQ(CBbPageSetupRules::Validate(v).strMessage, "");
+}

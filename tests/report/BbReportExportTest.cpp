@@ -1,0 +1,173 @@
+#include "platform/Gbk.h"
+#include "report/BbReportExport.h"
+#include "report/QkbbData.h"
+
+#include "support/QStringPrinter.h"
+#include "support/TempDir.h"
+#include "support/XlsxReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+CQkbbData Report(int nRows, int nCols)
+{
+    CQkbbData d;
+    d.nRowNum = nRows;
+    d.nColNum = nCols;
+    d.arrRowHeight.fill(60, nRows);
+    d.arrColWidth.fill(200, nCols);
+    d.arrLineStyle.fill(BbPair{0, 0}, (nRows + 1) * (nCols + 1));
+    d.arrLineColor.fill(BbPair{0, 0}, (nRows + 1) * (nCols + 1));
+    d.arrBackColor.fill(0xFFFFFF, nRows * nCols);
+    d.arrAlign.fill(BbPair{}, nRows * nCols);
+    d.arrSpanFrom.fill(BbPair{}, nRows * nCols);
+    d.arrSpanTo.fill(BbPair{}, nRows * nCols);
+    d.arrNumFormat.fill(BbPair{-1, -1}, nRows * nCols);
+    d.arrCellText.fill(QByteArray(), nRows * nCols);
+    return d;
+}
+
+QByteArray ReadAll(const QString& strPath)
+{
+    QFile file(strPath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString PartXml(const QString& strPath, const QString& strPart)
+{
+    QProcess unzip;
+    unzip.start("unzip", {"-p", strPath, strPart});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+const QByteArray kBold = "\x1bG";
+} // namespace
+
+TEST(BbReportExportTest, TextIsTabsAndCrLfInGbkWithNothingAfterTheLastRow)
+{
+    TempDir dir;
+    CQkbbData d = Report(2, 2);
+    d.arrCellText = {"a\x01", "b",
+                     ToGbk("中") + "\x01"
+                                   "x",
+                     "d"};
+    const CBbReportExport exporter(d);
+    ASSERT_TRUE(exporter.ExportText(dir.file("t.txt"), 0));
+    EXPECT_EQ(ReadAll(dir.file("t.txt")), "a\tb\r\n" + ToGbk("中") + "\td");
+    EXPECT_EQ(exporter.ExportName(), "泓岳丰报表");
+}
+
+TEST(BbReportExportTest, ABlankLabelExportsTheEditedLayer)
+{
+    CQkbbData d = Report(1, 2);
+    d.arrCellText = {kBold + "  \x01"
+                             "=A1+1\x01"
+                             "audit\x01"
+                             "9",
+                     kBold + "Label\x01"
+                             "=B1"};
+    const CBbReportExport exporter(d);
+    EXPECT_EQ(exporter.ExportCellText(0, 0, 1), "=A1+1");
+    EXPECT_EQ(exporter.ExportCellText(0, 0, 3), "9");
+    EXPECT_EQ(exporter.ExportCellText(1, 0, 1), "Label");
+}
+
+TEST(BbReportExportTest, AFileThatCannotBeWrittenLeavesTheEarlierOne)
+{
+    TempDir dir;
+    CQkbbData d = Report(1, 1);
+    d.arrCellText[0] = QByteArray(40000, 'x'); // beyond a workbook cell's 32767 characters
+    const CBbReportExport exporter(d);
+    EXPECT_FALSE(exporter.ExportText(dir.file("no/such/folder/t.txt"), 0));
+    QFile earlier(dir.file("t.xlsx"));
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+    QString strError;
+    EXPECT_FALSE(exporter.ExportExcel(dir.file("t.xlsx"), 0, &strError));
+    EXPECT_FALSE(strError.isEmpty());
+    EXPECT_EQ(ReadAll(dir.file("t.xlsx")), "earlier");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"t.xlsx"}) << "no temporary file left";
+}
+
+TEST(BbReportExportTest, CodesAtTheStartGiveTheFont)
+{
+    const CQkbbData d = Report(1, 1);
+    const CBbReportExport exporter(d);
+    LogFont font;
+    int nColor = -1;
+    exporter.ParseFormattedText(kBold + "\x1bP16\x1c\x1bO" + ToGbk("黑体") +
+                                    "\x1c\x1bQ255\x1cText\x1b"
+                                    "A",
+                                0, font, nColor);
+    EXPECT_EQ(font.lfFaceName, "黑体");
+    EXPECT_EQ(font.lfHeight, 16);
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_EQ(font.lfItalic, 0) << "codes after the first visible character wait";
+    EXPECT_EQ(nColor, 255);
+    exporter.ParseFormattedText("Te\x1b"
+                                "Axt\x1b"
+                                "C",
+                                3, font, nColor);
+    EXPECT_EQ(font.lfItalic, 1);
+    EXPECT_EQ(font.lfUnderline, 0);
+    exporter.ParseFormattedText("\x1bPno end", 0, font, nColor);
+    EXPECT_EQ(font.lfHeight, 14) << "a value code without its end mark is passed over";
+}
+
+TEST(BbReportExportTest, WorkbookCarriesSizesSpansFormatsAndFonts)
+{
+    TempDir dir;
+    CQkbbData d = Report(4, 6);
+    d.arrRowHeight[0] = 100;
+    d.arrRowHeight[3] = 0;
+    d.arrColWidth[0] = 250;
+    d.arrColWidth[5] = 0;
+    for (int r = 1; r <= 2; ++r)
+        for (int c = 2; c <= 4; ++c) {
+            d.arrSpanFrom[c + r * 6] = {2, 1};
+            d.arrSpanTo[c + r * 6] = {4, 2};
+            d.arrCellText[c + r * 6] = "part of span";
+        }
+    d.arrCellText[2 + 6] = "span";
+    d.arrNumFormat[0] = {2, 4};
+    d.arrNumFormat[1] = {0, 0};
+    d.arrCellText[0] = kBold + "\x1bP16\x1c\x1bO" + ToGbk("黑体") +
+                       "\x1c"
+                       "Title";
+    d.arrCellText[1] = "plain";
+    d.arrAlign[1] = {1, 1};
+    d.arrLineStyle[1] = {1, 3}; // grid point (0, 1): left thin, top broken
+    ASSERT_TRUE(CBbReportExport(d).ExportExcel(dir.file("r.xlsx"), 0));
+
+    XlsxReader x(dir.file("r.xlsx"));
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.merges(), QStringList{"C2:E3"});
+    EXPECT_EQ(x.text("C2"), "span");
+    EXPECT_FALSE(x.text("D2") == "part of span");
+    EXPECT_EQ(x.style("A1").strNumberFormat, "#,##0.00");
+    EXPECT_EQ(x.style("B1").strNumberFormat, "#,##0");
+    EXPECT_EQ(x.style("C1").strNumberFormat, "@");
+    EXPECT_EQ(x.style("A1").strFont, "黑体");
+    EXPECT_EQ(x.style("A1").dSize, 12);
+    EXPECT_EQ(x.style("B1").dSize, 10);
+    EXPECT_EQ(x.style("B1").strHAlign, "right");
+    EXPECT_EQ(x.style("B1").strVAlign, "");
+    EXPECT_EQ(x.style("B1").strLeft, "thin");
+    EXPECT_EQ(x.style("B1").strTop, "dotted");
+    EXPECT_EQ(x.style("C2").strVAlign, "center");
+    const QString styles = PartXml(dir.file("r.xlsx"), "xl/styles.xml");
+    EXPECT_TRUE(styles.contains(QRegularExpression(R"(<font><b/>(?:(?!</font>).)*<name val="黑体"/>)")));
+    EXPECT_TRUE(styles.contains(QStringLiteral("wrapText=\"1\""))) << "a span over rows wraps";
+    const QString sheet = PartXml(dir.file("r.xlsx"), "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<row r="1"[^>]* ht="28")"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<row r="4"[^>]*(hidden="1"|ht="0"))")));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<col min="6" max="6"[^>]*(hidden="1"|width="0"))")));
+    EXPECT_NEAR(x.columnWidth(0), 11.71, 0.01);
+}

@@ -1,0 +1,105 @@
+#include "ReportFile.h"
+
+#include "report/ui/BbExChangeTree.h"
+#include "report/ui/BbExchangeDlg.h"
+#include "report/ui/BbExchangeList.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+void CreateYearTables(Database* pDb)
+{
+    pDb->execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
+    pDb->execute(
+        "CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE CHAR(60),NTYPE LONG)");
+    CBbDataType().CreateTables(pDb);
+}
+} // namespace
+
+class BbExchangeDlgTest : public ReportFileTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        CQkbbData report = makeReport(2, 2, QStringLiteral("收入表"));
+        ASSERT_TRUE(report.SaveToDatabase(12, QString(), false, &db));
+        ASSERT_TRUE(report.SaveToDatabase(12, QStringLiteral("3"), false, &db));
+    }
+
+    CBbExchangeDlg::Setup setup(bool bImport)
+    {
+        CBbExchangeDlg::Setup s;
+        s.bImport = bImport;
+        s.pDb = &db;
+        s.identity = {13, 2024, QStringLiteral("单位"), QStringLiteral("管理员"), QStringLiteral("1")};
+        s.createTables = CreateYearTables;
+        s.operatorNo = [] { return QStringLiteral("001"); };
+        s.strLoginUnit = QStringLiteral("登录单位");
+        return s;
+    }
+};
+
+TEST_F(BbExchangeDlgTest, ExportAddsEachReportOnceAndChecksTheSubmissionNumber)
+{
+    CBbExchangeDlg dlg(setup(false));
+    EXPECT_EQ(dlg.windowTitle(), "导出报表");
+    EXPECT_EQ(dlg.Unit(), "登录单位");
+    dlg.AddReport(12, "3");
+    dlg.AddReport(12, "3");
+    dlg.AddReport(12, QString());
+    CBbExchangeList* pList = dlg.List();
+    ASSERT_EQ(pList->GetItemCount(), 2);
+    EXPECT_EQ(pList->GetItemText(0, 1), "12\\3");
+    EXPECT_EQ(pList->GetItemText(0, 2), "收入表");
+
+    pList->EndLabelEdit(0, "2a");
+    EXPECT_EQ(messages.last(), "上报表号中有非法字符！");
+    EXPECT_EQ(pList->GetItemText(0, 0), "");
+    pList->EndLabelEdit(0, " 20\\5\t");
+    EXPECT_EQ(pList->GetItemText(0, 0), "20\\5");
+
+    messages.clear();
+    dlg.accept();
+    EXPECT_EQ(messages.last(), "未指定备份件！");
+    EXPECT_TRUE(dlg.result() != QDialog::Accepted);
+    const QString strFile = dir.file("out.bbdata");
+    dlg.m_chooseFile = [strFile](bool bOpen, const QString&) { return bOpen ? QString() : strFile; };
+    dlg.OnBrowse();
+    EXPECT_EQ(dlg.Path(), strFile);
+    dlg.accept();
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("已成功地将报表卸出到文件：")));
+    EXPECT_TRUE(QFile::exists(strFile));
+
+    CBbExchangeDlg import(setup(true));
+    EXPECT_EQ(import.windowTitle(), "载入报表");
+    import.accept();
+    EXPECT_EQ(messages.last(), "未指定备份件！");
+    import.m_chooseFile = [strFile](bool bOpen, const QString&) { return bOpen ? strFile : QString();
+};
+import.OnBrowse();
+EXPECT_TRUE(messages.last().startsWith(QStringLiteral("已成功打开报表数据文件：")));
+EXPECT_EQ(import.Unit(), "登录单位");
+ASSERT_EQ(import.List()->GetItemCount(), 2);
+EXPECT_EQ(import.List()->GetItemText(0, 0), "20\\5");
+}
+
+TEST_F(BbExchangeDlgTest, ImportBeforeOpeningAFileIsRefused)
+{
+    CBbExchangeDlg dlg(setup(true));
+    dlg.findChild<QLineEdit*>("1045")->setText(dir.file("x.bbdata"));
+    dlg.accept();
+    EXPECT_EQ(messages.last(), "未打开指定备份件！");
+}
+
+TEST_F(BbExchangeDlgTest, OpeningATreeItemAddsItOnce)
+{
+    CBbExchangeDlg dlg(setup(false));
+    dlg.Tree()->SelectKey("12\\3");
+    ASSERT_EQ(dlg.Tree()->SelectedKey(), "12\\3");
+    dlg.Tree()->OnOpenItem();
+    dlg.Tree()->OnOpenItem();
+    EXPECT_EQ(dlg.List()->GetItemCount(), 1) << "the same report is added only once";
+    EXPECT_EQ(dlg.List()->GetItemText(0, 1), "12\\3");
+}

@@ -1,0 +1,130 @@
+#include "platform/MessageRecorder.h"
+#include "report/ui/BbPageSetupDlg.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+BbPageValues Report(int nRows = 20, int nCols = 6)
+{
+    CQkbbContent d;
+    d.nRowNum = nRows;
+    d.nColNum = nCols;
+    d.arrRowHeight.fill(100, nRows);
+    d.arrColWidth.fill(300, nCols);
+    d.rectStatic = {0, 0, 0, 0};
+    return CBbPageSetupRules::FromReport(d);
+}
+
+template <typename T> T* child(QWidget& dlg, int nId)
+{
+    T* p = dlg.findChild<T*>(QString::number(nId));
+    EXPECT_NE(p, nullptr) << nId;
+    return p;
+}
+
+void step(QWidget& dlg, int nSpin, bool bUp)
+{
+    child<QWidget>(dlg, nSpin)->findChild<QToolButton*>(bUp ? "up" : "down")->click();
+}
+} // namespace
+
+TEST(BbPageSetupDlgTest, OpensUprightAndConfirmsLandscapeUnchanged)
+{
+    BbPageValues v = Report();
+    CQkbbContent d;
+    d.sizePaper = {2970, 2100};
+    d.bIsRowFirst = 2;
+    v.nPaperWidth = CBbPageSetupRules::FromReport(d).nPaperWidth;
+    v.nPaperLength = CBbPageSetupRules::FromReport(d).nPaperLength;
+    v.bLandscape = true;
+    CBbPageSetupDlg dlg(v);
+    EXPECT_EQ(dlg.windowTitle(), "泓岳丰软件--页面设置");
+    EXPECT_EQ(child<QLineEdit>(dlg, 1005)->text(), "210.00");
+    EXPECT_EQ(child<QLineEdit>(dlg, 1007)->text(), "297.00");
+    EXPECT_TRUE(child<QRadioButton>(dlg, 1038)->isChecked());
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    CQkbbContent back;
+    CBbPageSetupRules::ToReport(dlg.m_values, back);
+    EXPECT_EQ(back.sizePaper, (BbPair{2970, 2100}));
+    EXPECT_EQ(back.bIsRowFirst, 2);
+}
+
+TEST(BbPageSetupDlgTest, UnitSwitchRewritesTheTexts)
+{
+    BbPageValues v = Report();
+    v.rectBound.left = 123;
+    CBbPageSetupDlg dlg(v);
+    child<QLineEdit>(dlg, 1010)->setText("12.34");
+    child<QRadioButton>(dlg, 1035)->click();
+    EXPECT_EQ(child<QLineEdit>(dlg, 1005)->text(), "21.00");
+    EXPECT_EQ(child<QLineEdit>(dlg, 1010)->text(), "1.23");
+    child<QRadioButton>(dlg, 1036)->click();
+    EXPECT_EQ(child<QLineEdit>(dlg, 1005)->text(), "210.00");
+    EXPECT_EQ(child<QLineEdit>(dlg, 1010)->text(), "12.30");
+}
+
+TEST(BbPageSetupDlgTest, UpDownsStepTheirTextsWithinTheirLimits)
+{
+    CBbPageSetupDlg dlg(Report());
+    child<QLineEdit>(dlg, 1017)->setText("5");
+    step(dlg, 1021, true);
+    EXPECT_EQ(child<QLineEdit>(dlg, 1017)->text(), "6");
+    child<QLineEdit>(dlg, 1008)->setText("9999.00");
+    step(dlg, 1012, true);
+    EXPECT_EQ(child<QLineEdit>(dlg, 1008)->text(), "9999.00");
+    child<QLineEdit>(dlg, 1008)->setText("0.00");
+    step(dlg, 1012, false);
+    EXPECT_EQ(child<QLineEdit>(dlg, 1008)->text(), "0.00");
+    step(dlg, 1012, true);
+    EXPECT_EQ(child<QLineEdit>(dlg, 1008)->text(), "0.10");
+}
+
+TEST(BbPageSetupDlgTest, ScaleListBreaksAndChecks)
+{
+    MessageRecorder messages;
+    CBbPageSetupDlg dlg(Report());
+    auto* pScale = child<QComboBox>(dlg, 1190);
+    EXPECT_EQ(pScale->count(), 79);
+    pScale->setCurrentIndex(CBbPageSetupRules::ScaleItemIndex(150));
+    // 6 columns of 300 at 150 percent: 27 cm, and 4 cm of margins.
+    EXPECT_EQ(child<QLabel>(dlg, 1048)->text(), "表宽+左右边距=31.0(厘米)");
+    auto* pRows = child<QListWidget>(dlg, 1032);
+    pRows->item(2)->setSelected(true);
+    pRows->item(3)->setSelected(true);
+    dlg.accept();
+    EXPECT_EQ(messages.last(), "行分页线不能连续！");
+    EXPECT_EQ(dlg.focusWidget(), pRows);
+    pRows->item(3)->setSelected(false);
+    pRows->item(4)->setSelected(true);
+    child<QLineEdit>(dlg, 1005)->setText("");
+    dlg.accept();
+    EXPECT_EQ(messages.last(), "纸张宽度不合理！");
+    EXPECT_EQ(dlg.focusWidget(), child<QLineEdit>(dlg, 1005));
+    child<QLineEdit>(dlg, 1005)->setText("210");
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_values.nLpFact, 150);
+    EXPECT_EQ(dlg.m_values.arrRowBreaks, (QList<int>{2, 4}));
+}
+
+TEST(BbPageSetupDlgTest, AScaleOffTheListIsKeptWithinItsRange)
+{
+    BbPageValues v = Report();
+    v.nLpFact = 42;
+    CBbPageSetupDlg dlg(v);
+    EXPECT_EQ(child<QComboBox>(dlg, 1190)->currentIndex(), -1);
+    dlg.accept();
+    EXPECT_EQ(dlg.m_values.nLpFact, 42);
+    v.nLpFact = 0;
+    CBbPageSetupDlg low(v);
+    low.accept();
+    EXPECT_EQ(low.m_values.nLpFact, 10);
+}

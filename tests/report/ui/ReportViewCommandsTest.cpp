@@ -1,0 +1,323 @@
+#include "ReportFile.h"
+
+#include "common/ui/AppPrinter.h"
+#include "common/ui/QkEdit.h"
+#include "formula/ui/CalculatorDlg.h"
+#include "formula/ui/VariablesDlg.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/MainFrame.h"
+#include "report/QkbbDoc.h"
+#include "report/ReportPassword.h"
+#include "forms/ui/QkSaveAsDlg.h"
+#include "report/ui/BbPageSetupDlg.h"
+#include "report/ui/BbSetPasswordDlg.h"
+#include "report/ui/QkbbChildFrm.h"
+#include "report/ui/QkbbDocTemplate.h"
+#include "report/ui/QkbbView.h"
+
+#include "support/PdfText.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+// The report window's 填制 commands, page setup and printing.
+class ReportViewCommandsTest : public ReportFileTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        pTemplate = new CQkbbDocTemplate([this] { return &db; });
+        main.addDocumentTemplate(pTemplate);
+        main.resize(900, 700);
+        main.show();
+    }
+
+    void TearDown() override
+    {
+        if (pDoc)
+            pDoc->closeDocument();
+        ReportFileTest::TearDown();
+    }
+
+    void open(CQkbbData data, bool bReadOnly = false)
+    {
+        data.arrNumFormat.fill(BbPair{-1, -1}, data.CellCount());
+        ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
+        pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), bReadOnly, true});
+        ASSERT_NE(pDoc, nullptr);
+        auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
+        ASSERT_NE(pFrame, nullptr);
+        pView = pFrame->Panes().value(0);
+        ASSERT_NE(pView, nullptr);
+    }
+
+    // Runs f on the next modal dialog, then the command.
+    void command(int nId, std::function<void(QWidget*)> f)
+    {
+        QTimer::singleShot(0, [f] {
+            QWidget* pModal = QApplication::activeModalWidget();
+            ASSERT_NE(pModal, nullptr);
+            f(pModal);
+        });
+        pView->onCommand(nId);
+    }
+
+    static void accept(QWidget* pDlg) { qobject_cast<QDialog*>(pDlg)->accept(); }
+
+    QByteArray& cell(int nCol, int nRow)
+    {
+        return pDoc->m_data.arrCellText[nCol + nRow * pDoc->m_data.nColNum];
+    }
+
+    // Twelve columns: a fixed one of 200 on each side of ten body columns of
+    // 300; eight rows of 60: two fixed on top, one at the bottom.
+    static CQkbbData printedReport()
+    {
+        CQkbbData data = makeReport(8, 12);
+        data.arrColWidth.first() = data.arrColWidth.last() = 200;
+        for (int c = 1; c <= 10; ++c)
+            data.arrColWidth[c] = 300;
+        return data;
+    }
+
+    QStringList printToPdf()
+    {
+        const QString strFile = dir.file(QStringLiteral("report%1.pdf").arg(++nPrints));
+        AppPrinter::Instance().SelectPdfFile(strFile);
+        pView->onCommand(Cmd::FilePrintDirect);
+        return PdfPages(strFile);
+    }
+
+    MainFrame main;
+    CQkbbDocTemplate* pTemplate = nullptr;
+    CQkbbDoc* pDoc = nullptr;
+    CQkbbView* pView = nullptr;
+    int nPrints = 0;
+};
+
+TEST_F(ReportViewCommandsTest, VariablesConfirmedUnchangedLeaveTheReportUnmodified)
+{
+    open(makeReport(2, 2));
+    command(43119, [](QWidget* p) {
+        ASSERT_NE(qobject_cast<CVariablesDlg*>(p), nullptr);
+        accept(p);
+    });
+    EXPECT_FALSE(pDoc->isModified());
+}
+
+TEST_F(ReportViewCommandsTest, PasswordsChangeOnlyWhenTyped)
+{
+    open(makeReport(2, 2));
+    pDoc->m_data.sWritePsd = StoredReportPassword(QStringLiteral("w1"));
+    pDoc->m_data.sReadPsd = StoredReportPassword(QStringLiteral("r1"));
+    const QString write = pDoc->m_data.sWritePsd;
+    command(43324, [](QWidget* p) { p->findChild<QPushButton*>(QStringLiteral("1055"))->click(); });
+    EXPECT_FALSE(pDoc->isModified());
+    EXPECT_EQ(pDoc->m_data.sWritePsd, write);
+
+    command(43324, [](QWidget* p) {
+        auto* pRead = p->findChild<CQkEdit*>(QStringLiteral("1054"));
+        pRead->selectAll();
+        for (const QChar c : QStringLiteral("r2")) {
+            QKeyEvent event(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(pRead, &event);
+        }
+        QTimer::singleShot(0, [] {
+            QWidget* pConfirm = QApplication::activeModalWidget();
+            pConfirm->findChild<CQkEdit*>(QStringLiteral("1057"))->setText(QStringLiteral("r2"));
+            accept(pConfirm);
+        });
+        p->findChild<QPushButton*>(QStringLiteral("1055"))->click();
+    });
+    EXPECT_TRUE(pDoc->isModified());
+    EXPECT_TRUE(CheckReportPassword(pDoc->m_data.sReadPsd, QStringLiteral("r2")));
+    EXPECT_TRUE(CheckReportPassword(pDoc->m_data.sWritePsd, QStringLiteral("w1")));
+}
+
+TEST_F(ReportViewCommandsTest, CalculatorStartsWithTheSumSendsAndUndoes)
+{
+    open(makeReport(2, 3));
+    cell(0, 0) = "1\x01";
+    cell(1, 0) = "2\x01";
+    cell(2, 0) = "x\x01";
+    cell(0, 1) = "old\x01"
+                 "f\x01"
+                 "a";
+    pDoc->m_data.nSelMode = SEL_CELLS;
+    pDoc->m_data.rectSel = {0, 0, 2, 0};
+    QString strStart;
+    command(43002, [&strStart](QWidget* p) {
+        auto* pCalc = qobject_cast<CCalculatorDlg*>(p);
+        strStart = pCalc->ExpressionEdit()->text();
+        pCalc->reject();
+    });
+    EXPECT_EQ(strStart, "1+2");
+
+    pDoc->m_data.nSelMode = SEL_NONE;
+    pDoc->m_data.nCurCol = 0;
+    pDoc->m_data.nCurRow = 1;
+    command(43002, [](QWidget* p) {
+        auto* pCalc = qobject_cast<CCalculatorDlg*>(p);
+        EXPECT_TRUE(pCalc->ExpressionEdit()->text().isEmpty());
+        pCalc->ExpressionEdit()->setText(QStringLiteral("6*7"));
+        pCalc->OnSend();
+    });
+    EXPECT_EQ(cell(0, 1), "42\x01"
+                          "f\x01"
+                          "a");
+    ASSERT_TRUE(pDoc->UndoRedo(true));
+    EXPECT_EQ(cell(0, 1), "old\x01"
+                          "f\x01"
+                          "a");
+}
+
+TEST_F(ReportViewCommandsTest, CalculatorOnAReadOnlyReportCannotSend)
+{
+    open(makeReport(2, 2), true);
+    const QByteArray before = cell(0, 0);
+    command(43002, [](QWidget* p) {
+        auto* pCalc = qobject_cast<CCalculatorDlg*>(p);
+        EXPECT_FALSE(pCalc->SendButton()->isEnabled() && pCalc->SendButton()->isVisible());
+        pCalc->ExpressionEdit()->setText(QStringLiteral("1"));
+        pCalc->OnSend();
+        pCalc->reject();
+    });
+    EXPECT_EQ(cell(0, 0), before);
+}
+
+TEST_F(ReportViewCommandsTest, PageSetupConfirmedUnchangedStillMarksTheReportModified)
+{
+    open(makeReport(4, 4), true);
+    CommandState state;
+    state.id = Cmd::FilePageSetup;
+    ASSERT_TRUE(pView->onUpdateCommand(Cmd::FilePageSetup, state));
+    EXPECT_TRUE(state.enabled) << "a read-only report too";
+    pDoc->closeDocument();
+    open(makeReport(4, 4));
+    command(Cmd::FilePageSetup, [](QWidget* p) {
+        ASSERT_NE(qobject_cast<CBbPageSetupDlg*>(p), nullptr);
+        accept(p);
+    });
+    EXPECT_TRUE(pDoc->isModified());
+}
+
+TEST_F(ReportViewCommandsTest, PagesPrintAcrossFirstWithTheirNumbers)
+{
+    CQkbbData data = printedReport();
+    data.arrRowBreaks = {3};
+    data.arrCellText[0] = "p\x14/\x15\x01";
+    open(data);
+    QStringList pages = printToPdf();
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("p3/6")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("2,9")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("3,10")));
+    EXPECT_FALSE(pages[2].contains(QStringLiteral("4,9"))) << "the break ends the page after row 3";
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("0,11"))) << "the fixed columns on every page";
+    EXPECT_TRUE(pages[5].contains(QStringLiteral("6,10")));
+
+    pDoc->m_data.bIsRowFirst = 1; // 先栏后行: down first
+    pages = printToPdf();
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("4,1")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("2,5")));
+}
+
+TEST_F(ReportViewCommandsTest, RowByRowRepeatsTheFixedRowsAroundEveryBodyRow)
+{
+    CQkbbData data = printedReport();
+    data.arrRowBreaks = {3};
+    open(data);
+    pDoc->bPrintByRow = 1;
+    const QStringList pages = printToPdf();
+    ASSERT_EQ(pages.size(), 3) << "the row break is ignored";
+    EXPECT_EQ(pages[0].count(QStringLiteral("0,2")), 5);
+    EXPECT_EQ(pages[0].count(QStringLiteral("7,2")), 5);
+    EXPECT_EQ(pages[0].count(QStringLiteral("4,2")), 1);
+}
+
+TEST_F(ReportViewCommandsTest, ColumnByColumnRepeatsTheFixedColumnsBesideEveryBodyColumn)
+{
+    CQkbbData data = printedReport();
+    for (int c = 1; c <= 10; ++c)
+        data.arrColWidth[c] = 100; // with both fixed columns each takes 500 of the 1300
+    data.arrColBreaks = {1};
+    open(data);
+    pDoc->bPrintByCol = 1;
+    const QStringList pages = printToPdf();
+    ASSERT_EQ(pages.size(), 5) << "two columns a page; the column break is ignored";
+    EXPECT_EQ(pages[0].count(QStringLiteral("3,0")), 2);
+    EXPECT_EQ(pages[0].count(QStringLiteral("3,11")), 2);
+    EXPECT_EQ(pages[0].count(QStringLiteral("3,2")), 1);
+}
+
+TEST_F(ReportViewCommandsTest, LandscapeSheetAndNothingWithoutABody)
+{
+    CQkbbData data = printedReport();
+    data.sizePaper = {2970, 2100};
+    data.bIsRowFirst = 2;
+    open(data);
+    const QString strFile = dir.file(QStringLiteral("landscape.pdf"));
+    AppPrinter::Instance().SelectPdfFile(strFile);
+    pView->onCommand(Cmd::FilePrintDirect);
+    const QList<QSizeF> sizes = PdfPageSizes(strFile);
+    ASSERT_FALSE(sizes.isEmpty());
+    EXPECT_GT(sizes[0].width(), sizes[0].height());
+
+    pDoc->m_data.rectStatic = {1, 5, 1, 3};
+    const QString strNone = dir.file(QStringLiteral("none.pdf"));
+    AppPrinter::Instance().SelectPdfFile(strNone);
+    pView->onCommand(Cmd::FilePrintDirect);
+    EXPECT_FALSE(QFile::exists(strNone));
+}
+
+TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWritten)
+{
+    CQkbbData data = makeReport(2, 2, QString());
+    data.arrCellText = {"a\x01", "b\x01", "c\x01", "d\x01"};
+    open(data);
+    QStringList logged;
+    bool bMayExport = true;
+    pTemplate->m_canExport = [&bMayExport] { return bMayExport; };
+    pTemplate->m_logExport = [&logged](const QString& strNote) { logged.append(strNote); };
+    pTemplate->m_strSettingsPath = QStringLiteral("Software\\DaVavo\\99\\ReportSaveAs");
+    const auto saveAs = [this](const QString& strFile, QString* pProposed) {
+        command(Cmd::FileSaveAs, [strFile, pProposed](QWidget* p) {
+            auto* pDlg = qobject_cast<CQkSaveAsDlg*>(p);
+            ASSERT_NE(pDlg, nullptr);
+            if (pProposed)
+                *pProposed = pDlg->typedName();
+            pDlg->setOption(QFileDialog::DontConfirmOverwrite);
+            pDlg->selectFile(strFile);
+            static_cast<QDialog*>(pDlg)->accept();
+        });
+    };
+    QString strProposed;
+    const QString strText = dir.file("out.txt");
+    saveAs(strText, &strProposed);
+    EXPECT_TRUE(strProposed.startsWith(QStringLiteral("泓岳丰报表")));
+    QFile text(strText);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll(), "a\tb\r\nc\td");
+    EXPECT_EQ(logged, QStringList{QStringLiteral("“泓岳丰报表”导出：“") + strText + QStringLiteral("”")});
+
+    cell(0, 0) = QByteArray(40000, 'x'); // more than a workbook cell holds
+    saveAs(dir.file("out.xlsx"), nullptr);
+    EXPECT_EQ(messages.last(), QStringLiteral("保存文档失败。\n") + dir.file("out.xlsx"));
+    EXPECT_EQ(logged.size(), 1);
+    EXPECT_FALSE(QFile::exists(dir.file("out.xlsx")));
+
+    CommandState state;
+    state.id = Cmd::FileSaveAs;
+    pView->onUpdateCommand(Cmd::FileSaveAs, state);
+    EXPECT_TRUE(state.enabled);
+    bMayExport = false;
+    pView->onUpdateCommand(Cmd::FileSaveAs, state);
+    EXPECT_FALSE(state.enabled) << "without right 0012";
+}
