@@ -15,15 +15,27 @@ void CSumGzDoc::LoadParameters()
 {
     m_nExtraCells = 1;
     QStringList params = m_pDocType ? m_pDocType->m_arrParams : QStringList();
-    if (params.size() != 3)
+    if (params.size() < 3)
         params = {QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("01")};
     if (m_pDocType)
         m_pDocType->m_arrParams = params;
     m_strMonth = params[0];
     m_strFormat = params[1];
     m_arrDepartments.clear();
-    for (qsizetype i = 0; i + 2 <= params[2].size(); i += 2)
-        m_arrDepartments.append(params[2].mid(i, 2));
+    const QString strCodes = params.mid(2).join(QString());
+    for (qsizetype i = 0; i + 2 <= strCodes.size(); i += 2)
+        m_arrDepartments.append(strCodes.mid(i, 2));
+}
+
+// A stored parameter holds at most 197 characters behind its 3-character
+// index: the codes of 99 departments (198 characters) go into two strings.
+QStringList CSumGzDoc::DepartmentParams(const QStringList& departments)
+{
+    constexpr qsizetype kCodesPerString = 90;
+    QStringList params;
+    for (qsizetype i = 0; i < departments.size(); i += kCodesPerString)
+        params.append(departments.mid(i, kCodesPerString).join(QString()));
+    return params.isEmpty() ? QStringList{QString()} : params;
 }
 
 bool CSumGzDoc::AskOpenParameters(bool)
@@ -35,7 +47,7 @@ bool CSumGzDoc::AskOpenParameters(bool)
     m_strFormat = choice.strFormat;
     m_arrDepartments = choice.departments;
     if (m_pDocType)
-        m_pDocType->m_arrParams = {m_strMonth, m_strFormat, m_arrDepartments.join(QString())};
+        m_pDocType->m_arrParams = QStringList{m_strMonth, m_strFormat} + DepartmentParams(m_arrDepartments);
     GzColRecordArray items;
     RunAtBoundary([&] { GzColRecord::LoadFormat(m_strFormat, items, m_pDb); });
     if (items.isEmpty()) {

@@ -32,6 +32,10 @@ public:
         KIND_COUNT = 99,
     };
 
+    // The stored choice: month, format, then the department codes joined,
+    // in as many strings as keep each within a parameter's length.
+    static QStringList DepartmentParams(const QStringList& departments);
+
     void LoadParameters() override;
     // Asks the choice; refuses a format without items.
     bool AskOpenParameters(bool bOpen) override;

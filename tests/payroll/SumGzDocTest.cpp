@@ -111,3 +111,22 @@ TEST_F(SumGzDocTest, NoChosenDepartmentWithEmployeesOpensWithoutRows)
     ASSERT_EQ(s.doc.m_arrRows.size(), 1);
     EXPECT_EQ(s.doc.m_arrRows[0].join(QString()), "");
 }
+
+// The codes of 99 departments once overflowed the one parameter string and
+// were lost at closing.
+TEST_F(SumGzDocTest, ChoiceOfAllDepartmentsIsStoredForTheNextOpening)
+{
+    QStringList all;
+    for (int d = 1; d <= 99; ++d)
+        all.append(QStringLiteral("%1").arg(d, 2, 10, QLatin1Char('0')));
+    {
+        OpenSummary s(&db, QStringList{"01", "1"} + CSumGzDoc::DepartmentParams(all));
+        ASSERT_TRUE(s.bOpened);
+        EXPECT_EQ(s.doc.m_arrDepartments, all);
+        s.doc.closeDocument();
+    }
+    CQkDocType type(147, false);
+    type.LoadParams(&db, 0);
+    EXPECT_EQ(type.m_arrParams.size(), 4);
+    EXPECT_EQ(type.m_arrParams.mid(2).join(QString()), all.join(QString()));
+}
