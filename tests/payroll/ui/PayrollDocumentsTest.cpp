@@ -335,8 +335,14 @@ TEST_F(PayrollDocumentsTest, SummaryDialogNeedsMonthFormatAndDepartments)
     ASSERT_TRUE(print(*pView, strFile));
     const QString strText = PdfPages(strFile).join('\n');
     // 25 + 1 employees; 1001 + ... + 1025 = 25325; the bonus 300.
-    for (const char* part : {"工资汇总表", "2024年03月", "合计", "26", "25,325", "300", "车间02"})
+    for (const char* part : {"工资汇总表", "2024年03月", "车间02"})
         EXPECT_TRUE(strText.contains(QString::fromUtf8(part))) << part << "\n" << strText.toStdString();
+    QString strTotals;
+    for (const QString& line : strText.split(u'\n'))
+        if (line.contains(QStringLiteral("合计")))
+            strTotals = line;
+    EXPECT_EQ(strTotals.split(u' ', Qt::SkipEmptyParts), (QStringList{"合计", "26", "25,325", "300"}))
+        << strText.toStdString();
 }
 
 TEST_F(PayrollDocumentsTest, AnnualTableStepsThroughTheChosenEmployees)
