@@ -2,7 +2,7 @@
 
 #include "common/QkCommandIds.h"
 #include "payroll/GzMenRecord.h"
-#include "payroll/ui/PayrollListParts.h"
+#include "payroll/ui/GzSettingsList.h"
 #include "platform/CommandIds.h"
 #include "platform/ErrorBoundary.h"
 
@@ -34,7 +34,7 @@ void CGzMonthList::GetIconIDs(QList<int>& ids) const
 
 void CGzMonthList::PrepareContextMenu(QMenu* pPopup)
 {
-    RemoveMenuCommands(pPopup, kItemCommands);
+    CGzSettingsList::RemoveMenuCommands(pPopup, kItemCommands);
     while (!pPopup->actions().isEmpty() && pPopup->actions().first()->isSeparator())
         pPopup->removeAction(pPopup->actions().first());
 }

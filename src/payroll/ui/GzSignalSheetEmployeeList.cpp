@@ -1,7 +1,7 @@
 #include "payroll/ui/GzSignalSheetEmployeeList.h"
 
 #include "common/QkCommandIds.h"
-#include "payroll/ui/PayrollListParts.h"
+#include "payroll/ui/GzSettingsList.h"
 #include "platform/CommandIds.h"
 
 #include <QDialog>
@@ -20,7 +20,7 @@ void CGzSignalSheetEmployeeList::GetIconIDs(QList<int>& ids) const
 
 void CGzSignalSheetEmployeeList::PrepareContextMenu(QMenu* pPopup)
 {
-    RemoveMenuCommands(pPopup, kRefused);
+    CGzSettingsList::RemoveMenuCommands(pPopup, kRefused);
 }
 
 bool CGzSignalSheetEmployeeList::IsCommandAllowed(int nId) const

@@ -1,14 +1,12 @@
 // The pay slips, the salary summary and the individual annual salary table
 // opened from the payroll page of the template box, with their dialogs,
 // paging and printing.
-#include "shell/ui/ShellUiFixture.h"
+#include "PayrollFrameFixture.h"
 
 #include "common/QkCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "forms/ui/QkTemplateList.h"
-#include "payroll/GzApp.h"
 #include "payroll/GzColRecord.h"
-#include "payroll/GzDataType.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzFmtRecord.h"
 #include "payroll/GzMenRecord.h"
@@ -16,7 +14,6 @@
 #include "payroll/GzSignalSheetDoc.h"
 #include "payroll/GzValRecord.h"
 #include "payroll/SumGzDoc.h"
-#include "payroll/ui/GzDataTypeUi.h"
 #include "payroll/ui/GzDeptList.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/GzMonthList.h"
@@ -27,66 +24,29 @@
 #include "payroll/ui/GzSumParamDlg.h"
 #include "payroll/ui/SumGzView.h"
 #include "platform/CommandIds.h"
-#include "platform/CommandState.h"
-#include "platform/MessageRecorder.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/ViewPrinting.h"
-#include "shell/ui/AdminCommands.h"
-#include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
 
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
-#include "support/TempDir.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMenu>
 #include <QPrinter>
 
-#include <gtest/gtest.h>
-
 namespace {
-class PayrollDocumentsTest : public ::testing::Test
+class PayrollDocumentsTest : public PayrollFrameTest
 {
 protected:
     void SetUp() override
     {
-        app.InitIdentity();
-        app.CreateDataTypes();
-        ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
-        Database db;
-        ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
-        app.CreateSystemTables(&db);
-        app.InitSystemTables(&db, 2024);
-        fill(&db);
-        db.close();
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "102", false, "gzd"));
-        app.m_env.LoadRights();
-        frame =
-            std::make_unique<CQkMainFrm>(app, [this](CQkDataType& type) -> std::unique_ptr<CQkDataTypeUi> {
-                if (&type != app.PayrollType())
-                    return nullptr;
-                auto pUi = std::make_unique<CGzDataTypeUi>(type);
-                ui = pUi.get();
-                return pUi;
-            });
-        ASSERT_TRUE(frame->OnCreate());
-        app.SetFrame(frame.get());
-        commands = std::make_unique<CAdminCommands>(app, frame.get());
-        frame->setApplicationTarget(commands.get());
-        frame->show();
-        frame->TemplateBox()->SelectTab(0);
+        PayrollFrameTest::SetUp();
         ui->TemplateList()->Refresh();
     }
-    void TearDown() override
-    {
-        app.SetFrame(nullptr);
-        frame.reset();
-        FlushEvents();
-    }
+    void prepareYearFile(Database* pDb) override { fill(pDb); }
 
     // Format 1 with three amounts and a text item; departments 01 to 03;
     // in March 25 employees in 01 and one in 02; in January employee 0001
@@ -135,8 +95,6 @@ protected:
         });
     }
 
-    bool enabled(int nId) { return RouteUpdate(frame->commandRoute(), nId).enabled; }
-
     // Prints a view to a PDF: false when the view refused to print.
     bool print(PrintableView& view, const QString& strFile)
     {
@@ -178,13 +136,6 @@ protected:
             EXPECT_TRUE(paper.m_body.contains(paper.SlipRect(n)))
                 << n << ": " << paper.m_nAcross << "x" << paper.m_nDown;
     }
-
-    TempDir dir;
-    MessageRecorder rec;
-    CGzApp app;
-    std::unique_ptr<CQkMainFrm> frame;
-    std::unique_ptr<CAdminCommands> commands;
-    CGzDataTypeUi* ui = nullptr;
 };
 } // namespace
 
