@@ -1,18 +1,26 @@
-// Times the payroll data layer on a year file of one format with 96 items,
-// 99 departments and N employees (default 10,000) in each of the 12 months,
-// with a value for every employee, item and month (N x 1,152 GzVal rows),
-// against the same work written with the bare SQLCipher C API on a second
-// connection to the same file, in the same run; prints both and their ratio.
+// Times the payroll data layer and the read-only payroll documents (pay
+// slips, salary summary, annual tables) on a year file of one format with 96
+// items, 99 departments and N employees (default 10,000) in each of the 12
+// months, with a value for every employee, item and month (N x 1,152 GzVal
+// rows), against the same work written with the bare SQLCipher C API on a
+// second connection to the same file, in the same run; prints both and their
+// ratio.
 //
 //   PayrollBench [--employees=N] [benchmark options]
 #include "common/DbAccess.h"
+#include "forms/QkDocType.h"
+#include "forms/QkPageSet.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzMenRecord.h"
+#include "payroll/GzSheetDoc.h"
+#include "payroll/GzSignalSheetDoc.h"
 #include "payroll/GzTables.h"
 #include "payroll/GzValRecord.h"
 #include "payroll/PayrollSql.h"
+#include "payroll/SumGzDoc.h"
 #include "platform/Message.h"
+#include "shell/QkApp.h"
 
 #include <sqlite3.h>
 
@@ -127,7 +135,9 @@ void insertMonthBare(const std::string& month)
 void buildYearFile(const QString& path)
 {
     g_db.create(path, QString::fromLatin1(kPassword));
-    g_db.execute(QStringLiteral("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))"));
+    CQkApp app; // system, form and page tables as a new year file has them
+    app.SetPageSetHooks(CQkPageSet::AppHooks());
+    app.CreateSystemTables(&g_db);
     GzTables::CreateTables(&g_db);
     openRaw(path);
     exec("BEGIN");
@@ -319,31 +329,30 @@ void layerLoadEmployeeYear(benchmark::State& state)
         nothing);
 }
 
+// The hundred employees' values of the year into plain texts, as the layer lays them out.
+void loadYearsBare()
+{
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(
+        raw(), (std::string("SELECT TT,My,COL,Sy FROM GzVal WHERE ") + kMonths + " AND KNO=?").c_str(), -1,
+        &stmt, nullptr);
+    for (int i = 0; i < 100; ++i) {
+        std::vector<std::string> texts(12 * kItems);
+        bindText(stmt, 1, code(employeeOf(i)));
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            char number[64];
+            std::snprintf(number, sizeof number, "%lf", sqlite3_column_double(stmt, 1));
+            texts[(sqlite3_column_int(stmt, 0) - 1) * kItems + sqlite3_column_int(stmt, 2) - 1] = number;
+        }
+        sqlite3_reset(stmt);
+        benchmark::DoNotOptimize(texts.size());
+    }
+    sqlite3_finalize(stmt);
+}
+
 void bareLoadEmployeeYear(benchmark::State& state)
 {
-    measure(
-        state, "LoadEmployeeYear x100 bare", nothing,
-        [] {
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(
-                raw(),
-                (std::string("SELECT TT,My,COL,Sy FROM GzVal WHERE ") + kMonths + " AND KNO=?").c_str(), -1,
-                &stmt, nullptr);
-            for (int i = 0; i < 100; ++i) {
-                std::vector<std::string> texts(12 * kItems);
-                bindText(stmt, 1, code(employeeOf(i)));
-                while (sqlite3_step(stmt) == SQLITE_ROW) {
-                    char number[64];
-                    std::snprintf(number, sizeof number, "%lf", sqlite3_column_double(stmt, 1));
-                    texts[(sqlite3_column_int(stmt, 0) - 1) * kItems + sqlite3_column_int(stmt, 2) - 1] =
-                        number;
-                }
-                sqlite3_reset(stmt);
-                benchmark::DoNotOptimize(texts.size());
-            }
-            sqlite3_finalize(stmt);
-        },
-        nothing);
+    measure(state, "LoadEmployeeYear x100 bare", nothing, loadYearsBare, nothing);
 }
 
 // -- CopyMonth, CopyCarriedValues -----------------------------------------------
@@ -453,6 +462,185 @@ void bareDepartmentModify(benchmark::State& state)
         renameBack);
 }
 
+// -- Pay slips, salary summary, annual tables ---------------------------------
+// The documents open as the program opens them, minus the dialogs: each
+// bound to the year file (which stands in for the parameters file too) with
+// its choice stored. Their templates are made before the measured run.
+template <class Doc> struct OpenDocument
+{
+    OpenDocument(int nFlag, const QStringList& params) : type(nFlag, nFlag == 173)
+    {
+        type.m_arrParams = params;
+        type.SaveParams(&g_db, 0);
+        CQkDocEntry entry;
+        if (!doc.BeginOpen(&type, entry, true, false, &g_db, &g_db)) {
+            std::fprintf(stderr, "document %d refused to open\n", nFlag);
+            std::exit(1);
+        }
+        doc.FillData();
+    }
+    CQkDocType type;
+    Doc doc;
+};
+
+// The slips' department: employees 0000 to 0999 of March gathered in 01.
+void gatherDepartment()
+{
+    exec("BEGIN");
+    exec("UPDATE GzMen SET DW='01' WHERE TT='03' AND KNO<'1000'");
+    exec("UPDATE GzVal SET DW='01' WHERE TT='03' AND KNO<'1000'");
+    exec("COMMIT");
+    OpenDocument<CGzSheetDoc> open(148, {"03", "01", "1"});
+}
+
+void scatterDepartment()
+{
+    exec("BEGIN");
+    exec("UPDATE GzMen SET DW=printf('%02d',CAST(KNO AS INTEGER)%99+1) WHERE TT='03' AND KNO<'1000'");
+    exec("UPDATE GzVal SET DW=printf('%02d',CAST(KNO AS INTEGER)%99+1) WHERE TT='03' AND KNO<'1000'");
+    exec("COMMIT");
+}
+
+void layerPaySlips(benchmark::State& state)
+{
+    measure(
+        state, "PaySlips 1000 layer", gatherDepartment,
+        [] {
+            OpenDocument<CGzSheetDoc> open(148, {"03", "01", "1"});
+            benchmark::DoNotOptimize(open.doc.m_arrSlips.size());
+        },
+        scatterDepartment);
+}
+
+struct BareMan
+{
+    std::string code, dept, format, name, bank;
+};
+
+std::vector<BareMan> selectMen(const char* sql)
+{
+    std::vector<BareMan> men;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw(), sql, -1, &stmt, nullptr);
+    const auto text = [stmt](int i) {
+        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
+    };
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        men.push_back({text(0), text(1), text(2), text(3), text(4)});
+    sqlite3_finalize(stmt);
+    return men;
+}
+
+std::vector<BareValue> selectValues(const char* sql)
+{
+    std::vector<BareValue> rows;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw(), sql, -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4)),
+                        sqlite3_column_int(stmt, 2), sqlite3_column_double(stmt, 3)});
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+void barePaySlips(benchmark::State& state)
+{
+    measure(
+        state, "PaySlips 1000 bare", gatherDepartment,
+        [] {
+            const auto men = selectMen("SELECT KNO,DW,Fmt,NA,BANK FROM GzMen WHERE TT='03' AND DW='01' AND "
+                                       "Fmt='1' ORDER BY KNO");
+            const auto values =
+                selectValues("SELECT KNO,DW,COL,My,Sy FROM GzVal WHERE TT='03' AND DW='01' AND FMT='1'");
+            benchmark::DoNotOptimize(men.size() + values.size());
+        },
+        scatterDepartment);
+}
+
+QStringList allDepartments()
+{
+    QStringList depts;
+    for (int d = 1; d <= kDepartments; ++d)
+        depts.append(QString::fromStdString(two(d)));
+    return depts;
+}
+
+void makeSummaryTemplate()
+{
+    OpenDocument<CSumGzDoc> open(147, QStringList{"01", "1"} + CSumGzDoc::DepartmentParams(allDepartments()));
+}
+
+void layerSummary(benchmark::State& state)
+{
+    measure(
+        state, "Summary 99 layer", makeSummaryTemplate,
+        [] {
+            OpenDocument<CSumGzDoc> open(147, QStringList{"01", "1"} +
+                                                  CSumGzDoc::DepartmentParams(allDepartments()));
+            benchmark::DoNotOptimize(open.doc.m_arrRows.size());
+        },
+        nothing);
+}
+
+void bareSummary(benchmark::State& state)
+{
+    measure(
+        state, "Summary 99 bare", nothing,
+        [] {
+            const auto depts =
+                selectMen("SELECT KNO,NA,'','','' FROM gzDw WHERE KNO IN (SELECT DW FROM GzMen "
+                          "WHERE TT='01' AND Fmt='1') ORDER BY KNO");
+            const auto counts =
+                selectValues("SELECT DW,'',0,Count(*),'' FROM GzMen WHERE TT='01' AND Fmt='1' "
+                             "GROUP BY DW");
+            const auto sums = selectValues("SELECT DW,'',COL,Sum(My),'' FROM GzVal WHERE TT='01' AND FMT='1' "
+                                           "GROUP BY DW,COL");
+            benchmark::DoNotOptimize(depts.size() + counts.size() + sums.size());
+        },
+        nothing);
+}
+
+// The annual table of one department's hundred chosen employees, shown one
+// after the other as 下一人 shows them.
+class HundredSheet : public CGzSignalSheetDoc
+{
+protected:
+    bool AskChoice(GzDwRecord& department, GzMenRecordArray& employees) override
+    {
+        department = {"01", "dept"};
+        for (int i = 0; i < 100; ++i)
+            employees.append({QString::fromStdString(code(employeeOf(i))), "01", "1", {}, {}, "01"});
+        return true;
+    }
+};
+
+void makeAnnualTemplate()
+{
+    OpenDocument<HundredSheet> open(173, {"01"});
+}
+
+void bareAnnualTables(benchmark::State& state)
+{
+    measure(state, "AnnualTables x100 bare", nothing, loadYearsBare, nothing);
+}
+
+void layerAnnualTables(benchmark::State& state)
+{
+    measure(
+        state, "AnnualTables x100 layer", makeAnnualTemplate,
+        [] {
+            OpenDocument<HundredSheet> open(173, {"01"});
+            for (int i = 1; i < 100; ++i) {
+                open.doc.m_nCurrentEmployee = i;
+                open.doc.LoadData();
+                benchmark::DoNotOptimize(open.doc.m_arrRows.size());
+            }
+        },
+        nothing);
+}
+
 void registerAll()
 {
     const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
@@ -472,6 +660,12 @@ void registerAll()
         {"DepartmentModify/layer", layerDepartmentModify},
         {"ChangeCodeLength/bare", bareChangeCodeLength},
         {"ChangeCodeLength/layer", layerChangeCodeLength},
+        {"PaySlips/bare", barePaySlips},
+        {"PaySlips/layer", layerPaySlips},
+        {"Summary/bare", bareSummary},
+        {"Summary/layer", layerSummary},
+        {"AnnualTables/bare", bareAnnualTables},
+        {"AnnualTables/layer", layerAnnualTables},
     };
     for (const auto& [name, fn] : all)
         benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -482,7 +676,8 @@ void printRatios()
     std::printf("\n%-22s %12s %12s %8s   (%d employees, %lld values)\n", "operation", "bare ms", "layer ms",
                 "ratio", g_nEmployees, 12LL * kItems * g_nEmployees);
     for (const char* op : {"InsertAll", "LoadForDepartments", "SumByDepartment", "LoadEmployeeYear x100",
-                           "CopyMonth", "CopyCarriedValues", "GzDwRecord::Modify", "ChangeCodeLength"}) {
+                           "CopyMonth", "CopyCarriedValues", "GzDwRecord::Modify", "ChangeCodeLength",
+                           "PaySlips 1000", "Summary 99", "AnnualTables x100"}) {
         const double bare = g_seconds[std::string(op) + " bare"];
         const double layer = g_seconds[std::string(op) + " layer"];
         std::printf("%-22s %12.1f %12.1f %8.2f\n", op, bare * 1000, layer * 1000,

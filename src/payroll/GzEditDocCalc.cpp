@@ -8,8 +8,6 @@
 #include "payroll/GzItemEvaluator.h"
 #include "platform/Message.h"
 
-#include <QRegularExpression>
-
 #include <utility>
 
 struct CGzEditDoc::ItemFormula
@@ -19,45 +17,6 @@ struct CGzEditDoc::ItemFormula
     int nCol = 0; // shown position
     QString strText;
 };
-
-namespace {
-// "#c7" and "#s07" as "#c7" and "#s7"; a range "#cA:B" as "(#cA+...+#cB)".
-// Quoted texts are left as they are.
-QString rewriteReferences(const QString& strFormula)
-{
-    static const QRegularExpression reference(QStringLiteral("#([cs])(\\d{1,2})(?::(\\d{1,2}))?"));
-    QString result;
-    const QStringList parts = strFormula.split(u'"');
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0)
-            result += u'"';
-        if (i % 2 == 1) {
-            result += parts[i];
-            continue;
-        }
-        qsizetype nLast = 0;
-        auto it = reference.globalMatch(parts[i]);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch m = it.next();
-            result += parts[i].mid(nLast, m.capturedStart() - nLast);
-            nLast = m.capturedEnd();
-            const QString name = u'#' + m.captured(1);
-            const int a = m.captured(2).toInt();
-            if (!m.hasCaptured(3)) {
-                result += name + QString::number(a);
-                continue;
-            }
-            const int b = m.captured(3).toInt();
-            QString sum = u'(' + name;
-            for (int k = a; k < b; ++k)
-                sum += QString::number(k) + u'+' + name;
-            result += sum + QString::number(b) + u')';
-        }
-        result += parts[i].mid(nLast);
-    }
-    return result;
-}
-} // namespace
 
 bool CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas, int* pnHighest)
 {
@@ -83,7 +42,7 @@ bool CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas, int* pnHighest)
             return false;
         }
         f.nLabel = reader.TakeLabel(f.strText);
-        f.strText = rewriteReferences(f.strText);
+        f.strText = CGzItemEvaluator::RewriteReferences(f.strText);
     }
     for (qsizetype i = 0; i < formulas.size(); ++i)
         for (qsizetype j = i + 1; j < formulas.size(); ++j)

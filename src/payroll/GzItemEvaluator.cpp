@@ -4,6 +4,8 @@
 #include "common/QkString.h"
 #include "formula/QkVar.h"
 
+#include <QRegularExpression>
+
 void CGzItemEvaluator::SetItemCount(int nHighest)
 {
     m_cells = QList<Value>(nHighest);
@@ -90,4 +92,39 @@ void CGzItemEvaluator::CopyContextTo(CCaculate* pNested)
 std::unique_ptr<CCaculate> CGzItemEvaluator::CreateNested() const
 {
     return std::make_unique<CGzItemEvaluator>();
+}
+
+QString CGzItemEvaluator::RewriteReferences(const QString& strFormula)
+{
+    static const QRegularExpression reference(QStringLiteral("#([cs])(\\d{1,2})(?::(\\d{1,2}))?"));
+    QString result;
+    const QStringList parts = strFormula.split(u'"');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            result += u'"';
+        if (i % 2 == 1) {
+            result += parts[i];
+            continue;
+        }
+        qsizetype nLast = 0;
+        auto it = reference.globalMatch(parts[i]);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            result += parts[i].mid(nLast, m.capturedStart() - nLast);
+            nLast = m.capturedEnd();
+            const QString name = u'#' + m.captured(1);
+            const int a = m.captured(2).toInt();
+            if (!m.hasCaptured(3)) {
+                result += name + QString::number(a);
+                continue;
+            }
+            const int b = m.captured(3).toInt();
+            QString sum = u'(' + name;
+            for (int k = a; k < b; ++k)
+                sum += QString::number(k) + u'+' + name;
+            result += sum + QString::number(b) + u')';
+        }
+        result += parts[i].mid(nLast);
+    }
+    return result;
 }

@@ -13,6 +13,9 @@
 class CGzItemEvaluator : public CCaculateChild
 {
 public:
+    // "#c7" and "#s07" as "#c7" and "#s7"; a range "#cA:B" as
+    // "(#cA+...+#cB)". Quoted texts are left as they are.
+    static QString RewriteReferences(const QString& strFormula);
     // Items 1 to nHighest, every value empty.
     void SetItemCount(int nHighest);
     // Item nItem's value from a cell: a text item as it stands, a number item

@@ -8,6 +8,13 @@
 #include "payroll/ui/GzEditDocUi.h"
 #include "payroll/ui/GzEditView.h"
 #include "payroll/ui/GzFormatItemDlg.h"
+#include "payroll/ui/GzSheetDocUi.h"
+#include "payroll/ui/GzSheetView.h"
+#include "payroll/ui/GzSignalSheetDocUi.h"
+#include "payroll/ui/GzSignalSheetView.h"
+#include "payroll/ui/SumGzDocUi.h"
+#include "payroll/ui/SumGzView.h"
+#include "common/QkCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
@@ -75,4 +82,21 @@ void CGzDataTypeUi::RegisterFormTypes(CQkMainFrm&)
                             kind.nIcon, false);
             AddDocTemplate(pType, CGzDataType::kType, {{QStringLiteral("F5"), PayrollCmd::CalculateColumns}});
         }
+    const QList<ShortcutItem> paging = {{QStringLiteral("Ctrl+PgUp"), QkCmd::PreviousItem},
+                                        {QStringLiteral("Ctrl+PgDn"), QkCmd::NextItem}};
+    const auto add = [this](CQkDocTemplate* pType, const char* desc, const char* right, int nIcon,
+                            const QList<ShortcutItem>& keys) {
+        pType->AddEntry(0, pType->name(), QString::fromUtf8(desc), true, QString::fromUtf8(right), nIcon,
+                        false);
+        AddDocTemplate(pType, CGzDataType::kType, keys);
+    };
+    add(CQkDocTemplate::create<CGzSignalSheetDocUi, CGzSignalSheetView>(
+            CGzDataType::kResourceId, QStringLiteral("个人年度工资表"), 173, true),
+        "查询个人年度工资表", "0609", 632, paging);
+    add(CQkDocTemplate::create<CGzSheetDocUi, CGzSheetView>(CGzDataType::kResourceId,
+                                                            QStringLiteral("工资发放单"), 148, false),
+        "工资发放单", "0608", 626, paging);
+    add(CQkDocTemplate::create<CSumGzDocUi, CSumGzView>(CGzDataType::kResourceId,
+                                                        QStringLiteral("工资汇总表"), 147, false),
+        "按部门汇总工资表", "0606", 642, {});
 }

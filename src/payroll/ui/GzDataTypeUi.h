@@ -20,7 +20,9 @@ public:
 
 protected:
     // The salary tables: editing 145, 177 to 179 (right 0604) and query 146,
-    // 170 to 172 (right 0605), each with F5 among its shortcuts.
+    // 170 to 172 (right 0605), each with F5 among its shortcuts; then the
+    // annual table 173 (0609) and the pay slips 148 (0608), each paging with
+    // Ctrl+PgUp and Ctrl+PgDn, and the summary 147 (0606).
     void RegisterFormTypes(CQkMainFrm& frame) override;
 
 private:

@@ -1,30 +1,20 @@
 #include "payroll/ui/GzEditDocUi.h"
 
-#include "forms/ui/QkDocTemplate.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
+#include "payroll/ui/PayrollDocParts.h"
 #include "shell/QkApp.h"
-#include "shell/ui/QkMainFrm.h"
-
-CQkApp* CGzEditDocUi::app() const
-{
-    auto* pTemplate = dynamic_cast<CQkDocTemplate*>(m_pDocType);
-    auto* pMain = pTemplate ? qobject_cast<CQkMainFrm*>(pTemplate->mainFrame()) : nullptr;
-    return pMain ? &pMain->App() : nullptr;
-}
 
 void CGzEditDocUi::LoadParameters()
 {
     CGzEditDoc::LoadParameters();
-    if (CQkApp* pApp = app())
+    if (CQkApp* pApp = PayrollDocApp(*this))
         m_nYear = pApp->m_env.GetYear();
 }
 
 bool CGzEditDocUi::AskChoice(GzTableChoice& choice)
 {
-    CQkApp* pApp = app();
-    auto* pTemplate = dynamic_cast<CQkDocTemplate*>(m_pDocType);
-    CGzDeptMonthDlg dlg(m_pDb, pApp ? &pApp->m_placements : nullptr,
-                        pTemplate ? pTemplate->mainFrame() : nullptr);
+    CQkApp* pApp = PayrollDocApp(*this);
+    CGzDeptMonthDlg dlg(m_pDb, pApp ? &pApp->m_placements : nullptr, PayrollDocWindow(*this));
     dlg.m_strMonth = choice.strMonth;
     dlg.m_strFormat = choice.strFormat;
     dlg.m_arrDepartments = choice.departments;

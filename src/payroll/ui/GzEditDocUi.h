@@ -2,8 +2,6 @@
 
 #include "payroll/GzEditDoc.h"
 
-class CQkApp;
-
 // The salary table as the program opens it: its year comes from the login
 // environment and its choice from dialog 910, which offers to copy a month's
 // employees only in the editing types.
@@ -16,8 +14,4 @@ public:
 
 protected:
     bool AskChoice(GzTableChoice& choice) override;
-
-private:
-    // The application of the main window; null outside one.
-    CQkApp* app() const;
 };

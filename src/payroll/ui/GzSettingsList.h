@@ -26,12 +26,14 @@ public:
     // Takes Cut out of the menu.
     void PrepareContextMenu(QMenu* pPopup) override;
     bool IsCommandAllowed(int nId) const override;
+    // Takes the items of the commands nIds out of a list's menu (the payroll
+    // documents' lists use it too).
+    static void RemoveMenuCommands(QMenu* pPopup, const QList<int>& nIds);
 
 protected:
     // Puts the command that clears values, named strText, and a separator
     // before Copy.
     void InsertClearValues(QMenu* pPopup, const QString& strText);
-    static void RemoveMenuCommands(QMenu* pPopup, const QList<int>& nIds);
     // The row a new record starts from: the first selected, else the last.
     int StartRow() const;
     // After an add or a change: the rows re-read, the record's row selected.

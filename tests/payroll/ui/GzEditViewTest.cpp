@@ -111,7 +111,7 @@ TEST_F(GzEditViewTest, EightSalaryTablesWithTheirRights)
     for (CQkDocTemplate* pType : ui->DocTemplates())
         for (const CQkDocEntry& entry : pType->m_arrEntries)
             entries.append(QString::number(pType->m_nFlag) + " " + entry.m_strName + " " + entry.m_strRight);
-    EXPECT_EQ(entries,
+    EXPECT_EQ(entries.mid(0, 8),
               QStringList({"145 工资表编辑(一) 0604", "177 工资表编辑(二) 0604", "178 工资表编辑(三) 0604",
                            "179 工资表编辑(四) 0604", "146 工资表查询(一) 0605", "170 工资表查询(二) 0605",
                            "171 工资表查询(三) 0605", "172 工资表查询(四) 0605"}));

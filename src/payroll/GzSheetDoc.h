@@ -1,0 +1,73 @@
+#pragma once
+
+#include "forms/QkDoc.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzDwRecord.h"
+#include "payroll/GzEditDoc.h"
+#include "payroll/GzMenRecord.h"
+
+// The pay slips (工资发放单, type 148) of one department, month and format:
+// one slip per employee in code order, listing every item of the format with
+// the employee's amount. The slips are lists of their own, not rows of the
+// base document, which stays empty; the template carries only the item
+// column (kind 1) and the amount column (kind 2), whose widths, captions and
+// alignments the slips take, and the page settings. Read-only.
+class CGzSheetDoc : public CQkDoc
+{
+    Q_OBJECT
+
+public:
+    enum ColumnKind
+    {
+        KIND_ITEM = 1,
+        KIND_AMOUNT = 2,
+    };
+    // Text alignment codes of the two columns.
+    enum Align
+    {
+        ALIGN_LEFT = 0,
+        ALIGN_RIGHT = 2,
+        ALIGN_CENTER = 6,
+    };
+
+    static int GetAlignCode(const QString& strAlign);
+
+    void LoadParameters() override;
+    // Asks month, department and format, then refuses a department that
+    // cannot be read, a format without items and a month without employees
+    // of the department and format, each with its message.
+    bool AskOpenParameters(bool bOpen) override;
+    void InitTemplateHeader(CQkFormTemplate* pTemplate) override;
+    void CreateDefaultColumns(CQkFormTemplate* pTemplate) override;
+    // Every column with a kind code is shown, at every loading.
+    int GetColumnUse(CQkFormTemplate* pTemplate, int nIndex) override;
+    void LoadData() override;
+    void InitNewData() override {}
+    void CalculateRows() override {}
+    void ApplyColumnScale() override {}
+    void AppendEmptyRow() override {}
+    void closeDocument() override;
+
+    GzDwRecord m_department;
+    QString m_strMonth;              // "01" to "12"
+    QString m_strFormat;             // "1" to "9"
+    GzColRecordArray m_arrItems;     // the format's items in code order
+    GzMenRecordArray m_arrEmployees; // in code order
+    QList<QStringList> m_arrSlips;   // per employee one text per item
+    int m_nPairs = 1;                // item and amount pairs per slip row
+    int m_nItemWidth = 8;            // characters
+    int m_nAmountWidth = 6;          // characters
+    int m_nItemAlign = ALIGN_LEFT;
+    int m_nAmountAlign = ALIGN_LEFT;
+    QString m_strItemCaption, m_strAmountCaption;
+    int m_nYear = 0; // the data file's year, in each slip's title
+
+protected:
+    // Asks month, department and format; false when cancelled. Without a
+    // window the choice stays as the stored parameters give it.
+    virtual bool AskChoice(GzTableChoice& /*choice*/) { return true; }
+
+private:
+    bool loadChoice();
+    void loadColumns();
+};

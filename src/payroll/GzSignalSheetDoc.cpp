@@ -1,0 +1,195 @@
+#include "payroll/GzSignalSheetDoc.h"
+
+#include "common/QkNumber.h"
+#include "common/QkString.h"
+#include "forms/QkDocType.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzEditDoc.h"
+#include "payroll/GzItemEvaluator.h"
+#include "payroll/GzValRecord.h"
+#include "platform/ErrorBoundary.h"
+#include "platform/Message.h"
+
+struct CGzSignalSheetDoc::ColumnFormula
+{
+    int nLabel = 0;
+    int nCol = 0; // shown position
+    QString strText;
+};
+
+void CGzSignalSheetDoc::LoadParameters()
+{
+    if (m_pDocType && m_pDocType->m_arrParams.size() != 1)
+        m_pDocType->m_arrParams = QStringList{QString()};
+    m_department = {m_pDocType ? m_pDocType->m_arrParams.first() : QString(), {}};
+    m_nCurrentEmployee = 0;
+    m_nExtraCells = 0;
+}
+
+bool CGzSignalSheetDoc::AskChoice(GzDwRecord& department, GzMenRecordArray& employees)
+{
+    bool bFound = false;
+    RunAtBoundary([&] {
+        bFound = department.Load(department.strCode, m_pDb) &&
+                 GzMenRecord().LoadDepartmentPeople(department.strCode, employees, m_pDb) > 0;
+    });
+    return bFound;
+}
+
+bool CGzSignalSheetDoc::AskOpenParameters(bool)
+{
+    GzDwRecord department = m_department;
+    GzMenRecordArray employees;
+    if (!AskChoice(department, employees) || employees.isEmpty())
+        return false;
+    m_department = department;
+    m_arrEmployees = employees;
+    m_nCurrentEmployee = 0;
+    if (m_pDocType)
+        m_pDocType->m_arrParams = QStringList{m_department.strCode};
+    return true;
+}
+
+void CGzSignalSheetDoc::InitTemplateHeader(CQkFormTemplate* pTemplate)
+{
+    pTemplate->sFna = QStringLiteral("个人年度工资表");
+    pTemplate->nOpen = 0;
+    pTemplate->nTopNum = 2;
+}
+
+void CGzSignalSheetDoc::CreateDefaultColumns(CQkFormTemplate* pTemplate)
+{
+    pTemplate->m_arrColumns.clear();
+    CQkFormColumn month;
+    month.Set(KIND_MONTH, 404, 0, 0, QStringLiteral("月份/MDBSTRING/MID"));
+    pTemplate->m_arrColumns.append(month);
+    GzColRecordArray items;
+    GzColRecord::LoadAllCodes(items, m_pDb);
+    for (const GzColRecord& item : std::as_const(items)) {
+        CQkFormColumn column;
+        const QString strKind =
+            item.IsText() ? QStringLiteral("MDBSTRING/LEFT") : QStringLiteral("NUMBER/RIGHT");
+        column.Set(item.Number() + 100, 510, 0, item.IsText() ? 0 : 2,
+                   item.strName + u'/' + strKind + QStringLiteral("/0/0/") + item.strCode);
+        pTemplate->m_arrColumns.append(column);
+    }
+    UpdateColumnUse(pTemplate);
+}
+
+int CGzSignalSheetDoc::GetColumnUse(CQkFormTemplate* pTemplate, int nIndex)
+{
+    return pTemplate->m_arrColumns[nIndex].KindCode() == KIND_MONTH ? 1 : 2;
+}
+
+void CGzSignalSheetDoc::CreateDefaultNotes(CQkFormTemplate* pTemplate)
+{
+    const struct
+    {
+        int bFoot;
+        int nPos;
+        const char* note;
+        const char* words;
+    } notes[] = {{0, 0, "部门前导", "部门："},      {0, 10, "部门", "系统生成"},
+                 {0, 70, "姓名前导", "姓名："},     {0, 80, "姓名", "系统生成"},
+                 {1, 68, "复核", "复核：________"}, {1, 80, "制表", "制表："},
+                 {1, 86, "操作员", "系统生成"}};
+    pTemplate->m_arrNotes.clear();
+    for (const auto& n : notes) {
+        CQkFormHeadNote note;
+        note.Set(n.bFoot, 0, n.nPos, 1, 0, QString::fromUtf8(n.note), QString::fromUtf8(n.words));
+        pTemplate->m_arrNotes.append(note);
+    }
+}
+
+const GzMenRecord* CGzSignalSheetDoc::CurrentEmployee() const
+{
+    if (m_nCurrentEmployee < 0 || m_nCurrentEmployee >= m_arrEmployees.size())
+        return nullptr;
+    return &m_arrEmployees[m_nCurrentEmployee];
+}
+
+void CGzSignalSheetDoc::LoadData()
+{
+    m_arrRows.clear();
+    m_arrRowMarks.clear();
+    const GzMenRecord* pEmployee = CurrentEmployee();
+    const int nMonthCol = FindShownColumn(KIND_MONTH);
+    if (!pEmployee || nMonthCol < 0)
+        return;
+    GzColRecordArray items;
+    QStringList values;
+    GzValRecord::LoadEmployeeYear(*pEmployee, items, values, m_pDb);
+    for (int k = 1; k <= 12; ++k) {
+        QStringList row;
+        QString mark;
+        InitEmptyRow(row, mark);
+        row[nMonthCol] = QString::number(k);
+        m_arrRows.append(row);
+        m_arrRowMarks.append(mark);
+    }
+    const qsizetype n = items.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const int nCol = FindShownColumn(items[i].Number());
+        if (nCol < 0)
+            continue;
+        for (int m = 0; m < 12; ++m) {
+            const QString& strValue = values[m * n + i];
+            m_arrRows[m][nCol] = items[i].IsText() ? strValue : CGzEditDoc::AmountText(StrToDouble(strValue));
+        }
+    }
+    calculateFormulas(items, values);
+}
+
+bool CGzSignalSheetDoc::compileFormulas(QList<ColumnFormula>& formulas) const
+{
+    for (int c = 0; c < m_nShownCols; ++c)
+        if (m_arrKind[m_arrShownIndex[c]] == 1)
+            formulas.append({0, c, m_arrFormula[m_arrShownIndex[c]]});
+    CCaculate reader;
+    for (ColumnFormula& f : formulas) {
+        const QString strOriginal = f.strText;
+        if (!reader.StripLineComments(f.strText) || !reader.StripBlockComments(f.strText, false) ||
+            !reader.StripBlockComments(f.strText, true)) {
+            ShowMessage(QStringLiteral("栏公式：“") + strOriginal + QStringLiteral("”出错！"), Msg::Ok);
+            return false;
+        }
+        f.nLabel = reader.TakeLabel(f.strText);
+        f.strText = CGzItemEvaluator::RewriteReferences(f.strText);
+    }
+    for (qsizetype i = 0; i < formulas.size(); ++i)
+        for (qsizetype j = i + 1; j < formulas.size(); ++j)
+            if (formulas[i].nLabel > formulas[j].nLabel)
+                formulas.swapItemsAt(i, j);
+    return true;
+}
+
+// Each month's items are handed to the evaluator as numbers (a text item
+// counts 0), never spliced into the formula; a formula's result stays out
+// of the others'.
+void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const QStringList& values)
+{
+    QList<ColumnFormula> formulas;
+    if (m_arrRows.isEmpty() || !compileFormulas(formulas) || formulas.isEmpty())
+        return;
+    const qsizetype n = items.size();
+    CGzItemEvaluator eval;
+    eval.SetItemCount(n > 0 ? items.last().Number() : 0);
+    eval.Prepare();
+    for (int m = 0; m < 12; ++m) {
+        for (qsizetype i = 0; i < n; ++i)
+            eval.SetCell(items[i].Number(), QString::number(StrToDouble(values[m * n + i]), 'g', 17), false);
+        for (const ColumnFormula& f : std::as_const(formulas)) {
+            QString strResult;
+            int nType = 0;
+            if (!eval.Evaluate(strResult, nType, f.strText)) {
+                int nCode = 0, nPos = 0;
+                QString strText;
+                eval.GetError(nCode, strText, nPos);
+                ShowMessage(strText, Msg::Ok);
+                return;
+            }
+            m_arrRows[m][f.nCol] =
+                CGzEditDoc::AmountText(StrToDouble(strResult), m_arrMaxDec[m_arrShownIndex[f.nCol]]);
+        }
+    }
+}

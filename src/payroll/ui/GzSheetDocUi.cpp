@@ -1,0 +1,35 @@
+#include "payroll/ui/GzSheetDocUi.h"
+
+#include "common/ui/WaitBox.h"
+#include "payroll/ui/GzDeptList.h"
+#include "payroll/ui/GzDeptMonthDlg.h"
+#include "payroll/ui/PayrollDocParts.h"
+#include "shell/QkApp.h"
+
+void CGzSheetDocUi::LoadParameters()
+{
+    CGzSheetDoc::LoadParameters();
+    if (CQkApp* pApp = PayrollDocApp(*this))
+        m_nYear = pApp->m_env.GetYear();
+}
+
+void CGzSheetDocUi::LoadData()
+{
+    CWaitBox wait;
+    CGzSheetDoc::LoadData();
+}
+
+bool CGzSheetDocUi::AskChoice(GzTableChoice& choice)
+{
+    CQkApp* pApp = PayrollDocApp(*this);
+    CGzDeptMonthDlg dlg(m_pDb, pApp ? &pApp->m_placements : nullptr, PayrollDocWindow(*this));
+    dlg.deptList()->m_bMultiOpen = false;
+    dlg.m_bOfferCopy = false;
+    dlg.m_strMonth = choice.strMonth;
+    dlg.m_strFormat = choice.strFormat;
+    dlg.m_arrDepartments = choice.departments;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    choice = {dlg.m_strMonth, dlg.m_strFormat, dlg.m_arrDepartments};
+    return true;
+}

@@ -1,0 +1,22 @@
+#include "payroll/ui/GzSignalSheetDocUi.h"
+
+#include "common/ui/WaitBox.h"
+#include "payroll/ui/GzSignalSheetOpenDlg.h"
+#include "payroll/ui/PayrollDocParts.h"
+
+void CGzSignalSheetDocUi::LoadData()
+{
+    CWaitBox wait;
+    CGzSignalSheetDoc::LoadData();
+}
+
+bool CGzSignalSheetDocUi::AskChoice(GzDwRecord& department, GzMenRecordArray& employees)
+{
+    CGzSignalSheetOpenDlg dlg(m_pDb, PayrollDocWindow(*this));
+    dlg.m_department = department;
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    department = dlg.m_department;
+    employees = dlg.m_arrEmployees;
+    return true;
+}

@@ -1,0 +1,125 @@
+#include "PayrollFixture.h"
+
+#include "forms/QkDocType.h"
+#include "payroll/GzSheetDoc.h"
+
+namespace {
+// Pay slips opened on the fixture's file with the choice given as the stored
+// parameters (month, department, format).
+struct OpenSlips
+{
+    OpenSlips(Database* pDb, const QStringList& params) : type(148, false)
+    {
+        type.m_arrParams = params;
+        type.SaveParams(pDb, 0); // the year file stands in for the parameters file
+        CQkDocEntry entry;
+        bOpened = doc.BeginOpen(&type, entry, true, false, pDb, pDb);
+        if (bOpened)
+            doc.FillData();
+    }
+    CQkDocType type;
+    CGzSheetDoc doc;
+    bool bOpened = false;
+};
+} // namespace
+
+class GzSheetDocTest : public PayrollTest
+{
+protected:
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        addFormat("1");
+        addFormat("2");
+        addDept("01");
+        addDept("02");
+        addItem("1", "01");
+        addItem("1", "02");
+        addItem("1", "03", false, 1);
+        addItem("1", "04");
+    }
+};
+
+TEST_F(GzSheetDocTest, SlipsHoldEveryItemOfEachEmployeeInCodeOrder)
+{
+    addEmployee("03", "0002", "乙");
+    addEmployee("03", "0001", "甲");
+    addEmployee("03", "0003", "丙", "02");
+    addValue("03", "0001", 1, 1234.5);
+    addValue("03", "0001", 2, 0);
+    addValue("03", "0002", 4, 1200.456);
+    GzValRecord::InsertAll("03", "1", {{"0002", "01", 3, 0, "现金"}}, &db);
+    addValue("03", "0003", 1, 99, "02");
+    OpenSlips s(&db, {"03", "01", "1"});
+    ASSERT_TRUE(s.bOpened);
+    EXPECT_EQ(s.doc.m_department.strName, "部门01");
+    ASSERT_EQ(s.doc.m_arrEmployees.size(), 2);
+    EXPECT_EQ(s.doc.m_arrEmployees[0].strName, "甲");
+    EXPECT_EQ(s.doc.m_arrSlips, (QList<QStringList>{{"1234.5", "", "", ""}, {"", "", "现金", "1200.46"}}));
+    EXPECT_EQ(s.doc.m_entry.m_nForm, 1);
+    // The base document keeps no rows.
+    EXPECT_TRUE(s.doc.m_arrRows.isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+TEST_F(GzSheetDocTest, ColumnsGiveWidthsCaptionsAlignmentsAndPairs)
+{
+    addEmployee("01", "0001", "甲");
+    {
+        OpenSlips s(&db, {"01", "01", "1"});
+        ASSERT_TRUE(s.bOpened);
+        EXPECT_EQ(s.doc.m_nItemWidth, 20);
+        EXPECT_EQ(s.doc.m_nAmountWidth, 20);
+        EXPECT_EQ(s.doc.m_strItemCaption, "项目");
+        EXPECT_EQ(s.doc.m_strAmountCaption, "金额");
+        EXPECT_EQ(s.doc.m_nItemAlign, CGzSheetDoc::ALIGN_LEFT);
+        EXPECT_EQ(s.doc.m_nAmountAlign, CGzSheetDoc::ALIGN_RIGHT);
+        EXPECT_EQ(s.doc.m_nPairs, 1);
+        // Two column-header rows and a hidden amount column stored in the template.
+        s.doc.m_template.nTopNum = 2;
+        s.doc.m_template.m_arrColumns[0].sFormula = "名目/MDBSTRING/MID";
+        s.doc.m_template.m_arrColumns[0].nFact = 1208;
+        s.doc.m_template.m_arrColumns[1].nType = 2;
+        ASSERT_TRUE(s.doc.m_template.Save());
+    }
+    OpenSlips s(&db, {"01", "01", "1"});
+    ASSERT_TRUE(s.bOpened);
+    EXPECT_EQ(s.doc.m_nPairs, 2);
+    EXPECT_EQ(s.doc.m_nItemWidth, 12);
+    EXPECT_EQ(s.doc.m_strItemCaption, "名目");
+    EXPECT_EQ(s.doc.m_nItemAlign, CGzSheetDoc::ALIGN_CENTER);
+    EXPECT_EQ(s.doc.m_nShownCols, 2); // a column cannot stay hidden
+}
+
+TEST_F(GzSheetDocTest, RefusalsOpenNothing)
+{
+    addEmployee("03", "0001", "甲", "01", "2");
+    const struct
+    {
+        const char* name;
+        QStringList params;
+        QString message;
+    } cases[] = {
+        {"department missing", {"03", "07", "1"}, "未选择合适的部门单位！"},
+        {"format without items", {"03", "01", "2"}, "请先定义工资项目！"},
+        {"month without employees of the format", {"03", "01", "1"}, "请先录入03月的员工表！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        messages.answer({Msg::IdOk});
+        OpenSlips s(&db, c.params);
+        EXPECT_FALSE(s.bOpened);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+    }
+}
+
+TEST_F(GzSheetDocTest, OddStoredParametersFallBackToTheDefaults)
+{
+    addEmployee("01", "0001", "甲");
+    OpenSlips s(&db, {"05", "01"});
+    ASSERT_TRUE(s.bOpened);
+    EXPECT_EQ(s.doc.m_strMonth, "01");
+    EXPECT_EQ(s.doc.m_department.strCode, "01");
+    EXPECT_EQ(s.doc.m_strFormat, "1");
+}

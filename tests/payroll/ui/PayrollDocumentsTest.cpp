@@ -1,0 +1,363 @@
+// The pay slips, the salary summary and the individual annual salary table
+// opened from the payroll page of the template box, with their dialogs,
+// paging and printing.
+#include "PayrollFrameFixture.h"
+
+#include "common/QkCommandIds.h"
+#include "forms/ui/QkDocTemplate.h"
+#include "forms/ui/QkTemplateList.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzDwRecord.h"
+#include "payroll/GzFmtRecord.h"
+#include "payroll/GzMenRecord.h"
+#include "payroll/GzSheetDoc.h"
+#include "payroll/GzSignalSheetDoc.h"
+#include "payroll/GzValRecord.h"
+#include "payroll/SumGzDoc.h"
+#include "payroll/ui/GzDeptList.h"
+#include "payroll/ui/GzDeptMonthDlg.h"
+#include "payroll/ui/GzMonthList.h"
+#include "payroll/ui/GzSheetView.h"
+#include "payroll/ui/GzSignalSheetEmployeeList.h"
+#include "payroll/ui/GzSignalSheetOpenDlg.h"
+#include "payroll/ui/GzSignalSheetView.h"
+#include "payroll/ui/GzSumParamDlg.h"
+#include "payroll/ui/SumGzView.h"
+#include "platform/CommandIds.h"
+#include "platform/PrintInfo.h"
+#include "platform/ui/PrintContext.h"
+#include "platform/ui/Printers.h"
+#include "platform/ui/ViewPrinting.h"
+
+#include "support/PdfText.h"
+#include "support/QStringPrinter.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QMenu>
+#include <QPrinter>
+
+namespace {
+class PayrollDocumentsTest : public PayrollFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        PayrollFrameTest::SetUp();
+        ui->TemplateList()->Refresh();
+    }
+    void prepareYearFile(Database* pDb) override { fill(pDb); }
+
+    // Format 1 with three amounts and a text item; departments 01 to 03;
+    // in March 25 employees in 01 and one in 02; in January employee 0001
+    // sat in 02.
+    static void fill(Database* pDb)
+    {
+        ASSERT_TRUE((GzFmtRecord{"1", "月薪"}).Insert(pDb));
+        for (const GzColRecord& item :
+             {GzColRecord{"01", "基本工资", "1", "", "0", 0}, GzColRecord{"02", "奖金", "1", "", "0", 0},
+              GzColRecord{"03", "扣款", "1", "", "0", 0}, GzColRecord{"04", "备注", "1", "", "0", 1}})
+            ASSERT_TRUE(item.Insert(pDb));
+        for (const char* code : {"01", "02", "03"})
+            ASSERT_TRUE((GzDwRecord{code, QStringLiteral("车间") + code}).Insert(pDb));
+        GzValRecordArray march;
+        for (int i = 1; i <= 25; ++i) {
+            const QString code = QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'));
+            ASSERT_TRUE(
+                (GzMenRecord{code, "01", "1", QStringLiteral("员工%1").arg(i), "", "03"}).Insert(pDb));
+            march.append({code, "01", 1, 1000.0 + i, {}});
+        }
+        march.append({"0001", "01", 4, 0, "现金"});
+        ASSERT_TRUE((GzMenRecord{"0026", "02", "1", "员工26", "", "03"}).Insert(pDb));
+        march.append({"0026", "02", 2, 300, {}});
+        GzValRecord::InsertAll("03", "1", march, pDb);
+        ASSERT_TRUE((GzMenRecord{"0001", "02", "1", "员工1", "", "01"}).Insert(pDb));
+        GzValRecord::InsertAll("01", "1", {{"0001", "02", 1, 800, {}}}, pDb);
+    }
+
+    template <class Dialog, class View> View* open(int nFlag, std::function<void(Dialog*)> answer)
+    {
+        const int nPos = ui->GetEntryPosition(nFlag, 0);
+        EXPECT_GE(nPos, 0);
+        ui->TemplateList()->SelectRow(nPos, true);
+        WhenModal<Dialog>(std::move(answer));
+        ui->OnFileOpen();
+        FlushEvents();
+        return dynamic_cast<View*>(frame->activeView());
+    }
+
+    CGzSheetView* openSlips(const QString& strDept = "01")
+    {
+        return open<CGzDeptMonthDlg, CGzSheetView>(148, [strDept](CGzDeptMonthDlg* pDlg) {
+            pDlg->deptList()->SelectOnly({strDept});
+            pDlg->monthBox()->setCurrentIndex(pDlg->monthBox()->findText("03"));
+            pDlg->accept();
+        });
+    }
+
+    // Prints a view to a PDF: false when the view refused to print.
+    bool print(PrintableView& view, const QString& strFile)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        SetPdfOutput(printer, strFile);
+        PrintInfo info;
+        info.m_pPrinter = &printer;
+        if (!view.preparePrinting(info))
+            return false;
+        NormalisePageRange(info);
+        PrintContext dc(&printer);
+        return dc.Begin() && PrintPages(view, dc, info) && dc.End();
+    }
+
+    // Every employee's code printed once, every word inside its sheet.
+    void expectSlipsInsidePages(const QString& strFile, int nEmployees, int nPages)
+    {
+        const QList<QSizeF> sizes = PdfPageSizes(strFile);
+        ASSERT_EQ(sizes.size(), nPages);
+        QStringList codes;
+        for (const PdfWord& word : PdfWords(strFile)) {
+            const QSizeF& page = sizes[word.nPage - 1];
+            EXPECT_TRUE(word.xMin >= 0 && word.yMin >= 0 && word.xMax <= page.width() &&
+                        word.yMax <= page.height())
+                << word.strText.toStdString() << " on page " << word.nPage;
+            if (word.strText.startsWith(QStringLiteral("代码：")))
+                codes.append(word.strText.mid(3));
+        }
+        EXPECT_EQ(codes.size(), nEmployees);
+        codes.removeDuplicates();
+        EXPECT_EQ(codes.size(), nEmployees);
+    }
+
+    // The printed slips of every page inside the page body of the paper.
+    static void expectPaperSlipsInBody(const GzSlipLayout& paper, int nEmployees)
+    {
+        ASSERT_GT(paper.PerPage(), 0);
+        for (int n = 0; n < nEmployees; ++n)
+            EXPECT_TRUE(paper.m_body.contains(paper.SlipRect(n)))
+                << n << ": " << paper.m_nAcross << "x" << paper.m_nDown;
+    }
+};
+} // namespace
+
+TEST_F(PayrollDocumentsTest, PayrollPageListsElevenEntriesWithTheirRights)
+{
+    QStringList entries;
+    for (CQkDocTemplate* pType : ui->DocTemplates())
+        for (const CQkDocEntry& entry : pType->m_arrEntries)
+            entries.append(QString::number(pType->m_nFlag) + " " + entry.m_strName + " " + entry.m_strRight);
+    EXPECT_EQ(entries,
+              QStringList({"145 工资表编辑(一) 0604", "177 工资表编辑(二) 0604", "178 工资表编辑(三) 0604",
+                           "179 工资表编辑(四) 0604", "146 工资表查询(一) 0605", "170 工资表查询(二) 0605",
+                           "171 工资表查询(三) 0605", "172 工资表查询(四) 0605", "173 个人年度工资表 0609",
+                           "148 工资发放单 0608", "147 工资汇总表 0606"}));
+}
+
+TEST_F(PayrollDocumentsTest, PaySlipsPageThroughTheDepartment)
+{
+    CGzSheetView* pView = openSlips();
+    ASSERT_NE(pView, nullptr);
+    CGzSheetDoc* pDoc = pView->SheetDoc();
+    EXPECT_EQ(pDoc->m_nYear, 2024);
+    ASSERT_EQ(pDoc->m_arrEmployees.size(), 25);
+    EXPECT_EQ(pDoc->m_arrSlips[0], (QStringList{"1001", "", "", "现金"}));
+    ASSERT_GT(pView->m_nAcross * pView->m_nDown, 0);
+    const int nPerPage = pView->m_nAcross * pView->m_nDown;
+    EXPECT_EQ(pView->m_nPages, (25 - 1) / nPerPage + 1);
+    EXPECT_FALSE(enabled(QkCmd::PreviousItem));
+    EXPECT_EQ(enabled(QkCmd::NextItem), pView->m_nPages > 1);
+    for (int i = 1; i < pView->m_nPages; ++i)
+        RouteCommand(frame->commandRoute(), QkCmd::NextItem);
+    EXPECT_EQ(pView->m_nCurrentPage, pView->m_nPages - 1);
+    EXPECT_FALSE(enabled(QkCmd::NextItem));
+    EXPECT_EQ(enabled(QkCmd::PreviousItem), pView->m_nPages > 1);
+    EXPECT_FALSE(enabled(Cmd::EditCopy));
+    EXPECT_FALSE(enabled(Cmd::EditSelectAll));
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
+TEST_F(PayrollDocumentsTest, DialogOfPaySlipsTakesOneDepartment)
+{
+    CGzSheetView* pView = open<CGzDeptMonthDlg, CGzSheetView>(148, [this](CGzDeptMonthDlg* pDlg) {
+        EXPECT_FALSE(pDlg->m_bOfferCopy);
+        pDlg->deptList()->SelectOnly({"01", "02"});
+        pDlg->accept();
+        EXPECT_TRUE(pDlg->isVisible());
+        EXPECT_EQ(rec.texts(), QStringList{"只能选择一个部门!"});
+        pDlg->reject();
+    });
+    EXPECT_EQ(pView, nullptr);
+}
+
+// Printed with the stored settings of the pay slips, on a narrow paper of
+// the operator's own and with a wide line spacing, every slip lies inside
+// the printable area.
+TEST_F(PayrollDocumentsTest, PrintedSlipsLieInsideThePage)
+{
+    CGzSheetView* pView = openSlips();
+    ASSERT_NE(pView, nullptr);
+    const QString strDefault = dir.file("slips.pdf");
+    ASSERT_TRUE(print(*pView, strDefault)) << rec.texts().join('\n').toStdString();
+    expectPaperSlipsInBody(pView->PaperLayout(), 25);
+    expectSlipsInsidePages(strDefault, 25, pView->PaperLayout().Pages(25));
+    const QString strText = PdfPages(strDefault).join('\n');
+    for (const char* part : {"2024年03月工资单", "姓名：员工25", "基本工资", "1025", "现金", "项目", "金额"})
+        EXPECT_TRUE(strText.contains(QString::fromUtf8(part))) << part;
+
+    pView->m_pageSet.PageWidth = 1200;
+    pView->m_pageSet.PageLength = 1600;
+    pView->UpdateLayout();
+    ASSERT_GT(pView->m_nPages, 0);
+    const QString strNarrow = dir.file("narrow.pdf");
+    ASSERT_TRUE(print(*pView, strNarrow)) << rec.texts().join('\n').toStdString();
+    expectPaperSlipsInBody(pView->PaperLayout(), 25);
+    expectSlipsInsidePages(strNarrow, 25, pView->PaperLayout().Pages(25));
+
+    // Line spacing counts more on paper than on the screen: with a wide one
+    // the screen's slips down would run off the page, the paper's count is taken.
+    pView->m_pageSet.PageWidth = 2100;
+    pView->m_pageSet.PageLength = 2970;
+    pView->m_pageSet.PageRow = 120;
+    pView->UpdateLayout();
+    const QString strTall = dir.file("tall.pdf");
+    ASSERT_TRUE(print(*pView, strTall)) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(pView->PaperLayout().m_nAcross, pView->m_nAcross);
+    EXPECT_LT(pView->PaperLayout().m_nDown, pView->m_nDown);
+    expectPaperSlipsInBody(pView->PaperLayout(), 25);
+    expectSlipsInsidePages(strTall, 25, pView->PaperLayout().Pages(25));
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
+TEST_F(PayrollDocumentsTest, PaperTooSmallForOneSlipPrintsNothing)
+{
+    CGzSheetView* pView = openSlips();
+    ASSERT_NE(pView, nullptr);
+    pView->m_pageSet.PageWidth = 600;
+    pView->UpdateLayout();
+    EXPECT_EQ(pView->m_nPages, 0);
+    EXPECT_FALSE(enabled(QkCmd::NextItem));
+    EXPECT_FALSE(print(*pView, dir.file("none.pdf")));
+    EXPECT_EQ(rec.texts(), QStringList{"纸张太小，或无打印内容！"});
+}
+
+TEST_F(PayrollDocumentsTest, SummaryDialogNeedsMonthFormatAndDepartments)
+{
+    auto* pView = open<CGzSumParamDlg, CSumGzView>(147, [this](CGzSumParamDlg* pDlg) {
+        const auto tryOk = [&](const QString& expected) {
+            rec.clear();
+            pDlg->accept();
+            EXPECT_TRUE(pDlg->isVisible());
+            EXPECT_EQ(rec.texts(), QStringList{expected});
+        };
+        pDlg->monthList()->currentView()->clearSelection();
+        tryOk("请选择要汇总数据的月份！");
+        pDlg->monthList()->SelectItemByText("03", false);
+        pDlg->formatBox()->setCurrentIndex(-1);
+        tryOk("请选择要汇总数据的表格式！");
+        pDlg->formatBox()->setCurrentIndex(0);
+        pDlg->deptList()->SelectOnly({});
+        tryOk("请选择参与数据汇总的部门！");
+        pDlg->deptList()->SelectOnly({"01", "03"});
+        rec.clear();
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    CSumGzDoc* pDoc = pView->SumDoc();
+    ASSERT_EQ(pDoc->m_arrRows.size(), 1);
+    EXPECT_EQ(pDoc->m_arrRows[0].first(), "01");
+    EXPECT_EQ(pDoc->m_nYear, 2024);
+
+    // Show head count and name, print: the totals row adds them up.
+    for (CQkFormColumn& column : pDoc->m_template.m_arrColumns)
+        if (!column.IsShown())
+            column.nType += 100;
+    ASSERT_TRUE(pDoc->m_template.SaveColumns());
+    pDoc->closeDocument();
+    FlushEvents();
+    pView = open<CGzSumParamDlg, CSumGzView>(147, [](CGzSumParamDlg* pDlg) {
+        QStringList chosen;
+        pDlg->deptList()->GetSelectedKeys(chosen);
+        EXPECT_EQ(chosen, (QStringList{"01", "03"})); // stored as "0103"
+        pDlg->deptList()->SelectOnly({"01", "02"});
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->SumDoc()->m_arrRows.size(), 2);
+    const QString strFile = dir.file("summary.pdf");
+    ASSERT_TRUE(print(*pView, strFile));
+    const QString strText = PdfPages(strFile).join('\n');
+    // 25 + 1 employees; 1001 + ... + 1025 = 25325; the bonus 300.
+    for (const char* part : {"工资汇总表", "2024年03月", "车间02"})
+        EXPECT_TRUE(strText.contains(QString::fromUtf8(part))) << part << "\n" << strText.toStdString();
+    QString strTotals;
+    for (const QString& line : strText.split(u'\n'))
+        if (line.contains(QStringLiteral("合计")))
+            strTotals = line;
+    EXPECT_EQ(strTotals.split(u' ', Qt::SkipEmptyParts), (QStringList{"合计", "26", "25,325", "300"}))
+        << strText.toStdString();
+}
+
+TEST_F(PayrollDocumentsTest, AnnualTableStepsThroughTheChosenEmployees)
+{
+    auto* pView = open<CGzSignalSheetOpenDlg, CGzSignalSheetView>(173, [this](CGzSignalSheetOpenDlg* pDlg) {
+        pDlg->deptBox()->setCurrentIndex(1);
+        pDlg->OnDepartmentChosen();
+        // Everyone who sat in 02 in any month: 0001 in January, 0026 in March.
+        ASSERT_EQ(pDlg->employeeList()->GetItemCount(), 2);
+        pDlg->accept();
+        EXPECT_TRUE(pDlg->isVisible());
+        EXPECT_EQ(rec.texts(), QStringList{"未选择员工！"});
+        pDlg->employeeList()->SetItemSelected(0, true);
+        pDlg->employeeList()->SetItemSelected(1, true);
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    CGzSignalSheetDoc* pDoc = pView->SheetDoc();
+    ASSERT_EQ(pDoc->m_arrEmployees.size(), 2);
+    EXPECT_EQ(pDoc->m_arrRows.size(), 12);
+    const int nItem1 = pDoc->FindShownColumn(1);
+    ASSERT_GE(nItem1, 0);
+    // 0001 moved from 02 to 01: both months show.
+    EXPECT_EQ(pDoc->m_arrRows[0][nItem1], "800");
+    EXPECT_EQ(pDoc->m_arrRows[2][nItem1], "1001");
+    EXPECT_FALSE(enabled(QkCmd::PreviousItem));
+    EXPECT_TRUE(enabled(QkCmd::NextItem));
+    QMenu menu;
+    pView->PrepareContextMenu(menu);
+    ASSERT_GE(menu.actions().size(), 3);
+    EXPECT_EQ(menu.actions()[0]->text(), "上一人\tCtrl+PaUp");
+    EXPECT_EQ(menu.actions()[1]->text(), "下一人\tCtrl+PaDn");
+    RouteCommand(frame->commandRoute(), QkCmd::NextItem);
+    EXPECT_EQ(pDoc->m_nCurrentEmployee, 1);
+    EXPECT_EQ(pDoc->m_arrRows[2][nItem1], "");
+    EXPECT_TRUE(enabled(QkCmd::PreviousItem));
+    EXPECT_FALSE(enabled(QkCmd::NextItem));
+    const QString strFile = dir.file("annual.pdf");
+    ASSERT_TRUE(print(*pView, strFile));
+    const QString strText = PdfPages(strFile).join('\n');
+    for (const char* part : {"个人年度工资表", "(02)车间02", "(0026)员工26", "300"})
+        EXPECT_TRUE(strText.contains(QString::fromUtf8(part))) << part << "\n" << strText.toStdString();
+}
+
+TEST_F(PayrollDocumentsTest, AnnualTableWithOneEmployeeCannotStep)
+{
+    auto* pView = open<CGzSignalSheetOpenDlg, CGzSignalSheetView>(173, [](CGzSignalSheetOpenDlg* pDlg) {
+        pDlg->employeeList()->SetItemSelected(4, true);
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->SheetDoc()->m_arrEmployees.size(), 1);
+    EXPECT_EQ(pView->SheetDoc()->m_arrEmployees[0].strCode, "0005");
+    EXPECT_FALSE(enabled(QkCmd::PreviousItem));
+    EXPECT_FALSE(enabled(QkCmd::NextItem));
+}
+
+TEST_F(PayrollDocumentsTest, AnnualTableWithoutDepartmentsOpensNothing)
+{
+    app.m_env.GetDatabase()->execute("Delete From GzDw");
+    const int nPos = ui->GetEntryPosition(173, 0);
+    ui->TemplateList()->SelectRow(nPos, true);
+    ui->OnFileOpen();
+    FlushEvents();
+    EXPECT_EQ(rec.texts(), QStringList{"未定义部门！"});
+    EXPECT_EQ(frame->activeView(), nullptr);
+}
