@@ -144,15 +144,7 @@ void BbCompute::SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula)
     CQkbbData& data = doc.m_data;
     const int nCell = data.nCurCol + data.nCurRow * data.nColNum;
     Q_ASSERT(nCell >= 0 && nCell < data.arrCellText.size());
-    const bool bOpen = !doc.arrUndo.isEmpty() && doc.arrUndo.last().nType == UNDO_TYPING &&
-                       doc.arrUndo.last().nCol == data.nCurCol && doc.arrUndo.last().nRow == data.nCurRow &&
-                       doc.arrUndo.last().nEditMode == doc.nEditMode;
-    if (!bOpen) {
-        BbUndoRecord record;
-        record.nType = UNDO_TYPING;
-        record.strData = data.arrCellText[nCell];
-        doc.PushUndo(record, true, true, true);
-    }
+    doc.OpenTypingRecord();
     CQkbbDoc::SetLayerPart(data.arrCellText[nCell], TextToCellBytes(strFormula), EDIT_MODE_FETCH_FORMULA);
     doc.setModified(doc.isModified());
 }

@@ -197,6 +197,9 @@ public:
     bool DeleteSelectedText();
     // The current cell's text in the edit layer without its codes.
     QByteArray CurrentVisibleText() const;
+    // Files a typing record of the current cell's whole string unless one of
+    // this cell and layer is still open.
+    void OpenTypingRecord();
 
     PasswordPrompt m_askPassword;
     NumberPrompt m_askNumber;
@@ -258,6 +261,8 @@ private:
     // cell when bCurrentOtherwise) after them.
     QList<BbRect> SelectionRanges(bool bCurrentOtherwise) const;
     void PushFontUndo();
+    // Files a record of the current cell's string before an edit at the caret.
+    void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
     Database* m_pDb = nullptr;
 };
