@@ -138,8 +138,10 @@ bool CQkbbTree::IsCommandAllowed(int nId) const
         QString text;
         context.bClipboardHasFormat = GetClipboardText(text, m_nClipFormat);
     }
-    context.bExportRight = m_hooks.hasModuleRight && m_hooks.hasModuleRight(QStringLiteral("03"));
-    context.bImportRight = m_hooks.hasModuleRight && m_hooks.hasModuleRight(QStringLiteral("04"));
+    // Without the exchange dialog nothing is behind export and import.
+    const bool bExchange = bool(m_hooks.exchangeReports) && bool(m_hooks.hasModuleRight);
+    context.bExportRight = bExchange && m_hooks.hasModuleRight(QStringLiteral("03"));
+    context.bImportRight = bExchange && m_hooks.hasModuleRight(QStringLiteral("04"));
     return IsReportTreeCommandAllowed(nId, context);
 }
 
