@@ -34,7 +34,7 @@ void writeChangedTexts(const CQkbbData& current, const CQkbbData& saved, int nNo
 
 QString tooLong(const QString& what, int nMax)
 {
-    return QStringLiteral("%1超长（最多%2字节），不能存盘！").arg(what).arg(nMax);
+    return QStringLiteral("%1超长（最多%2字节），不能存盘！").arg(what, QString::number(nMax));
 }
 } // namespace
 

@@ -180,8 +180,8 @@ void CQkbbTree::Refill()
         CBbCatalogArray mothers;
         CBbCatalogEntry::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), {}, mothers, m_pDb);
         for (const CBbCatalogEntry& mother : mothers) {
-            auto* pItem =
-                new QTreeWidgetItem(pRoot, {QStringLiteral("(%1)%2").arg(mother.nNo).arg(mother.sNa)});
+            auto* pItem = new QTreeWidgetItem(
+                pRoot, {QStringLiteral("(%1)%2").arg(QString::number(mother.nNo), mother.sNa)});
             pItem->setIcon(0, m_images.value(ImageReport));
             CBbCatalogArray children;
             CBbCatalogEntry::LoadList(QStringLiteral("Where nNo=? And sSubNo<>''"), {mother.nNo}, children,
