@@ -186,6 +186,15 @@ public:
     // Ends any selection: the range on the current cell, no text selected.
     void CollapseSelection();
 
+    // Sizes in screen pixels at the current zoom (QkbbDocSizes.cpp), stored
+    // as the shortest 0.1 mm length drawn that wide; the array grows.
+    void SetColWidthPixels(int nCol, int nPixels);
+    void SetRowHeightPixels(int nRow, int nPixels);
+    // After a border drag on header (nCol, nRow): when that header lies in a
+    // single selection of whole rows (columns), every row (column) of it
+    // takes nPixels.
+    void ResizeSelectedPixels(int nCol, int nRow, int nPixels);
+
     // In-place typing (QkbbDocTyping.cpp). Inserts text at the caret of the
     // current cell in one run, opening a typing record unless one is open
     // for the cell and layer. False, changing nothing, when a character has

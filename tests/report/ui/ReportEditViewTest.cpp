@@ -364,6 +364,26 @@ TEST_F(ReportEditViewTest, DraggingARowBorderAboveItsTopHidesTheRow)
     EXPECT_EQ(pView->Geometry().RowHeight(2), nRowPx);
 }
 
+TEST_F(ReportEditViewTest, DraggingTheBorderOfSelectedColumnsResizesThemAll)
+{
+    open(makeReport(4, 5));
+    click(columnHeader(1));
+    click(columnHeader(3), Qt::ShiftModifier);
+    const CReportGeometry g = pView->Geometry();
+    const int nBorder = g.CellRect(2, 0).right() + 1;
+    const int nWidth = g.ColumnWidth(2) + 20;
+    mouse(QEvent::MouseButtonPress, QPoint(nBorder, 10));
+    mouse(QEvent::MouseMove, QPoint(nBorder + 20, 10));
+    mouse(QEvent::MouseButtonRelease, QPoint(nBorder + 20, 10));
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(pView->Geometry().ColumnWidth(c), nWidth) << "column " << c;
+    EXPECT_EQ(pDoc->m_data.arrColWidth[0], 200);
+    EXPECT_EQ(pDoc->m_data.arrColWidth[4], 200);
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    ASSERT_TRUE(pDoc->UndoRedo(true));
+    EXPECT_EQ(pDoc->m_data.arrColWidth, QList<int>(5, 200));
+}
+
 TEST_F(ReportEditViewTest, CursorsFollowWhatLiesUnderThePointer)
 {
     CQkbbData data = makeReport(4, 4);
