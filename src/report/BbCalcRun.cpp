@@ -71,7 +71,7 @@ bool CBbCalcRun::EvaluateCell()
         result = FormatNumber(StrToDouble(result), 0, format.first, format.second, false).remove(u',');
     }
     m_strResult = result;
-    m_eval.m_defaultRef.m_aCell[Index()] = result;
+    m_eval.SetDefaultCell(Index(), result);
     return true;
 }
 
