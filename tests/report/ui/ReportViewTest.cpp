@@ -1,7 +1,9 @@
 // Widget tests of the report window; belong in tests/report/ui once that folder is built.
 #include "ReportFile.h"
 
+#include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PaneSplitBox.h"
 #include "platform/ui/PaneSplitter.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbChildFrm.h"
@@ -11,6 +13,7 @@
 
 #include <QComboBox>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QCoreApplication>
@@ -132,6 +135,15 @@ TEST_F(ReportViewTest, FourPanesShareTheDocumentAndKeepTheirBars)
     main.resize(900, 700);
     main.show();
     CQkbbData data = makeReport(20, 8);
+    // Row 3 holds a Chinese title centred over columns B to D.
+    for (int c = 1; c <= 3; ++c) {
+        const int i = 2 * 8 + c;
+        data.arrCellText[i] =
+            c == 1 ? ToGbk(QStringLiteral("工资汇总表")) + "\x01\x01" : QByteArray("\x01\x01");
+        data.arrAlign[i] = BbPair{6, 0};
+        data.arrSpanFrom[i] = BbPair{1, 2};
+        data.arrSpanTo[i] = BbPair{3, 2};
+    }
     ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
     CQkbbDoc* pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), false, true});
     ASSERT_NE(pDoc, nullptr);
@@ -162,6 +174,62 @@ TEST_F(ReportViewTest, FourPanesShareTheDocumentAndKeepTheirBars)
     EXPECT_EQ(pFrame->FormatBar()->actions().size(), 28);
     EXPECT_EQ(pFrame->FormatBar()->findChildren<QComboBox*>().size(), 3);
 
+    // New panes show and lay out through posted events.
+    QCoreApplication::sendPostedEvents();
+    PaneSplitter* pSplitter = pFrame->Splitter();
+    pSplitter->splitAt(Qt::Vertical, pSplitter->height() / 2);
+    pSplitter->splitAt(Qt::Horizontal, pSplitter->width() / 2);
+    QCoreApplication::sendPostedEvents();
     main.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/report-four-panes.png"));
+    pDoc->closeDocument();
+}
+
+TEST_F(ReportViewTest, SplitBoxesSplitWhereTheyAreDropped)
+{
+    MainFrame main;
+    auto* pTemplate = new CQkbbDocTemplate([this] { return &db; });
+    main.addDocumentTemplate(pTemplate);
+    main.resize(900, 700);
+    main.show();
+    ASSERT_TRUE(makeReport(20, 8).SaveToDatabase(1, QString(), false, &db));
+    CQkbbDoc* pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), false, true});
+    ASSERT_NE(pDoc, nullptr);
+    auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
+    ASSERT_NE(pFrame, nullptr);
+    PaneSplitter* pSplitter = pFrame->Splitter();
+    auto box = [&](Qt::Orientation o) -> PaneSplitBox* {
+        for (PaneSplitBox* pBox : pFrame->Panes().value(0)->findChildren<PaneSplitBox*>())
+            if (pBox->orientation() == o)
+                return pBox;
+        return nullptr;
+    };
+    auto drag = [&](PaneSplitBox* pBox, const QPoint& to) {
+        const QPointF from = pBox->mapToGlobal(QPointF(pBox->rect().center()));
+        const QPointF target = pSplitter->mapToGlobal(QPointF(to));
+        QMouseEvent press(QEvent::MouseButtonPress, pBox->mapFromGlobal(from), from, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, pBox->mapFromGlobal(target), target, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, pBox->mapFromGlobal(target), target, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        for (QMouseEvent* pEvent : {&press, &move, &release})
+            QCoreApplication::sendEvent(pBox, pEvent);
+    };
+    ASSERT_NE(box(Qt::Vertical), nullptr);
+    ASSERT_NE(box(Qt::Horizontal), nullptr);
+    EXPECT_TRUE(box(Qt::Vertical)->isVisible());
+
+    drag(box(Qt::Vertical), QPoint(10, pSplitter->height() / 3));
+    EXPECT_EQ(pSplitter->rowCount(), 2);
+    EXPECT_EQ(pSplitter->columnCount(), 1);
+    EXPECT_FALSE(box(Qt::Vertical)->isVisible()) << "split into rows already";
+    EXPECT_TRUE(box(Qt::Horizontal)->isVisible());
+
+    drag(box(Qt::Horizontal), QPoint(pSplitter->width() / 2, 10));
+    EXPECT_EQ(pSplitter->columnCount(), 2);
+    EXPECT_EQ(pFrame->Panes().size(), 4);
+    EXPECT_EQ(pFrame->findChildren<PaneSplitBox*>().size(), 8);
+    for (PaneSplitBox* pBox : pFrame->findChildren<PaneSplitBox*>())
+        EXPECT_FALSE(pBox->isVisible());
     pDoc->closeDocument();
 }
