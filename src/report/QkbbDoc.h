@@ -206,6 +206,9 @@ public:
     bool DeleteSelectedText();
     // The current cell's text in the edit layer without its codes.
     QByteArray CurrentVisibleText() const;
+    // Replaces the current cell's edit-layer text by text behind an undo
+    // record of its own (the calculator's result sent into the cell).
+    void ReplaceCurrentText(const QByteArray& text);
     // Files a typing record of the current cell's whole string unless one of
     // this cell and layer is still open.
     void OpenTypingRecord();

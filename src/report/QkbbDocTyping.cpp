@@ -43,6 +43,15 @@ void CQkbbDoc::OpenTypingRecord()
     PushUndo(record, true, true, true);
 }
 
+void CQkbbDoc::ReplaceCurrentText(const QByteArray& text)
+{
+    BbUndoRecord record;
+    record.nType = UNDO_TYPING;
+    record.strData = m_data.arrCellText.value(m_data.nCurCol + m_data.nCurRow * m_data.nColNum);
+    PushUndo(record, true, true, true);
+    SetCellLayerText(m_data.nCurCol, m_data.nCurRow, text);
+}
+
 void CQkbbDoc::PushCellEditUndo(const QByteArray& before, int nCaretBefore)
 {
     BbUndoRecord record;

@@ -101,6 +101,11 @@ private:
     void OnReportCalc();
     void OnReportAudit();
     void OnEditCellText();
+    // 变量表: the report's variables edited in dialog 820.
+    void OnVariables();
+    // 计算器 (F12): starts from the selection's sum and may send its result
+    // into the current cell.
+    void OnCalculator();
     void DeclareEditCommands();
     bool Shift() const { return m_mods & Qt::ShiftModifier; }
     bool Ctrl() const { return m_mods & Qt::ControlModifier; }
