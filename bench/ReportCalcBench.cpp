@@ -46,11 +46,13 @@ struct Figures
 {
     double calcSeconds = 0;
     double baseSeconds = 0;
+    double loadSeconds = 0; // of calcSeconds, loading the other child table
     int nLoads = 0;
     int nRuns = 0;
 } g_figures;
 
 int g_nLoads = 0;
+double g_loadSeconds = 0;
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -113,7 +115,10 @@ void calculate(benchmark::State& state)
     SetFormulaHost(host);
     CBbTableRef::SetLoader([](const QString& strRef, int& nRows, int& nCols, QStringList& cells) {
         ++g_nLoads;
-        return LoadReportTable(strRef, nRows, nCols, cells);
+        const auto start = std::chrono::steady_clock::now();
+        const bool bOk = LoadReportTable(strRef, nRows, nCols, cells);
+        g_loadSeconds += secondsSince(start);
+        return bOk;
     });
     for (auto _ : state) {
         CQkbbDoc doc;
@@ -126,6 +131,7 @@ void calculate(benchmark::State& state)
             return;
         }
         g_nLoads = 0;
+        g_loadSeconds = 0;
         const auto start = std::chrono::steady_clock::now();
         CBbCalcRun run(&doc, BbCompute::ReferenceText(doc, db.path()));
         run.Bind();
@@ -133,6 +139,7 @@ void calculate(benchmark::State& state)
         run.Apply();
         g_figures.calcSeconds += secondsSince(start);
         g_figures.nLoads += g_nLoads;
+        g_figures.loadSeconds += g_loadSeconds;
         ++g_figures.nRuns;
         state.counters["A1"] = run.Values().value(0).toDouble();
     }
@@ -177,6 +184,8 @@ int main(int argc, char** argv)
     std::printf(
         "report calculation %.0f cells/s   evaluator alone %.0f formulas/s   ratio %.1f (aim: 20 or less)\n",
         calc, base, calc > 0 ? base / calc : 0.0);
-    std::printf("other child table loaded %.1f times per run\n", double(g_figures.nLoads) / nRuns);
+    std::printf("other child table loaded %.1f times per run, %.3f s of %.3f s per run\n",
+                double(g_figures.nLoads) / nRuns, g_figures.loadSeconds / nRuns,
+                g_figures.calcSeconds / nRuns);
     return 0;
 }
