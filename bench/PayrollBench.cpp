@@ -1,8 +1,8 @@
 // Times the payroll data layer on a year file of one format with 96 items,
 // 99 departments and N employees (default 10,000) in each of the 12 months,
 // with a value for every employee, item and month (N x 1,152 GzVal rows),
-// against the same work written with the bare SQLCipher C API on the same
-// connection, in the same run; prints both and their ratio.
+// against the same work written with the bare SQLCipher C API on a second
+// connection to the same file, in the same run; prints both and their ratio.
 //
 //   PayrollBench [--employees=N] [benchmark options]
 #include "common/DbAccess.h"
@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -33,13 +34,46 @@ constexpr int kItems = 96;
 constexpr int kDepartments = 99;
 constexpr const char* kMonths = "TT IN ('01','02','03','04','05','06','07','08','09','10','11','12')";
 
+constexpr const char* kPassword = "bench";
+
 int g_nEmployees = 10'000;
 Database g_db;
+sqlite3* g_raw = nullptr; // the baselines' own connection
 std::map<std::string, double> g_seconds;
 
 sqlite3* raw()
 {
-    return g_db.handle();
+    return g_raw;
+}
+
+void check(int rc)
+{
+    if (rc != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n", g_raw ? sqlite3_errmsg(g_raw) : "no connection");
+        std::exit(1);
+    }
+}
+
+// The byte length in GBK of a UTF-8 text, as the layer registers it for the
+// tables' checks: one byte for ASCII, two for every other character.
+void gbkLength(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int nBytes = sqlite3_value_bytes(argv[0]);
+    sqlite3_int64 n = 0;
+    for (int i = 0; i < nBytes; ++i)
+        n += text[i] < 0x80 ? 1 : (text[i] & 0xC0) == 0xC0 ? 2 : 0;
+    sqlite3_result_int64(ctx, n);
+}
+
+// Opens the baselines' connection to the keyed file the layer created.
+void openRaw(const QString& path)
+{
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &g_raw, SQLITE_OPEN_READWRITE, nullptr));
+    sqlite3_busy_timeout(g_raw, 3000);
+    check(sqlite3_key(g_raw, kPassword, int(std::strlen(kPassword))));
+    check(sqlite3_create_function(g_raw, "gbklen", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, gbkLength,
+                                  nullptr, nullptr));
 }
 
 void exec(const char* sql)
@@ -92,9 +126,10 @@ void insertMonthBare(const std::string& month)
 
 void buildYearFile(const QString& path)
 {
-    g_db.create(path, QStringLiteral("bench"));
+    g_db.create(path, QString::fromLatin1(kPassword));
     g_db.execute(QStringLiteral("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))"));
     GzTables::CreateTables(&g_db);
+    openRaw(path);
     exec("BEGIN");
     exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
     exec("INSERT INTO GzFmt VALUES ('1','format')");
@@ -484,6 +519,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printRatios();
+    sqlite3_close(g_raw);
     g_db.close();
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need, through apt-get, when missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ ccache pkg-config qt6-base-dev libsqlcipher-dev sqlcipher libssl-dev libxlsxwriter-dev
+packages=(cmake ninja-build g++ ccache lld pkg-config qt6-base-dev libsqlcipher-dev sqlcipher libssl-dev libxlsxwriter-dev
           libgtest-dev libbenchmark-dev poppler-utils clang-format xvfb xauth locales fonts-wqy-microhei
           qt6-translations-l10n adwaita-icon-theme libqt6svg6)
 missing=()

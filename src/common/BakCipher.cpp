@@ -1,5 +1,7 @@
 #include "common/BakCipher.h"
 
+#include "common/Pbkdf2.h"
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -73,11 +75,8 @@ bool BakCipher::checkTag(const QByteArray& tag)
 QByteArray BakCipher::deriveKey(const QString& strPassword, const QByteArray& salt, qint32 nRounds)
 {
     require(nRounds >= 1 && nRounds <= kMaxRounds);
-    const QByteArray password = strPassword.toUtf8();
-    QByteArray key(kKeySize, '\0');
-    require(PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()), bytes(salt), int(salt.size()),
-                              nRounds, EVP_sha256(), kKeySize,
-                              reinterpret_cast<unsigned char*>(key.data())) == 1);
+    QByteArray key = Pbkdf2Sha256(strPassword, salt, nRounds, kKeySize);
+    require(!key.isEmpty());
     return key;
 }
 

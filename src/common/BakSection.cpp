@@ -4,10 +4,16 @@
 #include "platform/Gbk.h"
 
 namespace {
+// The bytes of a row's integers and doubles.
+qint64 numberBytes(const BakSectionHead& s)
+{
+    return 4 * qint64(s.nLongs) + 8 * qint64(s.nDoubles);
+}
+
 // The fewest bytes a row takes: every text at least its length byte.
 qint64 fixedRowBytes(const BakSectionHead& s)
 {
-    return 4 * qint64(s.nLongs) + 8 * qint64(s.nDoubles) + s.nTexts;
+    return numberBytes(s) + s.nTexts;
 }
 
 // A row count that the bytes left can hold.
@@ -51,22 +57,20 @@ qint32 ReadBatch(const BakSectionHead& s, BakReader& ar, bool bFirst)
 
 void SkipRow(const BakSectionHead& s, BakReader& ar)
 {
-    ar.skip(4 * qint64(s.nLongs) + 8 * qint64(s.nDoubles));
+    ar.skip(numberBytes(s));
     for (qint32 t = 0; t < s.nTexts; ++t)
         ar.skipText();
 }
 
-void ScanTables(qint32 nTables, BakReader& ar, bool bBatchesAllowed)
+void ScanTables(qint32 nTables, BakReader& ar)
 {
     for (qint32 i = 0; i < nTables; ++i) {
-        const BakSectionHead s = ReadSectionHead(ar, bBatchesAllowed);
-        for (qint32 n = ReadBatch(s, ar, true); n > 0; n = ReadBatch(s, ar, false)) {
-            if (s.nTexts == 0) {
-                ar.skip((4 * qint64(s.nLongs) + 8 * qint64(s.nDoubles)) * n);
-                continue;
-            }
-            for (qint32 r = 0; r < n; ++r)
-                SkipRow(s, ar);
+        const BakSectionHead s = ReadSectionHead(ar, false);
+        if (s.nTexts == 0) {
+            ar.skip(numberBytes(s) * s.nRows);
+            continue;
         }
+        for (qint32 r = 0; r < s.nRows; ++r)
+            SkipRow(s, ar);
     }
 }

@@ -43,6 +43,7 @@ template <typename Row> bool ForEachRow(const BakSectionHead& s, BakReader& ar, 
 
 void SkipRow(const BakSectionHead& s, BakReader& ar);
 
-// Reads nTables sections through: the whole is there and consistent, so
-// that a damaged archive is refused before anything is built.
-void ScanTables(qint32 nTables, BakReader& ar, bool bBatchesAllowed);
+// Reads the nTables sections of a plain body through: the whole is there and
+// consistent, so that a damaged archive is refused before anything is built.
+// (A sealed body needs no scan: its tag proves it whole.)
+void ScanTables(qint32 nTables, BakReader& ar);

@@ -298,7 +298,7 @@ private:
         if (nTables < 0 || nTables > m_ar.remaining() / kMinSection)
             throw BakFormatError();
         if (!m_bSealed)
-            ScanTables(nTables, m_ar, false);
+            ScanTables(nTables, m_ar);
         m_ar.finish();
         return nTables;
     }
@@ -356,6 +356,11 @@ bool CQkMDBBak::SaveArchive(const QString& strPath)
         ShowMessage(QStringLiteral("无效的文件名。"));
         return false;
     }
+    const auto failed = [&file] {
+        file.cancelWriting();
+        ShowMessage(QStringLiteral("保存文档失败。"));
+        return false;
+    };
     BakWriter ar(&file);
     try {
         if (!WriteArchive(ar)) {
@@ -364,18 +369,12 @@ bool CQkMDBBak::SaveArchive(const QString& strPath)
         }
         ar.flush();
     } catch (const DatabaseError&) {
-        file.cancelWriting();
-        ShowMessage(QStringLiteral("保存文档失败。"));
-        return false;
+        return failed();
     } catch (const BakCipherError&) {
-        file.cancelWriting();
-        ShowMessage(QStringLiteral("保存文档失败。"));
-        return false;
+        return failed();
     }
-    if (ar.failed() || !file.commit()) {
-        ShowMessage(QStringLiteral("保存文档失败。"));
-        return false;
-    }
+    if (ar.failed() || !file.commit())
+        return failed();
     return true;
 }
 

@@ -64,62 +64,68 @@ int CQkFormTemplate::LoadHeader()
     return 1;
 }
 
+void CQkFormTemplate::loadItems(const char* table, const QStringList& longs, const QStringList& texts,
+                                const char* order,
+                                const std::function<void(const QList<int>&, const QStringList&)>& add)
+{
+    QK_Dbset rs(int(longs.size()), 0, int(texts.size()), m_pDb);
+    rs.m_aLongName = longs;
+    rs.m_aTextName = texts;
+    const QString sql = QStringLiteral("Select ") + (longs + texts).join(u',') + QStringLiteral(" From ") +
+                        QLatin1String(table) + QStringLiteral(" Where nFlag=? And nForm=? Order By ") +
+                        QLatin1String(order);
+    for (rs.Open(sql, {nFlag, nForm}); !rs.IsEOF(); rs.MoveNext()) {
+        QList<int> numbers;
+        for (long n : std::as_const(rs.m_aLong))
+            numbers.append(int(n));
+        QStringList trimmed;
+        for (const QString& text : std::as_const(rs.m_aText))
+            trimmed.append(trimBlanks(text));
+        add(numbers, trimmed);
+    }
+}
+
 int CQkFormTemplate::LoadColumns()
 {
     m_arrColumns.clear();
-    QK_Dbset rs(4, 0, 1, m_pDb);
-    rs.m_aLongName = {QStringLiteral("nType"), QStringLiteral("nFact"), QStringLiteral("nLess"),
-                      QStringLiteral("nMore")};
-    rs.m_aTextName = {QStringLiteral("sFormula")};
-    for (rs.Open(QStringLiteral("Select nType,nFact,nLess,nMore,sFormula From QkFormFormula "
-                                "Where nFlag=? And nForm=? Order By nCol"),
-                 {nFlag, nForm});
-         !rs.IsEOF(); rs.MoveNext()) {
-        CQkFormColumn column;
-        column.Set(int(rs.m_aLong[0]), int(rs.m_aLong[1]), int(rs.m_aLong[2]), int(rs.m_aLong[3]),
-                   trimBlanks(rs.m_aText[0]));
-        m_arrColumns.append(column);
-    }
+    loadItems(
+        "QkFormFormula",
+        {QStringLiteral("nType"), QStringLiteral("nFact"), QStringLiteral("nLess"), QStringLiteral("nMore")},
+        {QStringLiteral("sFormula")}, "nCol", [this](const QList<int>& n, const QStringList& t) {
+            CQkFormColumn column;
+            column.Set(n[0], n[1], n[2], n[3], t[0]);
+            m_arrColumns.append(column);
+        });
     return int(m_arrColumns.size());
 }
 
 int CQkFormTemplate::LoadTopWords()
 {
     m_arrTopWords.clear();
-    QK_Dbset rs(4, 0, 1, m_pDb);
-    rs.m_aLongName = {QStringLiteral("nCol1"), QStringLiteral("nRow1"), QStringLiteral("nCol2"),
-                      QStringLiteral("nRow2")};
-    rs.m_aTextName = {QStringLiteral("sWords")};
-    for (rs.Open(QStringLiteral("Select nCol1,nRow1,nCol2,nRow2,sWords From QkFormTopWord "
-                                "Where nFlag=? And nForm=? Order By nCol1,nRow1"),
-                 {nFlag, nForm});
-         !rs.IsEOF(); rs.MoveNext()) {
-        CQkFormTopWord block;
-        block.Set(int(rs.m_aLong[0]), int(rs.m_aLong[1]), int(rs.m_aLong[2]), int(rs.m_aLong[3]),
-                  trimBlanks(rs.m_aText[0]));
-        m_arrTopWords.append(block);
-    }
+    loadItems(
+        "QkFormTopWord",
+        {QStringLiteral("nCol1"), QStringLiteral("nRow1"), QStringLiteral("nCol2"), QStringLiteral("nRow2")},
+        {QStringLiteral("sWords")}, "nCol1,nRow1", [this](const QList<int>& n, const QStringList& t) {
+            CQkFormTopWord block;
+            block.Set(n[0], n[1], n[2], n[3], t[0]);
+            m_arrTopWords.append(block);
+        });
     return int(m_arrTopWords.size());
 }
 
 int CQkFormTemplate::LoadNotes()
 {
     m_arrNotes.clear();
-    QK_Dbset rs(5, 0, 2, m_pDb);
-    rs.m_aLongName = {QStringLiteral("bIsTail"), QStringLiteral("nRow"), QStringLiteral("nColPecent"),
-                      QStringLiteral("bIsUse"), QStringLiteral("bIsSystem")};
-    rs.m_aTextName = {QStringLiteral("sNote"), QStringLiteral("sWords")};
     // Within a line by position, the edit length (hundreds) left out.
-    for (rs.Open(QStringLiteral("Select bIsTail,nRow,nColPecent,bIsUse,bIsSystem,sNote,sWords From "
-                                "QkFormHeadNote Where nFlag=? And nForm=? "
-                                "Order By bIsTail,nRow,(100+nColPecent)%100"),
-                 {nFlag, nForm});
-         !rs.IsEOF(); rs.MoveNext()) {
-        CQkFormHeadNote note;
-        note.Set(int(rs.m_aLong[0]), int(rs.m_aLong[1]), int(rs.m_aLong[2]), int(rs.m_aLong[3]),
-                 int(rs.m_aLong[4]), trimBlanks(rs.m_aText[0]), trimBlanks(rs.m_aText[1]));
-        m_arrNotes.append(note);
-    }
+    loadItems("QkFormHeadNote",
+              {QStringLiteral("bIsTail"), QStringLiteral("nRow"), QStringLiteral("nColPecent"),
+               QStringLiteral("bIsUse"), QStringLiteral("bIsSystem")},
+              {QStringLiteral("sNote"), QStringLiteral("sWords")}, "bIsTail,nRow,(100+nColPecent)%100",
+              [this](const QList<int>& n, const QStringList& t) {
+                  CQkFormHeadNote note;
+                  note.Set(n[0], n[1], n[2], n[3], n[4], t[0], t[1]);
+                  m_arrNotes.append(note);
+              });
     return int(m_arrNotes.size());
 }
 
@@ -140,10 +146,34 @@ QString CQkFormTemplate::storedName() const
 QString CQkFormTemplate::CheckTexts() const
 {
     QString message = overlong(storedName(), MAX_NAME);
+    if (message.isEmpty())
+        message = checkColumns();
+    if (message.isEmpty())
+        message = checkTopWords();
+    if (message.isEmpty())
+        message = checkNotes();
+    return message;
+}
+
+QString CQkFormTemplate::checkColumns() const
+{
+    QString message;
     for (qsizetype i = 0; message.isEmpty() && i < m_arrColumns.size(); ++i)
         message = overlong(m_arrColumns[i].sFormula, MAX_FORMULA);
+    return message;
+}
+
+QString CQkFormTemplate::checkTopWords() const
+{
+    QString message;
     for (qsizetype i = 0; message.isEmpty() && i < m_arrTopWords.size(); ++i)
         message = overlong(m_arrTopWords[i].sWords, MAX_TOPWORD);
+    return message;
+}
+
+QString CQkFormTemplate::checkNotes() const
+{
+    QString message;
     for (qsizetype i = 0; message.isEmpty() && i < m_arrNotes.size(); ++i) {
         message = overlong(m_arrNotes[i].sNote, MAX_NOTE);
         if (message.isEmpty())
@@ -202,37 +232,29 @@ bool CQkFormTemplate::SaveHeader()
     return true;
 }
 
-bool CQkFormTemplate::SaveColumns()
+bool CQkFormTemplate::saveItems(const QString& strCheck, void (CQkFormTemplate::*insert)())
 {
-    for (const CQkFormColumn& c : std::as_const(m_arrColumns))
-        if (!overlong(c.sFormula, MAX_FORMULA).isEmpty())
-            return false;
+    if (!strCheck.isEmpty())
+        return false;
     Transaction trans(*m_pDb);
-    insertColumns();
+    (this->*insert)();
     trans.commit();
     return true;
+}
+
+bool CQkFormTemplate::SaveColumns()
+{
+    return saveItems(checkColumns(), &CQkFormTemplate::insertColumns);
 }
 
 bool CQkFormTemplate::SaveTopWords()
 {
-    for (const CQkFormTopWord& b : std::as_const(m_arrTopWords))
-        if (!overlong(b.sWords, MAX_TOPWORD).isEmpty())
-            return false;
-    Transaction trans(*m_pDb);
-    insertTopWords();
-    trans.commit();
-    return true;
+    return saveItems(checkTopWords(), &CQkFormTemplate::insertTopWords);
 }
 
 bool CQkFormTemplate::SaveNotes()
 {
-    for (const CQkFormHeadNote& n : std::as_const(m_arrNotes))
-        if (!overlong(n.sNote, MAX_NOTE).isEmpty() || !overlong(n.sWords, MAX_NOTE_WORDS).isEmpty())
-            return false;
-    Transaction trans(*m_pDb);
-    insertNotes();
-    trans.commit();
-    return true;
+    return saveItems(checkNotes(), &CQkFormTemplate::insertNotes);
 }
 
 bool CQkFormTemplate::Save()

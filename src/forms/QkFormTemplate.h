@@ -4,6 +4,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class Database;
 
@@ -102,4 +105,14 @@ private:
     void insertTopWords();
     void insertNotes();
     void deleteRows(const char* table);
+    // Runs "Select <longs>,<texts> From table" over this key in order, handing
+    // each row's numbers and blank-trimmed texts to add.
+    void loadItems(const char* table, const QStringList& longs, const QStringList& texts, const char* order,
+                   const std::function<void(const QList<int>&, const QStringList&)>& add);
+    // CheckTexts' message for one item table; empty when every text fits.
+    QString checkColumns() const;
+    QString checkTopWords() const;
+    QString checkNotes() const;
+    // Rewrites one item table in a transaction, unless strCheck says a text is too long.
+    bool saveItems(const QString& strCheck, void (CQkFormTemplate::*insert)());
 };

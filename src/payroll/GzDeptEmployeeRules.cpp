@@ -9,6 +9,7 @@
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
 #include "platform/Message.h"
+#include "platform/Transaction.h"
 
 namespace {
 void writeLog(const QString& strNote)
@@ -69,16 +70,20 @@ QStringList GzDeptEmployeeRules::DeleteEmployees(const QString& strMonth, const 
 void GzDeptEmployeeRules::ClearDepartmentValues(const QStringList& depts, const QString& strFormat,
                                                 const QString& strMonth) const
 {
+    Transaction trans(*m_pDb);
     for (const QString& dept : depts)
         GzDwRecord::ClearMonthValues(dept, strFormat, strMonth, m_pDb);
+    trans.commit();
     writeLog(CodesNote(QStringLiteral("清空下列部门") + strMonth + QStringLiteral("月份的数据："), depts));
 }
 
 void GzDeptEmployeeRules::ClearEmployeeValues(const QStringList& codes, const QString& strFormat,
                                               const QString& strMonth) const
 {
+    Transaction trans(*m_pDb);
     for (const QString& code : codes)
         GzMenRecord::ClearMonthValues(code, strFormat, strMonth, m_pDb);
+    trans.commit();
     writeLog(CodesNote(QStringLiteral("清空下列员工") + strMonth + QStringLiteral("月份的数据："), codes));
 }
 

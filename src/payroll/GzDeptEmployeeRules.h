@@ -51,7 +51,8 @@ public:
     // Deletes the employees of a month that have no values there; returns
     // the codes deleted. Not logged.
     QStringList DeleteEmployees(const QString& strMonth, const QStringList& codes) const;
-    // Delete the month's values of (department or employee, format); logged.
+    // Delete the month's values of (department or employee, format), all or
+    // none; logged.
     void ClearDepartmentValues(const QStringList& depts, const QString& strFormat,
                                const QString& strMonth) const;
     void ClearEmployeeValues(const QStringList& codes, const QString& strFormat,

@@ -11,6 +11,7 @@
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
 #include "platform/Message.h"
+#include "platform/Transaction.h"
 
 namespace {
 const int kLastFormat = 9;
@@ -92,6 +93,8 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
     Database src;
     if (!OpenDatabase(&src, clip.strSource))
         return std::nullopt;
+    // A format stands or falls with its items.
+    Transaction trans(*m_pDb);
     QStringList pasted;
     for (const QString& key : clip.keys) {
         GzFmtRecord format;
@@ -103,6 +106,7 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
             item.Insert(m_pDb);
         pasted.append(key);
     }
+    trans.commit();
     writeLog(CodesNote(QStringLiteral("复制工资表格式："), pasted));
     return pasted;
 }
@@ -146,8 +150,10 @@ void GzFormatItemRules::ClearItemValues(const QString& strFormat, const QStringL
 {
     GzColRecord item;
     item.strFormat = strFormat;
+    Transaction trans(*m_pDb);
     for (const QString& code : codes)
         item.ClearValues(code, m_pDb);
+    trans.commit();
     writeLog(CodesNote(QStringLiteral("清空格式“") + strFormat + QStringLiteral("”下的下列项目的全年数据："),
                        codes));
 }

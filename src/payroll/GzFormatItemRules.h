@@ -49,14 +49,16 @@ public:
 
     // Formats of another data file, each with its items; a number this file
     // has is refused. No value (after "不能就地粘贴！" for the same file) when
-    // nothing could be pasted; else the codes pasted, logged.
+    // nothing could be pasted; else the codes pasted, logged. A database
+    // error pastes none.
     std::optional<QStringList> PasteFormats(const ListClipContent& clip) const;
     // Items (the clip's first key is their format) into strFormat; refused
     // into their own format of this file, and with "源对象已不存在!" when the
     // source format has no items any more. A code listed twice is pasted
     // once. The codes pasted, logged even when there are none.
     std::optional<QStringList> PasteItems(const ListClipContent& clip, const QString& strFormat) const;
-    // Deletes the values of every month of the items of strFormat; logged.
+    // Deletes the values of every month of the items of strFormat, all or
+    // none; logged.
     void ClearItemValues(const QString& strFormat, const QStringList& codes) const;
 
     static void LogNewFormats(const QStringList& codes);

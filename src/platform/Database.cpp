@@ -324,7 +324,6 @@ void Database::checkLimits(const QString& strSql) const
 
 void Database::execute(const QString& strSql, const QVariantList& params)
 {
-    checkLimits(strSql);
     Statement stmt = prepare(strSql);
     stmt.bindValues(params);
     stmt.exec();
@@ -338,9 +337,7 @@ int Database::changes() const
 Statement Database::prepare(const QString& strSql)
 {
     checkLimits(strSql);
-    Statement stmt(m_db, AdaptJetStatement(strSql));
-    stmt.m_pFaultAfter = &m_nFaultAfter;
-    return stmt;
+    return Statement(m_db, AdaptJetStatement(strSql));
 }
 
 void Database::beginTransaction()

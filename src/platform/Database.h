@@ -107,20 +107,12 @@ public:
     void rollback();
     int transactionDepth() const { return m_nTransDepth; }
 
-    // For tests: the next nStatements runs of writing statements succeed and
-    // the one after fails with DatabaseError, writing nothing; then the
-    // countdown ends. Reading statements and transaction control do not
-    // count. A negative nStatements ends the countdown.
-    void setFaultAfter(int nStatements) { m_nFaultAfter = nStatements; }
-
     // Limits on the statements prepared and run from now until clearLimits().
     void setLimits(const StatementLimits& limits);
     void clearLimits();
 
     QStringList tableNames();
     QList<FieldInfo> fields(const QString& strTable); // throws when the table is missing
-
-    sqlite3* handle() const { return m_db; }
 
     struct Limits; // the limits in force and the clock of the time limit
 
@@ -141,8 +133,7 @@ private:
     Mode m_mode = Mode::Shared;
     bool m_bEncrypted = false;
     int m_nTransDepth = 0;
-    int m_nFaultAfter = -1; // writing statements still to succeed; -1 none fails
-    QString m_strUsePath;   // the file whose shared use this connection holds
+    QString m_strUsePath; // the file whose shared use this connection holds
     std::unique_ptr<Limits> m_pLimits;
 };
 

@@ -1,15 +1,17 @@
 #include "platform/FaultHook.h"
 
 namespace {
-int g_nStatementsLeft = 0; // statements until the failing one; 0 when off
+int g_nRunsLeft = 0; // counted runs until the failing one; 0 when off
+FaultHook::Runs g_runs = FaultHook::Runs::Every;
 bool g_bFailRename = false;
 } // namespace
 
 namespace FaultHook {
 
-void FailStatement(int nNth)
+void FailStatement(int nNth, Runs runs)
 {
-    g_nStatementsLeft = nNth > 0 ? nNth : 0;
+    g_nRunsLeft = nNth > 0 ? nNth : 0;
+    g_runs = runs;
 }
 
 void FailNextRename()
@@ -19,15 +21,17 @@ void FailNextRename()
 
 bool Clear()
 {
-    const bool pending = g_nStatementsLeft > 0;
-    g_nStatementsLeft = 0;
+    const bool pending = g_nRunsLeft > 0;
+    g_nRunsLeft = 0;
     g_bFailRename = false;
     return pending;
 }
 
-bool TakeStatementFault()
+bool TakeStatementFault(bool bWriting)
 {
-    return g_nStatementsLeft > 0 && --g_nStatementsLeft == 0;
+    if (g_nRunsLeft == 0 || (g_runs == Runs::Writing && !bWriting))
+        return false;
+    return --g_nRunsLeft == 0;
 }
 
 bool TakeRenameFault()

@@ -32,8 +32,7 @@ Statement::~Statement()
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr)),
-      m_pFaultAfter(std::exchange(other.m_pFaultAfter, nullptr))
+    : m_db(std::exchange(other.m_db, nullptr)), m_stmt(std::exchange(other.m_stmt, nullptr))
 {
 }
 
@@ -43,7 +42,6 @@ Statement& Statement::operator=(Statement&& other) noexcept
         sqlite3_finalize(m_stmt);
         m_db = std::exchange(other.m_db, nullptr);
         m_stmt = std::exchange(other.m_stmt, nullptr);
-        m_pFaultAfter = std::exchange(other.m_pFaultAfter, nullptr);
     }
     return *this;
 }
@@ -122,26 +120,11 @@ void Statement::bindValues(const QVariantList& values)
         bindValue(i + 1, values[i]);
 }
 
-// A run of a writing statement counts down the connection's fault countdown
-// and fails, writing nothing, when it is the run the test asked to fail.
-void Statement::countTowardsFault()
-{
-    if (!m_pFaultAfter || *m_pFaultAfter < 0 || sqlite3_stmt_busy(m_stmt) || sqlite3_stmt_readonly(m_stmt))
-        return;
-    if (*m_pFaultAfter > 0) {
-        --*m_pFaultAfter;
-        return;
-    }
-    *m_pFaultAfter = -1;
-    throw DatabaseError(SQLITE_IOERR,
-                        QStringLiteral("injected fault: ") + QString::fromUtf8(sqlite3_sql(m_stmt)));
-}
-
 bool Statement::step()
 {
-    countTowardsFault();
-    if (!sqlite3_stmt_busy(m_stmt) && FaultHook::TakeStatementFault())
-        throw DatabaseError(SQLITE_IOERR, QStringLiteral("forced failure"));
+    if (!sqlite3_stmt_busy(m_stmt) && FaultHook::TakeStatementFault(!sqlite3_stmt_readonly(m_stmt)))
+        throw DatabaseError(SQLITE_IOERR,
+                            QStringLiteral("forced failure: ") + QString::fromUtf8(sqlite3_sql(m_stmt)));
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -65,9 +65,7 @@ private:
     Statement(sqlite3* db, const QString& strSql);
 
     void check(int rc, const char* what) const;
-    void countTowardsFault();
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
-    int* m_pFaultAfter = nullptr; // the connection's test countdown, see Database::setFaultAfter
 };

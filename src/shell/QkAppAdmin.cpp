@@ -51,25 +51,16 @@ QString CQkApp::GetInterfaceFormat()
 
 bool CQkApp::ExportInterfaceData(const QString& strFolder)
 {
-    QString folder = strFolder;
-    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
-        folder.chop(1);
-    const QString remembered = QDir::currentPath();
-    QDir::setCurrent(folder);
     CQkTextFile file;
-    if (!file.Open(QDir(folder).filePath(GetInterfaceFileName()),
+    if (!file.Open(QDir(strFolder).filePath(GetInterfaceFileName()),
                    CQkTextFile::modeCreate | CQkTextFile::modeWrite | CQkTextFile::typeText, false,
                    nullptr)) {
-        QDir::setCurrent(remembered);
         ShowMessage(QStringLiteral("创建格式文件失败！"), Msg::IconError);
         return false;
     }
     file.WriteText(GetInterfaceFormat(), true);
-    for (CQkDataType* pType : m_listDataTypes) {
-        QDir::setCurrent(folder);
-        pType->ExportInterfaceData();
-    }
-    QDir::setCurrent(remembered);
+    for (CQkDataType* pType : m_listDataTypes)
+        pType->ExportInterfaceData(strFolder);
     file.Close();
     return true;
 }

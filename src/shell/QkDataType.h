@@ -78,7 +78,8 @@ public:
     {
     }
     virtual QString GetInterfaceFormat() { return {}; }
-    virtual void ExportInterfaceData() {}
+    // Writes the module's interface data into strFolder.
+    virtual void ExportInterfaceData(const QString& /*strFolder*/) {}
     virtual void GetDefaultVariables(CQkVarList* /*pList*/) {}
     virtual void GetSharedLogOperations(QList<int>* /*pCodes*/, QStringList* /*pNames*/) {}
     // The module's own log operations, codes below 100.

@@ -2,6 +2,7 @@
 #include "common/DbAccess.h"
 #include "common/QkMDBBak.h"
 
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include "platform/Gbk.h"
@@ -11,7 +12,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -76,19 +76,6 @@ QMap<QString, QList<QVariantList>> contentOf(Database* pDb)
     for (const QString& table : pDb->tableNames())
         all[table] = rowsOf(pDb, table);
     return all;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 // The archive primitives written out independently of the writer.
@@ -255,7 +242,7 @@ TEST(QkMDBBak, ArchiveIsByteExact)
     expected.text("Alpha(L,I,D,T)").i32(4).i32(2).i32(1).i32(1).i32(1);
     expected.i32(-2).i32(7).f64(0.1).text(QStringLiteral("它's"));
     expected.text("Zeta(Z)").i32(1).i32(0).i32(0).i32(1).i32(0);
-    const QByteArray archive = readFile(dir.file("small.bak"));
+    const QByteArray archive = ReadFileBytes(dir.file("small.bak"));
     EXPECT_EQ(archive.toHex(' '), expected.data.toHex(' '));
     EXPECT_EQ(archive.at(0), char(14)) << "ten plus the length of the identification code";
     EXPECT_EQ(archive.mid(1, 9), kSignature);
@@ -265,7 +252,7 @@ TEST(QkMDBBak, ArchiveIsByteExact)
 TEST_F(QkMDBBakTest, SignatureMode)
 {
     ASSERT_TRUE(save(&m_db, bakPath()));
-    const QByteArray real = readFile(bakPath());
+    const QByteArray real = ReadFileBytes(bakPath());
     struct Case
     {
         const char* name;
@@ -282,7 +269,7 @@ TEST_F(QkMDBBakTest, SignatureMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = m_dir.file("probe.bak");
-        writeFile(path, c.bytes);
+        WriteFileBytes(path, c.bytes);
         MessageRecorder messages;
         EXPECT_EQ(load(path, BAK_MODE_SIGNATURE), c.isArchive);
         EXPECT_EQ(messages.texts(), QStringList());
@@ -420,7 +407,7 @@ TEST_F(QkMDBBakTest, RowTheTargetRefusesAsksWhetherToGoOn)
     EXPECT_EQ(QueryScalarInt(&m_db, "SELECT COUNT(*) FROM GzVal"), 3);
     {
         // A damaged archive is refused before any row is tried.
-        writeFile(m_dir.file("cut.bak"), readFile(bakPath()).chopped(1));
+        WriteFileBytes(m_dir.file("cut.bak"), ReadFileBytes(bakPath()).chopped(1));
         MessageRecorder messages;
         CQkMDBBak bak(&m_db, kIdentity, narrow);
         EXPECT_FALSE(bak.LoadArchive(m_dir.file("cut.bak"), BAK_MODE_RESTORE));
@@ -436,7 +423,7 @@ TEST_F(QkMDBBakTest, FailedBackupLeavesNoFile)
     EXPECT_EQ(messages.texts(), QStringList({"无效的文件名。"}));
 
     ASSERT_TRUE(save(&m_db, bakPath()));
-    const QByteArray good = readFile(bakPath());
+    const QByteArray good = ReadFileBytes(bakPath());
     struct Case
     {
         const char* name;
@@ -453,7 +440,7 @@ TEST_F(QkMDBBakTest, FailedBackupLeavesNoFile)
         messages.clear();
         EXPECT_FALSE(save(&m_db, bakPath()));
         EXPECT_EQ(messages.texts(), QStringList({c.message}));
-        EXPECT_EQ(readFile(bakPath()), good) << "the earlier archive stays whole";
+        EXPECT_EQ(ReadFileBytes(bakPath()), good) << "the earlier archive stays whole";
         EXPECT_EQ(folderEntries(), QStringList({"2024.gzd", "2024.gzd.bak"}));
         m_db.execute("DROP TABLE IF EXISTS Dated");
         m_db.execute("DELETE FROM Alpha WHERE Txt='big'");
@@ -465,7 +452,7 @@ TEST_F(QkMDBBakTest, FailedBackupLeavesNoFile)
 TEST_F(QkMDBBakTest, DamagedArchivesAreErrors)
 {
     ASSERT_TRUE(save(&m_db, bakPath()));
-    const QByteArray good = readFile(bakPath());
+    const QByteArray good = ReadFileBytes(bakPath());
     const auto before = contentOf(&m_db);
     const QString damaged = m_dir.file("damaged.bak");
 
@@ -496,7 +483,7 @@ TEST_F(QkMDBBakTest, DamagedArchivesAreErrors)
 
     for (int i = 0; i < variants.size(); ++i) {
         SCOPED_TRACE(i);
-        writeFile(damaged, variants[i]);
+        WriteFileBytes(damaged, variants[i]);
         MessageRecorder messages;
         EXPECT_FALSE(load(damaged, BAK_MODE_RESTORE));
         EXPECT_EQ(messages.texts(), QStringList({"打开文档失败。"}));
@@ -568,7 +555,7 @@ TEST_F(SealedArchiveTest, BackupHoldsNoOperatorOrRowBytesAndRestoresWithTheFirst
     m_db.execute("UPDATE OPR SET PSDHASH='pbkdf2-sha256$600000$c2FsdA$aGFzaGhhc2g' WHERE OPNO='101'");
     const auto before = contentOf(&m_db);
     ASSERT_TRUE(saveSealed(bakPath()));
-    const QByteArray archive = readFile(bakPath());
+    const QByteArray archive = ReadFileBytes(bakPath());
     for (const QByteArray& secret :
          {QByteArray("O'Brien"), QByteArray("pbkdf2-sha256"), QByteArray("aGFzaGhhc2g"), ToGbk("泓岳丰"),
           QByteArray("GzVal"), QByteArray("7   21")}) {
@@ -584,7 +571,8 @@ TEST_F(SealedArchiveTest, BackupHoldsNoOperatorOrRowBytesAndRestoresWithTheFirst
         EXPECT_EQ(header.m_strOperator, "管理员(101)");
     }
     ASSERT_TRUE(saveSealed(m_dir.file("again.bak")));
-    EXPECT_NE(readFile(m_dir.file("again.bak")).right(64), archive.right(64)) << "a fresh salt and nonce";
+    EXPECT_NE(ReadFileBytes(m_dir.file("again.bak")).right(64), archive.right(64))
+        << "a fresh salt and nonce";
 
     m_db.execute("DELETE FROM GzVal");
     MessageRecorder messages;
@@ -602,7 +590,7 @@ TEST_F(SealedArchiveTest, PlainArchiveStillRestoresWherePasswordsAreSet)
     const auto before = contentOf(&m_db);
     ASSERT_TRUE(save(&m_db, bakPath()));
     ASSERT_TRUE(saveSealed(m_dir.file("empty-password.bak"), {"", "older-pw"}));
-    EXPECT_EQ(readFile(m_dir.file("empty-password.bak")).size(), readFile(bakPath()).size())
+    EXPECT_EQ(ReadFileBytes(m_dir.file("empty-password.bak")).size(), ReadFileBytes(bakPath()).size())
         << "no password, no seal";
     m_db.execute("DELETE FROM OPR");
     MessageRecorder messages;
@@ -616,7 +604,7 @@ TEST_F(SealedArchiveTest, PlainArchiveStillRestoresWherePasswordsAreSet)
 TEST_F(SealedArchiveTest, ChangedOrCutArchiveIsRefusedAndTheFileStays)
 {
     ASSERT_TRUE(saveSealed(bakPath()));
-    const QByteArray good = readFile(bakPath());
+    const QByteArray good = ReadFileBytes(bakPath());
     m_db.execute("DELETE FROM Alpha");
     const auto current = contentOf(&m_db);
     const QString changed = m_dir.file("changed.bak");
@@ -640,7 +628,7 @@ TEST_F(SealedArchiveTest, ChangedOrCutArchiveIsRefusedAndTheFileStays)
              << good + QByteArray("x");
     for (int i = 0; i < variants.size(); ++i) {
         SCOPED_TRACE(i);
-        writeFile(changed, variants[i]);
+        WriteFileBytes(changed, variants[i]);
         MessageRecorder messages;
         EXPECT_FALSE(loadSealed(changed, kPasswords));
         EXPECT_EQ(messages.texts(), QStringList({"打开文档失败。"}));

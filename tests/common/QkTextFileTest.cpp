@@ -1,6 +1,7 @@
 #include "common/QkTextFile.h"
 
 #include "platform/Gbk.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -8,19 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray utf16(const QString& text)
 {
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -51,7 +39,7 @@ TEST(QkTextFile, GbkTextModeWritesCrLfAndReadsLinesBack)
         ASSERT_TRUE(file.Open(path, kWriteText));
         EXPECT_TRUE(file.WriteText("工资表\n第二行\r\n", true));
     }
-    EXPECT_EQ(readBytes(path), ToGbk("工资表\r\n第二行\r\n"));
+    EXPECT_EQ(ReadFileBytes(path), ToGbk("工资表\r\n第二行\r\n"));
     EXPECT_FALSE(IsUnicodeTextFile(path));
     EXPECT_EQ(readLines(path, kReadText), (QStringList{"工资表", "第二行"}));
 
@@ -64,7 +52,7 @@ TEST(QkTextFile, LineEndsOfGbkFiles)
 {
     TempDir dir;
     const QString path = dir.file("ends.txt");
-    writeBytes(path, ToGbk("甲\r\n乙\n丙\r丁\r\r\n\n末"));
+    WriteFileBytes(path, ToGbk("甲\r\n乙\n丙\r丁\r\r\n\n末"));
     // Lines end at "\n" only; a lone "\r" inside a line stays, one at the end
     // is dropped.
     EXPECT_EQ(readLines(path, kReadText), (QStringList{"甲", "乙", "丙\r丁", "", "末"}));
@@ -76,7 +64,7 @@ TEST(QkTextFile, Utf16FileIsReadWithoutMarkOrLineBreak)
 {
     TempDir dir;
     const QString path = dir.file("unicode.txt");
-    writeBytes(path, QByteArray("\xFF\xFE", 2) + utf16("第一行\r\n€ and 😀\n\r\nlast"));
+    WriteFileBytes(path, QByteArray("\xFF\xFE", 2) + utf16("第一行\r\n€ and 😀\n\r\nlast"));
     EXPECT_TRUE(IsUnicodeTextFile(path));
     EXPECT_EQ(readLines(path, kReadText), (QStringList{"第一行", "€ and 😀", "", "last"}));
 }
@@ -91,7 +79,7 @@ TEST(QkTextFile, Utf16WritingWithAndWithoutLineConversion)
         EXPECT_TRUE(file.WriteText("a\rb\nc\r\n", true));
         EXPECT_TRUE(file.WriteText("x\ry", false));
     }
-    EXPECT_EQ(readBytes(path), QByteArray("\xFF\xFE", 2) + utf16("a\r\nb\r\nc\r\nx\ry"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("\xFF\xFE", 2) + utf16("a\r\nb\r\nc\r\nx\ry"));
     EXPECT_TRUE(IsUnicodeTextFile(path));
     EXPECT_EQ(readLines(path, kReadText), (QStringList{"a", "b", "c", "x\ry"}));
 }
@@ -102,8 +90,8 @@ TEST(QkTextFile, LongLinesAreReadWhole)
     const QString line = QString(5000, u'长') + "end";
     const QString ansi = dir.file("ansi.txt");
     const QString unicode = dir.file("unicode.txt");
-    writeBytes(ansi, ToGbk(line + "\r\nnext"));
-    writeBytes(unicode, QByteArray("\xFF\xFE", 2) + utf16(line + "\r\nnext"));
+    WriteFileBytes(ansi, ToGbk(line + "\r\nnext"));
+    WriteFileBytes(unicode, QByteArray("\xFF\xFE", 2) + utf16(line + "\r\nnext"));
     EXPECT_EQ(readLines(ansi, kReadText), (QStringList{line, "next"}));
     EXPECT_EQ(readLines(unicode, kReadText), (QStringList{line, "next"}));
 }
@@ -114,24 +102,24 @@ TEST(QkTextFile, KeptFileKeepsItsFirstBytes)
     // put a byte-order mark over its first two bytes.
     TempDir dir;
     const QString path = dir.file("kept.txt");
-    writeBytes(path, "ABCD");
+    WriteFileBytes(path, "ABCD");
     CQkTextFile file;
     ASSERT_TRUE(file.Open(path, kWriteText | CQkTextFile::modeNoTruncate, true));
     file.Close();
-    EXPECT_EQ(readBytes(path), QByteArray("ABCD"));
+    EXPECT_EQ(ReadFileBytes(path), QByteArray("ABCD"));
 }
 
 TEST(QkTextFile, OpeningFindsTheNameWithoutCaseAndReportsFailures)
 {
     TempDir dir;
-    writeBytes(dir.file("Param.TXT"), ToGbk("参数\r\n"));
+    WriteFileBytes(dir.file("Param.TXT"), ToGbk("参数\r\n"));
     EXPECT_EQ(readLines(dir.file("param.txt"), kReadText), QStringList{"参数"});
     {
         CQkTextFile file;
         ASSERT_TRUE(file.Open(dir.file("PARAM.txt"), kWriteText));
         file.WriteText("新\n", true);
     }
-    EXPECT_EQ(readBytes(dir.file("Param.TXT")), ToGbk("新\r\n"));
+    EXPECT_EQ(ReadFileBytes(dir.file("Param.TXT")), ToGbk("新\r\n"));
     EXPECT_FALSE(QFile::exists(dir.file("PARAM.txt")));
 
     CQkTextFile file;

@@ -4,6 +4,7 @@
 #include "forms/DocProperties.h"
 #include "forms/QkDoc.h"
 #include "forms/QkDocType.h"
+#include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
 
 namespace {
@@ -315,9 +316,9 @@ TEST_F(DocPropertiesTest, AFailingWriteLeavesTemplateAndPageSettingsAsTheyWere)
         props.m_tmplEdit.nForm = 9;
         props.m_tmplEdit.m_arrColumns[0].nFact = 2020;
         messages.clear();
-        db.setFaultAfter(nAfter);
+        FaultHook::FailStatement(nAfter + 1, FaultHook::Runs::Writing);
         EXPECT_EQ(props.OnOK("1"), CDocProperties::Result::Stay);
-        db.setFaultAfter(-1);
+        FaultHook::Clear();
         EXPECT_EQ(messages.texts().size(), 1);
         EXPECT_EQ(dump(), before);
     }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "FormsFixture.h"
+
+#include "shell/ui/ShellUiFixture.h"
+
 #include "common/DbAccess.h"
 #include "common/QkLogTask.h"
 #include "forms/QkDoc.h"
@@ -26,40 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-// Runs what closing windows and documents left for the event loop.
-inline void FlushEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
-
-// The payroll product's identity numbers; new year files carry the form
-// tables.
-class FormTestApp : public CQkApp
-{
-public:
-    void SetIdentity() override
-    {
-        m_nProduct = 13;
-        m_strVersion.clear();
-        m_strDataExt = "gzd";
-        m_strKey = "Vodi";
-    }
-    int GetDbMinorVersion() const override { return 22; }
-
-    bool makeYearFile(const QString& path, int nYear)
-    {
-        Database db;
-        if (!CreateDatabase(&db, path))
-            return false;
-        CreateSystemTables(&db);
-        InitSystemTables(&db, nYear);
-        return true;
-    }
-};
 
 // A module's rules: its number and rights "01" and "02".
 class FormTestModule : public CQkDataType
@@ -246,19 +216,11 @@ protected:
             list()->SelectRow(row, true);
     }
 
-    // "code note" of every log entry, in the order written.
-    QStringList logEntries()
-    {
-        Statement stmt = app.m_dbLog.prepare("Select nTaskID,RTrim(sNote) From QkLog Order By rowid");
-        QStringList entries;
-        while (stmt.step())
-            entries.append(QString::number(stmt.longValue(0)) + " " + stmt.textValue(1));
-        return entries;
-    }
+    QStringList logEntries() { return LogEntries(app.m_dbLog); }
 
     TempDir dir;
     MessageRecorder rec;
-    FormTestApp app;
+    TestApp app;
     FormTestModule payroll{6, "工资"};
     FormTestModule report{8, "报表"};
     std::unique_ptr<CQkMainFrm> frame;

@@ -12,6 +12,16 @@
 
 #include <gtest/gtest.h>
 
+// "code note" of every entry of a log file, in the order written.
+inline QStringList LogEntries(Database& dbLog)
+{
+    Statement stmt = dbLog.prepare("Select nTaskID,RTrim(sNote) From QkLog Order By rowid");
+    QStringList entries;
+    while (stmt.step())
+        entries.append(QString::number(stmt.longValue(0)) + " " + stmt.textValue(1));
+    return entries;
+}
+
 // An application whose new year files carry the form framework's tables, a
 // year file made the way the program makes one, and an open log file whose
 // entries a test can read back.
@@ -39,15 +49,7 @@ protected:
         return true;
     }
 
-    // "code note" of every log entry, in the order written.
-    QStringList logEntries()
-    {
-        Statement stmt = app.m_dbLog.prepare("Select nTaskID,RTrim(sNote) From QkLog Order By rowid");
-        QStringList entries;
-        while (stmt.step())
-            entries.append(QString::number(stmt.longValue(0)) + " " + stmt.textValue(1));
-        return entries;
-    }
+    QStringList logEntries() { return LogEntries(app.m_dbLog); }
 
     int count(const QString& sql, const QVariantList& params = {})
     {

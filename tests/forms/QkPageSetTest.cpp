@@ -3,6 +3,7 @@
 #include "FormsFixture.h"
 
 #include "common/DbAccess.h"
+#include "platform/FaultHook.h"
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
 #include "support/QStringPrinter.h"
@@ -128,16 +129,16 @@ TEST_F(PageSetTest, FailedSaveKeepsWhatWasStored)
     // delete and two widths.
     for (int nFault = 0; nFault < 10; ++nFault) {
         SCOPED_TRACE(nFault);
-        db.setFaultAfter(nFault);
+        FaultHook::FailStatement(nFault + 1, FaultHook::Runs::Writing);
         EXPECT_THROW(changed.Save(&db, 170, "3"), DatabaseError);
         CQkPageSet loaded;
         loaded.Load(&db, 170, "3");
         EXPECT_FALSE(loaded != stored);
         EXPECT_EQ(loaded.m_arrWidths, stored.m_arrWidths);
     }
-    db.setFaultAfter(10);
+    FaultHook::FailStatement(11, FaultHook::Runs::Writing);
     changed.Save(&db, 170, "3");
-    db.setFaultAfter(-1);
+    FaultHook::Clear();
     CQkPageSet loaded;
     loaded.Load(&db, 170, "3");
     EXPECT_EQ(loaded.PageRow, 40);

@@ -11,9 +11,12 @@
 #include "payroll/PayrollCommandIds.h"
 #include "platform/CommandIds.h"
 #include "platform/DatabaseError.h"
+#include "platform/FaultHook.h"
 #include "shell/ShellCommandIds.h"
 
 #include <QFile>
+
+#include <functional>
 
 namespace {
 using Field = GzFormatItemRules::Field;
@@ -231,6 +234,59 @@ TEST_F(SettingsTest, ClearingItemsDeletesTheirValuesOfEveryMonth)
     EXPECT_EQ(logEntries(), QStringList({"600 清空格式“1”下的下列项目的全年数据：01 03"}));
 }
 
+// Regression: the writes of a clearing or of a format paste ran one by one,
+// so a failure part way left some of them done.
+TEST_F(SettingsTest, AFailurePartWayThroughClearingOrPastingChangesNothing)
+{
+    Database other;
+    ASSERT_TRUE(makeYearFile(&other, dir.file("2023.gzd")));
+    addFormat("3", &other);
+    addItem("3", "01", false, 0, &other);
+    other.close();
+    addFormat("1");
+    addDept("01");
+    addDept("02");
+    addItem("1", "01");
+    addItem("1", "02");
+    addEmployee("05", "0001", "张三", "01");
+    addEmployee("05", "0002", "李四", "02");
+    for (int col : {1, 2}) {
+        addValue("05", "0001", col, 10, "01");
+        addValue("05", "0002", col, 20, "02");
+    }
+    const struct
+    {
+        const char* name;
+        std::function<void()> write;
+    } writes[] = {
+        {"items",
+         [&] {
+             GzFormatItemRules(&db).ClearItemValues("1", {"01", "02"});
+         }},
+        {"departments",
+         [&] {
+             GzDeptEmployeeRules(&db).ClearDepartmentValues({"01", "02"}, "1", "05");
+         }},
+        {"employees",
+         [&] {
+             GzDeptEmployeeRules(&db).ClearEmployeeValues({"0001", "0002"}, "1", "05");
+         }},
+        {"formats",
+         [&] {
+             GzFormatItemRules(&db).PasteFormats({false, dir.file("2023.gzd"), {"3"}});
+         }},
+    };
+    const QStringList before = dumpAll();
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.name);
+        db.setFaultAfter(1);
+        EXPECT_THROW(w.write(), DatabaseError);
+        db.setFaultAfter(-1);
+        EXPECT_EQ(dumpAll(), before);
+    }
+    EXPECT_EQ(logEntries(), QStringList());
+}
+
 TEST_F(SettingsTest, PastedEmployeesTakeTheCodeLengthAndNeverTheirOwnMonth)
 {
     addFormat("1");
@@ -314,9 +370,9 @@ TEST_F(MonthCopyTest, AFailurePartWayLeavesTheTargetMonthAsItWas)
     const QStringList before = dumpAll();
     for (int n : {1, 2, 3}) {
         SCOPED_TRACE(n);
-        db.setFaultAfter(n);
+        FaultHook::FailStatement(n + 1, FaultHook::Runs::Writing);
         EXPECT_THROW(GzMonthCopy::Copy("03", "04", &db), DatabaseError);
-        db.setFaultAfter(-1);
+        FaultHook::Clear();
         EXPECT_EQ(dumpAll(), before);
     }
 }

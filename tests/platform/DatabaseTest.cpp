@@ -387,7 +387,7 @@ TEST_F(JetDatabase, FaultHookFailsTheChosenWritingStatement)
 {
     db.execute("CREATE TABLE T (A Long)");
     Statement insert = db.prepare("INSERT INTO T VALUES (?)");
-    db.setFaultAfter(2);
+    FaultHook::FailStatement(3, FaultHook::Runs::Writing);
     {
         Transaction trans(db); // transaction control and reading do not count
         EXPECT_EQ(scalar(db, "SELECT Count(*) FROM T").toInt(), 0);
@@ -404,8 +404,8 @@ TEST_F(JetDatabase, FaultHookFailsTheChosenWritingStatement)
     db.execute("INSERT INTO T VALUES (4)"); // the countdown has ended
     EXPECT_EQ(scalar(db, "SELECT group_concat(A) FROM T").toString(), "1,2,4");
 
-    db.setFaultAfter(0);
-    db.setFaultAfter(-1);
+    FaultHook::FailStatement(1, FaultHook::Runs::Writing);
+    FaultHook::Clear();
     db.execute("INSERT INTO T VALUES (5)");
     EXPECT_EQ(scalar(db, "SELECT Count(*) FROM T").toInt(), 4);
 }

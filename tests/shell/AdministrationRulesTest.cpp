@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
 #include "shell/AccountSetSearch.h"
 #include "platform/FileUse.h"
@@ -104,7 +105,7 @@ TEST(YearEndTransfer, RunsTheChosenItemsThroughTheirModules)
         << "a failing item and an item of no module";
     EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM GzFmt"), 1) << "the failing item wrote nothing";
 
-    dst.setFaultAfter(1);
+    FaultHook::FailStatement(2, FaultHook::Runs::Writing);
     EXPECT_EQ(CYearEndTransfer::Transfer(app, {6008, 6000}, &src, &dst, 2023, 2024, {}), QList<int>{6008});
     EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM GzFmt"), 2)
         << "none of the broken item's steps stayed";

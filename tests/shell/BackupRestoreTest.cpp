@@ -120,29 +120,47 @@ TEST(BackupRestore, CopyToAFullMediumKeepsTheOldBackup)
     EXPECT_EQ(FileMode(dir.file("b.bak")), 0600);
 }
 
-// Regression: a failed restore renamed the intact file away and copied the
-// safety copy back, which a crash could leave with no year file at all.
-TEST(BackupRestore, FailedRestoreLeavesTheFileAlone)
+// The manager logged into a year file 2024.gzd of the temporary folder.
+class YearFileRestore : public ::testing::Test
 {
+protected:
+    // Makes the year file, in strSubfolder when one is named, and logs in.
+    void openYearFile(const QString& strSubfolder = {})
+    {
+        app.InitIdentity();
+        const QString folder = strSubfolder.isEmpty() ? dir.path() : dir.file(strSubfolder);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        path = folder + "/2024.gzd";
+        ASSERT_TRUE(app.makeYearFile(path, 2024));
+        ASSERT_TRUE(app.m_env.Open(path, "101", false, "gzd"));
+        db = app.m_env.GetDatabase();
+    }
+    BackupRestore::RestoreResult restore(const QString& strArchive)
+    {
+        return BackupRestore::Restore(db, strArchive, app.BakIdentity(),
+                                      [this](Database* pDb) { app.CreateSystemTables(pDb); });
+    }
+
     TempDir dir;
     MessageRecorder rec;
     TestApp app;
-    app.InitIdentity();
-    const QString path = dir.file("2024.gzd");
-    ASSERT_TRUE(app.makeYearFile(path, 2024));
-    ASSERT_TRUE(app.m_env.Open(path, "101", false, "gzd"));
-    Database* db = app.m_env.GetDatabase();
-    const QkBakIdentity identity = app.BakIdentity();
-    ASSERT_TRUE(CQkMDBBak(db, identity).SaveArchive(dir.file("x2024_gzd.bak")));
+    QString path;
+    Database* db = nullptr;
+};
+
+// Regression: a failed restore renamed the intact file away and copied the
+// safety copy back, which a crash could leave with no year file at all.
+TEST_F(YearFileRestore, FailedRestoreLeavesTheFileAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(openYearFile());
+    ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(dir.file("x2024_gzd.bak")));
     EXPECT_EQ(FileMode(dir.file("x2024_gzd.bak")), 0600);
     db->execute("UPDATE SYSTAB SET NA='改过'");
-    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
     const ino_t inode = inodeOf(path);
     for (int nth : {3, 8, 20}) {
         SCOPED_TRACE(nth);
         FaultHook::FailStatement(nth);
-        EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), identity, createTables),
-                  BackupRestore::RestoreResult::Failed);
+        EXPECT_EQ(restore(dir.file("x2024_gzd.bak")), BackupRestore::RestoreResult::Failed);
         FaultHook::Clear();
         EXPECT_EQ(inodeOf(path), inode);
         ASSERT_TRUE(db->isOpen());
@@ -151,49 +169,30 @@ TEST(BackupRestore, FailedRestoreLeavesTheFileAlone)
                   QStringList({"2024.gzd", "2024.gzd.lock", "x2024_gzd.bak"}));
     }
     FaultHook::FailNextRename();
-    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), identity, createTables),
-              BackupRestore::RestoreResult::Failed);
+    EXPECT_EQ(restore(dir.file("x2024_gzd.bak")), BackupRestore::RestoreResult::Failed);
     EXPECT_EQ(inodeOf(path), inode);
     EXPECT_EQ(rec.last(), "数据恢复失败！\n  当前数据文件没有改变。");
 }
 
-TEST(BackupRestore, RestoreIsRefusedWhileAnotherUserHasTheFileOpen)
+TEST_F(YearFileRestore, RestoreIsRefusedWhileAnotherUserHasTheFileOpen)
 {
-    TempDir dir;
-    MessageRecorder rec;
-    TestApp app;
-    app.InitIdentity();
-    const QString path = dir.file("2024.gzd");
-    ASSERT_TRUE(app.makeYearFile(path, 2024));
-    ASSERT_TRUE(app.m_env.Open(path, "101", false, "gzd"));
-    Database* db = app.m_env.GetDatabase();
+    ASSERT_NO_FATAL_FAILURE(openYearFile());
     ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(dir.file("x2024_gzd.bak")));
     db->execute("UPDATE SYSTAB SET NA='改过'");
     Database other;
     ASSERT_TRUE(OpenDatabase(&other, path));
-    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), app.BakIdentity(),
-                                     [&app](Database* pDb) { app.CreateSystemTables(pDb); }),
-              BackupRestore::RestoreResult::Failed);
+    EXPECT_EQ(restore(dir.file("x2024_gzd.bak")), BackupRestore::RestoreResult::Failed);
     EXPECT_EQ(rec.texts(), QStringList{FileInUseMessage(path)});
     ASSERT_TRUE(db->isOpen());
     EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "改过");
 }
 
-TEST(BackupRestore, RestoreGivesBackTheArchivedRowsOrKeepsTheFile)
+TEST_F(YearFileRestore, RestoreGivesBackTheArchivedRowsOrKeepsTheFile)
 {
-    TempDir dir;
-    MessageRecorder rec;
-    TestApp app;
-    app.InitIdentity();
-    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
-    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
-    Database* db = app.m_env.GetDatabase();
-    const QkBakIdentity identity = app.BakIdentity();
-    ASSERT_TRUE(CQkMDBBak(db, identity).SaveArchive(dir.file("x2024_gzd.bak")));
+    ASSERT_NO_FATAL_FAILURE(openYearFile());
+    ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(dir.file("x2024_gzd.bak")));
     db->execute("UPDATE SYSTAB SET NA='改过'");
-    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
-    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), identity, createTables),
-              BackupRestore::RestoreResult::Restored);
+    EXPECT_EQ(restore(dir.file("x2024_gzd.bak")), BackupRestore::RestoreResult::Restored);
     EXPECT_EQ(rec.last(), "数据恢复成功！\n  请退出重新注册。");
     ASSERT_TRUE(db->isOpen());
     EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "××单位");
@@ -201,8 +200,7 @@ TEST(BackupRestore, RestoreGivesBackTheArchivedRowsOrKeepsTheFile)
     // Another identification code: the operator declines and nothing changes.
     db->execute("UPDATE SYSTAB SET AN='X1', NA='留下'");
     rec.answer({Msg::IdNo});
-    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), identity, createTables),
-              BackupRestore::RestoreResult::Declined);
+    EXPECT_EQ(restore(dir.file("x2024_gzd.bak")), BackupRestore::RestoreResult::Declined);
     EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "留下");
 }
 
@@ -225,44 +223,26 @@ TEST(BackupRestore, UnitNamesAreMadeSafeForFileNames)
               "_x20240102_2024_gzd.bak");
 }
 
-TEST(BackupRestore, ArchiveNamedLikeASafetyCopySurvivesTheRestore)
+TEST_F(YearFileRestore, ArchiveNamedLikeASafetyCopySurvivesTheRestore)
 {
-    TempDir dir;
-    MessageRecorder rec;
-    TestApp app;
-    app.InitIdentity();
-    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
-    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
-    Database* db = app.m_env.GetDatabase();
+    ASSERT_NO_FATAL_FAILURE(openYearFile());
     const QString archive = dir.file("2024.gzd.bak");
     ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(archive));
-    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
-    EXPECT_EQ(BackupRestore::Restore(db, archive, app.BakIdentity(), createTables),
-              BackupRestore::RestoreResult::Restored);
+    EXPECT_EQ(restore(archive), BackupRestore::RestoreResult::Restored);
     EXPECT_TRUE(QFile::exists(archive));
     EXPECT_EQ(QDir(dir.path()).entryList({"*.safe"}), QStringList()) << "the safety copy goes after success";
 }
 
 // Regression: chained arg() read a "%1" or "%2" that the operator typed as a
 // place for the next value.
-TEST(BackupRestore, PercentSignsInUnitAndFolderNamesAreKept)
+TEST_F(YearFileRestore, PercentSignsInUnitAndFolderNamesAreKept)
 {
     EXPECT_EQ(BackupRestore::ProposedTargetName("x%2", QDate(2024, 1, 2), 2024, "gzd"),
               "x%220240102_2024_gzd.bak");
 
-    TempDir dir;
-    MessageRecorder rec;
-    TestApp app;
-    app.InitIdentity();
-    const QString folder = dir.file("a%1b");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(app.makeYearFile(folder + "/2024.gzd", 2024));
-    ASSERT_TRUE(app.m_env.Open(folder + "/2024.gzd", "101", false, "gzd"));
-    Database* db = app.m_env.GetDatabase();
+    ASSERT_NO_FATAL_FAILURE(openYearFile("a%1b"));
     ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(dir.file("x.bak")));
-    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
-    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x.bak"), app.BakIdentity(), createTables),
-              BackupRestore::RestoreResult::Restored)
+    EXPECT_EQ(restore(dir.file("x.bak")), BackupRestore::RestoreResult::Restored)
         << rec.texts().join("|").toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList({"a%1b", "x.bak"}))
@@ -271,15 +251,9 @@ TEST(BackupRestore, PercentSignsInUnitAndFolderNamesAreKept)
 
 // Regression: a restore that failed after the operator accepted another
 // identification code was taken for a declined one: nothing shown or logged.
-TEST(BackupRestore, FailureAfterAcceptingAnotherCodeIsReported)
+TEST_F(YearFileRestore, FailureAfterAcceptingAnotherCodeIsReported)
 {
-    TempDir dir;
-    MessageRecorder rec;
-    TestApp app;
-    app.InitIdentity();
-    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
-    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
-    Database* db = app.m_env.GetDatabase();
+    ASSERT_NO_FATAL_FAILURE(openYearFile());
     CQkMDBBak bak(db, app.BakIdentity());
     bak.SetPasswords(BackupRestore::ArchivePasswords());
     ASSERT_TRUE(bak.SaveArchive(dir.file("x2024_gzd.bak")));
@@ -293,9 +267,7 @@ TEST(BackupRestore, FailureAfterAcceptingAnotherCodeIsReported)
     db->execute("UPDATE SYSTAB SET AN='X1', NA='留下'");
 
     rec.answer({Msg::IdYes});
-    const auto createTables = [&app](Database* pDb) { app.CreateSystemTables(pDb); };
-    EXPECT_EQ(BackupRestore::Restore(db, dir.file("x2024_gzd.bak"), app.BakIdentity(), createTables),
-              BackupRestore::RestoreResult::Failed);
+    EXPECT_EQ(restore(dir.file("x2024_gzd.bak")), BackupRestore::RestoreResult::Failed);
     ASSERT_GE(rec.texts().size(), 3);
     EXPECT_TRUE(rec.texts()[0].contains("两者不一致"));
     EXPECT_EQ(rec.texts()[1], "打开文档失败。");

@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
 #include "shell/MonthStartArray.h"
 
@@ -90,7 +91,7 @@ TEST_F(MonthStartTest, FailedResetKeepsTheCalendar)
 {
     for (int nFault : {0, 1, 7, 13}) {
         SCOPED_TRACE(nFault);
-        db.setFaultAfter(nFault);
+        FaultHook::FailStatement(nFault + 1, FaultHook::Runs::Writing);
         EXPECT_THROW(CMonthStartArray::ResetDefaults(&db, 2025), DatabaseError);
         CMonthStartArray stored;
         stored.Load(&db);

@@ -108,3 +108,12 @@ public:
         return true;
     }
 };
+
+// Logs strOperatorNo into the year file strFile, the operator's rights loaded.
+inline bool LoginWithRights(CQkApp& app, const QString& strFile, const QString& strOperatorNo)
+{
+    if (!app.m_env.Open(strFile, strOperatorNo, false, "gzd"))
+        return false;
+    app.m_env.LoadRights();
+    return true;
+}

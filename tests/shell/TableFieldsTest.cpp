@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/FaultHook.h"
 #include "platform/Statement.h"
 #include "platform/TableFields.h"
 
@@ -112,9 +113,10 @@ TEST_F(YearFileFields, DropFailingAtAnyStepLeavesTheTableAsItWas)
     int nStep = 0;
     for (;; ++nStep) {
         SCOPED_TRACE(nStep);
-        db.setFaultAfter(nStep);
+        FaultHook::FailStatement(nStep + 1, FaultHook::Runs::Writing);
         try {
             DropField(db, "QKVAR", "SNOTE");
+            FaultHook::Clear();
             break;
         } catch (const DatabaseError&) {
         }

@@ -1,6 +1,8 @@
 #pragma once
 
-class QTemporaryDir;
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 // Sends temporary files to memory (/dev/shm) when the machine has room there
 // and TMPDIR names no other place. The tests write many small SQLCipher and
@@ -15,3 +17,18 @@ void UseTestHome(const QTemporaryDir& home);
 
 // Names the test application the way the settings of every test expect.
 void NameTestApplication();
+
+// Runs the tests of one executable inside an application object of type App
+// (QCoreApplication or QApplication), with a temporary home as above.
+template <typename App> int RunTestsIn(int& argc, char** argv)
+{
+    UseMemoryForTemporaryFiles();
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    UseTestHome(home);
+    App app(argc, argv);
+    NameTestApplication();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -3,19 +3,8 @@
 #include "support/TestHome.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    UseMemoryForTemporaryFiles();
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 2;
-    UseTestHome(home);
-    QApplication app(argc, argv);
-    NameTestApplication();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return RunTestsIn<QApplication>(argc, argv);
 }

@@ -1,5 +1,8 @@
 #include "common/ui/ResourceIcon.h"
 
+#include "common/QkCommandIds.h"
+#include "platform/CommandIds.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -11,8 +14,8 @@ static void initPictureResources()
 
 namespace {
 
-// The standard icon name of each resource id that has one; the others are
-// our own pictures.
+// The standard icon name of each resource id that has one (the tool bar
+// buttons by their command ids); the others are our own pictures.
 struct ThemeIcon
 {
     int nId;
@@ -44,6 +47,13 @@ constexpr ThemeIcon kThemeIcons[] = {
     {632, "x-office-address-book"},         // individual annual salary table
     {642, "x-office-presentation"},         // salary summary
     {686, "font-x-generic"},                // page fonts
+    {Cmd::FileNew, "document-new"},
+    {Cmd::FileOpen, "document-open"},
+    {Cmd::EditCopy, "edit-copy"},
+    {Cmd::EditPaste, "edit-paste"},
+    {QkCmd::Calculator, "accessories-calculator"},
+    {Cmd::AppAbout, "help-about"},
+    {Cmd::ContextHelp, "help-contents"},
 };
 
 const char* themeName(int nId)
@@ -84,10 +94,4 @@ QIcon ResourceIcon(int nId)
     const QIcon own = QFile::exists(strOwn) ? QIcon(strOwn) : QIcon();
     const char* pszName = themeName(nId);
     return pszName ? QIcon::fromTheme(QLatin1String(pszName), own) : own;
-}
-
-QIcon StandardIcon(const QString& strName)
-{
-    prepareOnce();
-    return QIcon::fromTheme(strName);
 }

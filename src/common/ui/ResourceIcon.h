@@ -3,18 +3,12 @@
 #include <QIcon>
 
 // The program's icon or picture resource nId (the numbers of the program's
-// resource table). Where a freedesktop standard icon fits, it is the desktop
-// theme's icon of that name, so the program looks native; the packaged theme
-// (kPackagedIconTheme, installed with the dependencies) stands in where the
-// desktop has no theme or lacks the icon. The product's own marks and pictures
-// with no standard counterpart are drawn by us (":/pictures/<nId>.svg"). A null
-// icon for an id the program does not have.
+// resource table), or the tool bar button of command nId. Where a freedesktop standard icon fits, it is the
+// desktop theme's icon of that name, so the program looks native; the packaged theme (kPackagedIconTheme,
+// installed with the dependencies) stands in where the desktop has no theme or lacks the icon. The product's
+// own marks and pictures with no standard counterpart are drawn by us (":/pictures/<nId>.svg"). A null icon
+// for an id the program does not have.
 QIcon ResourceIcon(int nId);
-
-// The desktop theme's icon of a freedesktop standard name (such as
-// "document-new"), from the packaged theme where the desktop lacks it; null
-// when neither has it. For toolbar buttons.
-QIcon StandardIcon(const QString& strName);
 
 inline constexpr char kPackagedIconTheme[] = "Adwaita";
 

@@ -74,12 +74,11 @@ void CColumnListCtrl::PrepareContextMenu(QMenu* pPopup)
 
 bool CColumnListCtrl::IsCommandAllowed(int nId) const
 {
-    const int nRow = SelectedRow();
     switch (nId) {
     case QkCmd::ModifyItem:
-        return nRow >= 0;
+        return SelectedRow() >= 0;
     case QkCmd::DeleteItem:
-        return nRow >= 0 && m_pTemplate->m_arrColumns[nRow].KindCode() == 0;
+        return CTemplateItemListCtrl::IsCommandAllowed(nId);
     case Cmd::EditCopy:
     case Cmd::EditCut:
     case Cmd::EditPaste:
@@ -99,31 +98,19 @@ void CColumnListCtrl::GetIconIDs(QList<int>& ids) const
     ids = {626};
 }
 
-void CColumnListCtrl::OnNewItem()
+int CColumnListCtrl::EditItem(int nRow, bool bNew)
 {
-    editColumn(std::max(GetFirstSelectedItem(), 0), true);
+    CColumnEditDlg dlg(m_pDoc, m_pTemplate, std::max(nRow, 0), bNew, m_pStore, this);
+    return dlg.exec() == QDialog::Accepted ? dlg.m_nPosition - 1 : -1;
 }
 
-void CColumnListCtrl::OnModifyItem()
+bool CColumnListCtrl::CanDeleteItem(int nRow) const
 {
-    if (const int nRow = SelectedRow(); nRow >= 0)
-        editColumn(nRow, false);
+    return m_pTemplate->m_arrColumns[nRow].KindCode() == 0;
 }
 
-void CColumnListCtrl::editColumn(int nIndex, bool bNew)
+void CColumnListCtrl::RemoveItem(int nRow)
 {
-    CColumnEditDlg dlg(m_pDoc, m_pTemplate, nIndex, bNew, m_pStore, this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    Fill();
-    SelectOnly(dlg.m_nPosition - 1);
-}
-
-void CColumnListCtrl::OnDeleteItem()
-{
-    const int nRow = SelectedRow();
-    if (nRow < 0 || m_pTemplate->m_arrColumns[nRow].KindCode() != 0)
-        return;
     m_pTemplate->m_arrColumns.removeAt(nRow);
     Fill();
     SelectOnly(std::min(nRow, GetItemCount() - 1));

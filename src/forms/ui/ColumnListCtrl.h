@@ -24,14 +24,14 @@ public:
     bool IsCommandAllowed(int nId) const override;
     int GetColumnFormat(int nColumn) const override;
     void GetIconIDs(QList<int>& ids) const override;
-    void OnNewItem() override;
-    void OnOpenItem() override { OnModifyItem(); }
-    void OnModifyItem() override;
-    void OnDeleteItem() override;
+
+protected:
+    int EditItem(int nRow, bool bNew) override;
+    bool CanDeleteItem(int nRow) const override;
+    void RemoveItem(int nRow) override;
 
 private:
     void onItemChanged(QStandardItem* pItem);
-    void editColumn(int nIndex, bool bNew);
 
     bool m_bFilling = false; // check changes while filling are not the operator's
 };

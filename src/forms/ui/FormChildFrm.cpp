@@ -7,6 +7,7 @@
 #include "platform/CommandIds.h"
 #include "shell/QkApp.h"
 #include "shell/ShellCommandIds.h"
+#include "shell/ui/OperatorStatusBar.h"
 #include "shell/ui/QkMainFrm.h"
 
 #include <QCloseEvent>
@@ -166,23 +167,7 @@ void CFormChildFrm::CreateStatusBar()
 {
     QStatusBar* pBar = statusBar();
     pBar->setObjectName(QString::number(Cmd::ViewStatusBar));
-    m_pOperatorPane = new QLabel(pBar);
-    auto* pCaps = new QLabel(QStringLiteral("大写"), pBar);
-    auto* pNum = new QLabel(QStringLiteral("数字"), pBar);
-    for (QLabel* pPane : {m_pOperatorPane, pCaps, pNum}) {
-        pPane->setFrameShape(QFrame::Panel);
-        pPane->setFrameShadow(QFrame::Sunken);
-    }
-    // The lock keys' state is not known here: their panes stay greyed.
-    pCaps->setEnabled(false);
-    pNum->setEnabled(false);
-    const int nLockWidth = pNum->fontMetrics().horizontalAdvance(QStringLiteral("数字")) + 12;
-    pNum->setMinimumWidth(nLockWidth);
-    pCaps->setMinimumWidth(nLockWidth);
-    m_pOperatorPane->setMinimumWidth(5 * nLockWidth);
-    pBar->addPermanentWidget(m_pOperatorPane);
-    pBar->addPermanentWidget(pCaps);
-    pBar->addPermanentWidget(pNum);
+    m_pOperatorPane = AddOperatorPanes(pBar, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void CFormChildFrm::ShowOperator(DocumentTemplate* pTemplate)
@@ -190,9 +175,7 @@ void CFormChildFrm::ShowOperator(DocumentTemplate* pTemplate)
     auto* pMain = qobject_cast<CQkMainFrm*>(pTemplate->mainFrame());
     if (!pMain)
         return;
-    const CQkEnvironment& env = pMain->App().m_env;
-    m_pOperatorPane->setText(QStringLiteral("操作：") + env.GetOperatorNo() + QLatin1Char(',') +
-                             env.GetOperatorName());
+    m_pOperatorPane->setText(OperatorPaneText(pMain->App().m_env));
 }
 
 void CFormChildFrm::closeEvent(QCloseEvent* pEvent)

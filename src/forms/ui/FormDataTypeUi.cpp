@@ -155,8 +155,6 @@ void CFormDataTypeUi::OpenSelectedEntry(bool bOpen, bool bProperties)
     int nFlag = 0;
     CQkDocEntry entry;
     CQkDocTemplate* pType = GetEntry(m_pList->GetFirstSelectedItem(), &nFlag, &entry);
-    if (!pType || !entry.m_bEnabled || (!bOpen && entry.m_bNoNew))
-        return;
-    if (pType->OpenEntry(entry, bOpen, true, bProperties))
-        Frame()->ShowTemplateBox(false);
+    if (pType)
+        pType->OpenEntryForOperator(entry, bOpen, bProperties);
 }

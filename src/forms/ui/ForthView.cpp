@@ -259,11 +259,7 @@ void CForthView::Reopen(bool bOpen)
     if (!pDoc->saveModified())
         return;
     pDoc->closeDocument();
-    if (!entry.m_bEnabled || (!bOpen && entry.m_bNoNew))
-        return;
-    if (pTemplate->OpenEntry(entry, bOpen, true, false))
-        if (auto* pMain = qobject_cast<CQkMainFrm*>(pTemplate->mainFrame()))
-            pMain->ShowTemplateBox(false);
+    pTemplate->OpenEntryForOperator(entry, bOpen, false);
 }
 
 void CForthView::OverlayPreview()

@@ -47,38 +47,9 @@ void CHeadNoteListCtrl::PrepareContextMenu(QMenu* pPopup)
     PrepareMenu(pPopup, {QkCmd::OpenItem, Cmd::EditCut});
 }
 
-bool CHeadNoteListCtrl::IsCommandAllowed(int nId) const
-{
-    const int nRow = SelectedRow();
-    if (nId >= QkCmd::OpenItem && nId <= QkCmd::ModifyItem)
-        return nRow >= 0;
-    if (nId == QkCmd::DeleteItem)
-        return nRow >= 0 && !m_pTemplate->m_arrNotes[nRow].bIsSystem;
-    return nId != Cmd::EditCut;
-}
-
 int CHeadNoteListCtrl::GetClipboardFormat() const
 {
     return kClipNotes;
-}
-
-void CHeadNoteListCtrl::CopySelection(bool)
-{
-    QList<CQkFormHeadNote> notes;
-    for (int nRow = 0; nRow < GetItemCount(); ++nRow)
-        if (IsItemSelected(nRow))
-            notes.append(m_pTemplate->m_arrNotes[nRow]);
-    if (!notes.isEmpty())
-        SetClipboardText(TemplateItems::NotesClipText(notes), kClipNotes);
-}
-
-int CHeadNoteListCtrl::GetClipboardKeys(QStringList& keys, bool* pbCut)
-{
-    QString text;
-    keys = GetClipboardText(text, kClipNotes) ? TemplateItems::ClipLines(text) : QStringList();
-    if (pbCut)
-        *pbCut = false;
-    return int(keys.size());
 }
 
 int CHeadNoteListCtrl::GetColumnFormat(int nColumn) const
@@ -91,44 +62,36 @@ void CHeadNoteListCtrl::GetIconIDs(QList<int>& ids) const
     ids = {628};
 }
 
-void CHeadNoteListCtrl::OnNewItem()
+int CHeadNoteListCtrl::EditItem(int nRow, bool bNew)
 {
-    CNoteEditDlg dlg(m_pDoc, m_pTemplate, -1, m_pStore, this);
+    CNoteEditDlg dlg(m_pDoc, m_pTemplate, bNew ? -1 : nRow, m_pStore, this);
     if (dlg.exec() != QDialog::Accepted)
-        return;
-    Fill();
-    SelectOnly(GetItemCount() - 1);
+        return -1;
+    return bNew ? int(m_pTemplate->m_arrNotes.size()) - 1 : nRow;
 }
 
-void CHeadNoteListCtrl::OnModifyItem()
+bool CHeadNoteListCtrl::CanDeleteItem(int nRow) const
 {
-    const int nRow = SelectedRow();
-    if (nRow < 0)
-        return;
-    CNoteEditDlg dlg(m_pDoc, m_pTemplate, nRow, m_pStore, this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    Fill();
-    SelectOnly(nRow);
+    return !m_pTemplate->m_arrNotes[nRow].bIsSystem;
 }
 
-void CHeadNoteListCtrl::OnDeleteItem()
+void CHeadNoteListCtrl::RemoveItem(int nRow)
 {
-    const int nRow = SelectedRow();
-    if (nRow < 0 || m_pTemplate->m_arrNotes[nRow].bIsSystem)
-        return;
     m_pTemplate->m_arrNotes.removeAt(nRow);
     DeleteItem(nRow);
 }
 
-void CHeadNoteListCtrl::OnPaste()
+QString CHeadNoteListCtrl::ClipText(const QList<int>& rows) const
 {
-    QStringList lines;
-    GetClipboardKeys(lines, nullptr);
+    QList<CQkFormHeadNote> notes;
+    for (int nRow : rows)
+        notes.append(m_pTemplate->m_arrNotes[nRow]);
+    return TemplateItems::NotesClipText(notes);
+}
+
+int CHeadNoteListCtrl::AppendClipLines(const QStringList& lines)
+{
     const QList<CQkFormHeadNote> notes = TemplateItems::NotesFromClipLines(lines);
-    if (notes.isEmpty())
-        return;
-    const int nFirst = GetItemCount();
     m_pTemplate->m_arrNotes += notes;
-    FillAndSelect(nFirst, nFirst + int(notes.size()) - 1);
+    return int(notes.size());
 }

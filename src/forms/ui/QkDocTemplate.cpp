@@ -74,6 +74,14 @@ CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMa
     return nullptr;
 }
 
+void CQkDocTemplate::OpenEntryForOperator(const CQkDocEntry& entry, bool bOpen, bool bProperties)
+{
+    if (!entry.m_bEnabled || (!bOpen && entry.m_bNoNew))
+        return;
+    if (OpenEntry(entry, bOpen, true, bProperties))
+        qkFrame()->ShowTemplateBox(false);
+}
+
 CQkDoc* CQkDocTemplate::OpenDocument(CQkDoc* pDoc, bool bMakeVisible)
 {
     CQkMainFrm* pMain = qkFrame();

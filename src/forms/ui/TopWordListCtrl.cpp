@@ -45,35 +45,9 @@ void CTopWordListCtrl::PrepareContextMenu(QMenu* pPopup)
     PrepareMenu(pPopup, {QkCmd::OpenItem, Cmd::EditCut});
 }
 
-bool CTopWordListCtrl::IsCommandAllowed(int nId) const
-{
-    if (nId >= QkCmd::OpenItem && nId <= QkCmd::DeleteItem)
-        return SelectedRow() >= 0;
-    return nId != Cmd::EditCut;
-}
-
 int CTopWordListCtrl::GetClipboardFormat() const
 {
     return kClipTopWords;
-}
-
-void CTopWordListCtrl::CopySelection(bool)
-{
-    QList<CQkFormTopWord> blocks;
-    for (int nRow = 0; nRow < GetItemCount(); ++nRow)
-        if (IsItemSelected(nRow))
-            blocks.append(m_pTemplate->m_arrTopWords[nRow]);
-    if (!blocks.isEmpty())
-        SetClipboardText(TemplateItems::BlocksClipText(blocks), kClipTopWords);
-}
-
-int CTopWordListCtrl::GetClipboardKeys(QStringList& keys, bool* pbCut)
-{
-    QString text;
-    keys = GetClipboardText(text, kClipTopWords) ? TemplateItems::ClipLines(text) : QStringList();
-    if (pbCut)
-        *pbCut = false;
-    return int(keys.size());
 }
 
 int CTopWordListCtrl::GetColumnFormat(int nColumn) const
@@ -86,44 +60,31 @@ void CTopWordListCtrl::GetIconIDs(QList<int>& ids) const
     ids = {627};
 }
 
-void CTopWordListCtrl::OnNewItem()
+int CTopWordListCtrl::EditItem(int nRow, bool bNew)
 {
-    CHeaderCellEditDlg dlg(m_pTemplate, -1, m_pStore, this);
+    CHeaderCellEditDlg dlg(m_pTemplate, bNew ? -1 : nRow, m_pStore, this);
     if (!dlg.m_bReady || dlg.exec() != QDialog::Accepted)
-        return;
-    Fill();
-    SelectOnly(GetItemCount() - 1);
+        return -1;
+    return bNew ? int(m_pTemplate->m_arrTopWords.size()) - 1 : nRow;
 }
 
-void CTopWordListCtrl::OnModifyItem()
+void CTopWordListCtrl::RemoveItem(int nRow)
 {
-    const int nRow = SelectedRow();
-    if (nRow < 0)
-        return;
-    CHeaderCellEditDlg dlg(m_pTemplate, nRow, m_pStore, this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    Fill();
-    SelectOnly(nRow);
-}
-
-void CTopWordListCtrl::OnDeleteItem()
-{
-    const int nRow = SelectedRow();
-    if (nRow < 0)
-        return;
     m_pTemplate->m_arrTopWords.removeAt(nRow);
     DeleteItem(nRow);
 }
 
-void CTopWordListCtrl::OnPaste()
+QString CTopWordListCtrl::ClipText(const QList<int>& rows) const
 {
-    QStringList lines;
-    GetClipboardKeys(lines, nullptr);
+    QList<CQkFormTopWord> blocks;
+    for (int nRow : rows)
+        blocks.append(m_pTemplate->m_arrTopWords[nRow]);
+    return TemplateItems::BlocksClipText(blocks);
+}
+
+int CTopWordListCtrl::AppendClipLines(const QStringList& lines)
+{
     const QList<CQkFormTopWord> blocks = TemplateItems::BlocksFromClipLines(lines);
-    if (blocks.isEmpty())
-        return;
-    const int nFirst = GetItemCount();
     m_pTemplate->m_arrTopWords += blocks;
-    FillAndSelect(nFirst, nFirst + int(blocks.size()) - 1);
+    return int(blocks.size());
 }

@@ -19,15 +19,13 @@ public:
 
     // CQkListCtrl
     void PrepareContextMenu(QMenu* pPopup) override;
-    bool IsCommandAllowed(int nId) const override;
     int GetClipboardFormat() const override;
-    void CopySelection(bool bCut) override;
-    int GetClipboardKeys(QStringList& keys, bool* pbCut) override;
     int GetColumnFormat(int nColumn) const override;
     void GetIconIDs(QList<int>& ids) const override;
-    void OnNewItem() override;
-    void OnOpenItem() override { OnModifyItem(); }
-    void OnModifyItem() override;
-    void OnDeleteItem() override;
-    void OnPaste() override;
+
+protected:
+    int EditItem(int nRow, bool bNew) override;
+    void RemoveItem(int nRow) override;
+    QString ClipText(const QList<int>& rows) const override;
+    int AppendClipLines(const QStringList& lines) override;
 };

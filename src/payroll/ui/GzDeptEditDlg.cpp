@@ -47,21 +47,5 @@ bool CGzDeptEditDlg::CheckOK()
         return false;
     }
     m_pCode->setText(record.strCode);
-    bool bSaved = false;
-    RunAtBoundary([&] { bSaved = save(record); });
-    if (!bSaved) {
-        m_pCode->setFocus();
-        return false;
-    }
-    m_record = record;
-    return true;
-}
-
-bool CGzDeptEditDlg::save(const GzDwRecord& record)
-{
-    if (m_bNew)
-        return record.Insert(m_pDb);
-    if (record == m_record)
-        return true;
-    return record.Modify(m_strOpenedCode, m_pDb);
+    return SaveEditedRecord(record, m_record, m_bNew, m_strOpenedCode, m_pDb, m_pCode);
 }

@@ -27,8 +27,6 @@ protected:
     bool CheckOK() override;
 
 private:
-    bool save(const GzDwRecord& record);
-
     Database* m_pDb;
     GzDwRecord m_record;
     const QString m_strOpenedCode;

@@ -14,14 +14,6 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 
-namespace {
-bool focusIn(const QWidget* pDlg, const QWidget* pList)
-{
-    const QWidget* pFocus = pDlg->focusWidget();
-    return pFocus && (pFocus == pList || pList->isAncestorOf(pFocus));
-}
-} // namespace
-
 CGzDeptEmployeeDlg::CGzDeptEmployeeDlg(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
     : CQkDlg(905, pParent), m_pDb(pDb), m_pMonth(new QComboBox(this)), m_pFormat(new QComboBox(this)),
       m_pEmployees(new CGzEmployeeList(pDb, pStore, this)), m_pDepts(new CGzDeptList(pDb, pStore, this))
@@ -117,9 +109,9 @@ void CGzDeptEmployeeDlg::syncAfterEdit(const GzMenRecord& before, const GzMenRec
 
 bool CGzDeptEmployeeDlg::CheckOK()
 {
-    if (focusIn(this, m_pDepts))
+    if (HasFocusIn(this, m_pDepts))
         m_pDepts->OnModifyItem();
-    else if (focusIn(this, m_pEmployees))
+    else if (HasFocusIn(this, m_pEmployees))
         m_pEmployees->OnModifyItem();
     return false;
 }

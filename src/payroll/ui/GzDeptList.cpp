@@ -4,19 +4,12 @@
 #include "payroll/GzDeptEmployeeRules.h"
 #include "payroll/PayrollCommandIds.h"
 #include "payroll/ui/GzDeptEditDlg.h"
-#include "payroll/ui/PayrollListParts.h"
 #include "platform/CommandIds.h"
-#include "platform/Database.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
-#include "platform/ui/CommandTable.h"
-
-#include <QAbstractItemView>
-#include <QDialog>
-#include <QMenu>
 
 CGzDeptList::CGzDeptList(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
-    : CQkListCtrl(pParent), m_pDb(pDb), m_pStore(pStore)
+    : CGzSettingsList(pDb, pStore, pParent)
 {
     addCommand(PayrollCmd::ClearValues, [this] { OnClearValues(); });
 }
@@ -30,33 +23,14 @@ void CGzDeptList::Reload()
         AddRow({d.strCode, d.strName}, 0);
 }
 
-void CGzDeptList::SelectOnly(const QStringList& codes)
-{
-    currentView()->clearSelection();
-    SelectItemsByText(codes);
-}
-
-QString CGzDeptList::GetDatabaseName() const
-{
-    return m_pDb->path();
-}
-
 void CGzDeptList::GetIconIDs(QList<int>& ids) const
 {
     ids.append(600);
 }
 
-bool CGzDeptList::GetPrintInfo(int* pnPrintID, QString& strTitle) const
-{
-    return PayrollPrintInfo(this, pnPrintID, strTitle);
-}
-
 void CGzDeptList::PrepareContextMenu(QMenu* pPopup)
 {
-    InsertMenuCommand(pPopup,
-                      commandTable()->createAction(
-                          {PayrollCmd::ClearValues, QStringLiteral("清空所选部门和格式的月数据")}, pPopup),
-                      Cmd::EditCopy);
+    InsertClearValues(pPopup, QStringLiteral("清空所选部门和格式的月数据"));
     RemoveMenuCommands(pPopup, {Cmd::EditPaste, Cmd::EditCut, Cmd::EditCopy});
 }
 
@@ -69,17 +43,14 @@ bool CGzDeptList::IsCommandAllowed(int nId) const
         return GetItemCount() < GzDeptEmployeeRules::kMaxDepartments;
     case QkCmd::OpenItem:
         return m_bMultiOpen ? nSelected > 0 : nSelected == 1;
-    case QkCmd::ModifyItem:
-        return nSelected == 1;
-    case QkCmd::DeleteItem:
     case PayrollCmd::ClearValues:
-        return nSelected > 0;
+        // Dialog 910 sets no month and format: there is nothing to clear.
+        return nSelected > 0 && !m_strMonth.isEmpty() && !m_strFormat.isEmpty();
     case Cmd::EditCopy:
-    case Cmd::EditCut:
     case Cmd::EditPaste:
         return false;
     default:
-        return true;
+        return CGzSettingsList::IsCommandAllowed(nId);
     }
 }
 
@@ -87,25 +58,15 @@ void CGzDeptList::OnNewItem()
 {
     if (!IsCommandAllowed(QkCmd::NewItem))
         return;
-    const int nRow = GetSelectedCount() > 0 ? GetFirstSelectedItem() : GetItemCount() - 1;
-    CGzDeptEditDlg dlg(m_pDb, m_departments.value(nRow), true, m_pStore, window());
+    CGzDeptEditDlg dlg(m_pDb, m_departments.value(StartRow()), true, m_pStore, window());
     QStringList added;
     while (dlg.exec() == QDialog::Accepted) {
-        Reload();
-        SelectOnly({dlg.Record().strCode});
+        ShowSaved(dlg.Record().strCode);
         added.append(dlg.Record().strCode);
         if (!IsCommandAllowed(QkCmd::NewItem))
             break;
     }
     GzDeptEmployeeRules::LogNewDepartments(added);
-}
-
-void CGzDeptList::OnOpenItem()
-{
-    if (!IsCommandAllowed(QkCmd::OpenItem))
-        return;
-    if (auto* pDlg = qobject_cast<QDialog*>(window()))
-        pDlg->accept();
 }
 
 void CGzDeptList::OnModifyItem()
@@ -117,8 +78,7 @@ void CGzDeptList::OnModifyItem()
     if (dlg.exec() != QDialog::Accepted || dlg.Record() == before)
         return;
     GzDeptEmployeeRules::LogDepartmentChange(before, dlg.Record());
-    Reload();
-    SelectOnly({dlg.Record().strCode});
+    ShowSaved(dlg.Record().strCode);
 }
 
 void CGzDeptList::OnDeleteItem()
@@ -128,9 +88,7 @@ void CGzDeptList::OnDeleteItem()
         return;
     const int nFirst = GetFirstSelectedItem();
     GzDeptEmployeeRules(m_pDb).DeleteDepartments(codes);
-    Reload();
-    if (GetItemCount() > 0)
-        SelectOnly({GetItemText(std::min(nFirst, GetItemCount() - 1), 0)});
+    ShowAfterDelete(nFirst);
 }
 
 void CGzDeptList::OnClearValues()

@@ -1,35 +1,30 @@
 #pragma once
 
-#include "common/ui/QkListCtrl.h"
 #include "payroll/GzDwRecord.h"
-
-class CDlgPlacementStore;
-class Database;
+#include "payroll/ui/GzSettingsList.h"
 
 // The departments of a year data file in code order: adding and modifying
 // through dialog 908, deleting without a question, and clearing a month's
-// values of the selected departments in one format. Open (double click,
+// values of the selected departments in one format (once a month and a
+// format are set). Open (double click,
 // Enter on a row) confirms the dialog the list sits in. New is disabled once
 // the 99 department codes are used.
-class CGzDeptList : public CQkListCtrl
+class CGzDeptList : public CGzSettingsList
 {
     Q_OBJECT
 
 public:
     CGzDeptList(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent = nullptr);
 
-    void Reload();
-    void SelectOnly(const QStringList& codes);
+    void Reload() override;
     const GzDwRecordArray& Departments() const { return m_departments; }
 
-    QString GetDatabaseName() const override;
     void GetIconIDs(QList<int>& ids) const override;
-    bool GetPrintInfo(int* pnPrintID, QString& strTitle) const override;
     void PrepareContextMenu(QMenu* pPopup) override;
     bool IsCommandAllowed(int nId) const override;
 
     void OnNewItem() override;
-    void OnOpenItem() override;
+    void OnOpenItem() override { ConfirmDialog(); }
     void OnModifyItem() override;
     void OnDeleteItem() override;
     // 44105: after a question, deletes the month's values of the selected
@@ -41,7 +36,5 @@ public:
     bool m_bMultiOpen = false; // Open needs one selected row, or with this flag one or more
 
 private:
-    Database* m_pDb;
-    CDlgPlacementStore* m_pStore;
     GzDwRecordArray m_departments; // the rows shown
 };

@@ -8,19 +8,15 @@
 #include "payroll/GzSettingsTexts.h"
 #include "payroll/PayrollCommandIds.h"
 #include "payroll/ui/GzEmployeeEditDlg.h"
-#include "payroll/ui/PayrollListParts.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
-#include "platform/ui/CommandTable.h"
 
 #include <QAbstractItemView>
-#include <QDialog>
-#include <QMenu>
 
 CGzEmployeeList::CGzEmployeeList(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
-    : CQkListCtrl(pParent), m_pDb(pDb), m_pStore(pStore)
+    : CGzSettingsList(pDb, pStore, pParent)
 {
     addCommand(PayrollCmd::ClearValues, [this] { OnClearValues(); });
 }
@@ -36,17 +32,6 @@ void CGzEmployeeList::Reload()
         AddRow({r.strCode, r.strName, r.strBank}, 0);
 }
 
-void CGzEmployeeList::SelectOnly(const QStringList& codes)
-{
-    currentView()->clearSelection();
-    SelectItemsByText(codes);
-}
-
-QString CGzEmployeeList::GetDatabaseName() const
-{
-    return m_pDb->path();
-}
-
 int CGzEmployeeList::GetClipboardFormat() const
 {
     return CLIP_PAYROLL_EMPLOYEES;
@@ -57,18 +42,10 @@ void CGzEmployeeList::GetIconIDs(QList<int>& ids) const
     ids.append(611);
 }
 
-bool CGzEmployeeList::GetPrintInfo(int* pnPrintID, QString& strTitle) const
-{
-    return PayrollPrintInfo(this, pnPrintID, strTitle);
-}
-
 void CGzEmployeeList::PrepareContextMenu(QMenu* pPopup)
 {
-    InsertMenuCommand(pPopup,
-                      commandTable()->createAction(
-                          {PayrollCmd::ClearValues, QStringLiteral("清空所选员工的月数据")}, pPopup),
-                      Cmd::EditCopy);
-    RemoveMenuCommands(pPopup, {Cmd::EditCut});
+    InsertClearValues(pPopup, QStringLiteral("清空所选员工的月数据"));
+    CGzSettingsList::PrepareContextMenu(pPopup);
 }
 
 bool CGzEmployeeList::IsCommandAllowed(int nId) const
@@ -77,17 +54,8 @@ bool CGzEmployeeList::IsCommandAllowed(int nId) const
     case QkCmd::NewItem:
     case Cmd::EditPaste:
         return !m_strDept.isEmpty();
-    case QkCmd::OpenItem:
-    case QkCmd::ModifyItem:
-        return GetSelectedCount() == 1;
-    case QkCmd::DeleteItem:
-    case PayrollCmd::ClearValues:
-    case Cmd::EditCopy:
-        return GetSelectedCount() > 0;
-    case Cmd::EditCut:
-        return false;
     default:
-        return true;
+        return CGzSettingsList::IsCommandAllowed(nId);
     }
 }
 
@@ -104,7 +72,7 @@ void CGzEmployeeList::OnNewItem()
     if (m_strDept.isEmpty())
         return;
     GzMenRecord start;
-    if (!loadRow(GetSelectedCount() > 0 ? GetFirstSelectedItem() : GetItemCount() - 1, start))
+    if (!loadRow(StartRow(), start))
         start = {QString(), m_strDept, m_strFormat, QString(), QString(), m_strMonth};
     start.strMonth = m_strMonth;
     int nLength = 0;
@@ -117,14 +85,6 @@ void CGzEmployeeList::OnNewItem()
         added.append(dlg.Record().strCode);
     }
     GzDeptEmployeeRules::LogNewEmployees(added);
-}
-
-void CGzEmployeeList::OnOpenItem()
-{
-    if (!IsCommandAllowed(QkCmd::OpenItem))
-        return;
-    if (auto* pDlg = qobject_cast<QDialog*>(window()))
-        pDlg->accept();
 }
 
 void CGzEmployeeList::OnModifyItem()

@@ -1,11 +1,9 @@
 #pragma once
 
-#include "common/ui/QkListCtrl.h"
+#include "payroll/ui/GzSettingsList.h"
 
 #include <functional>
 
-class CDlgPlacementStore;
-class Database;
 struct GzMenRecord;
 
 // The employees of one month, department and format (dialog 905's right
@@ -13,25 +11,22 @@ struct GzMenRecord;
 // 909, deleting those without values in the month, clearing their month's
 // values, and copying and pasting them between months and data files
 // (clipboard format 534). Open confirms the dialog the list sits in.
-class CGzEmployeeList : public CQkListCtrl
+class CGzEmployeeList : public CGzSettingsList
 {
     Q_OBJECT
 
 public:
     CGzEmployeeList(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent = nullptr);
 
-    void Reload();
-    void SelectOnly(const QStringList& codes);
+    void Reload() override;
 
-    QString GetDatabaseName() const override;
     int GetClipboardFormat() const override;
     void GetIconIDs(QList<int>& ids) const override;
-    bool GetPrintInfo(int* pnPrintID, QString& strTitle) const override;
     void PrepareContextMenu(QMenu* pPopup) override;
     bool IsCommandAllowed(int nId) const override;
 
     void OnNewItem() override;
-    void OnOpenItem() override;
+    void OnOpenItem() override { ConfirmDialog(); }
     void OnModifyItem() override;
     void OnDeleteItem() override;
     void CopySelection(bool bCut) override;
@@ -51,7 +46,4 @@ private:
     void syncAfterEdit(const GzMenRecord& before, const GzMenRecord& after);
     // The employee of a row as stored; false when he is gone.
     bool loadRow(int nRow, GzMenRecord& record) const;
-
-    Database* m_pDb;
-    CDlgPlacementStore* m_pStore;
 };

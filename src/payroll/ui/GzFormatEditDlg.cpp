@@ -47,21 +47,5 @@ bool CGzFormatEditDlg::CheckOK()
                          check.field == GzFormatItemRules::Field::Name ? m_pName : m_pNumber);
         return false;
     }
-    bool bSaved = false;
-    RunAtBoundary([&] { bSaved = save(record); });
-    if (!bSaved) {
-        m_pNumber->setFocus();
-        return false;
-    }
-    m_record = record;
-    return true;
-}
-
-bool CGzFormatEditDlg::save(const GzFmtRecord& record)
-{
-    if (m_bNew)
-        return record.Insert(m_pDb);
-    if (record == m_record)
-        return true;
-    return record.Modify(m_strOpenedCode, m_pDb);
+    return SaveEditedRecord(record, m_record, m_bNew, m_strOpenedCode, m_pDb, m_pNumber);
 }

@@ -29,8 +29,6 @@ protected:
     bool CheckOK() override;
 
 private:
-    bool save(const GzFmtRecord& record);
-
     Database* m_pDb;
     GzFmtRecord m_record;
     const QString m_strOpenedCode;

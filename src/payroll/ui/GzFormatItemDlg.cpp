@@ -2,6 +2,7 @@
 
 #include "payroll/ui/GzFormatList.h"
 #include "payroll/ui/GzItemList.h"
+#include "payroll/ui/PayrollDlgParts.h"
 
 #include <QAbstractItemView>
 #include <QGridLayout>
@@ -9,13 +10,6 @@
 #include <QLabel>
 
 namespace {
-// Whether the focus of pDlg lies in pList.
-bool focusIn(const QWidget* pDlg, const QWidget* pList)
-{
-    const QWidget* pFocus = pDlg->focusWidget();
-    return pFocus && (pFocus == pList || pList->isAncestorOf(pFocus));
-}
-
 void selectFirstRow(CQkListCtrl* pList)
 {
     if (pList->GetItemCount() > 0)
@@ -62,9 +56,9 @@ void CGzFormatItemDlg::followFormatSelection()
 
 bool CGzFormatItemDlg::CheckOK()
 {
-    if (focusIn(this, m_pFormats))
+    if (HasFocusIn(this, m_pFormats))
         m_pFormats->OnModifyItem();
-    else if (focusIn(this, m_pItems))
+    else if (HasFocusIn(this, m_pItems))
         m_pItems->OnModifyItem();
     return false;
 }

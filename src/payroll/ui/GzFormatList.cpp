@@ -1,20 +1,13 @@
 #include "payroll/ui/GzFormatList.h"
 
 #include "common/ListClipText.h"
-#include "common/QkCommandIds.h"
 #include "payroll/GzFormatItemRules.h"
 #include "payroll/GzSettingsTexts.h"
 #include "payroll/ui/GzFormatEditDlg.h"
-#include "payroll/ui/PayrollListParts.h"
-#include "platform/CommandIds.h"
-#include "platform/Database.h"
 #include "platform/ErrorBoundary.h"
 
-#include <QAbstractItemView>
-#include <QMenu>
-
 CGzFormatList::CGzFormatList(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
-    : CQkListCtrl(pParent), m_pDb(pDb), m_pStore(pStore)
+    : CGzSettingsList(pDb, pStore, pParent)
 {
 }
 
@@ -27,17 +20,6 @@ void CGzFormatList::Reload()
         AddRow({f.strCode, f.strName}, 0);
 }
 
-void CGzFormatList::SelectOnly(const QStringList& codes)
-{
-    currentView()->clearSelection();
-    SelectItemsByText(codes);
-}
-
-QString CGzFormatList::GetDatabaseName() const
-{
-    return m_pDb->path();
-}
-
 int CGzFormatList::GetClipboardFormat() const
 {
     return CLIP_PAYROLL_FORMATS;
@@ -48,40 +30,12 @@ void CGzFormatList::GetIconIDs(QList<int>& ids) const
     ids.append(600);
 }
 
-bool CGzFormatList::GetPrintInfo(int* pnPrintID, QString& strTitle) const
-{
-    return PayrollPrintInfo(this, pnPrintID, strTitle);
-}
-
-void CGzFormatList::PrepareContextMenu(QMenu* pPopup)
-{
-    RemoveMenuCommands(pPopup, {Cmd::EditCut});
-}
-
-bool CGzFormatList::IsCommandAllowed(int nId) const
-{
-    switch (nId) {
-    case QkCmd::OpenItem:
-    case QkCmd::ModifyItem:
-        return GetSelectedCount() == 1;
-    case QkCmd::DeleteItem:
-    case Cmd::EditCopy:
-        return GetSelectedCount() > 0;
-    case Cmd::EditCut:
-        return false;
-    default:
-        return true;
-    }
-}
-
 void CGzFormatList::OnNewItem()
 {
-    const int nRow = GetSelectedCount() > 0 ? GetFirstSelectedItem() : GetItemCount() - 1;
-    CGzFormatEditDlg dlg(m_pDb, m_formats.value(nRow), true, m_pStore, window());
+    CGzFormatEditDlg dlg(m_pDb, m_formats.value(StartRow()), true, m_pStore, window());
     QStringList added;
     while (dlg.exec() == QDialog::Accepted) {
-        Reload();
-        SelectOnly({dlg.Record().strCode});
+        ShowSaved(dlg.Record().strCode);
         added.append(dlg.Record().strCode);
     }
     GzFormatItemRules::LogNewFormats(added);
@@ -96,8 +50,7 @@ void CGzFormatList::OnModifyItem()
     if (dlg.exec() != QDialog::Accepted || dlg.Record() == before)
         return;
     GzFormatItemRules::LogFormatChange(before, dlg.Record());
-    Reload();
-    SelectOnly({dlg.Record().strCode});
+    ShowSaved(dlg.Record().strCode);
 }
 
 void CGzFormatList::OnDeleteItem()
@@ -107,9 +60,7 @@ void CGzFormatList::OnDeleteItem()
         return;
     const int nFirst = GetFirstSelectedItem();
     GzFormatItemRules(m_pDb).DeleteFormats(codes);
-    Reload();
-    if (GetItemCount() > 0)
-        SelectOnly({GetItemText(std::min(nFirst, GetItemCount() - 1), 0)});
+    ShowAfterDelete(nFirst);
 }
 
 void CGzFormatList::OnPaste()

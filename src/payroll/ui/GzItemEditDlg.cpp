@@ -78,21 +78,5 @@ bool CGzItemEditDlg::CheckOK()
     record.strFormula = m_pFormula->text();
     record.strCopy = m_pCarried->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     record.nStr = m_pText->isChecked() ? 1 : 0;
-    bool bSaved = false;
-    RunAtBoundary([&] { bSaved = save(record); });
-    if (!bSaved) {
-        m_pNumber->setFocus();
-        return false;
-    }
-    m_record = record;
-    return true;
-}
-
-bool CGzItemEditDlg::save(const GzColRecord& record)
-{
-    if (m_bNew)
-        return record.Insert(m_pDb);
-    if (record == m_record)
-        return true;
-    return record.Modify(m_strOpenedCode, m_pDb);
+    return SaveEditedRecord(record, m_record, m_bNew, m_strOpenedCode, m_pDb, m_pNumber);
 }

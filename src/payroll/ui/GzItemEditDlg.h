@@ -36,8 +36,6 @@ protected:
     bool CheckOK() override;
 
 private:
-    bool save(const GzColRecord& record);
-
     Database* m_pDb;
     GzColRecord m_record;
     const QString m_strOpenedCode;

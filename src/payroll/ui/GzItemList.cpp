@@ -7,18 +7,13 @@
 #include "payroll/GzSettingsTexts.h"
 #include "payroll/PayrollCommandIds.h"
 #include "payroll/ui/GzItemEditDlg.h"
-#include "payroll/ui/PayrollListParts.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
-#include "platform/ui/CommandTable.h"
-
-#include <QAbstractItemView>
-#include <QMenu>
 
 CGzItemList::CGzItemList(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
-    : CQkListCtrl(pParent), m_pDb(pDb), m_pStore(pStore)
+    : CGzSettingsList(pDb, pStore, pParent)
 {
     addCommand(PayrollCmd::ClearValues, [this] { OnClearValues(); });
 }
@@ -43,17 +38,6 @@ void CGzItemList::Reload()
                0);
 }
 
-void CGzItemList::SelectOnly(const QStringList& codes)
-{
-    currentView()->clearSelection();
-    SelectItemsByText(codes);
-}
-
-QString CGzItemList::GetDatabaseName() const
-{
-    return m_pDb->path();
-}
-
 int CGzItemList::GetClipboardFormat() const
 {
     return CLIP_PAYROLL_ITEMS;
@@ -64,18 +48,10 @@ void CGzItemList::GetIconIDs(QList<int>& ids) const
     ids.append(616);
 }
 
-bool CGzItemList::GetPrintInfo(int* pnPrintID, QString& strTitle) const
-{
-    return PayrollPrintInfo(this, pnPrintID, strTitle);
-}
-
 void CGzItemList::PrepareContextMenu(QMenu* pPopup)
 {
-    InsertMenuCommand(pPopup,
-                      commandTable()->createAction(
-                          {PayrollCmd::ClearValues, QStringLiteral("清空所选项目的全年数据")}, pPopup),
-                      Cmd::EditCopy);
-    RemoveMenuCommands(pPopup, {Cmd::EditCut});
+    InsertClearValues(pPopup, QStringLiteral("清空所选项目的全年数据"));
+    CGzSettingsList::PrepareContextMenu(pPopup);
 }
 
 bool CGzItemList::IsCommandAllowed(int nId) const
@@ -84,17 +60,8 @@ bool CGzItemList::IsCommandAllowed(int nId) const
     case QkCmd::NewItem:
     case Cmd::EditPaste:
         return !m_strFormat.isEmpty();
-    case QkCmd::OpenItem:
-    case QkCmd::ModifyItem:
-        return GetSelectedCount() == 1;
-    case QkCmd::DeleteItem:
-    case PayrollCmd::ClearValues:
-    case Cmd::EditCopy:
-        return GetSelectedCount() > 0;
-    case Cmd::EditCut:
-        return false;
     default:
-        return true;
+        return CGzSettingsList::IsCommandAllowed(nId);
     }
 }
 
@@ -102,14 +69,12 @@ void CGzItemList::OnNewItem()
 {
     if (m_strFormat.isEmpty())
         return;
-    const int nRow = GetSelectedCount() > 0 ? GetFirstSelectedItem() : GetItemCount() - 1;
-    GzColRecord start = m_items.value(nRow);
+    GzColRecord start = m_items.value(StartRow());
     start.strFormat = m_strFormat;
     CGzItemEditDlg dlg(m_pDb, start, true, m_pStore, window());
     QStringList added;
     while (dlg.exec() == QDialog::Accepted) {
-        Reload();
-        SelectOnly({dlg.Record().strCode});
+        ShowSaved(dlg.Record().strCode);
         added.append(dlg.Record().strCode);
     }
     GzFormatItemRules::LogNewItems(added);
@@ -125,8 +90,7 @@ void CGzItemList::OnModifyItem()
     if (dlg.exec() != QDialog::Accepted || dlg.Record() == before)
         return;
     GzFormatItemRules::LogItemChange(before, dlg.Record());
-    Reload();
-    SelectOnly({dlg.Record().strCode});
+    ShowSaved(dlg.Record().strCode);
 }
 
 void CGzItemList::OnDeleteItem()
@@ -136,9 +100,7 @@ void CGzItemList::OnDeleteItem()
         return;
     const int nFirst = GetFirstSelectedItem();
     GzFormatItemRules(m_pDb).DeleteItems(m_strFormat, codes);
-    Reload();
-    if (GetItemCount() > 0)
-        SelectOnly({GetItemText(std::min(nFirst, GetItemCount() - 1), 0)});
+    ShowAfterDelete(nFirst);
 }
 
 void CGzItemList::CopySelection(bool)

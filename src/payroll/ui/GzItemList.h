@@ -1,16 +1,13 @@
 #pragma once
 
-#include "common/ui/QkListCtrl.h"
 #include "payroll/GzColRecord.h"
-
-class CDlgPlacementStore;
-class Database;
+#include "payroll/ui/GzSettingsList.h"
 
 // The salary items of one format (dialog 904's right list; empty without a
 // format): adding and modifying through dialog 907, deleting without a
 // question, clearing their values of the whole year, copying and pasting
 // within and between data files (clipboard format 535).
-class CGzItemList : public CQkListCtrl
+class CGzItemList : public CGzSettingsList
 {
     Q_OBJECT
 
@@ -20,14 +17,11 @@ public:
     // Shows the items of strFormat ("" none).
     void SetFormat(const QString& strFormat);
     const QString& Format() const { return m_strFormat; }
-    void Reload();
-    void SelectOnly(const QStringList& codes);
+    void Reload() override;
     const GzColRecordArray& Items() const { return m_items; }
 
-    QString GetDatabaseName() const override;
     int GetClipboardFormat() const override;
     void GetIconIDs(QList<int>& ids) const override;
-    bool GetPrintInfo(int* pnPrintID, QString& strTitle) const override;
     void PrepareContextMenu(QMenu* pPopup) override;
     bool IsCommandAllowed(int nId) const override;
 
@@ -41,8 +35,6 @@ public:
     void OnClearValues();
 
 private:
-    Database* m_pDb;
-    CDlgPlacementStore* m_pStore;
     QString m_strFormat;      // "" no format
     GzColRecordArray m_items; // the rows shown
 };

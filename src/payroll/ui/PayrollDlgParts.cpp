@@ -42,3 +42,9 @@ void FillMonths(QComboBox* pBox)
     for (int n = 1; n <= 12; ++n)
         pBox->addItem(GetZeroPaddedText(n, 2));
 }
+
+bool HasFocusIn(const QWidget* pDlg, const QWidget* pPart)
+{
+    const QWidget* pFocus = pDlg->focusWidget();
+    return pFocus && (pFocus == pPart || pPart->isAncestorOf(pFocus));
+}

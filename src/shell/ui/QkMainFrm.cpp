@@ -16,6 +16,7 @@
 #include "shell/ShellCommandIds.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/LoginDlg.h"
+#include "shell/ui/OperatorStatusBar.h"
 #include "shell/ui/QkTemplateBox.h"
 
 #include <QCloseEvent>
@@ -54,6 +55,30 @@ bool copyFile(const QString& strFrom, const QString& strTo)
         return false;
     return target.commit();
 }
+
+// The items of the system menu (系统).
+QList<CommandItem> systemMenuItems()
+{
+    return {{AdminCmd::Login, QStringLiteral("操作环境注册 ...\tAlt+1")},
+            {AdminCmd::ChangePassword, QStringLiteral("设置或更改口令")},
+            {},
+            {AdminCmd::Operators, QStringLiteral("操作员及操作权限 ...")},
+            {AdminCmd::YearInfo, QStringLiteral("年度文件信息 ...")},
+            {AdminCmd::NewYearFile, QStringLiteral("建立新年度数据文件 ...")},
+            {AdminCmd::YearEndTransfer, QStringLiteral("年末转账...")},
+            {AdminCmd::MonthStart, QStringLiteral("设置业务月 ...")},
+            {},
+            {AdminCmd::Backup, QStringLiteral("数据备份 ...")},
+            {AdminCmd::Restore, QStringLiteral("数据恢复 ...")},
+            {AdminCmd::CompactData, QStringLiteral("整理当前年度数据文件")},
+            {AdminCmd::CompactLog, QStringLiteral("整理当前年度日志文件")},
+            {},
+            {AdminCmd::ViewLog, QStringLiteral("查看日志 ...")},
+            {AdminCmd::DataCheck, QStringLiteral("数据关系检测...")},
+            {AdminCmd::SpecialPrint, QStringLiteral("特殊打印设置 ...")},
+            {AdminCmd::SqlMaintenance, QStringLiteral("SQL语言数据维护 ...")},
+            {AdminCmd::ExportInterface, QStringLiteral("导出标准接口数据 ...")}};
+}
 } // namespace
 
 CQkMainFrm::CQkMainFrm(CQkApp& app, ModuleUiFactory makeModuleUi, QWidget* pParent)
@@ -88,19 +113,8 @@ bool CQkMainFrm::OnCreate()
                                                                 {Cmd::ContextHelp, QStringLiteral("帮助")}});
     m_wndToolBar->setObjectName(QString::number(ShellCmd::ToolBar));
     m_wndToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const std::pair<int, const char*> icons[] = {
-        {Cmd::FileNew, "document-new"},
-        {Cmd::FileOpen, "document-open"},
-        {Cmd::EditCopy, "edit-copy"},
-        {Cmd::EditPaste, "edit-paste"},
-        {QkCmd::Calculator, "accessories-calculator"},
-        {Cmd::AppAbout, "help-about"},
-        {Cmd::ContextHelp, "help-contents"},
-    };
     for (QAction* pAction : m_wndToolBar->actions())
-        for (const auto& [nId, pszName] : icons)
-            if (CommandTable::commandId(pAction) == nId)
-                pAction->setIcon(StandardIcon(QLatin1String(pszName)));
+        pAction->setIcon(ResourceIcon(CommandTable::commandId(pAction)));
     CreateModuleUis();
     if (!CreateTemplateBox())
         return false;
@@ -120,7 +134,7 @@ void CQkMainFrm::CreateMenus()
     // The selected module's settings, put in place by the template box.
     m_pSettingsMenu = addMenu(MenuRole::Settings, QStringLiteral("设置(&S)"), {});
     m_pSettingsMenu->menuAction()->setVisible(false);
-    addMenu(MenuRole::Other, QStringLiteral("系统(&X)"), SystemMenuItems());
+    addMenu(MenuRole::Other, QStringLiteral("系统(&X)"), systemMenuItems());
     m_pViewMenu = addMenu(MenuRole::View, QStringLiteral("查看(&V)"),
                           {{ShellCmd::ToolBar, QStringLiteral("工具栏(&T)")},
                            {ShellCmd::StatusBar, QStringLiteral("状态栏(&S)")},
@@ -138,29 +152,6 @@ void CQkMainFrm::CreateMenus()
                   {QStringLiteral("Ctrl+O"), Cmd::FileOpen},
                   {QStringLiteral("F1"), Cmd::Help},
                   {QStringLiteral("F12"), QkCmd::Calculator}});
-}
-
-QList<CommandItem> CQkMainFrm::SystemMenuItems()
-{
-    return {{AdminCmd::Login, QStringLiteral("操作环境注册 ...\tAlt+1")},
-            {AdminCmd::ChangePassword, QStringLiteral("设置或更改口令")},
-            {},
-            {AdminCmd::Operators, QStringLiteral("操作员及操作权限 ...")},
-            {AdminCmd::YearInfo, QStringLiteral("年度文件信息 ...")},
-            {AdminCmd::NewYearFile, QStringLiteral("建立新年度数据文件 ...")},
-            {AdminCmd::YearEndTransfer, QStringLiteral("年末转账...")},
-            {AdminCmd::MonthStart, QStringLiteral("设置业务月 ...")},
-            {},
-            {AdminCmd::Backup, QStringLiteral("数据备份 ...")},
-            {AdminCmd::Restore, QStringLiteral("数据恢复 ...")},
-            {AdminCmd::CompactData, QStringLiteral("整理当前年度数据文件")},
-            {AdminCmd::CompactLog, QStringLiteral("整理当前年度日志文件")},
-            {},
-            {AdminCmd::ViewLog, QStringLiteral("查看日志 ...")},
-            {AdminCmd::DataCheck, QStringLiteral("数据关系检测...")},
-            {AdminCmd::SpecialPrint, QStringLiteral("特殊打印设置 ...")},
-            {AdminCmd::SqlMaintenance, QStringLiteral("SQL语言数据维护 ...")},
-            {AdminCmd::ExportInterface, QStringLiteral("导出标准接口数据 ...")}};
 }
 
 void CQkMainFrm::CreateModuleUis()
@@ -186,24 +177,7 @@ void CQkMainFrm::CreateStatusBar()
 {
     QStatusBar* pBar = statusBar();
     pBar->setObjectName(QString::number(ShellCmd::StatusBar));
-    m_pOperatorPane = new QLabel(pBar);
-    auto* pCaps = new QLabel(QStringLiteral("大写"), pBar);
-    auto* pNum = new QLabel(QStringLiteral("数字"), pBar);
-    for (QLabel* pPane : {m_pOperatorPane, pCaps, pNum}) {
-        pPane->setFrameShape(QFrame::Panel);
-        pPane->setFrameShadow(QFrame::Sunken);
-        pPane->setAlignment(Qt::AlignCenter);
-    }
-    // The lock keys' state is not known here: their panes stay greyed.
-    pCaps->setEnabled(false);
-    pNum->setEnabled(false);
-    const int nLockWidth = pNum->fontMetrics().horizontalAdvance(QStringLiteral("数字")) + 12;
-    pCaps->setMinimumWidth(nLockWidth);
-    pNum->setMinimumWidth(nLockWidth);
-    m_pOperatorPane->setMinimumWidth(5 * nLockWidth);
-    pBar->addPermanentWidget(m_pOperatorPane);
-    pBar->addPermanentWidget(pCaps);
-    pBar->addPermanentWidget(pNum);
+    m_pOperatorPane = AddOperatorPanes(pBar, Qt::AlignCenter);
 }
 
 bool CQkMainFrm::CreateTemplateBox()
@@ -346,8 +320,7 @@ void CQkMainFrm::UpdateFrameTitle()
         strTitle += QStringLiteral(" - ") + pDocument->title();
     setWindowTitle(strTitle);
     if (m_pOperatorPane)
-        m_pOperatorPane->setText(QStringLiteral("操作：") + m_app.m_env.GetOperatorNo() + QLatin1Char(',') +
-                                 m_app.m_env.GetOperatorName());
+        m_pOperatorPane->setText(OperatorPaneText(m_app.m_env));
 }
 
 QSize CQkMainFrm::ClientSize() const

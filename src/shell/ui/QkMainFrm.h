@@ -81,10 +81,6 @@ public:
     bool OpenLogView() override;
     bool HasLogView() const override;
 
-    // The items of the system menu, for document types whose menus stand in
-    // for the main window's.
-    static QList<CommandItem> SystemMenuItems();
-
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
     void contextMenuEvent(QContextMenuEvent* pEvent) override;

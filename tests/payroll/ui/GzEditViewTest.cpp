@@ -1,8 +1,7 @@
 // The salary table road in the main window: the entry of the template list,
 // dialog 910, typing amounts, F5, saving, opening again and printing.
-#include "shell/ui/ShellUiFixture.h"
+#include "PayrollFrameFixture.h"
 
-#include "payroll/GzApp.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDataType.h"
 #include "payroll/GzDwRecord.h"
@@ -10,27 +9,20 @@
 #include "payroll/GzFmtRecord.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/PayrollCommandIds.h"
-#include "payroll/ui/GzDataTypeUi.h"
 #include "payroll/ui/GzDeptList.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/GzEditView.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "forms/ui/QkTemplateList.h"
-#include "platform/CommandState.h"
-#include "platform/MessageRecorder.h"
 #include "platform/Statement.h"
 #include "platform/CommandIds.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/ViewPrinting.h"
-#include "shell/ui/AdminCommands.h"
-#include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
 
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
-#include "support/TempDir.h"
 
 #include <QComboBox>
 #include <QMenu>
@@ -38,51 +30,20 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include <gtest/gtest.h>
-
 namespace {
-class GzEditViewTest : public ::testing::Test
+class GzEditViewTest : public PayrollFrameTest
 {
 protected:
     void SetUp() override
     {
-        app.InitIdentity();
-        app.CreateDataTypes();
-        ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
-        Database db;
-        ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
-        app.CreateSystemTables(&db);
-        app.InitSystemTables(&db, 2024);
-        fill(&db);
-        db.close();
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "102", false, "gzd"));
-        app.m_env.LoadRights();
-        frame =
-            std::make_unique<CQkMainFrm>(app, [this](CQkDataType& type) -> std::unique_ptr<CQkDataTypeUi> {
-                if (&type != app.PayrollType())
-                    return nullptr;
-                auto pUi = std::make_unique<CGzDataTypeUi>(type);
-                ui = pUi.get();
-                return pUi;
-            });
-        ASSERT_TRUE(frame->OnCreate());
-        app.SetFrame(frame.get());
-        commands = std::make_unique<CAdminCommands>(app, frame.get());
-        frame->setApplicationTarget(commands.get());
-        frame->show();
-        frame->TemplateBox()->SelectTab(0);
+        PayrollFrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ui->TemplateList()->Refresh();
     }
-    void TearDown() override
-    {
-        app.SetFrame(nullptr);
-        frame.reset();
-        FlushEvents();
-    }
-
     // Format 1 with two amounts, a formula item and a text item; department
     // 01 with two employees in month 01.
-    static void fill(Database* pDb)
+    void prepareYearFile(Database* pDb) override
     {
         ASSERT_TRUE((GzFmtRecord{"1", "月薪"}).Insert(pDb));
         for (const GzColRecord& item :
@@ -141,13 +102,6 @@ protected:
                         QString::number(stmt.value(2).toDouble()) + stmt.value(3).toString());
         return rows;
     }
-
-    TempDir dir;
-    MessageRecorder rec;
-    CGzApp app;
-    std::unique_ptr<CQkMainFrm> frame;
-    std::unique_ptr<CAdminCommands> commands;
-    CGzDataTypeUi* ui = nullptr;
 };
 } // namespace
 

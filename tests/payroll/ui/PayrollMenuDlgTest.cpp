@@ -1,76 +1,32 @@
 // The payroll module in the main window: its page, its settings menu and the
 // rights and open documents that guard the settings commands.
+#include "PayrollFrameFixture.h"
 #include "shell/ui/AdminDlgFixture.h"
-#include "shell/ui/ShellUiFixture.h"
 
 #include "forms/QkPageSet.h"
-#include "payroll/GzApp.h"
 #include "payroll/GzDataType.h"
 #include "payroll/PayrollCommandIds.h"
-#include "payroll/ui/GzDataTypeUi.h"
-#include "platform/CommandState.h"
-#include "platform/MessageRecorder.h"
 #include "platform/ui/CommandTable.h"
-#include "shell/ui/AdminCommands.h"
-#include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
 
 #include <QMenu>
 #include <QTabWidget>
 
-#include <gtest/gtest.h>
-
 namespace {
-class PayrollMenuTest : public ::testing::Test
+class PayrollMenuTest : public PayrollFrameTest
 {
 protected:
     void SetUp() override
     {
-        app.InitIdentity();
-        app.CreateDataTypes();
-        ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
-        Database db;
-        ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
-        app.CreateSystemTables(&db);
-        app.InitSystemTables(&db, 2024);
-        db.execute("Delete From PWR Where OPNO='102' And PWR='0602'");
-        db.close();
-        login("102");
-        frame =
-            std::make_unique<CQkMainFrm>(app, [this](CQkDataType& type) -> std::unique_ptr<CQkDataTypeUi> {
-                if (&type != app.PayrollType())
-                    return nullptr;
-                auto pUi = std::make_unique<CGzDataTypeUi>(type);
-                ui = pUi.get();
-                return pUi;
-            });
-        ASSERT_TRUE(frame->OnCreate());
-        app.SetFrame(frame.get());
-        commands = std::make_unique<CAdminCommands>(app, frame.get());
-        frame->setApplicationTarget(commands.get());
-        frame->show();
-        frame->TemplateBox()->SelectTab(0);
+        PayrollFrameTest::SetUp();
+        if (HasFatalFailure())
+            return;
         plain = AddPlainDocumentType(*frame, "便笺");
     }
-    void TearDown() override
+    void prepareYearFile(Database* pDb) override
     {
-        app.SetFrame(nullptr);
-        frame.reset();
-        FlushEvents();
+        pDb->execute("Delete From PWR Where OPNO='102' And PWR='0602'");
     }
-    void login(const QString& strOperatorNo)
-    {
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), strOperatorNo, false, "gzd"));
-        app.m_env.LoadRights();
-    }
-    bool enabled(int nId) const { return RouteUpdate(frame->commandRoute(), nId).enabled; }
 
-    TempDir dir;
-    MessageRecorder rec;
-    CGzApp app;
-    std::unique_ptr<CQkMainFrm> frame;
-    std::unique_ptr<CAdminCommands> commands;
-    CGzDataTypeUi* ui = nullptr;
     DocumentTemplate* plain = nullptr;
 };
 } // namespace

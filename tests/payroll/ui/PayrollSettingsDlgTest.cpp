@@ -14,6 +14,7 @@
 #include "payroll/ui/GzDeptEditDlg.h"
 #include "payroll/ui/GzDeptEmployeeDlg.h"
 #include "payroll/ui/GzDeptList.h"
+#include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/GzEmployeeEditDlg.h"
 #include "payroll/ui/GzEmployeeList.h"
 #include "payroll/ui/GzFormatEditDlg.h"
@@ -331,6 +332,19 @@ TEST_F(DeptEmployeeDlgTest, NewDepartmentIsDisabledWithNinetyNineLoaded)
     select(*dlg.deptList(), {"01", "02"});
     EXPECT_EQ(dlg.employeeList()->GetItemCount(), 0);
     EXPECT_FALSE(dlg.employeeList()->IsCommandEnabled(QkCmd::NewItem));
+}
+
+// Regression: in dialog 910 the list has no month and format, yet offered
+// to clear, asked, deleted nothing and logged a clearing.
+TEST_F(DeptEmployeeDlgTest, ClearingDepartmentsNeedsTheListsMonthAndFormat)
+{
+    CGzDeptEmployeeDlg settings(&db, nullptr);
+    select(*settings.deptList(), {"01"});
+    EXPECT_TRUE(settings.deptList()->IsCommandEnabled(PayrollCmd::ClearValues));
+    CGzDeptMonthDlg choice(&db, nullptr);
+    choice.deptList()->Reload();
+    select(*choice.deptList(), {"01"});
+    EXPECT_FALSE(choice.deptList()->IsCommandEnabled(PayrollCmd::ClearValues));
 }
 
 TEST_F(SettingsTest, MonthCopyDialogProposesAsksAndCopies)

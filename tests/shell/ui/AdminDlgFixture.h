@@ -69,8 +69,7 @@ protected:
 
     void login(const QString& strOperatorNo)
     {
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), strOperatorNo, false, "gzd"));
-        app.m_env.LoadRights();
+        ASSERT_TRUE(LoginWithRights(app, dir.file("2024.gzd"), strOperatorNo));
         CQkLogTask::BeginTask(QString());
     }
 

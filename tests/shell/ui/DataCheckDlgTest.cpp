@@ -1,4 +1,4 @@
-#include "ShellFixture.h"
+#include "ShellUiFixture.h"
 
 #include "common/QkCommandIds.h"
 #include "common/ui/QkClipboard.h"
@@ -15,38 +15,19 @@
 #include "shell/ui/DataCheckDlg.h"
 #include "support/QStringPrinter.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 namespace {
 using State = CCheckTopics::State;
-
-// Answers the next modal dialog of type T as soon as it shows.
-template <class T> void whenModal(std::function<void(T*)> fn)
-{
-    auto* pTimer = new QTimer;
-    pTimer->setInterval(5);
-    QObject::connect(pTimer, &QTimer::timeout, [pTimer, fn] {
-        auto* pDialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!pDialog || !pDialog->isVisible())
-            return;
-        pTimer->stop();
-        pTimer->deleteLater();
-        fn(pDialog);
-    });
-    pTimer->start();
-}
 
 void enterTopic(CCheckTopicDlg* pDlg, const QString& number, const QString& topic, const QString& formula)
 {
@@ -76,8 +57,7 @@ protected:
                 ASSERT_EQ(CCheckTopics::Store(&db, {i + 1, QString("主题%1").arg(i + 1), formulas[i]}, 0),
                           "");
         }
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "102", false, "gzd"));
-        app.m_env.LoadRights();
+        ASSERT_TRUE(LoginWithRights(app, dir.file("2024.gzd"), "102"));
     }
     QList<int> storedNumbers()
     {
@@ -191,7 +171,7 @@ TEST_F(DataCheckDlgTest, EditedVariablesAreStoredOnlyAfterOk)
     ASSERT_GE(nStored, 1);
     ASSERT_TRUE(dlg.variablesButton()->isEnabled());
 
-    whenModal<CVariablesDlg>([](CVariablesDlg* pVars) {
+    WhenModal<CVariablesDlg>([](CVariablesDlg* pVars) {
         pVars->List()->m_varList.RemoveAt(0);
         pVars->reject();
     });
@@ -199,7 +179,7 @@ TEST_F(DataCheckDlgTest, EditedVariablesAreStoredOnlyAfterOk)
     EXPECT_EQ(QueryScalarInt(pDb, "SELECT Count(*) FROM QkVar WHERE nSoft=0"), nStored)
         << "Cancel writes nothing";
 
-    whenModal<CVariablesDlg>([](CVariablesDlg* pVars) {
+    WhenModal<CVariablesDlg>([](CVariablesDlg* pVars) {
         pVars->List()->m_varList.RemoveAt(0);
         pVars->accept();
     });
@@ -213,13 +193,13 @@ TEST_F(DataCheckDlgTest, AddingProposesTheNextNumberAndRefusesATakenOne)
     CDataCheckDlg dlg(app);
     CCheckTopicListCtrl* pList = dlg.list();
     QStringList proposed;
-    whenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pDlg) {
+    WhenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pDlg) {
         proposed.append(pDlg->numberEdit()->text());
         EXPECT_EQ(pDlg->windowTitle(), "新增数据关系检测主题");
         enterTopic(pDlg, "3", "重复", "0");
         EXPECT_TRUE(pDlg->isVisible()) << "a taken number keeps the dialog open";
         enterTopic(pDlg, "9", "应发合计", "gzz(1)-gzz(2)");
-        whenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pNext) {
+        WhenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pNext) {
             proposed.append(pNext->numberEdit()->text());
             pNext->reject();
         });
@@ -239,7 +219,7 @@ TEST_F(DataCheckDlgTest, ModifyingMovesATopicToANewNumber)
     CDataCheckDlg dlg(app);
     CCheckTopicListCtrl* pList = dlg.list();
     select(pList, {2});
-    whenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pDlg) {
+    WhenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pDlg) {
         EXPECT_EQ(pDlg->windowTitle(), "修改数据关系检测主题");
         EXPECT_EQ(pDlg->numberEdit()->text(), "3");
         EXPECT_EQ(pDlg->topicEdit()->text(), "主题3");

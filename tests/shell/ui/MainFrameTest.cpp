@@ -3,6 +3,7 @@
 #include "common/QkRegistry.h"
 #include "common/SysCsTabRow.h"
 #include "common/ui/QkDockBar.h"
+#include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
 #include "platform/SettingsKey.h"
 #include "shell/ui/AboutDlg.h"
@@ -181,7 +182,8 @@ TEST_F(MainFrameTest, ClosingKeepsTheTemplateBoxState)
     EXPECT_EQ(row.GetValue(CS_FRAME_STATE, -2), "0") << "a tab outside the list is stored as the first";
 
     frame.PlaceTemplateBox(320, 180, CQkDockBar::Right);
-    app.m_dbParam.setFaultAfter(1); // the first row's delete succeeds, its insert fails
+    FaultHook::FailStatement(2,
+                             FaultHook::Runs::Writing); // the first row's delete succeeds, its insert fails
     frame.SaveFrameState();
     EXPECT_EQ(row.GetValue(CS_FRAME_STATE, -1), "300 180 59421") << "the stored state is kept";
 }

@@ -84,28 +84,19 @@ protected:
         ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
         ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
         login("102"); // holds every right but 0001, the module's 0701 among them
-        frame = std::make_unique<CQkMainFrm>(app, [this](CQkDataType& type) {
-            auto pUi = std::make_unique<NoteModuleUi>(type, app.m_env.GetDatabase());
-            ui = pUi.get();
-            return pUi;
-        });
-        ASSERT_TRUE(frame->OnCreate());
-        app.SetFrame(frame.get());
-        commands = std::make_unique<CAdminCommands>(app, frame.get());
-        frame->setApplicationTarget(commands.get());
-        frame->show();
-        frame->TemplateBox()->SelectTab(0);
+        ASSERT_TRUE(ShowMainFrame(
+            app,
+            [this](CQkDataType& type) {
+                auto pUi = std::make_unique<NoteModuleUi>(type, app.m_env.GetDatabase());
+                ui = pUi.get();
+                return pUi;
+            },
+            frame, commands));
     }
-    void TearDown() override
-    {
-        app.SetFrame(nullptr);
-        frame.reset();
-        FlushEvents();
-    }
+    void TearDown() override { CloseMainFrame(app, frame); }
     void login(const QString& strOperatorNo)
     {
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), strOperatorNo, false, "gzd"));
-        app.m_env.LoadRights();
+        ASSERT_TRUE(LoginWithRights(app, dir.file("2024.gzd"), strOperatorNo));
     }
     bool enabled(int nId) const { return RouteUpdate(frame->commandRoute(), nId).enabled; }
 

@@ -7,6 +7,9 @@
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/View.h"
+#include "shell/ui/AdminCommands.h"
+#include "shell/ui/QkMainFrm.h"
+#include "shell/ui/QkTemplateBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 // Runs fn on the next modal dialog of type T as soon as it shows, the way an
 // operator would answer it; fn ends it with accept() or reject().
@@ -56,6 +60,32 @@ inline Document* OpenPlainDocument(DocumentTemplate* pType)
     Document* pDocument = pType->openDocument();
     FlushEvents();
     return pDocument;
+}
+
+// Makes and shows app's main window the way the program does: the modules'
+// widget sides from makeModuleUi, the administration commands (made into
+// commands) as the application's target, the first module's tab selected.
+// False when the window cannot be made.
+inline bool ShowMainFrame(CQkApp& app, ModuleUiFactory makeModuleUi, std::unique_ptr<CQkMainFrm>& frame,
+                          std::unique_ptr<CAdminCommands>& commands)
+{
+    frame = std::make_unique<CQkMainFrm>(app, std::move(makeModuleUi));
+    if (!frame->OnCreate())
+        return false;
+    app.SetFrame(frame.get());
+    commands = std::make_unique<CAdminCommands>(app, frame.get());
+    frame->setApplicationTarget(commands.get());
+    frame->show();
+    frame->TemplateBox()->SelectTab(0);
+    return true;
+}
+
+// Detaches the main window from app and closes it.
+inline void CloseMainFrame(CQkApp& app, std::unique_ptr<CQkMainFrm>& frame)
+{
+    app.SetFrame(nullptr);
+    frame.reset();
+    FlushEvents();
 }
 
 // The payroll product's identity, as the main window shows it.

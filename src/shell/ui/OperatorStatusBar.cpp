@@ -1,0 +1,29 @@
+#include "shell/ui/OperatorStatusBar.h"
+
+#include "shell/QkEnvironment.h"
+
+#include <QLabel>
+#include <QStatusBar>
+
+QLabel* AddOperatorPanes(QStatusBar* pBar, Qt::Alignment alignment)
+{
+    auto* pOperator = new QLabel(pBar);
+    auto* pCaps = new QLabel(QStringLiteral("大写"), pBar);
+    auto* pNum = new QLabel(QStringLiteral("数字"), pBar);
+    const int nLockWidth = pNum->fontMetrics().horizontalAdvance(QStringLiteral("数字")) + 12;
+    for (QLabel* pPane : {pOperator, pCaps, pNum}) {
+        pPane->setFrameShape(QFrame::Panel);
+        pPane->setFrameShadow(QFrame::Sunken);
+        pPane->setAlignment(alignment);
+        pPane->setMinimumWidth(pPane == pOperator ? 5 * nLockWidth : nLockWidth);
+        pBar->addPermanentWidget(pPane);
+    }
+    pCaps->setEnabled(false);
+    pNum->setEnabled(false);
+    return pOperator;
+}
+
+QString OperatorPaneText(const CQkEnvironment& env)
+{
+    return QStringLiteral("操作：") + env.GetOperatorNo() + QLatin1Char(',') + env.GetOperatorName();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shell/ui/ShellUiFixture.h"
+
+#include "payroll/GzApp.h"
+#include "payroll/GzDataType.h"
+#include "payroll/ui/GzDataTypeUi.h"
+#include "platform/CommandState.h"
+#include "platform/MessageRecorder.h"
+#include "shell/ui/AdminCommands.h"
+#include "shell/ui/QkMainFrm.h"
+#include "shell/ui/QkTemplateBox.h"
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The payroll module in the main window: a year file 2024.gzd, prepared by
+// prepareYearFile, opened for operator 102, with the payroll page shown.
+class PayrollFrameTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app.InitIdentity();
+        app.CreateDataTypes();
+        ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
+        Database db;
+        ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
+        app.CreateSystemTables(&db);
+        app.InitSystemTables(&db, 2024);
+        prepareYearFile(&db);
+        db.close();
+        login("102");
+        frame =
+            std::make_unique<CQkMainFrm>(app, [this](CQkDataType& type) -> std::unique_ptr<CQkDataTypeUi> {
+                if (&type != app.PayrollType())
+                    return nullptr;
+                auto pUi = std::make_unique<CGzDataTypeUi>(type);
+                ui = pUi.get();
+                return pUi;
+            });
+        ASSERT_TRUE(frame->OnCreate());
+        app.SetFrame(frame.get());
+        commands = std::make_unique<CAdminCommands>(app, frame.get());
+        frame->setApplicationTarget(commands.get());
+        frame->show();
+        frame->TemplateBox()->SelectTab(0);
+    }
+    void TearDown() override
+    {
+        app.SetFrame(nullptr);
+        frame.reset();
+        FlushEvents();
+    }
+    // What a test puts into the year file before it is opened.
+    virtual void prepareYearFile(Database*) {}
+    void login(const QString& strOperatorNo)
+    {
+        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), strOperatorNo, false, "gzd"));
+        app.m_env.LoadRights();
+    }
+    bool enabled(int nId) const { return RouteUpdate(frame->commandRoute(), nId).enabled; }
+
+    TempDir dir;
+    MessageRecorder rec;
+    CGzApp app;
+    std::unique_ptr<CQkMainFrm> frame;
+    std::unique_ptr<CAdminCommands> commands;
+    CGzDataTypeUi* ui = nullptr;
+};
