@@ -47,7 +47,9 @@ void CBbTableRef::SetTable(const QString& strRef, int nRows, int nCols, const QS
     Q_ASSERT(nRows >= 0 && nCols >= 0);
     const qsizetype count = qsizetype(nRows) * nCols;
     m_aCell = cells;
-    m_aCell.resize(count);
+    // Resizing a shared list copies it even when the size stays.
+    if (m_aCell.size() != count)
+        m_aCell.resize(count);
     m_strRef = strRef;
     m_nRows = nRows;
     m_nCols = nCols;

@@ -101,6 +101,8 @@ protected:
     // and given this context by CopyContextTo at every call. Use it for one
     // evaluation at a time. Null (error -1) when nesting is too deep.
     CCaculate* GetNested();
+    // The nested evaluator kept from an earlier call; null when none.
+    CCaculate* KeptNested() const { return m_pNested.get(); }
 
     QString m_strNote;
     int m_nErrorPos = 0; // GBK bytes

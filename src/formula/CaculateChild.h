@@ -102,13 +102,19 @@ public:
     CBbTableRef m_defaultRef; // the report of #d or the one being calculated
     CBbTableRef m_cachedRef[5];
     CBbTableRef m_currentRef; // chosen by the last report-selecting function
-    int m_nPos1 = 0;          // the cell a range walk of the report module visits
+    // Writes one cell of the default report between evaluations without
+    // copying the table: the copies the last evaluation took of it (the
+    // current report, the nested evaluators' context) are let go, as the
+    // next evaluation takes them afresh.
+    void SetDefaultCell(int nIndex, const QString& strValue);
+    int m_nPos1 = 0; // the cell a range walk of the report module visits
     int m_nPos2 = 0;
 
 protected:
     std::unique_ptr<CCaculate> CreateNested() const override;
 
 private:
+    void releaseDefaultCopies(bool bOwn);
     bool takeSelected(const QString& strRef);
     void keepCurrent();
     bool callCo(const QString& strArgs, QString& strValue, int& nType);

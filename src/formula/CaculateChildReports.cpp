@@ -71,6 +71,25 @@ void CCaculateChild::keepCurrent()
     m_cachedRef[0].SetTable(strName, m_currentRef.m_nRows, m_currentRef.m_nCols, m_currentRef.m_aCell);
 }
 
+void CCaculateChild::SetDefaultCell(int nIndex, const QString& strValue)
+{
+    releaseDefaultCopies(true);
+    for (auto* p = dynamic_cast<CCaculateChild*>(KeptNested()); p;
+         p = dynamic_cast<CCaculateChild*>(p->KeptNested()))
+        p->releaseDefaultCopies(false);
+    m_defaultRef.m_aCell[nIndex] = strValue;
+}
+
+void CCaculateChild::releaseDefaultCopies(bool bOwn)
+{
+    if (m_currentRef.m_strRef == m_defaultRef.m_strRef) {
+        m_currentRef.m_aCell.clear();
+        m_currentRef.m_bLoaded = false;
+    }
+    if (!bOwn)
+        m_defaultRef.m_aCell.clear();
+}
+
 // Makes the loaded reference named strRef current: the current one itself
 // (taking the default's table again when it is the default), the default, or
 // a cached one. False when none holds it.

@@ -5,32 +5,12 @@
 #include "report/QkbbDoc.h"
 #include "report/ReportText.h"
 
-CBbCalcRun::CBbCalcRun(CQkbbDoc* pDoc, const QString& strRef)
-    : m_pDoc(pDoc), m_strRef(strRef), m_areas(BbCompute::BuildAreas(*pDoc))
-{
-    Q_ASSERT(!m_areas.isEmpty());
-    m_nCol = m_areas[0].left;
-    m_nRow = m_areas[0].top;
-}
+CBbCalcRun::CBbCalcRun(CQkbbDoc* pDoc, const QString& strRef) : CBbAreaRun(pDoc, strRef) {}
 
 bool CBbCalcRun::Bind()
 {
-    const CQkbbData& data = m_pDoc->m_data;
-    m_formulas = BbCompute::LayerTexts(*m_pDoc, EDIT_MODE_FETCH_FORMULA);
-    m_eval.m_defaultRef.SetTable(m_strRef, data.nRowNum, data.nColNum,
-                                 BbCompute::LayerTexts(*m_pDoc, BbCompute::ValueLayer(*m_pDoc)));
-    m_eval.m_varList = data.varList;
-    m_eval.m_bCommentMode = true;
-    m_eval.m_bLabelFilter = true;
     m_nDone = 0;
-    const bool bOk = m_eval.Prepare();
-    ShowCell();
-    return bOk;
-}
-
-int CBbCalcRun::Index() const
-{
-    return m_nRow * m_pDoc->m_data.nColNum + m_nCol;
+    return BindLayer(EDIT_MODE_FETCH_FORMULA, true);
 }
 
 QString CBbCalcRun::CellName() const
@@ -46,8 +26,7 @@ void CBbCalcRun::SetCurrentFormula(const QString& strFormula)
 
 void CBbCalcRun::ShowCell()
 {
-    m_eval.m_defaultRef.m_nPos1 = m_nCol;
-    m_eval.m_defaultRef.m_nPos2 = m_nRow;
+    CBbAreaRun::ShowCell();
     m_strHint.clear();
     m_strResult.clear();
 }
@@ -92,68 +71,20 @@ bool CBbCalcRun::EvaluateCell()
         result = FormatNumber(StrToDouble(result), 0, format.first, format.second, false).remove(u',');
     }
     m_strResult = result;
-    m_eval.m_defaultRef.m_aCell[Index()] = result;
+    m_eval.SetDefaultCell(Index(), result);
     return true;
 }
 
-bool CBbCalcRun::NextCell()
+bool CBbCalcRun::NextPass()
 {
-    if (m_bFinished)
-        return false;
-    const BbCalcArea& area = m_areas[m_nArea];
-    if (++m_nCol <= area.right)
-        return true;
-    m_nCol = area.left;
-    if (++m_nRow <= area.bottom)
-        return true;
-    // The pass is over: the area again with the next pass, or the next area.
     const int nLastPass = 99;
-    if (m_nDone < area.CellCount() && m_eval.m_nWantedLabel < nLastPass) {
+    if (m_nDone < m_areas[m_nArea].CellCount() && m_eval.m_nWantedLabel < nLastPass) {
         ++m_eval.m_nWantedLabel;
-    } else {
-        if (++m_nArea >= m_areas.size()) {
-            m_bFinished = true;
-            m_nArea = int(m_areas.size()) - 1;
-            return false;
-        }
-        m_eval.m_nWantedLabel = 0;
-        m_nDone = 0;
+        return true;
     }
-    m_nCol = m_areas[m_nArea].left;
-    m_nRow = m_areas[m_nArea].top;
-    return true;
-}
-
-void CBbCalcRun::Run(bool bPauseOnError)
-{
-    m_bStarted = true;
-    while (!m_bFinished) {
-        ShowCell();
-        if (!EvaluateCell() && bPauseOnError)
-            return;
-        NextCell();
-    }
-}
-
-void CBbCalcRun::Step()
-{
-    m_bStarted = true;
-    if (NextCell()) {
-        ShowCell();
-        EvaluateCell();
-    }
-}
-
-bool CBbCalcRun::IsAtStart() const
-{
-    return !m_bStarted;
-}
-
-QString CBbCalcRun::StartCaption() const
-{
-    if (m_bFinished)
-        return QStringLiteral("&S.确认");
-    return IsAtStart() ? QStringLiteral("&B.开始") : QStringLiteral("&C.继续");
+    m_eval.m_nWantedLabel = 0;
+    m_nDone = 0;
+    return false;
 }
 
 bool CBbCalcRun::Apply()

@@ -1,23 +1,8 @@
 #pragma once
 
-#include "formula/CaculateChild.h"
-
-#include <QList>
-#include <QString>
-#include <QStringList>
+#include "report/BbAreaRun.h"
 
 class CQkbbData;
-class CQkbbDoc;
-
-// An inclusive rectangle of cells, 0-based.
-struct BbCalcArea
-{
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int CellCount() const { return (right - left + 1) * (bottom - top + 1); }
-};
 
 // The rules report calculation and audit share: what they may run on, the
 // layer of values, the report's reference text and the areas from the
@@ -33,6 +18,10 @@ QString ReferenceText(const CQkbbDoc& doc, const QString& strDataFile);
 // The areas of the selection: the whole report, the current cell, or the
 // earlier ranges and then the block; each cut to the report.
 QList<BbCalcArea> BuildAreas(const CQkbbDoc& doc);
+// Binds eval to the value layer, reference text strRef and the report's
+// variables, comments allowed, and prepares it; false when it cannot be
+// prepared.
+bool PrepareEvaluator(CCaculateChild& eval, const CQkbbDoc& doc, const QString& strRef, bool bLabelFilter);
 QString DescribeAreas(const QList<BbCalcArea>& areas, const CQkbbDoc& doc);
 // Files one block record of nType (UNDO_CALCULATION or UNDO_AUDIT) holding
 // the strings of before that the document no longer has, at the top-left
@@ -59,7 +48,7 @@ void SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula);
 // evaluated into the evaluator's picture of the report, cell by cell and pass
 // by pass (a formula labelled "n:" belongs to pass n), and written back on
 // Apply. Nothing reaches the document before Apply.
-class CBbCalcRun
+class CBbCalcRun : public CBbAreaRun
 {
 public:
     CBbCalcRun(CQkbbDoc* pDoc, const QString& strRef);
@@ -69,19 +58,7 @@ public:
     bool Bind();
     // Visits the current cell and counts it; false when its formula failed.
     bool EvaluateCell();
-    // Moves to the next cell, pass or area; false when all are done.
-    bool NextCell();
-    // Visits and moves on until finished, or until a failing formula when
-    // bPauseOnError (that cell stays current).
-    void Run(bool bPauseOnError);
-    // Moves on and visits the cell reached, if any.
-    void Step();
 
-    bool IsFinished() const { return m_bFinished; }
-    // Before the first run or step.
-    bool IsAtStart() const;
-    // "&B.开始", "&C.继续" or "&S.确认".
-    QString StartCaption() const;
     QString CellName() const;
     QString CurrentFormula() const { return m_formulas.value(Index()); }
     void SetCurrentFormula(const QString& strFormula);
@@ -91,27 +68,18 @@ public:
     // record takes the whole calculation back and the result is true.
     bool Apply();
 
-    const QList<BbCalcArea>& Areas() const { return m_areas; }
     const QStringList& Values() const { return m_eval.m_defaultRef.m_aCell; }
 
     QString m_strHint;
     QString m_strResult;
-    CCaculateChild m_eval;
 
 private:
-    int Index() const;
-    void ShowCell();
+    bool VisitCell() override { return EvaluateCell(); }
+    void ShowCell() override;
+    // Another pass over the area while cells wait for a later label.
+    bool NextPass() override;
     void Count(int nLabel);
 
-    CQkbbDoc* m_pDoc;
-    QString m_strRef;
-    QList<BbCalcArea> m_areas;
-    QStringList m_formulas; // fetch formulas, row-major, plain
-    int m_nArea = 0;
-    int m_nCol = 0;
-    int m_nRow = 0;
     int m_nDone = 0;           // cells of the current area done
     qint64 m_nCountedKey = -1; // area, pass and cell counted last
-    bool m_bStarted = false;   // a run or a step began; a pause at A1 is not the start
-    bool m_bFinished = false;
 };

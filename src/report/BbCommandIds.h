@@ -8,6 +8,7 @@
     X(QuarterChildren, 33356)                                                                                \
     X(UnitChildren, 33357)                                                                                   \
     X(EditCellText, 33359)                                                                                   \
+    X(Variables, 43119)                                                                                      \
     X(ReportCalc, 43319)                                                                                     \
     X(ReportAudit, 43320)                                                                                    \
     X(OpenFiles, 43350)                                                                                      \

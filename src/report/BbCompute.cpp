@@ -55,6 +55,17 @@ QList<BbCalcArea> BbCompute::BuildAreas(const CQkbbDoc& doc)
     return areas;
 }
 
+bool BbCompute::PrepareEvaluator(CCaculateChild& eval, const CQkbbDoc& doc, const QString& strRef,
+                                 bool bLabelFilter)
+{
+    const CQkbbData& data = doc.m_data;
+    eval.m_defaultRef.SetTable(strRef, data.nRowNum, data.nColNum, LayerTexts(doc, ValueLayer(doc)));
+    eval.m_varList = data.varList;
+    eval.m_bCommentMode = true;
+    eval.m_bLabelFilter = bLabelFilter;
+    return eval.Prepare();
+}
+
 QString BbCompute::DescribeAreas(const QList<BbCalcArea>& areas, const CQkbbDoc& doc)
 {
     if (areas.size() > 1)
@@ -105,15 +116,10 @@ QList<QByteArray> BbCompute::CellBytes(const QStringList& texts)
 
 bool BbCompute::TestFormula(const CQkbbDoc& doc, const QString& strRef, QString strFormula, QString& strShown)
 {
-    const CQkbbData& data = doc.m_data;
     CCaculateChild eval;
-    eval.m_defaultRef.SetTable(strRef, data.nRowNum, data.nColNum, LayerTexts(doc, ValueLayer(doc)));
-    eval.m_varList = data.varList;
-    eval.m_bCommentMode = true;
-    eval.m_bLabelFilter = false;
-    eval.Prepare();
-    eval.m_defaultRef.m_nPos1 = data.nCurCol;
-    eval.m_defaultRef.m_nPos2 = data.nCurRow;
+    PrepareEvaluator(eval, doc, strRef, false);
+    eval.m_defaultRef.m_nPos1 = doc.m_data.nCurCol;
+    eval.m_defaultRef.m_nPos2 = doc.m_data.nCurRow;
     if (TrimText(strFormula, 2))
         return false;
     int nType = 0;
@@ -138,15 +144,7 @@ void BbCompute::SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula)
     CQkbbData& data = doc.m_data;
     const int nCell = data.nCurCol + data.nCurRow * data.nColNum;
     Q_ASSERT(nCell >= 0 && nCell < data.arrCellText.size());
-    const bool bOpen = !doc.arrUndo.isEmpty() && doc.arrUndo.last().nType == UNDO_TYPING &&
-                       doc.arrUndo.last().nCol == data.nCurCol && doc.arrUndo.last().nRow == data.nCurRow &&
-                       doc.arrUndo.last().nEditMode == doc.nEditMode;
-    if (!bOpen) {
-        BbUndoRecord record;
-        record.nType = UNDO_TYPING;
-        record.strData = data.arrCellText[nCell];
-        doc.PushUndo(record, true, true, true);
-    }
+    doc.OpenTypingRecord();
     CQkbbDoc::SetLayerPart(data.arrCellText[nCell], TextToCellBytes(strFormula), EDIT_MODE_FETCH_FORMULA);
     doc.setModified(doc.isModified());
 }

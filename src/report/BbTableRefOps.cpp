@@ -5,6 +5,7 @@
 #include "common/QkPathName.h"
 #include "common/QkString.h"
 #include "formula/BbTableRef.h"
+#include "formula/FormulaHost.h"
 #include "platform/Database.h"
 #include "platform/Gbk.h"
 #include "platform/PathCase.h"
@@ -40,8 +41,8 @@ bool LoadReportTable(const QString& strRef, int& nRows, int& nCols, QStringList&
     } else if (!ext.isEmpty()) {
         return false;
     } else {
-        Database closed;
-        if (!scratch.LoadFromOtherFile(strRef, &closed))
+        const CFormulaHost& host = GetFormulaHost();
+        if (!scratch.LoadFromOtherFile(strRef, host.dataFile ? host.dataFile() : nullptr))
             return false;
     }
     nRows = scratch.nRowNum;

@@ -169,7 +169,7 @@ public:
                                Database* pDb);
     bool SaveToDatabase(int nNo, const QString& sSubNo, bool bWholeText, Database* pDb);
     // The cells of a child table of a report in another data file (or in pDb
-    // when the reference names none): only its values.
+    // when the reference names none or pDb's file): only its values.
     bool LoadFromOtherFile(const QString& strRef, Database* pDb);
 
     // The operator-facing text naming the first text that does not fit its

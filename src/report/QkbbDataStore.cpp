@@ -5,8 +5,11 @@
 #include "platform/Database.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
+#include "platform/PathCase.h"
 #include "platform/Transaction.h"
 #include "report/ReportText.h"
+
+#include <QFileInfo>
 
 namespace {
 constexpr int kReportModule = 3;
@@ -32,9 +35,18 @@ void writeChangedTexts(const CQkbbData& current, const CQkbbData& saved, int nNo
         current.WriteBbInfo5(nNo, pDb);
 }
 
+// Whether strPath (as a reference gives it) names the file pDb has open.
+bool isOpenFile(const QString& strPath, const Database* pDb)
+{
+    if (!pDb || !pDb->isOpen())
+        return false;
+    const QString strOpen = QFileInfo(pDb->path()).canonicalFilePath();
+    return !strOpen.isEmpty() && QFileInfo(ResolvePathCase(strPath)).canonicalFilePath() == strOpen;
+}
+
 QString tooLong(const QString& what, int nMax)
 {
-    return QStringLiteral("%1超长（最多%2字节），不能存盘！").arg(what).arg(nMax);
+    return QStringLiteral("%1超长（最多%2字节），不能存盘！").arg(what, QString::number(nMax));
 }
 } // namespace
 
@@ -159,7 +171,8 @@ bool CQkbbData::LoadFromOtherFile(const QString& strRef, Database* pDb)
         return false;
     Database other;
     Database* pFile = pDb;
-    if (!strPath.isEmpty()) {
+    // The open file is read as it is: a second connection would derive its key again.
+    if (!strPath.isEmpty() && !isOpenFile(strPath, pDb)) {
         if (!OpenDatabase(&other, strPath))
             return false;
         pFile = &other;

@@ -187,7 +187,8 @@ QString CQkbbDoc::savePrompt() const
                                                              : QStringLiteral("的行栏数已被改变，存盘吗？");
     if (bSaveToDatabase) {
         const QString strSub = bIsChild ? QStringLiteral("\\") + sSubNo : QString();
-        return QStringLiteral("当前报表：\n\n  (%1)%2%3\n\n    ").arg(nNo).arg(m_data.sNa, strSub) +
+        return QStringLiteral("当前报表：\n\n  (%1)%2%3\n\n    ")
+                   .arg(QString::number(nNo), m_data.sNa, strSub) +
                strChanged;
     }
     if (arrStructureChanges.isEmpty() && bIsChild)
@@ -354,8 +355,8 @@ void CQkbbDoc::setPathName(const QString&)
     if (bSaveToDatabase) {
         QString strName = QStringLiteral("新报表");
         if (nNo >= 0)
-            strName = bIsChild ? QStringLiteral("(%1)%2\\%3").arg(nNo).arg(m_data.sNa, sSubNo)
-                               : QStringLiteral("(%1)%2").arg(nNo).arg(m_data.sNa);
+            strName = bIsChild ? QStringLiteral("(%1)%2\\%3").arg(QString::number(nNo), m_data.sNa, sSubNo)
+                               : QStringLiteral("(%1)%2").arg(QString::number(nNo), m_data.sNa);
         Document::setPathName(QString());
         setTitle(strName);
         return;

@@ -229,6 +229,15 @@ public:
     // Ends any selection: the range on the current cell, no text selected.
     void CollapseSelection();
 
+    // Sizes in screen pixels at the current zoom (QkbbDocSizes.cpp), stored
+    // as the shortest 0.1 mm length drawn that wide; the array grows.
+    void SetColWidthPixels(int nCol, int nPixels);
+    void SetRowHeightPixels(int nRow, int nPixels);
+    // After a border drag on header (nCol, nRow): when that header lies in a
+    // single selection of whole rows (columns), every row (column) of it
+    // takes nPixels.
+    void ResizeSelectedPixels(int nCol, int nRow, int nPixels);
+
     // In-place typing (QkbbDocTyping.cpp). Inserts text at the caret of the
     // current cell in one run, opening a typing record unless one is open
     // for the cell and layer. False, changing nothing, when a character has
@@ -240,6 +249,12 @@ public:
     bool DeleteSelectedText();
     // The current cell's text in the edit layer without its codes.
     QByteArray CurrentVisibleText() const;
+    // Replaces the current cell's edit-layer text by text behind an undo
+    // record of its own (the calculator's result sent into the cell).
+    void ReplaceCurrentText(const QByteArray& text);
+    // Files a typing record of the current cell's whole string unless one of
+    // this cell and layer is still open.
+    void OpenTypingRecord();
 
     // Rows and columns (QkbbDocRowsCols.cpp). Insert before nStart (a start
     // outside the grid appends); the new rows (columns) copy the layout of
@@ -254,12 +269,6 @@ public:
     void ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nColCount, int nRowCount);
     // Whether rows or columns may still be inserted (43302).
     bool CanInsertRowsCols() const;
-    // Sizes drawn in screen pixels at the zoom, stored as 0.1 mm.
-    void SetColWidthPixels(int nCol, int nPixels);
-    void SetRowHeightPixels(int nRow, int nPixels);
-    // A dragged border of a selected header sizes every selected row (nCol
-    // -1) or column.
-    void ResizeSelectedPixels(int nCol, int nRow, int nPixels);
 
     // Clipboard (QkbbDocClipboard.cpp). The selection's visible text (tabs
     // and line feeds) for the system clipboard; a block also fills block with
@@ -355,6 +364,8 @@ private:
     // The normalised block of the line commands, cut to the grid.
     bool LineRectangle(BbRect& rc) const;
     void PushFontUndo();
+    // Files a record of the current cell's string before an edit at the caret.
+    void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
     Database* m_pDb = nullptr;
 };

@@ -250,37 +250,3 @@ bool CQkbbDoc::CanInsertRowsCols() const
 {
     return m_data.nRowNum < kMaxReportRows && m_data.nColNum < kMaxReportCols && !bReadOnly;
 }
-
-void CQkbbDoc::SetColWidthPixels(int nCol, int nPixels)
-{
-    if (nCol < 0)
-        return;
-    if (nCol >= m_data.arrColWidth.size())
-        m_data.arrColWidth.resize(nCol + 1, 0);
-    const double dScale = m_data.nScrFact * m_dScreenPxX * 0.01;
-    m_data.arrColWidth[nCol] = dScale > 0 ? int(std::trunc(nPixels / dScale)) : 0;
-}
-
-void CQkbbDoc::SetRowHeightPixels(int nRow, int nPixels)
-{
-    if (nRow < 0)
-        return;
-    if (nRow >= m_data.arrRowHeight.size())
-        m_data.arrRowHeight.resize(nRow + 1, 0);
-    const double dScale = m_data.nScrFact * m_dScreenPxY * 0.01;
-    m_data.arrRowHeight[nRow] = dScale > 0 ? int(std::trunc(nPixels / dScale)) : 0;
-}
-
-void CQkbbDoc::ResizeSelectedPixels(int nCol, int nRow, int nPixels)
-{
-    const CQkbbData& d = m_data;
-    if (d.nSelMode != SEL_CELLS || !d.arrRanges.isEmpty() || !IsInSelection(nCol, nRow))
-        return;
-    if (nCol == -1) {
-        for (int r = d.rectSel.top; r <= d.rectSel.bottom; ++r)
-            SetRowHeightPixels(r, nPixels);
-    } else {
-        for (int c = d.rectSel.left; c <= d.rectSel.right; ++c)
-            SetColWidthPixels(c, nPixels);
-    }
-}

@@ -30,6 +30,38 @@ QByteArray CQkbbDoc::CurrentVisibleText() const
     return StripRichCodes(GetCellLayerText(m_data.nCurCol, m_data.nCurRow, nEditMode));
 }
 
+void CQkbbDoc::OpenTypingRecord()
+{
+    const CQkbbData& d = m_data;
+    const BbUndoRecord* pLast = arrUndo.isEmpty() ? nullptr : &arrUndo.last();
+    if (pLast && pLast->nType == UNDO_TYPING && pLast->nCol == d.nCurCol && pLast->nRow == d.nCurRow &&
+        pLast->nEditMode == nEditMode)
+        return;
+    BbUndoRecord record;
+    record.nType = UNDO_TYPING;
+    record.strData = d.arrCellText.value(d.nCurCol + d.nCurRow * d.nColNum);
+    PushUndo(record, true, true, true);
+}
+
+void CQkbbDoc::ReplaceCurrentText(const QByteArray& text)
+{
+    BbUndoRecord record;
+    record.nType = UNDO_TYPING;
+    record.strData = m_data.arrCellText.value(m_data.nCurCol + m_data.nCurRow * m_data.nColNum);
+    PushUndo(record, true, true, true);
+    SetCellLayerText(m_data.nCurCol, m_data.nCurRow, text);
+}
+
+void CQkbbDoc::PushCellEditUndo(const QByteArray& before, int nCaretBefore)
+{
+    BbUndoRecord record;
+    record.nCaretPos = nCaretBefore;
+    record.nCol = m_data.nCurCol;
+    record.nRow = m_data.nCurRow;
+    record.strData = before;
+    PushUndo(record, false, true, true);
+}
+
 bool CQkbbDoc::TypeText(const QString& text)
 {
     CQkbbData& d = m_data;
@@ -45,15 +77,7 @@ bool CQkbbDoc::TypeText(const QString& text)
     CollapseSelection();
     if (nMode == SEL_CELLS)
         return true;
-    const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
-    const BbUndoRecord* pLast = arrUndo.isEmpty() ? nullptr : &arrUndo.last();
-    if (!pLast || pLast->nType != UNDO_TYPING || pLast->nCol != d.nCurCol || pLast->nRow != d.nCurRow ||
-        pLast->nEditMode != nEditMode) {
-        BbUndoRecord record;
-        record.nType = UNDO_TYPING;
-        record.strData = d.arrCellText.value(nCell);
-        PushUndo(record, true, true, true);
-    }
+    OpenTypingRecord();
     QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
     InsertAtCaret(layer, insert, d.nCaretPos);
     SetCellLayerText(d.nCurCol, d.nCurRow, layer);
@@ -76,12 +100,7 @@ bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
     SetCellLayerText(d.nCurCol, d.nCurRow, layer);
     if (d.arrCellText.value(nCell) == before)
         return false;
-    BbUndoRecord record;
-    record.nCaretPos = nCaretBefore;
-    record.nCol = d.nCurCol;
-    record.nRow = d.nCurRow;
-    record.strData = before;
-    PushUndo(record, false, true, true);
+    PushCellEditUndo(before, nCaretBefore);
     d.nSelStart = d.nSelEnd = d.nCaretPos;
     return true;
 }
@@ -102,11 +121,6 @@ bool CQkbbDoc::DeleteSelectedText()
     SetCellLayerText(d.nCurCol, d.nCurRow, layer);
     if (d.arrCellText.value(nCell) == before)
         return false;
-    BbUndoRecord record;
-    record.nCaretPos = nCaretBefore;
-    record.nCol = d.nCurCol;
-    record.nRow = d.nCurRow;
-    record.strData = before;
-    PushUndo(record, false, true, true);
+    PushCellEditUndo(before, nCaretBefore);
     return true;
 }

@@ -10,14 +10,7 @@ class BbCalcRunTest : public ReportFormulaTest
 protected:
     void open(int nRows, int nCols, const QStringList& formulas, const QStringList& values = {})
     {
-        doc.m_data = makeReport(nRows, nCols);
-        for (int i = 0; i < doc.m_data.arrCellText.size(); ++i)
-            doc.m_data.arrCellText[i] = QByteArray("\x01") + TextToCellBytes(formulas.value(i)) + "\x01\x01" +
-                                        TextToCellBytes(values.value(i));
-        doc.bIsChild = 1;
-        doc.nNo = 3;
-        doc.sSubNo = QStringLiteral("11");
-        doc.nEditMode = EDIT_MODE_FETCH_FORMULA;
+        openChildTable(doc, EDIT_MODE_FETCH_FORMULA, nRows, nCols, formulas, values);
     }
 
     QString child(int nCell) const

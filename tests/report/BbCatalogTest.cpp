@@ -4,18 +4,6 @@
 
 #include <QRegularExpression>
 
-namespace {
-QStringList texts(Database& db, const QString& sql, const QVariantList& params = {})
-{
-    QStringList values;
-    Statement st = db.prepare(sql);
-    st.bindValues(params);
-    while (st.step())
-        values.append(st.textValue(0));
-    return values;
-}
-} // namespace
-
 class BbCatalog : public ReportFileTest
 {
 protected:
@@ -36,11 +24,11 @@ protected:
 
     QStringList childPaths(int nNo)
     {
-        return texts(db, "Select sSubNo From bbInfo7 Where nNo=? And sSubNo<>'' Order By sSubNo", {nNo});
+        return column(db, "Select sSubNo From bbInfo7 Where nNo=? And sSubNo<>'' Order By sSubNo", {nNo});
     }
     QStringList valuePaths(int nNo)
     {
-        return texts(db, "Select sSubNo||'='||sValue From bbInfo6 Where nNo=? Order By sSubNo", {nNo});
+        return column(db, "Select sSubNo||'='||sValue From bbInfo6 Where nNo=? Order By sSubNo", {nNo});
     }
 };
 
@@ -83,7 +71,7 @@ TEST_F(BbCatalog, RefusedRenamesChangeNothing)
         EXPECT_EQ(messages.texts(), c.messages);
         EXPECT_EQ(childPaths(5), paths);
         EXPECT_EQ(valuePaths(5), values);
-        EXPECT_EQ(texts(db, "Select sNa From bbInfo7 Where sSubNo='3'"), QStringList{"表3"});
+        EXPECT_EQ(column(db, "Select sNa From bbInfo7 Where sSubNo='3'"), QStringList{"表3"});
     }
 }
 
@@ -98,13 +86,13 @@ TEST_F(BbCatalog, RenumberingMovesEveryTableAndTheVariables)
         EXPECT_GT(count(QStringLiteral("Select Count(*) From %1 Where nNo=9").arg(table)), 0);
     }
     EXPECT_EQ(count("Select Count(*) From QKVAR Where nSoft=3 And nNo=9"), 1);
-    EXPECT_EQ(texts(db, "Select sNa||srptNo From bbInfo7 Where nNo=9 And sSubNo=''"), QStringList{"新名S9"});
-    EXPECT_EQ(texts(db, "Select sNa From bbInfo Where nNo=9"), QStringList{"新名"});
+    EXPECT_EQ(column(db, "Select sNa||srptNo From bbInfo7 Where nNo=9 And sSubNo=''"), QStringList{"新名S9"});
+    EXPECT_EQ(column(db, "Select sNa From bbInfo Where nNo=9"), QStringList{"新名"});
 
     EXPECT_FALSE(CBbCatalogEntry(6, "", "x", "").Save(CBbCatalogEntry(9, "", "", ""), &db));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("该报表已存在！")});
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9"), 1);
-    EXPECT_EQ(texts(db, "Select sNa From bbInfo Where nNo=9"), QStringList{"新名"});
+    EXPECT_EQ(column(db, "Select sNa From bbInfo Where nNo=9"), QStringList{"新名"});
 }
 
 TEST_F(BbCatalog, FailureInsideARenameRollsEverythingBack)
@@ -145,19 +133,19 @@ TEST_F(BbCatalog, CopyingAReportBetweenFiles)
     int nNew = 0;
     ASSERT_TRUE(CBbCatalogEntry::CopyReport(5, &nNew, &db, &src));
     EXPECT_EQ(nNew, 5);
-    EXPECT_EQ(texts(db, "Select sNa From bbInfo Where nNo=5"), QStringList{"利润表"});
+    EXPECT_EQ(column(db, "Select sNa From bbInfo Where nNo=5"), QStringList{"利润表"});
 
     makeReportWithChildren(db, 11, {});
     ASSERT_TRUE(CBbCatalogEntry::CopyReport(5, &nNew, &db, &src));
     EXPECT_EQ(nNew, 12);
-    EXPECT_EQ(texts(db, "Select sNa From bbInfo7 Where nNo=12 And sSubNo=''"), QStringList{"复件_利润表"});
+    EXPECT_EQ(column(db, "Select sNa From bbInfo7 Where nNo=12 And sSubNo=''"), QStringList{"复件_利润表"});
     EXPECT_EQ(childPaths(12), (QStringList{"1", "1\\2"}));
     EXPECT_EQ(valuePaths(12), (QStringList{"1=v1", "1\\2=v1\\2"}));
     EXPECT_EQ(count("Select Count(*) From QKVAR Where nSoft=3 And nNo=12"), 1);
 
     makeReportWithChildren(db, 6, {});
     ASSERT_TRUE(CBbCatalogEntry::CopyReport(6, &nNew, &db, &src));
-    EXPECT_EQ(texts(db, "Select sNa From bbInfo Where nNo=?", {nNew}), QStringList{"复件_旧"});
+    EXPECT_EQ(column(db, "Select sNa From bbInfo Where nNo=?", {nNew}), QStringList{"复件_旧"});
     EXPECT_FALSE(CBbCatalogEntry::CopyReport(99, &nNew, &db, &src));
 }
 
@@ -170,7 +158,7 @@ TEST_F(BbCatalog, CopyingAChildStructure)
     makeReportWithChildren(db, 2, {"4"});
     ASSERT_TRUE(CBbCatalogEntry::CopyChildStructure(1, "", 2, "", &db, &db));
     EXPECT_EQ(childPaths(2).size(), 12);
-    EXPECT_EQ(texts(db, "Select sNa From bbInfo7 Where nNo=2 And sSubNo='4'"), QStringList{"表4"});
+    EXPECT_EQ(column(db, "Select sNa From bbInfo7 Where nNo=2 And sSubNo='4'"), QStringList{"表4"});
     EXPECT_EQ(valuePaths(2), QStringList{"4=v4"});
 
     ASSERT_TRUE(CBbCatalogEntry::CopyChildStructure(1, "", 2, "4", &db, &db));

@@ -30,6 +30,17 @@ protected:
         return QueryScalarInt(&db, sql, params);
     }
 
+    // The first column of every row sql gives.
+    static QStringList column(Database& file, const QString& sql, const QVariantList& params = {})
+    {
+        QStringList values;
+        Statement st = file.prepare(sql);
+        st.bindValues(params);
+        while (st.step())
+            values.append(st.textValue(0));
+        return values;
+    }
+
     // A report of nRows x nCols whose cell (r, c) reads "r,c" in part 0.
     static CQkbbData makeReport(int nRows, int nCols, const QString& name = QStringLiteral("资产负债表"))
     {

@@ -5,6 +5,7 @@
 #include "formula/CaculateChild.h"
 #include "formula/FormulaHost.h"
 #include "report/BbTableRefOps.h"
+#include "report/QkbbDoc.h"
 #include "report/ReportText.h"
 
 // A year data file as ReportFileTest makes it, installed as the open file,
@@ -43,6 +44,25 @@ protected:
                 strSub.isEmpty() ? text + "\x01\x01\x01" : QByteArray("\x01\x01\x01") + text;
         }
         ASSERT_TRUE(data.SaveToDatabase(nNo, strSub, false, &db));
+    }
+
+    // doc as the month child table "11" of report 3 in this file, open in
+    // formula layer nLayer: nRows x nCols cells of number format (2, 2), with
+    // formulas in part nLayer and child texts in part 3.
+    static void openChildTable(CQkbbDoc& doc, int nLayer, int nRows, int nCols, const QStringList& formulas,
+                               const QStringList& values)
+    {
+        doc.m_data = makeReport(nRows, nCols);
+        for (int i = 0; i < doc.m_data.arrCellText.size(); ++i) {
+            QList<QByteArray> parts(4);
+            parts[nLayer] = TextToCellBytes(formulas.value(i));
+            parts[EDIT_MODE_CHILD_TEXT] = TextToCellBytes(values.value(i));
+            doc.m_data.arrCellText[i] = parts.join('\x01');
+        }
+        doc.bIsChild = 1;
+        doc.nNo = 3;
+        doc.sSubNo = QStringLiteral("11");
+        doc.nEditMode = nLayer;
     }
 
     // The reference text of a report in this file.

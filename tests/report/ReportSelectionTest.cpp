@@ -1,5 +1,6 @@
 #include "report/QkbbDoc.h"
 #include "report/ReportCommandRules.h"
+#include "report/ReportGeometry.h"
 
 #include "platform/CommandIds.h"
 
@@ -85,6 +86,47 @@ TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
     doc.m_data.rectSel = BbRect{-3, 9, 8, -1};
     doc.ClampSelection();
     EXPECT_EQ(doc.m_data.rectSel, (BbRect{0, 4, 7, 0}));
+}
+
+TEST(ReportSelectionTest, ADraggedBorderResizesTheWholeRowsOrColumnsSelectedWithIt)
+{
+    const int n = CReportGeometry::LengthForPixels(23, 100, 0.379147);
+    const QList<int> h(5, 60), w(5, 200);
+    struct Case
+    {
+        const char* name;
+        BbRect sel;
+        bool bExtraRange;
+        int nCol, nRow, nPixels;
+        QList<int> heights, widths;
+    } cases[] = {
+        {"rows 2 to 4, selected upwards", {4, 3, 0, 1}, false, -1, 2, 23, {60, n, n, n, 60}, w},
+        {"columns B and C", {1, 0, 2, 4}, false, 2, -1, 23, h, {200, n, n, 200, 200}},
+        {"a hidden result hides them all", {1, 0, 2, 4}, false, 1, -1, 0, h, {200, 0, 0, 200, 200}},
+        {"a header outside the selection", {0, 1, 4, 3}, false, -1, 4, 23, h, w},
+        {"a block of cells", {1, 1, 2, 3}, false, -1, 2, 23, h, w},
+        {"more than one range", {0, 1, 4, 3}, true, -1, 2, 23, h, w},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQkbbDoc doc;
+        makeGrid(doc, 5, 5);
+        doc.m_data.nSelMode = SEL_CELLS;
+        doc.m_data.rectSel = c.sel;
+        if (c.bExtraRange)
+            doc.m_data.arrRanges.append(BbRect{0, 0, 0, 0});
+        doc.ResizeSelectedPixels(c.nCol, c.nRow, c.nPixels);
+        EXPECT_EQ(doc.m_data.arrRowHeight, c.heights);
+        EXPECT_EQ(doc.m_data.arrColWidth, c.widths);
+    }
+
+    CQkbbDoc doc;
+    makeGrid(doc, 5, 5);
+    doc.m_data.nScrFact = 50;
+    doc.SetColWidthPixels(6, 37);
+    EXPECT_EQ(doc.m_data.arrColWidth.size(), 7);
+    EXPECT_EQ(doc.m_data.arrColWidth[5], 0) << "a grown entry";
+    EXPECT_EQ(CReportGeometry::Pixels(doc.m_data.arrColWidth[6], 50, doc.m_dScreenPxX), 37);
 }
 
 TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)

@@ -2,18 +2,6 @@
 
 #include "report/ReportPassword.h"
 
-namespace {
-QStringList column(Database& db, const QString& sql, const QVariantList& params = {})
-{
-    QStringList values;
-    Statement st = db.prepare(sql);
-    st.bindValues(params);
-    while (st.step())
-        values.append(st.textValue(0));
-    return values;
-}
-} // namespace
-
 using ReportTables = ReportFileTest;
 
 TEST_F(ReportTables, HeaderAndPageDataRoundTrip)

@@ -1,6 +1,7 @@
 #include "platform/ui/PaneSplitter.h"
 
 #include "platform/DocumentView.h"
+#include "platform/ui/PaneSplitBox.h"
 
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -72,6 +73,23 @@ void PaneSplitter::split(int nRows, int nCols)
     makePanes();
 }
 
+void PaneSplitter::splitAt(Qt::Orientation o, int nPos)
+{
+    const bool bRows = o == Qt::Vertical;
+    const int nLength = bRows ? m_pRows->height() : m_pRows->width();
+    if (nPos <= 0 || nPos >= nLength)
+        return;
+    if (bRows) {
+        m_nRows = 2;
+        m_pRows->setSizes({nPos, nLength - nPos});
+    } else {
+        m_nCols = 2;
+        m_pCols[0]->setSizes({nPos, nLength - nPos});
+        m_pCols[1]->setSizes({nPos, nLength - nPos});
+    }
+    makePanes();
+}
+
 void PaneSplitter::activateNextPane(bool bPrevious)
 {
     const QList<QWidget*> all = panes();
@@ -112,6 +130,13 @@ void PaneSplitter::makePanes()
             }
         }
     }
+    showSplitBoxes();
     if (bChanged)
         emit splitChanged();
+}
+
+void PaneSplitter::showSplitBoxes()
+{
+    for (PaneSplitBox* pBox : findChildren<PaneSplitBox*>())
+        pBox->setVisible(pBox->orientation() == Qt::Vertical ? m_nRows == 1 : m_nCols == 1);
 }

@@ -10,7 +10,8 @@ class QSplitter;
 // document. It starts with one pane; dragging the handle at the right or
 // bottom edge out makes a second column or row of panes, dragging it back
 // removes them. The panes of a column keep the same width and those of a row
-// the same height.
+// the same height. Split boxes at the ends of the panes' scroll bars split
+// where they are dropped.
 class PaneSplitter : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,10 @@ public:
 
     // Splits into nRows x nCols panes (1 or 2 each), as dragging the handles would.
     void split(int nRows, int nCols);
+    // Splits into two rows (Qt::Vertical) at nPos pixels from the top, or two
+    // columns (Qt::Horizontal) at nPos from the left, as dragging a split box
+    // (PaneSplitBox) there does; nothing at either end.
+    void splitAt(Qt::Orientation o, int nPos);
     // Gives the focus to the next pane in row order, or the previous one, wrapping round.
     void activateNextPane(bool bPrevious = false);
 
@@ -40,6 +45,8 @@ signals:
 private:
     void followHandles(QSplitter* pMoved);
     void makePanes();
+    // Shows the split boxes of the panes only for a direction not yet split.
+    void showSplitBoxes();
 
     PaneFactory m_makePane;
     QSplitter* m_pRows;

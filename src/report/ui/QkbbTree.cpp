@@ -138,8 +138,10 @@ bool CQkbbTree::IsCommandAllowed(int nId) const
         QString text;
         context.bClipboardHasFormat = GetClipboardText(text, m_nClipFormat);
     }
-    context.bExportRight = m_hooks.hasModuleRight && m_hooks.hasModuleRight(QStringLiteral("03"));
-    context.bImportRight = m_hooks.hasModuleRight && m_hooks.hasModuleRight(QStringLiteral("04"));
+    // Without the exchange dialog nothing is behind export and import.
+    const bool bExchange = bool(m_hooks.exchangeReports) && bool(m_hooks.hasModuleRight);
+    context.bExportRight = bExchange && m_hooks.hasModuleRight(QStringLiteral("03"));
+    context.bImportRight = bExchange && m_hooks.hasModuleRight(QStringLiteral("04"));
     return IsReportTreeCommandAllowed(nId, context);
 }
 
@@ -178,8 +180,8 @@ void CQkbbTree::Refill()
         CBbCatalogArray mothers;
         CBbCatalogEntry::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), {}, mothers, m_pDb);
         for (const CBbCatalogEntry& mother : mothers) {
-            auto* pItem =
-                new QTreeWidgetItem(pRoot, {QStringLiteral("(%1)%2").arg(mother.nNo).arg(mother.sNa)});
+            auto* pItem = new QTreeWidgetItem(
+                pRoot, {QStringLiteral("(%1)%2").arg(QString::number(mother.nNo), mother.sNa)});
             pItem->setIcon(0, m_images.value(ImageReport));
             CBbCatalogArray children;
             CBbCatalogEntry::LoadList(QStringLiteral("Where nNo=? And sSubNo<>''"), {mother.nNo}, children,

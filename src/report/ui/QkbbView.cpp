@@ -5,6 +5,7 @@
 #include "platform/Gbk.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/FontFromLogFont.h"
+#include "platform/ui/PaneSplitBox.h"
 #include "platform/ui/PaneSplitter.h"
 #include "platform/ui/PrintContext.h"
 #include "report/HelpKeyword.h"
@@ -36,6 +37,11 @@ CQkbbView::CQkbbView(QWidget* pParent)
     connect(m_pTrackTimer, &QTimer::timeout, this, [this] { TrackSelection(ptLastMouse); });
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    // The bars always show, as a splitter's do, since they carry the split boxes.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    addScrollBarWidget(new PaneSplitBox(Qt::Horizontal), Qt::AlignLeft);
+    addScrollBarWidget(new PaneSplitBox(Qt::Vertical), Qt::AlignTop);
     for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
         QScrollBar* pBar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
         pBar->setTracking(true);

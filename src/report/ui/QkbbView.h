@@ -121,6 +121,11 @@ private:
     void OnReportCalc();
     void OnReportAudit();
     void OnEditCellText();
+    // 变量表: the report's variables edited in dialog 820.
+    void OnVariables();
+    // 计算器 (F12): starts from the selection's sum and may send its result
+    // into the current cell.
+    void OnCalculator();
     void DeclareEditCommands();
     void AddFormatCommands();
     bool HasGrid() const;
@@ -157,6 +162,10 @@ private:
     bool CaretMove(bool bRight);
     void EnsureCellVisible(int nKey, bool bRepaint, const QPoint* pCell);
     void MoveCurrentCell(const QPoint& cell);
+    // After an arrow key found target: extends the selection to it or makes
+    // it current, then, when it is out of view along o, shows it (Ctrl) or
+    // scrolls one step (back with bBack).
+    void FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt::Orientation o, bool bBack);
     void ScrollSynced(Qt::Orientation orientation, int nAction);
     void ScrollToSynced(Qt::Orientation orientation, int nPos);
     // The panes of this pane's splitter column (horizontal) or row take its

@@ -1,9 +1,13 @@
 #include "report/ui/QkbbView.h"
 
+#include "common/QkCommandIds.h"
+#include "common/ui/CalculatorHook.h"
+#include "formula/ui/VariablesDlg.h"
 #include "platform/Database.h"
 #include "report/BbAuditRun.h"
 #include "report/BbCommandIds.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportText.h"
 #include "report/ui/BbAuditDlg.h"
 #include "report/ui/BbCalcDlg.h"
 #include "report/ui/BbFormulaDlg.h"
@@ -21,6 +25,8 @@ void CQkbbView::AddComputeCommands()
     addCommand(BbCmd::ReportCalc, [this] { OnReportCalc(); });
     addCommand(BbCmd::ReportAudit, [this] { OnReportAudit(); });
     addCommand(BbCmd::EditCellText, [this] { OnEditCellText(); });
+    addCommand(BbCmd::Variables, [this] { OnVariables(); });
+    addCommand(QkCmd::Calculator, [this] { OnCalculator(); });
     addUpdate(BbCmd::ReportCalc,
               [this](CommandState& state) { state.enabled = Doc() && BbCompute::IsEnabled(*Doc(), false); });
     addUpdate(BbCmd::ReportAudit,
@@ -63,5 +69,35 @@ void CQkbbView::OnEditCellText()
     if (dlg.exec() != QDialog::Accepted)
         return;
     BbCompute::SetCurrentFormula(*pDoc, dlg.Formula());
+    pDoc->updateAllViews(nullptr);
+}
+
+void CQkbbView::OnVariables()
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc || pDoc->bReadOnly || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+        return;
+    CVariablesDlg dlg(pDoc->m_data.varList, m_pPlacements);
+    if (dlg.exec() != QDialog::Accepted || dlg.m_result == pDoc->m_data.varList)
+        return;
+    pDoc->m_data.varList = dlg.m_result;
+    pDoc->NoteChangeWithoutUndo();
+}
+
+void CQkbbView::OnCalculator()
+{
+    CQkbbDoc* pDoc = Doc();
+    if (!pDoc)
+        return;
+    setFocus();
+    pDoc->ClampSelection();
+    const CQkbbData& d = pDoc->m_data;
+    const bool bSend = d.nRowNum > 0 && d.nColNum > 0 && !pDoc->bReadOnly;
+    const QString strStart =
+        d.nSelMode == SEL_NONE ? QString() : CellBytesToText(pDoc->GetSelectionSumText());
+    QString strResult;
+    if (!RunCalculator(bSend, strStart, strResult) || !bSend)
+        return;
+    pDoc->ReplaceCurrentText(TextToCellBytes(strResult));
     pDoc->updateAllViews(nullptr);
 }

@@ -184,8 +184,9 @@ void CQkbbView::ShowBorderLineInPanes()
 }
 
 // The dragged row (column) takes the size up to the line; a line above its
-// top hides it and the rows above absorb the rest. One undo record covers
-// every size changed; a border put back in place changes nothing.
+// top hides it and the rows above absorb the rest. The other rows (columns)
+// of a selection holding it take its size. One undo record covers every size
+// changed; a border put back in place changes nothing.
 void CQkbbView::FinishBorderDrag()
 {
     CQkbbDoc* pDoc = Doc();
@@ -198,6 +199,7 @@ void CQkbbView::FinishBorderDrag()
     QPoint p = g.CellTopLeft(qMax(0, nHitCol), qMax(0, nHitRow));
     int nStart = bRow ? p.y() : p.x();
     const int nLine = bRow ? ptHitEdge.y() : ptHitEdge.x();
+    int nSelected = 0; // the dragged one's new size, 0 when hidden
     for (int k = nHit; k >= 0; --k) {
         const int h = bRow ? g.RowHeight(k) : g.ColumnWidth(k);
         if (k < nHit)
@@ -205,12 +207,16 @@ void CQkbbView::FinishBorderDrag()
         const int nDelta = nLine - nStart;
         if (k == nHit && nDelta == h)
             return;
-        const int nLength = CReportGeometry::LengthForPixels(qMax(0, nDelta), d.nScrFact,
-                                                             bRow ? pDoc->m_dScreenPxY : pDoc->m_dScreenPxX);
-        (bRow ? d.arrRowHeight : d.arrColWidth)[k] = nLength;
+        if (bRow)
+            pDoc->SetRowHeightPixels(k, qMax(0, nDelta));
+        else
+            pDoc->SetColWidthPixels(k, qMax(0, nDelta));
+        if (k == nHit)
+            nSelected = qMax(0, nDelta);
         if (nDelta >= 0)
             break;
     }
+    pDoc->ResizeSelectedPixels(nHitCol, nHitRow, nSelected);
     RedrawAllPanes(true);
     EnsureCellVisible(0, true, nullptr);
     BbUndoRecord record;

@@ -32,27 +32,9 @@ void CQkbbView::MoveVert(int nKey)
     QPoint target = bExtend ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
     if (!FindNextRow(nKey, target))
         return;
-    if (bExtend) {
-        d.nSelMode = SEL_CELLS;
-        d.rectSel.right = target.x();
-        d.rectSel.bottom = target.y();
-    } else if (nKey == Qt::Key_Return || nKey == Qt::Key_Enter) {
+    if (!bExtend && (nKey == Qt::Key_Return || nKey == Qt::Key_Enter))
         d.nCaretPos = 0;
-    }
-    if (IsVerticallyInside(Geometry().CellRect(target.x(), target.y()), DataArea())) {
-        if (bExtend)
-            RedrawAllPanes(false);
-        else
-            MoveCurrentCell(target);
-        return;
-    }
-    if (!bExtend)
-        MoveCurrentCell(target);
-    if (Ctrl())
-        EnsureCellVisible(nKey, true, &target);
-    else
-        ScrollSynced(Qt::Vertical, nKey == Qt::Key_Up ? QAbstractSlider::SliderSingleStepSub
-                                                      : QAbstractSlider::SliderSingleStepAdd);
+    FollowArrowMove(nKey, target, bExtend, Qt::Vertical, nKey == Qt::Key_Up);
 }
 
 void CQkbbView::MoveHorz(int nKey)
@@ -64,25 +46,30 @@ void CQkbbView::MoveHorz(int nKey)
     QPoint target = bExtend ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
     if (!FindNextCol(nKey, target))
         return;
+    FollowArrowMove(nKey, target, bExtend, Qt::Horizontal, nKey == Qt::Key_Left);
+}
+
+void CQkbbView::FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt::Orientation o, bool bBack)
+{
+    CQkbbData& d = Doc()->m_data;
     if (bExtend) {
         d.nSelMode = SEL_CELLS;
         d.rectSel.right = target.x();
         d.rectSel.bottom = target.y();
     }
-    if (IsHorizontallyInside(Geometry().CellRect(target.x(), target.y()), DataArea())) {
-        if (bExtend)
-            RedrawAllPanes(false);
-        else
-            MoveCurrentCell(target);
-        return;
-    }
+    const QRect cell = Geometry().CellRect(target.x(), target.y());
+    const bool bInside =
+        o == Qt::Vertical ? IsVerticallyInside(cell, DataArea()) : IsHorizontallyInside(cell, DataArea());
     if (!bExtend)
         MoveCurrentCell(target);
+    else if (bInside)
+        RedrawAllPanes(false);
+    if (bInside)
+        return;
     if (Ctrl())
         EnsureCellVisible(nKey, true, &target);
     else
-        ScrollSynced(Qt::Horizontal, nKey == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
-                                                          : QAbstractSlider::SliderSingleStepAdd);
+        ScrollSynced(o, bBack ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
 }
 
 bool CQkbbView::CaretMove(bool bRight)

@@ -2,12 +2,17 @@
 // is built.
 #include "ReportFile.h"
 
+#include "common/QkCommandIds.h"
+#include "common/ui/CalculatorHook.h"
+#include "formula/ui/VariableListCtrl.h"
+#include "formula/ui/VariablesDlg.h"
 #include "platform/ui/MainFrame.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/QkbbView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -364,6 +369,26 @@ TEST_F(ReportEditViewTest, DraggingARowBorderAboveItsTopHidesTheRow)
     EXPECT_EQ(pView->Geometry().RowHeight(2), nRowPx);
 }
 
+TEST_F(ReportEditViewTest, DraggingTheBorderOfSelectedColumnsResizesThemAll)
+{
+    open(makeReport(4, 5));
+    click(columnHeader(1));
+    click(columnHeader(3), Qt::ShiftModifier);
+    const CReportGeometry g = pView->Geometry();
+    const int nBorder = g.CellRect(2, 0).right() + 1;
+    const int nWidth = g.ColumnWidth(2) + 20;
+    mouse(QEvent::MouseButtonPress, QPoint(nBorder, 10));
+    mouse(QEvent::MouseMove, QPoint(nBorder + 20, 10));
+    mouse(QEvent::MouseButtonRelease, QPoint(nBorder + 20, 10));
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(pView->Geometry().ColumnWidth(c), nWidth) << "column " << c;
+    EXPECT_EQ(pDoc->m_data.arrColWidth[0], 200);
+    EXPECT_EQ(pDoc->m_data.arrColWidth[4], 200);
+    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    ASSERT_TRUE(pDoc->UndoRedo(true));
+    EXPECT_EQ(pDoc->m_data.arrColWidth, QList<int>(5, 200));
+}
+
 TEST_F(ReportEditViewTest, CursorsFollowWhatLiesUnderThePointer)
 {
     CQkbbData data = makeReport(4, 4);
@@ -392,4 +417,80 @@ TEST_F(ReportEditViewTest, CursorsFollowWhatLiesUnderThePointer)
     const QImage border = pView->viewport()->cursor().pixmap().toImage();
     mouse(QEvent::MouseMove, QPoint(nBorder + 2, 10), Qt::NoModifier, Qt::NoButton);
     EXPECT_NE(pView->viewport()->cursor().pixmap().toImage(), border) << "the border before a hidden column";
+}
+
+TEST_F(ReportEditViewTest, CalculatorStartsFromTheSumAndSendsItsResultIntoTheCell)
+{
+    CQkbbData data = makeReport(3, 2);
+    data.arrCellText[0] = "1\x01\x01";
+    data.arrCellText[2] = " 2 \x01\x01";
+    data.arrCellText[4] = "x\x01\x01";
+    for (const bool bReadOnly : {false, true}) {
+        SCOPED_TRACE(bReadOnly ? "read-only" : "editable");
+        if (pDoc)
+            pDoc->closeDocument();
+        open(data, bReadOnly);
+        click(columnHeader(0));
+        QString strStart;
+        bool bMaySend = false;
+        const CalculatorRunner previous =
+            SetCalculatorRunner([&](bool bSend, const QString& strExpression, QString& strResult) {
+                bMaySend = bSend;
+                strStart = strExpression;
+                strResult = QStringLiteral("42");
+                return true;
+            });
+        EXPECT_TRUE(pView->onCommand(QkCmd::Calculator));
+        SetCalculatorRunner(previous);
+        EXPECT_EQ(strStart, QStringLiteral("1+2"));
+        EXPECT_EQ(bMaySend, !bReadOnly);
+        EXPECT_EQ(cell(0, 0), bReadOnly ? QByteArray("1\x01\x01") : QByteArray("42\x01\x01"));
+    }
+    pDoc->closeDocument();
+    pDoc = nullptr;
+
+    open(data);
+    click(cellCentre(1, 1));
+    SetCalculatorRunner([](bool, const QString&, QString& strResult) {
+        strResult = QStringLiteral("7.5");
+        return true;
+    });
+    pView->onCommand(QkCmd::Calculator);
+    SetCalculatorRunner({});
+    EXPECT_EQ(cell(1, 1), QByteArray("7.5\x01\x01"));
+    ASSERT_TRUE(pDoc->UndoRedo(true));
+    EXPECT_EQ(cell(1, 1), QByteArray("1,1\x01\x01")) << "the whole previous string";
+}
+
+TEST_F(ReportEditViewTest, VariablesChangeTheReportOnlyWhenEdited)
+{
+    open(makeReport(2, 2));
+    CQkVarList& vars = pDoc->m_data.varList;
+    vars.Clear();
+    vars.Add(CQkVar(QStringLiteral("#a"), QStringLiteral("1+1"), CQkVar::TYPE_NUMBER, QStringLiteral("甲")));
+    vars.Add(CQkVar(QStringLiteral("#b"), QStringLiteral("2"), CQkVar::TYPE_NUMBER, QStringLiteral("乙")));
+    const CQkVarList before = pDoc->m_data.varList;
+    const auto answer = [](std::function<void(CVariablesDlg*)> fn) {
+        QTimer::singleShot(0, [fn] {
+            if (auto* pDlg = qobject_cast<CVariablesDlg*>(QApplication::activeModalWidget()))
+                fn(pDlg);
+        });
+    };
+    answer([](CVariablesDlg* pDlg) {
+        pDlg->List()->m_varList.RemoveAt(0);
+        pDlg->reject();
+    });
+    pView->onCommand(43119);
+    answer([](CVariablesDlg* pDlg) { pDlg->accept(); });
+    pView->onCommand(43119);
+    EXPECT_EQ(pDoc->m_data.varList, before);
+    EXPECT_FALSE(pDoc->isModified()) << "Cancel, and OK without a change";
+
+    answer([](CVariablesDlg* pDlg) {
+        pDlg->List()->m_varList.RemoveAt(0);
+        pDlg->accept();
+    });
+    pView->onCommand(43119);
+    EXPECT_EQ(pDoc->m_data.varList.GetCount(), before.GetCount() - 1);
+    EXPECT_TRUE(pDoc->isModified());
 }

@@ -119,6 +119,12 @@ TEST_F(ReportTreeTest, TheSystemManagerCanOnlyRefreshCalculateAndAskForHelp)
 
     strOperator = "001";
     menu.reset(tree->CreateContextMenu());
+    for (const QAction* pAction : menu->actions()) {
+        if (pAction->text().startsWith("导出报表") || pAction->text().startsWith("载入报表")) {
+            EXPECT_FALSE(pAction->isEnabled())
+                << "no exchange dialog behind " << pAction->text().toStdString();
+        }
+    }
     QStringList texts;
     for (const QAction* pAction : menu->actions())
         texts.append(pAction->isSeparator() ? "-" : pAction->text());

@@ -1,17 +1,27 @@
 // Widget tests of the report window; belong in tests/report/ui once that folder is built.
 #include "ReportFile.h"
 
+#include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/PaneSplitBox.h"
 #include "platform/ui/PaneSplitter.h"
+#include "platform/ui/PrintContext.h"
+#include "platform/ui/Printers.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/QkbbView.h"
 #include "report/ui/ReportCellPainter.h"
+#include "common/ui/PrinterPaperSetup.h"
+
+#include "support/TempDir.h"
 
 #include <QComboBox>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QScrollBar>
 #include <QCoreApplication>
 #include <QToolBar>
@@ -24,6 +34,26 @@ int darkPixels(const QImage& image, int y, int x0, int x1)
     for (int x = x0; x < x1; ++x)
         n += qGray(image.pixel(x, y)) < 128;
     return n;
+}
+
+// The runs of lines (bRows) or columns holding dark pixels within rc, as
+// first and last index; runs closer than nMerge are joined.
+QList<QPair<int, int>> darkRuns(const QImage& image, const QRect& rc, bool bRows, int nMerge)
+{
+    QList<QPair<int, int>> runs;
+    const int nFrom = bRows ? rc.top() : rc.left(), nTo = bRows ? rc.bottom() : rc.right();
+    for (int i = nFrom; i <= nTo; ++i) {
+        bool bDark = false;
+        for (int j = bRows ? rc.left() : rc.top(); j <= (bRows ? rc.right() : rc.bottom()) && !bDark; ++j)
+            bDark = qGray(bRows ? image.pixel(j, i) : image.pixel(i, j)) < 128;
+        if (!bDark)
+            continue;
+        if (!runs.isEmpty() && i - runs.last().second <= nMerge)
+            runs.last().second = i;
+        else
+            runs.append({i, i});
+    }
+    return runs;
 }
 
 int countOfDarkColumns(const QImage& image, const QRect& rc)
@@ -59,6 +89,33 @@ protected:
             painter, doc, scale, [rc](int, int) { return rc.topLeft(); }, image.rect());
         CQkbbDoc::CellFrame frame = doc.GetCellFrame(0, 0);
         cells.DrawCellLines(0, 0, rc, nA, 0, frame);
+        return image;
+    }
+
+    // The contents of every cell of doc painted on the screen from (0, 0).
+    static QImage paintContents(const CQkbbDoc& doc, const QSize& size)
+    {
+        const CQkbbData& d = doc.m_data;
+        ReportPaintScale screen;
+        auto topLeft = [&d, &screen](int c, int r) {
+            QPoint pt;
+            for (int i = 0; i < c; ++i)
+                pt.rx() += CReportGeometry::Pixels(d.arrColWidth[i], 100, screen.dPxX);
+            for (int i = 0; i < r; ++i)
+                pt.ry() += CReportGeometry::Pixels(d.arrRowHeight[i], 100, screen.dPxY);
+            return pt;
+        };
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CReportCellPainter cells(painter, doc, screen, topLeft, image.rect());
+        for (int r = 0; r < d.nRowNum; ++r)
+            for (int c = 0; c < d.nColNum; ++c)
+                cells.DrawCellContent(
+                    c, r,
+                    QRect(topLeft(c, r), QSize(CReportGeometry::Pixels(d.arrColWidth[c], 100, screen.dPxX),
+                                               CReportGeometry::Pixels(d.arrRowHeight[r], 100, screen.dPxY))),
+                    doc.GetCellFrame(c, r), doc.GetCellShowText(c, r, true, true));
         return image;
     }
 };
@@ -132,6 +189,15 @@ TEST_F(ReportViewTest, FourPanesShareTheDocumentAndKeepTheirBars)
     main.resize(900, 700);
     main.show();
     CQkbbData data = makeReport(20, 8);
+    // Row 3 holds a Chinese title centred over columns B to D.
+    for (int c = 1; c <= 3; ++c) {
+        const int i = 2 * 8 + c;
+        data.arrCellText[i] =
+            c == 1 ? ToGbk(QStringLiteral("工资汇总表")) + "\x01\x01" : QByteArray("\x01\x01");
+        data.arrAlign[i] = BbPair{6, 0};
+        data.arrSpanFrom[i] = BbPair{1, 2};
+        data.arrSpanTo[i] = BbPair{3, 2};
+    }
     ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
     CQkbbDoc* pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), false, true});
     ASSERT_NE(pDoc, nullptr);
@@ -162,6 +228,145 @@ TEST_F(ReportViewTest, FourPanesShareTheDocumentAndKeepTheirBars)
     EXPECT_EQ(pFrame->FormatBar()->actions().size(), 28);
     EXPECT_EQ(pFrame->FormatBar()->findChildren<QComboBox*>().size(), 3);
 
+    // New panes show and lay out through posted events.
+    QCoreApplication::sendPostedEvents();
+    PaneSplitter* pSplitter = pFrame->Splitter();
+    pSplitter->splitAt(Qt::Vertical, pSplitter->height() / 2);
+    pSplitter->splitAt(Qt::Horizontal, pSplitter->width() / 2);
+    QCoreApplication::sendPostedEvents();
     main.grab().save(QCoreApplication::applicationDirPath() + QStringLiteral("/report-four-panes.png"));
     pDoc->closeDocument();
+}
+
+TEST_F(ReportViewTest, SplitBoxesSplitWhereTheyAreDropped)
+{
+    MainFrame main;
+    auto* pTemplate = new CQkbbDocTemplate([this] { return &db; });
+    main.addDocumentTemplate(pTemplate);
+    main.resize(900, 700);
+    main.show();
+    ASSERT_TRUE(makeReport(20, 8).SaveToDatabase(1, QString(), false, &db));
+    CQkbbDoc* pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), false, true});
+    ASSERT_NE(pDoc, nullptr);
+    auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
+    ASSERT_NE(pFrame, nullptr);
+    PaneSplitter* pSplitter = pFrame->Splitter();
+    auto box = [&](Qt::Orientation o) -> PaneSplitBox* {
+        for (PaneSplitBox* pBox : pFrame->Panes().value(0)->findChildren<PaneSplitBox*>())
+            if (pBox->orientation() == o)
+                return pBox;
+        return nullptr;
+    };
+    auto drag = [&](PaneSplitBox* pBox, const QPoint& to) {
+        const QPointF from = pBox->mapToGlobal(QPointF(pBox->rect().center()));
+        const QPointF target = pSplitter->mapToGlobal(QPointF(to));
+        QMouseEvent press(QEvent::MouseButtonPress, pBox->mapFromGlobal(from), from, Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, pBox->mapFromGlobal(target), target, Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, pBox->mapFromGlobal(target), target, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        for (QMouseEvent* pEvent : {&press, &move, &release})
+            QCoreApplication::sendEvent(pBox, pEvent);
+    };
+    ASSERT_NE(box(Qt::Vertical), nullptr);
+    ASSERT_NE(box(Qt::Horizontal), nullptr);
+    EXPECT_TRUE(box(Qt::Vertical)->isVisible());
+
+    drag(box(Qt::Vertical), QPoint(10, pSplitter->height() / 3));
+    EXPECT_EQ(pSplitter->rowCount(), 2);
+    EXPECT_EQ(pSplitter->columnCount(), 1);
+    EXPECT_FALSE(box(Qt::Vertical)->isVisible()) << "split into rows already";
+    EXPECT_TRUE(box(Qt::Horizontal)->isVisible());
+
+    drag(box(Qt::Horizontal), QPoint(pSplitter->width() / 2, 10));
+    EXPECT_EQ(pSplitter->columnCount(), 2);
+    EXPECT_EQ(pFrame->Panes().size(), 4);
+    EXPECT_EQ(pFrame->findChildren<PaneSplitBox*>().size(), 8);
+    for (PaneSplitBox* pBox : pFrame->findChildren<PaneSplitBox*>())
+        EXPECT_FALSE(pBox->isVisible());
+    pDoc->closeDocument();
+}
+
+TEST_F(ReportViewTest, VerticalCodesStackSpanTextsAndPutCode3AtTheBottom)
+{
+    CQkbbData data = makeReport(3, 1);
+    data.arrCellText = {"A", "B", "C"};
+    data.arrColWidth = {300};
+    data.arrRowHeight = {150, 150, 150}; // 56 pixels each
+    data.arrAlign.fill(BbPair{0, 4});
+    data.arrSpanFrom.fill(BbPair{0, 0});
+    data.arrSpanTo.fill(BbPair{0, 2});
+    const int nHeight = 3 * CReportGeometry::Pixels(150, 100, 0.379147);
+    const QImage stacked = paintContents(*docWith(data), QSize(120, nHeight));
+    const QList<QPair<int, int>> lines = darkRuns(stacked, stacked.rect(), true, 2);
+    ASSERT_EQ(lines.size(), 3);
+    const int nFirstGap = lines[1].first - lines[0].first;
+    EXPECT_NEAR(lines[2].first - lines[1].first, nFirstGap, 1) << "evenly spaced";
+    EXPECT_NEAR(lines[0].first, nHeight - 1 - lines[2].second, 4) << "half a gap above and below";
+    EXPECT_GT(lines[0].first, nFirstGap / 4);
+
+    CQkbbData one = makeReport(1, 1);
+    one.arrCellText = {"Wg"};
+    one.arrRowHeight = {300};
+    one.arrAlign = {BbPair{0, 1}};
+    const QImage bottom = paintContents(*docWith(one), QSize(120, 120));
+    one.arrAlign = {BbPair{0, 3}};
+    EXPECT_EQ(paintContents(*docWith(one), QSize(120, 120)), bottom);
+    one.arrAlign = {BbPair{0, 0}};
+    EXPECT_NE(paintContents(*docWith(one), QSize(120, 120)), bottom);
+}
+
+TEST_F(ReportViewTest, DistributedTextLeavesEqualGaps)
+{
+    CQkbbData data = makeReport(1, 1);
+    data.arrCellText = {ToGbk(QStringLiteral("工资表"))};
+    data.arrColWidth = {800}; // 303 pixels
+    data.arrAlign = {BbPair{3, 0}};
+    const int nWidth = CReportGeometry::Pixels(800, 100, 0.379147);
+    const QImage image = paintContents(*docWith(data), QSize(nWidth, 37));
+    const QList<QPair<int, int>> glyphs = darkRuns(image, image.rect(), false, 6);
+    ASSERT_EQ(glyphs.size(), 3);
+    const int nLeft = 5, nRight = nWidth - 5; // the text rectangle's inset
+    const QList<int> gaps{glyphs[0].first - nLeft, glyphs[1].first - glyphs[0].second,
+                          glyphs[2].first - glyphs[1].second, nRight - glyphs[2].second};
+    for (int i = 1; i < 4; ++i)
+        EXPECT_NEAR(gaps[i], gaps[0], 4) << "gap " << i;
+    EXPECT_GT(gaps[0], 40);
+}
+
+TEST_F(ReportViewTest, ThickLineOnPaperIsThreeUnitsWideInAPdf)
+{
+    CQkbbData data = makeReport(1, 1);
+    data.arrLineStyle[0] = BbPair{2, 0}; // thick left line, no top line
+    data.arrLineStyle[1] = BbPair{0, 0};
+    data.arrLineStyle[2] = BbPair{0, 0};
+    auto doc = docWith(data);
+    TempDir pdfDir;
+    const QString strPdf = pdfDir.file("line.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    SetPdfOutput(printer, strPdf);
+    PrintContext dc(&printer);
+    ASSERT_TRUE(dc.Begin());
+    ReportPaintScale paper;
+    paper.bPrinting = true;
+    paper.u = GetPixelsPerQuarterMm(dc);
+    ASSERT_GT(paper.u, 2) << "thin and thick lines must differ at 300 dpi";
+    paper.dPxX = paper.dPxY = dc.DpiX() / 254.0;
+    const QRect rc(dc.DpiX(), dc.DpiX(), dc.DpiX(), dc.DpiX() / 2); // an inch in, an inch wide
+    CReportCellPainter cells(
+        dc.Painter(), *doc, paper, [rc](int, int) { return rc.topLeft(); },
+        QRect(0, 0, dc.HorzRes(), dc.VertRes()));
+    cells.DrawCellLines(0, 0, rc, 0, 0, doc->GetCellFrame(0, 0)); // column 0 first visible: not narrowed
+    ASSERT_TRUE(dc.End());
+
+    QProcess render;
+    render.start("pdftoppm",
+                 {"-r", "300", "-f", "1", "-l", "1", "-png", "-singlefile", strPdf, pdfDir.file("line")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage page(pdfDir.file("line.png"));
+    ASSERT_FALSE(page.isNull());
+    const int nExpected = qRound(3.0 * paper.u * 300 / dc.DpiX());
+    EXPECT_NEAR(darkPixels(page, 300 + 75, 250, 350), nExpected, 1)
+        << "3u at " << dc.DpiX() << " dpi, u " << paper.u;
 }
