@@ -138,11 +138,9 @@ private:
     void OnEditCut();
     void OnEditPaste();
     void OnRowsCols(bool bInsert);
-    // Variables, encryption, calculator, page setup, printing and preview (QkbbViewCommands.cpp).
+    // Encryption, page setup, printing, preview and Save As (QkbbViewCommands.cpp).
     void AddReportCommands();
-    void OnVariables();
     void OnEncrypt();
-    void OnCalculator();
     void OnPageSetup();
     void OnPrint(int nId);
     void OnSaveAs();

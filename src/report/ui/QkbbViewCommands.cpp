@@ -4,8 +4,6 @@
 #include "common/ui/WaitBox.h"
 #include "forms/SaveAsTypes.h"
 #include "forms/ui/QkSaveAsDlg.h"
-#include "formula/ui/CalculatorDlg.h"
-#include "formula/ui/VariablesDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
@@ -22,17 +20,12 @@
 #include <QToolBar>
 
 namespace {
-constexpr int kVariables = 43119;
 constexpr int kEncrypt = 43324;
-constexpr int kCalculator = 43002;
 } // namespace
 
 void CQkbbView::AddReportCommands()
 {
-    addCommand(kVariables, [this] { OnVariables(); });
     addCommand(kEncrypt, [this] { OnEncrypt(); });
-    addCommand(kCalculator, [this] { OnCalculator(); });
-    addUpdate(kCalculator, [](CommandState& state) { state.enabled = true; });
     addCommand(Cmd::FilePageSetup, [this] { OnPageSetup(); });
     for (const int nId : {int(Cmd::FilePrint), int(Cmd::FilePrintDirect), int(Cmd::FilePrintPreview)})
         addCommand(nId, [this, nId] { OnPrint(nId); });
@@ -43,16 +36,6 @@ void CQkbbView::AddReportCommands()
         state.enabled = pDoc && pDoc->m_data.nRowNum > 0 && pDoc->m_data.nColNum > 0 && pTemplate &&
                         pTemplate->m_canExport && pTemplate->m_canExport();
     });
-}
-
-void CQkbbView::OnVariables()
-{
-    CQkbbDoc* pDoc = Doc();
-    CVariablesDlg dlg(pDoc->m_data.varList, m_pPlacements, nullptr);
-    if (dlg.exec() != QDialog::Accepted || dlg.m_result == pDoc->m_data.varList)
-        return;
-    pDoc->m_data.varList = dlg.m_result;
-    pDoc->NoteChangeWithoutUndo();
 }
 
 void CQkbbView::OnEncrypt()
@@ -67,26 +50,6 @@ void CQkbbView::OnEncrypt()
     d.sReadPsd = dlg.NewReadPassword();
     d.sWritePsd = dlg.NewWritePassword();
     pDoc->NoteChangeWithoutUndo();
-}
-
-void CQkbbView::OnCalculator()
-{
-    setFocus();
-    CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
-    pDoc->ClampSelection();
-    const bool bSend = d.nRowNum > 0 && d.nColNum > 0 && !pDoc->bReadOnly;
-    const QString strExpression = d.nSelMode == SEL_NONE ? QString() : FromGbk(pDoc->GetSelectionSumText());
-    CCalculatorDlg dlg(bSend, strExpression, nullptr);
-    if (dlg.exec() != QDialog::Accepted || !bSend)
-        return;
-    BbUndoRecord record;
-    record.nType = UNDO_TYPING;
-    record.strData = d.arrCellText.value(d.nCurCol + d.nCurRow * d.nColNum);
-    pDoc->PushUndo(record, true, true, true);
-    pDoc->SetCellLayerText(d.nCurCol, d.nCurRow, ToGbk(dlg.Result()));
-    RedrawAllPanes(false);
-    pDoc->updateAllViews(nullptr);
 }
 
 void CQkbbView::OnPageSetup()
