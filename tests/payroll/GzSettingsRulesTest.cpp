@@ -279,9 +279,9 @@ TEST_F(SettingsTest, AFailurePartWayThroughClearingOrPastingChangesNothing)
     const QStringList before = dumpAll();
     for (const auto& w : writes) {
         SCOPED_TRACE(w.name);
-        db.setFaultAfter(1);
+        FaultHook::FailStatement(2, FaultHook::Runs::Writing);
         EXPECT_THROW(w.write(), DatabaseError);
-        db.setFaultAfter(-1);
+        FaultHook::Clear();
         EXPECT_EQ(dumpAll(), before);
     }
     EXPECT_EQ(logEntries(), QStringList());
