@@ -5,13 +5,17 @@
 // rows), against the same work written with the bare SQLCipher C API on a
 // second connection to the same file, in the same run; prints both and their
 // ratio.
+// The salary table (open, F5, the write of the save) is timed on a year file
+// of its own: 96 items of which 40 formulas, 10 departments, N employees.
 //
 //   PayrollBench [--employees=N] [benchmark options]
 #include "common/DbAccess.h"
+#include "common/QkNumber.h"
 #include "forms/QkDocType.h"
 #include "forms/QkPageSet.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
+#include "payroll/GzEditDoc.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/GzSheetDoc.h"
 #include "payroll/GzSignalSheetDoc.h"
@@ -641,6 +645,331 @@ void layerAnnualTables(benchmark::State& state)
         nothing);
 }
 
+// -- Salary table: open, F5 and the write of the save ---------------------------
+// A second year file: one format of 96 items, items 1 to 56 amounts and 57
+// to 96 formulas, 10 departments and N employees in month 01 with a value
+// for every amount item. The editing salary table of all ten departments is
+// opened, computed (F5) and written, each against the same work done bare.
+namespace table {
+constexpr int kInputs = 56;
+constexpr int kItems = 96;
+constexpr int kDepartments = 10;
+
+std::unique_ptr<CQkApp> g_app; // the formula engine's host; makes the framework's tables
+Database g_db;
+sqlite3* g_raw = nullptr;
+CQkDocType g_type{145, false};
+std::unique_ptr<CGzEditDoc> g_doc;
+QList<QStringList> g_loadedRows; // the rows as opened, before F5
+QList<QStringList> g_plainRows;  // the baseline's copy
+QList<int> g_itemCols;           // shown position of item n at n - 1
+
+// Item 57+k sums items k+1 to k+20 (unlabelled); 67+k takes a rate of it
+// through an iif chain (label 1); 77+k is a progressive tax on it with caseif
+// (label 2); 87+k nets the three and adds amount item 30+k (label 3).
+QString formulaOf(int nItem)
+{
+    const int k = (nItem - kInputs - 1) % 10;
+    const QString sum = QStringLiteral("#c%1").arg(57 + k);
+    switch ((nItem - kInputs - 1) / 10) {
+    case 0:
+        return QStringLiteral("#c%1:%2").arg(k + 1).arg(k + 20);
+    case 1:
+        return QStringLiteral("1:round(iif(%1>30000,%1*0.1,iif(%1>20000,%1*0.05,iif(%1>10000,%1*0.02,0))),2)")
+            .arg(sum);
+    case 2:
+        return QStringLiteral(
+                   "2:round(caseif(iif(%1>5000,%1-5000,0),0,3000,12000,25000,0.03,0.1,0.2,0.25),2)")
+            .arg(sum);
+    default:
+        return QStringLiteral("3:#c%1-#c%2-#c%3+#c%4").arg(57 + k).arg(67 + k).arg(77 + k).arg(30 + k);
+    }
+}
+
+double round2(double d)
+{
+    return std::round(d * 100) / 100;
+}
+
+double progressiveTax(double x)
+{
+    const double t[] = {0, 3000, 12000, 25000}, r[] = {0.03, 0.1, 0.2, 0.25};
+    double y = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (k < 3 && x > t[k + 1]) {
+            y += (t[k + 1] - t[k]) * r[k];
+            continue;
+        }
+        y += (x - t[k]) * r[k];
+        break;
+    }
+    return y;
+}
+
+// The 40 formulas written out: c[n] is item n.
+void computeRow(double* c)
+{
+    for (int k = 0; k < 10; ++k) {
+        double s = 0;
+        for (int i = k + 1; i <= k + 20; ++i)
+            s += c[i];
+        c[57 + k] = s;
+    }
+    for (int k = 0; k < 10; ++k) {
+        const double x = c[57 + k];
+        c[67 + k] = round2(x > 30000 ? x * 0.1 : x > 20000 ? x * 0.05 : x > 10000 ? x * 0.02 : 0);
+    }
+    for (int k = 0; k < 10; ++k)
+        c[77 + k] = round2(progressiveTax(c[57 + k] > 5000 ? c[57 + k] - 5000 : 0));
+    for (int k = 0; k < 10; ++k)
+        c[87 + k] = c[57 + k] - c[67 + k] - c[77 + k] + c[30 + k];
+}
+
+void exec(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(g_raw, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql, error);
+        std::exit(1);
+    }
+}
+
+void build(const QString& path)
+{
+    g_app = std::make_unique<CQkApp>();
+    g_app->SetPageSetHooks(CQkPageSet::AppHooks());
+    g_db.create(path, QString::fromLatin1(kPassword));
+    g_app->CreateSystemTables(&g_db);
+    GzTables::CreateTables(&g_db);
+    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &g_raw, SQLITE_OPEN_READWRITE, nullptr));
+    sqlite3_busy_timeout(g_raw, 3000);
+    check(sqlite3_key(g_raw, kPassword, int(std::strlen(kPassword))));
+    check(sqlite3_create_function(g_raw, "gbklen", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, gbkLength,
+                                  nullptr, nullptr));
+    exec("BEGIN");
+    exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
+    exec("INSERT INTO GzFmt VALUES ('1','format')");
+    sqlite3_stmt* item = nullptr;
+    sqlite3_prepare_v2(g_raw, "INSERT INTO gzCol VALUES ('1',?,'item','0','0',?)", -1, &item, nullptr);
+    for (int c = 1; c <= kItems; ++c) {
+        bindText(item, 1, two(c));
+        bindText(item, 2, c > kInputs ? formulaOf(c).toStdString() : std::string());
+        sqlite3_step(item);
+        sqlite3_reset(item);
+    }
+    sqlite3_finalize(item);
+    for (int d = 1; d <= kDepartments; ++d)
+        exec(("INSERT INTO gzDw VALUES ('" + two(d) + "','dept')").c_str());
+    sqlite3_stmt* men = nullptr;
+    sqlite3_stmt* val = nullptr;
+    sqlite3_prepare_v2(g_raw, "INSERT INTO GzMen VALUES ('01',?,?,'1',?,'')", -1, &men, nullptr);
+    sqlite3_prepare_v2(g_raw, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?,?,'1',?,?,'')", -1,
+                       &val, nullptr);
+    for (int e = 0; e < g_nEmployees; ++e) {
+        for (sqlite3_stmt* stmt : {men, val}) {
+            bindText(stmt, 1, code(e));
+            bindText(stmt, 2, two(e % kDepartments + 1));
+        }
+        bindText(men, 3, code(e));
+        sqlite3_step(men);
+        sqlite3_reset(men);
+        for (int c = 1; c <= kInputs; ++c) {
+            bindText(val, 3, two(c));
+            sqlite3_bind_double(val, 4, (e % 97) * 15 + c * 20 + 0.5);
+            sqlite3_step(val);
+            sqlite3_reset(val);
+        }
+    }
+    sqlite3_finalize(men);
+    sqlite3_finalize(val);
+    exec("COMMIT");
+    QStringList params{QStringLiteral("01"), QStringLiteral("1")};
+    for (int d = 1; d <= kDepartments; ++d)
+        params.append(QString::fromStdString(two(d)));
+    g_type.m_arrParams = params;
+    g_type.SaveParams(&g_db, 0); // the year file stands in for the parameters file
+}
+
+void openTable()
+{
+    g_doc = std::make_unique<CGzEditDoc>();
+    g_doc->m_nYear = 2024;
+    g_doc->BeginOpen(&g_type, CQkDocEntry(), true, false, &g_db, &g_db);
+    g_doc->FillData();
+}
+
+// The first opening makes and stores the template; it is not timed.
+void openOnce()
+{
+    if (g_doc)
+        return;
+    openTable();
+    g_loadedRows = g_doc->m_arrRows;
+    g_itemCols.clear();
+    for (int n = 1; n <= kItems; ++n)
+        g_itemCols.append(g_doc->FindShownColumn(n));
+}
+
+void layerOpen(benchmark::State& state)
+{
+    measure(state, "Open table layer", openOnce, openTable, nothing);
+    g_loadedRows = g_doc->m_arrRows;
+}
+
+struct BareEmployee
+{
+    std::string code, dept, name, bank;
+};
+
+void bareOpen(benchmark::State& state)
+{
+    measure(
+        state, "Open table bare", nothing,
+        [] {
+            std::vector<BareEmployee> men;
+            std::vector<BareValue> values;
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(g_raw,
+                               "SELECT RTrim(KNO),RTrim(DW),RTrim(NA),RTrim(BANK) FROM GzMen "
+                               "WHERE TT='01' AND FMT='1' ORDER BY KNO",
+                               -1, &stmt, nullptr);
+            const auto text = [&stmt](int n) {
+                return reinterpret_cast<const char*>(sqlite3_column_text(stmt, n));
+            };
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                men.push_back({text(0), text(1), text(2), text(3)});
+            sqlite3_finalize(stmt);
+            sqlite3_prepare_v2(g_raw,
+                               "SELECT RTrim(KNO),RTrim(DW),COL,My,Sy FROM GzVal WHERE TT='01' AND FMT='1'",
+                               -1, &stmt, nullptr);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                values.push_back(
+                    {text(0), text(1), text(4), sqlite3_column_int(stmt, 2), sqlite3_column_double(stmt, 3)});
+            sqlite3_finalize(stmt);
+            benchmark::DoNotOptimize(men.size() + values.size());
+        },
+        nothing);
+}
+
+void layerCalculate(benchmark::State& state)
+{
+    measure(
+        state, "F5 layer", [] { g_doc->m_arrRows = g_loadedRows; }, [] { g_doc->CalculateColumns(); },
+        nothing);
+}
+
+void bareCalculate(benchmark::State& state)
+{
+    measure(
+        state, "F5 bare", [] { g_plainRows = g_loadedRows; },
+        [] {
+            double c[kItems + 1];
+            for (QStringList& row : g_plainRows) {
+                for (int n = 1; n <= kItems; ++n)
+                    c[n] = StrToDouble(row[g_itemCols[n - 1]]);
+                computeRow(c);
+                for (int n = kInputs + 1; n <= kItems; ++n)
+                    row[g_itemCols[n - 1]] = CGzEditDoc::AmountText(c[n]);
+            }
+        },
+        nothing);
+}
+
+void layerWrite(benchmark::State& state)
+{
+    measure(
+        state, "Save write layer", nothing, [] { g_doc->WriteValues(g_doc->CollectValues()); }, nothing);
+}
+
+std::vector<BareValue> g_collected;
+
+void bareWrite(benchmark::State& state)
+{
+    measure(
+        state, "Save write bare",
+        [] {
+            g_collected.clear();
+            for (const GzValRecord& v : g_doc->CollectValues())
+                g_collected.push_back(
+                    {v.strCode.toStdString(), v.strDept.toStdString(), v.strSy.toStdString(), v.nCol, v.dMy});
+        },
+        [] {
+            exec("BEGIN");
+            sqlite3_stmt* del = nullptr;
+            sqlite3_prepare_v2(g_raw, "DELETE FROM GzVal WHERE TT='01' AND DW=? AND FMT='1' AND COL=?", -1,
+                               &del, nullptr);
+            for (int n = 1; n <= kItems; ++n)
+                for (int d = 1; d <= kDepartments; ++d) {
+                    bindText(del, 1, two(d));
+                    bindText(del, 2, two(n));
+                    sqlite3_step(del);
+                    sqlite3_reset(del);
+                }
+            sqlite3_finalize(del);
+            sqlite3_stmt* ins = nullptr;
+            sqlite3_prepare_v2(g_raw,
+                               "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?,?,'1',?,?,?)", -1,
+                               &ins, nullptr);
+            for (const BareValue& v : g_collected) {
+                bindText(ins, 1, v.code);
+                bindText(ins, 2, v.dept);
+                bindText(ins, 3, two(v.col));
+                sqlite3_bind_double(ins, 4, v.value);
+                bindText(ins, 5, v.text);
+                sqlite3_step(ins);
+                sqlite3_reset(ins);
+            }
+            sqlite3_finalize(ins);
+            exec("COMMIT");
+        },
+        nothing);
+}
+
+void registerAll()
+{
+    const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
+        {"Table/Open/bare", bareOpen},    {"Table/Open/layer", layerOpen},
+        {"Table/F5/bare", bareCalculate}, {"Table/F5/layer", layerCalculate},
+        {"Table/Write/bare", bareWrite},  {"Table/Write/layer", layerWrite},
+    };
+    for (const auto& [name, fn] : all)
+        benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+// The cells F5 wrote that differ from the C++ formulas' (0 when they agree).
+int differingCells()
+{
+    int n = 0;
+    for (qsizetype r = 0; r < g_plainRows.size() && r < g_doc->m_arrRows.size(); ++r)
+        n += g_plainRows[r] != g_doc->m_arrRows[r];
+    return n;
+}
+
+void printRatios()
+{
+    std::printf("\n%-22s %12s %12s %8s %6s   (salary table: %d employees, %d departments)\n", "operation",
+                "bare ms", "layer ms", "ratio", "bound", g_nEmployees, kDepartments);
+    const std::pair<const char*, double> ops[] = {{"Open table", 3}, {"F5", 10}, {"Save write", 2}};
+    for (const auto& [op, bound] : ops) {
+        const double bare = g_seconds[std::string(op) + " bare"];
+        const double layer = g_seconds[std::string(op) + " layer"];
+        const double ratio = bare > 0 ? layer / bare : 0.0;
+        std::printf("%-22s %12.1f %12.1f %8.2f %5.0fx %s\n", op, bare * 1000, layer * 1000, ratio, bound,
+                    ratio <= bound ? "within" : "OVER");
+    }
+    if (g_doc)
+        std::printf("rows where F5 and the C++ formulas differ: %d\n", differingCells());
+}
+
+void finish()
+{
+    g_doc.reset();
+    sqlite3_close(g_raw);
+    g_db.close();
+    g_app.reset();
+}
+} // namespace table
+
 void registerAll()
 {
     const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
@@ -710,10 +1039,15 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const double build = timed([&] { buildYearFile(dir.filePath("bench.gzd")); });
     std::printf("year file of %d employees built in %.1f s\n", g_nEmployees, build);
+    const double tableBuild = timed([&] { table::build(dir.filePath("table.gzd")); });
+    std::printf("salary table year file built in %.1f s\n", tableBuild);
     registerAll();
+    table::registerAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     printRatios();
+    table::printRatios();
+    table::finish();
     sqlite3_close(g_raw);
     g_db.close();
     return 0;

@@ -2,6 +2,8 @@
 // dialog 910, typing amounts, F5, saving, opening again and printing.
 #include "PayrollFrameFixture.h"
 
+#include "common/DbAccess.h"
+#include "common/QkLogTask.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDataType.h"
 #include "payroll/GzDwRecord.h"
@@ -26,7 +28,10 @@
 
 #include <QComboBox>
 #include <QMenu>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -41,14 +46,17 @@ protected:
             return;
         ui->TemplateList()->Refresh();
     }
-    // Format 1 with two amounts, a formula item and a text item; department
-    // 01 with two employees in month 01.
+    // Format 1 with two amounts, a sum, a tax and a net pay (labelled so
+    // that the tax comes before the net pay) and a text item; department 01
+    // with two employees in month 01.
     void prepareYearFile(Database* pDb) override
     {
         ASSERT_TRUE((GzFmtRecord{"1", "月薪"}).Insert(pDb));
         for (const GzColRecord& item :
              {GzColRecord{"01", "基本工资", "1", "", "0", 0}, GzColRecord{"02", "奖金", "1", "", "0", 0},
               GzColRecord{"03", "应发合计", "1", "#c1+#c02", "0", 0},
+              GzColRecord{"04", "代扣税", "1", "1:round(iif(#c3>5000,(#c3-5000)*0.03,0),2)", "0", 0},
+              GzColRecord{"05", "实发合计", "1", "2:#c3-#c4", "0", 0},
               GzColRecord{"06", "备注", "1", "", "0", 1}})
             ASSERT_TRUE(item.Insert(pDb));
         ASSERT_TRUE((GzDwRecord{"01", "一车间"}).Insert(pDb));
@@ -92,6 +100,23 @@ protected:
         return texts;
     }
 
+    // The text of each printed page.
+    QStringList print(CGzEditView* pView)
+    {
+        const QString strFile = dir.file(QStringLiteral("table%1.pdf").arg(++nPrints));
+        QPrinter printer(QPrinter::HighResolution);
+        SetPdfOutput(printer, strFile);
+        PrintInfo info;
+        info.m_pPrinter = &printer;
+        if (!pView->preparePrinting(info))
+            return {};
+        NormalisePageRange(info);
+        PrintContext dc(&printer);
+        if (!dc.Begin() || !PrintPages(*pView, dc, info) || !dc.End())
+            return {};
+        return PdfPages(strFile);
+    }
+
     QStringList stored()
     {
         Statement stmt = app.m_env.GetDatabase()->prepare(
@@ -102,6 +127,8 @@ protected:
                         QString::number(stmt.value(2).toDouble()) + stmt.value(3).toString());
         return rows;
     }
+
+    int nPrints = 0;
 };
 } // namespace
 
@@ -119,47 +146,47 @@ TEST_F(GzEditViewTest, EightSalaryTablesWithTheirRights)
 
 TEST_F(GzEditViewTest, TypeCalculateSaveReopenAndPrint)
 {
+    ASSERT_TRUE(CreateDatabase(&app.m_dbLog, dir.file("2024_gzd.slg")));
+    CQkLogTask::CreateLogTables(&app.m_dbLog);
     CGzEditView* pView = openTable();
     ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkLog Where nTaskID=13 And RTrim(sNote)=?",
+                             {QStringLiteral("打开文档：工资表编辑(一)")}),
+              1);
     CGzEditDoc* pDoc = pView->GzDoc();
     EXPECT_EQ(pDoc->m_nYear, 2024);
     EXPECT_EQ(pDoc->m_strDepartmentName, "一车间");
     EXPECT_FALSE(RouteUpdate(frame->commandRoute(), Cmd::FileSaveAs).enabled);
-    ASSERT_EQ(cells(pView), QStringList({"01||||", "02||||"}));
+    ASSERT_EQ(cells(pView), QStringList({"01||||||", "02||||||"}));
 
     type(pView, 0, 0, "9");
     type(pView, 0, 1, "6000");
     type(pView, 0, 2, "800");
     type(pView, 1, 1, "4200");
-    type(pView, 1, 4, "a\"b");
-    EXPECT_EQ(cells(pView), QStringList({"01|6000|800||", "02|4200|||a\"b"}));
+    type(pView, 1, 6, "a\"b");
+    EXPECT_EQ(cells(pView), QStringList({"01|6000|800||||", "02|4200|||||a\"b"}));
 
     pView->onCommand(PayrollCmd::CalculateColumns);
-    EXPECT_EQ(cells(pView), QStringList({"01|6000|800|6800|", "02|4200||4200|a\"b"}));
+    const QStringList computed{"01|6000|800|6800|54|6746|", "02|4200||4200||4200|a\"b"};
+    EXPECT_EQ(cells(pView), computed);
     EXPECT_TRUE(pView->IsModified());
     EXPECT_TRUE(pDoc->save());
-    EXPECT_EQ(stored(), QStringList({"01:01=6000", "01:02=800", "01:03=6800", "02:01=4200", "02:03=4200",
-                                     "02:06=0a\"b"}));
+    EXPECT_EQ(stored(), QStringList({"01:01=6000", "01:02=800", "01:03=6800", "01:04=54", "01:05=6746",
+                                     "02:01=4200", "02:03=4200", "02:05=4200", "02:06=0a\"b"}));
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
 
-    const QString strFile = dir.file("table.pdf");
-    QPrinter printer(QPrinter::HighResolution);
-    SetPdfOutput(printer, strFile);
-    PrintInfo info;
-    info.m_pPrinter = &printer;
-    ASSERT_TRUE(pView->preparePrinting(info));
-    NormalisePageRange(info);
-    PrintContext dc(&printer);
-    ASSERT_TRUE(dc.Begin() && PrintPages(*pView, dc, info) && dc.End());
-    const QString strText = PdfPages(strFile).join('\n');
-    for (const char* part : {"工资表", "一车间", "2024年01月", "6800", "合计", "11000"})
+    const QString strText = print(pView).join('\n');
+    for (const char* part : {"工资表", "一车间", "2024年01月", "6746", "合计", "10946"})
         EXPECT_TRUE(strText.contains(QString::fromUtf8(part))) << part << "\n" << strText.toStdString();
 
     pDoc->closeDocument();
     FlushEvents();
     CGzEditView* pAgain = openTable();
     ASSERT_NE(pAgain, nullptr);
-    EXPECT_EQ(cells(pAgain), QStringList({"01|6000|800|6800|", "02|4200||4200|a\"b"}));
+    EXPECT_EQ(cells(pAgain), computed);
+    frame->resize(1024, 640);
+    FlushEvents();
+    SaveScreenshot(frame.get(), "salary-table.png");
 }
 
 TEST_F(GzEditViewTest, QueryTableOffersNoCalculation)
@@ -179,4 +206,91 @@ TEST_F(GzEditViewTest, QueryTableOffersNoCalculation)
     pView->PrepareContextMenu(menu);
     for (QAction* pAction : menu.actions())
         EXPECT_NE(pAction->data().toInt(), int(PayrollCmd::CalculateColumns));
+}
+
+namespace {
+// Fifty employees in department 01 (codes 01 to 50, names 员工03 on), printed
+// at twenty rows a page.
+class GzEditViewTotalsTest : public GzEditViewTest
+{
+protected:
+    void prepareYearFile(Database* pDb) override
+    {
+        GzEditViewTest::prepareYearFile(pDb);
+        for (int i = 3; i <= 50; ++i) {
+            const QString strCode = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+            ASSERT_TRUE((GzMenRecord{strCode, "01", "1", "员工" + strCode, "", "01"}).Insert(pDb));
+        }
+    }
+
+    // Sets the page's line spacing so that a printed page holds nRows rows.
+    static bool setPrintedRows(CGzEditView* pView, int nRows)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        PrintInfo info;
+        info.m_pPrinter = &printer;
+        for (int nSpacing = 1; nSpacing < 400; ++nSpacing) {
+            pView->m_pageSet.PageRow = nSpacing;
+            if (pView->preparePrinting(info) && pView->m_geometry.GetRowsPerPage(true) == nRows)
+                return true;
+        }
+        return false;
+    }
+
+    // The text the view paints on the screen.
+    QString screenText(CGzEditView* pView)
+    {
+        const QString strFile = dir.file(QStringLiteral("screen.pdf"));
+        QWidget* pPort = pView->viewport();
+        {
+            QPdfWriter writer(strFile);
+            writer.setResolution(pPort->logicalDpiX());
+            writer.setPageMargins({});
+            writer.setPageSize(QPageSize(pPort->size(), QPageSize::Point));
+            pPort->render(&writer);
+        }
+        return PdfPages(strFile).join('\n');
+    }
+
+    static QRegularExpression beside(const QString& strLabel, const QString& strCount)
+    {
+        return QRegularExpression(strLabel + QStringLiteral("\\s+") + strCount + QStringLiteral("人"));
+    }
+};
+} // namespace
+
+TEST_F(GzEditViewTotalsTest, HeadCountsBesideTheTotalsWhenNamesAreShown)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(setPrintedRows(pView, 20));
+    QStringList pages = print(pView);
+    ASSERT_EQ(pages.size(), 3);
+    // Without a name column the code column shows the names and the totals
+    // rows carry the framework's labels.
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("员工50")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("合计")) && pages[2].contains(QStringLiteral("累计")))
+        << pages[2].toStdString();
+    EXPECT_FALSE(pages[2].contains(QRegularExpression(QStringLiteral("\\d人")))) << pages[2].toStdString();
+
+    CGzEditDoc* pDoc = pView->GzDoc();
+    pDoc->m_template.m_arrColumns[pDoc->FindColumn(CGzEditDoc::KIND_NAME)].nType =
+        CGzEditDoc::KIND_NAME + 100;
+    ASSERT_TRUE(pDoc->m_template.SaveColumns());
+    pDoc->closeDocument();
+    FlushEvents();
+    pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_GE(pView->GzDoc()->FindShownColumn(CGzEditDoc::KIND_NAME), 0);
+    ASSERT_TRUE(setPrintedRows(pView, 20));
+    pages = print(pView);
+    ASSERT_EQ(pages.size(), 3);
+    EXPECT_TRUE(pages[2].contains(beside(QStringLiteral("合计"), "10"))) << pages[2].toStdString();
+    EXPECT_TRUE(pages[2].contains(beside(QStringLiteral("累计"), "50"))) << pages[2].toStdString();
+    EXPECT_TRUE(pages[0].contains(beside(QStringLiteral("合计"), "20")));
+    EXPECT_TRUE(pages[0].contains(beside(QStringLiteral("累计"), "20")));
+
+    const QString strScreen = screenText(pView);
+    EXPECT_EQ(strScreen.count(beside(QStringLiteral("合计"), "50")), 1) << strScreen.toStdString();
+    EXPECT_FALSE(strScreen.contains(QStringLiteral("累计")));
 }
