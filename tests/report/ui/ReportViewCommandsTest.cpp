@@ -1,6 +1,7 @@
 #include "ReportFile.h"
 
 #include "common/ui/AppPrinter.h"
+#include "common/ui/CalculatorHook.h"
 #include "common/ui/QkEdit.h"
 #include "formula/ui/CalculatorDlg.h"
 #include "formula/ui/VariablesDlg.h"
@@ -32,6 +33,7 @@ protected:
     void SetUp() override
     {
         ReportFileTest::SetUp();
+        InstallCalculator(); // as the program does at start-up
         pTemplate = new CQkbbDocTemplate([this] { return &db; });
         main.addDocumentTemplate(pTemplate);
         main.resize(900, 700);
@@ -42,6 +44,7 @@ protected:
     {
         if (pDoc)
             pDoc->closeDocument();
+        SetCalculatorRunner({});
         ReportFileTest::TearDown();
     }
 
