@@ -111,8 +111,9 @@ bool CQkbbDoc::FindOpenChildren()
             continue;
         QString strName;
         if (bSaveToDatabase)
-            strName = p->bIsChild ? QStringLiteral("(%1)%2/%3").arg(p->nNo).arg(p->m_data.sNa, p->sSubNo)
-                                  : QStringLiteral("(%1)%2").arg(p->nNo).arg(p->m_data.sNa);
+            strName = p->bIsChild
+                          ? QStringLiteral("(%1)%2/%3").arg(QString::number(p->nNo), p->m_data.sNa, p->sSubNo)
+                          : QStringLiteral("(%1)%2").arg(QString::number(p->nNo), p->m_data.sNa);
         else
             strName = p->bIsChild ? p->strChildPath : p->strFilePath;
         strList += QStringLiteral("\n    ") + strName;
@@ -142,7 +143,8 @@ bool CQkbbDoc::UpdateDatabaseChildren()
         child.nRowNum = nRows;
         child.nColNum = nCols;
         child.ReadBbInfo6(nNo, sub, true, m_pDb);
-        if (!ApplyStructureChanges(QStringLiteral("(%1)%2/%3").arg(nNo).arg(m_data.sNa, sub), child))
+        if (!ApplyStructureChanges(QStringLiteral("(%1)%2/%3").arg(QString::number(nNo), m_data.sNa, sub),
+                                   child))
             return false;
         child.WriteBbInfo6(nNo, sub, true, m_pDb);
     }

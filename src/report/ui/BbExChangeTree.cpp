@@ -53,7 +53,8 @@ void CBbExChangeTree::Refill()
     for (const CBbCatalogEntry& entry : plan.preview) {
         if (!entry.sSubNo.isEmpty())
             continue;
-        auto* pItem = new QTreeWidgetItem(pRoot, {QStringLiteral("(%1)%2").arg(entry.nNo).arg(entry.sNa)});
+        auto* pItem =
+            new QTreeWidgetItem(pRoot, {QStringLiteral("(%1)%2").arg(QString::number(entry.nNo), entry.sNa)});
         pItem->setIcon(0, m_images.value(kImageReport));
         AddPreviewChildren(pItem, entry, plan.preview);
     }
