@@ -325,8 +325,9 @@ void layerLoadEmployeeYear(benchmark::State& state)
                 GzMenRecord man;
                 man.strCode = QString::fromStdString(code(employeeOf(i)));
                 GzColRecordArray items;
+                QList<double> numbers;
                 QStringList texts;
-                GzValRecord::LoadEmployeeYear(man, items, texts, &g_db);
+                GzValRecord::LoadEmployeeYear(man, items, numbers, texts, &g_db);
                 benchmark::DoNotOptimize(texts.size());
             }
         },
