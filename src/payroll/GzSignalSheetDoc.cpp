@@ -166,7 +166,9 @@ bool CGzSignalSheetDoc::compileFormulas(QList<ColumnFormula>& formulas) const
 
 // Each month's items are handed to the evaluator as numbers (a text item as
 // StrToDouble reads its text), never spliced into the formula; a formula's
-// result stays out of the others'.
+// result stays out of the others'. The evaluator reads comments and labels:
+// a formula whose text still carries a label after its own was taken off
+// ("1:2:...") leaves its cells as they are.
 void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const QList<double>& numbers)
 {
     QList<ColumnFormula> formulas;
@@ -176,6 +178,7 @@ void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const
     CGzItemEvaluator eval;
     eval.SetItemCount(n > 0 ? items.last().Number() : 0);
     eval.Prepare();
+    eval.m_bCommentMode = true;
     for (int m = 0; m < 12; ++m) {
         for (qsizetype i = 0; i < n; ++i)
             eval.SetCell(items[i].Number(), QString::number(numbers[m * n + i], 'g', 17), false);
@@ -189,6 +192,8 @@ void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const
                 ShowMessage(strText, Msg::Ok);
                 return;
             }
+            if (eval.m_nLabel != 0)
+                continue;
             m_arrRows[m][f.nCol] =
                 CGzEditDoc::AmountText(StrToDouble(strResult), m_arrMaxDec[m_arrShownIndex[f.nCol]]);
         }
