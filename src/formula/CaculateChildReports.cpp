@@ -80,14 +80,16 @@ void CCaculateChild::SetDefaultCell(int nIndex, const QString& strValue)
     m_defaultRef.m_aCell[nIndex] = strValue;
 }
 
+// Assigning an empty list lets a shared table go; clear() would allocate a
+// new one of the same capacity, once per cell of a calculation.
 void CCaculateChild::releaseDefaultCopies(bool bOwn)
 {
     if (m_currentRef.m_strRef == m_defaultRef.m_strRef) {
-        m_currentRef.m_aCell.clear();
+        m_currentRef.m_aCell = QStringList();
         m_currentRef.m_bLoaded = false;
     }
     if (!bOwn)
-        m_defaultRef.m_aCell.clear();
+        m_defaultRef.m_aCell = QStringList();
 }
 
 // Makes the loaded reference named strRef current: the current one itself
@@ -115,13 +117,25 @@ bool CCaculateChild::takeSelected(const QString& strRef)
     return false;
 }
 
+// A formula on every cell of a report names the same other report again and
+// again: the last resolution is kept.
+const QString& CCaculateChild::resolvedRef(const QString& strRef)
+{
+    if (strRef != m_strAskedRef || m_defaultRef.m_strRef != m_strAskedBase || m_strAskedRef.isNull()) {
+        m_strAskedRef = strRef;
+        m_strAskedBase = m_defaultRef.m_strRef;
+        m_strResolvedRef = strRef;
+        CBbUtil().ResolveReportRef(m_strResolvedRef, m_strAskedBase);
+    }
+    return m_strResolvedRef;
+}
+
 bool CCaculateChild::SelectReport(const QString& strRef)
 {
     if (!takeSelected(strRef)) {
         // A reference relative to the default report is held under its full
         // name once loaded.
-        QString strFull = strRef;
-        CBbUtil().ResolveReportRef(strFull, m_defaultRef.m_strRef);
+        const QString strFull = resolvedRef(strRef);
         if (strFull == strRef || !takeSelected(strFull)) {
             keepCurrent();
             if (!m_currentRef.LoadReport(strFull))

@@ -1,9 +1,11 @@
 #include "report/ReportText.h"
 
 #include "common/QkColumn.h"
+#include "formula/FormulaNumber.h"
 #include "platform/Gbk.h"
 
 #include <algorithm>
+#include <cmath>
 
 QString CellBytesToText(const QByteArray& bytes)
 {
@@ -27,4 +29,26 @@ QString RightTrimmed(const QString& text)
 QString CellName(int nRow, int nCol)
 {
     return GetColumnName(nCol) + QString::number(nRow + 1);
+}
+
+bool IsCellNumber(QStringView text)
+{
+    if (text.startsWith(u'-'))
+        text = text.mid(1);
+    bool bPoint = false;
+    for (QChar c : text) {
+        if (c == u'.' && !bPoint)
+            bPoint = true;
+        else if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+double CellNumber(const QString& text)
+{
+    if (!IsCellNumber(text))
+        return 0.0;
+    const double value = ReadNumber(text);
+    return std::isfinite(value) ? value : 0.0;
 }
