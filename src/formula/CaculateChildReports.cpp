@@ -1,11 +1,13 @@
 #include "formula/CaculateChild.h"
 
 #include "common/BbUtil.h"
-#include "common/QkColumn.h"
 #include "common/QkPathName.h"
 #include "common/ScanInts.h"
 #include "formula/FormulaArgs.h"
 #include "formula/FormulaHost.h"
+#include "formula/FormulaNumber.h"
+
+#include <algorithm>
 
 namespace {
 bool isCapital(QChar c)
@@ -35,11 +37,22 @@ bool CCaculateChild::ParseCellRef(const QString& strRef, QPoint& cell)
     const qsizetype nRest = strRef.size() - nLetters;
     if (nLetters < 1 || nLetters > 2 || nRest < 1 || nRest > 3)
         return fail(ERR_AREA);
+    // Every formula of a report names cells: plain digits after capitals are
+    // read in place.
+    const QStringView rest = QStringView(strRef).sliced(nLetters);
+    const bool bDigits =
+        std::all_of(rest.begin(), rest.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     int nRow = 0;
-    ScanInts(strRef.mid(nLetters), &nRow, 1);
+    if (bDigits)
+        nRow = ReadInt(rest);
+    else
+        ScanInts(strRef.mid(nLetters), &nRow, 1);
     if (nRow < 1)
         return fail(ERR_AREA);
-    cell = QPoint(ColumnNameToIndex(strRef.left(nLetters)), nRow - 1);
+    int nCol = 0;
+    for (int i = 0; i < nLetters; ++i)
+        nCol = nCol * 26 + (strRef.at(i).unicode() - u'A') + 1;
+    cell = QPoint(nCol - 1, nRow - 1);
     return true;
 }
 

@@ -103,6 +103,7 @@ bool CBbDataType::WalkRange(CCaculateChild* pEval, QPoint first, QPoint last, co
         return false;
     const CBbTableRef& table = pEval->m_currentRef;
     const bool bCoded = HasCodedCells(table);
+    const bool bAll = condition == u"1";
     const int nLeft = qMax(0, qMin(first.x(), last.x()));
     const int nTop = qMax(0, qMin(first.y(), last.y()));
     const int nRight = qMin(table.m_nCols - 1, qMax(first.x(), last.x()));
@@ -112,7 +113,7 @@ bool CBbDataType::WalkRange(CCaculateChild* pEval, QPoint first, QPoint last, co
             pEval->m_nPos1 = c;
             pEval->m_nPos2 = r;
             bool bPass = true;
-            if (condition != u"1" && !passes(pEval, condition, bPass))
+            if (!bAll && !passes(pEval, condition, bPass))
                 return false;
             if (!bPass)
                 continue;
@@ -122,7 +123,7 @@ bool CBbDataType::WalkRange(CCaculateChild* pEval, QPoint first, QPoint last, co
                 dSubtotal += 1.0;
                 continue;
             }
-            const QString cell = table.m_aCell.value(r * table.m_nCols + c);
+            const QString& cell = table.m_aCell.at(r * table.m_nCols + c);
             dSubtotal += leadingNumber(bCoded ? CleanCodedCellText(cell) : cell);
         }
     }

@@ -88,7 +88,10 @@ void CQkbbDoc::SetLayerPart(QByteArray& cell, const QByteArray& text, int nLayer
         nStart = nSeparator < 0 ? cell.size() : nSeparator + 1;
     }
     const qsizetype nEnd = cell.indexOf(CELL_PART_SEPARATOR, nStart);
-    cell.replace(nStart, (nEnd < 0 ? cell.size() : nEnd) - nStart, value);
+    const qsizetype nLength = (nEnd < 0 ? cell.size() : nEnd) - nStart;
+    // A part written again unchanged leaves the cell shared.
+    if (QByteArrayView(cell).sliced(nStart, nLength) != value)
+        cell.replace(nStart, nLength, value);
 }
 
 void CQkbbDoc::SetCellLayerText(int nCol, int nRow, const QByteArray& text)

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-QString CellBytesToText(const QByteArray& bytes)
+QString CellBytesToText(QByteArrayView bytes)
 {
     const bool bAscii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
-    return bAscii ? QString::fromLatin1(bytes) : FromGbk(bytes);
+    return bAscii ? QString::fromLatin1(bytes) : FromGbk(bytes.toByteArray());
 }
 
 QByteArray TextToCellBytes(const QString& text)

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 // GBK cell bytes to and from the texts that SQL values carry, with a fast
 // path for the many ASCII-only cells of a report.
-QString CellBytesToText(const QByteArray& bytes);
+QString CellBytesToText(QByteArrayView bytes);
 QByteArray TextToCellBytes(const QString& text);
 
 // The text without its trailing blanks, as the report tables' rtrim reads.
