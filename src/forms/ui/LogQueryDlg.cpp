@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kIDD = 859;
+constexpr int kLogQueryIDD = 859;
 
 QString twoDigits(int n)
 {
@@ -27,7 +27,8 @@ void selectText(QComboBox* box, const QString& text)
 
 CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, Database* pLogDb,
                            QWidget* pParent)
-    : CQkDlg(kIDD, pParent), m_query(query), m_nTask(nTask), m_nRunning(nRunningTask), m_pLogDb(pLogDb)
+    : CQkDlg(kLogQueryIDD, pParent), m_query(query), m_nTask(nTask), m_nRunning(nRunningTask),
+      m_pLogDb(pLogDb)
 {
     setWindowTitle(QStringLiteral("操作日志"));
     m_bEnterMovesFocus = false;
