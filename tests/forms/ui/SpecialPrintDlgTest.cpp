@@ -275,6 +275,26 @@ TEST_F(SpecialPrintDlgTest, RenumberingRefusesAUsedNumberAndMovesTheRow)
     EXPECT_TRUE(dlg->list()->IsItemSelected(1));
 }
 
+TEST_F(SpecialPrintDlgTest, EnterModifiesTheSelectedFieldAndNeverCloses)
+{
+    withItems();
+    auto dlg = openDialog();
+    selectRow(dlg->list(), 2);
+    QStringList shown;
+    ModalScript script({[&](QDialog* pDialog) {
+        shown << pDialog->windowTitle() + " " + fieldDialog(pDialog)->m_pNumber->text();
+        pDialog->reject();
+    }});
+    dlg->accept();
+    EXPECT_EQ(shown, QStringList{"修改打印字域属性 3"});
+    EXPECT_NE(dlg->result(), QDialog::Accepted);
+
+    dlg->OnPaperButton();
+    dlg->accept();
+    EXPECT_EQ(shown.size(), 1) << "not while the paper size is edited";
+    EXPECT_TRUE(dlg->IsEditingPaper());
+}
+
 TEST_F(SpecialPrintDlgTest, FieldDialogOpensExistingFieldsAndKeepsBuiltInNames)
 {
     addOwnFields(kEnvelope, {1000});
