@@ -17,6 +17,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -29,6 +30,8 @@ CPrintFieldList::CPrintFieldList(CQkApp& app, Database* pDb, QWidget* pParent)
                   {QStringLiteral("序号"), QStringLiteral("字域名称"), QStringLiteral("打印坐标"),
                    QStringLiteral("字高"), QStringLiteral("字粗"), QStringLiteral("斜体"),
                    QStringLiteral("下划线"), QStringLiteral("字样"), QStringLiteral("打印宽度")});
+    if (auto* pTable = qobject_cast<QTableView*>(currentView()))
+        pTable->setShowGrid(true);
     addCommand(FormCmd::PrintChart, [this] { OnPrintChart(); });
     addCommand(FormCmd::RestoreDefaults, [this] { OnRestoreDefaults(); });
 }
