@@ -1,5 +1,6 @@
 #include "app/GzProduct.h"
 #include "common/ui/QtTranslation.h"
+#include "forms/ui/SpecialPrintDlg.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBoxHandler.h"
 #include "shell/ui/QkStartup.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     InstallMessageBoxHandler();
 
     CGzProduct product;
+    InstallSpecialPrintDialog(product);
     CQkStartup startup(product, [&product](CQkDataType& type) { return product.CreateModuleUi(type); });
     if (!startup.InitInstance(QApplication::arguments().mid(1))) {
         startup.ExitInstance();

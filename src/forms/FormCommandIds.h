@@ -1,9 +1,12 @@
 #pragma once
 
-// Command ids of the form framework's template list and documents.
+// Command ids of the form framework's template list, documents and special
+// print settings.
 namespace FormCmd {
 enum : int
 {
+    PrintChart = 43019,      // 打印坐标图
+    RestoreDefaults = 43203, // 恢复默认值
     OverlayPrint = 43400,    // 套打
     PasteCells = 43401,      // 粘贴到多个单元格
     PasteDown = 43402,       // 向下粘贴

@@ -19,6 +19,7 @@ class CCaculate;
 class CQkAppFrame;
 class CQkDataType;
 class CQkPageSet;
+class QWidget;
 
 // The framework's application: owns what every part of the program shares
 // (the module list, the login environment, the parameters file, the log
@@ -159,6 +160,15 @@ public:
     void SetPageSetHooks(PageSetHooks hooks) { m_pageSetHooks = std::move(hooks); }
     void InitPageSets(Database* pDb, const QList<int>& ids);
 
+    // The special print settings dialog (command 43124) is the form
+    // framework's too; the program plugs it in here. It runs modally over
+    // the given year data file.
+    using SpecialPrintDialog = std::function<void(Database* pDb, QWidget* pParent)>;
+    void SetSpecialPrintDialog(SpecialPrintDialog run) { m_specialPrintDialog = std::move(run); }
+    bool HasSpecialPrintDialog() const { return bool(m_specialPrintDialog); }
+    // Runs the dialog over the open year data file; nothing without one plugged in.
+    void RunSpecialPrintDialog(QWidget* pParent);
+
     // What a table archive records of this program and login.
     QkBakIdentity BakIdentity();
 
@@ -211,6 +221,7 @@ private:
                      const QString& strWhat, int nLogCode);
 
     PageSetHooks m_pageSetHooks;
+    SpecialPrintDialog m_specialPrintDialog;
     CQkAppFrame* m_pFrame = nullptr;
 };
 

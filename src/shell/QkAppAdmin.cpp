@@ -65,6 +65,12 @@ bool CQkApp::ExportInterfaceData(const QString& strFolder)
     return true;
 }
 
+void CQkApp::RunSpecialPrintDialog(QWidget* pParent)
+{
+    if (m_specialPrintDialog)
+        m_specialPrintDialog(m_env.GetDatabase(), pParent);
+}
+
 void CQkApp::LogExport(const QString& strNote)
 {
     CQkLogTask(29, strNote);

@@ -54,6 +54,7 @@ CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent) : m_app(app), m_pP
         QString result;
         RunCalculator(false, QString(), result);
     });
+    addCommand(AdminCmd::SpecialPrint, [this] { m_app.RunSpecialPrintDialog(m_pParent); });
     addCommand(AdminCmd::CompactData, [this] { m_app.OnCompactDataFile(); });
     addCommand(AdminCmd::CompactLog, [this] { m_app.OnCompactLogFile(); });
 
@@ -64,11 +65,16 @@ CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent) : m_app(app), m_pP
     // A command without a handler here (one whose dialog is built later) keeps
     // no rule, so the route shows it disabled.
     for (const CommandIdEntry& entry : AdminCmd::kAll)
-        if (hasCommand(entry.id) && entry.id != AdminCmd::ViewLog)
+        if (hasCommand(entry.id) && entry.id != AdminCmd::ViewLog && entry.id != AdminCmd::SpecialPrint)
             addUpdate(entry.id, update);
     addUpdate(AdminCmd::ViewLog, [this, update](CommandState& state) {
         update(state);
         state.enabled = state.enabled && m_app.HasLogView();
+    });
+    // The dialog comes from the form framework; a program without it offers no command.
+    addUpdate(AdminCmd::SpecialPrint, [this, update](CommandState& state) {
+        update(state);
+        state.enabled = state.enabled && m_app.HasSpecialPrintDialog();
     });
 }
 

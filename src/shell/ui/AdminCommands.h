@@ -7,8 +7,8 @@ class QWidget;
 
 // The application's administration commands of the main menu: logging in
 // anew, the password, operators and rights, year-end transfer, backup and
-// restore, compaction, the operation log, SQL maintenance and the interface
-// export. Each handler runs its dialog modally for one run; the update
+// restore, compaction, the operation log, special print settings, SQL
+// maintenance and the interface export. Each handler runs its dialog modally for one run; the update
 // handlers enable a command by the operator's rights and whether the main
 // window has a document open (CQkApp::IsAdminCommandEnabled). The main frame
 // installs it as the application's command target.

@@ -58,8 +58,9 @@ TEST_F(AdminDlgTest, AnOperatorSeesExactlyTheCommandsOfHisRights)
                   {AdminCmd::CompactLog, false, false}});
 
     login("101");
-    // No module has the operation-log view yet, and special print settings
-    // come with the form framework: both stay disabled even for the manager.
+    // No module has the operation-log view yet, and the special print
+    // settings dialog (the form framework's) is not plugged in: both stay
+    // disabled even for the manager.
     expectStates(commands, frame,
                  {{AdminCmd::Login, true, false},
                   {AdminCmd::ChangePassword, true, true},
