@@ -237,10 +237,12 @@ CStructureFile CQkTemplateList::structureFile() const
         app.m_strDataExt);
 }
 
-QString CQkTemplateList::askStructurePath(bool bSave, const QString& strProposal)
+QString CQkTemplateList::askStructurePath(const CStructureFile& file, bool bSave)
 {
-    const QString ext = structureFile().Extension();
-    QFileDialog dlg(this, QString(), strProposal, QStringLiteral("文档结构文件(*.%1)").arg(ext));
+    const QString unit = m_module.Frame()->App().m_env.GetUnitName();
+    const QString ext = file.Extension();
+    QFileDialog dlg(this, QString(), bSave ? file.ExportProposal(unit) : file.ImportProposal(unit),
+                    QStringLiteral("文档结构文件(*.%1)").arg(ext));
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -256,8 +258,7 @@ void CQkTemplateList::OnExportStructure()
     if (rows.isEmpty() || GetDatabaseName().isEmpty())
         return;
     CStructureFile file = structureFile();
-    const QString path =
-        askStructurePath(true, file.ExportProposal(m_module.Frame()->App().m_env.GetUnitName()));
+    const QString path = askStructurePath(file, true);
     if (path.isEmpty())
         return;
     CWaitBox wait;
@@ -269,8 +270,7 @@ void CQkTemplateList::OnImportStructure()
     if (GetDatabaseName().isEmpty())
         return;
     CStructureFile file = structureFile();
-    const QString path =
-        askStructurePath(false, file.ImportProposal(m_module.Frame()->App().m_env.GetUnitName()));
+    const QString path = askStructurePath(file, false);
     if (path.isEmpty())
         return;
     {

@@ -64,9 +64,9 @@ private:
     void fillRows();
     // The structure files of the login now.
     CStructureFile structureFile() const;
-    // The file chosen for saving or opening a structure file; empty when the
-    // operator cancels.
-    QString askStructurePath(bool bSave, const QString& strProposal);
+    // The structure file chosen for saving or opening, starting from the
+    // file's proposal; empty when the operator cancels.
+    QString askStructurePath(const CStructureFile& file, bool bSave);
 
     CFormDataTypeUi& m_module;
     std::unique_ptr<CQkTemplateListRules> m_rules;
