@@ -9,7 +9,10 @@
 #include "platform/MessageRecorder.h"
 #include "shell/QkDataType.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
 
@@ -178,8 +181,9 @@ TEST_F(QkLogDocTest, QueryDialogOffersTheModulesAndTheListsCommands)
     ASSERT_TRUE(dlg.list()->onCommand(QkCmd::OpenItem));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.m_nTask, 7);
-    ASSERT_TRUE(dlg.list()->onCommand(QkCmd::DeleteItem));
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(dlg.list()->currentView(), &del);
     EXPECT_EQ(dlg.list()->GetItemCount(), 0);
-    EXPECT_EQ(logEntries().last(), "11 清除任务：7");
+    EXPECT_EQ(logEntries().filter("11 "), QStringList{"11 清除任务：7"}) << "the Delete key deletes";
     EXPECT_FALSE(dlg.list()->IsCommandEnabled(QkCmd::DeleteItem)) << "an empty list";
 }
