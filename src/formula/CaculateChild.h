@@ -116,6 +116,8 @@ protected:
 private:
     void releaseDefaultCopies(bool bOwn);
     bool takeSelected(const QString& strRef);
+    // strRef resolved against the default report (CBbUtil::ResolveReportRef).
+    const QString& resolvedRef(const QString& strRef);
     void keepCurrent();
     bool callCo(const QString& strArgs, QString& strValue, int& nType);
     bool callSql(const QString& strArgs, QString& strValue, int& nType);
@@ -131,4 +133,7 @@ private:
     Database m_dbOther;             // the last other file asked for
     Database* m_pQueryDb = nullptr; // one of these or the year data file
     int m_nVarDepth = 0;            // variables being evaluated above this one
+    QString m_strAskedRef;          // the last reference resolved, against
+    QString m_strAskedBase;         // this default report,
+    QString m_strResolvedRef;       // and what it resolved to
 };

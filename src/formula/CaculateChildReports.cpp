@@ -1,11 +1,13 @@
 #include "formula/CaculateChild.h"
 
 #include "common/BbUtil.h"
-#include "common/QkColumn.h"
 #include "common/QkPathName.h"
 #include "common/ScanInts.h"
 #include "formula/FormulaArgs.h"
 #include "formula/FormulaHost.h"
+#include "formula/FormulaNumber.h"
+
+#include <algorithm>
 
 namespace {
 bool isCapital(QChar c)
@@ -35,11 +37,22 @@ bool CCaculateChild::ParseCellRef(const QString& strRef, QPoint& cell)
     const qsizetype nRest = strRef.size() - nLetters;
     if (nLetters < 1 || nLetters > 2 || nRest < 1 || nRest > 3)
         return fail(ERR_AREA);
+    // Every formula of a report names cells: plain digits after capitals are
+    // read in place.
+    const QStringView rest = QStringView(strRef).sliced(nLetters);
+    const bool bDigits =
+        std::all_of(rest.begin(), rest.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     int nRow = 0;
-    ScanInts(strRef.mid(nLetters), &nRow, 1);
+    if (bDigits)
+        nRow = ReadInt(rest);
+    else
+        ScanInts(strRef.mid(nLetters), &nRow, 1);
     if (nRow < 1)
         return fail(ERR_AREA);
-    cell = QPoint(ColumnNameToIndex(strRef.left(nLetters)), nRow - 1);
+    int nCol = 0;
+    for (int i = 0; i < nLetters; ++i)
+        nCol = nCol * 26 + (strRef.at(i).unicode() - u'A') + 1;
+    cell = QPoint(nCol - 1, nRow - 1);
     return true;
 }
 
@@ -80,14 +93,16 @@ void CCaculateChild::SetDefaultCell(int nIndex, const QString& strValue)
     m_defaultRef.m_aCell[nIndex] = strValue;
 }
 
+// Assigning an empty list lets a shared table go; clear() would allocate a
+// new one of the same capacity, once per cell of a calculation.
 void CCaculateChild::releaseDefaultCopies(bool bOwn)
 {
     if (m_currentRef.m_strRef == m_defaultRef.m_strRef) {
-        m_currentRef.m_aCell.clear();
+        m_currentRef.m_aCell = QStringList();
         m_currentRef.m_bLoaded = false;
     }
     if (!bOwn)
-        m_defaultRef.m_aCell.clear();
+        m_defaultRef.m_aCell = QStringList();
 }
 
 // Makes the loaded reference named strRef current: the current one itself
@@ -115,13 +130,25 @@ bool CCaculateChild::takeSelected(const QString& strRef)
     return false;
 }
 
+// A formula on every cell of a report names the same other report again and
+// again: the last resolution is kept.
+const QString& CCaculateChild::resolvedRef(const QString& strRef)
+{
+    if (strRef != m_strAskedRef || m_defaultRef.m_strRef != m_strAskedBase || m_strAskedRef.isNull()) {
+        m_strAskedRef = strRef;
+        m_strAskedBase = m_defaultRef.m_strRef;
+        m_strResolvedRef = strRef;
+        CBbUtil().ResolveReportRef(m_strResolvedRef, m_strAskedBase);
+    }
+    return m_strResolvedRef;
+}
+
 bool CCaculateChild::SelectReport(const QString& strRef)
 {
     if (!takeSelected(strRef)) {
         // A reference relative to the default report is held under its full
         // name once loaded.
-        QString strFull = strRef;
-        CBbUtil().ResolveReportRef(strFull, m_defaultRef.m_strRef);
+        const QString strFull = resolvedRef(strRef);
         if (strFull == strRef || !takeSelected(strFull)) {
             keepCurrent();
             if (!m_currentRef.LoadReport(strFull))

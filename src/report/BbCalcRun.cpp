@@ -1,7 +1,7 @@
 #include "report/BbCalcRun.h"
 
-#include "common/QkNumber.h"
-#include "common/QkString.h"
+#include "formula/FormulaArgs.h"
+#include "formula/FormulaNumber.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportText.h"
 
@@ -46,7 +46,7 @@ bool CBbCalcRun::EvaluateCell()
     m_eval.m_nLabel = 0;
     m_strResult.clear();
     const QString formula = CurrentFormula();
-    if (RemoveChars(formula, kWhiteSpace).isEmpty()) {
+    if (IsBlankText(formula)) {
         m_strHint = QStringLiteral("无公式!");
         Count(0);
         return true;
@@ -68,7 +68,7 @@ bool CBbCalcRun::EvaluateCell()
     m_strHint = QStringLiteral("正确!");
     if (nType == 4) {
         const BbPair format = m_pDoc->m_data.arrNumFormat.value(Index());
-        result = FormatNumber(StrToDouble(result), 0, format.first, format.second, false).remove(u',');
+        result = RoundedText(CellNumber(result), format.first, format.second);
     }
     m_strResult = result;
     m_eval.SetDefaultCell(Index(), result);

@@ -2,6 +2,7 @@
 
 #include "common/QkString.h"
 #include "report/QkbbDoc.h"
+#include "report/RichText.h"
 #include "report/ReportText.h"
 
 namespace {
@@ -94,14 +95,20 @@ bool BbCompute::PushBlockUndo(CQkbbDoc& doc, const CQkbbData& before, int nType)
     return true;
 }
 
+// As GetLayerTexts reads them, but each cell's part seen in place: one text
+// made per cell.
 QStringList BbCompute::LayerTexts(const CQkbbDoc& doc, int nLayer)
 {
-    QList<QByteArray> texts;
-    doc.GetLayerTexts(texts, nLayer);
+    const CQkbbData& data = doc.m_data;
+    const int nCount = qMax(0, data.CellCount());
     QStringList out;
-    out.reserve(texts.size());
-    for (const QByteArray& t : texts)
-        out.append(CellBytesToText(t));
+    out.reserve(nCount);
+    for (int i = 0; i < nCount; ++i) {
+        const QByteArray cell = data.arrCellText.value(i);
+        const QByteArrayView part = CQkbbData::GetCellPartView(cell, nLayer);
+        out.append(part.contains(RICH_TEXT_ESC) ? CellBytesToText(CQkbbDoc::StripCodes(part.toByteArray()))
+                                                : CellBytesToText(part));
+    }
     return out;
 }
 

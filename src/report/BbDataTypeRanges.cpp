@@ -2,13 +2,15 @@
 #include "report/BbDataType.h"
 
 #include "common/QkField.h"
-#include "common/QkNumber.h"
 #include "common/QkString.h"
 #include "common/ScanInts.h"
 #include "formula/CaculateChild.h"
 #include "formula/FormulaArgs.h"
+#include "formula/FormulaNumber.h"
 #include "report/BbTableRefOps.h"
+#include "report/ReportText.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -40,9 +42,28 @@ bool evaluateItem(CCaculateChild* pEval, const QString& strItem, QString& strVal
     return true;
 }
 
+// True when strtod reads more at the start of text than a decimal number:
+// after blanks and a sign a hexadecimal "0x", or a letter (inf, nan).
+bool startsBeyondDecimal(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+        ++i;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    if (i == text.size())
+        return false;
+    if (text[i].isLetter())
+        return true;
+    return text[i] == u'0' && i + 1 < text.size() && (text[i + 1] == u'x' || text[i + 1] == u'X');
+}
+
 // The number at the start of text as "%lf" reads it; 0 when there is none.
+// A sum reads many cells: decimal numbers are read without a copy.
 double leadingNumber(const QString& text)
 {
+    if (!startsBeyondDecimal(text))
+        return ReadNumber(text);
     const QByteArray latin = text.toLatin1();
     return std::strtod(latin.constData(), nullptr);
 }
@@ -81,6 +102,8 @@ bool CBbDataType::WalkRange(CCaculateChild* pEval, QPoint first, QPoint last, co
     if (!pEval->SelectReport(ref))
         return false;
     const CBbTableRef& table = pEval->m_currentRef;
+    const bool bCoded = HasCodedCells(table);
+    const bool bAll = condition == u"1";
     const int nLeft = qMax(0, qMin(first.x(), last.x()));
     const int nTop = qMax(0, qMin(first.y(), last.y()));
     const int nRight = qMin(table.m_nCols - 1, qMax(first.x(), last.x()));
@@ -90,14 +113,18 @@ bool CBbDataType::WalkRange(CCaculateChild* pEval, QPoint first, QPoint last, co
             pEval->m_nPos1 = c;
             pEval->m_nPos2 = r;
             bool bPass = true;
-            if (condition != u"1" && !passes(pEval, condition, bPass))
+            if (!bAll && !passes(pEval, condition, bPass))
                 return false;
             if (!bPass)
                 continue;
             // The condition may have selected another report in a nested
             // evaluator only; this one's current report is still table.
-            dSubtotal +=
-                bSum ? leadingNumber(CleanCellText(table, table.m_aCell.value(r * table.m_nCols + c))) : 1.0;
+            if (!bSum) {
+                dSubtotal += 1.0;
+                continue;
+            }
+            const QString& cell = table.m_aCell.at(r * table.m_nCols + c);
+            dSubtotal += leadingNumber(bCoded ? CleanCodedCellText(cell) : cell);
         }
     }
     return true;
@@ -130,7 +157,7 @@ int CBbDataType::EvalSumCount(CCaculateChild* pEval, const QString& strArgs, boo
             dTotal += dSub;
         }
     }
-    strResult = QString::asprintf("%lf", dTotal);
+    strResult = std::isfinite(dTotal) ? SixDecimalText(dTotal) : QString::asprintf("%lf", dTotal);
     nType = 4;
     return 1;
 }
@@ -163,8 +190,8 @@ int CBbDataType::GetCell(CCaculateChild* pEval, const QString& strArgs, QString&
     if (first.x() >= table.m_nCols || first.y() >= table.m_nRows)
         return failWith(pEval, CCaculateChild::ERR_AREA);
     const QString text = CleanCellText(table, table.m_aCell.value(first.y() * table.m_nCols + first.x()));
-    if (IsNumberText(text, -1, -1)) {
-        strResult = FormatNumber(StrToDouble(text), 0, 0, 6, false).remove(u',');
+    if (IsCellNumber(text)) {
+        strResult = NumberText(CellNumber(text));
         nType = 4;
     } else {
         strResult = text;

@@ -61,8 +61,16 @@ void InstallReportLoader()
 
 QString CleanCellText(const CBbTableRef& ref, const QString& strText)
 {
-    if (GetPathExt(ref.m_strRef) != QLatin1String("QRX"))
-        return strText;
+    return HasCodedCells(ref) ? CleanCodedCellText(strText) : strText;
+}
+
+bool HasCodedCells(const CBbTableRef& ref)
+{
+    return GetPathExt(ref.m_strRef) == QLatin1String("QRX");
+}
+
+QString CleanCodedCellText(const QString& strText)
+{
     QString text = strText.left(strText.indexOf(QChar(CELL_PART_SEPARATOR)));
     int nLimit = int(ToGbk(text).size());
     CBbUtil().CutFormattedText(text, nLimit);

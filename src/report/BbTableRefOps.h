@@ -25,6 +25,11 @@ void InstallReportLoader();
 // A cell text as the report functions read it: for a reference loaded from a
 // .QRX file part 0 without its inline codes, for any other source unchanged.
 QString CleanCellText(const CBbTableRef& ref, const QString& strText);
+// Whether CleanCellText changes the cells of ref: it was loaded from a .QRX
+// file. Walks over many cells ask once.
+bool HasCodedCells(const CBbTableRef& ref);
+// Part 0 of a whole .QRX cell string without its inline codes.
+QString CleanCodedCellText(const QString& strText);
 
 // Adds pSource into target over their common rows and columns: each source
 // number times 10^-nScale added to the target's number, stored with 0 to

@@ -51,6 +51,12 @@ void CQkbbData::SetDefaults()
 
 QByteArray CQkbbData::GetCellPart(const QByteArray& cell, int nPart)
 {
+    const QByteArrayView part = GetCellPartView(cell, nPart);
+    return part.isNull() ? QByteArray() : cell.mid(part.data() - cell.constData(), part.size());
+}
+
+QByteArrayView CQkbbData::GetCellPartView(QByteArrayView cell, int nPart)
+{
     qsizetype nStart = 0;
     for (int i = 0; i < nPart; ++i) {
         nStart = cell.indexOf(CELL_PART_SEPARATOR, nStart);
@@ -59,7 +65,7 @@ QByteArray CQkbbData::GetCellPart(const QByteArray& cell, int nPart)
         ++nStart;
     }
     const qsizetype nEnd = cell.indexOf(CELL_PART_SEPARATOR, nStart);
-    return cell.mid(nStart, nEnd < 0 ? -1 : nEnd - nStart);
+    return cell.sliced(nStart, (nEnd < 0 ? cell.size() : nEnd) - nStart);
 }
 
 void CQkbbData::ClampScales()

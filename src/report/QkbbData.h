@@ -116,6 +116,8 @@ public:
 
     // Part n (0..3) of a cell string; empty when the string has fewer parts.
     static QByteArray GetCellPart(const QByteArray& cell, int nPart);
+    // The same part seen in place; null when the cell has no such part.
+    static QByteArrayView GetCellPartView(QByteArrayView cell, int nPart);
 
     // Writes block text (tabs between cells, line feeds between lines) into
     // the cells from (nCol, nRow) and returns what they held, 0x03 for a cell

@@ -44,6 +44,13 @@ bool isOpenFile(const QString& strPath, const Database* pDb)
     return !strOpen.isEmpty() && QFileInfo(ResolvePathCase(strPath)).canonicalFilePath() == strOpen;
 }
 
+// The program names files without regard to case: a path that differs from
+// the open file's only in case names it, with no look into the folders.
+bool namesOpenFile(const QString& strPath, const Database* pDb)
+{
+    return pDb && pDb->isOpen() && strPath.compare(pDb->path(), Qt::CaseInsensitive) == 0;
+}
+
 QString tooLong(const QString& what, int nMax)
 {
     return QStringLiteral("%1超长（最多%2字节），不能存盘！").arg(what, QString::number(nMax));
@@ -172,7 +179,7 @@ bool CQkbbData::LoadFromOtherFile(const QString& strRef, Database* pDb)
     Database other;
     Database* pFile = pDb;
     // The open file is read as it is: a second connection would derive its key again.
-    if (!strPath.isEmpty() && !isOpenFile(strPath, pDb)) {
+    if (!strPath.isEmpty() && !namesOpenFile(strPath, pDb) && !isOpenFile(strPath, pDb)) {
         if (!OpenDatabase(&other, strPath))
             return false;
         pFile = &other;

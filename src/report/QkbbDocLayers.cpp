@@ -7,11 +7,6 @@
 #include "report/RichText.h"
 
 namespace {
-QList<QByteArray> splitParts(const QByteArray& cell)
-{
-    return cell.split(CELL_PART_SEPARATOR);
-}
-
 QByteArray leadingCodes(const QByteArray& text)
 {
     return text.left(LeadingCodesLength(text));
@@ -71,25 +66,32 @@ QByteArray CQkbbDoc::GetCellShowText(int nCol, int nRow, bool bFormatted, bool b
 }
 
 // A cell with a mother text keeps no child text, and typing a mother text
-// into such a cell drops its child part.
+// into such a cell drops its child part. The other parts stay byte for byte.
 void CQkbbDoc::SetLayerPart(QByteArray& cell, const QByteArray& text, int nLayer)
 {
     Q_ASSERT(nLayer >= 0 && nLayer <= 3);
-    QList<QByteArray> parts = splitParts(cell);
-    QByteArray value = text;
+    QByteArray value = nLayer != 0 ? StripCodes(text) : text;
     if (nLayer == 0 || nLayer == 3) {
-        const bool bHasMother = !StripCodes(parts.first()).replace(',', QByteArray()).isEmpty();
+        const bool bHasMother =
+            !StripCodes(CQkbbData::GetCellPart(cell, 0)).replace(',', QByteArray()).isEmpty();
         if (bHasMother && nLayer == 3)
             value.clear();
-        if (bHasMother && nLayer == 0 && parts.size() > 3)
-            parts.removeLast();
+        if (bHasMother && nLayer == 0 && cell.count(CELL_PART_SEPARATOR) > 2)
+            cell.truncate(cell.lastIndexOf(CELL_PART_SEPARATOR));
     }
-    if (nLayer != 0)
-        value = StripCodes(value);
-    while (parts.size() <= nLayer)
-        parts.append(QByteArray());
-    parts[nLayer] = value;
-    cell = parts.join(CELL_PART_SEPARATOR);
+    // The start of part nLayer, the parts missing before it added empty.
+    qsizetype nStart = 0;
+    for (int i = 0; i < nLayer; ++i) {
+        const qsizetype nSeparator = cell.indexOf(CELL_PART_SEPARATOR, nStart);
+        if (nSeparator < 0)
+            cell.append(CELL_PART_SEPARATOR);
+        nStart = nSeparator < 0 ? cell.size() : nSeparator + 1;
+    }
+    const qsizetype nEnd = cell.indexOf(CELL_PART_SEPARATOR, nStart);
+    const qsizetype nLength = (nEnd < 0 ? cell.size() : nEnd) - nStart;
+    // A part written again unchanged leaves the cell shared.
+    if (QByteArrayView(cell).sliced(nStart, nLength) != value)
+        cell.replace(nStart, nLength, value);
 }
 
 void CQkbbDoc::SetCellLayerText(int nCol, int nRow, const QByteArray& text)

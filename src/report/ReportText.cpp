@@ -1,14 +1,16 @@
 #include "report/ReportText.h"
 
 #include "common/QkColumn.h"
+#include "formula/FormulaNumber.h"
 #include "platform/Gbk.h"
 
 #include <algorithm>
+#include <cmath>
 
-QString CellBytesToText(const QByteArray& bytes)
+QString CellBytesToText(QByteArrayView bytes)
 {
     const bool bAscii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
-    return bAscii ? QString::fromLatin1(bytes) : FromGbk(bytes);
+    return bAscii ? QString::fromLatin1(bytes) : FromGbk(bytes.toByteArray());
 }
 
 QByteArray TextToCellBytes(const QString& text)
@@ -27,4 +29,26 @@ QString RightTrimmed(const QString& text)
 QString CellName(int nRow, int nCol)
 {
     return GetColumnName(nCol) + QString::number(nRow + 1);
+}
+
+bool IsCellNumber(QStringView text)
+{
+    if (text.startsWith(u'-'))
+        text = text.mid(1);
+    bool bPoint = false;
+    for (QChar c : text) {
+        if (c == u'.' && !bPoint)
+            bPoint = true;
+        else if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+double CellNumber(const QString& text)
+{
+    if (!IsCellNumber(text))
+        return 0.0;
+    const double value = ReadNumber(text);
+    return std::isfinite(value) ? value : 0.0;
 }

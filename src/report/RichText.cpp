@@ -74,6 +74,8 @@ int LeadingCodesLength(const QByteArray& text)
 
 QByteArray StripRichCodes(const QByteArray& text)
 {
+    if (!text.contains(RICH_TEXT_ESC))
+        return text;
     QByteArray out;
     for (int pos = 0; pos < text.size();) {
         if (text.at(pos) != RICH_TEXT_ESC) {

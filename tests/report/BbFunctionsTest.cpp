@@ -99,6 +99,19 @@ TEST_F(BbFunctionsTest, InAMotherReport)
     EXPECT_EQ(result, QStringLiteral("3"));
 }
 
+TEST_F(BbFunctionsTest, SumReadsTheLeadingNumberOfEachCell)
+{
+    eval.m_defaultRef.SetTable(ref(QStringLiteral("3\\11")), 1, 5,
+                               {QStringLiteral(" 2"), QStringLiteral("1.5kg"), QStringLiteral("-3e1"),
+                                QStringLiteral("x"), QStringLiteral("12345678901234567890")});
+    QString result;
+    int nType = 0;
+    ASSERT_TRUE(eval.Evaluate(result, nType, QStringLiteral("sum(A1:E1)")));
+    EXPECT_EQ(result, QStringLiteral("12345678901234567168.000000"));
+    ASSERT_TRUE(eval.Evaluate(result, nType, QStringLiteral("sum(A1:D1)")));
+    EXPECT_EQ(result, QStringLiteral("-26.500000"));
+}
+
 TEST_F(BbFunctionsTest, Failures)
 {
     bind(QStringLiteral("3\\11"));

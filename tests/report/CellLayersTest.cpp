@@ -34,6 +34,13 @@ TEST(CellLayers, SetLayerPart)
         {"layer 2 of an empty cell", "", 2, "A",
          "\x01\x01"
          "A"},
+        {"child text of an empty cell", "", 3, "5",
+         "\x01\x01\x01"
+         "5"},
+        {"layer 1 of four parts",
+         "X\x01"
+         "F\x01G\x01H",
+         1, "I", "X\x01I\x01G\x01H"},
         {"layer 1 between parts",
          "X\x01"
          "F\x01G",
