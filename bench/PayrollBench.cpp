@@ -325,8 +325,9 @@ void layerLoadEmployeeYear(benchmark::State& state)
                 GzMenRecord man;
                 man.strCode = QString::fromStdString(code(employeeOf(i)));
                 GzColRecordArray items;
+                QList<double> numbers;
                 QStringList texts;
-                GzValRecord::LoadEmployeeYear(man, items, texts, &g_db);
+                GzValRecord::LoadEmployeeYear(man, items, numbers, texts, &g_db);
                 benchmark::DoNotOptimize(texts.size());
             }
         },
@@ -854,14 +855,22 @@ void bareOpen(benchmark::State& state)
 void layerCalculate(benchmark::State& state)
 {
     measure(
-        state, "F5 layer", [] { g_doc->m_arrRows = g_loadedRows; }, [] { g_doc->CalculateColumns(); },
-        nothing);
+        state, "F5 layer",
+        [] {
+            openOnce();
+            g_doc->m_arrRows = g_loadedRows;
+        },
+        [] { g_doc->CalculateColumns(); }, nothing);
 }
 
 void bareCalculate(benchmark::State& state)
 {
     measure(
-        state, "F5 bare", [] { g_plainRows = g_loadedRows; },
+        state, "F5 bare",
+        [] {
+            openOnce();
+            g_plainRows = g_loadedRows;
+        },
         [] {
             double c[kItems + 1];
             for (QStringList& row : g_plainRows) {
@@ -878,7 +887,7 @@ void bareCalculate(benchmark::State& state)
 void layerWrite(benchmark::State& state)
 {
     measure(
-        state, "Save write layer", nothing, [] { g_doc->WriteValues(g_doc->CollectValues()); }, nothing);
+        state, "Save write layer", openOnce, [] { g_doc->WriteValues(g_doc->CollectValues()); }, nothing);
 }
 
 std::vector<BareValue> g_collected;
@@ -888,6 +897,7 @@ void bareWrite(benchmark::State& state)
     measure(
         state, "Save write bare",
         [] {
+            openOnce();
             g_collected.clear();
             for (const GzValRecord& v : g_doc->CollectValues())
                 g_collected.push_back(

@@ -1,6 +1,6 @@
 #include "common/BakCipher.h"
 
-#include "common/Pbkdf2.h"
+#include "platform/Pbkdf2.h"
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>

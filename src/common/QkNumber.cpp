@@ -3,6 +3,7 @@
 #include "common/QkString.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -52,6 +53,20 @@ QString withSeparators(const QString& digits, qsizetype nIntDigits)
     return result;
 }
 
+// "%.*lf" of value + 1e-10 away from zero, the nudge that makes a value
+// held just below a half round up; as bytes.
+QByteArray nudgedFixed(double value, int nDecimals)
+{
+    return QByteArray::number(value < 0 ? value - 1e-10 : value + 1e-10, 'f', nDecimals);
+}
+
+double readFixed(const QByteArray& text)
+{
+    double value = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), value);
+    return value;
+}
+
 QString applyPrefix(const QString& text, const QString& strPrefix)
 {
     if (strPrefix.isEmpty())
@@ -80,17 +95,32 @@ double StrToDouble(const QString& text)
     return bOk ? value : 0.0;
 }
 
-QString DoubleToText(double value)
+// FormatNumber's steps without its separators come down to rounding and
+// trimming where its rounded text reads back as the same decimal: up to 14
+// significant digits. This runs for every number a formula or a table cell
+// writes.
+QString DoubleToText(double value, int nMaxDecimals)
 {
-    return FormatNumber(value, 0, 0, 6, false).remove(u',');
+    if (nMaxDecimals < 0 || nMaxDecimals > 6 || !(std::fabs(value) < 1e8))
+        return FormatNumber(value, 0, 0, nMaxDecimals, false).remove(u',');
+    const QByteArray text = nudgedFixed(value, nMaxDecimals);
+    if (Sign(readFixed(text)) == 0)
+        return QString();
+    const char* pEnd = text.constData() + text.size();
+    if (nMaxDecimals > 0) {
+        while (pEnd[-1] == '0')
+            --pEnd;
+        if (pEnd[-1] == '.')
+            --pEnd;
+    }
+    return QString::fromLatin1(text.constData(), pEnd - text.constData());
 }
 
 double RoundTo(double value, int nDecimals)
 {
     if (nDecimals < 0)
         return value;
-    const double nudged = value < 0 ? value - 1e-10 : value + 1e-10;
-    return fixed(nudged, nDecimals).toDouble();
+    return readFixed(nudgedFixed(value, nDecimals));
 }
 
 QString FormatNumber(double value, int nWidth, int nMinDecimals, int nMaxDecimals, bool bShowZero,

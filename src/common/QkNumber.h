@@ -11,9 +11,11 @@ int StrToIntDef(const QString& text, int nDefault);
 // The value of text, or 0.0 when IsNumberText (no limits) rejects it.
 double StrToDouble(const QString& text);
 
-// The formula engine's number-to-text: up to 6 decimals, no trailing zeros, no
-// separators, no padding, the empty text for a value that rounds to zero.
-QString DoubleToText(double value);
+// The formula engine's number-to-text: up to 6 decimals (nMaxDecimals), no
+// trailing zeros, no separators, no padding, the empty text for a value that
+// rounds to zero. FormatNumber(value, 0, 0, nMaxDecimals, false) without its
+// separators.
+QString DoubleToText(double value, int nMaxDecimals = 6);
 
 // value rounded half away from zero to nDecimals (unchanged when negative); a
 // value held just below the half, such as 2.675, still rounds up.

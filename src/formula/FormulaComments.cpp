@@ -1,14 +1,10 @@
 #include "formula/FormulaComments.h"
+#include "formula/FormulaNumber.h"
 
 namespace {
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
 }
 } // namespace
 
@@ -70,7 +66,7 @@ int TakeFormulaLabel(QString& text)
     while (i < text.size() && isBlank(text.at(i)))
         ++i;
     qsizetype nDigits = 0;
-    while (i + nDigits < text.size() && isDigit(text.at(i + nDigits)) && nDigits < 3)
+    while (i + nDigits < text.size() && IsAsciiDigit(text.at(i + nDigits)) && nDigits < 3)
         ++nDigits;
     if (nDigits < 1 || nDigits > 2 || i + nDigits >= text.size() || text.at(i + nDigits) != u':')
         return 0;

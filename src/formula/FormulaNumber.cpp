@@ -22,11 +22,6 @@ bool isCSpace(QChar c)
     return c == u' ' || (c.unicode() >= 0x09 && c.unicode() <= 0x0D);
 }
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
 // The integer nearest to value * 10^nDecimals taken exactly, which is what
 // printing value with nDecimals decimals shows. False when the double product
 // lies too close to a half for its rounding error to be ruled out (a tie is
@@ -159,7 +154,7 @@ int ReadInt(QStringView text)
     if (i < size && (text[i] == u'-' || text[i] == u'+'))
         bNegative = text[i++] == u'-';
     qint64 value = 0;
-    for (; i < size && isDigit(text[i]); ++i)
+    for (; i < size && IsAsciiDigit(text[i]); ++i)
         value = std::min(value * 10 + (text[i].unicode() - u'0'), qint64(INT_MAX) + 1);
     if (bNegative)
         value = -value;

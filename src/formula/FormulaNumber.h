@@ -12,6 +12,12 @@
 // (DoubleToText, FormatNumber, QString::number) where it is not: near a
 // rounding tie or beyond the range where a double holds every micro-unit.
 
+// '0' to '9' only: QChar::isDigit also takes the digits of other scripts.
+inline bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // The value "%lf" reads from the start of text: blanks, an optional sign,
 // digits with at most one point, an optional exponent. 0 when nothing reads;
 // a value too large for a double reads as infinity (callers refuse it).

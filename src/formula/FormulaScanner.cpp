@@ -1,4 +1,5 @@
 #include "formula/FormulaScanner.h"
+#include "formula/FormulaNumber.h"
 
 namespace {
 bool isIn(QChar c, const char16_t* set)
@@ -16,10 +17,6 @@ bool isBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 } // namespace
 
 CFormulaScanner::CFormulaScanner(const QString& text) : m_text(text) {}
@@ -39,7 +36,7 @@ bool CFormulaScanner::Next(int& nError)
         return readOperator(nError);
     if (c == u'"')
         return readString(nError);
-    if (isDigit(c) || c == u'.') {
+    if (IsAsciiDigit(c) || c == u'.') {
         readNumber();
         return true;
     }
@@ -96,7 +93,7 @@ void CFormulaScanner::readNumber()
         const QChar c = m_text.at(end);
         if (c == u'.')
             ++nPoints;
-        else if (!isDigit(c))
+        else if (!IsAsciiDigit(c))
             bDigitsOnly = false;
         ++end;
     }

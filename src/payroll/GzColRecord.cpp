@@ -8,7 +8,7 @@
 #include "platform/Transaction.h"
 
 namespace {
-const int kLastItem = 96; // column kinds above belong to the documents
+const int kLastItemKind = 96; // column kinds above belong to the documents
 
 int countItem(Database* pDb, const QString& strFormat, const QString& strCode)
 {
@@ -29,7 +29,7 @@ qsizetype insertPosition(const QList<CQkFormColumn>& columns, int n)
 {
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const int kind = columns[i].KindCode();
-        if (kind <= kLastItem && kind >= n)
+        if (kind <= kLastItemKind && kind >= n)
             return i;
     }
     return columns.size();

@@ -12,7 +12,7 @@
 #include "platform/Transaction.h"
 
 namespace {
-void writeLog(const QString& strNote)
+void writeDepartmentLog(const QString& strNote)
 {
     CQkLogTask(CGzDataType::kType, CGzDataType::LOG_DEPARTMENTS, strNote);
 }
@@ -54,7 +54,7 @@ QStringList GzDeptEmployeeRules::DeleteDepartments(const QStringList& codes) con
         if (GzDwRecord().Delete(code, m_pDb))
             deleted.append(code);
     if (!deleted.isEmpty())
-        writeLog(CodesNote(QStringLiteral("删除部门："), deleted));
+        writeDepartmentLog(CodesNote(QStringLiteral("删除部门："), deleted));
     return deleted;
 }
 
@@ -74,7 +74,8 @@ void GzDeptEmployeeRules::ClearDepartmentValues(const QStringList& depts, const 
     for (const QString& dept : depts)
         GzDwRecord::ClearMonthValues(dept, strFormat, strMonth, m_pDb);
     trans.commit();
-    writeLog(CodesNote(QStringLiteral("清空下列部门") + strMonth + QStringLiteral("月份的数据："), depts));
+    writeDepartmentLog(
+        CodesNote(QStringLiteral("清空下列部门") + strMonth + QStringLiteral("月份的数据："), depts));
 }
 
 void GzDeptEmployeeRules::ClearEmployeeValues(const QStringList& codes, const QString& strFormat,
@@ -84,7 +85,8 @@ void GzDeptEmployeeRules::ClearEmployeeValues(const QStringList& codes, const QS
     for (const QString& code : codes)
         GzMenRecord::ClearMonthValues(code, strFormat, strMonth, m_pDb);
     trans.commit();
-    writeLog(CodesNote(QStringLiteral("清空下列员工") + strMonth + QStringLiteral("月份的数据："), codes));
+    writeDepartmentLog(
+        CodesNote(QStringLiteral("清空下列员工") + strMonth + QStringLiteral("月份的数据："), codes));
 }
 
 bool GzDeptEmployeeRules::CanPaste(const GzEmployeeClip& clip, const QString& strMonth) const
@@ -119,26 +121,26 @@ QStringList GzDeptEmployeeRules::PasteEmployees(const GzEmployeeClip& clip, cons
 void GzDeptEmployeeRules::LogNewDepartments(const QStringList& codes)
 {
     if (!codes.isEmpty())
-        writeLog(CodesNote(QStringLiteral("新增部门："), codes, u';'));
+        writeDepartmentLog(CodesNote(QStringLiteral("新增部门："), codes, u';'));
 }
 
 void GzDeptEmployeeRules::LogNewEmployees(const QStringList& codes)
 {
     if (!codes.isEmpty())
-        writeLog(CodesNote(QStringLiteral("新增员工："), codes, u';'));
+        writeDepartmentLog(CodesNote(QStringLiteral("新增员工："), codes, u';'));
 }
 
 void GzDeptEmployeeRules::LogDepartmentChange(const GzDwRecord& before, const GzDwRecord& after)
 {
     if (before != after)
-        writeLog(QStringLiteral("修改部门：%1 %2为 %3 %4")
-                     .arg(before.strCode, before.strName, after.strCode, after.strName));
+        writeDepartmentLog(QStringLiteral("修改部门：%1 %2为 %3 %4")
+                               .arg(before.strCode, before.strName, after.strCode, after.strName));
 }
 
 void GzDeptEmployeeRules::LogEmployeeChange(const GzMenRecord& before, const GzMenRecord& after)
 {
     if (before != after)
-        writeLog(QStringLiteral("修改%1月份员工：%2 %3 %4为 %5 %6 %7")
-                     .arg(before.strMonth, before.strCode, before.strName, before.strBank, after.strCode,
-                          after.strName, after.strBank));
+        writeDepartmentLog(QStringLiteral("修改%1月份员工：%2 %3 %4为 %5 %6 %7")
+                               .arg(before.strMonth, before.strCode, before.strName, before.strBank,
+                                    after.strCode, after.strName, after.strBank));
 }

@@ -8,7 +8,7 @@
 #include "platform/Transaction.h"
 
 namespace {
-int countCode(Database* pDb, const QString& strCode)
+int countDepartmentCode(Database* pDb, const QString& strCode)
 {
     return QueryScalarInt(pDb, QStringLiteral("Select Count(*) From gzDw Where KNO=?"), {strCode});
 }
@@ -18,7 +18,7 @@ bool GzDwRecord::Modify(const QString& strOldCode, Database* pDb) const
 {
     Transaction trans(*pDb);
     pDb->execute(QStringLiteral("Update gzDw Set KNO=?,NA=? Where KNO=?"), {strCode, strName, strOldCode});
-    if (countCode(pDb, strCode) != 1)
+    if (countDepartmentCode(pDb, strCode) != 1)
         return RefuseWrite(QStringLiteral("部门号重复,修改失败!"));
     if (strCode != strOldCode) {
         for (const char* table : {"GzMen", "GzVal"})
@@ -44,7 +44,7 @@ bool GzDwRecord::Insert(Database* pDb) const
 {
     Transaction trans(*pDb);
     pDb->execute(QStringLiteral("Insert Into gzDw (KNO,NA) Values (?,?)"), {strCode, strName});
-    if (countCode(pDb, strCode) != 1)
+    if (countDepartmentCode(pDb, strCode) != 1)
         return RefuseWrite(QStringLiteral("部门号重复!"));
     trans.commit();
     return true;

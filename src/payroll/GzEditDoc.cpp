@@ -13,7 +13,6 @@
 #include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
-#include "platform/Statement.h"
 #include "platform/Transaction.h"
 
 #include <QHash>
@@ -27,7 +26,7 @@ CGzEditDoc::CGzEditDoc()
 
 QString CGzEditDoc::AmountText(double dValue, int nMaxDecimals)
 {
-    return RemoveChars(FormatNumber(dValue, 0, 0, nMaxDecimals, false), QStringLiteral(","));
+    return DoubleToText(dValue, nMaxDecimals);
 }
 
 void CGzEditDoc::LoadParameters()
@@ -198,17 +197,24 @@ GzValRecordArray CGzEditDoc::CollectValues() const
     return values;
 }
 
+// One delete for all chosen departments and shown items, with both lists
+// bound: it passes over the departments' values of the month once, where a
+// delete per department and item passed over them once per item.
 void CGzEditDoc::WriteValues(const GzValRecordArray& values)
 {
-    Transaction trans(*m_pDb);
-    Statement del =
-        m_pDb->prepare(QStringLiteral("Delete From GzVal Where TT=? And DW=? And FMT=? And COL=?"));
+    QVariantList params{m_strMonth, m_strFormat};
+    for (const QString& strDept : std::as_const(m_arrDepartments))
+        params.append(strDept);
+    const qsizetype nDepts = m_arrDepartments.size();
     for (const auto& [nItem, nCol] : shownItemColumns())
-        for (const QString& strDept : std::as_const(m_arrDepartments)) {
-            del.reset();
-            del.bindValues({m_strMonth, strDept, m_strFormat, GetZeroPaddedText(nItem, 2)});
-            del.exec();
-        }
+        params.append(GetZeroPaddedText(nItem, 2));
+    const qsizetype nItems = params.size() - 2 - nDepts;
+    const auto marks = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u','); };
+    Transaction trans(*m_pDb);
+    if (nDepts > 0 && nItems > 0)
+        m_pDb->execute(QStringLiteral("Delete From GzVal Where TT=? And FMT=? And DW In (%1) And COL In (%2)")
+                           .arg(marks(nDepts), marks(nItems)),
+                       params);
     GzValRecord::InsertAll(m_strMonth, m_strFormat, values, m_pDb);
     trans.commit();
 }

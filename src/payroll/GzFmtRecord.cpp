@@ -7,7 +7,7 @@
 #include "platform/Transaction.h"
 
 namespace {
-int countCode(Database* pDb, const QString& strCode)
+int countFormatCode(Database* pDb, const QString& strCode)
 {
     return QueryScalarInt(pDb, QStringLiteral("Select Count(*) From GzFmt Where KNO=?"), {strCode});
 }
@@ -35,7 +35,7 @@ bool GzFmtRecord::Modify(const QString& strOldCode, Database* pDb) const
 {
     Transaction trans(*pDb);
     pDb->execute(QStringLiteral("Update GzFmt Set KNO=?,Na=? Where KNO=?"), {strCode, strName, strOldCode});
-    if (countCode(pDb, strCode) != 1)
+    if (countFormatCode(pDb, strCode) != 1)
         return RefuseWrite(QStringLiteral("格式号重复,修改失败!"));
     if (strCode != strOldCode) {
         pDb->execute(QStringLiteral("Update gzCol Set FMT=? Where FMT=?"), {strCode, strOldCode});
@@ -67,7 +67,7 @@ bool GzFmtRecord::Insert(Database* pDb) const
 {
     Transaction trans(*pDb);
     pDb->execute(QStringLiteral("Insert Into GzFmt (KNO,Na) Values (?,?)"), {strCode, strName});
-    if (countCode(pDb, strCode) != 1)
+    if (countFormatCode(pDb, strCode) != 1)
         return RefuseWrite(QStringLiteral("格式号重复!"));
     trans.commit();
     return true;

@@ -17,7 +17,7 @@ namespace {
 const int kLastFormat = 9;
 const int kLastItem = 96;
 
-void writeLog(const QString& strNote)
+void writeItemLog(const QString& strNote)
 {
     CQkLogTask(CGzDataType::kType, CGzDataType::LOG_ITEMS, strNote);
 }
@@ -65,7 +65,7 @@ QStringList GzFormatItemRules::DeleteFormats(const QStringList& codes) const
         if (GzFmtRecord().Delete(code, m_pDb))
             deleted.append(code);
     if (!deleted.isEmpty())
-        writeLog(CodesNote(QStringLiteral("删除工资格式："), deleted));
+        writeItemLog(CodesNote(QStringLiteral("删除工资格式："), deleted));
     return deleted;
 }
 
@@ -78,7 +78,8 @@ QStringList GzFormatItemRules::DeleteItems(const QString& strFormat, const QStri
         if (item.Delete(code, m_pDb))
             deleted.append(code);
     if (!deleted.isEmpty())
-        writeLog(CodesNote(QStringLiteral("删除格式“") + strFormat + QStringLiteral("”下的项目："), deleted));
+        writeItemLog(
+            CodesNote(QStringLiteral("删除格式“") + strFormat + QStringLiteral("”下的项目："), deleted));
     return deleted;
 }
 
@@ -107,7 +108,7 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
         pasted.append(key);
     }
     trans.commit();
-    writeLog(CodesNote(QStringLiteral("复制工资表格式："), pasted));
+    writeItemLog(CodesNote(QStringLiteral("复制工资表格式："), pasted));
     return pasted;
 }
 
@@ -142,7 +143,8 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
         if (item.Insert(m_pDb))
             pasted.append(code);
     }
-    writeLog(CodesNote(QStringLiteral("在“") + strFormat + QStringLiteral("”格式中粘贴下列项目："), pasted));
+    writeItemLog(
+        CodesNote(QStringLiteral("在“") + strFormat + QStringLiteral("”格式中粘贴下列项目："), pasted));
     return pasted;
 }
 
@@ -154,32 +156,32 @@ void GzFormatItemRules::ClearItemValues(const QString& strFormat, const QStringL
     for (const QString& code : codes)
         item.ClearValues(code, m_pDb);
     trans.commit();
-    writeLog(CodesNote(QStringLiteral("清空格式“") + strFormat + QStringLiteral("”下的下列项目的全年数据："),
-                       codes));
+    writeItemLog(CodesNote(
+        QStringLiteral("清空格式“") + strFormat + QStringLiteral("”下的下列项目的全年数据："), codes));
 }
 
 void GzFormatItemRules::LogNewFormats(const QStringList& codes)
 {
     if (!codes.isEmpty())
-        writeLog(CodesNote(QStringLiteral("新增工资表格式："), codes));
+        writeItemLog(CodesNote(QStringLiteral("新增工资表格式："), codes));
 }
 
 void GzFormatItemRules::LogNewItems(const QStringList& codes)
 {
     if (!codes.isEmpty())
-        writeLog(CodesNote(QStringLiteral("新增工资表项目："), codes));
+        writeItemLog(CodesNote(QStringLiteral("新增工资表项目："), codes));
 }
 
 void GzFormatItemRules::LogFormatChange(const GzFmtRecord& before, const GzFmtRecord& after)
 {
     if (before != after)
-        writeLog(QStringLiteral("修改工资表格式：%1 %2 为 %3 %4")
-                     .arg(before.strCode, before.strName, after.strCode, after.strName));
+        writeItemLog(QStringLiteral("修改工资表格式：%1 %2 为 %3 %4")
+                         .arg(before.strCode, before.strName, after.strCode, after.strName));
 }
 
 void GzFormatItemRules::LogItemChange(const GzColRecord& before, const GzColRecord& after)
 {
     if (before != after)
-        writeLog(QStringLiteral("修改工资表项目：%1 %2 为 %3 %4")
-                     .arg(before.strCode, before.strName, after.strCode, after.strName));
+        writeItemLog(QStringLiteral("修改工资表项目：%1 %2 为 %3 %4")
+                         .arg(before.strCode, before.strName, after.strCode, after.strName));
 }

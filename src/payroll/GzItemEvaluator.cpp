@@ -46,13 +46,14 @@ int CGzItemEvaluator::itemOf(const QString& strName, QChar kind) const
         return 0;
     bool bOk = false;
     const int n = strName.mid(2).toInt(&bOk);
-    return bOk && n >= 1 && n <= m_cells.size() && IsAllDigits(strName.mid(2)) ? n : 0;
+    return bOk && n >= 1 && n <= values().m_cells.size() && IsAllDigits(strName.mid(2)) ? n : 0;
 }
 
 bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, int& nType)
 {
+    const CGzItemEvaluator& context = values();
     if (const int nItem = itemOf(strName, u'c')) {
-        const Value& value = m_cells[nItem - 1];
+        const Value& value = context.m_cells[nItem - 1];
         if (!value.bValid) {
             m_nError = -14;
             return false;
@@ -62,12 +63,14 @@ bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, in
         return true;
     }
     if (const int nItem = itemOf(strName, u's')) {
-        strValue = m_totals[nItem - 1];
+        strValue = context.m_totals[nItem - 1];
         nType = CQkVar::TYPE_NUMBER;
         return true;
     }
-    const std::pair<const char*, const QString*> texts[] = {
-        {"#dw", &m_strDept}, {"#y", &m_strMonth}, {"#n", &m_strYear}, {"#z", &m_strFile}};
+    const std::pair<const char*, const QString*> texts[] = {{"#dw", &context.m_strDept},
+                                                            {"#y", &context.m_strMonth},
+                                                            {"#n", &context.m_strYear},
+                                                            {"#z", &context.m_strFile}};
     for (const auto& [name, pText] : texts)
         if (strName == QLatin1String(name)) {
             strValue = *pText;
@@ -80,13 +83,7 @@ bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, in
 void CGzItemEvaluator::CopyContextTo(CCaculate* pNested)
 {
     CCaculateChild::CopyContextTo(pNested);
-    auto* pItems = static_cast<CGzItemEvaluator*>(pNested);
-    pItems->m_cells = m_cells;
-    pItems->m_totals = m_totals;
-    pItems->m_strDept = m_strDept;
-    pItems->m_strMonth = m_strMonth;
-    pItems->m_strYear = m_strYear;
-    pItems->m_strFile = m_strFile;
+    static_cast<CGzItemEvaluator*>(pNested)->m_pOuter = &values();
 }
 
 std::unique_ptr<CCaculate> CGzItemEvaluator::CreateNested() const

@@ -42,7 +42,13 @@ private:
     // the name is no such reference.
     int itemOf(const QString& strName, QChar kind) const;
 
+    // Where the values are: this evaluator, or for a nested one the
+    // evaluator it was nested in, which outlives it. Nested evaluators read
+    // the values there rather than copying them at every function argument.
+    const CGzItemEvaluator& values() const { return m_pOuter ? *m_pOuter : *this; }
+
     QList<Value> m_cells;
     QStringList m_totals;
     QString m_strDept, m_strMonth, m_strYear, m_strFile;
+    const CGzItemEvaluator* m_pOuter = nullptr;
 };

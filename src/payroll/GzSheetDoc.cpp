@@ -7,6 +7,9 @@
 #include "platform/Message.h"
 
 #include <QHash>
+#include <QMultiHash>
+
+#include <vector>
 
 int CGzSheetDoc::GetAlignCode(const QString& strAlign)
 {
@@ -84,30 +87,39 @@ int CGzSheetDoc::GetColumnUse(CQkFormTemplate* pTemplate, int nIndex)
     return pTemplate->m_arrColumns[nIndex].KindCode() != 0 ? 1 : 2;
 }
 
-// Values reach the slips through a lookup by employee and item, so that a
-// department of a thousand employees loads in one pass over its values.
+// The values of the department's month go straight into the slips, found
+// by employee and item through lookups, so that a thousand employees load
+// in one pass over their values; the first value of an employee and item
+// counts.
 void CGzSheetDoc::LoadData()
 {
-    GzValRecordArray values;
-    GzValRecord::LoadMonth(m_strMonth, m_department.strCode, m_strFormat, values, m_pDb);
-    QHash<std::pair<QString, int>, qsizetype> lookup;
-    lookup.reserve(values.size());
-    for (qsizetype i = values.size() - 1; i >= 0; --i)
-        lookup.insert({values[i].strCode, values[i].nCol}, i);
-    m_arrSlips.clear();
-    m_arrSlips.reserve(m_arrEmployees.size());
-    for (const GzMenRecord& man : std::as_const(m_arrEmployees)) {
-        QStringList slip;
-        slip.reserve(m_arrItems.size());
-        for (const GzColRecord& item : std::as_const(m_arrItems)) {
-            const qsizetype i = lookup.value({man.strCode, item.Number()}, -1);
-            if (i < 0)
-                slip.append(QString());
-            else
-                slip.append(item.IsText() ? values[i].strSy : CGzEditDoc::AmountText(values[i].dMy));
-        }
-        m_arrSlips.append(slip);
-    }
+    const qsizetype nItems = m_arrItems.size();
+    QMultiHash<int, qsizetype> itemsOf; // item number -> its places on a slip
+    for (qsizetype j = 0; j < nItems; ++j)
+        itemsOf.insert(m_arrItems[j].Number(), j);
+    QHash<QString, qsizetype> slipOf; // code -> the first of its employees
+    for (qsizetype e = m_arrEmployees.size() - 1; e >= 0; --e)
+        slipOf.insert(m_arrEmployees[e].strCode, e);
+    m_arrSlips = QList<QStringList>(m_arrEmployees.size(), QStringList(nItems));
+    std::vector<bool> filled(m_arrEmployees.size() * nItems);
+    GzValRecord::VisitMonth(
+        m_strMonth, m_department.strCode, m_strFormat,
+        [&](const GzValRecord& v) {
+            const qsizetype e = slipOf.value(v.strCode, -1);
+            if (e < 0)
+                return;
+            for (auto [it, end] = itemsOf.equal_range(v.nCol); it != end; ++it) {
+                const qsizetype j = *it;
+                if (filled[e * nItems + j])
+                    continue;
+                filled[e * nItems + j] = true;
+                m_arrSlips[e][j] = m_arrItems[j].IsText() ? v.strSy : CGzEditDoc::AmountText(v.dMy);
+            }
+        },
+        m_pDb);
+    for (qsizetype e = 0; e < m_arrEmployees.size(); ++e) // a code twice in the month: the same slip
+        if (const qsizetype first = slipOf.value(m_arrEmployees[e].strCode); first != e)
+            m_arrSlips[e] = m_arrSlips[first];
     loadColumns();
 }
 

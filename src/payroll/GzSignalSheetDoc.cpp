@@ -117,8 +117,9 @@ void CGzSignalSheetDoc::LoadData()
     if (!pEmployee || nMonthCol < 0)
         return;
     GzColRecordArray items;
-    QStringList values;
-    GzValRecord::LoadEmployeeYear(*pEmployee, items, values, m_pDb);
+    QList<double> numbers;
+    QStringList texts;
+    GzValRecord::LoadEmployeeYear(*pEmployee, items, numbers, texts, m_pDb);
     for (int k = 1; k <= 12; ++k) {
         QStringList row;
         QString mark;
@@ -133,11 +134,11 @@ void CGzSignalSheetDoc::LoadData()
         if (nCol < 0)
             continue;
         for (int m = 0; m < 12; ++m) {
-            const QString& strValue = values[m * n + i];
-            m_arrRows[m][nCol] = items[i].IsText() ? strValue : CGzEditDoc::AmountText(StrToDouble(strValue));
+            const qsizetype k = m * n + i;
+            m_arrRows[m][nCol] = items[i].IsText() ? texts[k] : CGzEditDoc::AmountText(numbers[k]);
         }
     }
-    calculateFormulas(items, values);
+    calculateFormulas(items, numbers);
 }
 
 bool CGzSignalSheetDoc::compileFormulas(QList<ColumnFormula>& formulas) const
@@ -163,10 +164,12 @@ bool CGzSignalSheetDoc::compileFormulas(QList<ColumnFormula>& formulas) const
     return true;
 }
 
-// Each month's items are handed to the evaluator as numbers (a text item
-// counts 0), never spliced into the formula; a formula's result stays out
-// of the others'.
-void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const QStringList& values)
+// Each month's items are handed to the evaluator as numbers (a text item as
+// StrToDouble reads its text), never spliced into the formula; a formula's
+// result stays out of the others'. The evaluator reads comments and labels:
+// a formula whose text still carries a label after its own was taken off
+// ("1:2:...") leaves its cells as they are.
+void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const QList<double>& numbers)
 {
     QList<ColumnFormula> formulas;
     if (m_arrRows.isEmpty() || !compileFormulas(formulas) || formulas.isEmpty())
@@ -175,9 +178,10 @@ void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const
     CGzItemEvaluator eval;
     eval.SetItemCount(n > 0 ? items.last().Number() : 0);
     eval.Prepare();
+    eval.m_bCommentMode = true;
     for (int m = 0; m < 12; ++m) {
         for (qsizetype i = 0; i < n; ++i)
-            eval.SetCell(items[i].Number(), QString::number(StrToDouble(values[m * n + i]), 'g', 17), false);
+            eval.SetCell(items[i].Number(), QString::number(numbers[m * n + i], 'g', 17), false);
         for (const ColumnFormula& f : std::as_const(formulas)) {
             QString strResult;
             int nType = 0;
@@ -188,6 +192,8 @@ void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const
                 ShowMessage(strText, Msg::Ok);
                 return;
             }
+            if (eval.m_nLabel != 0)
+                continue;
             m_arrRows[m][f.nCol] =
                 CGzEditDoc::AmountText(StrToDouble(strResult), m_arrMaxDec[m_arrShownIndex[f.nCol]]);
         }

@@ -47,5 +47,5 @@ private:
     struct ColumnFormula;
     // The prepared formula columns in label order; false after a message.
     bool compileFormulas(QList<ColumnFormula>& formulas) const;
-    void calculateFormulas(const QList<GzColRecord>& items, const QStringList& values);
+    void calculateFormulas(const QList<GzColRecord>& items, const QList<double>& numbers);
 };

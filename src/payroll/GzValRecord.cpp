@@ -11,6 +11,9 @@
 
 #include <QHash>
 
+#include <charconv>
+#include <cmath>
+
 namespace {
 // " And DW=?" and " And FMT=?" for the restrictions given.
 QString restrict(const QString& strDept, const QString& strFormat, const char* formatColumn,
@@ -27,10 +30,30 @@ QString restrict(const QString& strDept, const QString& strFormat, const char* f
     }
     return sql;
 }
+
+// The number as "%lf" writes it and StrToDouble reads it back (0 for what
+// is no number).
+double sixDecimals(double dValue)
+{
+    if (!std::isfinite(dValue))
+        return 0;
+    const QByteArray text = QByteArray::number(dValue, 'f', 6);
+    double dRead = 0;
+    std::from_chars(text.constData(), text.constData() + text.size(), dRead);
+    return dRead;
+}
 } // namespace
 
 int GzValRecord::LoadMonth(const QString& strMonth, const QString& strDept, const QString& strFormat,
                            QList<GzValRecord>& arr, Database* pDb)
+{
+    VisitMonth(
+        strMonth, strDept, strFormat, [&arr](const GzValRecord& r) { arr.append(r); }, pDb);
+    return int(arr.size());
+}
+
+void GzValRecord::VisitMonth(const QString& strMonth, const QString& strDept, const QString& strFormat,
+                             const std::function<void(const GzValRecord&)>& visit, Database* pDb)
 {
     QVariantList params = {strMonth};
     const QString where = restrict(strDept, strFormat, "FMT", params);
@@ -40,9 +63,8 @@ int GzValRecord::LoadMonth(const QString& strMonth, const QString& strDept, cons
         where);
     stmt.bindValues(params);
     while (stmt.step())
-        arr.append({stmt.textValue(1), stmt.textValue(2), int(stmt.longValue(3)), stmt.doubleValue(0),
-                    stmt.textValue(4)});
-    return int(arr.size());
+        visit({stmt.textValue(1), stmt.textValue(2), int(stmt.longValue(3)), stmt.doubleValue(0),
+               stmt.textValue(4)});
 }
 
 int GzValRecord::LoadForDepartments(const QString& strMonth, const QStringList& depts,
@@ -103,8 +125,8 @@ int GzValRecord::CountEmployees(const QString& strMonth, const QString& strDept,
     return QueryScalarInt(pDb, QStringLiteral("Select Count(*) From GzMen Where TT=?") + where, params);
 }
 
-void GzValRecord::LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecord>& items, QStringList& texts,
-                                   Database* pDb)
+void GzValRecord::LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecord>& items,
+                                   QList<double>& numbers, QStringList& texts, Database* pDb)
 {
     items.clear();
     GzColRecord::LoadAllCodes(items, pDb);
@@ -112,6 +134,7 @@ void GzValRecord::LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecor
     QHash<int, qsizetype> position; // item number -> index; the first of equal numbers
     for (qsizetype j = n - 1; j >= 0; --j)
         position.insert(items[j].Number(), j);
+    numbers = QList<double>(12 * n);
     texts = QStringList(12 * n);
     Statement stmt =
         pDb->prepare(QStringLiteral("Select CAST(TT As INTEGER),My,CAST(COL As INTEGER),RTrim(Sy) "
@@ -123,8 +146,12 @@ void GzValRecord::LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecor
         const int month = int(stmt.longValue(0));
         if (it == position.cend() || month < 1 || month > 12)
             continue;
-        const GzColRecord& item = items[*it];
-        texts[(month - 1) * n + *it] =
-            item.IsText() ? stmt.textValue(3) : QString::asprintf("%lf", stmt.doubleValue(1));
+        const qsizetype k = (month - 1) * n + *it;
+        if (items[*it].IsText()) {
+            texts[k] = stmt.textValue(3);
+            numbers[k] = StrToDouble(texts[k]);
+        } else {
+            numbers[k] = sixDecimals(stmt.doubleValue(1));
+        }
     }
 }

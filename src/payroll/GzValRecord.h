@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Database;
 struct GzColRecord;
 struct GzMenRecord;
@@ -27,6 +29,10 @@ struct GzValRecord
     // they are not empty; in no particular order.
     static int LoadMonth(const QString& strMonth, const QString& strDept, const QString& strFormat,
                          QList<GzValRecord>& arr, Database* pDb);
+    // Hands LoadMonth's values to visit one by one without keeping them; the
+    // record lives for the call only.
+    static void VisitMonth(const QString& strMonth, const QString& strDept, const QString& strFormat,
+                           const std::function<void(const GzValRecord&)>& visit, Database* pDb);
     static int LoadForDepartments(const QString& strMonth, const QStringList& depts, const QString& strFormat,
                                   QList<GzValRecord>& arr, Database* pDb);
     // Per department and item of (month, format), the sum of the number
@@ -44,11 +50,13 @@ struct GzValRecord
     static void CopyCarriedValues(const QString& strFrom, const QString& strTo, Database* pFrom,
                                   Database* pTo, const QStringList& employees);
     // Lays out the employee's values over the year: items gets every item
-    // code once (GzColRecord::LoadAllCodes), texts 12 x items.size() entries,
-    // text k * n + j the value of item j in month k + 1 ("" when none;
-    // numbers with six decimals).
-    static void LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecord>& items, QStringList& texts,
-                                 Database* pDb);
+    // code once (GzColRecord::LoadAllCodes); numbers and texts get
+    // 12 x items.size() entries, entry k * n + j for item j in month k + 1.
+    // numbers holds each value read as a number (a number item's rounded to
+    // six decimals, a text item's text as StrToDouble reads it; 0 when none),
+    // texts a text item's text ("" for a number item and when none).
+    static void LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecord>& items,
+                                 QList<double>& numbers, QStringList& texts, Database* pDb);
     // The employees (GzMen rows) of a month, restricted to a department and
     // a format when they are not empty.
     static int CountEmployees(const QString& strMonth, const QString& strDept, const QString& strFormat,

@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 
+#include "platform/CipherKey.h"
 #include "platform/FileUse.h"
 #include "platform/JetDialect.h"
 #include "platform/Statement.h"
@@ -122,7 +123,7 @@ void Database::openConnection(const QString& strPath, int nFlags, const QString*
         throw;
     }
     if (pKey) {
-        const QByteArray key = pKey->toUtf8();
+        const QByteArray key = CipherKeyText(strPath, *pKey);
         rc = sqlite3_key(db, key.constData(), int(key.size()));
         if (rc != SQLITE_OK) {
             sqlite3_close(db);

@@ -15,16 +15,9 @@
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"
 #include "platform/Statement.h"
+#include "report/BbFunctionError.h"
 
 namespace {
-constexpr int kTypeMismatch = -14;
-
-int failWith(CCaculateChild* pEval, int nCode)
-{
-    pEval->m_nError = nCode;
-    return -1;
-}
-
 bool isSeparator(QChar c)
 {
     return c == u'\\' || c == u'/';
@@ -54,7 +47,7 @@ bool numberArg(CCaculateChild* pEval, const QString& strArgs, int nIndex, int nD
     if (!pEval->EvaluateSub(arg, value, &nType, false, false))
         return false;
     if (nType != 4) {
-        failWith(pEval, kTypeMismatch);
+        FailWith(pEval, kTypeMismatch);
         return false;
     }
     if (value.isEmpty())
@@ -171,7 +164,7 @@ int bbna(CCaculateChild* pEval, const QString& strArgs, QString& strResult, int&
     }
     // The engine needs a message; the nearest of its own is "no such report".
     if (!readCatalogueName(ref, strResult))
-        return failWith(pEval, CCaculateChild::ERR_NO_REPORT);
+        return FailWith(pEval, CCaculateChild::ERR_NO_REPORT);
     nType = 5;
     return 1;
 }
@@ -188,7 +181,7 @@ int dirFamily(CCaculateChild* pEval, const QString& strName, const QString& strA
         return 1;
     for (QChar c : strResult)
         if (c < u'0' || c > u'9')
-            return failWith(pEval, kTypeMismatch);
+            return FailWith(pEval, kTypeMismatch);
     nType = 4;
     return 1;
 }

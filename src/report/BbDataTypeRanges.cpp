@@ -7,6 +7,7 @@
 #include "formula/CaculateChild.h"
 #include "formula/FormulaArgs.h"
 #include "formula/FormulaNumber.h"
+#include "report/BbFunctionError.h"
 #include "report/BbTableRefOps.h"
 #include "report/ReportText.h"
 
@@ -14,14 +15,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr int kTypeMismatch = -14;
-
-int failWith(CCaculateChild* pEval, int nCode)
-{
-    pEval->m_nError = nCode;
-    return -1;
-}
-
 QString rawArg(CCaculateChild* pEval, const QString& strArgs, int nIndex)
 {
     if (nIndex >= pEval->CountArgs(strArgs))
@@ -76,7 +69,7 @@ bool passes(CCaculateChild* pEval, const QString& strCondition, bool& bPass)
     if (!pEval->EvaluateSub(strCondition, value, &nType, false, false))
         return false;
     if (nType != 4) {
-        failWith(pEval, kTypeMismatch);
+        FailWith(pEval, kTypeMismatch);
         return false;
     }
     int n = 0;
@@ -93,7 +86,7 @@ bool CBbDataType::WalkRange(CCaculateChild* pEval, QPoint first, QPoint last, co
     QString ref = TrimChars(strRef, kWhiteSpace);
     if (ref.isEmpty()) {
         if (!pEval->m_defaultRef.m_bLoaded) {
-            failWith(pEval, CCaculateChild::ERR_NO_DEFAULT);
+            FailWith(pEval, CCaculateChild::ERR_NO_DEFAULT);
             return false;
         }
         ref = pEval->m_defaultRef.m_strRef;
@@ -168,17 +161,17 @@ int CBbDataType::GetCell(CCaculateChild* pEval, const QString& strArgs, QString&
         return -1;
     const QString cellArg = rawArg(pEval, strArgs, 0);
     if (CountFields(cellArg, u';', u'"') > 1)
-        return failWith(pEval, CCaculateChild::ERR_AREA);
+        return FailWith(pEval, CCaculateChild::ERR_AREA);
     QString cellText;
     QPoint first;
     QPoint last;
     if (!evaluateItem(pEval, cellArg, cellText) || !pEval->ParseArea(cellText, first, last))
         return -1;
     if (first != last)
-        return failWith(pEval, CCaculateChild::ERR_AREA);
+        return FailWith(pEval, CCaculateChild::ERR_AREA);
     const QString reportArg = rawArg(pEval, strArgs, 1);
     if (CountFields(reportArg, u';', u'"') > 1)
-        return failWith(pEval, CCaculateChild::ERR_TWO_FILES);
+        return FailWith(pEval, CCaculateChild::ERR_TWO_FILES);
     QString ref = pEval->m_defaultRef.m_strRef;
     int nRefType = 0;
     if (!IsBlankText(reportArg) && !pEval->EvaluateSub(reportArg, ref, &nRefType, false, false))
@@ -188,7 +181,7 @@ int CBbDataType::GetCell(CCaculateChild* pEval, const QString& strArgs, QString&
     const CBbTableRef& table = pEval->m_currentRef;
     // Outside the report: the engine needs a message, and the area one fits.
     if (first.x() >= table.m_nCols || first.y() >= table.m_nRows)
-        return failWith(pEval, CCaculateChild::ERR_AREA);
+        return FailWith(pEval, CCaculateChild::ERR_AREA);
     const QString text = CleanCellText(table, table.m_aCell.value(first.y() * table.m_nCols + first.x()));
     if (IsCellNumber(text)) {
         strResult = NumberText(CellNumber(text));

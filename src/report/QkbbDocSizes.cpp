@@ -1,4 +1,6 @@
 #include "report/QkbbDoc.h"
+
+#include "report/GrowingList.h"
 #include "report/ReportGeometry.h"
 
 void CQkbbDoc::GetSelectionSizes(BbRect& rc, BbPair& size, bool uniform[2]) const
@@ -45,26 +47,15 @@ bool CQkbbDoc::ApplySizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWi
     return true;
 }
 
-namespace {
-void setGrowing(QList<int>& sizes, int nIndex, int nValue)
-{
-    if (nIndex < 0)
-        return;
-    if (nIndex >= sizes.size())
-        sizes.resize(nIndex + 1, 0);
-    sizes[nIndex] = nValue;
-}
-} // namespace
-
 void CQkbbDoc::SetColWidthPixels(int nCol, int nPixels)
 {
-    setGrowing(m_data.arrColWidth, nCol,
+    SetGrowing(m_data.arrColWidth, nCol,
                CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_dScreenPxX));
 }
 
 void CQkbbDoc::SetRowHeightPixels(int nRow, int nPixels)
 {
-    setGrowing(m_data.arrRowHeight, nRow,
+    SetGrowing(m_data.arrRowHeight, nRow,
                CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_dScreenPxY));
 }
 

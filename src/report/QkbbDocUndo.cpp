@@ -1,5 +1,7 @@
 #include "report/QkbbDoc.h"
 
+#include "report/GrowingList.h"
+
 #include <QList>
 
 namespace {
@@ -26,15 +28,6 @@ QByteArray line(std::initializer_list<int> values)
         text += QByteArray::number(n) + ' ';
     text.chop(1);
     return text + '\n';
-}
-
-void setGrowing(QList<int>& values, int nIndex, int nValue)
-{
-    if (nIndex < 0)
-        return;
-    if (nIndex >= values.size())
-        values.resize(nIndex + 1);
-    values[nIndex] = nValue;
 }
 } // namespace
 
@@ -134,9 +127,9 @@ void CQkbbDoc::ApplySizeUndo(const BbUndoRecord& record)
         if (values.size() < 3)
             continue;
         if (values[0] == 0)
-            setGrowing(m_data.arrColWidth, values[1], values[2]);
+            SetGrowing(m_data.arrColWidth, values[1], values[2]);
         else if (values[0] == 1)
-            setGrowing(m_data.arrRowHeight, values[1], values[2]);
+            SetGrowing(m_data.arrRowHeight, values[1], values[2]);
     }
     m_data.nCurCol = record.nCol;
     m_data.nCurRow = record.nRow;

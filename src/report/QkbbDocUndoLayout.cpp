@@ -1,5 +1,7 @@
 #include "report/QkbbDoc.h"
 
+#include "report/GrowingList.h"
+
 namespace {
 QByteArray line(int nKind, int nIndex, int a, int b)
 {
@@ -22,15 +24,6 @@ QList<QList<int>> readLines(const QByteArray& payload)
         lines.append(values);
     }
     return lines;
-}
-
-template <typename T> void setGrowing(QList<T>& values, int nIndex, const T& value)
-{
-    if (nIndex < 0 || nIndex > 1 << 20)
-        return;
-    if (nIndex >= values.size())
-        values.resize(nIndex + 1);
-    values[nIndex] = value;
 }
 } // namespace
 
@@ -57,7 +50,7 @@ void CQkbbDoc::ApplyAlignUndo(const BbUndoRecord& record)
     QList<BbPair>* arrays[] = {&d.arrAlign, &d.arrSpanFrom, &d.arrSpanTo};
     for (const QList<int>& v : readLines(record.strData))
         if (v[0] >= 0 && v[0] <= 2)
-            setGrowing(*arrays[v[0]], v[1], BbPair{v[2], v[3]});
+            SetGrowing(*arrays[v[0]], v[1], BbPair{v[2], v[3]});
     d.nCurCol = record.nCol;
     d.nCurRow = record.nRow;
     d.nCaretPos = record.nCaretPos;
@@ -90,11 +83,11 @@ void CQkbbDoc::ApplyLineUndo(const BbUndoRecord& record)
     CQkbbData& d = m_data;
     for (const QList<int>& v : readLines(record.strData)) {
         if (v[0] == 0)
-            setGrowing(d.arrLineStyle, v[1], BbPair{v[2], v[3]});
+            SetGrowing(d.arrLineStyle, v[1], BbPair{v[2], v[3]});
         else if (v[0] == 1)
-            setGrowing(d.arrLineColor, v[1], BbPair{v[2], v[3]});
+            SetGrowing(d.arrLineColor, v[1], BbPair{v[2], v[3]});
         else if (v[0] == 2)
-            setGrowing(d.arrBackColor, v[1], v[2]);
+            SetGrowing(d.arrBackColor, v[1], v[2]);
     }
     d.nCurCol = record.nCol;
     d.nCurRow = record.nRow;

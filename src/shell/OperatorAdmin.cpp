@@ -1,5 +1,6 @@
 #include "shell/OperatorAdmin.h"
 
+#include "shell/OperatorRecord.h"
 #include "common/DbAccess.h"
 #include "common/QkLogTask.h"
 #include "common/QkNumber.h"
@@ -11,7 +12,6 @@
 #include "shell/QkApp.h"
 
 namespace {
-const QString kManager = QStringLiteral("101");
 
 // Runs change in one transaction; the database's refusal is shown and
 // answered with false, everything of the change undone.
@@ -35,7 +35,7 @@ bool isOperatorCode(const QString& strCode)
     for (QChar ch : strCode)
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             return false;
-    return strCode >= kManager;
+    return strCode >= kSystemManagerCode;
 }
 } // namespace
 
@@ -47,7 +47,7 @@ COperatorAdmin::COperatorAdmin(CQkApp& app, Database* pDb) : m_app(app), m_pDb(p
 QString COperatorAdmin::ProposeCode(const COperatorArray& operators)
 {
     if (operators.isEmpty())
-        return kManager;
+        return kSystemManagerCode;
     int highest = 0;
     for (const COperatorRecord& record : operators)
         highest = std::max(highest, record.m_strCode.toInt());
@@ -110,7 +110,7 @@ bool COperatorAdmin::ModifyOperator(const QString& strOldCode, const QString& st
 
 COperatorAdmin::DeleteResult COperatorAdmin::DeleteOperator(const QString& strCode, const QString& strName)
 {
-    if (strCode == kManager)
+    if (strCode == kSystemManagerCode)
         return DeleteResult::Refused;
     try {
         if (!m_app.IsCodeUnused(m_pDb, QStringLiteral("OPR"), strCode, nullptr)) {
@@ -133,7 +133,7 @@ COperatorAdmin::DeleteResult COperatorAdmin::DeleteOperator(const QString& strCo
 bool COperatorAdmin::SetRight(const QString& strCode, const QString& strRight, const QString& strRightName,
                               bool bGrant)
 {
-    if (strCode == kManager)
+    if (strCode == kSystemManagerCode)
         return false;
     if (!inTransaction(m_pDb, [&] {
             if (bGrant)

@@ -1,6 +1,6 @@
 #include "shell/OperatorPassword.h"
 
-#include "common/Pbkdf2.h"
+#include "platform/Pbkdf2.h"
 
 #include <QRandomGenerator>
 #include <QStringList>

@@ -16,6 +16,9 @@ struct COperatorRecord
 
 using COperatorArray = QList<COperatorRecord>;
 
+// The system manager's code: he always exists and holds every right.
+inline const QString kSystemManagerCode = QStringLiteral("101");
+
 // Reads one operator by code; true when found. Database errors throw.
 bool ReadOperator(COperatorRecord& record, const QString& strCode, Database* pDb);
 // Appends every operator in code order (without "101" unless bInclude101);

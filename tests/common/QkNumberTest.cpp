@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <string>
 
 TEST(QkNumber, StrToIntDef)
@@ -106,6 +107,30 @@ TEST(QkNumber, DoubleToText)
     EXPECT_EQ(DoubleToText(-2.5), QString("-2.5"));
     EXPECT_EQ(DoubleToText(0.0000004), QString());
     EXPECT_EQ(DoubleToText(0), QString());
+}
+
+// DoubleToText and RoundTo take shorter ways than FormatNumber's and
+// Qt's texts; over halves, near-halves, tiny and large values and a sweep
+// they must give the same texts and values.
+TEST(QkNumber, DoubleToTextIsFormatNumberWithoutSeparators)
+{
+    QList<double> values = {0.125,      -0.125,       2.675, 1.005,        0.005 - 1e-10, 0.0049999,
+                            -0.001,     1e-7,         -4e-7, 99999999.995, 1e8,           123456789.125,
+                            1e15 + 0.5, 10000000.125, 0.5,   -0.5,         1234567.875,   3.0 / 7};
+    quint32 seed = 12345;
+    for (int i = 0; i < 1000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double whole = double(seed % 2000000000u) - 1e9;
+        values.append(whole / std::pow(10.0, i % 12));
+        values.append(std::floor(whole / 1000) + (i % 8) / 8.0); // binary halves at two decimals
+    }
+    for (const double value : std::as_const(values))
+        for (int n = 0; n <= 7; ++n) {
+            SCOPED_TRACE(QString::number(value, 'g', 17).toStdString() + " to " + std::to_string(n));
+            EXPECT_EQ(DoubleToText(value, n), FormatNumber(value, 0, 0, n, false).remove(u','));
+            const double nudged = value < 0 ? value - 1e-10 : value + 1e-10;
+            EXPECT_EQ(RoundTo(value, n), QString::number(nudged, 'f', n).toDouble());
+        }
 }
 
 TEST(QkNumber, CLocaleWhateverTheUserLocale)

@@ -8,16 +8,16 @@
 #include <QFile>
 
 namespace {
-struct Outcome
+struct DataOutcome
 {
     QString text;
     int type;
     int error;
 };
 
-Outcome evaluate(CCaculateChild& calc, const QString& formula)
+DataOutcome evaluateData(CCaculateChild& calc, const QString& formula)
 {
-    Outcome out{};
+    DataOutcome out{};
     if (!calc.Evaluate(out.text, out.type, formula))
         out.error = calc.m_nError;
     return out;
@@ -49,21 +49,21 @@ protected:
 TEST_F(CaculateChildData, CoReadsTheUnitOfADataFile)
 {
     calc.m_varList.SetDefaults();
-    EXPECT_EQ(evaluate(calc, "co()").text, "红星厂");
-    EXPECT_EQ(evaluate(calc, "co(1)").text, "王主管");
-    EXPECT_EQ(evaluate(calc, "co(2.9)").text, "李法人");
-    EXPECT_EQ(evaluate(calc, "co(3)").text, "张三");
-    EXPECT_EQ(evaluate(calc, "co(3)").type, 5);
+    EXPECT_EQ(evaluateData(calc, "co()").text, "红星厂");
+    EXPECT_EQ(evaluateData(calc, "co(1)").text, "王主管");
+    EXPECT_EQ(evaluateData(calc, "co(2.9)").text, "李法人");
+    EXPECT_EQ(evaluateData(calc, "co(3)").text, "张三");
+    EXPECT_EQ(evaluateData(calc, "co(3)").type, 5);
     const QString other = MakeOtherFile("other.gzd", "别的厂");
-    EXPECT_EQ(evaluate(calc, "co(0," + quotedPath(other) + ")").text, "别的厂");
-    EXPECT_EQ(evaluate(calc, "co(0," + quotedPath(dir.file("none.gzd")) + ")").error, -206);
+    EXPECT_EQ(evaluateData(calc, "co(0," + quotedPath(other) + ")").text, "别的厂");
+    EXPECT_EQ(evaluateData(calc, "co(0," + quotedPath(dir.file("none.gzd")) + ")").error, -206);
     // A file without the unit table fails the call, not the program.
     Database bare;
     ASSERT_TRUE(CreateDatabase(&bare, dir.file("empty.gzd")));
     bare.execute("CREATE TABLE T(A Long)");
     bare.close();
-    EXPECT_EQ(evaluate(calc, "co(0," + quotedPath(dir.file("empty.gzd")) + ")").error, -213);
-    EXPECT_EQ(evaluate(calc, "co(1,2,3)").error, -12);
+    EXPECT_EQ(evaluateData(calc, "co(0," + quotedPath(dir.file("empty.gzd")) + ")").error, -213);
+    EXPECT_EQ(evaluateData(calc, "co(1,2,3)").error, -12);
 }
 
 TEST_F(CaculateChildData, AccountFileFollowsTheVariable)
@@ -71,19 +71,19 @@ TEST_F(CaculateChildData, AccountFileFollowsTheVariable)
     const QString first = MakeOtherFile("2023.gzd", "一厂");
     const QString second = MakeOtherFile("2022.gzd", "二厂");
     calc.m_varList.Add(CQkVar("#z", quotedPath(first), CQkVar::TYPE_STRING, ""));
-    EXPECT_EQ(evaluate(calc, "co()").text, "一厂");
+    EXPECT_EQ(evaluateData(calc, "co()").text, "一厂");
     // The same file in other case and with the other separator.
-    EXPECT_EQ(evaluate(calc, "sql(\"select NA from SYSTAB\",2," + quotedPath(first.toUpper()) + ")").text,
+    EXPECT_EQ(evaluateData(calc, "sql(\"select NA from SYSTAB\",2," + quotedPath(first.toUpper()) + ")").text,
               "一厂");
     calc.m_varList.Clear();
     calc.m_varList.Add(CQkVar("#z", quotedPath(second), CQkVar::TYPE_STRING, ""));
-    EXPECT_EQ(evaluate(calc, "co()").text, "二厂");
-    EXPECT_EQ(evaluate(calc, "co(0,zw())").text, "红星厂");
+    EXPECT_EQ(evaluateData(calc, "co()").text, "二厂");
+    EXPECT_EQ(evaluateData(calc, "co(0,zw())").text, "红星厂");
     EXPECT_EQ(calc.GetQueryDatabase(), &db);
     // Without #z a file is still opened, as the other file.
     calc.m_varList.Clear();
-    EXPECT_EQ(evaluate(calc, "co(0," + quotedPath(first) + ")").text, "一厂");
-    EXPECT_EQ(evaluate(calc, "co()").error, -6);
+    EXPECT_EQ(evaluateData(calc, "co(0," + quotedPath(first) + ")").text, "一厂");
+    EXPECT_EQ(evaluateData(calc, "co()").error, -6);
     calc.m_varList.Add(CQkVar("#z", "nosuch()", CQkVar::TYPE_STRING, ""));
     EXPECT_FALSE(calc.SelectAccountDatabase(second));
     EXPECT_EQ(calc.m_nError, -212);
@@ -124,7 +124,7 @@ TEST_F(CaculateChildData, SqlRunsOneReadingQuery)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
-        const Outcome out = evaluate(calc, QString::fromUtf8(c.formula));
+        const DataOutcome out = evaluateData(calc, QString::fromUtf8(c.formula));
         EXPECT_EQ(out.error, c.error);
         if (c.error == 0) {
             EXPECT_EQ(out.text, QString::fromUtf8(c.text));
@@ -133,7 +133,8 @@ TEST_F(CaculateChildData, SqlRunsOneReadingQuery)
     }
     EXPECT_EQ(QueryScalarInt(&db, "select count(*) from OPR"), 3);
     const QString other = MakeOtherFile("other.gzd", "别的厂");
-    EXPECT_EQ(evaluate(calc, "sql(\"select NA from SYSTAB\",2," + quotedPath(other) + ")").text, "别的厂");
+    EXPECT_EQ(evaluateData(calc, "sql(\"select NA from SYSTAB\",2," + quotedPath(other) + ")").text,
+              "别的厂");
 }
 
 // Regression: a query without end hung the program.
@@ -143,10 +144,10 @@ TEST_F(CaculateChildData, SqlEndsAQueryThatRunsPastItsTime)
     CFormulaHost host = GetFormulaHost();
     host.nQueryTimeLimitMs = 100;
     SetFormulaHost(host);
-    const Outcome endless = evaluate(
+    const DataOutcome endless = evaluateData(
         calc, "sql(\"with recursive n as (select 1 union all select 1 from n) select count(*) from n\")");
     EXPECT_EQ(endless.error, -213) << endless.text.toStdString();
-    EXPECT_EQ(evaluate(calc, "sql(\"select count(*) from OPR\")").text, "3") << "the limits are lifted";
+    EXPECT_EQ(evaluateData(calc, "sql(\"select count(*) from OPR\")").text, "3") << "the limits are lifted";
     EXPECT_EQ(QueryScalarString(&db, "select PSD from OPR where OPNO='101'"), "");
 }
 
@@ -167,10 +168,10 @@ TEST_F(CaculateChildData, DefaultMonthVariablesFollowTheCalendar)
         calc.m_defaultRef.m_nYear = c.year;
         calc.m_defaultRef.m_nMonth = c.month;
         calc.m_defaultRef.m_nDay = c.day;
-        const Outcome out = evaluate(calc, "#y");
+        const DataOutcome out = evaluateData(calc, "#y");
         EXPECT_EQ(out.text, c.y);
         EXPECT_EQ(out.type, 4);
-        EXPECT_EQ(evaluate(calc, "#y1").text, QString("1:") + c.y);
+        EXPECT_EQ(evaluateData(calc, "#y1").text, QString("1:") + c.y);
     }
     calc.m_defaultRef.m_nYear = 2024;
     calc.m_defaultRef.m_nMonth = 3;
@@ -179,11 +180,11 @@ TEST_F(CaculateChildData, DefaultMonthVariablesFollowTheCalendar)
     ASSERT_TRUE(calc.BuildMonthCondition("#y1", 0, "COL", "", clause));
     EXPECT_EQ(clause.strText, "((COL>=? AND COL<=?))");
     EXPECT_EQ(clause.params, QVariantList({"01", "02"}));
-    EXPECT_EQ(evaluate(calc, "pzt(2)").error, -15);
-    EXPECT_EQ(evaluate(calc, "#z").text, db.path());
+    EXPECT_EQ(evaluateData(calc, "pzt(2)").error, -15);
+    EXPECT_EQ(evaluateData(calc, "#z").text, db.path());
     // Without a calendar the month of the date.
     db.execute("DELETE FROM SysCsTab");
-    EXPECT_EQ(evaluate(calc, "#y").text, "3");
+    EXPECT_EQ(evaluateData(calc, "#y").text, "3");
 }
 
 TEST_F(CaculateChildData, ReportFunctionsSelectAndCacheReports)
@@ -192,32 +193,32 @@ TEST_F(CaculateChildData, ReportFunctionsSelectAndCacheReports)
     reports["D:/2024.GZD/3"] = {4, 1, {"1", "2", "3", "4"}};
     reports["D:/2024.GZD/5/X"] = {1, 1, {"x"}};
 
-    EXPECT_EQ(evaluate(calc, "bb()").error, -202);
-    EXPECT_EQ(evaluate(calc, "zw(1)").error, -12);
-    EXPECT_EQ(evaluate(calc, "bb(\"a.qrx;b.qrx\")").error, -203);
-    EXPECT_EQ(evaluate(calc, "bb(a.qrx;b.qrx)").error, -203);
-    EXPECT_EQ(evaluate(calc, "bb(\"a.qrx\",\"b.qrx\")").error, -12);
-    EXPECT_EQ(evaluate(calc, "zw()").text, db.path());
+    EXPECT_EQ(evaluateData(calc, "bb()").error, -202);
+    EXPECT_EQ(evaluateData(calc, "zw(1)").error, -12);
+    EXPECT_EQ(evaluateData(calc, "bb(\"a.qrx;b.qrx\")").error, -203);
+    EXPECT_EQ(evaluateData(calc, "bb(a.qrx;b.qrx)").error, -203);
+    EXPECT_EQ(evaluateData(calc, "bb(\"a.qrx\",\"b.qrx\")").error, -12);
+    EXPECT_EQ(evaluateData(calc, "zw()").text, db.path());
 
     // The first report selected becomes the default.
     loads.clear();
-    EXPECT_EQ(evaluate(calc, "rownum(\"D:/2024.GZD/5\")").text, "2");
+    EXPECT_EQ(evaluateData(calc, "rownum(\"D:/2024.GZD/5\")").text, "2");
     EXPECT_TRUE(calc.m_defaultRef.m_bLoaded);
-    EXPECT_EQ(evaluate(calc, "colnum()").text, "3");
+    EXPECT_EQ(evaluateData(calc, "colnum()").text, "3");
     // Relative references name reports beside the default one, and what
     // was loaded once is taken again without loading.
-    EXPECT_EQ(evaluate(calc, "bb(\"3\")").text, "D:/2024.GZD/3");
-    EXPECT_EQ(evaluate(calc, "rownum(\"3\")").text, "4");
-    EXPECT_EQ(evaluate(calc, "bb(\"5\\X\")").text, "D:/2024.GZD/5/X");
-    EXPECT_EQ(evaluate(calc, "rownum(\"3\")+rownum(\"D:/2024.GZD/5\")").text, "6");
+    EXPECT_EQ(evaluateData(calc, "bb(\"3\")").text, "D:/2024.GZD/3");
+    EXPECT_EQ(evaluateData(calc, "rownum(\"3\")").text, "4");
+    EXPECT_EQ(evaluateData(calc, "bb(\"5\\X\")").text, "D:/2024.GZD/5/X");
+    EXPECT_EQ(evaluateData(calc, "rownum(\"3\")+rownum(\"D:/2024.GZD/5\")").text, "6");
     EXPECT_EQ(loads, QStringList({"D:/2024.GZD/5", "D:/2024.GZD/3", "D:/2024.GZD/5/X"}));
-    EXPECT_EQ(evaluate(calc, "qrx(\"5/X\")").text, "5");
-    EXPECT_EQ(evaluate(calc, "bsj(\"5/X\")").text, "X");
-    EXPECT_EQ(evaluate(calc, "bb(\"D:/2024.GZD/9\")").error, -202);
+    EXPECT_EQ(evaluateData(calc, "qrx(\"5/X\")").text, "5");
+    EXPECT_EQ(evaluateData(calc, "bsj(\"5/X\")").text, "X");
+    EXPECT_EQ(evaluateData(calc, "bb(\"D:/2024.GZD/9\")").error, -202);
 
     // A variable sees the evaluator's reports.
     calc.m_varList.Add(CQkVar("#r", "rownum()*10", CQkVar::TYPE_NUMBER, ""));
-    EXPECT_EQ(evaluate(calc, "#r").text, "20");
+    EXPECT_EQ(evaluateData(calc, "#r").text, "20");
 }
 
 TEST_F(CaculateChildData, ReportFilesGiveTheirMotherAndChild)
@@ -229,11 +230,11 @@ TEST_F(CaculateChildData, ReportFilesGiveTheirMotherAndChild)
     reports[mother] = {1, 1, {"m"}};
     reports[child] = {1, 1, {"c"}};
     reports[dir.file("R/notes.txt")] = {1, 1, {"t"}};
-    EXPECT_EQ(evaluate(calc, "qrx(" + quotedPath(child) + ")").text, mother);
-    EXPECT_EQ(evaluate(calc, "bsj()").text, child);
-    EXPECT_EQ(evaluate(calc, "bsj(" + quotedPath(mother) + ")").text, "");
-    EXPECT_EQ(evaluate(calc, "qrx()").text, mother);
-    EXPECT_EQ(evaluate(calc, "qrx(" + quotedPath(dir.file("R/notes.txt")) + ")").error, -212);
+    EXPECT_EQ(evaluateData(calc, "qrx(" + quotedPath(child) + ")").text, mother);
+    EXPECT_EQ(evaluateData(calc, "bsj()").text, child);
+    EXPECT_EQ(evaluateData(calc, "bsj(" + quotedPath(mother) + ")").text, "");
+    EXPECT_EQ(evaluateData(calc, "qrx()").text, mother);
+    EXPECT_EQ(evaluateData(calc, "qrx(" + quotedPath(dir.file("R/notes.txt")) + ")").error, -212);
 }
 
 TEST_F(CaculateChildData, PrepareLoadsTheReportOfD)
@@ -248,11 +249,11 @@ TEST_F(CaculateChildData, PrepareLoadsTheReportOfD)
     good.m_varList.Add(CQkVar("#d", "\"D:/2024.GZD/5\"", CQkVar::TYPE_STRING, ""));
     EXPECT_TRUE(good.Prepare());
     EXPECT_EQ(good.m_defaultRef.m_nRows, 2);
-    EXPECT_EQ(evaluate(good, "bb()").text, "D:/2024.GZD/5");
+    EXPECT_EQ(evaluateData(good, "bb()").text, "D:/2024.GZD/5");
     // A report the caller bound is kept.
     CCaculateChild bound;
     bound.m_varList = good.m_varList;
     bound.m_defaultRef.SetTable("当前表", 1, 1, {"v"});
     EXPECT_TRUE(bound.Prepare());
-    EXPECT_EQ(evaluate(bound, "bb()").text, "当前表");
+    EXPECT_EQ(evaluateData(bound, "bb()").text, "当前表");
 }

@@ -1,16 +1,9 @@
 #pragma once
 
 #include "formula/Caculate.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // One row of a table of formulas: what Evaluate gives, or the error it fails
 // with (error 0 means success).

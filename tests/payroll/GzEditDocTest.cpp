@@ -116,6 +116,34 @@ TEST_F(GzEditDocTest, SaveKeepsValuesOfHiddenItemsOtherDepartmentsAndMonths)
     EXPECT_EQ(stored("02"), (QStringList{"0001:2=40"}));
 }
 
+// The save replaces the shown items of every chosen department at once:
+// not a hidden item's values, not an unchosen department's or format's.
+TEST_F(GzEditDocTest, SaveReplacesShownItemsOfChosenDepartmentsOnly)
+{
+    addFormat("2");
+    addItem("2", "02");
+    addEmployee("01", "0001", "甲");
+    addEmployee("01", "0002", "乙", "02");
+    addEmployee("01", "0003", "丙", "03");
+    for (const QString dept : {"01", "02", "03"}) {
+        const QString code = "000" + dept.right(1);
+        addValue("01", code, 1, 10, dept);
+        addValue("01", code, 2, 20, dept);
+    }
+    addValue("01", "0001", 2, 50, "01", "2");
+    {
+        OpenTable t(&db, {"01", "1", "01", "03"});
+        t.doc.m_template.m_arrColumns[t.doc.FindColumn(1)].nType = 1; // hide item 01
+        ASSERT_TRUE(t.doc.m_template.SaveColumns());
+    }
+    OpenTable t(&db, {"01", "1", "01", "03"});
+    t.set(0, 2, "");
+    t.set(1, 2, "33");
+    ASSERT_TRUE(t.doc.save());
+    EXPECT_EQ(stored(),
+              (QStringList{"0001:1=10", "0001:2=50", "0002:1=10", "0002:2=20", "0003:1=10", "0003:2=33"}));
+}
+
 TEST_F(GzEditDocTest, QueryTypeRefusesToSave)
 {
     addEmployee("01", "0001", "甲");

@@ -48,11 +48,12 @@ TEST_F(GzFormulaItemTest, ReferencesRangesLabelsAndTotals)
     item("01", "");
     item("02", "");
     item("03", "#c1+#c02");
-    item("04", "2:#c3*2+#c5");    // runs after 05
-    item("05", "1:#c1+1");        // runs after the unlabelled ones
-    item("06", "#c1:02");         // a range
-    item("07", "#s3+#s01");       // totals before F5
-    item("08", "round(#c1/3,4)"); // two decimals in the column
+    item("04", "2:#c3*2+#c5");               // runs after 05
+    item("05", "1:#c1+1");                   // runs after the unlabelled ones
+    item("06", "#c1:02");                    // a range
+    item("07", "#s3+#s01");                  // totals before F5
+    item("08", "round(#c1/3,4)");            // two decimals in the column
+    item("09", "1:iif(#c3>=150,#s1+#c3,0)"); // a function argument sees the row's new values
     Table t(&db);
     t.set(0, 1, "100");
     t.set(0, 2, "50");
@@ -69,6 +70,8 @@ TEST_F(GzFormulaItemTest, ReferencesRangesLabelsAndTotals)
     EXPECT_EQ(t.cell(0, 8), "33.33");
     EXPECT_EQ(t.cell(1, 3), "1000");
     EXPECT_EQ(t.cell(1, 8), "333.33");
+    EXPECT_EQ(t.cell(0, 9), "1250");
+    EXPECT_EQ(t.cell(1, 9), "2100");
 }
 
 // A quote in a text item used to end the quoted value it was spliced into;

@@ -50,6 +50,8 @@ TEST_F(GzSheetDocTest, SlipsHoldEveryItemOfEachEmployeeInCodeOrder)
     addValue("03", "0002", 4, 1200.456);
     GzValRecord::InsertAll("03", "1", {{"0002", "01", 3, 0, "现金"}}, &db);
     addValue("03", "0003", 1, 99, "02");
+    addValue("03", "0001", 5, 77); // no item of the format
+    addValue("03", "0001", 1, 88, "01", "2");
     OpenSlips s(&db, {"03", "01", "1"});
     ASSERT_TRUE(s.bOpened);
     EXPECT_EQ(s.doc.m_department.strName, "部门01");

@@ -93,7 +93,11 @@ protected:
 TEST_F(GzSignalSheetDocTest, TwelveMonthsOfItemsAndFormulaColumns)
 {
     addEmployee("01", "0001", "甲");
-    addFormulaColumns({{"和", "#c01+#c02"}, {"段", "#c3:5"}, {"注", "/*说明*/#c1*2"}});
+    addFormulaColumns({{"和", "#c01+#c02"},
+                       {"段", "#c3:5"},
+                       {"注", "/*说明*/#c1*2"},
+                       {"后", "1:#c2+#c4"},
+                       {"标", "1:2:#c1"}}); // its text carries a label of its own
     addEmployee("02", "0001", "甲");
     addValue("01", "0001", 1, 1000.5);
     addValue("01", "0001", 2, 200);
@@ -108,6 +112,8 @@ TEST_F(GzSignalSheetDocTest, TwelveMonthsOfItemsAndFormulaColumns)
     EXPECT_EQ(s.column("和"), months({{1, "1200.5"}}));
     EXPECT_EQ(s.column("段"), months({{1, "4"}, {2, "3.33"}}));
     EXPECT_EQ(s.column("注"), months({{1, "2001"}}));
+    EXPECT_EQ(s.column("后"), months({{1, "204"}}));
+    EXPECT_EQ(s.column("标"), months({}));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
 

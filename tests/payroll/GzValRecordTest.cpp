@@ -52,21 +52,26 @@ TEST_F(ValueTest, EmployeeYearLeavesMissingMonthsEmpty)
     addEmployee("01", "0001", "员工甲");
     addValue("01", "0001", 1, 0);
     GzValRecord::InsertAll("03", "1", {{"0001", "01", 2, 0, "备注"}, {"0001", "01", 1, 2.5, ""}}, &db);
+    GzValRecord::InsertAll("05", "1", {{"0001", "01", 2, 0, "12.5"}, {"0001", "01", 1, 1.23456789, ""}}, &db);
     addValue("03", "0002", 1, 99);
     GzColRecordArray items;
+    QList<double> numbers;
     QStringList texts;
     GzMenRecord man;
     ASSERT_TRUE(man.Load("01", "0001", &db));
-    GzValRecord::LoadEmployeeYear(man, items, texts, &db);
+    GzValRecord::LoadEmployeeYear(man, items, numbers, texts, &db);
     ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(numbers.size(), 24);
     ASSERT_EQ(texts.size(), 24);
-    EXPECT_EQ(texts[0], "0.000000");
-    EXPECT_EQ(texts[1], "");
-    EXPECT_EQ(texts[2], "");
-    EXPECT_EQ(texts[3], "");
-    EXPECT_EQ(texts[4], "2.500000");
+    // Months 03 and 05 at 2 x 2 + j and 2 x 4 + j; a text item's text read as a number.
+    EXPECT_EQ(numbers[4], 2.5);
+    EXPECT_EQ(numbers[5], 0);
     EXPECT_EQ(texts[5], "备注");
-    EXPECT_EQ(texts.count(""), 21);
+    EXPECT_EQ(numbers[8], 1.234568); // six decimals, as "%lf" wrote it
+    EXPECT_EQ(numbers[9], 12.5);
+    EXPECT_EQ(texts[9], "12.5");
+    EXPECT_EQ(numbers.count(0), 21);
+    EXPECT_EQ(texts.count(""), 22);
 }
 
 TEST_F(ValueTest, CountEmployeesCountsPeopleNotValues)

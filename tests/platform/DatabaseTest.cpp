@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,34 @@ TEST(Database, CreatedFileIsKeyedAndOpensOnlyWithItsPassword)
     EXPECT_FALSE(db.isOpen());
     EXPECT_THROW(db.open(dir.file("missing.gzd"), "secret"), DatabaseError);
     EXPECT_THROW(db.create(path, "secret"), DatabaseError);
+}
+
+// The keys are derived here rather than by the library: its own command-line
+// shell must still open what we write with the password, and the reverse.
+TEST(Database, KeyedFilesAreTheLibrarysOwnFormat)
+{
+    TempDir dir;
+    const auto shell = [](const QString& path, const QString& sql) {
+        QProcess sqlcipher;
+        sqlcipher.start("sqlcipher", {path, "PRAGMA key='密码1'; " + sql});
+        sqlcipher.waitForFinished();
+        return QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed();
+    };
+    const QString ours = dir.file("ours.gzd");
+    {
+        Database db;
+        db.create(ours, u"密码1"_qs);
+        db.execute("CREATE TABLE T (A Long)");
+        db.execute("INSERT INTO T VALUES (7)");
+    }
+    EXPECT_EQ(shell(ours, "SELECT A FROM T;"), "7");
+
+    const QString theirs = dir.file("theirs.gzd");
+    shell(theirs, "CREATE TABLE T (A); INSERT INTO T VALUES (8);");
+    Database db;
+    db.open(theirs, u"密码1"_qs);
+    EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 8);
+    EXPECT_THROW(db.open(theirs, "密码2"), DatabaseError);
 }
 
 TEST(Database, PlainFileOpensWithAnyPasswordAndMovesToAKey)

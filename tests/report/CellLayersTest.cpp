@@ -8,7 +8,7 @@
 #include <memory>
 
 namespace {
-const QByteArray kBold{"\x1bG"};
+const QByteArray kBoldCode{"\x1bG"};
 
 std::unique_ptr<CQkbbDoc> oneCell(const QByteArray& cell, BbPair format = {-1, -1})
 {
@@ -68,8 +68,8 @@ TEST(CellLayers, SetLayerPart)
          "a\x01"
          "b\x01"
          "c"},
-        {"layer 0 keeps its codes", "", 0, kBold + "T", kBold + "T"},
-        {"codes removed from a formula", "", 1, kBold + "sum()", "\x01sum()"},
+        {"layer 0 keeps its codes", "", 0, kBoldCode + "T", kBoldCode + "T"},
+        {"codes removed from a formula", "", 1, kBoldCode + "sum()", "\x01sum()"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,17 +81,17 @@ TEST(CellLayers, SetLayerPart)
 
 TEST(CellLayers, ShownTextByLayer)
 {
-    const QByteArray cell = kBold + "Title\x01"
-                                    "f()\x01\x01";
-    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 1, true), kBold + "f()");
-    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 2, true), kBold + "Title"); // the mother text shows through
+    const QByteArray cell = kBoldCode + "Title\x01"
+                                        "f()\x01\x01";
+    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 1, true), kBoldCode + "f()");
+    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 2, true), kBoldCode + "Title"); // the mother text shows through
     EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 0, false), "Title");
     EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 1, false), "f()");
 
     auto doc = oneCell(cell);
     doc->nEditMode = EDIT_MODE_FETCH_FORMULA;
-    EXPECT_EQ(doc->GetCellLayerText(0, 0, 1), kBold + "f()");
-    EXPECT_EQ(doc->GetCellShowText(0, 0, true, false), kBold + "f()");
+    EXPECT_EQ(doc->GetCellLayerText(0, 0, 1), kBoldCode + "f()");
+    EXPECT_EQ(doc->GetCellShowText(0, 0, true, false), kBoldCode + "f()");
 }
 
 TEST(CellLayers, NumbersShowInTheCellsFormat)
@@ -108,7 +108,7 @@ TEST(CellLayers, NumbersShowInTheCellsFormat)
         {"-", {0, 2}, ""},
         {"abc", {0, 2}, "abc"},
         {"1234.5", {-1, 2}, "1234.5"},
-        {kBold + "7", {2, 2}, kBold + "7.00"},
+        {kBoldCode + "7", {2, 2}, kBoldCode + "7.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.constData());
@@ -121,21 +121,21 @@ TEST(CellLayers, WholeLayersInAndOut)
     CQkbbDoc doc;
     doc.m_data.nColNum = 2;
     doc.m_data.nRowNum = 1;
-    doc.m_data.arrCellText = {kBold + "A\x01"
-                                      "f",
+    doc.m_data.arrCellText = {kBoldCode + "A\x01"
+                                          "f",
                               "B"};
     QList<QByteArray> texts;
     doc.GetLayerTexts(texts, 0);
     EXPECT_EQ(texts, (QList<QByteArray>{"A", "B"}));
 
     doc.SetLayerTexts({"X", "Y"}, 0);
-    EXPECT_EQ(doc.m_data.arrCellText, (QList<QByteArray>{kBold + "X\x01"
-                                                                 "f",
+    EXPECT_EQ(doc.m_data.arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
+                                                                     "f",
                                                          "Y"}));
 
     doc.SetLayerTexts({"only one"}, 1);
-    EXPECT_EQ(doc.m_data.arrCellText, (QList<QByteArray>{kBold + "X\x01"
-                                                                 "f",
+    EXPECT_EQ(doc.m_data.arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
+                                                                     "f",
                                                          "Y"}));
 }
 

@@ -11,7 +11,7 @@ QByteArray T(const char* text)
     return bytes;
 }
 
-const QByteArray kZhong("\xD6\xD0"); // 中
+const QByteArray kZhongGbk("\xD6\xD0"); // 中
 } // namespace
 
 TEST(RichTextEditTest, InsertAtCaretGoesAfterLeadingCodesAndBeforeFollowingOnes)
@@ -28,8 +28,8 @@ TEST(RichTextEditTest, InsertAtCaretGoesAfterLeadingCodesAndBeforeFollowingOnes)
         {"at 0 takes the first character's font", T("~Gab"), "x", 0, T("~Gxab"), 1},
         {"after a character keeps its font", T("a~Gb"), "x", 1, T("ax~Gb"), 2},
         {"codes of the insert do not move the caret", "ab", T("~Gx"), 2, T("ab~Gx"), 3},
-        {"a caret beyond the end appends", "ab", kZhong, 9, "ab" + kZhong, 4},
-        {"after a double-byte character", kZhong + "a", "x", 2, kZhong + "xa", 3},
+        {"a caret beyond the end appends", "ab", kZhongGbk, 9, "ab" + kZhongGbk, 4},
+        {"after a double-byte character", kZhongGbk + "a", "x", 2, kZhongGbk + "xa", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -54,8 +54,8 @@ TEST(RichTextEditTest, DeleteAtCaretRemovesWholeCharactersAndTrailingCodes)
     } cases[] = {
         {"backspace at 0 changes nothing", "ab", 0, -1, "ab", 0},
         {"delete at the end changes nothing", "ab", 2, 1, "ab", 2},
-        {"backspace over a Chinese character", "a" + kZhong + "b", 3, -1, "ab", 1},
-        {"delete of a Chinese character", "a" + kZhong + "b", 1, 1, "ab", 1},
+        {"backspace over a Chinese character", "a" + kZhongGbk + "b", 3, -1, "ab", 1},
+        {"delete of a Chinese character", "a" + kZhongGbk + "b", 1, 1, "ab", 1},
         {"backspace of the last letter takes the bold-off code", T("~Gab~H"), 2, -1, T("~Ga"), 1},
         {"codes left without effect vanish", T("a~Gb~Hc"), 2, -1, "ac", 1},
     };
@@ -103,9 +103,9 @@ TEST(RichTextEditTest, AnOverlongFaceIsCutOnAWholeCharacter)
 {
     QByteArray face = "a";
     for (int i = 0; i < 20; ++i)
-        face += kZhong;
+        face += kZhongGbk;
     const BbFontState s = CQkbbDoc::GetFontAt(T("~O") + face + T("|x"), 1);
-    EXPECT_EQ(s.face, "a" + kZhong.repeated(15));
+    EXPECT_EQ(s.face, "a" + kZhongGbk.repeated(15));
 }
 
 TEST(RichTextEditTest, CutRangeKeepsTheFontOfWhatFollows)
@@ -125,7 +125,7 @@ TEST(RichTextEditTest, CutRangeKeepsTheFontOfWhatFollows)
 
 TEST(RichTextEditTest, CaretStepsOverWholeCharacters)
 {
-    const QByteArray visible = kZhong + "a";
+    const QByteArray visible = kZhongGbk + "a";
     int nCaret = 3;
     EXPECT_TRUE(CQkbbDoc::CaretStep(visible, nCaret, false));
     EXPECT_EQ(nCaret, 2);

@@ -33,7 +33,7 @@
 
 namespace {
 // Menu 300 "列表框右键菜单".
-QList<CommandItem> contextMenuItems()
+QList<CommandItem> listMenuItems()
 {
     return {
         {QkCmd::NewItem, QStringLiteral("新增(&N)...\tCtrl+N")},
@@ -433,7 +433,7 @@ bool CQkListCtrl::CanPrint() const
 
 QMenu* CQkListCtrl::CreateContextMenu()
 {
-    QMenu* pMenu = m_pCommands->createMenu(QStringLiteral("列表框右键菜单"), contextMenuItems(), this);
+    QMenu* pMenu = m_pCommands->createMenu(QStringLiteral("列表框右键菜单"), listMenuItems(), this);
     PrepareContextMenu(pMenu);
     m_pCommands->updateActions(pMenu->actions());
     return pMenu;

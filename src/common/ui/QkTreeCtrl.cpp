@@ -20,7 +20,7 @@
 
 namespace {
 // Menu 302 "树视右键菜单".
-QList<CommandItem> contextMenuItems()
+QList<CommandItem> treeMenuItems()
 {
     return {
         {QkCmd::NewItem, QStringLiteral("新增(&N)...\tCtrl+N")},
@@ -212,7 +212,7 @@ QTreeWidgetItem* CQkTreeCtrl::selectedItem() const
 
 QMenu* CQkTreeCtrl::CreateContextMenu()
 {
-    QMenu* pMenu = m_pCommands->createMenu(QStringLiteral("树视右键菜单"), contextMenuItems(), this);
+    QMenu* pMenu = m_pCommands->createMenu(QStringLiteral("树视右键菜单"), treeMenuItems(), this);
     PrepareContextMenu(pMenu);
     m_pCommands->updateActions(pMenu->actions());
     return pMenu;

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kIDD = 859;
+constexpr int kLogQueryIDD = 859;
 
 QString twoDigits(int n)
 {
@@ -26,7 +26,8 @@ void selectText(QComboBox* box, const QString& text)
 
 CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, Database* pLogDb,
                            QWidget* pParent)
-    : CQkDlg(kIDD, pParent), m_query(query), m_nTask(nTask), m_nRunning(nRunningTask), m_pLogDb(pLogDb)
+    : CQkDlg(kLogQueryIDD, pParent), m_query(query), m_nTask(nTask), m_nRunning(nRunningTask),
+      m_pLogDb(pLogDb)
 {
     setWindowTitle(QStringLiteral("操作日志"));
     m_bEnterMovesFocus = false;

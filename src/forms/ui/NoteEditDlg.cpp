@@ -24,7 +24,7 @@ QSpinBox* makeSpin(QWidget* pParent, const char* id, int nMin, int nMax)
     return pSpin;
 }
 
-QRadioButton* makeRadio(const QString& strText, QWidget* pParent, const char* id)
+QRadioButton* makeNoteRadio(const QString& strText, QWidget* pParent, const char* id)
 {
     auto* pRadio = new QRadioButton(strText, pParent);
     pRadio->setObjectName(QLatin1String(id));
@@ -58,9 +58,9 @@ bool outOfRange(const QSpinBox* pSpin)
 CNoteEditDlg::CNoteEditDlg(CQkDoc* pDoc, CQkFormTemplate* pTemplate, int nIndex, CDlgPlacementStore* pStore,
                            QWidget* pParent)
     : CQkPlacementDlg(858, pStore, pParent), m_pNote(new CQkEdit(this)), m_pWords(new CQkEdit(this)),
-      m_pRow(makeSpin(this, "1039", 1, kMaxRow)), m_pHead(makeRadio("表头", this, "1037")),
-      m_pTail(makeRadio("表尾", this, "1038")), m_pPosition(makeSpin(this, "1041", 0, 99)),
-      m_pUse(makeRadio("套打", this, "1043")), m_pNoUse(makeRadio("不套打", this, "1044")),
+      m_pRow(makeSpin(this, "1039", 1, kMaxRow)), m_pHead(makeNoteRadio("表头", this, "1037")),
+      m_pTail(makeNoteRadio("表尾", this, "1038")), m_pPosition(makeSpin(this, "1041", 0, 99)),
+      m_pUse(makeNoteRadio("套打", this, "1043")), m_pNoUse(makeNoteRadio("不套打", this, "1044")),
       m_pLength(makeSpin(this, "1045", 0, kMaxLength)), m_pDoc(pDoc), m_pTemplate(pTemplate), m_nIndex(nIndex)
 {
     setWindowTitle(QStringLiteral("表头表尾属性修改"));

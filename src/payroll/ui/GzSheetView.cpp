@@ -3,6 +3,7 @@
 #include "common/QkCommandIds.h"
 #include "common/QkLogTask.h"
 #include "common/ui/PrinterPaperSetup.h"
+#include "common/ui/WaitBox.h"
 #include "forms/FormCommandIds.h"
 #include "payroll/GzSheetDoc.h"
 #include "platform/CommandIds.h"
@@ -139,8 +140,11 @@ void CGzSheetView::draw(PrintContext& dc)
         drawPage(painter, screen, m_nCurrentPage, false, 1);
 }
 
+// The wait box covers the printer's preparation and the paper layout; the
+// print dialog comes after it.
 bool CGzSheetView::preparePrinting(PrintInfo& info)
 {
+    CWaitBox wait;
     // The paper as stored, never turned for a landscape setting.
     PrinterPaperInfo paper;
     paper.nWidth = m_pageSet.PageWidth;
@@ -163,6 +167,7 @@ bool CGzSheetView::preparePrinting(PrintInfo& info)
     const CGzSheetDoc* pDoc = SheetDoc();
     const int nPages = pDoc ? m_paper.Pages(int(pDoc->m_arrEmployees.size())) : 0;
     if (nPages <= 0) {
+        wait.Hide();
         ShowMessage(QStringLiteral("纸张太小，或无打印内容！"), Msg::IconError);
         return false;
     }

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton* button(QWidget* pParent, const QString& text, const char* id)
+QPushButton* auditButton(QWidget* pParent, const QString& text, const char* id)
 {
     auto* pButton = new QPushButton(text, pParent);
     pButton->setObjectName(QLatin1String(id));
@@ -18,14 +18,15 @@ QPushButton* button(QWidget* pParent, const QString& text, const char* id)
 } // namespace
 
 CBbAuditDlg::CBbAuditDlg(CQkbbDoc* pDoc, const QString& strRef, QWidget* pParent)
-    : CQkDlg(838, pParent), m_run(pDoc, strRef), m_pStart(button(this, QStringLiteral("OK"), "1063")),
-      m_pNext(button(this, QStringLiteral("&N.下一个"), "1062")),
-      m_pPause(button(this, QStringLiteral("&E.在公式错误处暂停"), "1060")), m_pList(new QTreeWidget(this))
+    : CQkDlg(838, pParent), m_run(pDoc, strRef), m_pStart(auditButton(this, QStringLiteral("OK"), "1063")),
+      m_pNext(auditButton(this, QStringLiteral("&N.下一个"), "1062")),
+      m_pPause(auditButton(this, QStringLiteral("&E.在公式错误处暂停"), "1060")),
+      m_pList(new QTreeWidget(this))
 {
     setWindowTitle(QStringLiteral("报表审核：") + strRef);
     m_pStart->setDefault(true);
     m_pPause->setCheckable(true);
-    QPushButton* pCancel = button(this, QStringLiteral("&X.取消"), "2");
+    QPushButton* pCancel = auditButton(this, QStringLiteral("&X.取消"), "2");
     m_pList->setObjectName(QStringLiteral("1058"));
     m_pList->setRootIsDecorated(false);
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -16,7 +16,7 @@ QLabel* sunken(QWidget* pParent, const char* id)
     return pLabel;
 }
 
-QPushButton* button(QWidget* pParent, const QString& text, const char* id)
+QPushButton* calcButton(QWidget* pParent, const QString& text, const char* id)
 {
     auto* pButton = new QPushButton(text, pParent);
     pButton->setObjectName(QLatin1String(id));
@@ -25,9 +25,9 @@ QPushButton* button(QWidget* pParent, const QString& text, const char* id)
 } // namespace
 
 CBbCalcDlg::CBbCalcDlg(CQkbbDoc* pDoc, const QString& strRef, QWidget* pParent)
-    : CQkDlg(834, pParent), m_run(pDoc, strRef), m_pStart(button(this, QStringLiteral("继续"), "1049")),
-      m_pNext(button(this, QStringLiteral("&N.下一个"), "1052")),
-      m_pPause(button(this, QStringLiteral("在公式错误处暂停"), "1050")), m_pCell(sunken(this, "1051")),
+    : CQkDlg(834, pParent), m_run(pDoc, strRef), m_pStart(calcButton(this, QStringLiteral("继续"), "1049")),
+      m_pNext(calcButton(this, QStringLiteral("&N.下一个"), "1052")),
+      m_pPause(calcButton(this, QStringLiteral("在公式错误处暂停"), "1050")), m_pCell(sunken(this, "1051")),
       m_pFormula(new QLineEdit(this)), m_pResult(sunken(this, "1053")), m_pHint(sunken(this, "1054"))
 {
     m_bEnterMovesFocus = false;
@@ -35,7 +35,7 @@ CBbCalcDlg::CBbCalcDlg(CQkbbDoc* pDoc, const QString& strRef, QWidget* pParent)
     m_pFormula->setObjectName(QStringLiteral("1045"));
     m_pStart->setDefault(true);
     m_pPause->setCheckable(true);
-    QPushButton* pCancel = button(this, QStringLiteral("&X.取消"), "2");
+    QPushButton* pCancel = calcButton(this, QStringLiteral("&X.取消"), "2");
     QLabel* pAreas = sunken(this, "1055");
     pAreas->setText(BbCompute::DescribeAreas(m_run.Areas(), *pDoc));
     connect(m_pStart, &QPushButton::clicked, this, &CBbCalcDlg::accept);

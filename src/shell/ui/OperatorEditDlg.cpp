@@ -1,5 +1,6 @@
 #include "shell/ui/OperatorEditDlg.h"
 
+#include "shell/OperatorRecord.h"
 #include "common/ui/QkEdit.h"
 #include "shell/OperatorAdmin.h"
 
@@ -10,7 +11,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kManager = QStringLiteral("101");
 } // namespace
 
 COperatorEditDlg::COperatorEditDlg(CQkApp& app, Database* pDb, const QString& strCode, const QString& strName,
@@ -49,7 +49,7 @@ void COperatorEditDlg::SetValues(const QString& strCode, const QString& strName)
 void COperatorEditDlg::showEvent(QShowEvent* pEvent)
 {
     CQkPlacementDlg::showEvent(pEvent);
-    const bool bManager = !m_bNew && m_strInitialCode == kManager;
+    const bool bManager = !m_bNew && m_strInitialCode == kSystemManagerCode;
     m_pCode->setEnabled(!bManager);
     (bManager ? static_cast<QWidget*>(m_pName) : m_pCode)->setFocus();
 }

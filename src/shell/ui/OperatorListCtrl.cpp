@@ -1,5 +1,6 @@
 #include "shell/ui/OperatorListCtrl.h"
 
+#include "shell/OperatorRecord.h"
 #include "common/QkCommandIds.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
@@ -15,7 +16,6 @@
 #include <QMenu>
 
 namespace {
-const QString kManager = QStringLiteral("101");
 } // namespace
 
 COperatorListCtrl::COperatorListCtrl(CQkApp& app, Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
@@ -65,7 +65,7 @@ bool COperatorListCtrl::IsCommandAllowed(int nId) const
     case QkCmd::ModifyItem:
         return selectedRow() >= 0;
     case QkCmd::DeleteItem:
-        return selectedRow() >= 0 && GetItemText(selectedRow(), 0) != kManager;
+        return selectedRow() >= 0 && GetItemText(selectedRow(), 0) != kSystemManagerCode;
     default:
         return true;
     }
@@ -128,7 +128,7 @@ void COperatorListCtrl::OnDeleteItem()
     if (nRow <= 0)
         return;
     const COperatorRecord record = m_aOperators.value(nRow);
-    if (record.m_strCode == kManager)
+    if (record.m_strCode == kSystemManagerCode)
         return;
     if (COperatorAdmin(m_app, m_pDb).DeleteOperator(record.m_strCode, record.m_strName) !=
         COperatorAdmin::DeleteResult::Deleted)

@@ -15,7 +15,6 @@
 #include <QStandardItemModel>
 
 namespace {
-const QString kManager = QStringLiteral("101");
 } // namespace
 
 CRightListCtrl::CRightListCtrl(CQkApp& app, Database* pDb, QWidget* pParent)
@@ -39,7 +38,7 @@ void CRightListCtrl::Reload()
     DeleteAllItems();
     m_aShown.clear();
     m_aChecked.clear();
-    if (m_strOperator == kManager) {
+    if (m_strOperator == kSystemManagerCode) {
         if (!m_aCodes.isEmpty()) {
             SetItemCheck(AddRow({m_aNames.value(0)}, 0), true);
             m_aShown.append(m_aCodes.first());
@@ -79,7 +78,7 @@ void CRightListCtrl::OnItemChanged(QStandardItem* pItem)
     if (nRow >= m_aChecked.size() || bCheck == m_aChecked[nRow])
         return;
     // The manager's right is fixed, and a change the file refuses is put back.
-    if (m_strOperator == kManager ||
+    if (m_strOperator == kSystemManagerCode ||
         !COperatorAdmin(m_app, m_pDb).SetRight(m_strOperator, m_aShown[nRow], pItem->text(), bCheck)) {
         setCheckQuietly(nRow, m_aChecked[nRow]);
         return;

@@ -48,10 +48,10 @@ protected:
 };
 
 // A dialog with something in it, so that it has a size of its own.
-class FormDlg : public CQkPlacementDlg
+class PlacedFormDlg : public CQkPlacementDlg
 {
 public:
-    FormDlg(int nIDD, CDlgPlacementStore* pStore) : CQkPlacementDlg(nIDD, pStore)
+    PlacedFormDlg(int nIDD, CDlgPlacementStore* pStore) : CQkPlacementDlg(nIDD, pStore)
     {
         auto* pLayout = new QVBoxLayout(this);
         pLayout->addWidget(new QLineEdit(this));
@@ -194,7 +194,7 @@ TEST_F(PlacementTest, DialogClosedWithOkReopensThereAfterARestart)
 {
     CDlgPlacementStore before;
     {
-        FormDlg dlg(820, &before);
+        PlacedFormDlg dlg(820, &before);
         dlg.show();
         const QPoint ptCentred = dlg.pos(); // never closed before: where Qt puts it
         EXPECT_TRUE(workArea().contains(QRect(ptCentred, dlg.size())));
@@ -206,7 +206,7 @@ TEST_F(PlacementTest, DialogClosedWithOkReopensThereAfterARestart)
 
     CDlgPlacementStore after;
     ASSERT_EQ(1, after.Load(&db));
-    FormDlg dlg(820, &after);
+    PlacedFormDlg dlg(820, &after);
     dlg.show();
     EXPECT_EQ(QPoint(120, 70), dlg.geometry().topLeft());
     EXPECT_TRUE(storedRows().value(0).startsWith("820:120 70 "));
@@ -219,7 +219,7 @@ TEST_F(PlacementTest, PlaceOffEveryScreenReopensCentred)
     store.Remember(822, QRect(workArea().right() - 10, 100, 300, 200)); // centre off the screen
     for (int nIDD : {821, 822}) {
         SCOPED_TRACE(nIDD);
-        FormDlg dlg(nIDD, &store);
+        PlacedFormDlg dlg(nIDD, &store);
         dlg.show();
         EXPECT_EQ(CDlgPlacementStore::Centred(dlg.frameGeometry(), workArea()).topLeft(), dlg.pos());
     }
@@ -229,7 +229,7 @@ TEST_F(PlacementTest, RefusedOkIsNotRememberedAndCancelIsUnlessTurnedOff)
 {
     CDlgPlacementStore store;
     {
-        FormDlg dlg(823, &store);
+        PlacedFormDlg dlg(823, &store);
         dlg.m_bAllow = false;
         dlg.show();
         dlg.accept();
@@ -241,14 +241,14 @@ TEST_F(PlacementTest, RefusedOkIsNotRememberedAndCancelIsUnlessTurnedOff)
         EXPECT_GE(store.Find(823, &rc), 0);
         EXPECT_EQ(dlg.geometry(), rc);
     }
-    FormDlg dlg(824, &store);
+    PlacedFormDlg dlg(824, &store);
     dlg.m_bSaveOnCancel = false;
     dlg.show();
     dlg.reject();
     EXPECT_EQ(-1, store.Find(824, nullptr));
 
     // Without a store the dialog works and keeps nothing.
-    FormDlg lone(825, nullptr);
+    PlacedFormDlg lone(825, nullptr);
     lone.show();
     lone.accept();
     EXPECT_EQ(QDialog::Accepted, lone.result());
@@ -260,7 +260,7 @@ TEST_F(PlacementTest, PlacedRelativeToAReferenceWindowOnlyWithoutARememberedPlac
     ref.setGeometry(100, 100, 400, 300);
     ref.show();
     CDlgPlacementStore store;
-    FormDlg dlg(826, &store);
+    PlacedFormDlg dlg(826, &store);
     dlg.resize(200, 100);
     EXPECT_TRUE(PlaceWindow(&store, 826, &dlg, CDlgPlacementStore::PLACE_BOTTOM_RIGHT, true, &ref));
     // The dialog's bottom-right corner sits inside the reference's by its frame.
@@ -275,7 +275,7 @@ TEST_F(PlacementTest, PlacedRelativeToAReferenceWindowOnlyWithoutARememberedPlac
     EXPECT_EQ(QPoint(40, 30), dlg.pos());
 
     // No reference at all: nothing moves.
-    FormDlg other(827, &store);
+    PlacedFormDlg other(827, &store);
     other.move(7, 8);
     EXPECT_FALSE(PlaceWindow(&store, 827, &other, CDlgPlacementStore::PLACE_BELOW_CENTRED, true, nullptr));
     EXPECT_EQ(QPoint(7, 8), other.pos());
@@ -290,7 +290,7 @@ TEST_F(PlacementTest, ReopenedDialogStaysWhereItWasLeft)
     CDlgPlacementStore store;
     QRect rcLeft;
     {
-        FormDlg dlg(826, &store);
+        PlacedFormDlg dlg(826, &store);
         dlg.show();
         dlg.move(140, 90);
         rcLeft = dlg.geometry();
@@ -298,7 +298,7 @@ TEST_F(PlacementTest, ReopenedDialogStaysWhereItWasLeft)
     }
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        FormDlg dlg(826, &store);
+        PlacedFormDlg dlg(826, &store);
         dlg.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(rcLeft, dlg.geometry());

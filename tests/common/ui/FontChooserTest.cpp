@@ -146,7 +146,7 @@ TEST(FontChoiceTest, PreviewFontAppliesSelectionsAndStates)
     EXPECT_EQ(u"宋体"_qs, choice.PreviewFont(QString(), QString()).lfFaceName);
 }
 
-void click(QWidget* pWidget, const QPoint& point)
+void clickChooser(QWidget* pWidget, const QPoint& point)
 {
     QMouseEvent press(QEvent::MouseButtonPress, point, pWidget->mapToGlobal(point), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -173,9 +173,10 @@ TEST(ColorPopupTest, HighlightsTheCurrentColourAndTakesAClick)
     hover(&popup, QPoint(1, 1)); // away from the swatches: unchanged
     EXPECT_EQ(9, popup.Hot());
 
-    click(&popup, QPoint(popup.SwatchRect(0).left() - 2, popup.SwatchRect(0).top())); // beside a swatch
+    clickChooser(&popup,
+                 QPoint(popup.SwatchRect(0).left() - 2, popup.SwatchRect(0).top())); // beside a swatch
     EXPECT_TRUE(popup.isVisible());
-    click(&popup, popup.SwatchRect(13).center());
+    clickChooser(&popup, popup.SwatchRect(13).center());
     EXPECT_EQ(QDialog::Accepted, popup.result());
     EXPECT_TRUE(popup.HasColor());
     EXPECT_EQ(0xFF0000, popup.ChosenColor()); // 蓝色
@@ -312,7 +313,7 @@ TEST_F(FontChooserDlgTest, ColourFromThePopup)
         auto* pPopup = qobject_cast<CColorPopupDlg*>(QApplication::activePopupWidget());
         ASSERT_NE(nullptr, pPopup);
         EXPECT_EQ(5, pPopup->Hot()); // red, the current colour
-        click(pPopup, pPopup->SwatchRect(13).center());
+        clickChooser(pPopup, pPopup->SwatchRect(13).center());
     });
     child<QToolButton>(dlg, "colorButton")->click();
     LogFont lf = plainFont();
@@ -328,7 +329,7 @@ TEST_F(FontChooserDlgTest, ColourThenKeepInASecondPopup)
     QTimer::singleShot(0, [] {
         auto* pPopup = qobject_cast<CColorPopupDlg*>(QApplication::activePopupWidget());
         ASSERT_NE(nullptr, pPopup);
-        click(pPopup, pPopup->SwatchRect(13).center());
+        clickChooser(pPopup, pPopup->SwatchRect(13).center());
     });
     child<QToolButton>(dlg, "colorButton")->click();
     QTimer::singleShot(0, [] {

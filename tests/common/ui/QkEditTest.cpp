@@ -19,8 +19,8 @@ void typeText(QWidget* pWidget, const QString& text)
     }
 }
 
-void pressKey(QWidget* pWidget, int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-              const QString& text = QString())
+void pressEditKey(QWidget* pWidget, int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  const QString& text = QString())
 {
     QKeyEvent press(QEvent::KeyPress, nKey, modifiers, text);
     QApplication::sendEvent(pWidget, &press);
@@ -43,7 +43,7 @@ TEST(QkEditTest, StartsWithoutType)
     EXPECT_EQ(-1, edit.Param2());
     typeText(&edit, u"|[]'中"_qs);
     EXPECT_EQ(u"|[]'中"_qs, edit.text());
-    pressKey(&edit, Qt::Key_F12); // no calculator installed: nothing happens
+    pressEditKey(&edit, Qt::Key_F12); // no calculator installed: nothing happens
     EXPECT_EQ(u"|[]'中"_qs, edit.text());
 }
 
@@ -56,9 +56,9 @@ TEST(QkEditTest, TypedKeysThatTheTypeRefusesAreDropped)
     EXPECT_EQ(u"123"_qs, edit.LastValid());
 
     // Editing keys are no characters and always work.
-    pressKey(&edit, Qt::Key_Backspace, Qt::NoModifier, u"\b"_qs);
+    pressEditKey(&edit, Qt::Key_Backspace, Qt::NoModifier, u"\b"_qs);
     EXPECT_EQ(u"12"_qs, edit.text());
-    pressKey(&edit, Qt::Key_Home);
+    pressEditKey(&edit, Qt::Key_Home);
     typeText(&edit, u"9"_qs);
     EXPECT_EQ(u"912"_qs, edit.text());
 }
@@ -169,7 +169,7 @@ TEST_F(QkEditCalculatorTest, F12SendsTheNumberAndTakesTheResult)
     CQkEdit edit;
     edit.show();
     edit.setText(u"0012.50"_qs);
-    pressKey(&edit, Qt::Key_F12);
+    pressEditKey(&edit, Qt::Key_F12);
     EXPECT_EQ(1, m_call.nCalls);
     EXPECT_TRUE(m_call.bSendBack);
     EXPECT_EQ(u"12.5"_qs, m_call.strExpression);
@@ -177,7 +177,7 @@ TEST_F(QkEditCalculatorTest, F12SendsTheNumberAndTakesTheResult)
 
     m_bOk = false;
     m_strAnswer = u"7"_qs;
-    pressKey(&edit, Qt::Key_F12);
+    pressEditKey(&edit, Qt::Key_F12);
     EXPECT_EQ(u"42"_qs, edit.text());
 }
 
@@ -186,10 +186,10 @@ TEST_F(QkEditCalculatorTest, ExpressionIsTheReadNumber)
     CQkEdit edit;
     edit.show();
     edit.setText(u"1,234.5"_qs); // not a number text: reads as 0, shown empty
-    pressKey(&edit, Qt::Key_F12);
+    pressEditKey(&edit, Qt::Key_F12);
     EXPECT_EQ(QString(), m_call.strExpression);
     edit.setText(u"1234567.1234567"_qs);
-    pressKey(&edit, Qt::Key_F12);
+    pressEditKey(&edit, Qt::Key_F12);
     EXPECT_EQ(u"1234567.123457"_qs, m_call.strExpression);
 }
 
@@ -199,13 +199,13 @@ TEST_F(QkEditCalculatorTest, ResultGoesBackOnlyToAnEditableVisibleEdit)
     readOnly.show();
     readOnly.setReadOnly(true);
     readOnly.setText(u"5"_qs);
-    pressKey(&readOnly, Qt::Key_F12);
+    pressEditKey(&readOnly, Qt::Key_F12);
     EXPECT_FALSE(m_call.bSendBack);
     EXPECT_EQ(u"5"_qs, readOnly.text());
 
     CQkEdit hidden;
     hidden.setText(u"5"_qs);
-    pressKey(&hidden, Qt::Key_F12);
+    pressEditKey(&hidden, Qt::Key_F12);
     EXPECT_EQ(2, m_call.nCalls);
     EXPECT_FALSE(m_call.bSendBack);
     EXPECT_EQ(u"5"_qs, hidden.text());
@@ -218,7 +218,7 @@ TEST_F(QkEditCalculatorTest, ResultTheTypeRefusesIsUndone)
     edit.show();
     edit.SetInputType(u"NUMBER"_qs, -1, 0);
     edit.setText(u"8"_qs);
-    pressKey(&edit, Qt::Key_F12);
+    pressEditKey(&edit, Qt::Key_F12);
     EXPECT_EQ(u"8"_qs, edit.text());
 }
 

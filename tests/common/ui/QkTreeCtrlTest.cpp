@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kSource = u"/账套/2006.gzd"_qs;
+const QString kTreeSource = u"/账套/2006.gzd"_qs;
 
 // A tree of one kind, as a derived tree would be, that counts its item commands.
 //   工资报表
@@ -45,7 +45,7 @@ public:
     }
 
     int GetClipboardFormat() const override { return kClipPrivateFirst + m_nKind; }
-    QString GetDatabaseName() const override { return kSource; }
+    QString GetDatabaseName() const override { return kTreeSource; }
     bool IsCommandAllowed(int nId) const override { return nId != m_nRefused; }
     void OnOpenItem() override { m_opened.append(selectedItem()->text(0)); }
 
@@ -81,7 +81,7 @@ void sendMouse(QWidget* pViewport, QEvent::Type type, const QPoint& pt,
     QApplication::sendEvent(pViewport, &event);
 }
 
-void click(QWidget* pViewport, const QPoint& pt)
+void clickTree(QWidget* pViewport, const QPoint& pt)
 {
     sendMouse(pViewport, QEvent::MouseButtonPress, pt);
     sendMouse(pViewport, QEvent::MouseButtonRelease, pt);
@@ -89,19 +89,19 @@ void click(QWidget* pViewport, const QPoint& pt)
 
 void doubleClick(QWidget* pViewport, const QPoint& pt)
 {
-    click(pViewport, pt);
+    clickTree(pViewport, pt);
     sendMouse(pViewport, QEvent::MouseButtonDblClick, pt);
     sendMouse(pViewport, QEvent::MouseButtonRelease, pt);
 }
 
-void pressKey(QWidget* pWidget, int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-              const QString& text = QString())
+void pressTreeKey(QWidget* pWidget, int nKey, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  const QString& text = QString())
 {
     QKeyEvent press(QEvent::KeyPress, nKey, modifiers, text);
     QApplication::sendEvent(pWidget, &press);
 }
 
-QString clipboardOf(int nFormat)
+QString treeClipboardOf(int nFormat)
 {
     QString text;
     GetClipboardText(text, nFormat);
@@ -119,8 +119,8 @@ TEST(QkTreeCtrl, CopyPutsThePathFromTheRoot)
     EXPECT_EQ(3, tree.GetItemPath(keys, tree.m_pJanuary));
 
     QApplication::clipboard()->setText("before");
-    pressKey(&tree, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(u"复制/账套/2006.gzd\n工资报表\n2006\n"_qs, clipboardOf(kClipPrivateFirst + 20));
+    pressTreeKey(&tree, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(u"复制/账套/2006.gzd\n工资报表\n2006\n"_qs, treeClipboardOf(kClipPrivateFirst + 20));
 
     KindTree other(21);
     EXPECT_FALSE(other.IsCommandEnabled(Cmd::EditPaste));
@@ -132,7 +132,7 @@ TEST(QkTreeCtrl, CopyPutsThePathFromTheRoot)
     EXPECT_TRUE(same.GetClipboardKeys(keys, &bCut));
     EXPECT_TRUE(bCut);
     EXPECT_EQ(QStringList({u"工资报表"_qs, "2006"}), keys);
-    EXPECT_EQ(kSource, same.m_strClipSource);
+    EXPECT_EQ(kTreeSource, same.m_strClipSource);
     EXPECT_FALSE(same.GetClipboardKeys(keys, &bCut)); // a cut pastes once
     EXPECT_FALSE(same.IsCommandEnabled(Cmd::EditPaste));
 }
@@ -170,26 +170,26 @@ TEST(QkTreeCtrl, TickingABranchTicksItsDescendants)
     tree.expandAll();
     QWidget* pViewport = tree.viewport();
 
-    click(pViewport, tree.checkBoxPoint(tree.m_pRoot));
+    clickTree(pViewport, tree.checkBoxPoint(tree.m_pRoot));
     for (QTreeWidgetItem* pItem : {tree.m_pRoot, tree.m_p2006, tree.m_p2007, tree.m_pJanuary}) {
         SCOPED_TRACE(pItem->text(0).toStdString());
         EXPECT_EQ(Qt::Checked, pItem->checkState(0));
     }
     EXPECT_EQ(Qt::Unchecked, tree.m_pOther->checkState(0));
 
-    click(pViewport, tree.checkBoxPoint(tree.m_p2007));
+    clickTree(pViewport, tree.checkBoxPoint(tree.m_p2007));
     EXPECT_EQ(Qt::Unchecked, tree.m_pJanuary->checkState(0));
     EXPECT_EQ(Qt::Checked, tree.m_pRoot->checkState(0)); // ancestors keep theirs
     EXPECT_EQ(Qt::Checked, tree.m_p2006->checkState(0));
 
     // The space bar passes its change on as well.
     tree.setCurrentItem(tree.m_p2007);
-    pressKey(&tree, Qt::Key_Space, Qt::NoModifier, " ");
+    pressTreeKey(&tree, Qt::Key_Space, Qt::NoModifier, " ");
     EXPECT_EQ(Qt::Checked, tree.m_p2007->checkState(0));
     EXPECT_EQ(Qt::Checked, tree.m_pJanuary->checkState(0));
 
     // A click beside the box changes nothing.
-    click(pViewport, tree.visualItemRect(tree.m_pRoot).center() + QPoint(40, 0));
+    clickTree(pViewport, tree.visualItemRect(tree.m_pRoot).center() + QPoint(40, 0));
     EXPECT_EQ(Qt::Checked, tree.m_pRoot->checkState(0));
 
     // The program's own change does not cascade.

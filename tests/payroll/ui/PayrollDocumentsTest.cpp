@@ -33,7 +33,9 @@
 #include "support/QStringPrinter.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPrinter>
 
@@ -235,8 +237,25 @@ TEST_F(PayrollDocumentsTest, PaperTooSmallForOneSlipPrintsNothing)
     pView->UpdateLayout();
     EXPECT_EQ(pView->m_nPages, 0);
     EXPECT_FALSE(enabled(QkCmd::NextItem));
+    // The printer's preparation runs under the wait cursor; its box makes
+    // way for the message and goes with the preparation.
+    bool bWaitCursor = false, bBoxShown = true;
+    MessageHandler recorder =
+        SetMessageHandler([&](const QString& text, unsigned flags, const QString& caption) {
+            const QCursor* pCursor = QApplication::overrideCursor();
+            bWaitCursor = pCursor && pCursor->shape() == Qt::WaitCursor;
+            bBoxShown = false;
+            for (const QWidget* pWidget : QApplication::topLevelWidgets())
+                bBoxShown = bBoxShown || (pWidget->isVisible() && pWidget->findChild<QLabel*>() &&
+                                          pWidget->findChild<QLabel*>()->text() == "请稍候……");
+            return recorder(text, flags, caption);
+        });
     EXPECT_FALSE(print(*pView, dir.file("none.pdf")));
+    SetMessageHandler(recorder);
     EXPECT_EQ(rec.texts(), QStringList{"纸张太小，或无打印内容！"});
+    EXPECT_TRUE(bWaitCursor);
+    EXPECT_FALSE(bBoxShown);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(PayrollDocumentsTest, SummaryDialogNeedsMonthFormatAndDepartments)
