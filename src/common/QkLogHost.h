@@ -38,4 +38,7 @@ public:
     // parallel; nModule 0 means the application's shared list. False when no
     // module has that number.
     virtual bool GetModuleLogOperations(int nModule, QList<int>* pCodes, QStringList* pNames) = 0;
+    // Appends the number and tab label of every registered module, in
+    // registration order.
+    virtual void GetLogModules(QList<int>* pNumbers, QStringList* pLabels) = 0;
 };

@@ -160,14 +160,15 @@ int CQkTemplateListRules::freeNumber(int nFlag, int nFrom) const
     return nFrom;
 }
 
-bool CQkTemplateListRules::storeCopy(CQkFormTemplate& t, const CQkPageSet& set)
+bool CQkTemplateListRules::storeCopy(CQkFormTemplate& t, const CQkPageSet& set, const QString& strWhat)
 {
     const QString key = QString::number(t.nForm);
     QString message = t.CheckTexts();
     if (message.isEmpty())
         message = set.CheckTexts(key);
     if (!message.isEmpty()) {
-        ShowMessage(message, Msg::IconError);
+        ShowMessage(strWhat.isEmpty() ? message : strWhat + QStringLiteral("\n\n　　") + message,
+                    Msg::IconError);
         return false;
     }
     Transaction trans(*m_pDb);

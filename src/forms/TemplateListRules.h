@@ -58,6 +58,18 @@ public:
     // it was stored under, or nForm when nothing was stored.
     bool CopyTemplate(int nFlag, int nForm, Database* pSource, int* pnNewForm);
 
+    // Copies the stored templates of the rows, with their page settings,
+    // under their own keys into pTo; rows whose template was never stored
+    // are left out. The number copied; after "没有卸出文档结构！" 0.
+    int ExportStructures(const QList<int>& rows, Database* pTo);
+    // Stores every template of pFrom in the working file, each with its page
+    // settings at once, asking before one replaces an entry or a stored
+    // template: Yes replaces it (an entry keeps its kind), No stores a copy
+    // under the type's next number, Cancel skips it. A template with a text
+    // too long for its column is refused with a message naming it. False
+    // when pFrom has none ("没有可载入的文档结构！") or none was stored.
+    bool ImportStructures(Database* pFrom);
+
 private:
     void purgeAddedEntries();
     void loadAddedEntries(CQkDocType* pType);
@@ -65,8 +77,13 @@ private:
     // The first template number from nFrom on with no stored header.
     int freeNumber(int nFlag, int nFrom) const;
     // Stores a template and its page settings in place of whatever its key
-    // held, at once; false (with the message) when a text does not fit.
-    bool storeCopy(CQkFormTemplate& t, const CQkPageSet& set);
+    // held, at once; false (with the message, after strWhat when given) when
+    // a text does not fit.
+    bool storeCopy(CQkFormTemplate& t, const CQkPageSet& set, const QString& strWhat = {});
+    bool importStructure(Database* pFrom, int nFlag, int nForm);
+    // Appends an added entry after the type's last one for a copy of strName;
+    // its number, or -1 after the message when the type takes no copies.
+    int appendCopyEntry(CQkDocType* pType, const QString& strName);
 
     QList<CQkDocType*> m_types;
     Database* m_pDb;

@@ -109,6 +109,14 @@ bool CQkApp::GetModuleLogOperations(int nModule, QList<int>* pCodes, QStringList
     return true;
 }
 
+void CQkApp::GetLogModules(QList<int>* pNumbers, QStringList* pLabels)
+{
+    for (const CQkDataType* pType : std::as_const(m_listDataTypes)) {
+        pNumbers->append(pType->m_nType);
+        pLabels->append(pType->m_strLabel);
+    }
+}
+
 void CQkApp::SetIdentity()
 {
     m_nProduct = 10;

@@ -205,6 +205,7 @@ public:
     QString GetLogOperatorName() const override { return m_env.GetOperatorName(); }
     QString GetLogOperatorNo() const override { return m_env.GetOperatorNo(); }
     bool GetModuleLogOperations(int nModule, QList<int>* pCodes, QStringList* pNames) override;
+    void GetLogModules(QList<int>* pNumbers, QStringList* pLabels) override;
 
 private:
     bool openOrBuildParamFile(const QString& strPath);

@@ -44,6 +44,7 @@ public:
         }
         return true;
     }
+    void GetLogModules(QList<int>*, QStringList*) override {}
 
     bool m_bLogOn = true;
     Database m_dbLog;

@@ -1,14 +1,13 @@
 #include "forms/ui/LogQueryDlg.h"
 
 #include "common/QkLogHost.h"
+#include "forms/ui/LogTaskList.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -35,13 +34,13 @@ CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, D
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    m_pYear = addCombo(QStringLiteral("年"));
-    m_pMonth = addCombo(QStringLiteral("月"));
-    m_pDay = addCombo(QStringLiteral("日"));
-    m_pComputer = addCombo(QStringLiteral("机器名:"));
-    m_pOperator = addCombo(QStringLiteral("操 作 员："));
-    m_pModule = addCombo(QStringLiteral("软件模块："));
-    m_pOperation = addCombo(QStringLiteral("操作模块："));
+    m_pYear = addCombo(QStringLiteral("年"), 1065);
+    m_pMonth = addCombo(QStringLiteral("月"), 1001);
+    m_pDay = addCombo(QStringLiteral("日"), 1066);
+    m_pComputer = addCombo(QStringLiteral("机器名:"), 1067);
+    m_pOperator = addCombo(QStringLiteral("操 作 员："), 1068);
+    m_pModule = addCombo(QStringLiteral("软件模块："), 1070);
+    m_pOperation = addCombo(QStringLiteral("操作模块："), 1069);
     for (QComboBox* box : {m_pYear, m_pMonth, m_pDay, m_pComputer, m_pOperator, m_pModule, m_pOperation})
         form->addRow(box->property("label").toString(), box);
     const int nYear = QDate::currentDate().year();
@@ -54,7 +53,7 @@ CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, D
     CQkLogTask::ReadOperatorLabels(&operators, pLogDb);
     m_pComputer->addItems(QStringList{QString()} + computers);
     m_pOperator->addItems(QStringList{QString()} + operators);
-    m_pModule->addItem(QStringLiteral("0 公共事务"));
+    fillModules();
     selectText(m_pYear, m_query.m_strDate.left(4));
     selectText(m_pMonth, m_query.m_strDate.mid(4, 2));
     selectText(m_pComputer, m_query.m_strComputer);
@@ -62,32 +61,41 @@ CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, D
     fillDays();
     fillOperations();
 
-    m_pList = new QTreeWidget(this);
-    m_pList->setHeaderLabels({QStringLiteral("任务号"), QStringLiteral("开始时间"), QStringLiteral("机器名"),
-                              QStringLiteral("用户名")});
-    m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_pList->setRootIsDecorated(false);
+    m_pList = new CLogTaskList(this);
+    m_pList->m_onOpen = [this] { accept(); };
+    m_pList->m_onDelete = [this] { DeleteSelected(); };
     layout->addWidget(m_pList);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("打开(&S)"), QDialogButtonBox::AcceptRole)->setDefault(true);
     buttons->addButton(QStringLiteral("关闭(&X)"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &CLogQueryDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CLogQueryDlg::reject);
-    connect(m_pList, &QTreeWidget::itemDoubleClicked, this, &CLogQueryDlg::accept);
     layout->addWidget(buttons);
     for (QComboBox* box : {m_pYear, m_pMonth, m_pDay, m_pComputer, m_pOperator, m_pModule, m_pOperation})
         connect(box, &QComboBox::activated, this, &CLogQueryDlg::onFilterChanged);
     Refresh();
-    for (int i = 0; i < m_pList->topLevelItemCount(); ++i)
-        if (m_pList->topLevelItem(i)->text(0).toInt() == nTask)
-            m_pList->topLevelItem(i)->setSelected(true);
+    m_pList->SelectTask(nTask);
 }
 
-QComboBox* CLogQueryDlg::addCombo(const QString& strLabel)
+QComboBox* CLogQueryDlg::addCombo(const QString& strLabel, int nId)
 {
     auto* box = new QComboBox(this);
+    box->setObjectName(QString::number(nId));
     box->setProperty("label", strLabel);
     return box;
+}
+
+void CLogQueryDlg::fillModules()
+{
+    m_pModule->addItem(QStringLiteral("0 公共事务"));
+    QList<int> numbers;
+    QStringList labels;
+    if (CQkLogHost* pHost = CQkLogTask::GetLogHost())
+        pHost->GetLogModules(&numbers, &labels);
+    for (int i = 0; i < numbers.size(); ++i)
+        m_pModule->addItem(QString::number(numbers[i]) + u' ' + labels.value(i));
+    m_pModule->setCurrentIndex(
+        std::max(0, m_pModule->findText(QString::number(m_query.m_nModule) + u' ', Qt::MatchStartsWith)));
 }
 
 void CLogQueryDlg::fillDays()
@@ -133,25 +141,13 @@ void CLogQueryDlg::onFilterChanged()
 
 QList<int> CLogQueryDlg::SelectedTasks() const
 {
-    QList<int> tasks;
-    for (QTreeWidgetItem* item : m_pList->selectedItems())
-        tasks.append(item->text(0).toInt());
-    return tasks;
+    return m_pList->SelectedTasks();
 }
 
 void CLogQueryDlg::Refresh()
 {
-    const QList<int> selected = SelectedTasks();
-    m_pList->clear();
-    for (const CQkLogTask& t : m_query.Tasks(m_pLogDb)) {
-        const QString& s = t.sT1;
-        auto* item =
-            new QTreeWidgetItem(m_pList, {QString::number(t.nTask),
-                                          s.mid(0, 4) + u'.' + s.mid(4, 2) + u'.' + s.mid(6, 2) + u' ' +
-                                              s.mid(8, 2) + u':' + s.mid(10, 2) + u':' + s.mid(12, 2),
-                                          t.sComputer, t.sUser});
-        item->setSelected(selected.contains(t.nTask));
-    }
+    m_pList->SetTasks(m_query.Tasks(m_pLogDb));
+    m_pList->setFocus();
 }
 
 void CLogQueryDlg::DeleteSelected()
@@ -159,9 +155,12 @@ void CLogQueryDlg::DeleteSelected()
     const QList<int> tasks = SelectedTasks();
     if (tasks.isEmpty())
         return;
+    const int nFirst = m_pList->GetFirstSelectedItem();
     if (LogQuery::DeleteTasks(tasks, m_nRunning, m_pLogDb).isEmpty())
         return;
     Refresh();
+    if (nFirst < m_pList->GetItemCount())
+        m_pList->SelectTask(m_pList->GetItemText(nFirst, 0).toInt());
 }
 
 bool CLogQueryDlg::CheckOK()
@@ -171,13 +170,4 @@ bool CLogQueryDlg::CheckOK()
         return false;
     m_nTask = tasks.front();
     return true;
-}
-
-void CLogQueryDlg::keyPressEvent(QKeyEvent* pEvent)
-{
-    if (pEvent->key() == Qt::Key_Delete) {
-        DeleteSelected();
-        return;
-    }
-    CQkDlg::keyPressEvent(pEvent);
 }

@@ -3,13 +3,14 @@
 #include "common/ui/QkDlg.h"
 #include "forms/LogQuery.h"
 
+class CLogTaskList;
 class Database;
 class QComboBox;
-class QTreeWidget;
 
 // Dialog 859 "操作日志": the log tasks matching a date, machine, operator,
 // module and operation; one task is opened, any but the running one deleted
-// (Delete key).
+// (the list's 删除 and Delete key). The module combo lists the shared
+// operations (0) and every registered module.
 class CLogQueryDlg : public CQkDlg
 {
     Q_OBJECT
@@ -23,7 +24,7 @@ public:
     // Deletes the selected tasks but the running one.
     void DeleteSelected();
     QList<int> SelectedTasks() const;
-    QTreeWidget* list() const { return m_pList; }
+    CLogTaskList* list() const { return m_pList; }
 
     LogQuery m_query;
     int m_nTask = 0; // the result
@@ -31,16 +32,17 @@ public:
 protected:
     // Exactly one selected task.
     bool CheckOK() override;
-    void keyPressEvent(QKeyEvent* pEvent) override;
 
 private:
-    QComboBox* addCombo(const QString& strLabel);
+    // A combo named by its control id.
+    QComboBox* addCombo(const QString& strLabel, int nId);
+    void fillModules();
     void fillDays();
     void fillOperations();
     void onFilterChanged();
 
     int m_nRunning;
     Database* m_pLogDb;
-    QTreeWidget* m_pList = nullptr;
+    CLogTaskList* m_pList = nullptr;
     QComboBox *m_pYear, *m_pMonth, *m_pDay, *m_pComputer, *m_pOperator, *m_pOperation, *m_pModule;
 };

@@ -2,7 +2,9 @@
 
 #include "common/QkCommandIds.h"
 #include "common/ui/QkClipboard.h"
+#include "common/ui/WaitBox.h"
 #include "forms/FormCommandIds.h"
+#include "forms/StructureFile.h"
 #include "forms/TemplateListRules.h"
 #include "forms/ui/FormDataTypeUi.h"
 #include "forms/ui/QkDocTemplate.h"
@@ -14,6 +16,7 @@
 #include "shell/ui/QkTemplateBox.h"
 
 #include <QAbstractItemView>
+#include <QFileDialog>
 #include <QMenu>
 #include <QStandardItemModel>
 
@@ -39,6 +42,8 @@ CQkTemplateList::CQkTemplateList(CFormDataTypeUi& module, QWidget* pParent)
     setObjectName(QStringLiteral("1301"));
     addCommand(FormCmd::AddTemplate, [this] { OnAddTemplate(); });
     addCommand(FormCmd::DocProperties, [this] { m_module.OnDocumentProperties(); });
+    addCommand(FormCmd::ExportStructure, [this] { OnExportStructure(); });
+    addCommand(FormCmd::ImportStructure, [this] { OnImportStructure(); });
     addCommand(ShellCmd::TemplateBox, [this] { OnToggleTemplateBox(); });
     addCommand(ShellCmd::RenameModule, [this] { m_module.Frame()->TemplateBox()->OnRenameModule(); });
 }
@@ -222,4 +227,55 @@ void CQkTemplateList::OnToggleTemplateBox()
 {
     CQkMainFrm* pMain = m_module.Frame();
     pMain->ShowTemplateBox(!pMain->IsTemplateBoxVisible());
+}
+
+CStructureFile CQkTemplateList::structureFile() const
+{
+    CQkApp& app = m_module.Frame()->App();
+    return CStructureFile(
+        *m_rules, &app.m_dbParam, app.BakIdentity(), [&app](Database* pDb) { app.CreateSystemTables(pDb); },
+        app.m_strDataExt);
+}
+
+QString CQkTemplateList::askStructurePath(const CStructureFile& file, bool bSave)
+{
+    const QString unit = m_module.Frame()->App().m_env.GetUnitName();
+    const QString ext = file.Extension();
+    QFileDialog dlg(this, QString(), bSave ? file.ExportProposal(unit) : file.ImportProposal(unit),
+                    QStringLiteral("文档结构文件(*.%1)").arg(ext));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dlg.setDefaultSuffix(ext);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return dlg.selectedFiles().front();
+}
+
+void CQkTemplateList::OnExportStructure()
+{
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty() || GetDatabaseName().isEmpty())
+        return;
+    CStructureFile file = structureFile();
+    const QString path = askStructurePath(file, true);
+    if (path.isEmpty())
+        return;
+    CWaitBox wait;
+    file.Export(rows, path);
+}
+
+void CQkTemplateList::OnImportStructure()
+{
+    if (GetDatabaseName().isEmpty())
+        return;
+    CStructureFile file = structureFile();
+    const QString path = askStructurePath(file, false);
+    if (path.isEmpty())
+        return;
+    {
+        CWaitBox wait;
+        file.Import(path);
+    }
+    Refresh();
 }

@@ -6,13 +6,15 @@
 
 class CFormDataTypeUi;
 class CQkTemplateListRules;
+class CStructureFile;
 
 // A form module's page in the template box: one row per entry of the
 // module's document types, with the entry's icon and a check box that shows
 // whether the operator holds its right (only Refresh sets it; a click changes
 // nothing). From here the operator opens documents (double click, Enter,
-// 打开, 新增) and adds, copies, pastes and deletes stored templates; the
-// rules of all that are CQkTemplateListRules, which the list owns.
+// 打开, 新增), adds, copies, pastes and deletes stored templates, and
+// exports and imports them as document-structure files; the rules of all that
+// are CQkTemplateListRules, which the list owns, and CStructureFile.
 //
 // Its clipboard keys ("nFlag nForm") go under a format of its own (519).
 class CQkTemplateList : public CQkListCtrl
@@ -51,11 +53,20 @@ public:
 
     void OnAddTemplate();
     void OnToggleTemplateBox();
+    // Write the selected rows' structures into a file, or read one, chosen in
+    // a file dialog.
+    void OnExportStructure();
+    void OnImportStructure();
 
     int m_nModule = 0;
 
 private:
     void fillRows();
+    // The structure files of the login now.
+    CStructureFile structureFile() const;
+    // The structure file chosen for saving or opening, starting from the
+    // file's proposal; empty when the operator cancels.
+    QString askStructurePath(const CStructureFile& file, bool bSave);
 
     CFormDataTypeUi& m_module;
     std::unique_ptr<CQkTemplateListRules> m_rules;

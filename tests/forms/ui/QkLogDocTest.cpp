@@ -1,12 +1,20 @@
 #include "FormsFixture.h"
 
 #include "forms/QkDocType.h"
+#include "common/QkCommandIds.h"
 #include "forms/ui/LogQueryDlg.h"
+#include "forms/ui/LogTaskList.h"
 #include "forms/ui/QkLogDoc.h"
 #include "forms/ui/QkLogView.h"
 #include "platform/MessageRecorder.h"
+#include "shell/QkDataType.h"
 
-#include <QTreeWidget>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScopeGuard>
 
 namespace {
 // The log document with the query answered by the test.
@@ -94,18 +102,88 @@ TEST_F(QkLogDocTest, QueryDialogOpensOneTaskAndSparesTheRunningOne)
     LogQuery query;
     query.m_strDate = "202403  ";
     CLogQueryDlg dlg(query, 8, 8, &app.m_dbLog);
-    ASSERT_EQ(dlg.list()->topLevelItemCount(), 2);
+    ASSERT_EQ(dlg.list()->GetItemCount(), 2);
     EXPECT_EQ(dlg.SelectedTasks(), QList<int>{8});
-    dlg.list()->selectAll();
+    dlg.list()->SelectAll();
     dlg.accept();
     EXPECT_NE(dlg.result(), QDialog::Accepted); // two selected
 
     MessageRecorder messages;
     dlg.DeleteSelected();
     EXPECT_EQ(messages.texts(), QStringList{"不能删除当前任务！"});
-    ASSERT_EQ(dlg.list()->topLevelItemCount(), 1);
-    dlg.list()->topLevelItem(0)->setSelected(true);
+    ASSERT_EQ(dlg.list()->GetItemCount(), 1);
+    dlg.list()->SetItemSelected(0, true);
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.m_nTask, 8);
+}
+
+namespace {
+// A registered module with operations of its own.
+class LoggingModule : public CQkDataType
+{
+public:
+    LoggingModule()
+    {
+        m_nType = 6;
+        m_strLabel = "工资";
+    }
+    void GetLogOperations(QList<int>* pCodes, QStringList* pNames) override
+    {
+        *pCodes += QList<int>{0, 1};
+        *pNames += QStringList{"工资项目", "部门职员"};
+    }
+};
+
+QStringList comboItems(QComboBox* box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+} // namespace
+
+TEST_F(QkLogDocTest, QueryDialogOffersTheModulesAndTheListsCommands)
+{
+    LoggingModule module;
+    app.AddDataType(&module);
+    const auto forget = qScopeGuard([this] { app.m_listDataTypes.clear(); });
+    CQkLogTask::InsertEntry(7, "张三(1)", "20240305081700", 601, "部门", &app.m_dbLog);
+    LogQuery query;
+    query.m_strDate = "202403";
+    query.m_strOperation = "13 打开文档";
+    CLogQueryDlg dlg(query, 7, 8, &app.m_dbLog);
+    auto* modules = dlg.findChild<QComboBox*>("1070");
+    auto* operations = dlg.findChild<QComboBox*>("1069");
+    ASSERT_TRUE(modules && operations);
+    EXPECT_EQ(comboItems(modules), QStringList({"0 公共事务", "6 工资"}));
+    EXPECT_EQ(dlg.list()->GetItemCount(), 1);
+
+    modules->setCurrentIndex(1);
+    emit modules->activated(1);
+    EXPECT_EQ(comboItems(operations), QStringList({"", "600 工资项目", "601 部门职员"}));
+    EXPECT_EQ(dlg.m_query.m_strOperation, "") << "an operation of module 0 is cleared";
+    ASSERT_EQ(dlg.list()->GetItemCount(), 1);
+    EXPECT_EQ(dlg.list()->GetItemText(0, 0), "7") << "only task 7 has entries 600 to 699";
+
+    std::unique_ptr<QMenu> menu(dlg.list()->CreateContextMenu());
+    QMap<QString, bool> state;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            state[action->text()] = action->isEnabled();
+    for (const char* gone : {"新增(&N)...\tCtrl+N", "修改(&S)...\tCtrl+M", "剪切(&T)\tCtrl+X",
+                             "复制(&C)\tCtrl+C", "粘贴(&P)\tCtrl+V"})
+        EXPECT_FALSE(state.contains(gone)) << gone;
+    EXPECT_TRUE(state.value("打开(&O)...\tCtrl+O")) << "one task selected";
+    EXPECT_TRUE(state.value("删除(&R)\tDelete"));
+
+    ASSERT_TRUE(dlg.list()->onCommand(QkCmd::OpenItem));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_nTask, 7);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(dlg.list()->currentView(), &del);
+    EXPECT_EQ(dlg.list()->GetItemCount(), 0);
+    EXPECT_EQ(logEntries().filter("11 "), QStringList{"11 清除任务：7"}) << "the Delete key deletes";
+    EXPECT_FALSE(dlg.list()->IsCommandEnabled(QkCmd::DeleteItem)) << "an empty list";
 }

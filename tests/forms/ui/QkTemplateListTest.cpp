@@ -12,11 +12,13 @@
 #include "shell/ShellCommandIds.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 
 namespace {
 // Stores a template (nFlag, nForm) with one column in pDb.
@@ -31,6 +33,17 @@ void storeTemplate(Database* pDb, int nFlag, int nForm, const QString& name, int
     column.Set(101, 1010, 0, 2, "金额/NUMBER/RIGHT");
     t.m_arrColumns = {column};
     ASSERT_TRUE(t.Save());
+}
+
+// Chooses path in the file dialog that the next command opens.
+void chooseFile(const QString& path)
+{
+    QTimer::singleShot(0, [path] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->selectFile(path);
+        static_cast<QDialog*>(dlg)->accept(); // the file dialog's own check runs
+    });
 }
 
 // Clicks the check box of row's first cell, as the operator would.
@@ -126,7 +139,8 @@ TEST_F(QkTemplateListTest, TheContextMenuCarriesTheTemplateCommands)
     EXPECT_TRUE(state["增加文档模板(&A)"]);
     EXPECT_FALSE(state["删除(&R)\tDelete"]) << "a built-in entry cannot be deleted";
     EXPECT_TRUE(state["文档属性 ..."]);
-    EXPECT_FALSE(state["卸出文档结构 ..."]);
+    EXPECT_TRUE(state["卸出文档结构 ..."]);
+    EXPECT_TRUE(state["载入文档结构 ..."]);
     EXPECT_TRUE(state["关闭文档模板框(&X)"]);
 
     list()->onCommand(ShellCmd::TemplateBox);
@@ -195,4 +209,25 @@ TEST_F(QkTemplateListTest, PasteFromAnotherFileKeepsTheNumberAndAsksBeforeOverwr
     EXPECT_EQ(list()->SelectedRows(), QList<int>({0, 1}));
     EXPECT_EQ(QueryScalarInt(db, "Select Count(*) From QkFormList Where nFlag=170 And nOpen=1"), 2);
     EXPECT_EQ(logEntries().size(), 2);
+}
+
+TEST_F(QkTemplateListTest, StructuresGoOutToAFileAndComeBackAsACopy)
+{
+    select({0});
+    const QString path = dir.file("结构.gzdtempl");
+    chooseFile(path);
+    ASSERT_TRUE(list()->onCommand(FormCmd::ExportStructure));
+    EXPECT_EQ(rec.texts(), QStringList{"已成功地将文档结构卸出到文件：" + path + "！"});
+
+    rec.clear();
+    rec.answer({Msg::IdNo});
+    chooseFile(path);
+    ASSERT_TRUE(list()->onCommand(FormCmd::ImportStructure));
+    EXPECT_EQ(rec.texts(), QStringList({"工资表\n\n　　已存在，覆盖吗？",
+                                        "已成功地从文件：" + path + "中载入文档结构！"}));
+    EXPECT_EQ(rows(), QStringList({"工资表 170 0", "工资表 170 1", "汇总表 171 0"}));
+    for (int nCsN : {10, 11})
+        EXPECT_EQ(QueryScalarString(&app.m_dbParam,
+                                    "Select CsVal As Expr1000 From SysCsTab Where Cs=9009 And CsN=?", {nCsN}),
+                  path);
 }

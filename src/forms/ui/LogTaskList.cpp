@@ -1,0 +1,90 @@
+#include "forms/ui/LogTaskList.h"
+
+#include "common/QkCommandIds.h"
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandTable.h"
+
+#include <QMenu>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+constexpr int kTaskIcon = 130;
+constexpr int kNotOffered[] = {QkCmd::NewItem, QkCmd::ModifyItem, Cmd::EditCut, Cmd::EditCopy,
+                               Cmd::EditPaste};
+
+QString startText(const QString& s)
+{
+    return s.mid(0, 4) + u'.' + s.mid(4, 2) + u'.' + s.mid(6, 2) + u' ' + s.mid(8, 2) + u':' + s.mid(10, 2) +
+           u':' + s.mid(12, 2);
+}
+} // namespace
+
+CLogTaskList::CLogTaskList(QWidget* pParent) : CQkListCtrl(pParent)
+{
+    Initialize();
+    InsertColumns({50, 170, 160, 150}, {QStringLiteral("任务号"), QStringLiteral("开始时间"),
+                                        QStringLiteral("机器名"), QStringLiteral("用户名")});
+}
+
+void CLogTaskList::SetTasks(const CQkLogTaskArray& tasks)
+{
+    const QList<int> selected = SelectedTasks();
+    DeleteAllItems();
+    for (const CQkLogTask& t : tasks) {
+        const int nRow = AddRow({QString::number(t.nTask), startText(t.sT1), t.sComputer, t.sUser}, 0);
+        SetItemSelected(nRow, selected.contains(t.nTask));
+    }
+}
+
+QList<int> CLogTaskList::SelectedTasks() const
+{
+    QList<int> tasks;
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (IsItemSelected(i))
+            tasks.append(GetItemText(i, 0).toInt());
+    return tasks;
+}
+
+bool CLogTaskList::SelectTask(int nTask)
+{
+    return SelectItemByText(QString::number(nTask), false) >= 0;
+}
+
+void CLogTaskList::PrepareContextMenu(QMenu* pPopup)
+{
+    for (QAction* pAction : pPopup->actions())
+        if (std::find(std::begin(kNotOffered), std::end(kNotOffered), CommandTable::commandId(pAction)) !=
+            std::end(kNotOffered))
+            delete pAction;
+}
+
+bool CLogTaskList::IsCommandAllowed(int nId) const
+{
+    switch (nId) {
+    case QkCmd::OpenItem:
+        return GetSelectedCount() == 1;
+    case QkCmd::DeleteItem:
+        return GetItemCount() > 0;
+    default:
+        return std::find(std::begin(kNotOffered), std::end(kNotOffered), nId) == std::end(kNotOffered);
+    }
+}
+
+void CLogTaskList::GetIconIDs(QList<int>& ids) const
+{
+    ids = {kTaskIcon};
+}
+
+void CLogTaskList::OnOpenItem()
+{
+    if (m_onOpen)
+        m_onOpen();
+}
+
+void CLogTaskList::OnDeleteItem()
+{
+    if (m_onDelete)
+        m_onDelete();
+}
