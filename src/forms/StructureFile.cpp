@@ -2,15 +2,14 @@
 
 #include "common/DbAccess.h"
 #include "common/SysCsTabRow.h"
+#include "common/TempDatabase.h"
 #include "forms/TemplateListRules.h"
 #include "platform/Database.h"
-#include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace {
 constexpr int kMaxPathBytes = 200; // SysCsTab's CsVal
@@ -34,13 +33,6 @@ void unboundStructureTables(Database* pDb)
 }
 } // namespace
 
-struct CStructureFile::TempDatabase
-{
-    QTemporaryDir dir;
-    Database db; // closed before the folder goes
-    QString strPath;
-};
-
 CStructureFile::CStructureFile(CQkTemplateListRules& rules, Database* pParams, const QkBakIdentity& identity,
                                BakCreateTables createTables, const QString& strDataExt)
     : m_rules(rules), m_pParams(pParams), m_identity(identity), m_createTables(std::move(createTables)),
@@ -50,23 +42,10 @@ CStructureFile::CStructureFile(CQkTemplateListRules& rules, Database* pParams, c
 
 CStructureFile::~CStructureFile() = default;
 
-std::unique_ptr<CStructureFile::TempDatabase> CStructureFile::CreateTempDatabase() const
+std::unique_ptr<CTempDatabase> CStructureFile::CreateTempDatabase() const
 {
-    auto pTemp = std::make_unique<TempDatabase>();
-    pTemp->strPath = QDir(pTemp->dir.path())
-                         .filePath(QStringLiteral("FormTemplMDB.") + m_strDataExt + QStringLiteral("tmp"));
-    bool bCreated = pTemp->dir.isValid() && CreateDatabase(&pTemp->db, pTemp->strPath);
-    try {
-        if (bCreated && m_createTables)
-            m_createTables(&pTemp->db);
-    } catch (const DatabaseError&) {
-        bCreated = false;
-    }
-    if (!bCreated) {
-        ShowMessage(QStringLiteral("建立临时数据库“%1”失败！").arg(pTemp->strPath), Msg::IconError);
-        return nullptr;
-    }
-    return pTemp;
+    return CTempDatabase::Create(QStringLiteral("FormTemplMDB.") + m_strDataExt + QStringLiteral("tmp"),
+                                 m_createTables);
 }
 
 QString CStructureFile::ExportProposal(const QString& strUnit) const
@@ -87,7 +66,7 @@ QString CStructureFile::ImportProposal(const QString& strUnit) const
 bool CStructureFile::Export(const QList<int>& rows, const QString& strPath)
 {
     bool bDone = false;
-    if (std::unique_ptr<TempDatabase> pTemp = CreateTempDatabase();
+    if (std::unique_ptr<CTempDatabase> pTemp = CreateTempDatabase();
         pTemp && m_rules.ExportStructures(rows, &pTemp->db) > 0)
         bDone = CQkMDBBak(&pTemp->db, m_identity).SaveArchive(strPath);
     if (bDone)
@@ -99,7 +78,7 @@ bool CStructureFile::Export(const QList<int>& rows, const QString& strPath)
 bool CStructureFile::Import(const QString& strPath)
 {
     bool bDone = false;
-    if (std::unique_ptr<TempDatabase> pTemp = CreateTempDatabase()) {
+    if (std::unique_ptr<CTempDatabase> pTemp = CreateTempDatabase()) {
         const BakCreateTables createLoose = [this](Database* pDb) {
             if (m_createTables)
                 m_createTables(pDb);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CQkTemplateListRules;
+class CTempDatabase;
 class Database;
 
 // Document-structure files: the stored templates of a module's template list
@@ -53,8 +54,7 @@ public:
     bool Import(const QString& strPath);
 
 private:
-    struct TempDatabase;
-    std::unique_ptr<TempDatabase> CreateTempDatabase() const;
+    std::unique_ptr<CTempDatabase> CreateTempDatabase() const;
     QString StoredPath(int nCsN) const;
     void RememberPath(int nCsN, const QString& strPath);
 

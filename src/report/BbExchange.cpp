@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "common/SysCsTabRow.h"
+#include "common/TempDatabase.h"
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"
 #include "platform/Message.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace {
 const QString kExtension = QStringLiteral("bbdata");
@@ -31,13 +31,6 @@ QString ReportKeyText(int nNo, const QString& sSubNo)
     return sSubNo.isEmpty() ? QString::number(nNo) : QString::number(nNo) + u'\\' + sSubNo;
 }
 
-struct CBbExchange::TempDatabase
-{
-    QTemporaryDir dir;
-    Database db; // closed before the folder goes
-    QString strPath;
-};
-
 CBbExchange::CBbExchange(Database* pDb, Database* pParams, const QkBakIdentity& identity,
                          BakCreateTables createTables)
     : m_pDb(pDb), m_pParams(pParams), m_identity(identity), m_createTables(std::move(createTables))
@@ -46,22 +39,9 @@ CBbExchange::CBbExchange(Database* pDb, Database* pParams, const QkBakIdentity& 
 
 CBbExchange::~CBbExchange() = default;
 
-std::unique_ptr<CBbExchange::TempDatabase> CBbExchange::CreateTempDatabase() const
+std::unique_ptr<CTempDatabase> CBbExchange::CreateTempDatabase() const
 {
-    auto pTemp = std::make_unique<TempDatabase>();
-    pTemp->strPath = QDir(pTemp->dir.path()).filePath(QStringLiteral("BbDataMDB.") + kExtension);
-    bool bCreated = pTemp->dir.isValid() && CreateDatabase(&pTemp->db, pTemp->strPath);
-    try {
-        if (bCreated && m_createTables)
-            m_createTables(&pTemp->db);
-    } catch (const DatabaseError&) {
-        bCreated = false;
-    }
-    if (!bCreated) {
-        ShowMessage(QStringLiteral("建立临时数据库“%1”失败！").arg(pTemp->strPath), Msg::IconError);
-        return nullptr;
-    }
-    return pTemp;
+    return CTempDatabase::Create(QStringLiteral("BbDataMDB.") + kExtension, m_createTables);
 }
 
 bool CBbExchange::MakeExportRow(int nNo, const QString& sSubNo, BbExchangeRow& row) const
@@ -119,7 +99,7 @@ bool CBbExchange::ExportReports(const QList<BbExchangeRow>& rows, const QString&
         return false;
     }
     bool bPacked = false;
-    if (std::unique_ptr<TempDatabase> pTemp = CreateTempDatabase()) {
+    if (std::unique_ptr<CTempDatabase> pTemp = CreateTempDatabase()) {
         try {
             const QStringList skipped = CopyReportsOut(rows, &pTemp->db);
             CSysCsTabRow unit;
@@ -141,7 +121,7 @@ bool CBbExchange::ExportReports(const QList<BbExchangeRow>& rows, const QString&
 
 bool CBbExchange::OpenDataFile(const QString& strPath, QList<BbExchangeRow>& rows, QString& strUnit)
 {
-    std::unique_ptr<TempDatabase> pTemp = CreateTempDatabase();
+    std::unique_ptr<CTempDatabase> pTemp = CreateTempDatabase();
     if (!pTemp)
         return false;
     if (!CQkMDBBak(&pTemp->db, m_identity).LoadArchive(strPath, BAK_MODE_SIGNATURE)) {

@@ -11,7 +11,7 @@
 #include <memory>
 
 class Database;
-class QTemporaryDir;
+class CTempDatabase;
 
 // Report data files: reports and child tables of the current year data file
 // packed, with the sender's unit name, into a table archive of a temporary
@@ -67,8 +67,7 @@ public:
     static QString DefaultPath(const QString& strUnit);
 
 private:
-    struct TempDatabase;
-    std::unique_ptr<TempDatabase> CreateTempDatabase() const;
+    std::unique_ptr<CTempDatabase> CreateTempDatabase() const;
     // Copies the rows' reports into pTemp; returns the rows left out.
     QStringList CopyReportsOut(const QList<BbExchangeRow>& rows, Database* pTemp);
     // Writes one pair into the current data file; false when the source cannot be read.
@@ -81,7 +80,7 @@ private:
     Database* m_pParams;
     QkBakIdentity m_identity;
     BakCreateTables m_createTables;
-    std::unique_ptr<TempDatabase> m_pImport;
+    std::unique_ptr<CTempDatabase> m_pImport;
     Database* m_pImportDb = nullptr; // the opened file's database, inside m_pImport
 };
 
