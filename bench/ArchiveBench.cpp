@@ -13,6 +13,8 @@
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
+#include "BareGbkLength.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -190,26 +192,12 @@ size_t baselineBackup(sqlite3* db, const std::vector<TableRows>& tables)
     return sum;
 }
 
-// The GBK byte length that the program's text columns check: one byte for
-// ASCII, two for any other character (all the rows here hold).
-void gbkLength(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const auto* text = sqlite3_value_text(argv[0]);
-    const int nBytes = sqlite3_value_bytes(argv[0]);
-    sqlite3_int64 n = 0;
-    for (int i = 0; i < nBytes; ++i)
-        n += text[i] < 0x80 ? 1 : (text[i] & 0xC0) == 0xC0 ? 2 : 0;
-    sqlite3_result_int64(ctx, n);
-}
-
 // Inserts the rows into a fresh keyed file with the same tables (their checks
 // call gbklen): one transaction, one prepared statement per table.
 void baselineRestore(const std::string& path, const std::vector<TableRows>& tables)
 {
     sqlite3* db = openKeyed(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    check(sqlite3_create_function(db, "gbklen", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, gbkLength,
-                                  nullptr, nullptr),
-          db);
+    check(RegisterBareGbkLength(db), db);
     check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
     for (const TableRows& t : tables) {
         check(sqlite3_exec(db, t.create.c_str(), nullptr, nullptr, nullptr), db);

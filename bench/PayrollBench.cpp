@@ -26,6 +26,8 @@
 #include "platform/Message.h"
 #include "shell/QkApp.h"
 
+#include "BareGbkLength.h"
+
 #include <sqlite3.h>
 
 #include <QFile>
@@ -66,26 +68,13 @@ void check(int rc)
     }
 }
 
-// The byte length in GBK of a UTF-8 text, as the layer registers it for the
-// tables' checks: one byte for ASCII, two for every other character.
-void gbkLength(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const auto* text = sqlite3_value_text(argv[0]);
-    const int nBytes = sqlite3_value_bytes(argv[0]);
-    sqlite3_int64 n = 0;
-    for (int i = 0; i < nBytes; ++i)
-        n += text[i] < 0x80 ? 1 : (text[i] & 0xC0) == 0xC0 ? 2 : 0;
-    sqlite3_result_int64(ctx, n);
-}
-
 // Opens the baselines' connection to the keyed file the layer created.
 void openRaw(const QString& path)
 {
     check(sqlite3_open_v2(QFile::encodeName(path).constData(), &g_raw, SQLITE_OPEN_READWRITE, nullptr));
     sqlite3_busy_timeout(g_raw, 3000);
     check(sqlite3_key(g_raw, kPassword, int(std::strlen(kPassword))));
-    check(sqlite3_create_function(g_raw, "gbklen", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, gbkLength,
-                                  nullptr, nullptr));
+    check(RegisterBareGbkLength(g_raw));
 }
 
 void exec(const char* sql)
@@ -742,11 +731,7 @@ void build(const QString& path)
     g_db.create(path, QString::fromLatin1(kPassword));
     g_app->CreateSystemTables(&g_db);
     GzTables::CreateTables(&g_db);
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &g_raw, SQLITE_OPEN_READWRITE, nullptr));
-    sqlite3_busy_timeout(g_raw, 3000);
-    check(sqlite3_key(g_raw, kPassword, int(std::strlen(kPassword))));
-    check(sqlite3_create_function(g_raw, "gbklen", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, gbkLength,
-                                  nullptr, nullptr));
+    openRaw(path);
     exec("BEGIN");
     exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
     exec("INSERT INTO GzFmt VALUES ('1','format')");

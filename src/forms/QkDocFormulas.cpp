@@ -67,8 +67,7 @@ bool CQkDoc::CompileColumnFormulas(CColumnEvaluator* pEval, QList<int>& position
     QList<int> labels;
     for (QString& formula : formulas) {
         const QString original = formula;
-        if (!pEval->StripLineComments(formula) || !pEval->StripBlockComments(formula, false) ||
-            !pEval->StripBlockComments(formula, true)) {
+        if (!pEval->StripComments(formula)) {
             ShowMessage(QStringLiteral("栏公式：“") + original + QStringLiteral("”出错！"), Msg::Ok);
             return false;
         }

@@ -246,6 +246,12 @@ bool CCaculate::StripLineComments(QString& strExpr)
     return false;
 }
 
+bool CCaculate::StripComments(QString& strExpr)
+{
+    return StripLineComments(strExpr) && StripBlockComments(strExpr, false) &&
+           StripBlockComments(strExpr, true);
+}
+
 bool CCaculate::StripBlockComments(QString& strExpr, bool bNotes)
 {
     if (RemoveBlockComments(strExpr, bNotes, m_strNote))

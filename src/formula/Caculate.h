@@ -53,6 +53,8 @@ public:
     // Without bNotes removes /* */ comments, with it {notes}, keeping the
     // last note's text for GetNote.
     bool StripBlockComments(QString& strExpr, bool bNotes);
+    // All three in turn: line comments, /* */ comments and {notes}.
+    bool StripComments(QString& strExpr);
     // Removes a leading label ("12:") and returns its number, 0 when none.
     int TakeLabel(QString& strExpr);
 

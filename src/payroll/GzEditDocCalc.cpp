@@ -36,18 +36,14 @@ bool CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas, int* pnHighest)
         return false;
     CCaculate reader;
     for (ItemFormula& f : formulas) {
-        if (!reader.StripLineComments(f.strText) || !reader.StripBlockComments(f.strText, false) ||
-            !reader.StripBlockComments(f.strText, true)) {
+        if (!reader.StripComments(f.strText)) {
             ShowMessage(QStringLiteral("栏公式：“") + f.strText + QStringLiteral("”出错！"), Msg::Ok);
             return false;
         }
         f.nLabel = reader.TakeLabel(f.strText);
         f.strText = CGzItemEvaluator::RewriteReferences(f.strText);
     }
-    for (qsizetype i = 0; i < formulas.size(); ++i)
-        for (qsizetype j = i + 1; j < formulas.size(); ++j)
-            if (formulas[i].nLabel > formulas[j].nLabel)
-                formulas.swapItemsAt(i, j);
+    CGzItemEvaluator::OrderByLabel(formulas);
     return true;
 }
 

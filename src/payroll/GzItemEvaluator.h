@@ -16,6 +16,15 @@ public:
     // "#c7" and "#s07" as "#c7" and "#s7"; a range "#cA:B" as
     // "(#cA+...+#cB)". Quoted texts are left as they are.
     static QString RewriteReferences(const QString& strFormula);
+    // Formulas (anything with an nLabel) in the order they run: by label,
+    // the unlabelled (0) first.
+    template <typename Formula> static void OrderByLabel(QList<Formula>& formulas)
+    {
+        for (qsizetype i = 0; i < formulas.size(); ++i)
+            for (qsizetype j = i + 1; j < formulas.size(); ++j)
+                if (formulas[i].nLabel > formulas[j].nLabel)
+                    formulas.swapItemsAt(i, j);
+    }
     // Items 1 to nHighest, every value empty.
     void SetItemCount(int nHighest);
     // Item nItem's value from a cell: a text item as it stands, a number item
