@@ -647,7 +647,6 @@ constexpr int kDepartments = 10;
 
 std::unique_ptr<CQkApp> g_app; // the formula engine's host; makes the framework's tables
 Database g_db;
-sqlite3* g_raw = nullptr;
 CQkDocType g_type{145, false};
 std::unique_ptr<CGzEditDoc> g_doc;
 QList<QStringList> g_loadedRows; // the rows as opened, before F5
