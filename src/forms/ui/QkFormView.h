@@ -126,6 +126,10 @@ private:
     void addCommands();
     void drawSelection(QPainter& painter);
     void drawCurrentCell(QPainter& painter);
+    void drawCellFrame(QPainter& painter, const QRect& rcCell) const;
+    void drawComposition(QPainter& painter, const QRect& rcText, const QString& strBefore,
+                         const QString& strAfter);
+    int preeditCaretOffset() const;
     int caretFromPoint(int nRow, int nCol, const QString& strRegion, int x);
     int visibleStart(const QString& strText, int nPos, int nRoom) const;
     void handleKey(QKeyEvent* pEvent);

@@ -164,7 +164,13 @@ void CQkFormView::drawCurrentCell(QPainter& painter)
         const int x = m_geometry.GetColumnTextX(cur.nCol, false, cur.strRegion, cur.nRow, true);
         const int y = m_geometry.GetRowTop(cur.nRow, false, cur.strRegion);
         const int nHeight = m_geometry.FontHeight(cur.strRegion, false);
-        const int nStart = visibleStart(strText, cur.nPos, nRoom);
+        const int nStart = visibleStart(strText, cur.nPos, nRoom - preeditCaretOffset());
+        if (!preedit().isEmpty()) {
+            drawComposition(painter, QRect(x, y, nRoom, nHeight), GbkMid(strText, nStart, cur.nPos),
+                            GbkMid(strText, cur.nPos, GbkLength(strText)));
+            drawCellFrame(painter, rcCell);
+            return;
+        }
         QString strShown = GbkMid(strText, nStart, GbkLength(strText));
         while (!strShown.isEmpty() && m_geometry.GetTextWidth(strShown, cur.strRegion, false) > nRoom)
             strShown.chop(1);
@@ -183,6 +189,11 @@ void CQkFormView::drawCurrentCell(QPainter& painter)
         if (hasFocus() && m_bCaretOn)
             painter.fillRect(QRect(offset(cur.nPos), y, 2, nHeight), palette().color(QPalette::Text));
     }
+    drawCellFrame(painter, rcCell);
+}
+
+void CQkFormView::drawCellFrame(QPainter& painter, const QRect& rcCell) const
+{
     painter.save();
     painter.setPen(QPen(ColorOf(m_pageSet.OutBox), 1));
     painter.setBrush(Qt::NoBrush);
@@ -190,14 +201,51 @@ void CQkFormView::drawCurrentCell(QPainter& painter)
     painter.restore();
 }
 
+// The current cell while an input method composes: the text before the caret,
+// the composition with its caret, then the rest, all cut at the cell's room.
+void CQkFormView::drawComposition(QPainter& painter, const QRect& rcText, const QString& strBefore,
+                                  const QString& strAfter)
+{
+    const FormCellPos& cur = m_edit.m_cur;
+    const QString& strRegion = cur.strRegion;
+    // Cut at the cell's room, but not above or below: the text box is only
+    // as tall as the font, and the underline stands below it.
+    const QRect rcCell = m_geometry.GetCellRect(cur.nRow, cur.nCol, strRegion, false);
+    painter.save();
+    painter.fillRect(rcText, palette().color(QPalette::Base));
+    painter.setClipRect(QRect(rcText.left(), rcCell.top() + 1, rcText.width(), rcCell.height() - 2));
+    UseRegionFont(painter, strRegion, false);
+    const QFontMetrics fm(painter.font());
+    const int yBase = rcText.top() + (rcText.height() - fm.height()) / 2 + fm.ascent();
+    painter.drawText(rcText.left(), yBase, strBefore);
+    const int x = rcText.left() + m_geometry.GetTextWidth(strBefore, strRegion, false);
+    const int nCaretX = preedit().draw(painter, x, yBase);
+    painter.drawText(x + fm.horizontalAdvance(preedit().text()), yBase, strAfter);
+    if (hasFocus() && m_bCaretOn)
+        painter.fillRect(QRect(nCaretX, rcText.top(), 2, rcText.height()), palette().color(QPalette::Text));
+    painter.restore();
+}
+
+// How far the input method's caret stands right of the cell's caret.
+int CQkFormView::preeditCaretOffset() const
+{
+    if (preedit().isEmpty())
+        return 0;
+    const QString& strRegion = m_edit.m_cur.strRegion;
+    const QFontMetrics fm(
+        FontFromLogFont(m_geometry.GetRegionFont(strRegion, false), m_geometry.FontHeight(strRegion, false)));
+    return preedit().caretOffset(fm);
+}
+
 QRect CQkFormView::caretRect() const
 {
     const FormCellPos& cur = m_edit.m_cur;
     const QString strText = m_edit.CurrentText();
     const int nRoom = m_geometry.GetCellTextWidth(cur.nCol, false, cur.strRegion, cur.nRow);
-    const int nStart = visibleStart(strText, cur.nPos, nRoom);
+    const int nOffset = preeditCaretOffset();
+    const int nStart = visibleStart(strText, cur.nPos, nRoom - nOffset);
     const int x = m_geometry.GetColumnTextX(cur.nCol, false, cur.strRegion, cur.nRow, true) +
-                  m_geometry.GetTextWidth(GbkMid(strText, nStart, cur.nPos), cur.strRegion, false);
+                  m_geometry.GetTextWidth(GbkMid(strText, nStart, cur.nPos), cur.strRegion, false) + nOffset;
     return QRect(x - horizontalScrollBar()->value(), m_geometry.GetRowTop(cur.nRow, false, cur.strRegion), 2,
                  m_geometry.FontHeight(cur.strRegion, false));
 }

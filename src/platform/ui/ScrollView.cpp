@@ -3,13 +3,20 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/PrintContext.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 ScrollView::ScrollView(QWidget* pParent) : QAbstractScrollArea(pParent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    for (QScrollBar* pBar : {horizontalScrollBar(), verticalScrollBar()}) {
+        connect(pBar, &QScrollBar::actionTriggered, this, [this] { commitPreedit(); });
+        connect(pBar, &QScrollBar::valueChanged, this, [this] { followCaret(); });
+    }
 }
 
 ChildFrame* ScrollView::frame() const
@@ -20,6 +27,7 @@ ChildFrame* ScrollView::frame() const
 void ScrollView::onUpdate(DocumentView*, int, QObject*)
 {
     viewport()->update();
+    followCaret();
 }
 
 void ScrollView::paintEvent(QPaintEvent*)
@@ -60,9 +68,62 @@ void ScrollView::keyPressEvent(QKeyEvent* pEvent)
 
 void ScrollView::inputMethodEvent(QInputMethodEvent* pEvent)
 {
+    m_preedit.clear();
     if (!pEvent->commitString().isEmpty())
         onText(pEvent->commitString());
+    m_preedit.set(*pEvent);
+    viewport()->update();
     pEvent->accept();
+}
+
+void ScrollView::commitPreedit()
+{
+    if (m_preedit.isEmpty())
+        return;
+    // An input method commits its composition through inputMethodEvent; one
+    // that does not (or none at all) loses it unless we commit what it showed.
+    QGuiApplication::inputMethod()->commit();
+    if (m_preedit.isEmpty())
+        return;
+    const QString strText = m_preedit.text();
+    m_preedit.clear();
+    QGuiApplication::inputMethod()->reset();
+    onText(strText);
+    viewport()->update();
+}
+
+bool ScrollView::event(QEvent* pEvent)
+{
+    const QEvent::Type type = pEvent->type();
+    if (type == QEvent::KeyPress)
+        commitPreedit();
+    const bool bDone = QAbstractScrollArea::event(pEvent);
+    if (type == QEvent::KeyPress || type == QEvent::InputMethod || type == QEvent::FocusIn)
+        followCaret();
+    return bDone;
+}
+
+bool ScrollView::viewportEvent(QEvent* pEvent)
+{
+    const QEvent::Type type = pEvent->type();
+    const bool bPress = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (bPress || type == QEvent::Wheel)
+        commitPreedit();
+    const bool bDone = QAbstractScrollArea::viewportEvent(pEvent);
+    if (bPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)
+        followCaret();
+    return bDone;
+}
+
+void ScrollView::followCaret()
+{
+    if (!hasFocus())
+        return;
+    const QRect rc = caretRect();
+    if (rc == m_rcToldCaret)
+        return;
+    m_rcToldCaret = rc;
+    updateMicroFocus(Qt::ImCursorRectangle);
 }
 
 QVariant ScrollView::inputMethodQuery(Qt::InputMethodQuery query) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DocumentView.h"
+#include "platform/ui/Preedit.h"
 
 #include <QAbstractScrollArea>
 
@@ -14,6 +15,10 @@ class PrintContext;
 // The view keeps its own zoom and its scroll position in its own units (rows,
 // columns or pixels) in the scroll bars. Typed text reaches it through onText,
 // whether from a key or committed by an input method (Chinese text arrives so).
+// While an input method composes, its text is kept in preedit() for the view
+// to draw at its caret; a press, a key or a scroll that reaches the view first
+// commits the composition where it was typed, and every move of the caret is
+// told to the input method, so its candidate window follows.
 class ScrollView : public QAbstractScrollArea, public DocumentView
 {
     Q_OBJECT
@@ -33,10 +38,24 @@ protected:
     // the base has no caret.
     virtual QRect caretRect() const;
 
+    const Preedit& preedit() const { return m_preedit; }
+    // Ends a composition in progress: its text goes to onText, into the cell
+    // it was typed in, before the caller moves anywhere.
+    void commitPreedit();
+
     void paintEvent(QPaintEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     // Keys that carry printable text go to onText; the rest to the base.
     void keyPressEvent(QKeyEvent* pEvent) override;
     void inputMethodEvent(QInputMethodEvent* pEvent) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    bool event(QEvent* pEvent) override;
+    bool viewportEvent(QEvent* pEvent) override;
+
+private:
+    // Tells the input method where the caret went, when it moved.
+    void followCaret();
+
+    Preedit m_preedit;
+    QRect m_rcToldCaret; // the caret the input method last heard of
 };

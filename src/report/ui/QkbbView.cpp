@@ -359,6 +359,11 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     painter.setClipRect(rcText);
     painter.setFont(font);
     painter.setPen(sys(QPalette::WindowText));
+    if (!preedit().isEmpty()) {
+        DrawComposition(painter, rcText, visible);
+        painter.restore();
+        return;
+    }
     painter.drawText(rcText.left(), rcText.bottom() + 1 - fm.descent(), shown);
     if (m_bCaretOn && !pDoc->bReadOnly) {
         const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
@@ -368,6 +373,28 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
         painter.fillRect(QRect(x, rc.bottom() + 1 - t - 3, t / 15 + 1, t), sys(QPalette::WindowText));
     }
     painter.restore();
+}
+
+// The current cell while an input method composes: the composition stands at
+// the caret, underlined, and the text is shifted left so its caret shows.
+void CQkbbView::DrawComposition(QPainter& painter, const QRect& rcText, const QByteArray& visible)
+{
+    const CQkbbData& d = Doc()->m_data;
+    const QFontMetrics fm(painter.font());
+    const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
+    const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
+    const QString before = FromGbk(visible.mid(nFrom, nTo - nFrom));
+    const int nCaret = fm.horizontalAdvance(before) + preedit().caretOffset(fm);
+    const int x = rcText.left() - qMax(0, nCaret + 2 - rcText.width());
+    const int y = rcText.bottom() + 1 - fm.descent();
+    painter.drawText(x, y, before);
+    const int xPreedit = x + fm.horizontalAdvance(before);
+    const int xCaret = preedit().draw(painter, xPreedit, y);
+    painter.drawText(xPreedit + fm.horizontalAdvance(preedit().text()), y, FromGbk(visible.mid(nTo)));
+    if (m_bCaretOn && !Doc()->bReadOnly) {
+        const int t = fm.height();
+        painter.fillRect(QRect(xCaret, rcText.bottom() + 1 - t, t / 15 + 1, t), sys(QPalette::WindowText));
+    }
 }
 
 QString CQkbbView::HelpKeyword() const

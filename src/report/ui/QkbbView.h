@@ -115,6 +115,7 @@ private:
     void DrawHeaderCell(QPainter& painter, int nCol, int nRow, const QRect& rc);
     void DrawCells(QPainter& painter, const QRect& rcClient, const QPoint& scroll);
     void DrawCurrentCell(QPainter& painter, const QRect& rc);
+    void DrawComposition(QPainter& painter, const QRect& rcText, const QByteArray& visible);
     void OnHelp();
     // Calculation 43319, audit 43320 and the formula dialog 33359 (QkbbViewCompute.cpp).
     void AddComputeCommands();

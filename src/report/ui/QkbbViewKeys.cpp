@@ -139,6 +139,7 @@ void CQkbbView::SetEditMode(int nMode)
 {
     if (Doc()->nEditMode == nMode)
         return;
+    commitPreedit(); // into the layer it was typed in
     Doc()->nEditMode = nMode;
     RedrawAllPanes(false);
 }
@@ -256,7 +257,12 @@ QRect CQkbbView::caretRect() const
     LogFont lf;
     d.util.GetDefaultFont(lf);
     const QFontMetrics fm(FontFromLogFont(lf, qAbs(lf.lfHeight)));
-    const int x = rc.left() + 3 + fm.horizontalAdvance(FromGbk(visible.mid(nFrom, nTo - nFrom)));
+    const QRect rcText = rc.adjusted(3, 3, -3, -3);
+    int x = rcText.left() + fm.horizontalAdvance(FromGbk(visible.mid(nFrom, nTo - nFrom)));
+    if (!preedit().isEmpty()) {
+        const int nCaret = x - rcText.left() + preedit().caretOffset(fm);
+        x = rcText.left() - qMax(0, nCaret + 2 - rcText.width()) + nCaret;
+    }
     return QRect(x, rc.bottom() - 2 - fm.height(), 1, fm.height());
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Printers.h"
 #include "platform/ui/ViewPrinting.h"
 
+#include "support/InputMethod.h"
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 
@@ -33,7 +34,11 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 namespace {
 class GzEditViewTest : public PayrollFrameTest
@@ -293,4 +298,84 @@ TEST_F(GzEditViewTotalsTest, HeadCountsBesideTheTotalsWhenNamesAreShown)
     const QString strScreen = screenText(pView);
     EXPECT_EQ(strScreen.count(beside(QStringLiteral("合计"), "50")), 1) << strScreen.toStdString();
     EXPECT_FALSE(strScreen.contains(QStringLiteral("累计")));
+}
+
+// Chinese typed through an input method into the remark column: the pinyin
+// shows in the cell while composing, and a click ends it where it was typed.
+class GzEditViewInputMethodTest : public GzEditViewTest
+{
+protected:
+    void SetUp() override
+    {
+        GzEditViewTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        view = openTable();
+        ASSERT_NE(view, nullptr);
+        frame->activateWindow();
+        view->setFocus();
+        FlushEvents();
+    }
+
+    // The remark column's cell of a row, in the viewport.
+    QRect remarkCell(int nRow) const
+    {
+        return view->m_geometry.GetCellRect(nRow, 6, "TEXT", false)
+            .translated(-view->horizontalScrollBar()->value(), 0);
+    }
+    QString remark(int nRow) const { return view->m_edit.CellText(nRow, 6, "TEXT"); }
+    QImage picture() const { return view->viewport()->grab().toImage(); }
+    QRect caret() const
+    {
+        return static_cast<QWidget*>(view)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    }
+    void press(const QPoint& pt)
+    {
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(pt), view->viewport()->mapToGlobal(QPointF(pt)),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(pt), view->viewport()->mapToGlobal(QPointF(pt)),
+                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view->viewport(), &up);
+    }
+
+    CGzEditView* view = nullptr;
+};
+
+TEST_F(GzEditViewInputMethodTest, ThePinyinShowsUnderlinedAtTheCaretUntilCommitted)
+{
+    press(remarkCell(0).center());
+    ASSERT_EQ(view->m_edit.m_cur.nCol, 6);
+    const QImage plain = picture();
+
+    SendPreedit(view, QStringLiteral("nihaoma"));
+    EXPECT_EQ(remark(0), QString()) << "the cell's text changes only on commit";
+    const QImage composing = picture();
+    EXPECT_TRUE(remarkCell(0).contains(ChangedArea(plain, composing)));
+    EXPECT_GT(LongestNewDarkRun(plain, composing), 25) << "the composition is underlined";
+    EXPECT_GT(caret().left(), remarkCell(0).left() + 25) << "the candidate window stands after the pinyin";
+
+    SendCommit(view, QStringLiteral("你好吗"));
+    EXPECT_EQ(remark(0), QStringLiteral("你好吗"));
+    EXPECT_TRUE(view->IsModified());
+    EXPECT_LT(LongestNewDarkRun(plain, picture()), 20) << "no underline after the commit";
+}
+
+TEST_F(GzEditViewInputMethodTest, APressElsewhereCommitsWhereThePinyinWasTyped)
+{
+    press(remarkCell(0).center());
+    SendPreedit(view, QStringLiteral("nihao"));
+    int nTold = 0;
+    QObject::connect(QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, view,
+                     [&nTold] { ++nTold; });
+
+    press(remarkCell(1).center());
+    EXPECT_EQ(remark(0), QStringLiteral("nihao"));
+    EXPECT_EQ(view->m_edit.m_cur.nRow, 1);
+    EXPECT_GE(nTold, 1) << "the candidate window follows the caret at once";
+    EXPECT_TRUE(remarkCell(1).contains(caret().center()));
+
+    SendCommit(view, QStringLiteral("好"));
+    EXPECT_EQ(remark(0), QStringLiteral("nihao"));
+    EXPECT_EQ(remark(1), QStringLiteral("好"));
 }

@@ -1,11 +1,13 @@
 // Widget tests of keys, typing and the mouse in the report window; belong in tests/report/ui once that folder
 // is built.
 #include "ReportFile.h"
+#include "support/InputMethod.h"
 
 #include "common/QkCommandIds.h"
 #include "common/ui/CalculatorHook.h"
 #include "formula/ui/VariableListCtrl.h"
 #include "formula/ui/VariablesDlg.h"
+#include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbChildFrm.h"
@@ -13,6 +15,8 @@
 #include "report/ui/QkbbView.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -104,6 +108,15 @@ protected:
     }
 
     QPoint current() const { return {pDoc->m_data.nCurCol, pDoc->m_data.nCurRow}; }
+
+    // The report window active with the keyboard in the view, as the clerk has it.
+    void focusView()
+    {
+        main.activateWindow();
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&main);
+        pView->setFocus();
+    }
 
     MainFrame main;
     CQkbbDocTemplate* pTemplate = nullptr;
@@ -493,4 +506,78 @@ TEST_F(ReportEditViewTest, VariablesChangeTheReportOnlyWhenEdited)
     pView->onCommand(43119);
     EXPECT_EQ(pDoc->m_data.varList.GetCount(), before.GetCount() - 1);
     EXPECT_TRUE(pDoc->isModified());
+}
+
+// Pinyin being composed shows in the current cell at its caret, underlined,
+// and reaches the cell only when the input method commits it.
+TEST_F(ReportEditViewTest, ThePinyinBeingComposedShowsInTheCellUntilCommitted)
+{
+    open(makeReport(5, 4));
+    focusView();
+    click(cellCentre(1, 1));
+    const QByteArray stored = cell(1, 1);
+    const QImage plain = pView->viewport()->grab().toImage();
+
+    SendPreedit(pView, QStringLiteral("nihaoma"));
+    EXPECT_EQ(cell(1, 1), stored) << "the cell's text changes only on commit";
+    const QImage composing = pView->viewport()->grab().toImage();
+    const QRect rcCell = pView->Geometry().CellRect(1, 1);
+    EXPECT_TRUE(rcCell.contains(ChangedArea(plain, composing)));
+    EXPECT_GT(LongestNewDarkRun(plain, composing), 25) << "the composition is underlined";
+    const QRect caret = static_cast<QWidget*>(pView)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    EXPECT_GT(caret.left(), rcCell.left() + 25) << "the candidate window stands after the pinyin";
+
+    SendCommit(pView, QStringLiteral("你好吗"));
+    EXPECT_EQ(cell(1, 1), QByteArray(stored).insert(3, ToGbk(QStringLiteral("你好吗"))));
+    EXPECT_LT(LongestNewDarkRun(plain, pView->viewport()->grab().toImage()), 20)
+        << "no underline after the commit";
+
+    SendPreedit(pView, QStringLiteral("nihao"));
+    SendPreedit(pView, QString());
+    EXPECT_EQ(cell(1, 1), QByteArray(stored).insert(3, ToGbk(QStringLiteral("你好吗"))))
+        << "an emptied composition leaves nothing";
+}
+
+// A press elsewhere, a key that moves or another layer first commits the
+// composition into the cell it was typed in, then moves; the input method
+// hears of the new caret at once.
+TEST_F(ReportEditViewTest, MovingAwayCommitsTheCompositionWhereItWasTyped)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> move;
+        QPoint cellAfter;
+    } moves[] = {
+        {"a press on another cell", [this] { click(cellCentre(3, 2)); }, {3, 2}},
+        {"the Down key", [this] { key(Qt::Key_Down); }, {1, 2}},
+        {"the fetch-formula layer", [this] { pView->onCommand(43316); }, {1, 1}},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.name);
+        if (pDoc)
+            pDoc->closeDocument();
+        open(makeReport(5, 4));
+        focusView();
+        click(cellCentre(1, 1));
+        const int nLayer = pDoc->nEditMode;
+        const QByteArray stored = pDoc->GetCellLayerText(1, 1, nLayer);
+        SendPreedit(pView, QStringLiteral("nihao"));
+        int nTold = 0;
+        const QMetaObject::Connection told = QObject::connect(
+            QGuiApplication::inputMethod(), &QInputMethod::cursorRectangleChanged, [&nTold] { ++nTold; });
+
+        m.move();
+        QObject::disconnect(told);
+        EXPECT_EQ(pDoc->GetCellLayerText(1, 1, nLayer), stored + "nihao");
+        EXPECT_EQ(current(), m.cellAfter);
+        SendCommit(pView, QStringLiteral("好"));
+        EXPECT_FALSE(pDoc->GetCellLayerText(1, 1, nLayer).contains(ToGbk(QStringLiteral("好"))))
+            << "later text goes where the caret now is";
+        if (m.cellAfter != QPoint(1, 1)) {
+            EXPECT_GE(nTold, 1);
+        }
+        const QRect caret = static_cast<QWidget*>(pView)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_TRUE(pView->Geometry().CellRect(m.cellAfter.x(), m.cellAfter.y()).contains(caret.center()));
+    }
 }

@@ -1,0 +1,82 @@
+#include "platform/ui/Preedit.h"
+
+#include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+void Preedit::set(const QInputMethodEvent& e)
+{
+    m_strText = e.preeditString();
+    m_nCursor = int(m_strText.size());
+    m_formats.clear();
+    for (const QInputMethodEvent::Attribute& a : e.attributes()) {
+        if (a.type == QInputMethodEvent::Cursor) {
+            m_nCursor = qBound(0, a.start, int(m_strText.size()));
+        } else if (a.type == QInputMethodEvent::TextFormat) {
+            const int nStart = qBound(0, a.start, int(m_strText.size()));
+            const int nLength = qBound(0, a.length, int(m_strText.size()) - nStart);
+            const QTextCharFormat format = qvariant_cast<QTextFormat>(a.value).toCharFormat();
+            if (nLength > 0 && format.isValid())
+                m_formats.append({nStart, nLength, format});
+        }
+    }
+}
+
+void Preedit::clear()
+{
+    m_strText.clear();
+    m_nCursor = 0;
+    m_formats.clear();
+}
+
+// The whole text as consecutive runs; characters the input method left
+// without a format are underlined, as a line edit shows them.
+QList<Preedit::Segment> Preedit::segments() const
+{
+    QTextCharFormat underlined;
+    underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    QList<Segment> runs;
+    int nAt = 0;
+    QList<Segment> formats = m_formats;
+    std::sort(formats.begin(), formats.end(),
+              [](const Segment& a, const Segment& b) { return a.nStart < b.nStart; });
+    for (const Segment& s : formats) {
+        if (s.nStart < nAt)
+            continue;
+        if (s.nStart > nAt)
+            runs.append({nAt, s.nStart - nAt, underlined});
+        runs.append(s);
+        nAt = s.nStart + s.nLength;
+    }
+    if (nAt < m_strText.size())
+        runs.append({nAt, int(m_strText.size()) - nAt, underlined});
+    return runs;
+}
+
+int Preedit::draw(QPainter& painter, int x, int y) const
+{
+    const QFontMetrics fm(painter.font());
+    const int nCaretX = x + caretOffset(fm);
+    for (const Segment& s : segments()) {
+        const QString strRun = m_strText.mid(s.nStart, s.nLength);
+        const int w = fm.horizontalAdvance(strRun);
+        painter.save();
+        if (s.format.background().style() != Qt::NoBrush)
+            painter.fillRect(QRect(x, y - fm.ascent(), w, fm.height()), s.format.background());
+        if (s.format.foreground().style() != Qt::NoBrush)
+            painter.setPen(s.format.foreground().color());
+        painter.drawText(x, y, strRun);
+        if (s.format.underlineStyle() != QTextCharFormat::NoUnderline || s.format.fontUnderline())
+            painter.drawLine(x, y + fm.underlinePos(), x + w - 1, y + fm.underlinePos());
+        painter.restore();
+        x += w;
+    }
+    return nCaretX;
+}
+
+int Preedit::caretOffset(const QFontMetrics& fm) const
+{
+    return fm.horizontalAdvance(m_strText.left(m_nCursor));
+}
