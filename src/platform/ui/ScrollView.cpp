@@ -69,8 +69,10 @@ void ScrollView::keyPressEvent(QKeyEvent* pEvent)
 void ScrollView::inputMethodEvent(QInputMethodEvent* pEvent)
 {
     m_preedit.clear();
-    if (!pEvent->commitString().isEmpty())
+    if (!pEvent->commitString().isEmpty()) {
+        m_bCommitSeen = true;
         onText(pEvent->commitString());
+    }
     m_preedit.set(*pEvent);
     viewport()->update();
     pEvent->accept();
@@ -80,15 +82,17 @@ void ScrollView::commitPreedit()
 {
     if (m_preedit.isEmpty())
         return;
-    // An input method commits its composition through inputMethodEvent; one
-    // that does not (or none at all) loses it unless we commit what it showed.
-    QGuiApplication::inputMethod()->commit();
-    if (m_preedit.isEmpty())
-        return;
     const QString strText = m_preedit.text();
+    m_bCommitSeen = false;
+    // An input method commits its composition through inputMethodEvent, at
+    // commit() or, as fcitx does, only when reset; what none commits (or
+    // when there is no input method at all) is committed here.
+    QGuiApplication::inputMethod()->commit();
+    if (!m_bCommitSeen && !m_preedit.isEmpty())
+        QGuiApplication::inputMethod()->reset();
     m_preedit.clear();
-    QGuiApplication::inputMethod()->reset();
-    onText(strText);
+    if (!m_bCommitSeen)
+        onText(strText);
     viewport()->update();
 }
 

@@ -57,5 +57,6 @@ private:
     void followCaret();
 
     Preedit m_preedit;
-    QRect m_rcToldCaret; // the caret the input method last heard of
+    QRect m_rcToldCaret;        // the caret the input method last heard of
+    bool m_bCommitSeen = false; // the input method committed since commitPreedit began
 };
