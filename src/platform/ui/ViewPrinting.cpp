@@ -18,6 +18,24 @@ bool printerGaveUp(const PrintContext& dc)
     return pPrinter &&
            (pPrinter->printerState() == QPrinter::Aborted || pPrinter->printerState() == QPrinter::Error);
 }
+
+// The print dialog and the pages chosen in it. A printer chosen there gets
+// the view's paper prepared anew, and the pages counted on that paper.
+bool runPrintDialog(PrintableView& view, QPrinter& printer, PrintInfo& info, QWidget* pParent)
+{
+    PrintRange range{info.m_nMinPage, info.m_nMaxPage, info.m_nFromPage, info.m_nToPage};
+    const PrintDialogResult result = RunPrintDialog(printer, range, pParent);
+    if (result == PrintDialogResult::Cancelled)
+        return false;
+    if (result == PrintDialogResult::OtherPrinter) {
+        if (!view.preparePrinting(info))
+            return false;
+        NormalisePageRange(info);
+    }
+    info.m_nFromPage = range.nFrom;
+    info.m_nToPage = range.nTo;
+    return true;
+}
 } // namespace
 
 void NormalisePageRange(PrintInfo& info)
@@ -68,13 +86,13 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
     if (!view.preparePrinting(info))
         return false;
     NormalisePageRange(info);
-    if (!info.m_bDirect) {
-        PrintRange range{info.m_nMinPage, info.m_nMaxPage, info.m_nFromPage, info.m_nToPage};
-        if (!RunPrintDialog(printer, range, pParent))
-            return false;
-        info.m_nFromPage = range.nFrom;
-        info.m_nToPage = range.nTo;
-    }
+    // Named before the dialog, which proposes the name for a file.
+    printer.setDocName(view.printTitle());
+    if (!info.m_bDirect && !runPrintDialog(view, printer, info, pParent))
+        return false;
+    PrintFileScope outputFile(printer);
+    if (!outputFile.Ask(pParent))
+        return false;
 
     PrintContext dc(&printer);
     view.beginPrinting(dc, info, false);

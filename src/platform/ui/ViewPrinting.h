@@ -6,9 +6,11 @@ class QPrinter;
 class QWidget;
 struct PrintInfo;
 
-// Prints view on printer: its preparation, the print dialog (unless bDirect,
-// or the preparation set info.m_bDirect), and its pages. True when the pages
-// were printed; false when the view or the operator declined or the printer
+// Prints view on printer as a job named by the view's title: its
+// preparation, the print dialog (unless bDirect, or the preparation set
+// info.m_bDirect; another printer chosen there is prepared anew), the file
+// for a PDF target that has none, and its pages. True when the pages were
+// printed; false when the view or the operator declined or the printer
 // failed (a printer that cannot start the job is reported with a message).
 bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pParent);
 
