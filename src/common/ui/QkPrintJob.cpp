@@ -12,7 +12,6 @@
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintableView.h"
-#include "platform/ui/Printers.h"
 #include "platform/ui/ViewPrinting.h"
 
 #include <QApplication>
@@ -134,21 +133,13 @@ bool CQkPrintJob::DoPreparePrinting(PrintInfo* pInfo)
         pInfo->m_nToPage = pInfo->m_nMaxPage;
         return printer.isValid();
     }
-    PrintRange range{pInfo->m_nMinPage, pInfo->m_nMaxPage, pInfo->m_nMinPage, pInfo->m_nMaxPage};
-    const PrintDialogResult result = RunPrintDialog(printer, range, mainWindow());
-    if (result == PrintDialogResult::Cancelled)
-        return false;
-    if (result == PrintDialogResult::OtherPrinter) {
-        // The job's paper and pages for the printer chosen in the dialog.
+    const auto prepareAgain = [this, pInfo] {
         m_bPreparingAgain = true;
         const bool bPrepared = OnPreparePrinting(pInfo);
         m_bPreparingAgain = false;
-        if (!bPrepared)
-            return false;
-    }
-    pInfo->m_nFromPage = range.nFrom;
-    pInfo->m_nToPage = range.nTo;
-    return printer.isValid();
+        return bPrepared;
+    };
+    return ChoosePrintPages(printer, *pInfo, mainWindow(), prepareAgain) && printer.isValid();
 }
 
 bool CQkPrintJob::OnPreparePrinting(PrintInfo* pInfo)

@@ -18,25 +18,21 @@ bool printerGaveUp(const PrintContext& dc)
     return pPrinter &&
            (pPrinter->printerState() == QPrinter::Aborted || pPrinter->printerState() == QPrinter::Error);
 }
+} // namespace
 
-// The print dialog and the pages chosen in it. A printer chosen there gets
-// the view's paper prepared anew, and the pages counted on that paper.
-bool runPrintDialog(PrintableView& view, QPrinter& printer, PrintInfo& info, QWidget* pParent)
+bool ChoosePrintPages(QPrinter& printer, PrintInfo& info, QWidget* pParent,
+                      const std::function<bool()>& prepareAgain)
 {
-    PrintRange range{info.m_nMinPage, info.m_nMaxPage, info.m_nFromPage, info.m_nToPage};
+    PrintRange range{info.m_nMinPage, info.m_nMaxPage, info.m_nMinPage, info.m_nMaxPage};
     const PrintDialogResult result = RunPrintDialog(printer, range, pParent);
     if (result == PrintDialogResult::Cancelled)
         return false;
-    if (result == PrintDialogResult::OtherPrinter) {
-        if (!view.preparePrinting(info))
-            return false;
-        NormalisePageRange(info);
-    }
+    if (result == PrintDialogResult::OtherPrinter && !prepareAgain())
+        return false;
     info.m_nFromPage = range.nFrom;
     info.m_nToPage = range.nTo;
     return true;
 }
-} // namespace
 
 void NormalisePageRange(PrintInfo& info)
 {
@@ -88,7 +84,13 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
     NormalisePageRange(info);
     // Named before the dialog, which proposes the name for a file.
     printer.setDocName(view.printTitle());
-    if (!info.m_bDirect && !runPrintDialog(view, printer, info, pParent))
+    const auto prepareAgain = [&view, &info] {
+        if (!view.preparePrinting(info))
+            return false;
+        NormalisePageRange(info);
+        return true;
+    };
+    if (!info.m_bDirect && !ChoosePrintPages(printer, info, pParent, prepareAgain))
         return false;
     PrintFileScope outputFile(printer);
     if (!outputFile.Ask(pParent))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class PrintableView;
 class PrintContext;
 class QPrinter;
@@ -23,6 +25,13 @@ void ShowPrintPreview(PrintableView& view, QPrinter& printer, QWidget* pParent);
 // page of its own, until the range ends or the view stops the run. dc must have
 // begun. False when the printer refused a new page or gave up.
 bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info);
+
+// The print dialog of a run over info's pages: the pages chosen go into info.
+// A printer chosen in the dialog gets the run's paper and pages from
+// prepareAgain, which may refuse. False when the operator cancelled or
+// prepareAgain refused.
+bool ChoosePrintPages(QPrinter& printer, PrintInfo& info, QWidget* pParent,
+                      const std::function<bool()>& prepareAgain);
 
 // Puts the page range to its normal form before a run: the last page not below
 // the first, the range asked for the whole document.
