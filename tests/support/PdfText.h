@@ -69,3 +69,15 @@ inline QList<QSizeF> PdfPageSizes(const QString& strFile)
     }
     return sizes;
 }
+
+// The document's title ("" when it has none).
+inline QString PdfTitle(const QString& strFile)
+{
+    QProcess proc;
+    proc.start(QStringLiteral("pdfinfo"), {strFile});
+    if (!proc.waitForFinished(30000) || proc.exitCode() != 0)
+        return {};
+    static const QRegularExpression reTitle(QStringLiteral("^Title: +(.*)$"),
+                                            QRegularExpression::MultilineOption);
+    return reTitle.match(QString::fromUtf8(proc.readAllStandardOutput())).captured(1);
+}

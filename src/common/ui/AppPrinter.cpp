@@ -1,7 +1,7 @@
 #include "common/ui/AppPrinter.h"
 
+#include "common/ui/PrintSetupDlg.h"
 #include "common/ui/PrinterPaperSetup.h"
-#include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printers.h"
 
 AppPrinter::AppPrinter() : m_printer(QPrinter::HighResolution) {}
@@ -24,19 +24,27 @@ void AppPrinter::SelectPdfFile(const QString& strFile)
     m_bHasPrinter = true;
 }
 
-bool AppPrinter::ChoosePrinter(QWidget* pParent)
+void AppPrinter::EnsurePrinter()
 {
-    PrintRange range;
-    if (!RunPrintDialog(m_printer, range, pParent))
-        return false;
-    m_bHasPrinter = true;
-    return true;
+    if (m_bHasPrinter)
+        return;
+    const QString strDefault = GetDefaultPrinterName();
+    if (strDefault.isEmpty())
+        SelectPdfFile(QString());
+    else
+        SelectPrinter(strDefault);
+}
+
+bool AppPrinter::SetupPrinter(QWidget* pParent)
+{
+    EnsurePrinter();
+    CPrintSetupDlg dlg(m_printer, pParent);
+    return dlg.exec() == QDialog::Accepted;
 }
 
 bool AppPrinter::PreparePrinter(PrinterPaperInfo* pInfo)
 {
-    if (!m_bHasPrinter && !ChoosePrinter())
-        return false;
+    EnsurePrinter();
     const bool bPrepared = PreparePrinterPaper(&m_printer, pInfo);
     m_nUnprintableLeft = pInfo->nLeft;
     m_nUnprintableTop = pInfo->nTop;

@@ -6,10 +6,10 @@
 
 class QWidget;
 
-// The application's printer: chosen once (through the print dialog, or as
-// the system's default printer) and kept for the rest of the run, with the
-// page that the last preparation measured. Every print job, view and report
-// prints through it.
+// The application's printer: the system's default printer until the
+// operator chooses another (in the print dialog or 打印设置), kept for the
+// rest of the run with the page that the last preparation measured. Every
+// print job, view and report prints through it.
 class AppPrinter
 {
 public:
@@ -26,13 +26,18 @@ public:
     // Chooses a system printer, or a PDF file in a printer's place.
     void SelectPrinter(const QString& strName);
     void SelectPdfFile(const QString& strFile);
-    // Lets the operator choose with the print dialog; false when cancelled.
-    bool ChoosePrinter(QWidget* pParent = nullptr);
+    // Makes sure a printer is chosen, without asking: the system's default
+    // printer, or a PDF file (asked for when printing) where there is none.
+    // The print dialog that follows a preparation offers every other.
+    void EnsurePrinter();
+    // 打印设置: lets the operator choose the printer and its paper; false
+    // when cancelled.
+    bool SetupPrinter(QWidget* pParent = nullptr);
 
-    // Makes sure a printer is chosen (asking with the print dialog the first
-    // time) and prepares its paper from pInfo (PreparePrinterPaper). Keeps the
-    // measured unprintable left and top margins. False when the operator
-    // cancelled or the paper does not suit the printer (message shown).
+    // Makes sure a printer is chosen (EnsurePrinter) and prepares its paper
+    // from pInfo (PreparePrinterPaper). Keeps the measured unprintable left
+    // and top margins. False when the paper does not suit the printer
+    // (message shown).
     bool PreparePrinter(PrinterPaperInfo* pInfo);
 
     int UnprintableLeft() const { return m_nUnprintableLeft; } // 0.1 mm

@@ -21,14 +21,22 @@ bool isNear(int a, int b)
     return qAbs(a - b) < 10;
 }
 
+// The system paper code of a printer's paper. Qt gives a named paper it does
+// not know (a driver's own size) the user-defined code; it is a paper of its
+// own size all the same.
+int paperCode(const QPageSize& size)
+{
+    return size.id() == QPageSize::Custom ? 0 : size.windowsId();
+}
+
 // The printer's own paper of that code and size keeps the driver's name for
 // it; any other paper (the user-defined size, a custom form) is the exact size.
 QPageSize pageSizeFor(const QPrinter& printer, int nPaper, int nWidth, int nLength)
 {
-    if (nPaper != 0 && nPaper != kUserDefinedPaper) {
+    if (nPaper != kUserDefinedPaper) {
         for (const QPageSize& size : GetPrinterPageSizes(printer)) {
             const QSizeF mm = size.size(QPageSize::Millimeter);
-            if (size.windowsId() == nPaper && isNear(toTenthMm(mm.width()), nWidth) &&
+            if (paperCode(size) == nPaper && isNear(toTenthMm(mm.width()), nWidth) &&
                 isNear(toTenthMm(mm.height()), nLength))
                 return size;
         }
@@ -43,10 +51,12 @@ int GetPrinterPapers(const QPrinter& printer, QList<PaperEntry>& papers)
     const qsizetype nBefore = papers.size();
     for (const QPageSize& size : GetPrinterPageSizes(printer)) {
         const QSizeF mm = size.size(QPageSize::Millimeter);
-        papers.append({size.name(), size.windowsId(), toTenthMm(mm.width()), toTenthMm(mm.height())});
+        papers.append({size.name(), paperCode(size), toTenthMm(mm.width()), toTenthMm(mm.height())});
     }
+    // A form reaches the printer as a custom size, which not every queue takes.
     for (const PaperForm& form : GetPaperForms(GetPrinterKey(printer)))
-        papers.append({form.strName, 0, form.nWidth, form.nLength});
+        if (PrinterTakesCustomSize(printer, form.nWidth, form.nLength))
+            papers.append({form.strName, 0, form.nWidth, form.nLength});
     return int(papers.size() - nBefore);
 }
 

@@ -31,7 +31,8 @@ bool MeasurePrinterPage(QPrinter* pPrinter, int nPaper, int nWidth, int nLength,
 // The page metrics of a device, 0.001 mm.
 void GetPageMetrics(const PrintContext& dc, PageAxisInfo& horz, PageAxisInfo& vert);
 
-// Appends the printer's papers, in its driver's order, then its custom forms.
+// Appends the printer's papers, in its driver's order, then those of its
+// custom forms that it can take.
 int GetPrinterPapers(const QPrinter& printer, QList<PaperEntry>& papers);
 
 // Shows the printer's papers in a message box; returns their number.

@@ -83,6 +83,11 @@ QString CQkListPrintJob::ExpandPageMarks(const QString& strText, int nPage, int 
     return strResult;
 }
 
+QString CQkListPrintJob::GetDocName() const
+{
+    return m_settings.m_strTitle.isEmpty() ? CQkPrintJob::GetDocName() : m_settings.m_strTitle;
+}
+
 bool CQkListPrintJob::OnPreparePrinting(PrintInfo* pInfo)
 {
     LoadColumns();

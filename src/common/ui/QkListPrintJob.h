@@ -43,6 +43,8 @@ public:
     Database m_db;                  // the data file holding the settings
 
 protected:
+    // The list's title.
+    QString GetDocName() const override;
     bool OnPreparePrinting(PrintInfo* pInfo) override;
     void OnBeginPrinting(PrintContext* pDC, PrintInfo* pInfo) override;
     void OnPrint(PrintContext* pDC, PrintInfo* pInfo) override;

@@ -12,7 +12,6 @@
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintableView.h"
-#include "platform/ui/Printers.h"
 #include "platform/ui/ViewPrinting.h"
 
 #include <QApplication>
@@ -29,35 +28,6 @@ QWidget* mainWindow()
             return pWidget;
     return nullptr;
 }
-
-// A printer's file target without a file name asks for one; cancelling
-// prints nothing. The name serves this run only.
-class OutputFileScope
-{
-public:
-    explicit OutputFileScope(QPrinter& printer) : m_printer(printer) {}
-    ~OutputFileScope()
-    {
-        if (m_bAsked)
-            m_printer.setOutputFileName(QString());
-    }
-
-    bool Ask()
-    {
-        if (!IsPdfOutput(m_printer) || !m_printer.outputFileName().isEmpty())
-            return true;
-        const QString strFile = AskPrintFileName(mainWindow());
-        if (strFile.isEmpty())
-            return false;
-        m_printer.setOutputFileName(strFile);
-        m_bAsked = true;
-        return true;
-    }
-
-private:
-    QPrinter& m_printer;
-    bool m_bAsked = false;
-};
 } // namespace
 
 // The job's pages as the views' print loop sees them.
@@ -67,6 +37,7 @@ public:
     explicit JobPages(CQkPrintJob& job) : m_job(job) {}
 
     bool preparePrinting(PrintInfo&) override { return true; }
+    QString printTitle() const override { return m_job.GetDocName(); }
     void preparePage(PrintContext& dc, PrintInfo& info) override { m_job.OnPrepareDC(&dc, &info); }
     void printPage(PrintContext& dc, PrintInfo& info) override
     {
@@ -113,12 +84,11 @@ void CQkPrintJob::DoPrint(unsigned nCmdID)
     info.m_bDirect = nCmdID == unsigned(Cmd::FilePrintDirect);
     if (!OnPreparePrinting(&info))
         return;
-    OutputFileScope outputFile(printer);
-    if (!outputFile.Ask())
+    QWidget* pMainWnd = mainWindow();
+    PrintFileScope outputFile(printer);
+    if (!outputFile.Ask(pMainWnd))
         return;
 
-    QWidget* pMainWnd = mainWindow();
-    printer.setDocName(pMainWnd ? LeftGbkBytes(pMainWnd->windowTitle(), 31) : QString());
     PrintContext dc(&printer);
     OnBeginPrinting(&dc, &info);
     if (pMainWnd)
@@ -142,29 +112,34 @@ void CQkPrintJob::DoPrint(unsigned nCmdID)
     OnEndPrinting(&dc, &info);
 }
 
+QString CQkPrintJob::GetDocName() const
+{
+    const QWidget* pMainWnd = mainWindow();
+    return pMainWnd ? LeftGbkBytes(pMainWnd->windowTitle(), 31) : QString();
+}
+
 bool CQkPrintJob::DoPreparePrinting(PrintInfo* pInfo)
 {
     if (pInfo->m_nMaxPage < pInfo->m_nMinPage)
         pInfo->m_nMaxPage = pInfo->m_nMinPage;
     QPrinter& printer = m_pAppPrinter->Printer();
+    if (m_bPreparingAgain)
+        return printer.isValid(); // the dialog has run; its pages stay
+    m_pAppPrinter->EnsurePrinter();
+    // Named before the dialog, which proposes the name for a file.
+    printer.setDocName(GetDocName());
     if (pInfo->m_bDirect) {
-        if (!m_pAppPrinter->HasPrinter()) {
-            const QString strDefault = GetDefaultPrinterName();
-            if (!strDefault.isEmpty())
-                m_pAppPrinter->SelectPrinter(strDefault);
-            else if (!m_pAppPrinter->ChoosePrinter(mainWindow()))
-                return false;
-        }
         pInfo->m_nFromPage = pInfo->m_nMinPage;
         pInfo->m_nToPage = pInfo->m_nMaxPage;
-    } else {
-        PrintRange range{pInfo->m_nMinPage, pInfo->m_nMaxPage, pInfo->m_nMinPage, pInfo->m_nMaxPage};
-        if (!RunPrintDialog(printer, range, mainWindow()))
-            return false;
-        pInfo->m_nFromPage = range.nFrom;
-        pInfo->m_nToPage = range.nTo;
+        return printer.isValid();
     }
-    return printer.isValid();
+    const auto prepareAgain = [this, pInfo] {
+        m_bPreparingAgain = true;
+        const bool bPrepared = OnPreparePrinting(pInfo);
+        m_bPreparingAgain = false;
+        return bPrepared;
+    };
+    return ChoosePrintPages(printer, *pInfo, mainWindow(), prepareAgain) && printer.isValid();
 }
 
 bool CQkPrintJob::OnPreparePrinting(PrintInfo* pInfo)

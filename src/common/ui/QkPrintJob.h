@@ -52,12 +52,20 @@ protected:
     // Once at the end, also when the document could not start.
     virtual void OnEndPrinting(PrintContext* pDC, PrintInfo* pInfo);
 
-    // The print dialog (or, for a direct job, the application's printer) and
-    // the page range; false when cancelled or no printer can be had.
+    // The name the job carries in the printer's queue: the main window's
+    // caption, cut to 31 GBK bytes.
+    virtual QString GetDocName() const;
+
+    // The job's name, the print dialog (or, for a direct job, the
+    // application's printer) and the page range; false when cancelled or no
+    // printer can be had. A printer chosen in the dialog runs
+    // OnPreparePrinting again for its paper, without a second dialog.
     bool DoPreparePrinting(PrintInfo* pInfo);
 
     AppPrinter* m_pAppPrinter; // the printer jobs print on; not owned
 
 private:
     class JobPages;
+
+    bool m_bPreparingAgain = false; // OnPreparePrinting runs for the printer the dialog chose
 };

@@ -86,6 +86,7 @@ public:
     // PrintableView
     bool preparePrinting(PrintInfo& info) override;
     void printPage(PrintContext& dc, PrintInfo& info) override;
+    QString printTitle() const override; // the document's title
 
     FormLayout m_layout;
     CQkPageSet m_pageSet;

@@ -6,6 +6,7 @@
 #include "forms/GbkCaret.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
+#include "platform/Document.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/FontFromLogFont.h"
 #include "platform/ui/PrintContext.h"
@@ -314,4 +315,9 @@ void CQkFormView::printPage(PrintContext& dc, PrintInfo& info)
     dc.SetDeviceMapping();
     m_geometry.SetPrintFirst((info.m_nCurPage - 1) * m_geometry.GetRowsPerPage(true));
     DrawForm(dc);
+}
+
+QString CQkFormView::printTitle() const
+{
+    return document() ? document()->title() : QString();
 }

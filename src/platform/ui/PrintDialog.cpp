@@ -1,6 +1,10 @@
 #include "platform/ui/PrintDialog.h"
 
+#include "platform/ui/Printers.h"
+
+#include <QBoxLayout>
 #include <QFileDialog>
+#include <QLabel>
 #include <QPrintDialog>
 
 namespace {
@@ -16,12 +20,20 @@ PrintFileHandler& fileHandler()
     return h;
 }
 
+QString millimetres(qreal mm)
+{
+    return QString::number(qRound(mm * 10) / 10.0);
+}
+
 bool showDialog(QPrinter& printer, PrintRange& range, QWidget* pParent)
 {
     QPrintDialog dlg(&printer, pParent);
+    // Without the page size option the dialog has no paper to choose.
     dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
-                   QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+                   QAbstractPrintDialog::PrintCollateCopies);
     dlg.setMinMax(range.nMin, range.nMax);
+    if (auto* pLayout = qobject_cast<QBoxLayout*>(dlg.layout()))
+        pLayout->insertWidget(1, new QLabel(PaperText(printer.pageLayout()), &dlg));
     printer.setPrintRange(QPrinter::AllPages);
     if (dlg.exec() != QDialog::Accepted)
         return false;
@@ -36,11 +48,27 @@ bool showDialog(QPrinter& printer, PrintRange& range, QWidget* pParent)
 }
 } // namespace
 
-bool RunPrintDialog(QPrinter& printer, PrintRange& range, QWidget* pParent)
+PrintDialogResult RunPrintDialog(QPrinter& printer, PrintRange& range, QWidget* pParent)
 {
-    if (handler())
-        return handler()(printer, range);
-    return showDialog(printer, range, pParent);
+    const QString strPrinter = GetPrinterKey(printer);
+    const QPageLayout prepared = printer.pageLayout();
+    const bool bAccepted = handler() ? handler()(printer, range) : showDialog(printer, range, pParent);
+    if (!bAccepted)
+        return PrintDialogResult::Cancelled;
+    if (GetPrinterKey(printer) != strPrinter)
+        return PrintDialogResult::OtherPrinter;
+    // Qt's dialog puts the printer's default paper in place of a custom one.
+    printer.setPageLayout(prepared);
+    return PrintDialogResult::SamePrinter;
+}
+
+QString PaperText(const QPageLayout& layout)
+{
+    const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+    return QStringLiteral("纸张：%1×%2 毫米，%3")
+        .arg(millimetres(mm.width()), millimetres(mm.height()),
+             layout.orientation() == QPageLayout::Landscape ? QStringLiteral("横向")
+                                                            : QStringLiteral("纵向"));
 }
 
 PrintDialogHandler SetPrintDialogHandler(PrintDialogHandler h)
@@ -63,4 +91,22 @@ PrintFileHandler SetPrintFileHandler(PrintFileHandler h)
     PrintFileHandler previous = std::move(fileHandler());
     fileHandler() = std::move(h);
     return previous;
+}
+
+PrintFileScope::~PrintFileScope()
+{
+    if (m_bAsked)
+        m_printer.setOutputFileName(QString());
+}
+
+bool PrintFileScope::Ask(QWidget* pParent)
+{
+    if (!IsPdfOutput(m_printer) || !m_printer.outputFileName().isEmpty())
+        return true;
+    const QString strFile = AskPrintFileName(pParent);
+    if (strFile.isEmpty())
+        return false;
+    m_printer.setOutputFileName(strFile);
+    m_bAsked = true;
+    return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 struct PrintInfo;
 class PrintContext;
 
@@ -26,4 +28,7 @@ public:
     virtual void printPage(PrintContext& dc, PrintInfo& info) = 0;
     // Once after the last page; in a preview when it closes.
     virtual void endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview);
+    // The name the print job carries in the printer's queue: the title of
+    // what is printed.
+    virtual QString printTitle() const = 0;
 };

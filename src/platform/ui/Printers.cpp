@@ -34,7 +34,28 @@ bool IsPdfOutput(const QPrinter& printer)
 
 QString GetPrinterKey(const QPrinter& printer)
 {
-    return IsPdfOutput(printer) ? QStringLiteral("PDF") : printer.printerName();
+    return IsPdfOutput(printer) ? PrintToFileName() : printer.printerName();
+}
+
+QString PrintToFileName()
+{
+    return QStringLiteral("打印到文件 (PDF)");
+}
+
+bool PrinterTakesCustomSize(const QPrinter& printer, int nWidth, int nLength)
+{
+    if (IsPdfOutput(printer))
+        return true;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer.printerName());
+    if (info.isNull() || !info.supportsCustomPageSizes())
+        return false;
+    const QSizeF min = info.minimumPhysicalPageSize().size(QPageSize::Millimeter);
+    const QSizeF max = info.maximumPhysicalPageSize().size(QPageSize::Millimeter);
+    const QSizeF wanted(nWidth / 10.0, nLength / 10.0);
+    // The limits come in points: a tenth of a millimetre either way is the same size.
+    const double dSlack = 0.1;
+    return wanted.width() + dSlack >= min.width() && wanted.height() + dSlack >= min.height() &&
+           wanted.width() - dSlack <= max.width() && wanted.height() - dSlack <= max.height();
 }
 
 QList<QPageSize> GetPrinterPageSizes(const QPrinter& printer)

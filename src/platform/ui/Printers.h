@@ -22,8 +22,18 @@ void SetPdfOutput(QPrinter& printer, const QString& strFile);
 bool IsPdfOutput(const QPrinter& printer);
 
 // The name under which settings of the printer (paper forms) are kept and
-// which messages show: the printer's name, "PDF" for the PDF target.
+// which messages show: the printer's name; for the PDF target a name that no
+// printer queue can have (a queue's name holds no blank), so that the two
+// never share their settings.
 QString GetPrinterKey(const QPrinter& printer);
+
+// The PDF target's key, as the printer lists show it.
+QString PrintToFileName();
+
+// Whether the printer takes a paper of any size within its limits: always
+// the PDF target; a queue when its driver allows custom sizes and nWidth x
+// nLength (0.1 mm) lies within them.
+bool PrinterTakesCustomSize(const QPrinter& printer, int nWidth, int nLength);
 
 // The papers the printer offers, in its driver's order; for the PDF target
 // every standard size.

@@ -20,6 +20,20 @@ bool printerGaveUp(const PrintContext& dc)
 }
 } // namespace
 
+bool ChoosePrintPages(QPrinter& printer, PrintInfo& info, QWidget* pParent,
+                      const std::function<bool()>& prepareAgain)
+{
+    PrintRange range{info.m_nMinPage, info.m_nMaxPage, info.m_nMinPage, info.m_nMaxPage};
+    const PrintDialogResult result = RunPrintDialog(printer, range, pParent);
+    if (result == PrintDialogResult::Cancelled)
+        return false;
+    if (result == PrintDialogResult::OtherPrinter && !prepareAgain())
+        return false;
+    info.m_nFromPage = range.nFrom;
+    info.m_nToPage = range.nTo;
+    return true;
+}
+
 void NormalisePageRange(PrintInfo& info)
 {
     info.m_nMaxPage = std::max(info.m_nMaxPage, info.m_nMinPage);
@@ -68,13 +82,19 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
     if (!view.preparePrinting(info))
         return false;
     NormalisePageRange(info);
-    if (!info.m_bDirect) {
-        PrintRange range{info.m_nMinPage, info.m_nMaxPage, info.m_nFromPage, info.m_nToPage};
-        if (!RunPrintDialog(printer, range, pParent))
+    // Named before the dialog, which proposes the name for a file.
+    printer.setDocName(view.printTitle());
+    const auto prepareAgain = [&view, &info] {
+        if (!view.preparePrinting(info))
             return false;
-        info.m_nFromPage = range.nFrom;
-        info.m_nToPage = range.nTo;
-    }
+        NormalisePageRange(info);
+        return true;
+    };
+    if (!info.m_bDirect && !ChoosePrintPages(printer, info, pParent, prepareAgain))
+        return false;
+    PrintFileScope outputFile(printer);
+    if (!outputFile.Ask(pParent))
+        return false;
 
     PrintContext dc(&printer);
     view.beginPrinting(dc, info, false);

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <functional>
+
 class PrintableView;
 class PrintContext;
 class QPrinter;
 class QWidget;
 struct PrintInfo;
 
-// Prints view on printer: its preparation, the print dialog (unless bDirect,
-// or the preparation set info.m_bDirect), and its pages. True when the pages
-// were printed; false when the view or the operator declined or the printer
+// Prints view on printer as a job named by the view's title: its
+// preparation, the print dialog (unless bDirect, or the preparation set
+// info.m_bDirect; another printer chosen there is prepared anew), the file
+// for a PDF target that has none, and its pages. True when the pages were
+// printed; false when the view or the operator declined or the printer
 // failed (a printer that cannot start the job is reported with a message).
 bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pParent);
 
@@ -21,6 +25,13 @@ void ShowPrintPreview(PrintableView& view, QPrinter& printer, QWidget* pParent);
 // page of its own, until the range ends or the view stops the run. dc must have
 // begun. False when the printer refused a new page or gave up.
 bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info);
+
+// The print dialog of a run over info's pages: the pages chosen go into info.
+// A printer chosen in the dialog gets the run's paper and pages from
+// prepareAgain, which may refuse. False when the operator cancelled or
+// prepareAgain refused.
+bool ChoosePrintPages(QPrinter& printer, PrintInfo& info, QWidget* pParent,
+                      const std::function<bool()>& prepareAgain);
 
 // Puts the page range to its normal form before a run: the last page not below
 // the first, the range asked for the whole document.

@@ -43,6 +43,11 @@ bool CReportPrinting::preparePrinting(PrintInfo& info)
     return true;
 }
 
+QString CReportPrinting::printTitle() const
+{
+    return m_doc.m_data.sNa.isEmpty() ? m_doc.title() : m_doc.m_data.sNa;
+}
+
 void CReportPrinting::beginPrinting(PrintContext& dc, PrintInfo&, bool bPreview)
 {
     m_doc.m_dPrintPxX = dc.DpiX() / 254.0;

@@ -26,6 +26,7 @@ public:
     bool preparePrinting(PrintInfo& info) override;
     void beginPrinting(PrintContext& dc, PrintInfo& info, bool bPreview) override;
     void printPage(PrintContext& dc, PrintInfo& info) override;
+    QString printTitle() const override; // the report's name
     void endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview) override;
 
     // The area of the page that holds the report, device pixels; false

@@ -287,7 +287,7 @@ void CQkMainFrm::OnFileNewOrOpen(bool bOpen)
 
 void CQkMainFrm::OnPrintSetup()
 {
-    AppPrinter::Instance().ChoosePrinter(this);
+    AppPrinter::Instance().SetupPrinter(this);
 }
 
 bool CQkMainFrm::IsTemplateBoxVisible() const

@@ -5,6 +5,7 @@
 #include "platform/MessageRecorder.h"
 #include "platform/PaperForms.h"
 #include "platform/ui/PrintContext.h"
+#include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printers.h"
 
 #include "support/PdfText.h"
@@ -153,9 +154,9 @@ protected:
     void SetUp() override
     {
         SetPdfOutput(printer, dir.file("out.pdf"));
-        DeletePaperForm("PDF", "泓岳丰自定义纸");
+        DeletePaperForm(GetPrinterKey(printer), "泓岳丰自定义纸");
     }
-    void TearDown() override { DeletePaperForm("PDF", "泓岳丰自定义纸"); }
+    void TearDown() override { DeletePaperForm(GetPrinterKey(printer), "泓岳丰自定义纸"); }
 
     static PrinterPaperInfo want(int w, int l, int orientation, int margin)
     {
@@ -185,7 +186,7 @@ TEST_F(PreparePaperTest, StandardPaperIsSetAndMeasured)
     EXPECT_EQ(info.nTop, 0);
     EXPECT_EQ(info.nOrientation, 1200);
     EXPECT_EQ(info.nDpiY, 1200);
-    EXPECT_TRUE(GetPaperForms("PDF").isEmpty());
+    EXPECT_TRUE(GetPaperForms(GetPrinterKey(printer)).isEmpty());
 }
 
 TEST_F(PreparePaperTest, LandscapeIsMetByTheCrosswiseSheet)
@@ -213,7 +214,9 @@ TEST_F(PreparePaperTest, OddSizeGetsTheCustomFormAndANewSizeReplacesIt)
 {
     PrinterPaperInfo info = want(1234, 2345, 0, -1);
     ASSERT_TRUE(PreparePrinterPaper(&printer, &info));
-    QList<PaperForm> forms = GetPaperForms("PDF");
+    // Regression: the file target kept its forms under a name a queue may have.
+    EXPECT_TRUE(GetPaperForms(QStringLiteral("PDF")).isEmpty());
+    QList<PaperForm> forms = GetPaperForms(GetPrinterKey(printer));
     ASSERT_EQ(forms.size(), 1);
     EXPECT_EQ(forms[0].nWidth, 1234);
     EXPECT_EQ(forms[0].nLength, 2345);
@@ -222,7 +225,7 @@ TEST_F(PreparePaperTest, OddSizeGetsTheCustomFormAndANewSizeReplacesIt)
 
     info = want(1500, 1600, 0, -1);
     ASSERT_TRUE(PreparePrinterPaper(&printer, &info));
-    forms = GetPaperForms("PDF");
+    forms = GetPaperForms(GetPrinterKey(printer));
     ASSERT_EQ(forms.size(), 1);
     EXPECT_EQ(forms[0].nWidth, 1500);
 
@@ -258,18 +261,26 @@ TEST_F(PreparePaperTest, PrintedPdfHasThePreparedSheet)
     EXPECT_NEAR(sizes[0].height(), 184 / 25.4 * 72, 1);
 }
 
-TEST(AppPrinterTest, KeepsTheMeasuredUnprintableCorner)
+// Regression: the first print of a run asked for the printer with a print
+// dialog of its own before the print's dialog.
+TEST(AppPrinterTest, TakesTheSystemsPrinterWithoutAskingAndKeepsTheUnprintableCorner)
 {
-    TempDir dir;
+    int nDialogs = 0;
+    const PrintDialogHandler previous = SetPrintDialogHandler([&](QPrinter&, PrintRange&) {
+        ++nDialogs;
+        return true;
+    });
     AppPrinter app;
     EXPECT_FALSE(app.HasPrinter());
-    app.SelectPdfFile(dir.file("a.pdf"));
-    EXPECT_TRUE(app.HasPrinter());
     PrinterPaperInfo info;
     info.nWidth = 2100;
     info.nLength = 2970;
     info.nLeft = info.nTop = info.nRight = info.nBottom = -1;
     EXPECT_TRUE(app.PreparePrinter(&info));
+    EXPECT_EQ(nDialogs, 0);
+    EXPECT_TRUE(app.HasPrinter());
+    EXPECT_EQ(GetPrinterKey(app.Printer()), GetPrinterKey(QPrinter())); // no queue here: a PDF file
     EXPECT_EQ(app.UnprintableLeft(), 0);
     EXPECT_EQ(app.UnprintableTop(), 0);
+    SetPrintDialogHandler(previous);
 }

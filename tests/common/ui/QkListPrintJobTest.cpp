@@ -106,6 +106,7 @@ TEST_F(ListPrintTest, SixtyOneItemsAtThirtyRowsMakeThreePages)
     list.fill(61);
     print();
     EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(PdfTitle(pdfFile), "Monthly Roster"); // the job's name
     const QStringList texts = pages();
     ASSERT_EQ(texts.size(), 3);
     EXPECT_EQ(texts[0].count("Item"), 30);

@@ -74,7 +74,9 @@ TEST(PrintersTest, PdfTargetOffersTheStandardPapers)
     QPrinter printer(QPrinter::HighResolution);
     SetPdfOutput(printer, QStringLiteral("x.pdf"));
     EXPECT_TRUE(IsPdfOutput(printer));
-    EXPECT_EQ(GetPrinterKey(printer), QStringLiteral("PDF"));
+    // Regression: "PDF" mixed the file's paper forms with those of a queue of that name.
+    EXPECT_EQ(GetPrinterKey(printer), PrintToFileName());
+    EXPECT_TRUE(GetPrinterKey(printer).contains(u' ')); // a queue's name never has a blank
     const QList<QPageSize> sizes = GetPrinterPageSizes(printer);
     EXPECT_TRUE(sizes.contains(QPageSize(QPageSize::A4)));
     EXPECT_TRUE(sizes.contains(QPageSize(QPageSize::A3)));
@@ -177,12 +179,12 @@ TEST(PrintDialogTest, HandlerAnswersInPlaceOfTheDialog)
         return true;
     });
     PrintRange range{1, 5, 1, 5};
-    EXPECT_TRUE(RunPrintDialog(printer, range));
+    EXPECT_EQ(RunPrintDialog(printer, range), PrintDialogResult::SamePrinter);
     EXPECT_EQ(nCalls, 1);
     EXPECT_EQ(range.nFrom, 4);
     EXPECT_EQ(range.nTo, 2);
 
     SetPrintDialogHandler([](QPrinter&, PrintRange&) { return false; });
-    EXPECT_FALSE(RunPrintDialog(printer, range));
+    EXPECT_EQ(RunPrintDialog(printer, range), PrintDialogResult::Cancelled);
     SetPrintDialogHandler(previous);
 }

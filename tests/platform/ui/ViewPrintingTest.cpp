@@ -11,11 +11,17 @@
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPrintPreviewWidget>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -32,12 +38,17 @@ public:
     QStringList calls;
     QList<int> printed;
 
+    std::optional<QPageLayout> paper; // set on the printer when preparing
+
     bool preparePrinting(PrintInfo& info) override
     {
         calls << "prepare";
+        if (paper)
+            info.m_pPrinter->setPageLayout(*paper);
         info.m_nMaxPage = nPages;
         return bPrepares;
     }
+    QString printTitle() const override { return QStringLiteral("页码视图"); }
     void beginPrinting(PrintContext&, PrintInfo&, bool bPreview) override
     {
         calls << (bPreview ? "begin preview" : "begin");
@@ -161,6 +172,69 @@ TEST(ViewPrinting, PrintDialogChoosesTheRangeAndMayCancel)
     SetPrintDialogHandler(previous);
 }
 
+namespace {
+// Accepts every print dialog as it opens, noting the paper line each shows.
+class PrintDialogAccepter
+{
+public:
+    PrintDialogAccepter()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* pDlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!pDlg)
+                return;
+            QString strPaper;
+            for (const QLabel* pLabel : pDlg->findChildren<QLabel*>())
+                if (pLabel->text().startsWith(QStringLiteral("纸张：")))
+                    strPaper = pLabel->text();
+            papers << strPaper;
+            pDlg->accept();
+        });
+        m_timer.start(10);
+    }
+
+    QStringList papers;
+
+private:
+    QTimer m_timer;
+};
+} // namespace
+
+// Regression: Qt's dialog put its default paper in place of a custom one, on
+// the sheet and in the queue's media.
+TEST(ViewPrinting, TheDialogShowsAndKeepsACustomPaper)
+{
+    const QPageSize custom(QSizeF(241, 280), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    struct Case
+    {
+        const char* name;
+        QPageLayout::Orientation orientation;
+        QString shown;
+        QSizeF sheet; // mm
+    } cases[] = {
+        {"portrait", QPageLayout::Portrait, QStringLiteral("纸张：241×280 毫米，纵向"), {241, 280}},
+        {"landscape", QPageLayout::Landscape, QStringLiteral("纸张：241×280 毫米，横向"), {280, 241}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString strFile = dir.file(QStringLiteral("%1.pdf").arg(QString::fromLatin1(c.name)));
+        auto pPrinter = pdfPrinter(strFile);
+        PagesView view;
+        view.nPages = 2;
+        view.paper = QPageLayout(custom, c.orientation, QMarginsF());
+        PrintDialogAccepter dialogs;
+        ASSERT_TRUE(PrintView(view, *pPrinter, false, nullptr));
+        EXPECT_EQ(dialogs.papers, QStringList{c.shown}); // one dialog, showing the paper
+        EXPECT_TRUE(pPrinter->pageLayout().isEquivalentTo(*view.paper));
+        const QList<QSizeF> sizes = PdfPageSizes(strFile);
+        ASSERT_EQ(sizes.size(), 2);
+        EXPECT_NEAR(sizes[1].width(), c.sheet.width() / 25.4 * 72, 1);
+        EXPECT_NEAR(sizes[1].height(), c.sheet.height() / 25.4 * 72, 1);
+        EXPECT_EQ(PdfTitle(strFile), QStringLiteral("页码视图"));
+    }
+}
+
 TEST(ViewPrinting, OddEvenPageFollowsTheRangeAndItsDirection)
 {
     struct Case
@@ -212,6 +286,7 @@ public:
         return true;
     }
     void printPage(PrintContext& dc, PrintInfo&) override { draw(dc); }
+    QString printTitle() const override { return QStringLiteral("表格"); }
 
 protected:
     void onText(const QString& strText) override { typed << strText; }

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -278,6 +279,35 @@ TEST_F(ReportViewCommandsTest, LandscapeSheetAndNothingWithoutABody)
     AppPrinter::Instance().SelectPdfFile(strNone);
     pView->onCommand(Cmd::FilePrintDirect);
     EXPECT_FALSE(QFile::exists(strNone));
+}
+
+// Regression: the print dialog put its default paper in place of the report's
+// custom one, and the job carried no name.
+TEST_F(ReportViewCommandsTest, CustomPaperPassesThePrintDialogIntoANamedJob)
+{
+    CQkbbData data = printedReport();
+    data.sizePaper = {2410, 2800};
+    open(data);
+    const QString strFile = dir.file(QStringLiteral("custom.pdf"));
+    AppPrinter::Instance().SelectPdfFile(strFile);
+    int nDialogs = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&nDialogs] {
+        if (auto* pDlg = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+            ++nDialogs;
+            pDlg->accept();
+        }
+    });
+    answer.start(10);
+    pView->onCommand(Cmd::FilePrint);
+    EXPECT_EQ(nDialogs, 1);
+    const QList<QSizeF> sizes = PdfPageSizes(strFile);
+    ASSERT_EQ(sizes.size(), pDoc->sizePages.first * pDoc->sizePages.second);
+    for (const QSizeF& size : sizes) {
+        EXPECT_NEAR(size.width(), 241 / 25.4 * 72, 1);
+        EXPECT_NEAR(size.height(), 280 / 25.4 * 72, 1);
+    }
+    EXPECT_EQ(PdfTitle(strFile), QStringLiteral("资产负债表"));
 }
 
 TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWritten)

@@ -2,18 +2,25 @@
 // registered with the application, its widget side made by the main frame.
 #include "ShellUiFixture.h"
 
+#include "common/ui/AppPrinter.h"
+#include "common/ui/PrintSetupDlg.h"
 #include "common/ui/QkListCtrl.h"
 #include "platform/CommandIds.h"
 #include "platform/MessageRecorder.h"
 #include "platform/ui/CommandTable.h"
-#include "platform/ui/PrintDialog.h"
+#include "platform/ui/Printers.h"
 #include "shell/ShellCommandIds.h"
 #include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
 #include "shell/ui/QkTemplateBox.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -185,17 +192,39 @@ TEST_F(ModuleSeamTest, TheLogViewIsOfferedByAModuleThatHasIt)
     EXPECT_EQ(ui->calls, QStringList{"log"});
 }
 
-TEST_F(ModuleSeamTest, PrintSetupChoosesThePrinterAlsoFromAList)
+// Regression: 打印设置 opened the print dialog, whose 打印 button printed nothing.
+TEST_F(ModuleSeamTest, PrintSetupChoosesPrinterAndPaperAlsoFromAList)
 {
-    int dialogs = 0;
-    const PrintDialogHandler previous = SetPrintDialogHandler([&](QPrinter&, PrintRange&) {
-        ++dialogs;
-        return false;
+    QStringList buttons;
+    int nDialogs = 0;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* pDlg = qobject_cast<CPrintSetupDlg*>(QApplication::activeModalWidget());
+        if (!pDlg)
+            return;
+        if (++nDialogs > 1) {
+            pDlg->reject();
+            return;
+        }
+        for (const QPushButton* pButton : pDlg->findChildren<QPushButton*>())
+            buttons << pButton->text();
+        auto* pPrinters = pDlg->findChild<QComboBox*>(QStringLiteral("printers"));
+        pPrinters->setCurrentIndex(pPrinters->findText(PrintToFileName()));
+        auto* pPapers = pDlg->findChild<QComboBox*>(QStringLiteral("papers"));
+        pPapers->setCurrentIndex(pPapers->findText(QStringLiteral("A5 ("), Qt::MatchStartsWith));
+        pDlg->findChild<QRadioButton*>(QStringLiteral("landscape"))->setChecked(true);
+        pDlg->accept();
     });
+    answer.start(10);
     EXPECT_TRUE(enabled(Cmd::FilePrintSetup));
     EXPECT_TRUE(frame->executeCommand(Cmd::FilePrintSetup));
+    EXPECT_EQ(buttons, QStringList({"确定", "取消"}));
+    const QPrinter& printer = AppPrinter::Instance().Printer();
+    EXPECT_TRUE(IsPdfOutput(printer));
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+
     CQkListCtrl list;
     list.OnPrintSetup();
-    EXPECT_EQ(dialogs, 2);
-    SetPrintDialogHandler(previous);
+    EXPECT_EQ(nDialogs, 2);
 }
