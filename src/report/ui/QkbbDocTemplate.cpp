@@ -42,8 +42,8 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
         child = dlg.m_child;
         return true;
     };
-    pDoc->m_askFileName = [pParent] {
-        QFileDialog dlg(pParent, QString(), QString(), QStringLiteral("泓岳丰报表文件(*.QRX)"));
+    pDoc->m_askFileName = [pParent](const QString& strStart) {
+        QFileDialog dlg(pParent, QString(), strStart, QStringLiteral("泓岳丰报表文件(*.QRX)"));
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("QRX"));
