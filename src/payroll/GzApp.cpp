@@ -12,12 +12,8 @@ CGzApp::~CGzApp() = default;
 
 void CGzApp::SetIdentity()
 {
-    m_nProduct = 13;
-    m_strVersion.clear();
-    m_strDataExt = QStringLiteral("gzd");
-    m_strDataCaption = QStringLiteral("泓岳丰工资数据文件");
-    m_strKey = QStringLiteral("Vodi");
-    m_strTitle = QStringLiteral("泓岳丰工资软件");
+    SetIdentityTexts({13, QString(), QStringLiteral("gzd"), QStringLiteral("泓岳丰工资数据文件"),
+                      QStringLiteral("Vodi"), QStringLiteral("泓岳丰工资软件"), QString()});
 }
 
 void CGzApp::CreateDataTypes()

@@ -119,25 +119,30 @@ void CQkApp::GetLogModules(QList<int>* pNumbers, QStringList* pLabels)
 
 void CQkApp::SetIdentity()
 {
-    m_nProduct = 10;
-    m_strVersion = QStringLiteral("4.5");
-    m_strDataExt = QStringLiteral("cwd");
-    m_strDataCaption = QStringLiteral("泓岳丰财务数据文件");
-    m_strKey = QStringLiteral("Rovo");
-    m_strTitle = QStringLiteral("泓岳丰财务软件");
-    m_strShortCode = QStringLiteral("CW");
+    m_identity.nProduct = 10;
+    m_identity.strVersion = QStringLiteral("4.5");
+    m_identity.strDataExt = QStringLiteral("cwd");
+    m_identity.strDataCaption = QStringLiteral("泓岳丰财务数据文件");
+    m_identity.strKey = QStringLiteral("Rovo");
+    m_identity.strTitle = QStringLiteral("泓岳丰财务软件");
+    m_identity.strShortCode = QStringLiteral("CW");
     m_strFullVersion.clear();
+}
+
+void CQkApp::SetIdentityTexts(const IdentityTexts& texts)
+{
+    m_identity = texts;
 }
 
 void CQkApp::InitIdentity()
 {
     SetIdentity();
-    const QString suffix = m_strVersion;
+    const QString suffix = m_identity.strVersion;
     m_strFullVersion = QStringLiteral("%1%2.%3%4")
                            .arg(GetVersionPrefix(), GetVersion())
                            .arg(GetDbMinorVersion())
                            .arg(suffix);
-    m_strVersion = GetVersionPrefix() + GetVersion() + suffix;
+    m_identity.strVersion = GetVersionPrefix() + GetVersion() + suffix;
 }
 
 void CQkApp::AddDataType(CQkDataType* pType)
@@ -243,17 +248,18 @@ bool CQkApp::HasModuleRight(int nModule, const QString& strCode) const
 
 QkBakIdentity CQkApp::BakIdentity()
 {
-    return {m_nProduct, m_env.GetYear(), m_env.GetUnitName(), m_env.GetOperatorName(), m_env.GetOperatorNo()};
+    return {m_identity.nProduct, m_env.GetYear(), m_env.GetUnitName(), m_env.GetOperatorName(),
+            m_env.GetOperatorNo()};
 }
 
 QString CQkApp::ProgramSettingsKey() const
 {
-    return ProgramSettingsPath(m_nProduct, m_strVersion);
+    return ProgramSettingsPath(m_identity.nProduct, m_identity.strVersion);
 }
 
 QString CQkApp::DataFileSettingsKey() const
 {
-    return DataFileSettingsPath(m_strKey, m_strVersion);
+    return DataFileSettingsPath(m_identity.strKey, m_identity.strVersion);
 }
 
 CQkApp* GetQkApp()
@@ -263,12 +269,12 @@ CQkApp* GetQkApp()
 
 Database* GetDataFileDatabase()
 {
-    return g_pApp ? &g_pApp->m_env.m_db : nullptr;
+    return g_pApp ? g_pApp->YearFile().GetDatabase() : nullptr;
 }
 
 Database* GetParamDatabase()
 {
-    return g_pApp ? &g_pApp->m_dbParam : nullptr;
+    return g_pApp ? &g_pApp->ParamFile() : nullptr;
 }
 
 QString GetExePath()

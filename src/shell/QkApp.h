@@ -6,6 +6,7 @@
 #include "common/QkMDBBak.h"
 #include "platform/Database.h"
 #include "shell/QkEnvironment.h"
+#include "shell/QkModuleContext.h"
 
 #include <QList>
 #include <QSize>
@@ -26,8 +27,9 @@ class QWidget;
 // database and the product identity) and reaches the modules through its
 // extension points. The product (payroll) derives from it and sets its
 // identity and modules. This class knows no widget: the start-up steps that
-// show windows live with the main frame.
-class CQkApp : public CQkLogHost
+// show windows live with the main frame. The modules see it only as their
+// context.
+class CQkApp : public CQkLogHost, public CQkModuleContext
 {
 public:
     CQkApp();
@@ -49,6 +51,8 @@ public:
     void AddDataType(CQkDataType* pType);
     CQkDataType* FindDataType(int nType) const;
     const QList<CQkDataType*>& DataTypes() const { return m_listDataTypes; }
+    // Forgets every module (the application does not own them).
+    void ClearDataTypes() { m_listDataTypes.clear(); }
 
     // The parameters file: named like the program with the extension PST,
     // beside it when that folder is writable, else in the user's data folder.
@@ -86,8 +90,8 @@ public:
     // export its data there; false (after its message) when the file cannot
     // be created.
     bool ExportInterfaceData(const QString& strFolder);
-    virtual bool CanExportDocuments() const { return HasRight(QStringLiteral("0012")); }
-    virtual void LogExport(const QString& strNote);
+    bool CanExportDocuments() const override { return HasRight(QStringLiteral("0012")); }
+    void LogExport(const QString& strNote) override;
     // The first module that opens the operation-log view; false when none
     // does or there is no main window.
     bool OpenLogView();
@@ -125,11 +129,11 @@ public:
                                      int* pnSide);
 
     // Rights of the operator logged in.
-    bool HasRight(const QString& strCode) const;
-    bool HasModuleRight(int nModule, const QString& strCode) const;
+    bool HasRight(const QString& strCode) const override;
+    bool HasModuleRight(int nModule, const QString& strCode) const override;
 
     // Module dispatch and the common schema of a year data file.
-    virtual void CreateSystemTables(Database* pDb);
+    void CreateSystemTables(Database* pDb) override;
     virtual void InitSystemTables(Database* pDb, int nYear);
     virtual void GetRightList(QStringList* pCodes, QStringList* pNames);
     virtual bool IsCodeUnused(Database* pDb, const QString& strKind, const QString& strCode,
@@ -146,9 +150,9 @@ public:
     virtual void OnMonthStartChanged(int nCsN, const QString& strNew, const QString& strOld);
     virtual int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs,
                              QString* pResult, int* pType);
-    virtual void GetSpecialPrintItems(int nMode, int nItem, QList<int>* pIds, QStringList* pNames,
-                                      Database* pDb);
-    virtual void BroadcastToModules(int nEvent, const QString& strText);
+    void GetSpecialPrintItems(int nMode, int nItem, QList<int>* pIds, QStringList* pNames,
+                              Database* pDb) override;
+    void BroadcastToModules(int nEvent, const QString& strText) override;
 
     // The page settings belong to the form framework, which builds on this
     // layer; it plugs its table creation and default writer in here.
@@ -170,29 +174,38 @@ public:
     void RunSpecialPrintDialog(QWidget* pParent);
 
     // What a table archive records of this program and login.
-    QkBakIdentity BakIdentity();
+    QkBakIdentity BakIdentity() override;
 
     // Settings paths of this product and version.
-    QString ProgramSettingsKey() const;
+    QString ProgramSettingsKey() const override;
     QString DataFileSettingsKey() const;
 
-    QList<CQkDataType*> m_listDataTypes;
-    CQkEnvironment m_env;
-    CDlgPlacementStore m_placements;
-    int m_nBkBitmapId = 0;
-    int m_nUpdateNo = 3;
-    int m_nProduct = 10;
-    QString m_strVersion; // the suffix until InitIdentity, then the short version
-    QString m_strFullVersion;
-    QString m_strDataExt;
-    QString m_strDataCaption;
-    QString m_strKey;
-    QString m_strTitle;
-    QString m_strShortCode;
-    Database m_dbParam;
-    bool m_bLogOn = true;
-    Database m_dbLog;
-    CQkLogTask m_logTask;
+    // The year data file logged into, the parameters file and the dialog
+    // placements.
+    CQkEnvironment& YearFile() override { return m_env; }
+    Database& ParamFile() override { return m_dbParam; }
+    CDlgPlacementStore& Placements() override { return m_placements; }
+    CQkLogHost& LogHost() override { return *this; }
+
+    // What a product's SetIdentity sets.
+    struct IdentityTexts
+    {
+        int nProduct = 10;
+        QString strVersion; // the suffix until InitIdentity, then the short version
+        QString strDataExt;
+        QString strDataCaption;
+        QString strKey;
+        QString strTitle;
+        QString strShortCode;
+    };
+    // The product's identity, as SetIdentity and InitIdentity leave it.
+    const IdentityTexts& Identity() const { return m_identity; }
+    QString FullVersion() const { return m_strFullVersion; }
+    QString DataExt() const override { return m_identity.strDataExt; }
+    int BkBitmapId() const { return m_nBkBitmapId; }
+    // The updater's number, read from the parameters file.
+    int UpdateNo() const { return m_nUpdateNo; }
+    void SetUpdateNo(int nNo) { m_nUpdateNo = nNo; }
 
     // What the operation log needs of the application.
     bool IsLogOn() const override { return m_bLogOn; }
@@ -201,11 +214,14 @@ public:
     CQkLogTask* GetLogTask() override { return &m_logTask; }
     QString GetLogDataFolder() const override { return m_env.GetFolder(); }
     int GetLogDataYear() const override;
-    QString GetLogDataExt() const override { return m_strDataExt; }
+    QString GetLogDataExt() const override { return m_identity.strDataExt; }
     QString GetLogOperatorName() const override { return m_env.GetOperatorName(); }
     QString GetLogOperatorNo() const override { return m_env.GetOperatorNo(); }
     bool GetModuleLogOperations(int nModule, QList<int>* pCodes, QStringList* pNames) override;
     void GetLogModules(QList<int>* pNumbers, QStringList* pLabels) override;
+
+protected:
+    void SetIdentityTexts(const IdentityTexts& texts);
 
 private:
     bool openOrBuildParamFile(const QString& strPath);
@@ -221,6 +237,17 @@ private:
     void compactFile(Database* pDb, const std::function<void(Database*)>& createTables,
                      const QString& strWhat, int nLogCode);
 
+    QList<CQkDataType*> m_listDataTypes;
+    CQkEnvironment m_env;
+    CDlgPlacementStore m_placements;
+    int m_nBkBitmapId = 0;
+    int m_nUpdateNo = 3;
+    IdentityTexts m_identity;
+    QString m_strFullVersion;
+    Database m_dbParam;
+    bool m_bLogOn = true;
+    Database m_dbLog;
+    CQkLogTask m_logTask;
     PageSetHooks m_pageSetHooks;
     SpecialPrintDialog m_specialPrintDialog;
     CQkAppFrame* m_pFrame = nullptr;

@@ -38,14 +38,15 @@ bool CQkApp::Login(const QString& strFileName)
         choice.m_strOperatorNo = m_env.GetOperatorNo();
         choice.m_strRootDir = m_env.m_strRootDir;
     } else if (strFileName.isEmpty()) {
-        const bool read = CQkEnvironment::ReadLastLogin(choice.m_strFile, choice.m_strOperatorNo, m_strKey,
-                                                        m_strVersion, choice.m_strRootDir, &mode, &style);
-        if (!read || !m_env.Open(choice.m_strFile, choice.m_strOperatorNo, false, m_strDataExt)) {
+        const bool read =
+            CQkEnvironment::ReadLastLogin(choice.m_strFile, choice.m_strOperatorNo, m_identity.strKey,
+                                          m_identity.strVersion, choice.m_strRootDir, &mode, &style);
+        if (!read || !m_env.Open(choice.m_strFile, choice.m_strOperatorNo, false, m_identity.strDataExt)) {
             choice.m_strFile.clear();
             choice.m_strOperatorNo.clear();
         }
     } else {
-        if (!m_env.Open(strFileName, QString(), true, m_strDataExt))
+        if (!m_env.Open(strFileName, QString(), true, m_identity.strDataExt))
             return false;
         choice.m_strFile = m_env.GetFileName();
     }
@@ -75,7 +76,7 @@ bool CQkApp::Login(const QString& strFileName)
 
 bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst)
 {
-    bool opened = m_env.Open(strFile, strOperatorNo, true, m_strDataExt);
+    bool opened = m_env.Open(strFile, strOperatorNo, true, m_identity.strDataExt);
     if (opened) {
         RekeyDatabase(&m_env.m_db);
         opened = m_env.m_db.isOpen() || OpenDatabase(&m_env.m_db, m_env.GetFileName());
@@ -101,7 +102,8 @@ bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     m_env.m_nListStyle = nStyle;
     m_env.LoadRights();
     CQkEnvironment::WriteLastLogin(m_env.GetFileName().isEmpty() ? strFile : m_env.GetFileName(),
-                                   strOperatorNo, m_strKey, m_strVersion, strRootDir, nMode, nStyle);
+                                   strOperatorNo, m_identity.strKey, m_identity.strVersion, strRootDir, nMode,
+                                   nStyle);
     CQkLogTask::BeginTask(strPrevLabel);
     if (m_pFrame)
         m_pFrame->UpdateFrameTitle();
@@ -123,7 +125,7 @@ bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     }
     if (m_pFrame)
         m_pFrame->ShowTemplateBox(true);
-    CRoutineBackup(ProgramSettingsKey()).BackupData(m_env, BakIdentity(), m_strDataExt);
+    CRoutineBackup(ProgramSettingsKey()).BackupData(m_env, BakIdentity(), m_identity.strDataExt);
     return true;
 }
 
@@ -167,7 +169,8 @@ void CQkApp::StampVersionRows(Database* pDb)
     } catch (const DatabaseError&) {
         // Written without fail-on-error, as at creation.
     }
-    const QString name = m_strTitle + QStringLiteral("（") + m_strFullVersion + QStringLiteral("版）");
+    const QString name =
+        m_identity.strTitle + QStringLiteral("（") + m_strFullVersion + QStringLiteral("版）");
     CSysCsTabRow stored;
     if (row.Read(CS_VERSION, 2, &stored) != 1 || stored.m_strCsVal.compare(name, Qt::CaseInsensitive) != 0) {
         CSysCsTabRow program;

@@ -21,15 +21,15 @@ CQkApp::StartCommand CQkApp::ParseCommandLine(const QStringList& args, QString* 
 
 void CQkApp::RegisterFileAssociation()
 {
-    RegisterFileType(m_strDataExt, m_strDataCaption, GetExePath(), QString(), QString());
+    RegisterFileType(m_identity.strDataExt, m_identity.strDataCaption, GetExePath(), QString(), QString());
 }
 
 QString CQkApp::UpdaterParameters() const
 {
     const QString folder = QFileInfo(GetExePath()).absolutePath();
     return QStringLiteral("\n%1\n%2\n%3\n%4\n%5\n%6\n%7\n%8")
-        .arg(folder, m_strKey, m_strTitle, GetVersionPrefix(), GetVersion(), m_strVersion,
-             QString::number(GetDbMinorVersion()), QString::number(m_nUpdateNo));
+        .arg(folder, m_identity.strKey, m_identity.strTitle, GetVersionPrefix(), GetVersion(),
+             m_identity.strVersion, QString::number(GetDbMinorVersion()), QString::number(m_nUpdateNo));
 }
 
 bool CQkApp::LaunchUpdater()

@@ -176,10 +176,10 @@ protected:
         app.InitIdentity();
         ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
         ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "102", false, "gzd"));
-        app.m_env.LoadRights();
-        ASSERT_TRUE(CreateDatabase(&app.m_dbLog, dir.file("2024_gzd.slg")));
-        CQkLogTask::CreateLogTables(&app.m_dbLog);
+        ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), "102", false, "gzd"));
+        app.YearFile().LoadRights();
+        ASSERT_TRUE(CreateDatabase(app.GetLogDatabase(), dir.file("2024_gzd.slg")));
+        CQkLogTask::CreateLogTables(app.GetLogDatabase());
         makeFrame();
     }
     void TearDown() override
@@ -224,7 +224,7 @@ protected:
             list()->SelectRow(row, true);
     }
 
-    QStringList logEntries() { return LogEntries(app.m_dbLog); }
+    QStringList logEntries() { return LogEntries(*app.GetLogDatabase()); }
 
     TempDir dir;
     MessageRecorder rec;

@@ -37,8 +37,8 @@ protected:
     // Opens the log file that logEntries reads.
     void openLog()
     {
-        ASSERT_TRUE(CreateDatabase(&app.m_dbLog, dir.file("2024_gzd.slg")));
-        CQkLogTask::CreateLogTables(&app.m_dbLog);
+        ASSERT_TRUE(CreateDatabase(app.GetLogDatabase(), dir.file("2024_gzd.slg")));
+        CQkLogTask::CreateLogTables(app.GetLogDatabase());
     }
 
     bool makeYearFile(Database* pDb, const QString& path)
@@ -49,7 +49,7 @@ protected:
         return true;
     }
 
-    QStringList logEntries() { return LogEntries(app.m_dbLog); }
+    QStringList logEntries() { return LogEntries(*app.GetLogDatabase()); }
 
     int count(const QString& sql, const QVariantList& params = {})
     {

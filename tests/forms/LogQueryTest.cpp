@@ -29,13 +29,14 @@ protected:
 
     void task(int nTask, const QString& sT1, const QString& computer, const QList<int>& codes)
     {
-        app.m_dbLog.execute("Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
-                            {nTask, -1234, sT1, sT1, computer, "u"});
+        app.GetLogDatabase()->execute(
+            "Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
+            {nTask, -1234, sT1, sT1, computer, "u"});
         for (int code : codes)
-            CQkLogTask::InsertEntry(nTask, "张三(1)", sT1, code, "x", &app.m_dbLog);
+            CQkLogTask::InsertEntry(nTask, "张三(1)", sT1, code, "x", app.GetLogDatabase());
     }
 
-    QList<int> tasks(const LogQuery& q) { return numbers(q.Tasks(&app.m_dbLog)); }
+    QList<int> tasks(const LogQuery& q) { return numbers(q.Tasks(app.GetLogDatabase())); }
 };
 
 TEST_F(LogQueryTest, DateMachineAndModuleFilters)
@@ -76,10 +77,10 @@ TEST_F(LogQueryTest, ADayPastTheNewMonthsEndIsDropped)
 TEST_F(LogQueryTest, TheRunningTaskIsNeverDeleted)
 {
     MessageRecorder messages;
-    EXPECT_EQ(LogQuery::DeleteTasks({1, 2, 3}, 2, &app.m_dbLog), (QList<int>{1, 3}));
+    EXPECT_EQ(LogQuery::DeleteTasks({1, 2, 3}, 2, app.GetLogDatabase()), (QList<int>{1, 3}));
     EXPECT_EQ(messages.texts(), QStringList{"不能删除当前任务！"});
-    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkTask"), 2);
-    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkLog Where nTask In (1,3)"), 0);
-    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkLog Where nTask=2"), 1);
+    EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkTask"), 2);
+    EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog Where nTask In (1,3)"), 0);
+    EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog Where nTask=2"), 1);
     EXPECT_EQ(logEntries().last(), "11 清除任务：1 3");
 }

@@ -10,15 +10,15 @@ TEST(GzApp, PayrollProductIdentity)
 {
     CGzApp app;
     app.InitIdentity();
-    EXPECT_EQ(app.m_nProduct, 13);
-    EXPECT_EQ(app.m_strDataExt, "gzd");
-    EXPECT_EQ(app.m_strDataCaption, "泓岳丰工资数据文件");
-    EXPECT_EQ(app.m_strKey, "Vodi");
-    EXPECT_EQ(app.m_strTitle, "泓岳丰工资软件");
-    EXPECT_EQ(app.m_strShortCode, "");
+    EXPECT_EQ(app.Identity().nProduct, 13);
+    EXPECT_EQ(app.DataExt(), "gzd");
+    EXPECT_EQ(app.Identity().strDataCaption, "泓岳丰工资数据文件");
+    EXPECT_EQ(app.Identity().strKey, "Vodi");
+    EXPECT_EQ(app.Identity().strTitle, "泓岳丰工资软件");
+    EXPECT_EQ(app.Identity().strShortCode, "");
     EXPECT_EQ(app.GetDbMinorVersion(), 22);
-    EXPECT_EQ(app.m_strVersion, "A4.6");
-    EXPECT_EQ(app.m_strFullVersion, "A4.6.22");
+    EXPECT_EQ(app.Identity().strVersion, "A4.6");
+    EXPECT_EQ(app.FullVersion(), "A4.6.22");
 }
 
 TEST(GzApp, NewYearFilesHoldThePageSettingsTables)

@@ -12,14 +12,15 @@ protected:
     void SetUp() override
     {
         PayrollTest::SetUp();
-        ASSERT_TRUE(CreateDatabase(&app.m_dbLog, dir.file("2024_gzd.slg")));
-        CQkLogTask::CreateLogTables(&app.m_dbLog);
+        ASSERT_TRUE(CreateDatabase(app.GetLogDatabase(), dir.file("2024_gzd.slg")));
+        CQkLogTask::CreateLogTables(app.GetLogDatabase());
     }
 
     // "code note" of every log entry, in the order written.
     QStringList logEntries()
     {
-        Statement stmt = app.m_dbLog.prepare("Select nTaskID,RTrim(sNote) From QkLog Order By rowid");
+        Statement stmt =
+            app.GetLogDatabase()->prepare("Select nTaskID,RTrim(sNote) From QkLog Order By rowid");
         QStringList entries;
         while (stmt.step())
             entries.append(QString::number(stmt.longValue(0)) + " " + stmt.textValue(1));

@@ -27,9 +27,9 @@ public:
         if (opno != "101" && opno != "102")
             db.execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES(?,'x','')", {opno});
         db.close();
-        ASSERT_TRUE(m_env.Open(dir.file("2024.gzd"), opno, false, "gzd"));
-        m_env.LoadRights();
-        m_env.Close();
+        ASSERT_TRUE(YearFile().Open(dir.file("2024.gzd"), opno, false, "gzd"));
+        YearFile().LoadRights();
+        YearFile().Close();
     }
 };
 } // namespace

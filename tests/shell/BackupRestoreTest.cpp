@@ -47,10 +47,10 @@ TEST(BackupRestore, ProposedNameAndMediumFolder)
     TempDir dir;
     TestApp app;
     ASSERT_TRUE(app.OpenParamFileAt(dir.file("p.PST")));
-    EXPECT_EQ(BackupRestore::ReadMediumFolder(&app.m_dbParam), QDir::homePath() + "/");
-    BackupRestore::WriteMediumFolder(&app.m_dbParam, "/media/usb/bak/");
-    BackupRestore::WriteMediumFolder(&app.m_dbParam, "/media/usb/bak");
-    EXPECT_EQ(BackupRestore::ReadMediumFolder(&app.m_dbParam), "/media/usb/bak/");
+    EXPECT_EQ(BackupRestore::ReadMediumFolder(&app.ParamFile()), QDir::homePath() + "/");
+    BackupRestore::WriteMediumFolder(&app.ParamFile(), "/media/usb/bak/");
+    BackupRestore::WriteMediumFolder(&app.ParamFile(), "/media/usb/bak");
+    EXPECT_EQ(BackupRestore::ReadMediumFolder(&app.ParamFile()), "/media/usb/bak/");
 }
 
 TEST(BackupRestore, OnlyArchivesOfThisProductAndYearAreOffered)
@@ -62,24 +62,24 @@ TEST(BackupRestore, OnlyArchivesOfThisProductAndYearAreOffered)
     QDir(dir.path()).mkpath("media/sub");
     ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
     ASSERT_TRUE(app.makeYearFile(dir.file("2023.gzd"), 2023));
-    ASSERT_TRUE(app.m_env.Open(dir.file("2023.gzd"), "101", false, "gzd"));
-    ASSERT_TRUE(
-        CQkMDBBak(app.m_env.GetDatabase(), app.BakIdentity()).SaveArchive(dir.file("media/a2023_gzd.bak")));
-    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
+    ASSERT_TRUE(app.YearFile().Open(dir.file("2023.gzd"), "101", false, "gzd"));
+    ASSERT_TRUE(CQkMDBBak(app.YearFile().GetDatabase(), app.BakIdentity())
+                    .SaveArchive(dir.file("media/a2023_gzd.bak")));
+    ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), "101", false, "gzd"));
     const QkBakIdentity identity = app.BakIdentity();
     ASSERT_TRUE(
-        CQkMDBBak(app.m_env.GetDatabase(), identity).SaveArchive(dir.file("media/sub/b2024_GZD.BAK")));
+        CQkMDBBak(app.YearFile().GetDatabase(), identity).SaveArchive(dir.file("media/sub/b2024_GZD.BAK")));
     QFile::copy(dir.file("2024.gzd"), dir.file("media/2024.gzd.bak"));
 
-    EXPECT_EQ(BackupRestore::FindArchives(app.m_env.GetDatabase(), dir.file("media"), "gzd", identity),
+    EXPECT_EQ(BackupRestore::FindArchives(app.YearFile().GetDatabase(), dir.file("media"), "gzd", identity),
               QStringList{dir.file("media/sub/b2024_GZD.BAK")});
     bool valid = false;
     const QString hint = BackupRestore::ArchiveDescription(
-        app.m_env.GetDatabase(), dir.file("media/sub/b2024_GZD.BAK"), identity, &valid);
+        app.YearFile().GetDatabase(), dir.file("media/sub/b2024_GZD.BAK"), identity, &valid);
     EXPECT_TRUE(valid);
     EXPECT_TRUE(hint.startsWith("    这是一个可用备份件：\r\n")) << hint.toStdString();
     EXPECT_TRUE(hint.contains("    数据文件的主体：××单位\r\n"));
-    BackupRestore::ArchiveDescription(app.m_env.GetDatabase(), dir.file("media/2024.gzd.bak"), identity,
+    BackupRestore::ArchiveDescription(app.YearFile().GetDatabase(), dir.file("media/2024.gzd.bak"), identity,
                                       &valid);
     EXPECT_FALSE(valid);
 }
@@ -132,8 +132,8 @@ protected:
         ASSERT_TRUE(QDir().mkpath(folder));
         path = folder + "/2024.gzd";
         ASSERT_TRUE(app.makeYearFile(path, 2024));
-        ASSERT_TRUE(app.m_env.Open(path, "101", false, "gzd"));
-        db = app.m_env.GetDatabase();
+        ASSERT_TRUE(app.YearFile().Open(path, "101", false, "gzd"));
+        db = app.YearFile().GetDatabase();
     }
     BackupRestore::RestoreResult restore(const QString& strArchive)
     {

@@ -17,11 +17,11 @@ protected:
         app.InitIdentity();
         path = dir.file("2024.gzd");
         ASSERT_TRUE(app.makeYearFile(path, 2024));
-        ASSERT_TRUE(app.m_env.Open(path, "101", false, "gzd"));
+        ASSERT_TRUE(app.YearFile().Open(path, "101", false, "gzd"));
     }
     void fillAndDelete()
     {
-        Database* db = &app.m_env.m_db;
+        Database* db = &app.YearFile().m_db;
         db->execute("CREATE TABLE Scratch (A Long, B CHAR(200))");
         db->beginTransaction();
         for (int i = 0; i < 3000; ++i)
@@ -38,7 +38,7 @@ protected:
 TEST_F(CompactionTest, ShorterCopyReplacesTheFileWithTheSameRows)
 {
     fillAndDelete();
-    app.m_env.m_db.execute("DROP TABLE Scratch");
+    app.YearFile().m_db.execute("DROP TABLE Scratch");
     const qint64 before = QFileInfo(path).size();
     app.OnCompactDataFile();
     const qint64 after = QFileInfo(path).size();
@@ -50,9 +50,10 @@ TEST_F(CompactionTest, ShorterCopyReplacesTheFileWithTheSameRows)
                   .arg(before)
                   .arg(after)
                   .arg(before - after));
-    EXPECT_TRUE(app.m_env.m_db.isOpen());
-    EXPECT_EQ(QueryScalarInt(&app.m_env.m_db, "SELECT Count(*) FROM OPR"), 2);
-    EXPECT_EQ(QueryScalarInt(&app.m_env.m_db, "SELECT Count(*) FROM SysCsTab WHERE Cs=9133 AND CsN=1"), 1);
+    EXPECT_TRUE(app.YearFile().m_db.isOpen());
+    EXPECT_EQ(QueryScalarInt(&app.YearFile().m_db, "SELECT Count(*) FROM OPR"), 2);
+    EXPECT_EQ(QueryScalarInt(&app.YearFile().m_db, "SELECT Count(*) FROM SysCsTab WHERE Cs=9133 AND CsN=1"),
+              1);
     EXPECT_FALSE(QFile::exists(path + "_qkCopy"));
 }
 
@@ -89,13 +90,13 @@ TEST_F(CompactionTest, LeftoversGoAndAnyOtherUserRefuses)
     EXPECT_EQ(rec.texts(), QStringList{FileInUseMessage(path)});
     other.execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('103','x','')");
     other.close();
-    EXPECT_TRUE(app.m_env.m_db.isOpen());
-    EXPECT_EQ(QueryScalarInt(&app.m_env.m_db, "SELECT Count(*) FROM OPR"), 3);
+    EXPECT_TRUE(app.YearFile().m_db.isOpen());
+    EXPECT_EQ(QueryScalarInt(&app.YearFile().m_db, "SELECT Count(*) FROM OPR"), 3);
 }
 
 TEST_F(CompactionTest, LogFileNeedsTheSwitch)
 {
-    app.m_bLogOn = false;
+    app.SetLogOn(false);
     app.OnCompactLogFile();
     EXPECT_EQ(rec.texts(), QStringList{"日志开关未打开！"});
 }

@@ -64,7 +64,6 @@ protected:
     {
         CQkRegistry().DeleteKeyTree(SettingsRoot::CurrentUser, "Software\\RiZeraz\\Vodi");
         app.InitIdentity();
-        app.m_strTitle = "泓岳丰工资软件";
         app.SetFrame(&frame);
         ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
         frame.file = dir.file("2024.gzd");
@@ -72,7 +71,7 @@ protected:
         module.AddDocTemplate();
     }
     TempDir dir;
-    TestApp app;
+    TitledApp app;
     TestFrame frame;
     TestModule module{6};
     MessageRecorder rec;
@@ -83,8 +82,8 @@ TEST_F(LoginTest, FirstLoginBringsTheProgramOntoTheChosenFile)
     ASSERT_TRUE(app.Login(QString()));
     EXPECT_EQ(frame.seen.m_strFile, "");
     EXPECT_EQ(frame.seen.m_strRootDir, GetDefaultDataFolder());
-    EXPECT_TRUE(app.m_env.IsOpen());
-    EXPECT_EQ(app.m_env.GetOperatorNo(), "102");
+    EXPECT_TRUE(app.YearFile().IsOpen());
+    EXPECT_EQ(app.YearFile().GetOperatorNo(), "102");
     EXPECT_TRUE(app.HasRight("0006"));
     EXPECT_FALSE(app.HasRight("0001"));
     EXPECT_EQ(frame.titles, 1);
@@ -92,14 +91,14 @@ TEST_F(LoginTest, FirstLoginBringsTheProgramOntoTheChosenFile)
     EXPECT_EQ(module.calls, QStringList({"tables"}));
     EXPECT_EQ(frame.refreshed, QList<CQkDataType*>{&module}) << "the page follows its tables";
 
-    Database* db = &app.m_env.m_db;
+    Database* db = &app.YearFile().m_db;
     EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=2"),
               "泓岳丰工资软件（A4.6.22版）");
     EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM OPR WHERE PSD='' AND PSDHASH LIKE 'pbkdf2-sha256$*'"),
               2);
     EXPECT_TRUE(QFile::exists(dir.file("2024_gzd.slg")));
     EXPECT_EQ(FileMode(dir.file("2024_gzd.slg")), 0600);
-    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "SELECT Count(*) FROM QkTask"), 1);
+    EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "SELECT Count(*) FROM QkTask"), 1);
 
     QString file, opno, root;
     int mode = -1, style = -1;
@@ -140,12 +139,12 @@ TEST_F(LoginTest, LaterLoginCancelledReopensTheSameFile)
     EXPECT_TRUE(app.Login(QString()));
     EXPECT_EQ(frame.seen.m_strFile, dir.file("2024.gzd"));
     EXPECT_EQ(frame.seen.m_prevOperator.m_strCode, "102");
-    EXPECT_EQ(app.m_env.GetOperatorNo(), "102");
-    EXPECT_TRUE(app.m_env.IsOpen());
+    EXPECT_EQ(app.YearFile().GetOperatorNo(), "102");
+    EXPECT_TRUE(app.YearFile().IsOpen());
 
     // The file went away: the program ends.
-    app.m_env.Close();
-    app.m_env.m_db.open(dir.file("2024.gzd"), "vl.QTN.ra");
+    app.YearFile().Close();
+    app.YearFile().m_db.open(dir.file("2024.gzd"), "vl.QTN.ra");
     QFile::rename(dir.file("2024.gzd"), dir.file("2024.bak"));
     EXPECT_FALSE(app.Login(QString()));
     EXPECT_EQ(frame.exitCode, 0);
@@ -163,7 +162,7 @@ TEST_F(LoginTest, ALoginWhoseModuleTablesCannotBeMadeFails)
     EXPECT_FALSE(app.Login(QString()));
     ASSERT_EQ(rec.texts().size(), 1);
     EXPECT_TRUE(rec.last().contains("NoteTab")) << rec.last().toStdString();
-    EXPECT_FALSE(app.m_env.m_db.isOpen()) << "no file stays open on a failed login";
+    EXPECT_FALSE(app.YearFile().m_db.isOpen()) << "no file stays open on a failed login";
     EXPECT_TRUE(frame.refreshed.isEmpty());
     EXPECT_EQ(frame.exitCode, -1) << "the first login reports to start-up";
 
@@ -172,7 +171,7 @@ TEST_F(LoginTest, ALoginWhoseModuleTablesCannotBeMadeFails)
     module.ownTable = "NoteTab";
     EXPECT_FALSE(app.Login(QString()));
     EXPECT_EQ(frame.exitCode, 0) << "a later login that fails ends the program";
-    EXPECT_FALSE(app.m_env.m_db.isOpen());
+    EXPECT_FALSE(app.YearFile().m_db.isOpen());
 }
 
 TEST_F(LoginTest, RepairsTheCalendarAndKeepsAProgramNameThatDiffersInCase)
@@ -188,7 +187,7 @@ TEST_F(LoginTest, RepairsTheCalendarAndKeepsAProgramNameThatDiffersInCase)
     rec.answer({Msg::IdYes});
     ASSERT_TRUE(app.Login(QString()));
     EXPECT_EQ(rec.texts(), QStringList{"警告：\n\n\t月份参数已被破坏，是否恢复默认值?"});
-    Database* db = &app.m_env.m_db;
+    Database* db = &app.YearFile().m_db;
     EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 13);
     EXPECT_EQ(QueryScalarString(db, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=2"),
               "泓岳丰工资软件（a4.6.22版）");

@@ -27,14 +27,14 @@ TEST(QkApp, IdentityAndVersionTexts)
 {
     CQkApp framework;
     framework.InitIdentity();
-    EXPECT_EQ(framework.m_strFullVersion, "A4.6.184.5");
-    EXPECT_EQ(framework.m_strVersion, "A4.64.5");
-    EXPECT_EQ(framework.m_strShortCode, "CW");
+    EXPECT_EQ(framework.FullVersion(), "A4.6.184.5");
+    EXPECT_EQ(framework.Identity().strVersion, "A4.64.5");
+    EXPECT_EQ(framework.Identity().strShortCode, "CW");
 
     TestApp app;
     app.InitIdentity();
-    EXPECT_EQ(app.m_strFullVersion, "A4.6.22");
-    EXPECT_EQ(app.m_strVersion, "A4.6");
+    EXPECT_EQ(app.FullVersion(), "A4.6.22");
+    EXPECT_EQ(app.Identity().strVersion, "A4.6");
     EXPECT_EQ(app.DataFileSettingsKey(), "Software\\RiZeraz\\Vodi\\A4.6");
     EXPECT_EQ(app.ProgramSettingsKey(), "Software\\DaVavo\\13\\A4.6");
     EXPECT_EQ(GetQkApp(), &app);
@@ -47,9 +47,9 @@ TEST(QkApp, ParamFileSwitchesAndUpdateSetting)
     {
         TestApp app;
         ASSERT_TRUE(app.OpenParamFileAt(path));
-        EXPECT_TRUE(app.m_bLogOn) << "no row: the switch is on";
-        EXPECT_EQ(app.m_nUpdateNo, 3);
-        EXPECT_TRUE(TableExists(&app.m_dbParam, "SysCsTab"));
+        EXPECT_TRUE(app.IsLogOn()) << "no row: the switch is on";
+        EXPECT_EQ(app.UpdateNo(), 3);
+        EXPECT_TRUE(TableExists(&app.ParamFile(), "SysCsTab"));
     }
     struct Case
     {
@@ -64,13 +64,13 @@ TEST(QkApp, ParamFileSwitchesAndUpdateSetting)
         ASSERT_TRUE(app.OpenParamFileAt(path));
         CSysCsTabRow row;
         row.Set(CS_GENERAL, 0, "日志开关", c.logValue);
-        row.Replace(row, &app.m_dbParam);
+        row.Replace(row, &app.ParamFile());
         row.Set(9142, 1, "", c.updateValue);
-        row.Replace(row, &app.m_dbParam);
+        row.Replace(row, &app.ParamFile());
         app.CloseParamFile();
         ASSERT_TRUE(app.OpenParamFileAt(path));
-        EXPECT_EQ(app.m_bLogOn, c.logOn);
-        EXPECT_EQ(app.m_nUpdateNo, c.updateNo);
+        EXPECT_EQ(app.IsLogOn(), c.logOn);
+        EXPECT_EQ(app.UpdateNo(), c.updateNo);
     }
 }
 
@@ -94,7 +94,7 @@ TEST(QkApp, EmptyOrTablelessParamFileIsRebuilt)
     {
         TestApp app;
         ASSERT_TRUE(app.OpenParamFileAt(path));
-        EXPECT_TRUE(TableExists(&app.m_dbParam, "SysCsTab"));
+        EXPECT_TRUE(TableExists(&app.ParamFile(), "SysCsTab"));
     }
     QFile::remove(path);
     {
@@ -103,7 +103,7 @@ TEST(QkApp, EmptyOrTablelessParamFileIsRebuilt)
     }
     TestApp app;
     ASSERT_TRUE(app.OpenParamFileAt(path));
-    EXPECT_TRUE(TableExists(&app.m_dbParam, "SysCsTab"));
+    EXPECT_TRUE(TableExists(&app.ParamFile(), "SysCsTab"));
     EXPECT_EQ(FileMode(path), 0600);
     EXPECT_EQ(rec.texts(), QStringList());
 }
@@ -149,7 +149,7 @@ TEST(QkApp, LockedParamFileIsInUseNotAnInstallationFault)
 TEST(QkApp, ModuleRightsAreModuleNumberAndItem)
 {
     TestApp app;
-    app.m_env.SetFileAndOperator("", "101");
+    app.YearFile().SetFileAndOperator("", "101");
     EXPECT_FALSE(app.HasModuleRight(6, "01"));
     struct Case
     {
@@ -320,5 +320,5 @@ TEST(QkApp, FormulasReachTheModulesFunctions)
     int type = 0;
     EXPECT_EQ(host.callFunction(nullptr, "gzb", "", &result, &type), 1);
     EXPECT_EQ(result, "6");
-    EXPECT_EQ(host.dataFile(), &app.m_env.m_db);
+    EXPECT_EQ(host.dataFile(), &app.YearFile().m_db);
 }

@@ -21,14 +21,18 @@ protected:
         CQkRegistry().DeleteKeyTree(SettingsRoot::CurrentUser, key);
         app.InitIdentity();
         ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
+        ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), "101", false, "gzd"));
         backup.WriteSettings(1, 1, dir.file("bak"));
     }
     QStringList archives() { return QDir(dir.file("bak")).entryList(QDir::Files); }
-    bool run(const QString& today) { return backup.BackupData(app.m_env, app.BakIdentity(), "gzd", today); }
+    bool run(const QString& today)
+    {
+        return backup.BackupData(app.YearFile(), app.BakIdentity(), "gzd", today);
+    }
     QString lastDate()
     {
-        return QueryScalarString(app.m_env.GetDatabase(), "SELECT CsVal FROM SysCsTab WHERE Cs=0 AND CsN=1");
+        return QueryScalarString(app.YearFile().GetDatabase(),
+                                 "SELECT CsVal FROM SysCsTab WHERE Cs=0 AND CsN=1");
     }
 
     const QString key = "Software\\DaVavo\\13\\A4.6";
@@ -83,7 +87,7 @@ TEST_F(RoutineBackupTest, SettingsKeepOnlyWhatDiffersFromTheDefaults)
 
 TEST_F(RoutineBackupTest, ArchiveHoldsNoOperatorHashInTheClear)
 {
-    app.m_env.GetDatabase()->execute("UPDATE OPR SET PSDHASH='pbkdf2-sha256$1$c2FsdA$aGFzaA'");
+    app.YearFile().GetDatabase()->execute("UPDATE OPR SET PSDHASH='pbkdf2-sha256$1$c2FsdA$aGFzaA'");
     EXPECT_TRUE(run("20240301"));
     EXPECT_TRUE(run("20240308"));
     ASSERT_EQ(archives().size(), 1);

@@ -90,10 +90,7 @@ class TestApp : public CQkApp
 public:
     void SetIdentity() override
     {
-        m_nProduct = 13;
-        m_strVersion.clear();
-        m_strDataExt = "gzd";
-        m_strKey = "Vodi";
+        SetIdentityTexts({13, QString(), "gzd", QString(), "Vodi", QString(), QString()});
     }
     int GetDbMinorVersion() const override { return 22; }
 
@@ -109,11 +106,21 @@ public:
     }
 };
 
+// The payroll product's identity, as the main window shows it.
+class TitledApp : public TestApp
+{
+public:
+    void SetIdentity() override
+    {
+        SetIdentityTexts({13, QString(), "gzd", "泓岳丰工资数据文件", "Vodi", "泓岳丰工资软件", QString()});
+    }
+};
+
 // Logs strOperatorNo into the year file strFile, the operator's rights loaded.
 inline bool LoginWithRights(CQkApp& app, const QString& strFile, const QString& strOperatorNo)
 {
-    if (!app.m_env.Open(strFile, strOperatorNo, false, "gzd"))
+    if (!app.YearFile().Open(strFile, strOperatorNo, false, "gzd"))
         return false;
-    app.m_env.LoadRights();
+    app.YearFile().LoadRights();
     return true;
 }

@@ -31,10 +31,9 @@ TEST(Startup, CommandLine)
 
 TEST(Startup, UpdaterParametersBeginWithANewline)
 {
-    TestApp app;
+    TitledApp app;
     app.InitIdentity();
-    app.m_strTitle = "泓岳丰工资软件";
-    app.m_nUpdateNo = 7;
+    app.SetUpdateNo(7);
     const QStringList parts = app.UpdaterParameters().split('\n');
     ASSERT_EQ(parts.size(), 9);
     EXPECT_EQ(parts[0], "");

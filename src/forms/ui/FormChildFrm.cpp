@@ -5,7 +5,8 @@
 #include "forms/QkDoc.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
-#include "shell/QkApp.h"
+#include "forms/ui/QkDocTemplate.h"
+#include "shell/QkModuleContext.h"
 #include "shell/ShellCommandIds.h"
 #include "shell/ui/OperatorStatusBar.h"
 #include "shell/ui/QkMainFrm.h"
@@ -163,10 +164,10 @@ void CFormChildFrm::CreateStatusBar()
 
 void CFormChildFrm::ShowOperator(DocumentTemplate* pTemplate)
 {
-    auto* pMain = qobject_cast<CQkMainFrm*>(pTemplate->mainFrame());
-    if (!pMain)
+    auto* pType = qobject_cast<CQkDocTemplate*>(pTemplate);
+    if (!pType || !pType->Context())
         return;
-    m_pOperatorPane->setText(OperatorPaneText(pMain->App().m_env));
+    m_pOperatorPane->setText(OperatorPaneText(pType->Context()->YearFile()));
 }
 
 void CFormChildFrm::closeEvent(QCloseEvent* pEvent)

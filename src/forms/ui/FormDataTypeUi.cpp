@@ -29,6 +29,7 @@ void CFormDataTypeUi::AddDocTemplate(CQkDocTemplate* pTemplate, int nModule,
                                      const QList<ShortcutItem>& extraKeys)
 {
     pTemplate->m_nModule = nModule;
+    pTemplate->SetContext(&Context());
     CFormChildFrm::DeclareCommands(*pTemplate);
     if (!extraKeys.isEmpty())
         pTemplate->setShortcuts(pTemplate->shortcuts() + extraKeys);

@@ -8,7 +8,7 @@
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/ViewPrinting.h"
-#include "shell/ui/QkMainFrm.h"
+#include "shell/QkModuleContext.h"
 
 #include <QPainter>
 
@@ -32,10 +32,10 @@ void CForthView::onInitialUpdate()
         m_pDatabase = pDoc->m_pDb;
     if (auto* pTemplate = pDoc ? dynamic_cast<CQkDocTemplate*>(pDoc->m_pDocType) : nullptr;
         pTemplate && !m_pEnvironment)
-        if (auto* pMain = qobject_cast<CQkMainFrm*>(pTemplate->mainFrame())) {
-            m_pEnvironment = &pMain->App().m_env;
+        if (CQkModuleContext* pContext = pTemplate->Context()) {
+            m_pEnvironment = &pContext->YearFile();
             if (!m_pApp)
-                m_pApp = &pMain->App();
+                m_pApp = pContext;
         }
     CThirdView::onInitialUpdate();
 }

@@ -3,7 +3,7 @@
 #include "forms/FormWorkbook.h"
 #include "forms/ui/ThirdView.h"
 
-class CQkApp;
+class CQkModuleContext;
 class CQkDoc;
 
 // The form view bound to its CQkDoc, the base of every document view: the
@@ -71,7 +71,7 @@ public:
     // PrintableView
     void endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview) override;
 
-    CQkApp* m_pApp = nullptr; // not owned; the exports need its right and log
+    CQkModuleContext* m_pApp = nullptr; // not owned; the exports need its right and log
 
 protected:
     void onInitialUpdate() override;

@@ -11,7 +11,7 @@
 #include "platform/Database.h"
 #include "platform/Message.h"
 #include "platform/ui/CommandTable.h"
-#include "shell/QkApp.h"
+#include "shell/QkModuleContext.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-CPrintFieldList::CPrintFieldList(CQkApp& app, Database* pDb, QWidget* pParent)
+CPrintFieldList::CPrintFieldList(CQkModuleContext& app, Database* pDb, QWidget* pParent)
     : CQkListCtrl(pParent), m_app(app), m_pDb(pDb)
 {
     setObjectName(QStringLiteral("1004"));
@@ -156,7 +156,7 @@ void CPrintFieldList::OnRestoreDefaults()
 
 int CPrintFieldList::EditField(int nNumber, bool bNew)
 {
-    CPrintFieldDlg dlg(m_pDb, m_nItem, nNumber, bNew, &m_app.m_placements, this);
+    CPrintFieldDlg dlg(m_pDb, m_nItem, nNumber, bNew, &m_app.Placements(), this);
     if (dlg.exec() != QDialog::Accepted)
         return -1;
     return dlg.Field().m_nNumber;

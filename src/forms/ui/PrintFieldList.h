@@ -2,7 +2,7 @@
 
 #include "common/ui/QkListCtrl.h"
 
-class CQkApp;
+class CQkModuleContext;
 class Database;
 
 // The field list of the special print settings (list 1004): the print fields
@@ -16,7 +16,7 @@ class CPrintFieldList : public CQkListCtrl
     Q_OBJECT
 
 public:
-    CPrintFieldList(CQkApp& app, Database* pDb, QWidget* pParent = nullptr);
+    CPrintFieldList(CQkModuleContext& app, Database* pDb, QWidget* pParent = nullptr);
 
     // Shows the fields of nItem (nothing below 0). An item without fields
     // first lets its module write its default ones. Errors throw.
@@ -47,7 +47,7 @@ private:
     void SelectOnly(int nRow);
     int RowOfField(int nNumber) const;
 
-    CQkApp& m_app;
+    CQkModuleContext& m_app;
     Database* m_pDb; // the year data file; not owned
     int m_nItem = -1;
 };

@@ -6,8 +6,9 @@
 #include "forms/ui/FormDataTypeUi.h"
 #include "forms/ui/QkPublicSheet.h"
 #include "platform/Message.h"
-#include "shell/QkApp.h"
 #include "shell/QkDataType.h"
+#include "shell/QkEnvironment.h"
+#include "shell/QkModuleContext.h"
 #include "shell/ui/QkMainFrm.h"
 #include "shell/ui/QkTemplateBox.h"
 
@@ -51,8 +52,7 @@ CQkMainFrm* CQkDocTemplate::qkFrame() const
 
 CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMakeVisible, bool bProperties)
 {
-    CQkMainFrm* pMain = qkFrame();
-    Q_ASSERT(pMain);
+    Q_ASSERT(qkFrame() && m_pContext);
     Document* pCreated = createDocument();
     auto* pDoc = qobject_cast<CQkDoc*>(pCreated);
     if (!pDoc) {
@@ -60,8 +60,8 @@ CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMa
         showMessageCannotCreate();
         return nullptr;
     }
-    CQkApp& app = pMain->App();
-    if (!pDoc->BeginOpen(this, entry, bOpen, bProperties, app.m_env.GetDatabase(), &app.m_dbParam)) {
+    if (!pDoc->BeginOpen(this, entry, bOpen, bProperties, m_pContext->YearFile().GetDatabase(),
+                         &m_pContext->ParamFile())) {
         delete pDoc;
         return nullptr;
     }
@@ -119,7 +119,7 @@ void CQkDocTemplate::ShowProperties(CQkDoc* pDoc)
 {
     CQkMainFrm* pMain = qkFrame();
     CQkPublicSheet sheet(pDoc, QStringLiteral("文档属性"), ModuleUi(),
-                         pMain ? &pMain->App().m_placements : nullptr, pMain);
+                         m_pContext ? &m_pContext->Placements() : nullptr, pMain);
     sheet.exec();
 }
 

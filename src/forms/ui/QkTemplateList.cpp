@@ -10,7 +10,8 @@
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
-#include "shell/QkApp.h"
+#include "shell/QkEnvironment.h"
+#include "shell/QkModuleContext.h"
 #include "shell/ShellCommandIds.h"
 #include "shell/ui/QkMainFrm.h"
 #include "shell/ui/QkTemplateBox.h"
@@ -53,12 +54,13 @@ CQkTemplateList::~CQkTemplateList() = default;
 bool CQkTemplateList::Create(int nModule)
 {
     m_nModule = nModule;
-    CQkApp& app = m_module.Frame()->App();
+    CQkModuleContext& app = m_module.Context();
     QList<CQkDocType*> types;
     for (CQkDocTemplate* pType : m_module.DocTemplates())
         types.append(pType);
     m_rules = std::make_unique<CQkTemplateListRules>(
-        types, app.m_env.GetDatabase(), [&app](const QString& strRight) { return app.HasRight(strRight); });
+        types, app.YearFile().GetDatabase(),
+        [&app](const QString& strRight) { return app.HasRight(strRight); });
     Initialize();
     AddExtendedStyle(ExCheckBoxes);
     InsertColumns({250, 60, 40, 600}, {QStringLiteral("文档模板"), QStringLiteral("模板号"),
@@ -68,7 +70,7 @@ bool CQkTemplateList::Create(int nModule)
 
 void CQkTemplateList::Refresh()
 {
-    if (m_module.Frame()->App().m_env.GetDatabase()->isOpen())
+    if (m_module.Context().YearFile().GetDatabase()->isOpen())
         m_rules->Refresh();
     LoadIcons();
     m_strDatabase = GetDatabaseName();
@@ -169,7 +171,7 @@ int CQkTemplateList::GetClipboardFormat() const
 
 QString CQkTemplateList::GetDatabaseName() const
 {
-    const Database* pDb = m_module.Frame()->App().m_env.GetDatabase();
+    const Database* pDb = m_module.Context().YearFile().GetDatabase();
     return pDb->isOpen() ? pDb->path() : QString();
 }
 
@@ -231,15 +233,15 @@ void CQkTemplateList::OnToggleTemplateBox()
 
 CStructureFile CQkTemplateList::structureFile() const
 {
-    CQkApp& app = m_module.Frame()->App();
+    CQkModuleContext& app = m_module.Context();
     return CStructureFile(
-        *m_rules, &app.m_dbParam, app.BakIdentity(), [&app](Database* pDb) { app.CreateSystemTables(pDb); },
-        app.m_strDataExt);
+        *m_rules, &app.ParamFile(), app.BakIdentity(), [&app](Database* pDb) { app.CreateSystemTables(pDb); },
+        app.DataExt());
 }
 
 QString CQkTemplateList::askStructurePath(const CStructureFile& file, bool bSave)
 {
-    const QString unit = m_module.Frame()->App().m_env.GetUnitName();
+    const QString unit = m_module.Context().YearFile().GetUnitName();
     const QString ext = file.Extension();
     QFileDialog dlg(this, QString(), bSave ? file.ExportProposal(unit) : file.ImportProposal(unit),
                     QStringLiteral("文档结构文件(*.%1)").arg(ext));

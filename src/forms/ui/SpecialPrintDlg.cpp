@@ -29,7 +29,7 @@ QLabel* makeLabel(const QString& strText, QWidget* pBuddy, QWidget* pParent)
 }
 } // namespace
 
-CSpecialPrintDlg::CSpecialPrintDlg(CQkApp& app, Database* pDb, QWidget* pParent)
+CSpecialPrintDlg::CSpecialPrintDlg(CQkModuleContext& app, Database* pDb, QWidget* pParent)
     : CQkDlg(819, pParent), m_app(app), m_pDb(pDb), m_pItems(new QComboBox(this)),
       m_pList(new CPrintFieldList(app, pDb, this)), m_pPaper(new QComboBox(this)),
       m_pPaperButton(makeButton(QStringLiteral("纸张"), this, "1009")),

@@ -3,7 +3,7 @@
 #include "common/ui/QkDlg.h"
 
 class CPrintFieldList;
-class CQkApp;
+class CQkModuleContext;
 class Database;
 class QComboBox;
 class QPushButton;
@@ -19,7 +19,7 @@ class CSpecialPrintDlg : public CQkDlg
     Q_OBJECT
 
 public:
-    CSpecialPrintDlg(CQkApp& app, Database* pDb, QWidget* pParent = nullptr);
+    CSpecialPrintDlg(CQkModuleContext& app, Database* pDb, QWidget* pParent = nullptr);
 
     // The number of the chosen item; -1 when none is chosen.
     int CurrentItem() const;
@@ -50,7 +50,7 @@ private:
     void setEditing(bool bEditing);
     void storePaper();
 
-    CQkApp& m_app;
+    CQkModuleContext& m_app;
     Database* m_pDb;    // the year data file; not owned
     int m_nItem = -1;   // the item shown
     QString m_strPaper; // the paper size shown, PaperText's form

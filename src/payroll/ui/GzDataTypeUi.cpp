@@ -16,38 +16,40 @@
 #include "payroll/ui/SumGzView.h"
 #include "common/QkCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
-#include "shell/QkApp.h"
 #include "shell/QkDataType.h"
+#include "shell/QkEnvironment.h"
+#include "shell/QkModuleContext.h"
 #include "shell/ui/QkMainFrm.h"
 
 CGzDataTypeUi::CGzDataTypeUi(CQkDataType& type) : CFormDataTypeUi(type)
 {
-    addSettingsCommand(PayrollCmd::FormatsAndItems, QStringLiteral("01"), [](CQkApp& app) {
-        CGzFormatItemDlg dlg(app.m_env.GetDatabase(), &app.m_placements);
+    addSettingsCommand(PayrollCmd::FormatsAndItems, QStringLiteral("01"), [](CQkModuleContext& context) {
+        CGzFormatItemDlg dlg(context.YearFile().GetDatabase(), &context.Placements());
         dlg.exec();
     });
-    addSettingsCommand(PayrollCmd::DepartmentsAndEmployees, QStringLiteral("02"), [](CQkApp& app) {
-        CGzDeptEmployeeDlg dlg(app.m_env.GetDatabase(), &app.m_placements);
+    addSettingsCommand(PayrollCmd::DepartmentsAndEmployees, QStringLiteral("02"),
+                       [](CQkModuleContext& context) {
+                           CGzDeptEmployeeDlg dlg(context.YearFile().GetDatabase(), &context.Placements());
+                           dlg.exec();
+                       });
+    addSettingsCommand(PayrollCmd::EmployeeCodeLength, QStringLiteral("03"), [](CQkModuleContext& context) {
+        CGzCodeLengthDlg dlg(context.YearFile().GetDatabase());
         dlg.exec();
     });
-    addSettingsCommand(PayrollCmd::EmployeeCodeLength, QStringLiteral("03"), [](CQkApp& app) {
-        CGzCodeLengthDlg dlg(app.m_env.GetDatabase());
-        dlg.exec();
-    });
-    addSettingsCommand(PayrollCmd::CopyPastMonth, QStringLiteral("07"), [](CQkApp& app) {
-        CGzCopyMonthDlg dlg(app.m_env.GetDatabase());
+    addSettingsCommand(PayrollCmd::CopyPastMonth, QStringLiteral("07"), [](CQkModuleContext& context) {
+        CGzCopyMonthDlg dlg(context.YearFile().GetDatabase());
         dlg.exec();
     });
 }
 
-void CGzDataTypeUi::addSettingsCommand(int nId, const QString& strRight, std::function<void(CQkApp&)> open)
+void CGzDataTypeUi::addSettingsCommand(int nId, const QString& strRight,
+                                       std::function<void(CQkModuleContext&)> open)
 {
     addModuleCommand(nId, strRight, [this, strRight, open = std::move(open)] {
         CQkMainFrm* pFrame = Frame();
-        if (!pFrame || !pFrame->App().HasModuleRight(DataType().m_nType, strRight) ||
-            pFrame->IsDocumentOpen())
+        if (!pFrame || !Context().HasModuleRight(DataType().m_nType, strRight) || pFrame->IsDocumentOpen())
             return;
-        open(pFrame->App());
+        open(Context());
     });
 }
 

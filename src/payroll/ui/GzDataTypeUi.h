@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class CQkApp;
+class CQkModuleContext;
 
 // The payroll module's widget side: its page in the template box (the
 // template list of its document types) and its settings menu 设置 with the
@@ -26,5 +26,5 @@ protected:
     void RegisterFormTypes(CQkMainFrm& frame) override;
 
 private:
-    void addSettingsCommand(int nId, const QString& strRight, std::function<void(CQkApp&)> open);
+    void addSettingsCommand(int nId, const QString& strRight, std::function<void(CQkModuleContext&)> open);
 };

@@ -2,19 +2,20 @@
 
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
-#include "shell/QkApp.h"
+#include "shell/QkEnvironment.h"
+#include "shell/QkModuleContext.h"
 
 void CGzEditDocUi::LoadParameters()
 {
     CGzEditDoc::LoadParameters();
-    if (CQkApp* pApp = PayrollDocApp(*this))
-        m_nYear = pApp->m_env.GetYear();
+    if (CQkModuleContext* pContext = PayrollDocContext(*this))
+        m_nYear = pContext->YearFile().GetYear();
 }
 
 bool CGzEditDocUi::AskChoice(GzTableChoice& choice)
 {
-    CQkApp* pApp = PayrollDocApp(*this);
-    CGzDeptMonthDlg dlg(m_pDb, pApp ? &pApp->m_placements : nullptr, PayrollDocWindow(*this));
+    CQkModuleContext* pContext = PayrollDocContext(*this);
+    CGzDeptMonthDlg dlg(m_pDb, pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
     dlg.m_strMonth = choice.strMonth;
     dlg.m_strFormat = choice.strFormat;
     dlg.m_arrDepartments = choice.departments;

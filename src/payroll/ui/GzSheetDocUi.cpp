@@ -4,13 +4,14 @@
 #include "payroll/ui/GzDeptList.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
-#include "shell/QkApp.h"
+#include "shell/QkEnvironment.h"
+#include "shell/QkModuleContext.h"
 
 void CGzSheetDocUi::LoadParameters()
 {
     CGzSheetDoc::LoadParameters();
-    if (CQkApp* pApp = PayrollDocApp(*this))
-        m_nYear = pApp->m_env.GetYear();
+    if (CQkModuleContext* pContext = PayrollDocContext(*this))
+        m_nYear = pContext->YearFile().GetYear();
 }
 
 void CGzSheetDocUi::LoadData()
@@ -21,8 +22,8 @@ void CGzSheetDocUi::LoadData()
 
 bool CGzSheetDocUi::AskChoice(GzTableChoice& choice)
 {
-    CQkApp* pApp = PayrollDocApp(*this);
-    CGzDeptMonthDlg dlg(m_pDb, pApp ? &pApp->m_placements : nullptr, PayrollDocWindow(*this));
+    CQkModuleContext* pContext = PayrollDocContext(*this);
+    CGzDeptMonthDlg dlg(m_pDb, pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
     dlg.deptList()->m_bMultiOpen = false;
     dlg.m_bOfferCopy = false;
     dlg.m_strMonth = choice.strMonth;

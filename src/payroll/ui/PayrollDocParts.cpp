@@ -2,8 +2,7 @@
 
 #include "forms/QkDoc.h"
 #include "forms/ui/QkDocTemplate.h"
-#include "shell/QkApp.h"
-#include "shell/ui/QkMainFrm.h"
+#include "platform/ui/MainFrame.h"
 
 QWidget* PayrollDocWindow(const CQkDoc& doc)
 {
@@ -11,8 +10,8 @@ QWidget* PayrollDocWindow(const CQkDoc& doc)
     return pTemplate ? pTemplate->mainFrame() : nullptr;
 }
 
-CQkApp* PayrollDocApp(const CQkDoc& doc)
+CQkModuleContext* PayrollDocContext(const CQkDoc& doc)
 {
-    auto* pMain = qobject_cast<CQkMainFrm*>(PayrollDocWindow(doc));
-    return pMain ? &pMain->App() : nullptr;
+    auto* pTemplate = dynamic_cast<CQkDocTemplate*>(doc.m_pDocType);
+    return pTemplate ? pTemplate->Context() : nullptr;
 }

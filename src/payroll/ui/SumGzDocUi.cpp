@@ -3,13 +3,14 @@
 #include "common/ui/WaitBox.h"
 #include "payroll/ui/GzSumParamDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
-#include "shell/QkApp.h"
+#include "shell/QkEnvironment.h"
+#include "shell/QkModuleContext.h"
 
 void CSumGzDocUi::LoadParameters()
 {
     CSumGzDoc::LoadParameters();
-    if (CQkApp* pApp = PayrollDocApp(*this))
-        m_nYear = pApp->m_env.GetYear();
+    if (CQkModuleContext* pContext = PayrollDocContext(*this))
+        m_nYear = pContext->YearFile().GetYear();
 }
 
 void CSumGzDocUi::LoadData()
@@ -20,8 +21,8 @@ void CSumGzDocUi::LoadData()
 
 bool CSumGzDocUi::AskChoice(GzSumChoice& choice)
 {
-    CQkApp* pApp = PayrollDocApp(*this);
-    CGzSumParamDlg dlg(m_pDb, pApp ? &pApp->m_placements : nullptr, PayrollDocWindow(*this));
+    CQkModuleContext* pContext = PayrollDocContext(*this);
+    CGzSumParamDlg dlg(m_pDb, pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
     dlg.m_strMonth = choice.strMonth;
     dlg.m_strFormat = choice.strFormat;
     dlg.m_arrDepartments = choice.departments;

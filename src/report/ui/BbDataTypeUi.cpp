@@ -8,7 +8,8 @@
 #include "report/ui/QkbbTree.h"
 #include "shell/QkDataType.h"
 #include "shell/ui/QkTemplateBox.h"
-#include "shell/QkApp.h"
+#include "shell/QkEnvironment.h"
+#include "shell/QkModuleContext.h"
 #include "shell/ui/QkMainFrm.h"
 
 #include <QStatusBar>
@@ -18,8 +19,8 @@ CBbDataTypeUi::CBbDataTypeUi(CQkDataType& type) : CQkDataTypeUi(type) {}
 
 void CBbDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
 {
-    CQkApp* pApp = &frame.App();
-    auto* pTemplate = new CQkbbDocTemplate([pApp] { return pApp->m_env.GetDatabase(); });
+    CQkModuleContext* pContext = &Context();
+    auto* pTemplate = new CQkbbDocTemplate([pContext] { return pContext->YearFile().GetDatabase(); });
     CQkMainFrm* pFrame = &frame;
     // The template box, tool bar and status bar make room while reports are open.
     pTemplate->m_windowsChanged = [pFrame](bool bAnyOpen) {
@@ -28,9 +29,9 @@ void CBbDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
             pFrame->ToolBar()->setVisible(!bAnyOpen);
         pFrame->statusBar()->setVisible(!bAnyOpen);
     };
-    pTemplate->m_canExport = [pApp] { return pApp->CanExportDocuments(); };
-    pTemplate->m_logExport = [pApp](const QString& strNote) { pApp->LogExport(strNote); };
-    pTemplate->m_strSettingsPath = pApp->ProgramSettingsKey();
+    pTemplate->m_canExport = [pContext] { return pContext->CanExportDocuments(); };
+    pTemplate->m_logExport = [pContext](const QString& strNote) { pContext->LogExport(strNote); };
+    pTemplate->m_strSettingsPath = pContext->ProgramSettingsKey();
     // A data-file save shows the saved report in the tree.
     pTemplate->m_reportSaved = [this](const QStringList& path) {
         if (m_pTree)
@@ -42,36 +43,36 @@ void CBbDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
 bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
 {
     CQkMainFrm* pFrame = Frame();
-    CQkApp* pApp = &pFrame->App();
+    CQkModuleContext* pContext = &Context();
     const int nModule = DataType().m_nType;
     CQkbbTree::Hooks hooks;
-    hooks.operatorNo = [pApp] { return pApp->m_env.GetOperatorNo(); };
-    hooks.hasModuleRight = [pApp, nModule](const QString& strCode) {
-        return pApp->HasModuleRight(nModule, strCode);
+    hooks.operatorNo = [pContext] { return pContext->YearFile().GetOperatorNo(); };
+    hooks.hasModuleRight = [pContext, nModule](const QString& strCode) {
+        return pContext->HasModuleRight(nModule, strCode);
     };
     hooks.openReport = [this](int nNo, const QString& sSubNo) {
         return OpenReport(QString(), 1, nNo, sSubNo, false);
     };
     hooks.renameModule = [pBox] { pBox->OnRenameModule(); };
     hooks.openFiles = [this] { OpenReportFiles(); };
-    hooks.exchangeReports = [pApp, pFrame](bool bImport) {
+    hooks.exchangeReports = [pContext, pFrame](bool bImport) {
         CBbExchangeDlg::Setup setup;
         setup.bImport = bImport;
-        setup.pDb = pApp->m_env.GetDatabase();
-        setup.pParams = &pApp->m_dbParam;
-        setup.identity = pApp->BakIdentity();
-        setup.createTables = [pApp](Database* pDb) { pApp->CreateSystemTables(pDb); };
-        setup.operatorNo = [pApp] { return pApp->m_env.GetOperatorNo(); };
-        setup.strLoginUnit = pApp->m_env.GetUnitName();
+        setup.pDb = pContext->YearFile().GetDatabase();
+        setup.pParams = &pContext->ParamFile();
+        setup.identity = pContext->BakIdentity();
+        setup.createTables = [pContext](Database* pDb) { pContext->CreateSystemTables(pDb); };
+        setup.operatorNo = [pContext] { return pContext->YearFile().GetOperatorNo(); };
+        setup.strLoginUnit = pContext->YearFile().GetUnitName();
         CBbExchangeDlg(setup, pFrame).exec();
     };
     hooks.toggleTemplateBox = [pFrame] { pFrame->ShowTemplateBox(!pFrame->IsTemplateBoxVisible()); };
-    hooks.broadcast = [pApp](int nEvent, const QString& strText) {
-        pApp->BroadcastToModules(nEvent, strText);
+    hooks.broadcast = [pContext](int nEvent, const QString& strText) {
+        pContext->BroadcastToModules(nEvent, strText);
     };
     m_pTree = new CQkbbTree(std::move(hooks), pBox);
     m_pWnd = m_pTree;
-    return m_pTree->CreateInBox(pApp->m_env.GetDatabase());
+    return m_pTree->CreateInBox(pContext->YearFile().GetDatabase());
 }
 
 void CBbDataTypeUi::RefreshWnd(CQkEnvironment& env)

@@ -93,7 +93,7 @@ void CAccountSetSearchDlg::OnSearch()
     m_pFolders->clear();
     m_pYears->clear();
 
-    const CAccountSetSearch search(m_app.m_strDataExt);
+    const CAccountSetSearch search(m_app.DataExt());
     const QStringList roots =
         m_strLocation.isEmpty() ? CAccountSetSearch::SearchRoots() : QStringList{m_strLocation};
     for (const QString& root : roots) {
@@ -109,13 +109,13 @@ void CAccountSetSearchDlg::OnSearch()
     m_pLocation->setText(m_strLocation);
     setSearching(false);
 
-    const QString current = QDir::cleanPath(m_app.m_env.GetFolder());
+    const QString current = QDir::cleanPath(m_app.YearFile().GetFolder());
     const QList<QListWidgetItem*> hits = m_pFolders->findItems(current, Qt::MatchExactly);
     if (current.isEmpty() || hits.isEmpty())
         return;
     m_pFolders->setCurrentItem(hits.first());
     const QList<QListWidgetItem*> years =
-        m_pYears->findItems(QString::number(m_app.m_env.GetYear()), Qt::MatchExactly);
+        m_pYears->findItems(QString::number(m_app.YearFile().GetYear()), Qt::MatchExactly);
     if (years.isEmpty())
         return;
     m_pYears->setCurrentItem(years.first());
@@ -151,7 +151,7 @@ void CAccountSetSearchDlg::OnFolderSelected()
 void CAccountSetSearchDlg::ListYears(const QString& strFolder)
 {
     m_pYears->clear();
-    m_pYears->addItems(CAccountSetSearch(m_app.m_strDataExt).ListYears(strFolder));
+    m_pYears->addItems(CAccountSetSearch(m_app.DataExt()).ListYears(strFolder));
     if (m_pYears->count() > 0)
         m_pYears->setCurrentRow(m_pYears->count() - 1);
 }
@@ -166,7 +166,7 @@ void CAccountSetSearchDlg::OnOpen()
         m_strResult.clear();
         return;
     }
-    m_strResult = QDir(pFolder->text()).filePath(pYear->text() + QLatin1Char('.') + m_app.m_strDataExt);
+    m_strResult = QDir(pFolder->text()).filePath(pYear->text() + QLatin1Char('.') + m_app.DataExt());
     m_strLocation = m_pLocation->text();
     accept();
 }

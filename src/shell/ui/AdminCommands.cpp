@@ -37,17 +37,17 @@ CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent) : m_app(app), m_pP
         dlg.exec();
     });
     addCommand(AdminCmd::NewYearFile, [this] {
-        CNewYearFileDlg dlg(m_app, m_app.m_env.GetFolder(), m_pParent);
+        CNewYearFileDlg dlg(m_app, m_app.YearFile().GetFolder(), m_pParent);
         dlg.exec();
     });
     addCommand(AdminCmd::YearInfo, [this] {
-        CYearInfoDlg dlg(m_app, &m_app.m_env, m_pParent);
+        CYearInfoDlg dlg(m_app, &m_app.YearFile(), m_pParent);
         dlg.exec();
         if (m_app.Frame())
             m_app.Frame()->UpdateFrameTitle();
     });
     addCommand(AdminCmd::MonthStart, [this] {
-        CMonthStartDlg dlg(m_app, m_app.m_env.GetDatabase(), m_app.m_env.GetYear(), m_pParent);
+        CMonthStartDlg dlg(m_app, m_app.YearFile().GetDatabase(), m_app.YearFile().GetYear(), m_pParent);
         dlg.exec();
     });
     addCommand(QkCmd::Calculator, [] {
@@ -91,13 +91,13 @@ void CAdminCommands::OnPassword()
 
 void CAdminCommands::OnOperators()
 {
-    COperatorRightsDlg dlg(m_app, m_app.m_env.GetDatabase(), &m_app.m_placements, m_pParent);
+    COperatorRightsDlg dlg(m_app, m_app.YearFile().GetDatabase(), &m_app.Placements(), m_pParent);
     dlg.exec();
 }
 
 void CAdminCommands::OnYearEndTransfer()
 {
-    CYearEndTransferDlg dlg(m_app, &m_app.m_placements, m_pParent);
+    CYearEndTransferDlg dlg(m_app, &m_app.Placements(), m_pParent);
     dlg.exec();
 }
 
@@ -113,13 +113,13 @@ void CAdminCommands::OnRestore()
     if (dlg.exec() != QDialog::Accepted)
         return;
     // Without a data file the program cannot go on unless a login opens one.
-    if (!m_app.Login(QString()) && !m_app.m_env.GetDatabase()->isOpen() && m_app.Frame())
+    if (!m_app.Login(QString()) && !m_app.YearFile().GetDatabase()->isOpen() && m_app.Frame())
         m_app.Frame()->ExitProgram(1);
 }
 
 void CAdminCommands::OnSqlMaintenance()
 {
-    CSqlMaintenanceDlg dlg(m_app.m_env, m_pParent);
+    CSqlMaintenanceDlg dlg(m_app.YearFile(), m_pParent);
     dlg.exec();
 }
 

@@ -60,9 +60,9 @@ CBackupDlg::CBackupDlg(CQkApp& app, int nMode, QWidget* pParent)
       m_pCancel(new QPushButton(QStringLiteral("&X.取消"), this)),
       m_pFileBox(new QPushButton(QStringLiteral("&F.文件框"), this))
 {
-    CQkEnvironment& env = app.m_env;
+    CQkEnvironment& env = app.YearFile();
     m_strTargetName = BackupRestore::ProposedTargetName(env.GetUnitName(), QDate::currentDate(),
-                                                        env.GetYear(), app.m_strDataExt);
+                                                        env.GetYear(), app.DataExt());
 
     m_pHint->setReadOnly(true);
     m_pTarget->SetInputType(QStringLiteral("STRING NOT :*?\"<>|"));
@@ -105,7 +105,7 @@ CBackupDlg::CBackupDlg(CQkApp& app, int nMode, QWidget* pParent)
         m_pTarget->setEnabled(false);
         m_pOk->setEnabled(false);
         m_pOk->setText(QStringLiteral("&S.拷贝"));
-        m_strMedium = rememberedMedium(&app.m_dbParam);
+        m_strMedium = rememberedMedium(&app.ParamFile());
         setHint(kIndent + QStringLiteral(
                               "恢复数据前应当先从存储介质中选择备份文件，请按“浏览”按扭选择备份文件所处的位置"
                               "（即所处的文件夹）。"));
@@ -141,7 +141,7 @@ bool CBackupDlg::CheckOK()
             m_nState = 11;
         // A data file that could not be put back leaves nothing open: only a
         // new login goes on from here.
-        if (!m_app.m_env.GetDatabase()->isOpen())
+        if (!m_app.YearFile().GetDatabase()->isOpen())
             return true;
         break;
     default:
@@ -164,7 +164,7 @@ bool CBackupDlg::WriteArchive()
     bool bSaved = false;
     {
         CWaitBox wait;
-        CQkMDBBak bak(m_app.m_env.GetDatabase(), m_app.BakIdentity());
+        CQkMDBBak bak(m_app.YearFile().GetDatabase(), m_app.BakIdentity());
         bak.SetPasswords(BackupRestore::ArchivePasswords());
         bSaved = bak.SaveArchive(m_strArchivePath);
     }
@@ -180,7 +180,7 @@ bool CBackupDlg::WriteArchive()
             QStringLiteral("然后请按“拷贝”按扭拷贝备份文件。\r\n") + kIndent +
             QStringLiteral("此时您也可以使用其它备份工具将文件“%1”拷贝到您的介质上").arg(m_strArchivePath) +
             QStringLiteral("(如光盘刻录程序)，若这样，现在您即可退出！"));
-    m_strMedium = rememberedMedium(&m_app.m_dbParam);
+    m_strMedium = rememberedMedium(&m_app.ParamFile());
     m_pTarget->setText(m_strMedium + m_strTargetName);
     return true;
 }
@@ -210,14 +210,14 @@ void CBackupDlg::ChooseMedium(const QString& strFolder)
 {
     m_strMedium = withSlash(strFolder);
     m_pTarget->setText(m_strMedium + m_strTargetName);
-    rememberMedium(&m_app.m_dbParam, m_strMedium);
+    rememberMedium(&m_app.ParamFile(), m_strMedium);
     m_pMedium->setText(m_strMedium);
     if (m_nState != 10)
         return;
     QStringList archives;
     {
         CWaitBox wait;
-        archives = BackupRestore::FindArchives(m_app.m_env.GetDatabase(), m_strMedium, m_app.m_strDataExt,
+        archives = BackupRestore::FindArchives(m_app.YearFile().GetDatabase(), m_strMedium, m_app.DataExt(),
                                                m_app.BakIdentity());
     }
     m_pSource->clear();
@@ -246,7 +246,7 @@ void CBackupDlg::OnSourceCloseUp()
     }
     bool bValid = false;
     const QString hint = BackupRestore::ArchiveDescription(
-        m_app.m_env.GetDatabase(), m_pSource->currentText(), m_app.BakIdentity(), &bValid);
+        m_app.YearFile().GetDatabase(), m_pSource->currentText(), m_app.BakIdentity(), &bValid);
     if (!bValid) {
         ShowMessage(QStringLiteral("所选择源文件，不是可用备份件！"), Msg::IconWarning);
         return;
@@ -265,7 +265,7 @@ bool CBackupDlg::Restore()
     const QString path = m_pSource->currentText();
     const QkBakIdentity identity = m_app.BakIdentity();
     bool bValid = false;
-    BackupRestore::ArchiveDescription(m_app.m_env.GetDatabase(), path, identity, &bValid);
+    BackupRestore::ArchiveDescription(m_app.YearFile().GetDatabase(), path, identity, &bValid);
     if (!bValid) {
         ShowMessage(QStringLiteral("所选择源文件，不是可用备份件！"), Msg::IconWarning);
         return false;
@@ -273,7 +273,7 @@ bool CBackupDlg::Restore()
     BackupRestore::RestoreResult result;
     {
         CWaitBox wait;
-        result = BackupRestore::Restore(m_app.m_env.GetDatabase(), path, identity,
+        result = BackupRestore::Restore(m_app.YearFile().GetDatabase(), path, identity,
                                         [this](Database* pDb) { m_app.CreateSystemTables(pDb); });
     }
     if (result != BackupRestore::RestoreResult::Restored)

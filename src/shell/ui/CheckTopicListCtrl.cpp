@@ -32,7 +32,7 @@ void CCheckTopicListCtrl::Reload(bool bKeepSelection)
     m_aNumbers.clear();
     QList<CCheckTopic> topics;
     try {
-        topics = CCheckTopics::Load(m_app.m_env.GetDatabase());
+        topics = CCheckTopics::Load(m_app.YearFile().GetDatabase());
     } catch (const DatabaseError& e) {
         ShowMessage(e.message(), Msg::IconError);
     }
@@ -82,7 +82,7 @@ int CCheckTopicListCtrl::GetClipboardFormat() const
 
 QString CCheckTopicListCtrl::GetDatabaseName() const
 {
-    return m_app.m_env.GetFileName();
+    return m_app.YearFile().GetFileName();
 }
 
 void CCheckTopicListCtrl::GetIconIDs(QList<int>& ids) const
@@ -94,7 +94,7 @@ void CCheckTopicListCtrl::GetIconIDs(QList<int>& ids) const
 void CCheckTopicListCtrl::OnNewItem()
 {
     for (;;) {
-        CCheckTopicDlg dlg(m_app.m_env.GetDatabase(), &m_app.m_placements, true, 0);
+        CCheckTopicDlg dlg(m_app.YearFile().GetDatabase(), &m_app.Placements(), true, 0);
         if (dlg.exec() != QDialog::Accepted)
             break;
         Reload(false);
@@ -113,7 +113,7 @@ void CCheckTopicListCtrl::OnModifyItem()
     const int nItem = GetFirstSelectedItem();
     if (nItem < 0)
         return;
-    CCheckTopicDlg dlg(m_app.m_env.GetDatabase(), &m_app.m_placements, false,
+    CCheckTopicDlg dlg(m_app.YearFile().GetDatabase(), &m_app.Placements(), false,
                        StrToIntDef(GetItemText(nItem, 0), 0));
     if (dlg.exec() == QDialog::Accepted) {
         Reload(false);
@@ -130,7 +130,7 @@ void CCheckTopicListCtrl::OnDeleteItem()
     if (ShowMessage(QStringLiteral("真的以删除此主题吗？"), Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return;
     try {
-        CCheckTopics::Delete(m_app.m_env.GetDatabase(), StrToIntDef(GetItemText(nItem, 0), 0));
+        CCheckTopics::Delete(m_app.YearFile().GetDatabase(), StrToIntDef(GetItemText(nItem, 0), 0));
     } catch (const DatabaseError& e) {
         ShowMessage(e.message(), Msg::IconError);
         return;
@@ -157,7 +157,7 @@ void CCheckTopicListCtrl::OnPaste()
     QList<int> numbers;
     QString refusal;
     try {
-        numbers = CCheckTopics::Paste(m_app.m_env.GetDatabase(), text, &refusal);
+        numbers = CCheckTopics::Paste(m_app.YearFile().GetDatabase(), text, &refusal);
     } catch (const DatabaseError& e) {
         ShowMessage(e.message(), Msg::IconError);
         return;

@@ -38,7 +38,7 @@ CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
     connect(m_pList, &CCheckTopicListCtrl::checkRequested, this, &CDataCheckDlg::accept);
 
     try {
-        CCheckTopics::EnsureVariables(m_app.m_env.GetDatabase());
+        CCheckTopics::EnsureVariables(m_app.YearFile().GetDatabase());
     } catch (const DatabaseError& e) {
         ShowMessage(e.message(), Msg::IconError);
     }
@@ -69,11 +69,11 @@ CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
 
 void CDataCheckDlg::OnVariables()
 {
-    Database* pDb = m_app.m_env.GetDatabase();
+    Database* pDb = m_app.YearFile().GetDatabase();
     CQkVarList list;
     try {
         list.Load(pDb);
-        CVariablesDlg dlg(list, &m_app.m_placements, this);
+        CVariablesDlg dlg(list, &m_app.Placements(), this);
         if (dlg.exec() == QDialog::Accepted && dlg.m_result != list)
             dlg.m_result.Save(pDb);
     } catch (const DatabaseError& e) {
@@ -106,8 +106,8 @@ bool CDataCheckDlg::CheckOK()
         CWaitBox wait;
         try {
             const QList<CCheckTopics::State> states =
-                CCheckTopics::Evaluate(m_app.m_env.GetDatabase(), m_app.m_env.GetFileName(),
-                                       m_app.m_env.GetYear(), nMonth, formulas);
+                CCheckTopics::Evaluate(m_app.YearFile().GetDatabase(), m_app.YearFile().GetFileName(),
+                                       m_app.YearFile().GetYear(), nMonth, formulas);
             for (qsizetype i = 0; i < rows.size() && i < states.size(); ++i)
                 m_pList->m_aStates[rows[i]] = states[i];
         } catch (const DatabaseError& e) {

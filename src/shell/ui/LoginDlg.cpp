@@ -36,7 +36,7 @@ QString withoutTrailingSeparator(QString strPath)
 CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& strFile,
                      const QString& strRootDir, QWidget* pParent)
     : CQkDlg(815, pParent), m_strOperatorNo(strOperatorNo), m_app(app),
-      m_pTree(new CBookDirTree(app.m_strDataExt, this)), m_pOperators(new QComboBox(this)),
+      m_pTree(new CBookDirTree(app.DataExt(), this)), m_pOperators(new QComboBox(this)),
       m_pPassword(new CQkEdit(this))
 {
     setWindowTitle(QStringLiteral("打开泓岳丰数据文件"));
@@ -118,7 +118,7 @@ void CLoginDlg::SetRoot(const QString& strRoot)
 
 void CLoginDlg::SetSelectPath(const QString& strFile)
 {
-    m_pTree->m_arrSelectPath = BookDirSelectPath(strFile, m_pTree->m_strRoot, m_app.m_strDataExt);
+    m_pTree->m_arrSelectPath = BookDirSelectPath(strFile, m_pTree->m_strRoot, m_app.DataExt());
 }
 
 void CLoginDlg::OnSelChanged()
@@ -128,7 +128,7 @@ void CLoginDlg::OnSelChanged()
     if (!m_pTree->GetSelectedFile(file))
         return;
     m_pPassword->clear();
-    if (!m_env.Open(file, QStringLiteral("101"), false, m_app.m_strDataExt))
+    if (!m_env.Open(file, QStringLiteral("101"), false, m_app.DataExt()))
         return;
     COperatorArray operators;
     try {
@@ -174,7 +174,7 @@ bool CLoginDlg::CheckOK()
         return false;
     }
     m_strOperatorNo = m_pOperators->currentText().section(QLatin1Char(' '), 0, 0);
-    if (!m_env.Open(file, m_strOperatorNo, true, m_app.m_strDataExt)) {
+    if (!m_env.Open(file, m_strOperatorNo, true, m_app.DataExt())) {
         m_pTree->setFocus();
         return false;
     }
@@ -274,7 +274,7 @@ void CLoginDlg::ShowNewFile(const QString& strFolder, const QString& strYear)
     const QString folder = withoutTrailingSeparator(strFolder);
     if (!folder.contains(m_strRootDir, Qt::CaseInsensitive))
         SetRoot(folder);
-    SetSelectPath(QDir(folder).filePath(strYear + QLatin1Char('.') + m_app.m_strDataExt));
+    SetSelectPath(QDir(folder).filePath(strYear + QLatin1Char('.') + m_app.DataExt()));
     m_strOperatorNo = QStringLiteral("101");
     m_pTree->Refill();
 }
@@ -296,7 +296,7 @@ void CLoginDlg::OnDelete()
         m_pOperators->setFocus();
         return;
     }
-    const bool bOpened = m_env.Open(file, QStringLiteral("101"), true, m_app.m_strDataExt);
+    const bool bOpened = m_env.Open(file, QStringLiteral("101"), true, m_app.DataExt());
     m_env.Close();
     if (!bOpened) {
         m_pTree->setFocus();

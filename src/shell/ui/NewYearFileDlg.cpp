@@ -86,7 +86,7 @@ QStringList CNewYearFileDlg::Years() const
 void CNewYearFileDlg::Refill()
 {
     m_pList->clear();
-    m_pList->addItems(ListYearFiles(QDir::fromNativeSeparators(m_pFolder->text()), m_app.m_strDataExt));
+    m_pList->addItems(ListYearFiles(QDir::fromNativeSeparators(m_pFolder->text()), m_app.DataExt()));
 }
 
 void CNewYearFileDlg::OnFolderChanged()
@@ -141,7 +141,7 @@ bool CNewYearFileDlg::CheckOK()
 // Makes folder/<year>.<ext>, whole or not at all (BuildYearFile).
 bool CNewYearFileDlg::CreateYearFile(const QString& strFolder, int nYear)
 {
-    const QString ext = m_app.m_strDataExt;
+    const QString ext = m_app.DataExt();
     const QString file = QStringLiteral("%1%2.%3").arg(strFolder, QString::number(nYear), ext);
     const QString createFailed = QStringLiteral("创建年度文件“%1” 失败！").arg(file);
     const QStringList years = Years();
@@ -219,11 +219,11 @@ void CNewYearFileDlg::OnDeleteYear()
         return;
     const QString year = pItem->text();
     const QString folder = QDir::fromNativeSeparators(m_pFolder->text());
-    const QString file = QDir(folder).filePath(year + QLatin1Char('.') + m_app.m_strDataExt);
+    const QString file = QDir(folder).filePath(year + QLatin1Char('.') + m_app.DataExt());
 
     // Only the system manager may delete a year's data, as in the login dialog.
     CQkEnvironment env;
-    if (!env.Open(file, QStringLiteral("101"), true, m_app.m_strDataExt))
+    if (!env.Open(file, QStringLiteral("101"), true, m_app.DataExt()))
         return;
     env.Close();
     if (env.GetOperatorNo() != QLatin1String("101")) {

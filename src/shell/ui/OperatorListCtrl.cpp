@@ -116,8 +116,8 @@ void COperatorListCtrl::OnModifyItem()
         return;
     if (dlg.Code() == m_current.m_strCode && dlg.Name() == m_current.m_strName)
         return;
-    if (m_current.m_strCode == m_app.m_env.GetOperatorNo())
-        m_app.m_env.SetOperatorName(dlg.Name());
+    if (m_current.m_strCode == m_app.YearFile().GetOperatorNo())
+        m_app.YearFile().SetOperatorName(dlg.Name());
     Reload();
     ShowRow(FindOperatorIndex(dlg.Code(), m_aOperators));
 }

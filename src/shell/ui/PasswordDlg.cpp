@@ -60,7 +60,7 @@ bool CPasswordDlg::CheckOK()
 
 bool CPasswordDlg::checkOldPassword()
 {
-    const CQkEnvironment& env = m_app.m_env;
+    const CQkEnvironment& env = m_app.YearFile();
     if (!CheckOperatorPassword(env.GetPassword(), env.GetPasswordHash(), m_pPassword->text())) {
         ShowMessage(QStringLiteral("老口令校验不能通过！"), Msg::IconError);
         m_pPassword->setFocus();
@@ -83,7 +83,7 @@ bool CPasswordDlg::storeNewPassword()
         m_pConfirm->setFocus();
         return false;
     }
-    CQkEnvironment& env = m_app.m_env;
+    CQkEnvironment& env = m_app.YearFile();
     if (CheckOperatorPassword(env.GetPassword(), env.GetPasswordHash(), password))
         return true;
     QString hash;

@@ -12,6 +12,7 @@
 class CQkDataType;
 class CQkEnvironment;
 class CQkMainFrm;
+class CQkModuleContext;
 class CQkTemplateBox;
 class Database;
 class QWidget;
@@ -35,10 +36,17 @@ public:
     CQkDataType& DataType() const { return m_type; }
     // The main frame, from Attach on.
     CQkMainFrm* Frame() const { return m_pFrame; }
+    // What the module may use of the application, from Attach on.
+    CQkModuleContext& Context() const
+    {
+        Q_ASSERT(m_pContext);
+        return *m_pContext;
+    }
 
     // Called by the main frame once, before the template box is made: keeps
-    // the frame and registers the module's document templates with it.
-    void Attach(CQkMainFrm& frame);
+    // the frame and the context and registers the module's document
+    // templates with the frame.
+    void Attach(CQkMainFrm& frame, CQkModuleContext& context);
 
     // Makes the module's page (m_pWnd) in pBox; false when it cannot, which
     // keeps the main window from being made. The base makes none and the box
@@ -73,6 +81,7 @@ protected:
 private:
     CQkDataType& m_type;
     CQkMainFrm* m_pFrame = nullptr;
+    CQkModuleContext* m_pContext = nullptr;
 };
 
 // Makes the widget side of a module; null gives the module the base's.

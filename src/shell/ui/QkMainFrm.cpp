@@ -156,11 +156,11 @@ void CQkMainFrm::CreateMenus()
 
 void CQkMainFrm::CreateModuleUis()
 {
-    for (CQkDataType* pType : std::as_const(m_app.m_listDataTypes)) {
+    for (CQkDataType* pType : std::as_const(m_app.DataTypes())) {
         std::unique_ptr<CQkDataTypeUi> pUi = m_makeModuleUi ? m_makeModuleUi(*pType) : nullptr;
         if (!pUi)
             pUi = std::make_unique<CQkDataTypeUi>(*pType);
-        pUi->Attach(*this);
+        pUi->Attach(*this, m_app);
         m_moduleUis.push_back(std::move(pUi));
     }
 }
@@ -201,9 +201,9 @@ void CQkMainFrm::CreateClient()
     if (!strPicture.isEmpty()) {
         m_wndClient.Attach(mdiArea());
         m_wndClient.SetPicture(strPicture);
-    } else if (m_app.m_nBkBitmapId != 0) {
+    } else if (m_app.BkBitmapId() != 0) {
         m_wndClient.Attach(mdiArea());
-        m_wndClient.SetBitmap(m_app.m_nBkBitmapId);
+        m_wndClient.SetBitmap(m_app.BkBitmapId());
     }
 }
 
@@ -251,8 +251,8 @@ void CQkMainFrm::RefreshModuleWnd(CQkDataType* pType)
     for (const auto& pUi : m_moduleUis)
         if (&pUi->DataType() == pType)
             RunAtBoundary([&] {
-                pUi->LoadWndStyle(m_app.m_dbParam);
-                pUi->RefreshWnd(m_app.m_env);
+                pUi->LoadWndStyle(m_app.ParamFile());
+                pUi->RefreshWnd(m_app.YearFile());
             });
 }
 
@@ -308,9 +308,9 @@ void CQkMainFrm::OnTabSelected()
 
 QString CQkMainFrm::FrameTitleText() const
 {
-    CQkEnvironment& env = m_app.m_env;
-    return QStringLiteral("%1(%2)：").arg(m_app.m_strTitle, m_app.m_strVersion) + env.GetUnitName() +
-           QLatin1Char('(') + env.m_db.path() + QLatin1Char(')');
+    CQkEnvironment& env = m_app.YearFile();
+    return QStringLiteral("%1(%2)：").arg(m_app.Identity().strTitle, m_app.Identity().strVersion) +
+           env.GetUnitName() + QLatin1Char('(') + env.m_db.path() + QLatin1Char(')');
 }
 
 void CQkMainFrm::UpdateFrameTitle()
@@ -320,7 +320,7 @@ void CQkMainFrm::UpdateFrameTitle()
         strTitle += QStringLiteral(" - ") + pDocument->title();
     setWindowTitle(strTitle);
     if (m_pOperatorPane)
-        m_pOperatorPane->setText(OperatorPaneText(m_app.m_env));
+        m_pOperatorPane->setText(OperatorPaneText(m_app.YearFile()));
 }
 
 QSize CQkMainFrm::ClientSize() const
@@ -363,7 +363,7 @@ bool CQkMainFrm::RunLoginDialog(CLoginChoice& choice)
 void CQkMainFrm::SaveFrameState()
 {
     CQkTemplateBox* pBox = m_wndTemplateBox;
-    if (pBox && m_app.m_dbParam.isOpen()) {
+    if (pBox && m_app.ParamFile().isOpen()) {
         const bool bFloating = pBox->IsFloating();
         const int nWidth = bFloating ? pBox->m_sizeFloat.width() : pBox->m_sizeVert.width();
         const int nHeight = bFloating ? pBox->m_sizeFloat.height() : pBox->m_sizeHorz.height();
@@ -371,7 +371,7 @@ void CQkMainFrm::SaveFrameState()
         if (nTab < 0 || nTab >= pBox->GetTabCount())
             nTab = 0;
         try {
-            CSysCsTabRow row(&m_app.m_dbParam), state;
+            CSysCsTabRow row(&m_app.ParamFile()), state;
             state.Set(CS_FRAME_STATE, -1, QString(),
                       QStringLiteral("%1 %2 %3").arg(nWidth).arg(nHeight).arg(pBox->m_nDockBarID));
             row.Replace(state);
@@ -382,7 +382,7 @@ void CQkMainFrm::SaveFrameState()
         }
     }
     for (const auto& pUi : m_moduleUis)
-        RunAtBoundary([&] { pUi->SaveWndStyle(m_app.m_dbParam); }, false);
+        RunAtBoundary([&] { pUi->SaveWndStyle(m_app.ParamFile()); }, false);
 }
 
 void CQkMainFrm::closeEvent(QCloseEvent* pEvent)
@@ -453,6 +453,6 @@ void CQkMainFrm::OnChangeBackground()
 
 void CQkMainFrm::OnAbout()
 {
-    CAboutDlg dlg(m_app.m_strTitle, m_app.m_strFullVersion, this);
+    CAboutDlg dlg(m_app.Identity().strTitle, m_app.FullVersion(), this);
     dlg.exec();
 }

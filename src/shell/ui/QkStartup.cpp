@@ -30,7 +30,7 @@ bool CQkStartup::InitInstance(const QStringList& args)
         return false;
     m_app.InitIdentity();
     // Every window and message box carries the product's name and mark.
-    QGuiApplication::setApplicationDisplayName(m_app.m_strTitle);
+    QGuiApplication::setApplicationDisplayName(m_app.Identity().strTitle);
     QGuiApplication::setWindowIcon(ResourceIcon(128));
     m_app.CreateDataTypes();
 
@@ -66,7 +66,7 @@ void CQkStartup::SelectRememberedTab()
     CQkTemplateBox* pBox = m_pFrame->TemplateBox();
     int nTab = 0;
     try {
-        CSysCsTabRow row(&m_app.m_dbParam), state;
+        CSysCsTabRow row(&m_app.ParamFile()), state;
         if (row.Read(CS_FRAME_STATE, -2, &state) == 1)
             nTab = StrToIntDef(state.m_strCsVal, 0);
     } catch (const DatabaseError&) {

@@ -54,12 +54,12 @@ CYearEndTransferDlg::CYearEndTransferDlg(CQkApp& app, CDlgPlacementStore* pStore
 
 bool CYearEndTransferDlg::InitDialog()
 {
-    CQkEnvironment& env = m_app.m_env;
+    CQkEnvironment& env = m_app.YearFile();
     m_pUnit->setText(env.GetUnitName());
     m_pToYear->setText(QString::number(env.GetYear()));
     bool bBusy = false;
     m_strPreviousPath =
-        CYearEndTransfer::FindPreviousYearFile(env.GetFolder(), env.GetYear(), m_app.m_strDataExt, &bBusy);
+        CYearEndTransfer::FindPreviousYearFile(env.GetFolder(), env.GetYear(), m_app.DataExt(), &bBusy);
     if (bBusy || (!m_strPreviousPath.isEmpty() &&
                   OpenDatabaseChecked(&m_dbPrevious, m_strPreviousPath) == OpenResult::Busy)) {
         ShowMessage(CQkEnvironment::ErrorText(CQkEnvironment::kErrorBusy, 0, QString()), Msg::IconError);
@@ -102,7 +102,7 @@ void CYearEndTransferDlg::FillItems()
     for (qsizetype i = 0; i < m_aCodes.size(); ++i) {
         bool bEmpty = true;
         try {
-            bEmpty = CYearEndTransfer::IsItemEmpty(m_app.m_env.GetDatabase(), tables.value(i));
+            bEmpty = CYearEndTransfer::IsItemEmpty(m_app.YearFile().GetDatabase(), tables.value(i));
         } catch (const DatabaseError& e) {
             ShowMessage(e.message(), Msg::IconError);
         }
@@ -139,8 +139,8 @@ QStringList CYearEndTransferDlg::Transfer()
         m_pArrow->hide();
         m_pProgress->show();
         m_pTimer->start(10);
-        failed = CYearEndTransfer::Transfer(m_app, codes, &m_dbPrevious, m_app.m_env.GetDatabase(),
-                                            PreviousYear().toInt(), m_app.m_env.GetYear(),
+        failed = CYearEndTransfer::Transfer(m_app, codes, &m_dbPrevious, m_app.YearFile().GetDatabase(),
+                                            PreviousYear().toInt(), m_app.YearFile().GetYear(),
                                             [this](const QString& strText) { showStatus(strText); });
         FillItems();
         m_pStatus->clear();

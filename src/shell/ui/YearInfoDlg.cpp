@@ -73,7 +73,7 @@ CYearInfoDlg::CYearInfoDlg(CQkApp& app, CQkEnvironment* pEnv, QWidget* pParent)
         pGroup->addButton(pSecond);
     }
     (nMode != 0 ? m_pAutomatic : m_pManual)->setChecked(true);
-    (app.m_bLogOn ? m_pLogOn : m_pLogOff)->setChecked(true);
+    (app.IsLogOn() ? m_pLogOn : m_pLogOff)->setChecked(true);
     m_pBrowse->setText(QStringLiteral("…"));
 
     auto* pFile = new QFormLayout;
@@ -154,9 +154,9 @@ bool CYearInfoDlg::CheckOK()
     m_pEnv->SetUnitInfo(unit, supervisor, legalRep, m_pEnv->GetT13());
     m_pEnv->SetIdCode(idCode);
     CQkLogTask(2, QStringLiteral("修改主体及主管名为：") + unit + QStringLiteral(" 和 ") + supervisor);
-    if (m_pLogOn->isChecked() != m_app.m_bLogOn) {
+    if (m_pLogOn->isChecked() != m_app.IsLogOn()) {
         try {
-            CQkLogTask::ChangeLogSwitch(m_pLogOn->isChecked(), &m_app.m_dbParam);
+            CQkLogTask::ChangeLogSwitch(m_pLogOn->isChecked(), &m_app.ParamFile());
         } catch (const DatabaseError& e) {
             ShowMessage(e.message(), Msg::IconError);
         }

@@ -54,7 +54,7 @@ template <class Dialog> void onModal(std::function<void(Dialog*)> fn)
 class DocPropertiesSheetTest : public FormUiTest
 {
 protected:
-    Database* yearDb() { return app.m_env.GetDatabase(); }
+    Database* yearDb() { return app.YearFile().GetDatabase(); }
 
     // Template (170, 0): three shown columns, the first bound to data field
     // 5, two header rows covered by six blocks, one system note.
@@ -99,7 +99,7 @@ protected:
         doc.m_template = storedTemplate();
     }
 
-    int logCount() { return QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkLog"); }
+    int logCount() { return QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog"); }
 };
 
 TEST_F(DocPropertiesSheetTest, PropertiesFromTheTemplateListShowTheSheetOnAnUnshownDocument)

@@ -44,10 +44,10 @@ TEST_F(FormUiTest, TheFrameHasItsOwnBarsAndShowsTheOperatorItWasMadeFor)
     ASSERT_EQ(window->toolBars().size(), 1);
     EXPECT_FALSE(window->toolBars().first()->isHidden());
     EXPECT_FALSE(window->statusBar()->isHidden());
-    const QString pane = "操作：102," + app.m_env.GetOperatorName();
+    const QString pane = "操作：102," + app.YearFile().GetOperatorName();
     EXPECT_EQ(window->OperatorPane()->text(), pane);
 
-    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd"));
+    ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), "101", false, "gzd"));
     EXPECT_EQ(window->OperatorPane()->text(), pane) << "the operator of the frame's making stays";
 }
 

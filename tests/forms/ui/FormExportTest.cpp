@@ -285,8 +285,8 @@ TEST_F(FormExportTest, SaveAsFollowsTheExportRightAndLogsACompleteExport)
     exportApp.bExport = true;
     EXPECT_TRUE(RouteUpdate({&view}, Cmd::FileSaveAs).enabled);
 
-    ASSERT_TRUE(CreateDatabase(&exportApp.m_dbLog, dir.file("2024_gzd.slg")));
-    CQkLogTask::CreateLogTables(&exportApp.m_dbLog);
+    ASSERT_TRUE(CreateDatabase(exportApp.GetLogDatabase(), dir.file("2024_gzd.slg")));
+    CQkLogTask::CreateLogTables(exportApp.GetLogDatabase());
     CQkRegistry().WriteString(SettingsRoot::CurrentUser, exportApp.ProgramSettingsKey(), "SaveAsDir",
                               dir.path());
     CQkRegistry().WriteString(SettingsRoot::CurrentUser, exportApp.ProgramSettingsKey(), "SaveAsType", "1");
@@ -298,7 +298,7 @@ TEST_F(FormExportTest, SaveAsFollowsTheExportRightAndLogsACompleteExport)
     view.OnFileSaveAs();
     const QString path = dir.file("往来明细.xlsx");
     EXPECT_EQ(XlsxReader(path).text("A1"), "往来明细");
-    Statement stmt = exportApp.m_dbLog.prepare("Select nTaskID,RTrim(sNote) From QkLog");
+    Statement stmt = exportApp.GetLogDatabase()->prepare("Select nTaskID,RTrim(sNote) From QkLog");
     ASSERT_TRUE(stmt.step());
     EXPECT_EQ(stmt.longValue(0), 29);
     EXPECT_EQ(stmt.textValue(1), "“往来明细”导出：“" + path + "”");

@@ -165,8 +165,8 @@ TEST_F(FormUiTest, NewOpenAndPropertiesActOnOneEnabledSelectedEntryOnly)
 
 TEST_F(FormUiTest, AnEntryWithoutTheRightDoesNotOpen)
 {
-    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd")); // holds 0001 only
-    app.m_env.LoadRights();
+    ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), "101", false, "gzd")); // holds 0001 only
+    app.YearFile().LoadRights();
     frame->RefreshModuleWnd(&payroll);
     EXPECT_FALSE(list()->GetItemCheck(0));
     select({0});
@@ -195,8 +195,8 @@ TEST_F(FormUiTest, TheLogTypeIsRegisteredOnceAndViewLogOpensItsFirstEntry)
     EXPECT_EQ(log->m_nFlag, 990);
     EXPECT_EQ(payrollUi->TemplateList()->GetItemCount(), 2) << "the log is in no module's list";
 
-    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", false, "gzd")); // 查看日志 needs 0001
-    app.m_env.LoadRights();
+    ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), "101", false, "gzd")); // 查看日志 needs 0001
+    app.YearFile().LoadRights();
     EXPECT_TRUE(frame->executeCommand(AdminCmd::ViewLog));
     FlushEvents();
     EXPECT_EQ(log->documents().size(), 1);

@@ -42,12 +42,14 @@ protected:
         ASSERT_TRUE(CreateDatabase(&paramDb, dir.file("vodi.pst")));
         paramDb.execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
         type.AddEntry(0, "操作日志", "操作日志查询", true, "0001", 130, false);
-        app.m_dbLog.execute("Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
-                            {7, -1234, "20240305081500", "20240305081500", "甲机", "u"});
-        app.m_dbLog.execute("Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
-                            {8, 5, "20240306090000", "20240306100000", "乙机", "u"});
-        CQkLogTask::InsertEntry(7, "张三(1)", "20240305081600", 13, "工资表", &app.m_dbLog);
-        CQkLogTask::InsertEntry(8, "李四(2)", "20240306090100", 12, "汇总表", &app.m_dbLog);
+        app.GetLogDatabase()->execute(
+            "Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
+            {7, -1234, "20240305081500", "20240305081500", "甲机", "u"});
+        app.GetLogDatabase()->execute(
+            "Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
+            {8, 5, "20240306090000", "20240306100000", "乙机", "u"});
+        CQkLogTask::InsertEntry(7, "张三(1)", "20240305081600", 13, "工资表", app.GetLogDatabase());
+        CQkLogTask::InsertEntry(8, "李四(2)", "20240306090100", 12, "汇总表", app.GetLogDatabase());
     }
 
     Database paramDb;
@@ -89,7 +91,7 @@ TEST_F(QkLogDocTest, OpensTheChosenTaskWithItsNotes)
 TEST_F(QkLogDocTest, NoDocumentWhileLoggingIsOff)
 {
     MessageRecorder messages;
-    app.m_bLogOn = false;
+    app.SetLogOn(false);
     AnsweredLogDoc doc;
     doc.nAnswer = 7;
     EXPECT_FALSE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
@@ -101,7 +103,7 @@ TEST_F(QkLogDocTest, QueryDialogOpensOneTaskAndSparesTheRunningOne)
 {
     LogQuery query;
     query.m_strDate = "202403  ";
-    CLogQueryDlg dlg(query, 8, 8, &app.m_dbLog);
+    CLogQueryDlg dlg(query, 8, 8, app.GetLogDatabase());
     ASSERT_EQ(dlg.list()->GetItemCount(), 2);
     EXPECT_EQ(dlg.SelectedTasks(), QList<int>{8});
     dlg.list()->SelectAll();
@@ -148,12 +150,12 @@ TEST_F(QkLogDocTest, QueryDialogOffersTheModulesAndTheListsCommands)
 {
     LoggingModule module;
     app.AddDataType(&module);
-    const auto forget = qScopeGuard([this] { app.m_listDataTypes.clear(); });
-    CQkLogTask::InsertEntry(7, "张三(1)", "20240305081700", 601, "部门", &app.m_dbLog);
+    const auto forget = qScopeGuard([this] { app.ClearDataTypes(); });
+    CQkLogTask::InsertEntry(7, "张三(1)", "20240305081700", 601, "部门", app.GetLogDatabase());
     LogQuery query;
     query.m_strDate = "202403";
     query.m_strOperation = "13 打开文档";
-    CLogQueryDlg dlg(query, 7, 8, &app.m_dbLog);
+    CLogQueryDlg dlg(query, 7, 8, app.GetLogDatabase());
     auto* modules = dlg.findChild<QComboBox*>("1070");
     auto* operations = dlg.findChild<QComboBox*>("1069");
     ASSERT_TRUE(modules && operations);

@@ -71,7 +71,7 @@ protected:
     void SetUp() override
     {
         FormUiTest::SetUp();
-        db = app.m_env.GetDatabase();
+        db = app.YearFile().GetDatabase();
         storeTemplate(db, 170, 0, "工资表");
         list()->Refresh();
     }
@@ -227,7 +227,7 @@ TEST_F(QkTemplateListTest, StructuresGoOutToAFileAndComeBackAsACopy)
                                         "已成功地从文件：" + path + "中载入文档结构！"}));
     EXPECT_EQ(rows(), QStringList({"工资表 170 0", "工资表 170 1", "汇总表 171 0"}));
     for (int nCsN : {10, 11})
-        EXPECT_EQ(QueryScalarString(&app.m_dbParam,
+        EXPECT_EQ(QueryScalarString(&app.ParamFile(),
                                     "Select CsVal As Expr1000 From SysCsTab Where Cs=9009 And CsN=?", {nCsN}),
                   path);
 }

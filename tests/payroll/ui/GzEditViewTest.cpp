@@ -124,7 +124,7 @@ protected:
 
     QStringList stored()
     {
-        Statement stmt = app.m_env.GetDatabase()->prepare(
+        Statement stmt = app.YearFile().GetDatabase()->prepare(
             "Select KNO, COL, My, Sy From GzVal Where TT='01' Order By KNO, COL");
         QStringList rows;
         while (stmt.step())
@@ -151,11 +151,12 @@ TEST_F(GzEditViewTest, EightSalaryTablesWithTheirRights)
 
 TEST_F(GzEditViewTest, TypeCalculateSaveReopenAndPrint)
 {
-    ASSERT_TRUE(CreateDatabase(&app.m_dbLog, dir.file("2024_gzd.slg")));
-    CQkLogTask::CreateLogTables(&app.m_dbLog);
+    ASSERT_TRUE(CreateDatabase(app.GetLogDatabase(), dir.file("2024_gzd.slg")));
+    CQkLogTask::CreateLogTables(app.GetLogDatabase());
     CGzEditView* pView = openTable();
     ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(QueryScalarInt(&app.m_dbLog, "Select Count(*) From QkLog Where nTaskID=13 And RTrim(sNote)=?",
+    EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(),
+                             "Select Count(*) From QkLog Where nTaskID=13 And RTrim(sNote)=?",
                              {QStringLiteral("打开文档：工资表编辑(一)")}),
               1);
     CGzEditDoc* pDoc = pView->GzDoc();

@@ -372,7 +372,7 @@ TEST_F(PayrollDocumentsTest, AnnualTableWithOneEmployeeCannotStep)
 
 TEST_F(PayrollDocumentsTest, AnnualTableWithoutDepartmentsOpensNothing)
 {
-    app.m_env.GetDatabase()->execute("Delete From GzDw");
+    app.YearFile().GetDatabase()->execute("Delete From GzDw");
     const int nPos = ui->GetEntryPosition(173, 0);
     ui->TemplateList()->SelectRow(nPos, true);
     ui->OnFileOpen();

@@ -59,8 +59,8 @@ protected:
     virtual void prepareYearFile(Database*) {}
     void login(const QString& strOperatorNo)
     {
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), strOperatorNo, false, "gzd"));
-        app.m_env.LoadRights();
+        ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), strOperatorNo, false, "gzd"));
+        app.YearFile().LoadRights();
     }
     bool enabled(int nId) const { return RouteUpdate(frame->commandRoute(), nId).enabled; }
 

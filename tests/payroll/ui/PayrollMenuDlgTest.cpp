@@ -35,7 +35,7 @@ TEST_F(PayrollMenuTest, ThePayrollPageShowsItsSettingsMenu)
 {
     ASSERT_NE(ui, nullptr);
     EXPECT_EQ(frame->TemplateBox()->tabControl()->tabText(0), "工资");
-    EXPECT_TRUE(TableExists(app.m_env.GetDatabase(), "GzVal"));
+    EXPECT_TRUE(TableExists(app.YearFile().GetDatabase(), "GzVal"));
     QMenu* settings = frame->defaultMenu(MenuRole::Settings);
     ASSERT_TRUE(settings->menuAction()->isVisible());
     QStringList texts;
@@ -65,8 +65,8 @@ TEST_F(PayrollMenuTest, SettingsCommandsNeedTheirRightAndNoDocumentOpen)
     FlushEvents();
 
     // With the right and no document the dialog opens.
-    app.m_env.GetDatabase()->execute("Insert Into PWR (OPNO,PWR) Values ('102','0602')");
-    app.m_env.LoadRights();
+    app.YearFile().GetDatabase()->execute("Insert Into PWR (OPNO,PWR) Values ('102','0602')");
+    app.YearFile().LoadRights();
     EXPECT_TRUE(enabled(PayrollCmd::DepartmentsAndEmployees));
     QString title;
     ModalScript open({[&](QDialog* pDialog) {

@@ -73,13 +73,14 @@ protected:
         CQkLogTask::BeginTask(QString());
     }
 
-    Database* db() { return app.m_env.GetDatabase(); }
+    Database* db() { return app.YearFile().GetDatabase(); }
 
     // The notes of the log entries with code nOp, in the order written.
     QStringList logNotes(int nOp)
     {
         QStringList notes;
-        Statement stmt = app.m_dbLog.prepare("Select RTrim(sNote) From QkLog Where nTaskID=? Order By rowid");
+        Statement stmt =
+            app.GetLogDatabase()->prepare("Select RTrim(sNote) From QkLog Where nTaskID=? Order By rowid");
         stmt.bind(1, nOp);
         while (stmt.step())
             notes.append(stmt.textValue(0));

@@ -62,7 +62,7 @@ TEST_F(AdminDlgTest, BackupOntoAMediumAndRestoreFromIt)
     // replaces a copy made before.
     backup.ChooseMedium(dir.file("media"));
     EXPECT_EQ(backup.Medium(), media);
-    EXPECT_EQ(BackupRestore::ReadMediumFolder(&app.m_dbParam), media);
+    EXPECT_EQ(BackupRestore::ReadMediumFolder(&app.ParamFile()), media);
     const QString target = media + backup.TargetName();
     EXPECT_EQ(backup.targetEdit()->text(), target);
     backup.accept();

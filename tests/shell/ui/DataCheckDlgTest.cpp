@@ -62,7 +62,7 @@ protected:
     QList<int> storedNumbers()
     {
         QList<int> out;
-        for (const CCheckTopic& topic : CCheckTopics::Load(app.m_env.GetDatabase()))
+        for (const CCheckTopic& topic : CCheckTopics::Load(app.YearFile().GetDatabase()))
             out.append(topic.m_nNumber);
         return out;
     }
@@ -117,7 +117,7 @@ TEST_F(DataCheckDlgTest, OnlySelectedTopicsAreCheckedAndStatesFollowTheirTopics)
                                               CCheckTopics::Passed, CCheckTopics::Passed}));
 
     // A deleted topic takes its state along; the others keep theirs.
-    CCheckTopics::Delete(app.m_env.GetDatabase(), 2);
+    CCheckTopics::Delete(app.YearFile().GetDatabase(), 2);
     pList->Reload(false);
     EXPECT_EQ(pList->m_aNumbers, QList<int>({1, 3, 4, 5}));
     EXPECT_EQ(pList->m_aStates, QList<State>({CCheckTopics::Passed, CCheckTopics::Error, CCheckTopics::Passed,
@@ -145,9 +145,9 @@ TEST_F(DataCheckDlgTest, EachRowShowsTheMarkOfItsState)
 TEST_F(DataCheckDlgTest, MonthsAndVariablesWhenOpened)
 {
     login({"0003"}, {"0.05"});
-    app.m_env.GetDatabase()->execute("DELETE FROM QkVar WHERE nSoft=0");
+    app.YearFile().GetDatabase()->execute("DELETE FROM QkVar WHERE nSoft=0");
     CDataCheckDlg dlg(app);
-    EXPECT_GE(QueryScalarInt(app.m_env.GetDatabase(), "SELECT Count(*) FROM QkVar WHERE nSoft=0"), 1)
+    EXPECT_GE(QueryScalarInt(app.YearFile().GetDatabase(), "SELECT Count(*) FROM QkVar WHERE nSoft=0"), 1)
         << "a file without the checks' variables gets the defaults";
 
     QComboBox* pMonth = dlg.monthCombo();
@@ -166,7 +166,7 @@ TEST_F(DataCheckDlgTest, EditedVariablesAreStoredOnlyAfterOk)
 {
     login({"0003"});
     CDataCheckDlg dlg(app);
-    Database* pDb = app.m_env.GetDatabase();
+    Database* pDb = app.YearFile().GetDatabase();
     const int nStored = QueryScalarInt(pDb, "SELECT Count(*) FROM QkVar WHERE nSoft=0");
     ASSERT_GE(nStored, 1);
     ASSERT_TRUE(dlg.variablesButton()->isEnabled());
@@ -235,7 +235,7 @@ TEST_F(DataCheckDlgTest, ModifyingMovesATopicToANewNumber)
     EXPECT_EQ(selectedRows(pList), QList<int>({4}));
 
     messages.clear();
-    CCheckTopicDlg gone(app.m_env.GetDatabase(), nullptr, false, 42);
+    CCheckTopicDlg gone(app.YearFile().GetDatabase(), nullptr, false, 42);
     EXPECT_EQ(gone.exec(), QDialog::Rejected);
     EXPECT_EQ(messages.texts(), QStringList({"无此主题！"}));
 }
@@ -309,7 +309,7 @@ TEST_F(DataCheckDlgTest, RightsDecideWhatTheOperatorMayDo)
     login({}, {"0.05", "1"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        app.m_env.Close();
+        app.YearFile().Close();
         login(c.rights);
         CDataCheckDlg dlg(app);
         CCheckTopicListCtrl* pList = dlg.list();

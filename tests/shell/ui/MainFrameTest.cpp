@@ -85,7 +85,7 @@ protected:
 TEST_F(MainFrameTest, TitleAndOperatorPaneShowTheLogin)
 {
     ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
-    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", true, "gzd"));
+    ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), "101", true, "gzd"));
     CQkMainFrm frame(app, makePageUi);
     ASSERT_TRUE(frame.OnCreate());
     frame.TemplateBox()->SelectTab(0);
@@ -171,7 +171,7 @@ TEST_F(MainFrameTest, ClosingKeepsTheTemplateBoxState)
     frame.PlaceTemplateBox(300, 180, CQkDockBar::Right);
     frame.TemplateBox()->SelectTab(1);
     frame.SaveFrameState();
-    CSysCsTabRow row(&app.m_dbParam);
+    CSysCsTabRow row(&app.ParamFile());
     EXPECT_EQ(row.GetValue(CS_FRAME_STATE, -1), "300 180 59421");
     EXPECT_EQ(row.GetValue(CS_FRAME_STATE, -2), "1");
     EXPECT_EQ(payroll.stylesSaved, 1);
@@ -210,7 +210,7 @@ TEST_F(MainFrameTest, BackgroundPictureIsCopiedForTheUser)
 
 TEST_F(MainFrameTest, AboutBoxShowsTitleAndFullVersion)
 {
-    CAboutDlg dlg(app.m_strTitle, app.m_strFullVersion);
+    CAboutDlg dlg(app.Identity().strTitle, app.FullVersion());
     EXPECT_EQ(dlg.windowTitle(), "关于泓岳丰工资软件") << "the product's name, as in the box";
     EXPECT_EQ(dlg.titleLabel()->text(), "泓岳丰工资软件");
     EXPECT_EQ(dlg.versionLabel()->text(), "(A4.6.22版)");

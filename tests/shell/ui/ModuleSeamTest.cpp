@@ -94,7 +94,7 @@ protected:
         ASSERT_TRUE(ShowMainFrame(
             app,
             [this](CQkDataType& type) {
-                auto pUi = std::make_unique<NoteModuleUi>(type, app.m_env.GetDatabase());
+                auto pUi = std::make_unique<NoteModuleUi>(type, app.YearFile().GetDatabase());
                 ui = pUi.get();
                 return pUi;
             },

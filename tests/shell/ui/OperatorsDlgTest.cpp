@@ -117,7 +117,7 @@ TEST_F(OperatorsDlg, AddModifyAndDeleteOperators)
         list.OnModifyItem();
     }
     EXPECT_FALSE(codeEnabled);
-    EXPECT_EQ(app.m_env.GetOperatorName(), "老板");
+    EXPECT_EQ(app.YearFile().GetOperatorName(), "老板");
 
     // The manager cannot be deleted; another operator goes without a question.
     EXPECT_FALSE(list.IsCommandEnabled(QkCmd::DeleteItem));

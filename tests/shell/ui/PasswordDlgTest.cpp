@@ -54,8 +54,8 @@ TEST_F(PasswordDlg, OldPasswordFirstThenTheNewOneTwiceStoredOnlyHashed)
     EXPECT_TRUE(hash.startsWith("pbkdf2-sha256$")) << hash.toStdString();
     EXPECT_FALSE(hash.contains("new9"));
     EXPECT_TRUE(CheckOperatorPassword("", hash, "new9"));
-    EXPECT_EQ(app.m_env.GetPasswordHash(), hash);
-    EXPECT_EQ(app.m_env.GetPassword(), "");
+    EXPECT_EQ(app.YearFile().GetPasswordHash(), hash);
+    EXPECT_EQ(app.YearFile().GetPassword(), "");
 
     // Confirming the current password writes nothing and says nothing.
     EXPECT_TRUE(change("new9", "new9", "new9"));

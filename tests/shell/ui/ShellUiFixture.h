@@ -88,18 +88,6 @@ inline void CloseMainFrame(CQkApp& app, std::unique_ptr<CQkMainFrm>& frame)
     FlushEvents();
 }
 
-// The payroll product's identity, as the main window shows it.
-class TitledApp : public TestApp
-{
-public:
-    void SetIdentity() override
-    {
-        TestApp::SetIdentity();
-        m_strTitle = "泓岳丰工资软件";
-        m_strDataCaption = "泓岳丰工资数据文件";
-    }
-};
-
 // Saves a picture of w beside the test program, for a person to look at.
 inline void SaveScreenshot(QWidget* pWidget, const QString& strName)
 {

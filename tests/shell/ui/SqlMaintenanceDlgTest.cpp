@@ -10,7 +10,7 @@
 
 TEST_F(AdminDlgTest, SqlMaintenanceCommitsOnlyWhenAnsweredYes)
 {
-    CSqlMaintenanceDlg dlg(app.m_env);
+    CSqlMaintenanceDlg dlg(app.YearFile());
     const auto unit = [this] { return QueryScalarString(db(), "SELECT RTrim(NA) FROM SYSTAB"); };
 
     dlg.sqlEdit()->setPlainText("UPDATE SYSTAB SET NA='甲'");
@@ -47,7 +47,7 @@ TEST_F(AdminDlgTest, SqlMaintenanceCommitsOnlyWhenAnsweredYes)
 
 TEST_F(AdminDlgTest, SqlScriptFilesKeepTheTextAsItIs)
 {
-    CSqlMaintenanceDlg dlg(app.m_env);
+    CSqlMaintenanceDlg dlg(app.YearFile());
     const QString text = "UPDATE SYSTAB\nSET NA='单位'";
     dlg.sqlEdit()->setPlainText(text);
     ASSERT_TRUE(dlg.SaveFile(dir.file("a.sql")));

@@ -83,7 +83,7 @@ TEST_F(StartupFlowTest, FirstStartCreatesAnAccountSetAndLogsIn)
         EXPECT_EQ(frame->windowTitle(), "泓岳丰工资软件(A4.6)：××单位(" + file + ")");
         EXPECT_EQ(frame->OperatorPane()->text(), "操作：101,管理员");
         EXPECT_TRUE(frame->IsTemplateBoxVisible());
-        EXPECT_EQ(app.m_env.GetFileName(), file);
+        EXPECT_EQ(app.YearFile().GetFileName(), file);
         SaveScreenshot(frame, "main-window.png");
 
         frame->PlaceTemplateBox(300, 180, CQkDockBar::Right);

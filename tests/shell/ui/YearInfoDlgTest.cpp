@@ -19,7 +19,7 @@ protected:
         app.InitIdentity();
         ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
         ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
-        ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", true, "gzd"));
+        ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), "101", true, "gzd"));
         CRoutineBackup(app.ProgramSettingsKey()).WriteSettings(1, 1, CRoutineBackup::DefaultFolder());
     }
 
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(YearInfoDlgTest, NamesMustNotBeBlank)
 {
-    CYearInfoDlg dlg(app, &app.m_env);
+    CYearInfoDlg dlg(app, &app.YearFile());
     EXPECT_EQ(dlg.unitEdit()->text(), "××单位");
     dlg.supervisorEdit()->setText("  ");
     dlg.accept();
@@ -43,7 +43,7 @@ TEST_F(YearInfoDlgTest, NamesMustNotBeBlank)
 
 TEST_F(YearInfoDlgTest, OkWritesUnitLogSwitchAndBackupSettings)
 {
-    CYearInfoDlg dlg(app, &app.m_env);
+    CYearInfoDlg dlg(app, &app.YearFile());
     EXPECT_TRUE(dlg.logOnButton()->isChecked());
     EXPECT_TRUE(dlg.automaticButton()->isChecked());
     dlg.unitEdit()->setText("甲单位");
@@ -55,13 +55,13 @@ TEST_F(YearInfoDlgTest, OkWritesUnitLogSwitchAndBackupSettings)
     dlg.accept();
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
 
-    Database* db = app.m_env.GetDatabase();
+    Database* db = app.YearFile().GetDatabase();
     EXPECT_EQ(QueryScalarString(db, "SELECT RTrim(NA)||'/'||RTrim(KJ)||'/'||RTrim(AN) FROM SYSTAB"),
               "甲单位/李四/A01");
-    EXPECT_EQ(app.m_env.GetUnitName(), "甲单位");
-    EXPECT_EQ(app.m_env.GetIdCode(), "A01");
-    EXPECT_FALSE(app.m_bLogOn);
-    EXPECT_EQ(CSysCsTabRow(&app.m_dbParam).GetValue(CS_GENERAL, 0), "0");
+    EXPECT_EQ(app.YearFile().GetUnitName(), "甲单位");
+    EXPECT_EQ(app.YearFile().GetIdCode(), "A01");
+    EXPECT_FALSE(app.IsLogOn());
+    EXPECT_EQ(CSysCsTabRow(&app.ParamFile()).GetValue(CS_GENERAL, 0), "0");
     int mode = -1, time = -1;
     QString place;
     CRoutineBackup(app.ProgramSettingsKey()).ReadSettings(&mode, &time, &place);
