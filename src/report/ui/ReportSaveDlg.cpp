@@ -4,6 +4,7 @@
 #include "common/QkClassCode.h"
 #include "common/ui/QkEdit.h"
 #include "common/ui/ResourceIcon.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 
@@ -175,15 +176,13 @@ bool CReportSaveDlg::CheckOK()
         if (!parent.isEmpty() && !parentEntry.Load(m_child.nNo, parent, m_pDb))
             return refuse(QStringLiteral("该子表无父级！"), m_pChildNo);
     }
-    try {
+    bool bSaved = true;
+    // A failed change is rolled back whole; the dialog stays open.
+    const bool bCompleted = RunAtBoundary([&] {
         if (m_nMode == MODE_MODIFY_MOTHER)
-            return m_mother.Save(CBbCatalogEntry(m_nNo, QString(), QString(), QString()), m_pDb);
-        if (m_nMode == MODE_MODIFY_CHILD)
-            return m_child.Save(CBbCatalogEntry(m_nNo, m_sSubNo, QString(), QString()), m_pDb);
-    } catch (const DatabaseError& error) {
-        // The change was rolled back whole; the dialog stays open.
-        ShowMessage(error.message(), Msg::IconError);
-        return false;
-    }
-    return true;
+            bSaved = m_mother.Save(CBbCatalogEntry(m_nNo, QString(), QString(), QString()), m_pDb);
+        else if (m_nMode == MODE_MODIFY_CHILD)
+            bSaved = m_child.Save(CBbCatalogEntry(m_nNo, m_sSubNo, QString(), QString()), m_pDb);
+    });
+    return bCompleted && bSaved;
 }

@@ -4,7 +4,7 @@
 #include "common/SysCsTabRow.h"
 #include "common/ui/QkEdit.h"
 #include "common/ui/ResourceIcon.h"
-#include "platform/DatabaseError.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "shell/CheckTopics.h"
 
@@ -48,7 +48,7 @@ CCheckTopicDlg::CCheckTopicDlg(Database* pDb, CDlgPlacementStore* pStore, bool b
     pLayout->addLayout(pForm);
     pLayout->addWidget(pButtons);
 
-    try {
+    RunAtBoundary([&] {
         if (m_bNew) {
             setWindowTitle(QStringLiteral("新增数据关系检测主题"));
             m_pNumber->setText(QString::number(CCheckTopics::NextNumber(m_pDb)));
@@ -62,9 +62,7 @@ CCheckTopicDlg::CCheckTopicDlg(Database* pDb, CDlgPlacementStore* pStore, bool b
                 m_pFormula->setText(row.m_strCsVal);
             }
         }
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
-    }
+    });
 }
 
 int CCheckTopicDlg::exec()
@@ -80,12 +78,11 @@ bool CCheckTopicDlg::CheckOK()
 {
     const CCheckTopic topic{StrToIntDef(m_pNumber->text(), 0), m_pTopic->text(), m_pFormula->text()};
     QString strRefusal;
-    try {
-        strRefusal = CCheckTopics::Store(m_pDb, topic, m_bNew ? std::nullopt : std::optional<int>(m_nNumber));
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
+    if (!RunAtBoundary([&] {
+            strRefusal =
+                CCheckTopics::Store(m_pDb, topic, m_bNew ? std::nullopt : std::optional<int>(m_nNumber));
+        }))
         return false;
-    }
     if (!strRefusal.isEmpty()) {
         ShowMessage(strRefusal, Msg::IconError);
         m_pNumber->setFocus();

@@ -4,7 +4,7 @@
 #include "common/QkNumber.h"
 #include "common/ui/QkClipboard.h"
 #include "platform/CommandIds.h"
-#include "platform/DatabaseError.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/QkApp.h"
@@ -31,11 +31,7 @@ void CCheckTopicListCtrl::Reload(bool bKeepSelection)
     m_aStates.clear();
     m_aNumbers.clear();
     QList<CCheckTopic> topics;
-    try {
-        topics = CCheckTopics::Load(m_app.YearFile().GetDatabase());
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
-    }
+    RunAtBoundary([&] { topics = CCheckTopics::Load(m_app.YearFile().GetDatabase()); });
     for (const CCheckTopic& topic : topics) {
         const CCheckTopics::State state = previous.value(topic.m_nNumber, CCheckTopics::NotChecked);
         AddRow({QString::number(topic.m_nNumber), topic.m_strTopic, topic.m_strFormula}, state);
@@ -129,12 +125,10 @@ void CCheckTopicListCtrl::OnDeleteItem()
         return;
     if (ShowMessage(QStringLiteral("真的以删除此主题吗？"), Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return;
-    try {
-        CCheckTopics::Delete(m_app.YearFile().GetDatabase(), StrToIntDef(GetItemText(nItem, 0), 0));
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
+    if (!RunAtBoundary([&] {
+            CCheckTopics::Delete(m_app.YearFile().GetDatabase(), StrToIntDef(GetItemText(nItem, 0), 0));
+        }))
         return;
-    }
     Reload(false);
     SelectRow(nItem);
 }
@@ -156,12 +150,9 @@ void CCheckTopicListCtrl::OnPaste()
         return;
     QList<int> numbers;
     QString refusal;
-    try {
-        numbers = CCheckTopics::Paste(m_app.YearFile().GetDatabase(), text, &refusal);
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
+    if (!RunAtBoundary(
+            [&] { numbers = CCheckTopics::Paste(m_app.YearFile().GetDatabase(), text, &refusal); }))
         return;
-    }
     if (!refusal.isEmpty()) {
         ShowMessage(refusal, Msg::IconError);
         return;

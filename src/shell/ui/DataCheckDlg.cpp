@@ -5,6 +5,7 @@
 #include "formula/QkVarList.h"
 #include "formula/ui/VariablesDlg.h"
 #include "platform/DatabaseError.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "shell/CheckTopics.h"
 #include "shell/QkApp.h"
@@ -37,11 +38,7 @@ CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
     connect(m_pCancel, &QPushButton::clicked, this, &CDataCheckDlg::reject);
     connect(m_pList, &CCheckTopicListCtrl::checkRequested, this, &CDataCheckDlg::accept);
 
-    try {
-        CCheckTopics::EnsureVariables(m_app.YearFile().GetDatabase());
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
-    }
+    RunAtBoundary([&] { CCheckTopics::EnsureVariables(m_app.YearFile().GetDatabase()); });
 
     m_pList->Initialize();
     m_pList->InsertColumns({60, 250, 400},
@@ -71,14 +68,12 @@ void CDataCheckDlg::OnVariables()
 {
     Database* pDb = m_app.YearFile().GetDatabase();
     CQkVarList list;
-    try {
+    RunAtBoundary([&] {
         list.Load(pDb);
         CVariablesDlg dlg(list, &m_app.Placements(), this);
         if (dlg.exec() == QDialog::Accepted && dlg.m_result != list)
             dlg.m_result.Save(pDb);
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
-    }
+    });
 }
 
 bool CDataCheckDlg::CheckOK()

@@ -1,6 +1,6 @@
 #include "shell/ui/MonthStartDlg.h"
 
-#include "platform/DatabaseError.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "shell/MonthStartArray.h"
 #include "shell/ui/MonthStartListCtrl.h"
@@ -50,7 +50,7 @@ CMonthStartDlg::CMonthStartDlg(CQkApp& app, Database* pDb, int nYear, QWidget* p
 
 void CMonthStartDlg::Load()
 {
-    try {
+    RunAtBoundary([&] {
         m_pList->Reload();
         const int nRows = m_pList->GetItemCount();
         const bool bRepair =
@@ -61,9 +61,7 @@ void CMonthStartDlg::Load()
             CMonthStartArray::ResetDefaults(m_pDb, m_nYear);
             m_pList->Reload();
         }
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
-    }
+    });
     if (m_pList->GetItemCount() > 0) {
         m_pList->SelectItemByText(m_pList->GetItemText(0, 0), false);
         m_pList->currentView()->setFocus();
@@ -100,13 +98,10 @@ void CMonthStartDlg::OnDateEdited()
 
 void CMonthStartDlg::OnConfirm()
 {
-    try {
-        if (!m_pList->ChangeMonthStart(m_app, m_nSelected, m_pDate->text()))
-            return;
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
+    bool bChanged = false;
+    if (!RunAtBoundary([&] { bChanged = m_pList->ChangeMonthStart(m_app, m_nSelected, m_pDate->text()); }) ||
+        !bChanged)
         return;
-    }
     m_pDate->setEnabled(false);
     m_pConfirm->setEnabled(false);
 }

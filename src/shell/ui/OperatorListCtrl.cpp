@@ -4,7 +4,7 @@
 #include "common/QkCommandIds.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
-#include "platform/DatabaseError.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/OperatorAdmin.h"
@@ -27,11 +27,7 @@ void COperatorListCtrl::Reload()
 {
     DeleteAllItems();
     m_aOperators.clear();
-    try {
-        LoadOperators(m_aOperators, m_pDb, true);
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
-    }
+    RunAtBoundary([&] { LoadOperators(m_aOperators, m_pDb, true); });
     for (const COperatorRecord& record : m_aOperators)
         AddRow({record.m_strCode, record.m_strName}, 0);
 }

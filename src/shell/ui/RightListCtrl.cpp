@@ -3,7 +3,7 @@
 #include "common/QkCommandIds.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
-#include "platform/DatabaseError.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/OperatorAdmin.h"
@@ -46,7 +46,7 @@ void CRightListCtrl::Reload()
         }
     } else {
         const QString module = m_aModules.value(m_nTab);
-        try {
+        RunAtBoundary([&] {
             for (qsizetype i = 1; i < m_aCodes.size(); ++i) {
                 if (!m_aCodes[i].startsWith(module))
                     continue;
@@ -55,9 +55,7 @@ void CRightListCtrl::Reload()
                 m_aShown.append(m_aCodes[i]);
                 m_aChecked.append(bGranted);
             }
-        } catch (const DatabaseError& e) {
-            ShowMessage(e.message(), Msg::IconError);
-        }
+        });
     }
     m_bLoading = false;
 }

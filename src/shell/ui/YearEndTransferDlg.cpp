@@ -2,7 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "common/ui/WaitBox.h"
-#include "platform/DatabaseError.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "shell/QkApp.h"
 #include "shell/YearEndTransfer.h"
@@ -101,11 +101,8 @@ void CYearEndTransferDlg::FillItems()
     m_app.GetTransferItems(&m_aCodes, &m_aNames, &tables);
     for (qsizetype i = 0; i < m_aCodes.size(); ++i) {
         bool bEmpty = true;
-        try {
-            bEmpty = CYearEndTransfer::IsItemEmpty(m_app.YearFile().GetDatabase(), tables.value(i));
-        } catch (const DatabaseError& e) {
-            ShowMessage(e.message(), Msg::IconError);
-        }
+        RunAtBoundary(
+            [&] { bEmpty = CYearEndTransfer::IsItemEmpty(m_app.YearFile().GetDatabase(), tables.value(i)); });
         m_aIcons.append(bEmpty ? 612 : 613);
         m_pList->AddRow({m_aNames.value(i)}, bEmpty ? 0 : 1);
     }

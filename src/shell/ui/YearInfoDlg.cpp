@@ -5,6 +5,7 @@
 #include "common/ui/FolderBrowseDlg.h"
 #include "common/ui/QkEdit.h"
 #include "platform/Gbk.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "shell/QkApp.h"
 #include "shell/RoutineBackup.h"
@@ -144,22 +145,16 @@ bool CYearInfoDlg::CheckOK()
     const QString supervisor = m_pSupervisor->text();
     const QString legalRep = m_pLegalRep->text();
     const QString idCode = m_pIdCode->text();
-    try {
-        m_pEnv->GetDatabase()->execute(QStringLiteral("Update Systab Set NA=?,AN=?,KJ=?,T1=?"),
-                                       {unit, idCode, supervisor, legalRep});
-    } catch (const DatabaseError& e) {
-        ShowMessage(e.message(), Msg::IconError);
+    if (!RunAtBoundary([&] {
+            m_pEnv->GetDatabase()->execute(QStringLiteral("Update Systab Set NA=?,AN=?,KJ=?,T1=?"),
+                                           {unit, idCode, supervisor, legalRep});
+        }))
         return false;
-    }
     m_pEnv->SetUnitInfo(unit, supervisor, legalRep, m_pEnv->GetT13());
     m_pEnv->SetIdCode(idCode);
     CQkLogTask(2, QStringLiteral("修改主体及主管名为：") + unit + QStringLiteral(" 和 ") + supervisor);
     if (m_pLogOn->isChecked() != m_app.IsLogOn()) {
-        try {
-            CQkLogTask::ChangeLogSwitch(m_pLogOn->isChecked(), &m_app.ParamFile());
-        } catch (const DatabaseError& e) {
-            ShowMessage(e.message(), Msg::IconError);
-        }
+        RunAtBoundary([&] { CQkLogTask::ChangeLogSwitch(m_pLogOn->isChecked(), &m_app.ParamFile()); });
     }
     CRoutineBackup(m_app.ProgramSettingsKey())
         .WriteSettings(m_pAutomatic->isChecked() ? 1 : 0, m_pFrequency->currentIndex(), m_pPlace->text());
