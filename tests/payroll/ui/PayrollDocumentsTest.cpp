@@ -501,6 +501,11 @@ TEST_F(PayrollDocumentsTest, PrintedSalaryTableKeepsCaptionsWholeAndTotalsInThei
         pDlg->accept();
     });
     ASSERT_NE(pView, nullptr);
+    // Narrow columns for the two, as a full format leaves them.
+    const CQkDoc* pDoc = pView->Doc();
+    for (int c = 0; c < pDoc->m_nShownCols; ++c)
+        if (pDoc->m_template.m_arrColumns[pDoc->m_arrShownIndex[c]].Caption().size() == 5)
+            pView->m_layout.m_colWidths[c] = pView->m_pageSet.m_arrWidths[c] = 4;
     const QString strFile = dir.file("table.pdf");
     ASSERT_TRUE(print(*pView, strFile));
     QList<PdfWord> page1;
