@@ -5,16 +5,19 @@
 #include "forms/FormCommandIds.h"
 #include "forms/FormPrintFields.h"
 #include "forms/ui/FormFindDlg.h"
+#include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FontFromLogFont.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -155,12 +158,17 @@ void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int n
     painter.save();
     UseRegionFont(painter, strRegion, bPrinting);
     const QRect rc(xL, yT, xR - xL, yB - yT);
-    const int nSpare = rc.width() - painter.fontMetrics().horizontalAdvance(strText);
+    // Left and right texts keep to the body cells' text area (DrawNoteText),
+    // on paper as on the screen.
+    const QRect cell = m_geometry.GetCellRect(0, nCol, FormRegion::Text, bPrinting);
+    const int nInset = m_geometry.CharWidth(FormRegion::Text, bPrinting) / 2;
+    const int nTextLeft = cell.left() + nInset, nTextEnd = cell.left() + cell.width() - nInset - 1;
+    const int nAdvance = painter.fontMetrics().horizontalAdvance(strText);
     int x = rc.left();
-    if (nSpare > 4)
-        x = strAlign == QStringLiteral("MID")    ? rc.left() + nSpare / 2
-            : strAlign == QStringLiteral("LEFT") ? rc.left() + 2
-                                                 : rc.right() - 2 - (rc.width() - nSpare);
+    if (strAlign == QStringLiteral("MID"))
+        x = rc.left() + std::max(0, rc.width() - nAdvance) / 2;
+    else if (nAdvance <= nTextEnd - nTextLeft)
+        x = strAlign == QStringLiteral("LEFT") ? nTextLeft : nTextEnd - nAdvance;
     painter.setClipRect(rc, Qt::IntersectClip);
     painter.drawText(QRect(x, rc.top(), rc.right() - x, rc.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      strText);
@@ -198,6 +206,7 @@ void CSecondView::DrawBlockText(QPainter& painter, const QRect& rc, const QStrin
         const QRect strip(rc.left(), rc.top() + i * nPitch, rc.width(), nPitch);
         painter.save();
         painter.setClipRect(strip, Qt::IntersectClip);
+        ShrinkFontToFit(painter, lines[i], strip.width() - h / 4); // a caption is never cut
         painter.drawText(QRect(strip.left(), strip.top() + nPad, strip.width(), h),
                          Qt::AlignHCenter | Qt::AlignTop, lines[i]);
         painter.restore();
@@ -327,9 +336,15 @@ QString CSecondView::SelectedText() const
     return FromGbk(ToGbk(text).mid(nFrom, std::abs(a.nPos - c.nPos)));
 }
 
+CDlgPlacementStore* CSecondView::placementStore() const
+{
+    auto* pType = document() ? qobject_cast<CQkDocTemplate*>(document()->docTemplate()) : nullptr;
+    return pType ? pType->PlacementStore() : nullptr;
+}
+
 void CSecondView::OnEditFind()
 {
-    CFormFindDlg dlg(true, SelectedText(), m_pDatabase, nullptr, this);
+    CFormFindDlg dlg(true, SelectedText(), m_pDatabase, placementStore(), this);
     if (dlg.exec() == QDialog::Accepted)
         Find(dlg.m_strFind, dlg.m_bWholeCell);
 }
@@ -338,7 +353,7 @@ void CSecondView::OnEditReplace()
 {
     if (!canEditText())
         return;
-    CFormFindDlg dlg(false, SelectedText(), m_pDatabase, nullptr, this);
+    CFormFindDlg dlg(false, SelectedText(), m_pDatabase, placementStore(), this);
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_strReplaceFind = dlg.m_strFind;

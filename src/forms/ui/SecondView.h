@@ -6,6 +6,8 @@
 
 #include <QPen>
 
+class CDlgPlacementStore;
+
 // The grid laid out from a stored form template: the title, the head and foot
 // notes at a per cent of the usable width, the multi-row column header of
 // the template's header blocks, and the editing commands of a form (select
@@ -82,4 +84,5 @@ private:
     bool acceptsText(int nRow, int nCol, const QString& strText);
     void finishBulkEdit();
     void goToMatch(int nRow, int nCol);
+    CDlgPlacementStore* placementStore() const; // of the main window; null outside it
 };
