@@ -4,6 +4,7 @@
 #include "common/QkInputType.h"
 #include "forms/FormCommandIds.h"
 #include "forms/FormPrintFields.h"
+#include "forms/ui/FittedText.h"
 #include "forms/ui/FormFindDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
@@ -125,6 +126,7 @@ void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int 
     const int y = m_geometry.GetRowTop(nRow, bPrinting, strRegion) + nOffset;
     if (strKind == QStringLiteral("PERCENT")) {
         const int x = m_geometry.GetColumnTextX(nPosition, bPrinting, strRegion, nRow, false);
+        FitFontToWidth(painter, strText, noteRoom(bPrinting, nRow, nPosition, strRegion));
         painter.drawText(x, y + painter.fontMetrics().ascent(), strText);
     } else {
         const QRect rcCell = m_geometry.GetCellRect(nRow, nPosition, strRegion, bPrinting);
@@ -140,9 +142,24 @@ void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int 
         if (!bPrinting)
             painter.fillRect(rcCell, viewport()->palette().color(QPalette::Base));
         painter.setClipRect(rc, Qt::IntersectClip);
+        FitFontToWidth(painter, strText, rc.width());
         painter.drawText(rc, align | Qt::AlignVCenter, strText);
     }
     painter.restore();
+}
+
+// The width a note at nPosition (thousandths) of line nRow may take: up to
+// the next note of the line, a character apart, else to the right margin.
+int CSecondView::noteRoom(bool bPrinting, int nRow, int nPosition, const QString& strRegion) const
+{
+    const int bIsTail = strRegion == FormRegion::Foot ? 1 : 0;
+    int nNext = 1000;
+    for (const CQkFormHeadNote& note : m_template.m_arrNotes)
+        if (note.bIsTail == bIsTail && note.nRow == nRow && note.Position() * 10 > nPosition)
+            nNext = std::min(nNext, note.Position() * 10);
+    const int nGap = nNext < 1000 ? m_geometry.CharWidth(strRegion, bPrinting) : 0;
+    return m_geometry.GetColumnTextX(nNext, bPrinting, strRegion, nRow, false) - nGap -
+           m_geometry.GetColumnTextX(nPosition, bPrinting, strRegion, nRow, false);
 }
 
 void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int nFirstRow, int nLastRow,
@@ -155,6 +172,7 @@ void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int n
     painter.save();
     UseRegionFont(painter, strRegion, bPrinting);
     const QRect rc(xL, yT, xR - xL, yB - yT);
+    FitFontToWidth(painter, strText, rc.width() - 4);
     const int nSpare = rc.width() - painter.fontMetrics().horizontalAdvance(strText);
     int x = rc.left();
     if (nSpare > 4)
@@ -198,6 +216,7 @@ void CSecondView::DrawBlockText(QPainter& painter, const QRect& rc, const QStrin
         const QRect strip(rc.left(), rc.top() + i * nPitch, rc.width(), nPitch);
         painter.save();
         painter.setClipRect(strip, Qt::IntersectClip);
+        FitFontToWidth(painter, lines[i], strip.width() - 2);
         painter.drawText(QRect(strip.left(), strip.top() + nPad, strip.width(), h),
                          Qt::AlignHCenter | Qt::AlignTop, lines[i]);
         painter.restore();
