@@ -208,7 +208,16 @@ void CSecondView::DrawColumnHeader(QPainter& painter, bool bPrinting, const CQkF
 
 void CSecondView::DrawBlockText(QPainter& painter, const QRect& rc, const QString& strText, int h)
 {
-    const QStringList lines = FormPrintFields::SplitBlockText(strText);
+    QStringList lines = FormPrintFields::SplitBlockText(strText);
+    // A caption too wide for its block takes two lines where the block has
+    // room for them; what still does not fit shrinks.
+    if (lines.size() == 1 && 2 * h <= rc.height() && strText.size() > 1 &&
+        painter.fontMetrics().horizontalAdvance(strText) > rc.width() - 2) {
+        qsizetype nHalf = (strText.size() + 1) / 2;
+        if (strText[nHalf - 1].isHighSurrogate())
+            ++nHalf;
+        lines = {strText.left(nHalf), strText.mid(nHalf)};
+    }
     const int n = int(lines.size());
     const int nPad = n * h <= rc.height() ? (rc.height() - n * h) / (2 * n) : 0;
     const int nPitch = h + 2 * nPad;

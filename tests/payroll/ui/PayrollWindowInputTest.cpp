@@ -260,31 +260,37 @@ TEST_F(AnnualPrintTest, NothingPrintedIsCutOrRunsIntoItsNeighbour)
     QList<double> lines;
     for (int c = 0; c <= pView->SheetDoc()->m_nShownCols; ++c)
         lines.append(pView->m_geometry.GetColumnLineX(c, true) * 72.0 / 1200);
-    const auto insideOneColumn = [&](const PdfWord& word) {
-        for (qsizetype c = 0; c + 1 < lines.size(); ++c)
+    const auto columnOf = [&](const PdfWord& word) {
+        for (int c = 0; c + 1 < lines.size(); ++c)
             if (word.xMin >= lines[c] - 0.5 && word.xMax <= lines[c + 1] + 0.5)
-                return true;
-        return false;
+                return c;
+        return -1;
     };
-    QStringList seen;
-    const PdfWord* pCheck = nullptr;
-    const PdfWord* pMaker = nullptr;
     const QList<PdfWord> words = PdfWords(strFile);
+    const auto find = [&](const QString& strText) {
+        const auto it = std::find_if(words.begin(), words.end(),
+                                     [&](const PdfWord& w) { return w.strText.startsWith(strText); });
+        return it == words.end() ? PdfWord{} : *it;
+    };
+    const PdfWord notes = find(QStringLiteral("部门")), firstRow = find(QStringLiteral("1")),
+                  totals = find(QStringLiteral("合计"));
+    ASSERT_LT(notes.yMax, totals.yMin);
+    QStringList captions(lines.size() - 1);
+    QStringList amounts;
     for (const PdfWord& word : words) {
-        if (QStringList({"10,300", "1,895", "123,600", "22,740", "基本工资", "住房公积金"})
-                .contains(word.strText)) {
-            seen.append(word.strText);
-            EXPECT_TRUE(insideOneColumn(word)) << word.strText.toStdString() << " at " << word.xMin;
-        }
-        if (word.strText.startsWith(QStringLiteral("复核")))
-            pCheck = &word;
-        if (word.strText.contains(QStringLiteral("制表")))
-            pMaker = &word;
+        if (word.yMin <= notes.yMax || word.yMax > totals.yMax + 1)
+            continue;
+        const int nCol = columnOf(word);
+        EXPECT_GE(nCol, 0) << word.strText.toStdString() << " at " << word.xMin;
+        if (nCol >= 0 && word.yMax < firstRow.yMin)
+            captions[nCol] += word.strText;
+        else
+            amounts.append(word.strText);
     }
-    seen.removeDuplicates();
-    EXPECT_EQ(seen.size(), 6) << seen.join(' ').toStdString();
-    ASSERT_NE(pCheck, nullptr);
-    ASSERT_NE(pMaker, nullptr);
-    EXPECT_TRUE(pMaker->strText.startsWith(QStringLiteral("制表")));
-    EXPECT_LT(pCheck->xMax, pMaker->xMin);
+    EXPECT_EQ(captions.mid(0, 4), QStringList({"月份", "基本工资", "住房公积金", "奖金"}));
+    for (const char* amount : {"10,300", "1,895", "123,600", "22,740"})
+        EXPECT_TRUE(amounts.contains(QString::fromUtf8(amount))) << amount;
+    const PdfWord check = find(QStringLiteral("复核")), maker = find(QStringLiteral("制表"));
+    EXPECT_FALSE(check.strText.contains(QStringLiteral("制表"))) << check.strText.toStdString();
+    EXPECT_LT(check.xMax, maker.xMin);
 }
