@@ -32,7 +32,6 @@ QRadioButton* makeRadio(const QString& strText, QWidget* pParent, const char* id
     pRadio->setObjectName(QLatin1String(id));
     return pRadio;
 }
-
 } // namespace
 
 CColumnEditDlg::CColumnEditDlg(CQkDoc* pDoc, CQkFormTemplate* pTemplate, int nIndex, bool bNew,

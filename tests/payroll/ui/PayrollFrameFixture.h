@@ -27,7 +27,8 @@
 #include <memory>
 
 // The payroll module in the main window: a year file 2024.gzd, prepared by
-// prepareYearFile, opened for operator 102, with the payroll page shown.
+// prepareYearFile, opened for operator 102, with the payroll page and its
+// template list shown.
 class PayrollFrameTest : public ::testing::Test
 {
 protected:
@@ -57,6 +58,7 @@ protected:
         frame->setApplicationTarget(commands.get());
         frame->show();
         frame->TemplateBox()->SelectTab(0);
+        ui->TemplateList()->Refresh();
     }
     void TearDown() override
     {

@@ -40,13 +40,6 @@ namespace {
 class PayrollInputTest : public PayrollFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        PayrollFrameTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ui->TemplateList()->Refresh();
-    }
     void prepareYearFile(Database* pDb) override
     {
         ASSERT_TRUE((GzFmtRecord{"1", "月薪"}).Insert(pDb));
