@@ -15,9 +15,8 @@ CQkSpinBox::CQkSpinBox(QWidget* pParent) : QSpinBox(pParent)
 
 void CQkSpinBox::SetArrowRange(int nLow, int nHigh)
 {
-    Q_ASSERT(nLow <= nHigh);
     m_nLow = nLow;
-    m_nHigh = nHigh;
+    m_nHigh = std::max(nLow, nHigh);
 }
 
 bool CQkSpinBox::InRange() const

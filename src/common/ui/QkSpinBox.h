@@ -14,8 +14,9 @@ class CQkSpinBox : public QSpinBox
 public:
     explicit CQkSpinBox(QWidget* pParent = nullptr);
 
-    // The range of the arrows, which the dialog's check holds the number to.
-    // The number shown is left as it is.
+    // The range of the arrows, which the dialog's check holds the number to
+    // (a high end below the low one counts as the low one). The number shown
+    // is left as it is.
     void SetArrowRange(int nLow, int nHigh);
     int Low() const { return m_nLow; }
     int High() const { return m_nHigh; }
