@@ -128,6 +128,7 @@ void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int 
     const int y = m_geometry.GetRowTop(nRow, bPrinting, strRegion) + nOffset;
     if (strKind == QStringLiteral("PERCENT")) {
         const int x = m_geometry.GetColumnTextX(nPosition, bPrinting, strRegion, nRow, false);
+        ShrinkFontToFit(painter, strText, noteRoom(bPrinting, nRow, nPosition, strRegion));
         painter.drawText(x, y + painter.fontMetrics().ascent(), strText);
     } else {
         const QRect rcCell = m_geometry.GetCellRect(nRow, nPosition, strRegion, bPrinting);
@@ -143,9 +144,24 @@ void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int 
         if (!bPrinting)
             painter.fillRect(rcCell, viewport()->palette().color(QPalette::Base));
         painter.setClipRect(rc, Qt::IntersectClip);
+        ShrinkFontToFit(painter, strText, rc.width());
         painter.drawText(rc, align | Qt::AlignVCenter, strText);
     }
     painter.restore();
+}
+
+// The width a note at nPosition (thousandths) of line nRow may take: up to
+// the next note of the line, a character apart, else to the right margin.
+int CSecondView::noteRoom(bool bPrinting, int nRow, int nPosition, const QString& strRegion) const
+{
+    const int bIsTail = strRegion == FormRegion::Foot ? 1 : 0;
+    int nNext = 1000;
+    for (const CQkFormHeadNote& note : m_template.m_arrNotes)
+        if (note.bIsTail == bIsTail && note.nRow == nRow && note.Position() * 10 > nPosition)
+            nNext = std::min(nNext, note.Position() * 10);
+    const int nGap = nNext < 1000 ? m_geometry.CharWidth(strRegion, bPrinting) : 0;
+    return m_geometry.GetColumnTextX(nNext, bPrinting, strRegion, nRow, false) - nGap -
+           m_geometry.GetColumnTextX(nPosition, bPrinting, strRegion, nRow, false);
 }
 
 void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int nFirstRow, int nLastRow,
@@ -163,6 +179,7 @@ void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int n
     const QRect cell = m_geometry.GetCellRect(0, nCol, FormRegion::Text, bPrinting);
     const int nInset = m_geometry.CharWidth(FormRegion::Text, bPrinting) / 2;
     const int nTextLeft = cell.left() + nInset, nTextEnd = cell.left() + cell.width() - nInset - 1;
+    ShrinkFontToFit(painter, strText, rc.width() - 4);
     const int nAdvance = painter.fontMetrics().horizontalAdvance(strText);
     int x = rc.left();
     if (strAlign == QStringLiteral("MID"))
@@ -198,7 +215,16 @@ void CSecondView::DrawColumnHeader(QPainter& painter, bool bPrinting, const CQkF
 
 void CSecondView::DrawBlockText(QPainter& painter, const QRect& rc, const QString& strText, int h)
 {
-    const QStringList lines = FormPrintFields::SplitBlockText(strText);
+    QStringList lines = FormPrintFields::SplitBlockText(strText);
+    // A caption too wide for its block takes two lines where the block has
+    // room for them; what still does not fit shrinks.
+    if (lines.size() == 1 && 2 * h <= rc.height() && strText.size() > 1 &&
+        painter.fontMetrics().horizontalAdvance(strText) > rc.width() - 2) {
+        qsizetype nHalf = (strText.size() + 1) / 2;
+        if (strText[nHalf - 1].isHighSurrogate())
+            ++nHalf;
+        lines = {strText.left(nHalf), strText.mid(nHalf)};
+    }
     const int n = int(lines.size());
     const int nPad = n * h <= rc.height() ? (rc.height() - n * h) / (2 * n) : 0;
     const int nPitch = h + 2 * nPad;

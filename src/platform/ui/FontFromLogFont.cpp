@@ -1,8 +1,11 @@
 #include "platform/ui/FontFromLogFont.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
 
 QFont FontFromLogFont(const LogFont& lf, int nPixelHeight)
 {
@@ -17,14 +20,20 @@ QFont FontFromLogFont(const LogFont& lf, int nPixelHeight)
 
 void ShrinkFontToFit(QPainter& painter, const QString& strText, int nWidth)
 {
-    QFont font = painter.font();
-    const auto advance = [&] { return QFontMetrics(font, painter.device()).horizontalAdvance(strText); };
-    const int nAdvance = advance();
-    if (nAdvance <= nWidth || font.pixelSize() <= 1)
+    const double dWidth = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(strText);
+    if (strText.isEmpty() || nWidth <= 0 || dWidth <= nWidth)
         return;
-    // Widths grow about in step with the size; hinting may want a step more.
-    font.setPixelSize(qMax(1, int(qint64(font.pixelSize()) * qMax(nWidth, 0) / nAdvance)));
-    while (font.pixelSize() > 1 && advance() > nWidth)
-        font.setPixelSize(font.pixelSize() - 1);
+    QFont font = painter.font();
+    const bool bPixels = font.pixelSize() > 0;
+    double dSize = (bPixels ? font.pixelSize() : font.pointSizeF()) * nWidth / dWidth;
+    // Glyph widths do not scale exactly with the size: step down until it fits.
+    for (int i = 0; i < 20 && dSize >= 1.0; ++i, dSize *= 0.97) {
+        if (bPixels)
+            font.setPixelSize(std::max(1, int(std::floor(dSize))));
+        else
+            font.setPointSizeF(dSize);
+        if (QFontMetricsF(font, painter.device()).horizontalAdvance(strText) <= nWidth)
+            break;
+    }
     painter.setFont(font);
 }

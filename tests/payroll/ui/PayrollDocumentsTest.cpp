@@ -89,17 +89,6 @@ protected:
         GzValRecord::InsertAll("01", "1", {{"0001", "02", 1, 800, {}}}, pDb);
     }
 
-    template <class Dialog, class View> View* open(int nFlag, std::function<void(Dialog*)> answer)
-    {
-        const int nPos = ui->GetEntryPosition(nFlag, 0);
-        EXPECT_GE(nPos, 0);
-        ui->TemplateList()->SelectRow(nPos, true);
-        WhenModal<Dialog>(std::move(answer));
-        ui->OnFileOpen();
-        FlushEvents();
-        return dynamic_cast<View*>(frame->activeView());
-    }
-
     CGzSheetView* openSlips(const QString& strDept = "01")
     {
         return open<CGzDeptMonthDlg, CGzSheetView>(148, [strDept](CGzDeptMonthDlg* pDlg) {
@@ -107,20 +96,6 @@ protected:
             pDlg->monthBox()->setCurrentIndex(pDlg->monthBox()->findText("03"));
             pDlg->accept();
         });
-    }
-
-    // Prints a view to a PDF: false when the view refused to print.
-    bool print(PrintableView& view, const QString& strFile)
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        SetPdfOutput(printer, strFile);
-        PrintInfo info;
-        info.m_pPrinter = &printer;
-        if (!view.preparePrinting(info))
-            return false;
-        NormalisePageRange(info);
-        PrintContext dc(&printer);
-        return dc.Begin() && PrintPages(view, dc, info) && dc.End();
     }
 
     // Every employee's code printed once, every word inside its sheet.
