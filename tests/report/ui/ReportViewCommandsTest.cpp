@@ -6,6 +6,7 @@
 #include "formula/ui/CalculatorDlg.h"
 #include "formula/ui/VariablesDlg.h"
 #include "platform/CommandIds.h"
+#include "platform/ui/CommandTable.h"
 #include "platform/ui/MainFrame.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
@@ -21,6 +22,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -323,4 +326,22 @@ TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWrit
     bMayExport = false;
     pView->onUpdateCommand(Cmd::FileSaveAs, state);
     EXPECT_FALSE(state.enabled) << "without right 0012";
+}
+
+TEST_F(ReportViewCommandsTest, OnlyTogglesOfTheMenusShowACheckBox)
+{
+    open(makeReport(2, 2));
+    QApplication::processEvents();
+    QStringList checkable;
+    for (QAction* pTop : main.menuBar()->actions()) {
+        if (!pTop->menu())
+            continue;
+        emit pTop->menu()->aboutToShow();
+        for (QAction* pItem : pTop->menu()->actions())
+            if (pItem->isCheckable())
+                checkable.append(QString::number(CommandTable::commandId(pItem)));
+    }
+    checkable.sort();
+    // The bars shown, the four layers and the two print modes.
+    EXPECT_EQ(checkable.join(u' '), QStringLiteral("43306 43313 43314 43315 43316 43325 43326 59392 59393"));
 }
