@@ -3,6 +3,9 @@
 #include "report/ui/BbExChangeTree.h"
 #include "report/ui/BbExchangeDlg.h"
 #include "report/ui/BbExchangeList.h"
+#include "platform/ui/MainFrame.h"
+
+#include "support/ShortcutKey.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,4 +105,27 @@ TEST_F(BbExchangeDlgTest, OpeningATreeItemAddsItOnce)
     dlg.Tree()->OnOpenItem();
     EXPECT_EQ(dlg.List()->GetItemCount(), 1) << "the same report is added only once";
     EXPECT_EQ(dlg.List()->GetItemText(0, 1), "12\\3");
+}
+
+TEST_F(BbExchangeDlgTest, LabelsShowTheirMnemonicsAndAltLetterFocusesTheField)
+{
+    MainFrame main;
+    main.show();
+    CBbExchangeDlg dlg(setup(false), &main);
+    dlg.show();
+    dlg.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &dlg);
+    const struct
+    {
+        Qt::Key key;
+        const char* field;
+    } cases[] = {{Qt::Key_R, "1046"}, {Qt::Key_K, "1045"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* pField = dlg.findChild<QWidget*>(c.field);
+        ASSERT_NE(pField, nullptr);
+        EXPECT_TRUE(PressShortcut(c.key, Qt::AltModifier));
+        EXPECT_EQ(QApplication::focusWidget(), pField);
+    }
 }

@@ -11,12 +11,16 @@
 #include "report/ui/QkbbView.h"
 #include "report/ui/RowColDlg.h"
 
+#include "support/ShortcutKey.h"
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 // A report of the data file open in its window: the clipboard, rows and
@@ -226,4 +230,22 @@ TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
     EXPECT_EQ(stored.nRowNum, 4);
     EXPECT_EQ(stored.arrCellText[3], QByteArray());
     EXPECT_EQ(stored.arrCellText[6], "v");
+}
+
+TEST_F(ReportGridCommandsTest, SummaryLabelsTakeAltLetterToTheirFields)
+{
+    open(makeReport(2, 2), 1, QStringLiteral("4"));
+    runWithDialog<CBbSummaryDlg>(43323, [](CBbSummaryDlg& dlg) {
+        dlg.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &dlg);
+        EXPECT_TRUE(PressShortcut(Qt::Key_B, Qt::AltModifier));
+        EXPECT_EQ(QApplication::focusWidget(), dlg.findChild<QSpinBox*>(QStringLiteral("1071")));
+        auto* pScale = dlg.findChild<QLineEdit*>(QStringLiteral("1045"));
+        EXPECT_TRUE(PressShortcut(Qt::Key_A, Qt::AltModifier));
+        EXPECT_EQ(QApplication::focusWidget(), pScale);
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(pScale, &up);
+        EXPECT_EQ(pScale->text(), QStringLiteral("十  倍")) << "its arrows step the scale";
+    });
 }
