@@ -182,6 +182,7 @@ private:
     void SelectAtPress(const QPoint& pt);
     void TrackSelection(const QPoint& pt);
     void DragBorder(const QPoint& pt, int nPhase);
+    void ShowResizeSize(int nPhase);
     void FinishBorderDrag();
     void ShowBorderLineInPanes();
     void SetHitCursor();

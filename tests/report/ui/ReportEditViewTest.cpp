@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -493,4 +494,28 @@ TEST_F(ReportEditViewTest, VariablesChangeTheReportOnlyWhenEdited)
     pView->onCommand(43119);
     EXPECT_EQ(pDoc->m_data.varList.GetCount(), before.GetCount() - 1);
     EXPECT_TRUE(pDoc->isModified());
+}
+
+TEST_F(ReportEditViewTest, DraggingABorderShowsTheSizeInTheStatusBar)
+{
+    open(makeReport(4, 5));
+    auto* pPane0 = pTemplate->frames(pDoc).value(0)->findChild<QLabel*>(QStringLiteral("pane0"));
+    ASSERT_NE(pPane0, nullptr);
+    const CReportGeometry g = pView->Geometry();
+    const double dPxPerMm = pDoc->m_data.nScrFact * 0.1 * pDoc->m_dScreenPxX;
+    const int nColBorder = g.CellRect(1, 0).right() + 1;
+    mouse(QEvent::MouseButtonPress, QPoint(nColBorder, 10));
+    mouse(QEvent::MouseMove, QPoint(nColBorder + 20, 10));
+    const double dWidth = (nColBorder + 20 - g.CellTopLeft(1, 0).x()) / dPxPerMm;
+    EXPECT_EQ(pPane0->text(), QStringLiteral("B 栏宽：%1毫米").arg(dWidth, 0, 'f', 1));
+    mouse(QEvent::MouseButtonRelease, QPoint(nColBorder + 20, 10));
+    EXPECT_EQ(pPane0->text(), QString());
+
+    const int nRowBorder = g.CellRect(0, 2).bottom() + 1;
+    mouse(QEvent::MouseButtonPress, QPoint(10, nRowBorder));
+    mouse(QEvent::MouseMove, QPoint(10, nRowBorder - 4));
+    const double dHeight = (nRowBorder - 4 - g.CellTopLeft(0, 2).y()) / dPxPerMm;
+    EXPECT_EQ(pPane0->text(), QStringLiteral("3 行高：%1毫米").arg(dHeight, 0, 'f', 1));
+    mouse(QEvent::MouseButtonRelease, QPoint(10, nRowBorder - 4));
+    EXPECT_EQ(pPane0->text(), QString());
 }

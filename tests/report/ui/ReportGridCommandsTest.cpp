@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -224,7 +225,11 @@ TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
     EXPECT_EQ(messages.last(), QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n\n"
                                               "    (1)资产负债表/3"));
     pChild->closeDocument();
+    auto* pPane0 = pTemplate->frames(pDoc).value(0)->findChild<QLabel*>(QStringLiteral("pane0"));
+    ASSERT_NE(pPane0, nullptr);
+    pPane0->setText(QStringLiteral("处理:(1)资产负债表/3"));
     EXPECT_TRUE(pDoc->DoFileSave());
+    EXPECT_EQ(pPane0->text(), QString()) << "emptied once the children are done";
     CQkbbData stored;
     ASSERT_TRUE(stored.LoadFromDatabase(1, QStringLiteral("3"), true, &db));
     EXPECT_EQ(stored.nRowNum, 4);
