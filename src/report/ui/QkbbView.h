@@ -46,6 +46,8 @@ public:
     // nRow x columns + nCol in the frame's splitter; 0 without one.
     int GetPaneIndex() const;
     CReportGeometry Geometry() const;
+    // The bold face of the row numbers and column letters at the zoom.
+    QFont HeaderFont() const;
 
     void onInitialUpdate() override;
     void onUpdate(DocumentView* pSender, int nHint, QObject* pHint) override;

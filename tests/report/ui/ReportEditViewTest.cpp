@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -518,4 +519,19 @@ TEST_F(ReportEditViewTest, DraggingABorderShowsTheSizeInTheStatusBar)
     EXPECT_EQ(pPane0->text(), QStringLiteral("3 行高：%1毫米").arg(dHeight, 0, 'f', 1));
     mouse(QEvent::MouseButtonRelease, QPoint(10, nRowBorder - 4));
     EXPECT_EQ(pPane0->text(), QString());
+}
+
+TEST_F(ReportEditViewTest, TheRowBarHoldsTheLargestRowNumberAtEveryZoom)
+{
+    open(makeReport(900, 2));
+    for (const int nZoom : {25, 50, 100, 150, 200, 400}) {
+        SCOPED_TRACE(nZoom);
+        pDoc->m_data.nScrFact = nZoom;
+        const int nBar = pView->Geometry().HeaderSize().width();
+        EXPECT_GE(nBar, QFontMetrics(pView->HeaderFont()).horizontalAdvance(QStringLiteral("900")) + 3);
+        EXPECT_GE(nBar, CReportGeometry::RowBarWidth(nZoom));
+    }
+    pDoc->m_data.nRowNum = 9;
+    pDoc->m_data.nScrFact = 100;
+    EXPECT_EQ(pView->Geometry().HeaderSize().width(), 30) << "a short report keeps the usual bar";
 }
