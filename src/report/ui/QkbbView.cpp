@@ -99,9 +99,10 @@ CReportGeometry CQkbbView::Geometry() const
     const CQkbbDoc* pDoc = Doc();
     CReportGeometry g(pDoc->m_data, pDoc->m_dScreenPxX, pDoc->m_dScreenPxY, nIndex % nCols == 0,
                       nIndex / nCols == 0);
-    // The highlight edges and the dark line take three pixels, a margin two more.
-    g.SetRowBarMinimum(QFontMetrics(HeaderFont()).horizontalAdvance(QString::number(pDoc->m_data.nRowNum)) +
-                       5);
+    // The highlight edges and the dark line take three pixels, a margin of
+    // two on each side the rest.
+    const QString strLargest = QString::number(pDoc->m_data.nRowNum);
+    g.SetRowBarMinimum(QFontMetrics(HeaderFont()).horizontalAdvance(strLargest) + 7);
     return g;
 }
 
