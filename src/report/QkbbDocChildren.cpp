@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 // The .BSJ beside the mother file: F/T.BSJ.
@@ -64,6 +65,11 @@ bool CQkbbDoc::SaveWithChildren()
         return false;
     }
     const std::shared_ptr<void> wait = bChildren && m_beginWait ? m_beginWait() : nullptr;
+    // The status bar names each child while it is changed, and nothing after.
+    const auto statusDone = qScopeGuard([this, bChildren] {
+        if (bChildren && m_showStatus)
+            m_showStatus(QString());
+    });
     if (bChildren && FindOpenChildren())
         return false;
     if (bSaveToDatabase) {

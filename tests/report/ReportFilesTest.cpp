@@ -269,15 +269,21 @@ TEST_F(ReportFiles, ReadersBringScalesIntoRange)
 TEST_F(ReportFiles, PasswordsTravelAsHashesAndHeaderOnlyReadsThem)
 {
     CQkbbData data = twoByThree();
-    data.sWritePsd = QStringLiteral("W1");
-    data.sReadPsd = QStringLiteral("R1");
+    // '_' is in neither the hash's base64 nor its scheme name, so a hash
+    // never holds these passwords by chance.
+    data.sWritePsd = QStringLiteral("W_1");
+    data.sReadPsd = QStringLiteral("R_1");
     ASSERT_TRUE(data.WriteFile(dir.file("p.QRX")));
-    EXPECT_FALSE(readBytes(dir.file("p.QRX")).contains("W1"));
+    const QByteArray bytes = readBytes(dir.file("p.QRX"));
+    EXPECT_FALSE(bytes.contains("W_1"));
+    EXPECT_FALSE(bytes.contains("R_1"));
 
     CQkbbData header;
     ASSERT_TRUE(header.ReadFile(dir.file("p.QRX"), true));
-    EXPECT_TRUE(CheckReportPassword(header.sWritePsd, QStringLiteral("W1")));
-    EXPECT_TRUE(CheckReportPassword(header.sReadPsd, QStringLiteral("R1")));
+    EXPECT_TRUE(IsReportPasswordHash(header.sWritePsd));
+    EXPECT_TRUE(IsReportPasswordHash(header.sReadPsd));
+    EXPECT_TRUE(CheckReportPassword(header.sWritePsd, QStringLiteral("W_1")));
+    EXPECT_TRUE(CheckReportPassword(header.sReadPsd, QStringLiteral("R_1")));
     EXPECT_EQ(header.nRowNum, 0);
 
     // A file of the old program with clear passwords still opens with them.
