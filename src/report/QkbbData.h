@@ -226,8 +226,14 @@ public:
     // Readers check every count and length against the bytes left before they
     // size anything and refuse more than 900 rows or 60 columns; a damaged or
     // short file gives "打开文档失败。" and leaves the object as it was.
+    //
+    // WriteFile replaces the file as ReportFileSet does, readable by its
+    // owner alone. ReadFile gives in pDigest the digest of the bytes it read
+    // (ReportFileSet::Digest), on a refusal too.
     bool WriteFile(const QString& strPath);
-    bool ReadFile(const QString& strPath, bool bHeaderOnly);
+    bool ReadFile(const QString& strPath, bool bHeaderOnly, QByteArray* pDigest = nullptr);
+    // The bytes of the file strPath would be: a QRX or BSJ layout by its extension, else none.
+    QByteArray FileImage(const QString& strPath) const;
     void WriteHeader(BakWriter& ar) const;
     void WriteCells(BakWriter& ar) const;
     void WriteAll(BakWriter& ar) const;

@@ -8,8 +8,8 @@
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "report/BbCatalogEntry.h"
+#include "report/ReportFileSet.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 namespace {
@@ -21,16 +21,6 @@ CQkbbData withoutChildTexts(const CQkbbData& data)
     for (QByteArray& cell : mother.arrCellText)
         CQkbbDoc::SetLayerPart(cell, QByteArray(), EDIT_MODE_CHILD_TEXT);
     return mother;
-}
-
-QByteArray fileImage(const CQkbbData& data)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    BakWriter ar(&buffer);
-    data.WriteAll(ar);
-    ar.flush();
-    return buffer.data();
 }
 
 void copyWithVariables(CQkbbData& target, const CQkbbData& source)
@@ -57,6 +47,7 @@ bool CQkbbDoc::onNewDocument()
 {
     strFilePath.clear();
     strChildPath.clear();
+    m_bKnowsFiles = false;
     ResetEditState();
     copyWithVariables(m_dataSaved, m_data);
     return true;
@@ -119,12 +110,19 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
         strFilePath = strName;
         bIsChild = 0;
         nEditMode = EDIT_MODE_MOTHER_TEXT;
-        if (!QFileInfo::exists(strFilePath)) {
+        if (!QFileInfo::exists(strFilePath) && !QFileInfo::exists(ReportFileSet::IntentPath(strFilePath))) {
             ResetEditState();
+            m_motherDigest.clear();
+            m_bKnowsFiles = true;
             return true;
         }
     } else {
         ShowMessage(strName + QStringLiteral("\n\n该文件名无效!"));
+        return false;
+    }
+    const ReportFileLock lock(strFilePath);
+    if (!lock.isHeld()) {
+        ShowMessage(ReportFileSet::Message(ReportFileSet::Busy));
         return false;
     }
     CQkbbData header;
@@ -133,10 +131,12 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
     const QString& strStored = bReadOnly ? header.sReadPsd : header.sWritePsd;
     if (!strStored.isEmpty() && !AskPassword(strFilePath, strStored))
         return false;
-    if (!m_data.ReadFile(strFilePath, false))
+    if (!m_data.ReadFile(strFilePath, false, &m_motherDigest))
         return false;
     ResetChangeCounters();
-    return !bIsChild || OpenChildFile();
+    m_childDigest.clear();
+    m_bKnowsFiles = !bIsChild || OpenChildFile();
+    return m_bKnowsFiles;
 }
 
 // A child file not saved yet opens with the mother's content; read-only stays
@@ -146,7 +146,7 @@ bool CQkbbDoc::OpenChildFile()
     if (!QFileInfo::exists(strChildPath))
         return true;
     CQkbbData child;
-    if (!child.ReadFile(strChildPath, false))
+    if (!child.ReadFile(strChildPath, false, &m_childDigest))
         return false;
     if (child.nColNum != m_data.nColNum || child.nRowNum != m_data.nRowNum) {
         const QString text =
@@ -305,24 +305,36 @@ bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
         strFilePath = strChosen;
         nEditMode = EDIT_MODE_MOTHER_TEXT;
         bIsChild = 0;
+        m_bKnowsFiles = false;
     }
-    if (!WriteReportFiles())
+    ReportFileSet set(strFilePath);
+    if (!WriteReportFiles(set))
         return false;
     AfterSave();
     return true;
 }
 
-bool CQkbbDoc::MotherDiffersFromSaved() const
+bool CQkbbDoc::MotherHasSameShape() const
 {
-    return fileImage(withoutChildTexts(m_data)) != fileImage(withoutChildTexts(m_dataSaved));
+    CQkbbData mother;
+    return mother.ReadFile(strFilePath, false) && mother.nRowNum == m_data.nRowNum &&
+           mother.nColNum == m_data.nColNum;
 }
 
-// Every write is checked: a failed one keeps the document modified with its
-// pending changes, after the writer's message.
-bool CQkbbDoc::WriteReportFiles()
+bool CQkbbDoc::MotherDiffersFromSaved() const
+{
+    return withoutChildTexts(m_data).FileImage(strFilePath) !=
+           withoutChildTexts(m_dataSaved).FileImage(strFilePath);
+}
+
+// The report's own files join the set, which is written as one. A set
+// changed by another program since it was read, or a failed write, keeps the
+// document modified with its pending changes, after the message.
+bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
 {
     if (bReadOnly)
         return true;
+    QByteArray childImage, motherImage;
     if (bIsChild) {
         CQkbbData child;
         child.nColNum = m_data.nColNum;
@@ -330,14 +342,33 @@ bool CQkbbDoc::WriteReportFiles()
         child.arrCellText.reserve(m_data.CellCount());
         for (const QByteArray& cell : std::as_const(m_data.arrCellText))
             child.arrCellText.append(CQkbbData::GetCellPart(cell, EDIT_MODE_CHILD_TEXT));
-        if (!child.WriteFile(strChildPath))
-            return false;
+        childImage = child.FileImage(strChildPath);
+        set.Add(strChildPath, childImage);
+        if (m_bKnowsFiles)
+            set.Expect(strChildPath, m_childDigest);
     }
     if (!bIsChild || MotherDiffersFromSaved()) {
-        CQkbbData mother = withoutChildTexts(m_data);
-        if (!mother.WriteFile(strFilePath))
-            return false;
+        motherImage = withoutChildTexts(m_data).FileImage(strFilePath);
+        set.Add(strFilePath, motherImage);
+        if (m_bKnowsFiles)
+            set.Expect(strFilePath, m_motherDigest);
     }
+    ReportFileSet::Result result = ReportFileSet::Saved;
+    // A child alone may be saved over a mother changed meanwhile, not over
+    // one with other rows or columns: its cells would land in other places.
+    if (motherImage.isNull() && m_bKnowsFiles && !MotherHasSameShape())
+        result = ReportFileSet::Changed;
+    if (result == ReportFileSet::Saved)
+        result = set.Commit();
+    if (result != ReportFileSet::Saved) {
+        ShowMessage(ReportFileSet::Message(result));
+        return false;
+    }
+    if (bIsChild)
+        m_childDigest = ReportFileSet::Digest(childImage);
+    if (!motherImage.isNull())
+        m_motherDigest = ReportFileSet::Digest(motherImage);
+    m_bKnowsFiles = true;
     setPathName(QString());
     arrChangeCount.fill(0);
     arrStructureChanges.clear();

@@ -19,6 +19,7 @@
 
 class CBbCatalogEntry;
 class Database;
+class ReportFileSet;
 
 // A row or column insertion or deletion not yet carried into the child tables.
 // Counts are negative for a deletion.
@@ -347,10 +348,12 @@ private:
     bool AskPassword(const QString& strName, const QString& strStored) const;
     bool SaveToDatabaseNow(int nNewNo);
     bool SaveToFilesNow(const QString& strPath);
-    bool WriteReportFiles();
+    bool WriteReportFiles(ReportFileSet& set);
     void FinishDatabaseSave();
     void AfterSave();
     bool MotherDiffersFromSaved() const;
+    // Whether the mother file (read under the set's lock) has the document's counts.
+    bool MotherHasSameShape() const;
     bool undoCellText(BbUndoRecord& record, bool bUndo);
     bool undoRangeText(BbUndoRecord& record, bool bUndo);
     bool undoSizes(BbUndoRecord& record, bool bUndo);
@@ -368,4 +371,9 @@ private:
     void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
     Database* m_pDb = nullptr;
+    // The report's files as last read or written (ReportFileSet::Digest; empty:
+    // no file), which a save expects to find; unknown for a name just chosen.
+    QByteArray m_motherDigest;
+    QByteArray m_childDigest;
+    bool m_bKnowsFiles = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/PathCase.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
+#include "report/ReportFileSet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,8 +49,8 @@ bool exists(const QString& strPath)
 
 // The pending changes reach every child before the mother is written. A child
 // that cannot be changed stops the save with nothing written: in the data
-// file the children and the mother are one transaction, child files are all
-// changed in memory first and written only when every one succeeded.
+// file the children and the mother are one transaction, in files one set
+// (ReportFileSet), its children read under the set's lock.
 bool CQkbbDoc::SaveWithChildren()
 {
     bool bChildren = false;
@@ -82,6 +83,7 @@ bool CQkbbDoc::SaveWithChildren()
         AfterSave();
         return true;
     }
+    ReportFileSet set(strFilePath);
     QList<QPair<QString, CQkbbData>> children;
     if (bChildren) {
         const QString strBeside = besideChildFile(strFilePath);
@@ -90,10 +92,9 @@ bool CQkbbDoc::SaveWithChildren()
         if (!UpdateChildFolder(motherFolder(strFilePath), QStringLiteral("*.BSJ"), children))
             return false;
     }
-    for (auto& [strPath, child] : children)
-        if (!child.WriteFile(strPath))
-            return false;
-    if (!WriteReportFiles())
+    for (const auto& [strPath, child] : std::as_const(children))
+        set.Add(strPath, child.FileImage(strPath));
+    if (!WriteReportFiles(set))
         return false;
     AfterSave();
     return true;

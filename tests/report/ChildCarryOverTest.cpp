@@ -1,9 +1,14 @@
 #include "ReportFile.h"
 
+#include "platform/FaultHook.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportFileSet.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -66,8 +71,109 @@ protected:
         return child;
     }
 
+    // A second document on M.QRX, or on one of its child files, as another
+    // program would have it open.
+    std::unique_ptr<CQkbbDoc> openFileDoc(const QString& name)
+    {
+        auto other = std::make_unique<CQkbbDoc>();
+        other->SetSource(nullptr, 0, -1, QString(), false);
+        EXPECT_TRUE(other->onOpenDocument(dir.file(name)));
+        return other;
+    }
+
+    // The row counts of the mother and its three children.
+    QList<int> setRows()
+    {
+        QList<int> rows;
+        for (const char* name : {"M.QRX", "M.BSJ", "M/a.BSJ", "M/sub/b.BSJ"})
+            rows.append(fileChild(QString::fromLatin1(name)).nRowNum);
+        return rows;
+    }
+
+    // Files a save leaves for itself: "<file>.new", the intent and its part.
+    QStringList leftovers()
+    {
+        QStringList found;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = it.next();
+            if (name.contains(QLatin1String(".QRX.")) || name.contains(QLatin1String(".BSJ.")))
+                found.append(name);
+        }
+        return found;
+    }
+
     std::unique_ptr<CQkbbDoc> doc;
 };
+
+// Once the fault: a kill while the children were replaced one after another
+// left mother and children with different row counts for good.
+TEST_F(ChildCarryOverTest, AStructureSaveStoppedAtAnyStepLeavesOneWholeSet)
+{
+    makeFileReport(false);
+    doc->ChangeRowsCols(true, 0, 2, 0, 2);
+    FaultHook::FailNextRename();
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("保存文档失败。")});
+    EXPECT_EQ(setRows(), QList<int>({10, 10, 10, 10}));
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_TRUE(doc->isModified());
+
+    int nOld = 0, nNew = 0;
+    for (int nSteps = 0;; ++nSteps) {
+        SCOPED_TRACE(nSteps);
+        makeFileReport(false);
+        doc->ChangeRowsCols(true, 0, 2, 0, 2);
+        ReportFileSet::InterruptAfter(nSteps);
+        const bool bSaved = doc->DoFileSave();
+        ReportFileSet::InterruptAfter(-1);
+        if (bSaved) {
+            EXPECT_EQ(setRows(), QList<int>({12, 12, 12, 12}));
+            break;
+        }
+        openFileDoc(QStringLiteral("M/a.BSJ"));
+        const QList<int> rows = setRows();
+        EXPECT_TRUE(rows == QList<int>({10, 10, 10, 10}) || rows == QList<int>({12, 12, 12, 12})) << rows[0];
+        (rows[0] == 10 ? nOld : nNew) += 1;
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+    EXPECT_GT(nOld, 4);
+    EXPECT_GT(nNew, 2);
+}
+
+TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedIsRefused)
+{
+    makeFileReport(false);
+    auto other = openFileDoc(QStringLiteral("M.QRX"));
+    auto child = openFileDoc(QStringLiteral("M/a.BSJ"));
+    doc->ChangeRowsCols(true, 0, 2, 0, 2);
+    ASSERT_TRUE(doc->DoFileSave());
+    for (CQkbbDoc* late : {other.get(), child.get()}) {
+        messages.clear();
+        late->SetCellLayerText(1, 3, "typed");
+        late->arrChangeCount[0] = 1;
+        EXPECT_FALSE(late->DoFileSave());
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("报表已被其他用户修改，请重新打开后再修改。")});
+        EXPECT_TRUE(late->isModified());
+    }
+    EXPECT_EQ(setRows(), QList<int>({12, 12, 12, 12}));
+    EXPECT_EQ(fileChild(QStringLiteral("M/a.BSJ")).arrCellText[5 * 5 + 1], "v3,1");
+
+    // Saved again after reopening, it goes through; every file is its owner's alone.
+    auto reopened = openFileDoc(QStringLiteral("M/a.BSJ"));
+    reopened->SetCellLayerText(1, 3, "typed");
+    reopened->arrChangeCount[0] = 1;
+    ASSERT_TRUE(reopened->DoFileSave());
+    EXPECT_EQ(fileChild(QStringLiteral("M/a.BSJ")).arrCellText[3 * 5 + 1], "typed");
+    for (const char* name : {"M.QRX", "M/a.BSJ"}) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(dir.file(QString::fromLatin1(name))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+}
 
 TEST_F(ChildCarryOverTest, InsertedRowsReachEveryChildInTheDataFile)
 {
