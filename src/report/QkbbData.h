@@ -154,19 +154,25 @@ public:
     // The rows of the cells that differ from pSaved, a report of the same
     // shape whose rows the table holds; the same rows as WriteBbInfo5 gives.
     void WriteChangedBbInfo5(int nNo, const CQkbbData* pSaved, Database* pDb) const;
+    // Compares the cells' parts 0 to 2, what bbInfo5 holds.
     bool IsSameBbInfo5(const CQkbbData* pOther) const;
+    static bool IsSameStoredCell(const QByteArray& a, const QByteArray& b);
     void ReadBbInfo6(int nNo, const QString& sSubNo, bool bCellsOnly, Database* pDb);
     void WriteBbInfo6(int nNo, const QString& sSubNo, bool bWholeText, Database* pDb) const;
     void ReadBbInfo7(int nNo, const QString& sSubNo, Database* pDb);
     void WriteBbInfo7(int nNo, const QString& sSubNo, Database* pDb) const;
     bool IsSameVarList(const CQkbbData* pOther) const;
+    // Whether a compared save against pSaved writes any table of the mother
+    // report (bbInfo to bbInfo5, its variables).
+    bool MotherDiffersFrom(const CQkbbData* pSaved) const;
 
     // False, the object unchanged, when the report has no bbInfo row.
     // Database errors throw.
     bool LoadFromDatabase(int nNo, const QString& sSubNo, bool bCellsOnly, Database* pDb);
     // Each save is one transaction and writes nothing when a text does not
     // fit its column: it then shows which cell or field and returns false.
-    // Database errors throw, with the stored report as it was.
+    // Database errors throw, with the stored report as it was. The save
+    // counts (ReportSaveCount) of the parts written go up.
     bool SaveChangedToDatabase(const CQkbbData* pSaved, bool bCompare, int nNo, const QString& sSubNo,
                                Database* pDb);
     bool SaveToDatabase(int nNo, const QString& sSubNo, bool bWholeText, Database* pDb);

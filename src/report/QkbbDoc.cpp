@@ -7,8 +7,10 @@
 #include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
+#include "platform/Transaction.h"
 #include "report/BbCatalogEntry.h"
 #include "report/ReportFileSet.h"
+#include "report/ReportSaveCount.h"
 
 #include <QFileInfo>
 
@@ -72,8 +74,13 @@ bool CQkbbDoc::OpenFromDatabase()
     bIsChild = !sSubNo.isEmpty();
     nEditMode = bIsChild ? EDIT_MODE_CHILD_TEXT : EDIT_MODE_MOTHER_TEXT;
     try {
-        if (!m_pDb || !m_data.LoadFromDatabase(nNo, sSubNo, false, m_pDb))
+        if (!m_pDb)
             return false;
+        Transaction reading(*m_pDb);
+        if (!m_data.LoadFromDatabase(nNo, sSubNo, false, m_pDb))
+            return false;
+        KeepStoredCounts();
+        reading.commit();
     } catch (const DatabaseError& e) {
         ShowMessage(e.message());
         return false;
@@ -259,12 +266,19 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
             m_data.sTableName = child.sNa;
         }
         bSavedCopyValid = 0;
+        m_bKnowsCounts = false;
     } else {
         nNo = nNewNo;
     }
     try {
-        if (!m_pDb || !m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, nNo, sSubNo, m_pDb))
+        if (!m_pDb)
             return false;
+        Transaction transaction(*m_pDb);
+        if (!StoredPartsUnchanged(!bSavedCopyValid || m_data.MotherDiffersFrom(&m_dataSaved)) ||
+            !m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, nNo, sSubNo, m_pDb))
+            return false;
+        KeepStoredCounts();
+        transaction.commit();
     } catch (const DatabaseError& e) {
         ShowMessage(e.message());
         return false;
@@ -272,6 +286,24 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
     FinishDatabaseSave();
     AfterSave();
     return true;
+}
+
+void CQkbbDoc::KeepStoredCounts()
+{
+    m_nMotherCount = ReportSaveCount::Read(m_pDb, nNo, QString());
+    m_nChildCount = bIsChild ? ReportSaveCount::Read(m_pDb, nNo, sSubNo) : 0;
+    m_bKnowsCounts = true;
+}
+
+bool CQkbbDoc::StoredPartsUnchanged(bool bWritesMother) const
+{
+    if (!m_bKnowsCounts)
+        return true;
+    const bool bSame = (!bWritesMother || ReportSaveCount::Read(m_pDb, nNo, QString()) == m_nMotherCount) &&
+                       (!bIsChild || ReportSaveCount::Read(m_pDb, nNo, sSubNo) == m_nChildCount);
+    if (!bSame)
+        ShowMessage(ReportFileSet::Message(ReportFileSet::Changed));
+    return bSame;
 }
 
 void CQkbbDoc::FinishDatabaseSave()

@@ -350,6 +350,11 @@ private:
     bool SaveToFilesNow(const QString& strPath);
     bool WriteReportFiles(ReportFileSet& set);
     void FinishDatabaseSave();
+    // Reads the save counts into the members; database errors throw.
+    void KeepStoredCounts();
+    // False after the message when another program saved since a part this
+    // save writes (the mother when bWritesMother, the child table always).
+    bool StoredPartsUnchanged(bool bWritesMother) const;
     void AfterSave();
     bool MotherDiffersFromSaved() const;
     // Whether the mother file (read under the set's lock) has the document's counts.
@@ -376,4 +381,9 @@ private:
     QByteArray m_motherDigest;
     QByteArray m_childDigest;
     bool m_bKnowsFiles = false;
+    // The save counts (ReportSaveCount) of the mother and, for a child table,
+    // of the child as last loaded or saved; unknown for a number just chosen.
+    qint64 m_nMotherCount = 0;
+    qint64 m_nChildCount = 0;
+    bool m_bKnowsCounts = false;
 };

@@ -9,6 +9,7 @@
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 #include "report/ReportFileSet.h"
+#include "report/ReportSaveCount.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,10 +71,13 @@ bool CQkbbDoc::SaveWithChildren()
     if (bSaveToDatabase) {
         try {
             Transaction transaction(*m_pDb);
-            if (bChildren && !UpdateDatabaseChildren())
+            if (!StoredPartsUnchanged(true) || (bChildren && !UpdateDatabaseChildren()))
                 return false;
             if (!m_data.SaveChangedToDatabase(&m_dataSaved, false, nNo, sSubNo, m_pDb))
                 return false;
+            // The cells of every child table have moved: what a program holds of any is out of date.
+            ReportSaveCount::RaiseAll(m_pDb, nNo);
+            KeepStoredCounts();
             transaction.commit();
         } catch (const DatabaseError& e) {
             ShowMessage(e.message());

@@ -71,6 +71,24 @@ protected:
         return child;
     }
 
+    // A document of report 5 (or its child table sub) through second, as
+    // another program would have it open.
+    std::unique_ptr<CQkbbDoc> openDatabaseDoc(const QString& sub)
+    {
+        auto other = std::make_unique<CQkbbDoc>();
+        other->SetSource(&second, 1, 5, sub, false);
+        EXPECT_TRUE(other->onOpenDocument(QString()));
+        return other;
+    }
+
+    static void typeInto(CQkbbDoc& target, int nCol, int nRow, const QByteArray& text)
+    {
+        target.SetCellLayerText(nCol, nRow, text);
+        target.arrChangeCount[0] = 1;
+    }
+
+    Database second;
+
     // A second document on M.QRX, or on one of its child files, as another
     // program would have it open.
     std::unique_ptr<CQkbbDoc> openFileDoc(const QString& name)
@@ -139,6 +157,49 @@ TEST_F(ChildCarryOverTest, AStructureSaveStoppedAtAnyStepLeavesOneWholeSet)
     }
     EXPECT_GT(nOld, 4);
     EXPECT_GT(nNew, 2);
+}
+
+// Once the fault: cells were written by position, so a save after another
+// program's inserted rows landed one row off and overwrote its text.
+TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedInTheDataFileIsRefused)
+{
+    makeDatabaseReport();
+    ASSERT_TRUE(OpenDatabase(&second, dir.file("2024.gzd")));
+    auto other = openDatabaseDoc(QString());
+    auto child = openDatabaseDoc(QStringLiteral("3"));
+    auto childToo = openDatabaseDoc(QStringLiteral("4"));
+    doc->ChangeRowsCols(true, 0, 2, 0, 1);
+    typeInto(*doc, 1, 2, "A's row");
+    ASSERT_TRUE(doc->DoFileSave());
+    for (CQkbbDoc* late : {other.get(), child.get()}) {
+        messages.clear();
+        typeInto(*late, 1, 2, "B's cell");
+        EXPECT_FALSE(late->DoFileSave());
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("报表已被其他用户修改，请重新打开后再修改。")});
+        EXPECT_TRUE(late->isModified());
+    }
+    CQkbbData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(5, QStringLiteral("3"), false, &db));
+    EXPECT_EQ(stored.nRowNum, 11);
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[2 * 5 + 1], 0), "A's row");
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[3 * 5 + 1], 3), "v2,1");
+
+    // A change to the mother's text alone leaves a child's values to be saved;
+    // a mother loaded before it is refused.
+    auto mother = openDatabaseDoc(QString());
+    auto stale = openDatabaseDoc(QString());
+    typeInto(*mother, 0, 0, "A's title");
+    ASSERT_TRUE(mother->DoFileSave());
+    childToo = openDatabaseDoc(QStringLiteral("4"));
+    typeInto(*childToo, 3, 2, "C's value");
+    EXPECT_TRUE(childToo->DoFileSave());
+    typeInto(*stale, 3, 4, "B's text");
+    EXPECT_FALSE(stale->DoFileSave());
+    ASSERT_TRUE(stored.LoadFromDatabase(5, QStringLiteral("4"), false, &db));
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[0], 0), "A's title");
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[2 * 5 + 3], 3), "C's value");
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[4 * 5 + 3], 0), "3,3");
 }
 
 TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedIsRefused)
