@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QFile>
 
+#include <initializer_list>
+
 namespace {
 constexpr qint64 kCellAttrBytes = 3 * 8 + 4 + 8; // alignment and spans, background, number format
 constexpr qint64 kGridBytes = 8 + 8;             // line codes, line colours
@@ -56,6 +58,20 @@ void checkFits(const BakReader& ar, qint64 nCount, qint64 nBytes)
 {
     if (nCount > ar.remaining() / nBytes)
         throw BakFormatError();
+}
+
+// Refuses a length (0.1 mm) a report cannot have.
+void checkLengths(std::initializer_list<int> lengths)
+{
+    for (int n : lengths)
+        if (n < 0 || n > kMaxReportLength)
+            throw BakFormatError();
+}
+
+void checkLengths(const QList<int>& lengths)
+{
+    for (int n : lengths)
+        checkLengths({n});
 }
 
 // A counted list of ints (page breaks); a count of 0 or less reads none.
@@ -208,6 +224,8 @@ bool CQkbbData::ReadAll(BakReader& ar)
         v = ar.readInt();
     for (int& v : arrRowHeight)
         v = ar.readInt();
+    checkLengths(arrColWidth);
+    checkLengths(arrRowHeight);
     nLpFact = ar.readInt();
     nScrFact = ar.readInt();
     const BbPair cur = readPair(ar);
@@ -226,6 +244,8 @@ bool CQkbbData::ReadAll(BakReader& ar)
     rectBound = readRect(ar);
     rectStatic = readRect(ar);
     sizePaper = readPair(ar);
+    checkLengths({rectBound.left, rectBound.top, rectBound.right, rectBound.bottom, sizePaper.first,
+                  sizePaper.second});
     readIntList(ar, arrColBreaks);
     readIntList(ar, arrRowBreaks);
     bIsRowFirst = ar.readInt();
