@@ -117,20 +117,19 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
         strFilePath = strName;
         bIsChild = 0;
         nEditMode = EDIT_MODE_MOTHER_TEXT;
-        if (!QFileInfo::exists(strFilePath) && !QFileInfo::exists(ReportFileSet::IntentPath(strFilePath))) {
-            ResetEditState();
-            m_motherDigest.clear();
-            m_bKnowsFiles = true;
-            return true;
-        }
     } else {
         ShowMessage(strName + QStringLiteral("\n\n该文件名无效!"));
         return false;
     }
-    const ReportFileLock lock(strFilePath);
-    if (!lock.isHeld()) {
+    if (!ReportFileLock(strFilePath).isHeld()) {
         ShowMessage(ReportFileSet::Message(ReportFileSet::Busy));
         return false;
+    }
+    if (!bIsChild && !QFileInfo::exists(strFilePath)) {
+        ResetEditState();
+        m_motherDigest.clear();
+        m_bKnowsFiles = true;
+        return true;
     }
     CQkbbData header;
     if (!header.ReadFile(strFilePath, true))
@@ -138,23 +137,34 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
     const QString& strStored = bReadOnly ? header.sReadPsd : header.sWritePsd;
     if (!strStored.isEmpty() && !AskPassword(strFilePath, strStored))
         return false;
-    if (!m_data.ReadFile(strFilePath, false, &m_motherDigest))
+    CQkbbData child;
+    if (!ReadReportFiles(child))
         return false;
     ResetChangeCounters();
-    m_childDigest.clear();
-    m_bKnowsFiles = !bIsChild || OpenChildFile();
+    m_bKnowsFiles = child.nRowNum == 0 || MergeChildFile(child);
     return m_bKnowsFiles;
+}
+
+// The mother and the child file read as one set, under its lock; the prompts
+// come after, with the lock released.
+bool CQkbbDoc::ReadReportFiles(CQkbbData& child)
+{
+    const ReportFileLock lock(strFilePath);
+    if (!lock.isHeld()) {
+        ShowMessage(ReportFileSet::Message(ReportFileSet::Busy));
+        return false;
+    }
+    if (!m_data.ReadFile(strFilePath, false, &m_motherDigest))
+        return false;
+    m_childDigest.clear();
+    return !bIsChild || !QFileInfo::exists(strChildPath) ||
+           child.ReadFile(strChildPath, false, &m_childDigest);
 }
 
 // A child file not saved yet opens with the mother's content; read-only stays
 // as asked, so that the mother file is never written from such a document.
-bool CQkbbDoc::OpenChildFile()
+bool CQkbbDoc::MergeChildFile(const CQkbbData& child)
 {
-    if (!QFileInfo::exists(strChildPath))
-        return true;
-    CQkbbData child;
-    if (!child.ReadFile(strChildPath, false, &m_childDigest))
-        return false;
     if (child.nColNum != m_data.nColNum || child.nRowNum != m_data.nRowNum) {
         const QString text =
             strFilePath + QStringLiteral(":%1栏,%2行\n").arg(m_data.nColNum).arg(m_data.nRowNum) +

@@ -344,7 +344,9 @@ public:
 private:
     bool OpenFromDatabase();
     bool OpenFromFile(const QString& strName);
-    bool OpenChildFile();
+    bool ReadReportFiles(CQkbbData& child);
+    // Takes the child's values into the report; false when the counts differ and the operator declines.
+    bool MergeChildFile(const CQkbbData& child);
     bool AskPassword(const QString& strName, const QString& strStored) const;
     bool SaveToDatabaseNow(int nNewNo);
     bool SaveToFilesNow(const QString& strPath);
