@@ -186,7 +186,9 @@ bool ReportFileSet::WriteIntent(const QString& strState)
     const QString part = partPath(m_strMother);
     if (!TakeStep() || !writeNewFile(part, text.toUtf8()))
         return false;
-    if (TakeStep() && ReplaceFile(part, IntentPath(m_strMother)))
+    if (!TakeStep())
+        return false;
+    if (ReplaceFile(part, IntentPath(m_strMother)))
         return true;
     QFile::remove(part);
     return false;
