@@ -9,6 +9,7 @@
 #include "platform/TableFields.h"
 #include "platform/Transaction.h"
 #include "report/ReportPassword.h"
+#include "report/ReportSaveCount.h"
 
 namespace {
 const char* const kCreateStatements[] = {
@@ -129,5 +130,6 @@ void CBbDataType::CreateTables(Database* pDb)
     addTextFieldIfMissing(pDb, QStringLiteral("bbInfo"), QStringLiteral("sWritePsdHash"), 100);
     addTextFieldIfMissing(pDb, QStringLiteral("bbInfo"), QStringLiteral("sReadPsdHash"), 100);
     ConvertClearPasswords(pDb);
+    ReportSaveCount::AddColumn(pDb);
     transaction.commit();
 }

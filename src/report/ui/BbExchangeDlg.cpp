@@ -155,7 +155,7 @@ void CBbExchangeDlg::OnUnitChanged()
 bool CBbExchangeDlg::CheckOK()
 {
     if (!m_bImport) {
-        m_exchange.ExportReports(m_pList->Rows(), Unit(), Path());
+        m_exchange.ExportReports(m_pList->Rows(), Unit(), Path(), m_askPassword);
         return false;
     }
     if (Path().isEmpty()) {

@@ -213,11 +213,11 @@ TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
 
 TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
 {
-    open(makeReport(3, 3));
     CQkbbData child = makeReport(3, 3);
     for (QByteArray& text : child.arrCellText)
         text += "\x01v";
     ASSERT_TRUE(child.SaveToDatabase(1, QStringLiteral("3"), false, &db));
+    open(makeReport(3, 3));
     CQkbbDoc* pChild = pTemplate->OpenReportDocument({QString(), 1, 1, QStringLiteral("3"), false, true});
     ASSERT_NE(pChild, nullptr);
     pDoc->ChangeRowsCols(true, 0, 1, 0, 1);
