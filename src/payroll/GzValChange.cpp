@@ -50,7 +50,7 @@ void GzValChange::WriteAll(const QString& strMonth, const QString& strFormat,
     Statement remove = pDb->prepare(QStringLiteral("Delete From GzVal") + QLatin1String(kStillHeld));
     Statement insert = pDb->prepare(QStringLiteral(
         "Insert Into GzVal (TT,KNO,DW,FMT,COL,My,Sy) Select ?1,?2,?5,?3,?4,?6,?7 Where Not Exists "
-        "(Select 1 From GzVal Where TT=?1 And KNO=?2 And FMT=?3 And COL=?4 And DW=?5)"));
+        "(Select 1 From GzVal Where TT=?1 And KNO=?2 And FMT=?3 And COL=?4)"));
     for (const GzValChange& change : changes) {
         if (!change.bOld && !change.bNew) {
             written.append(true);

@@ -23,8 +23,8 @@ struct GzValChange
 
     // Writes the changes as values of (month, format), each only where GzVal
     // still holds its old value, or for a value that was not stored, holds
-    // none for the employee, department and item: a second program's change
-    // is never overwritten. written gets, per change, whether it was made.
+    // none for the employee and item: a second program's change is never
+    // overwritten. written gets, per change, whether it was made.
     // Runs inside the caller's transaction; database errors throw.
     static void WriteAll(const QString& strMonth, const QString& strFormat, const QList<GzValChange>& changes,
                          QList<bool>& written, Database* pDb);
