@@ -152,6 +152,8 @@ public:
                              QString* pResult, int* pType);
     void GetSpecialPrintItems(int nMode, int nItem, QList<int>* pIds, QStringList* pNames,
                               Database* pDb) override;
+    // Every module's secret columns of pDb (CQkDataType::GetSecretColumns).
+    void GetSecretColumns(Database* pDb, QStringList* pColumns);
     void BroadcastToModules(int nEvent, const QString& strText) override;
 
     // The page settings belong to the form framework, which builds on this

@@ -1,6 +1,7 @@
 #include "forms/ui/FormChildFrm.h"
 
 #include "common/QkCommandIds.h"
+#include "common/ui/ResourceIcon.h"
 #include "forms/FormCommandIds.h"
 #include "forms/QkDoc.h"
 #include "forms/ui/QkDocTemplate.h"
@@ -150,6 +151,7 @@ void CFormChildFrm::createBars(DocumentTemplate* pTemplate)
         pBar->setObjectName(QString::number(Cmd::ViewToolBar));
         pBar->setAllowedAreas(Qt::AllToolBarAreas);
         pBar->setMovable(true);
+        SetToolBarIcons(pBar);
     }
     CreateStatusBar();
     ShowOperator(pTemplate);

@@ -50,6 +50,11 @@ CQkMainFrm* CQkDocTemplate::qkFrame() const
     return qobject_cast<CQkMainFrm*>(mainFrame());
 }
 
+CDlgPlacementStore* CQkDocTemplate::PlacementStore() const
+{
+    return m_pContext ? &m_pContext->Placements() : nullptr;
+}
+
 CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMakeVisible, bool bProperties)
 {
     Q_ASSERT(qkFrame() && m_pContext);
@@ -117,9 +122,7 @@ CFormDataTypeUi* CQkDocTemplate::ModuleUi() const
 
 void CQkDocTemplate::ShowProperties(CQkDoc* pDoc)
 {
-    CQkMainFrm* pMain = qkFrame();
-    CQkPublicSheet sheet(pDoc, QStringLiteral("文档属性"), ModuleUi(),
-                         m_pContext ? &m_pContext->Placements() : nullptr, pMain);
+    CQkPublicSheet sheet(pDoc, QStringLiteral("文档属性"), ModuleUi(), PlacementStore(), qkFrame());
     sheet.exec();
 }
 

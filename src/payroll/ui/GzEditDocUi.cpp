@@ -1,5 +1,6 @@
 #include "payroll/ui/GzEditDocUi.h"
 
+#include "common/ui/WaitBox.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
 #include "shell/QkEnvironment.h"
@@ -10,6 +11,20 @@ void CGzEditDocUi::LoadParameters()
     CGzEditDoc::LoadParameters();
     if (CQkModuleContext* pContext = PayrollDocContext(*this))
         m_nYear = pContext->YearFile().GetYear();
+}
+
+void CGzEditDocUi::LoadData()
+{
+    CWaitBox wait;
+    CGzEditDoc::LoadData();
+}
+
+bool CGzEditDocUi::SaveData(bool bCheckOnly)
+{
+    if (bCheckOnly || IsReadOnly())
+        return CGzEditDoc::SaveData(bCheckOnly);
+    CWaitBox wait;
+    return CGzEditDoc::SaveData(bCheckOnly);
 }
 
 bool CGzEditDocUi::AskChoice(GzTableChoice& choice)

@@ -112,9 +112,7 @@ bool CQkMainFrm::OnCreate()
                                                                 {Cmd::AppAbout, QStringLiteral("关于")},
                                                                 {Cmd::ContextHelp, QStringLiteral("帮助")}});
     m_wndToolBar->setObjectName(QString::number(ShellCmd::ToolBar));
-    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QAction* pAction : m_wndToolBar->actions())
-        pAction->setIcon(ResourceIcon(CommandTable::commandId(pAction)));
+    SetToolBarIcons(m_wndToolBar);
     CreateModuleUis();
     if (!CreateTemplateBox())
         return false;
@@ -229,7 +227,13 @@ void CQkMainFrm::AddFrameCommands()
     addCommand(Cmd::FileNew, [this] { OnFileNewOrOpen(false); });
     addCommand(Cmd::FileOpen, [this] { OnFileNewOrOpen(true); });
     addCommand(Cmd::FilePrintSetup, [this] { OnPrintSetup(); });
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, &CQkMainFrm::UpdateFrameTitle);
+    // The title follows the active document, also when its first save names it.
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+        if (Document* pDocument = activeDocument())
+            connect(pDocument, &Document::titleChanged, this, &CQkMainFrm::UpdateFrameTitle,
+                    Qt::UniqueConnection);
+        UpdateFrameTitle();
+    });
 }
 
 CQkDataType* CQkMainFrm::GetCurrentDataType() const
