@@ -251,9 +251,13 @@ CQkApp::PageSetHooks CQkPageSet::AppHooks()
                 CreatePageTables(pDb);
                 CreateFontTable(pDb);
             },
-            [](Database* pDb, int nFlag) {
-                CQkPageSet pageSet;
-                pageSet.LoadDefaults(nFlag, QStringLiteral("0"));
-                pageSet.Save(pDb, nFlag, QStringLiteral("0"));
-            }};
+            &SaveDefaults};
+}
+
+void CQkPageSet::SaveDefaults(Database* pDb, int nFlag)
+{
+    CQkPageSet pageSet;
+    pageSet.LoadDefaults(nFlag, QStringLiteral("0"));
+    pageSet.swapIfLandscape(); // to the page as printed, which Save expects
+    pageSet.Save(pDb, nFlag, QStringLiteral("0"));
 }

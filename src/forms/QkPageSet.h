@@ -49,6 +49,9 @@ public:
     // (FIELDWIDTH ignoring trailing blanks of the stored key).
     static void Delete(Database* pDb, int nFlag, const QString& strKey);
 
+    // Stores the defaults of nFlag under the key "0", as a new year file has them.
+    static void SaveDefaults(Database* pDb, int nFlag);
+
     static void CreatePageTables(Database* pDb);
     static void CreateFontTable(Database* pDb);
     // What the application calls to create the tables in a new year file and

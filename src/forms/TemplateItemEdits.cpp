@@ -122,6 +122,58 @@ bool IsCellCovered(const CQkFormTemplate& t, int nCol, int nRow, int nExcept)
     return false;
 }
 
+namespace {
+// The place among the shown columns (from 1) of the column at nIndex.
+int shownPlace(const CQkFormTemplate& t, qsizetype nIndex)
+{
+    return int(std::count_if(t.m_arrColumns.begin(), t.m_arrColumns.begin() + nIndex,
+                             [](const CQkFormColumn& c) { return c.IsShown(); })) +
+           1;
+}
+} // namespace
+
+void InsertColumn(CQkFormTemplate* pTemplate, qsizetype nIndex, const CQkFormColumn& column)
+{
+    Q_ASSERT(nIndex >= 0 && nIndex <= pTemplate->m_arrColumns.size());
+    pTemplate->m_arrColumns.insert(nIndex, column);
+    if (!column.IsShown())
+        return;
+    const int nCol = shownPlace(*pTemplate, nIndex);
+    int nFirstFree = 1;
+    for (CQkFormTopWord& b : pTemplate->m_arrTopWords) {
+        if (b.nCol1 >= nCol) {
+            ++b.nCol1;
+            ++b.nCol2;
+        } else if (b.nCol2 >= nCol) {
+            ++b.nCol2;
+            nFirstFree = std::max(nFirstFree, b.nRow2 + 1);
+        }
+    }
+    if (nFirstFree > pTemplate->nTopNum)
+        return;
+    CQkFormTopWord block;
+    block.Set(nCol, nFirstFree, nCol, pTemplate->nTopNum, column.Caption());
+    pTemplate->m_arrTopWords.append(block);
+}
+
+void RemoveColumn(CQkFormTemplate* pTemplate, qsizetype nIndex)
+{
+    Q_ASSERT(nIndex >= 0 && nIndex < pTemplate->m_arrColumns.size());
+    const bool bShown = pTemplate->m_arrColumns[nIndex].IsShown();
+    const int nCol = shownPlace(*pTemplate, nIndex);
+    pTemplate->m_arrColumns.removeAt(nIndex);
+    if (!bShown)
+        return;
+    QList<CQkFormTopWord>& blocks = pTemplate->m_arrTopWords;
+    blocks.removeIf([nCol](const CQkFormTopWord& b) { return b.nCol1 == nCol && b.nCol2 == nCol; });
+    for (CQkFormTopWord& b : blocks) {
+        if (b.nCol1 > nCol)
+            --b.nCol1;
+        if (b.nCol2 >= nCol)
+            --b.nCol2;
+    }
+}
+
 bool FindFreeCell(const CQkFormTemplate& t, int& nCol, int& nRow)
 {
     const int nShown = ShownColumnCount(t);

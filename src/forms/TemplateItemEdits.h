@@ -54,6 +54,14 @@ int ShownColumnCount(const CQkFormTemplate& t);
 bool FindFreeCell(const CQkFormTemplate& t, int& nCol, int& nRow);
 // Whether a block other than nExcept (-1: none excepted) covers the cell.
 bool IsCellCovered(const CQkFormTemplate& t, int nCol, int nRow, int nExcept);
+// Inserts column at nIndex (from 0). The blocks keep their captions over
+// their own columns: those right of a new shown column move one column
+// right, those spanning its place grow over it, and the header rows below
+// them there get a block with the column's caption.
+void InsertColumn(CQkFormTemplate* pTemplate, qsizetype nIndex, const CQkFormColumn& column);
+// Removes column nIndex; a shown column takes its own blocks along and
+// narrows those spanning it, and the blocks right of it move one column left.
+void RemoveColumn(CQkFormTemplate* pTemplate, qsizetype nIndex);
 
 // Clipboard: each item as lines ending with "\n" (blocks: caption, then the
 // four corners joined by ","; notes: prompt, text, then bIsTail, nRow,

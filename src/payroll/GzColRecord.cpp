@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "forms/QkFormTemplate.h"
+#include "forms/TemplateItemEdits.h"
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
@@ -92,11 +93,7 @@ bool GzColRecord::Delete(const QString& strCode_, Database* pDb) const
     pDb->execute(QStringLiteral("Delete From gzCol Where FMT=? And KNO=?"), {strFormat, strCode_});
     if (RowExists(pDb, QStringLiteral("Select 1 From GzVal Where FMT=? And COL=?"), {strFormat, strCode_}))
         return RefuseWrite(QStringLiteral("此工资项目已有工资数据!"));
-    const int n = CodeNumber(strCode_);
-    pDb->execute(
-        QStringLiteral("Delete From QkFormFormula Where nFlag In (%1) And nForm=? And (nType=? Or nType=?)")
-            .arg(payrollFlags()),
-        {CodeNumber(strFormat), n, n + 100});
+    removeTemplateColumns(CodeNumber(strCode_), pDb);
     trans.commit();
     return true;
 }
@@ -122,13 +119,44 @@ void GzColRecord::insertTemplateColumns(Database* pDb) const
     column.Set(n + 100, 1010, 0, IsText() ? 0 : 2, ColumnText());
     for (int nFlag : PAYROLL_FORM_FLAGS) {
         CQkFormTemplate form;
-        form.SetKey(pDb, nFlag, CodeNumber(strFormat));
-        if (form.LoadColumns() == 0)
+        if (!loadTemplate(form, nFlag, pDb))
             continue;
-        form.m_arrColumns.insert(insertPosition(form.m_arrColumns, n), column);
-        if (!form.SaveColumns())
-            throw DatabaseError(-1, form.CheckTexts());
+        TemplateItems::InsertColumn(&form, insertPosition(form.m_arrColumns, n), column);
+        saveColumnsAndBlocks(form);
     }
+}
+
+void GzColRecord::removeTemplateColumns(int n, Database* pDb) const
+{
+    for (int nFlag : PAYROLL_FORM_FLAGS) {
+        CQkFormTemplate form;
+        if (!loadTemplate(form, nFlag, pDb))
+            continue;
+        const qsizetype nBefore = form.m_arrColumns.size();
+        for (qsizetype i = nBefore - 1; i >= 0; --i)
+            if (form.m_arrColumns[i].KindCode() == n)
+                TemplateItems::RemoveColumn(&form, i);
+        if (form.m_arrColumns.size() != nBefore)
+            saveColumnsAndBlocks(form);
+    }
+}
+
+// Loads the format's template of nFlag with its header rows and blocks;
+// false when it has no columns.
+bool GzColRecord::loadTemplate(CQkFormTemplate& form, int nFlag, Database* pDb) const
+{
+    form.SetKey(pDb, nFlag, CodeNumber(strFormat));
+    if (form.LoadColumns() == 0)
+        return false;
+    form.LoadHeader();
+    form.LoadTopWords();
+    return true;
+}
+
+void GzColRecord::saveColumnsAndBlocks(CQkFormTemplate& form)
+{
+    if (!form.SaveColumns() || !form.SaveTopWords())
+        throw DatabaseError(-1, form.CheckTexts());
 }
 
 bool GzColRecord::Load(const QString& strFormat_, const QString& strCode_, Database* pDb)

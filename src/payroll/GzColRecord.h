@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class CQkFormTemplate;
 class Database;
 
 // One salary item of a format (a gzCol row). The format field names the
@@ -42,6 +43,9 @@ struct GzColRecord
 
 private:
     void insertTemplateColumns(Database* pDb) const;
+    void removeTemplateColumns(int n, Database* pDb) const;
+    bool loadTemplate(CQkFormTemplate& form, int nFlag, Database* pDb) const;
+    static void saveColumnsAndBlocks(CQkFormTemplate& form);
 };
 
 using GzColRecordArray = QList<GzColRecord>;

@@ -42,11 +42,8 @@ void CGzDataType::GetLogOperations(QList<int>* pCodes, QStringList* pNames)
 
 void CGzDataType::InitTables(Database* pDb, int)
 {
-    for (int nFlag : {145, 146, 147, 148}) {
-        CQkPageSet pageSet;
-        pageSet.LoadDefaults(nFlag, QStringLiteral("0"));
-        pageSet.Save(pDb, nFlag, QStringLiteral("0"));
-    }
+    for (int nFlag : {145, 146, 147, 148})
+        CQkPageSet::SaveDefaults(pDb, nFlag);
 }
 
 void CGzDataType::GetDefaultPageSet(int nFlag, const QString&, CQkPageSet* pPageSet)

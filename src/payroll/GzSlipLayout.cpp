@@ -37,8 +37,12 @@ GzSlipLayout::GzSlipLayout(const CQkPageSet& pageSet, const FormFontMetrics& met
     m_nRows = m_nItems > 0 ? (m_nItems - 1) / m_nPairs + 1 : 0;
     m_nSlipWidth = ((content.nAmountWidth + content.nItemWidth + 2) * m_nPairs + 1) * m_nW;
     m_nSlipHeight = m_nTextH * (m_nRows + 1) + m_nHeadH + m_nTopicH + (m_nRows + 2) * m_nSpacing;
-    m_nAcross = fit(m_body.width(), m_nSlipWidth);
-    m_nDown = fit(m_body.height(), m_nSlipHeight);
+    // Neighbouring slips keep at least two characters across and a text line
+    // down between them, so one slip's name never runs into the next one's code.
+    m_nMinGapX = 2 * m_nW;
+    m_nMinGapY = m_nTextH;
+    m_nAcross = fit(m_body.width() + m_nMinGapX, m_nSlipWidth + m_nMinGapX);
+    m_nDown = fit(m_body.height() + m_nMinGapY, m_nSlipHeight + m_nMinGapY);
 }
 
 void GzSlipLayout::SetCounts(int nAcross, int nDown)

@@ -34,9 +34,9 @@ struct GzSlipDevice
 
 // The pay slips' page geometry, in device units, as a function of the page
 // settings and the font metrics alone: the page body, the measures of one
-// slip, how many fit across and down and where each one stands. The pay
-// slip view draws from it on the screen and on paper; tests measure it
-// without a window.
+// slip, how many fit across and down with room between them, and where each
+// one stands. The pay slip view draws from it on the screen and on paper;
+// tests measure it without a window.
 class GzSlipLayout
 {
 public:
@@ -78,6 +78,7 @@ public:
     int m_nRows = 0; // item rows per slip
     int m_nSlipWidth = 0, m_nSlipHeight = 0;
     int m_nAcross = 0, m_nDown = 0;
+    int m_nMinGapX = 0, m_nMinGapY = 0; // the least room between neighbouring slips
 
 private:
     static int fit(int nRoom, int nMeasure) { return nMeasure > 0 ? std::max(0, nRoom / nMeasure) : 0; }

@@ -143,9 +143,11 @@ void CSumGzDoc::LoadData()
 void CSumGzDoc::fillRow(QStringList& row, const QString& strCode, const QString& strName, int nCount,
                         const QHash<std::pair<QString, int>, double>& sums) const
 {
-    if (const int nCol = FindShownColumn(KIND_CODE); nCol >= 0)
-        row[nCol] = strCode;
     const int nName = FindShownColumn(KIND_NAME);
+    // Without a name column the code column names the department too, on the
+    // screen, on paper and in the exports alike.
+    if (const int nCol = FindShownColumn(KIND_CODE); nCol >= 0)
+        row[nCol] = nName >= 0 ? strCode : strCode + u' ' + strName;
     row[nName >= 0 ? nName : m_nShownCols] = strName;
     if (const int nCol = FindShownColumn(KIND_COUNT); nCol >= 0)
         row[nCol] = QString::number(nCount);

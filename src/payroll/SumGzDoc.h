@@ -19,7 +19,7 @@ struct GzSumChoice
 // number item. Read-only, never saved.
 //
 // Row cells: the shown columns, then the department's name when no name
-// column is shown.
+// column is shown; the code column then holds code, a blank and name.
 class CSumGzDoc : public CQkDoc
 {
     Q_OBJECT

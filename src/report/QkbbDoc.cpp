@@ -8,6 +8,7 @@
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "report/BbCatalogEntry.h"
+#include "report/BbCommandIds.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -40,7 +41,28 @@ void copyWithVariables(CQkbbData& target, const CQkbbData& source)
 }
 } // namespace
 
-CQkbbDoc::CQkbbDoc(QObject* pParent) : Document(pParent) {}
+CQkbbDoc::CQkbbDoc(QObject* pParent) : Document(pParent)
+{
+    for (const int nStorage : {0, 1}) {
+        const int nId = nStorage ? BbCmd::SaveFormatDatabase : BbCmd::SaveFormatFile;
+        addCommand(nId, [this, nStorage] { SetStorage(nStorage); });
+        addUpdate(nId, [this, nStorage](CommandState& state) {
+            state.enabled = true;
+            state.checked = bSaveToDatabase == nStorage;
+        });
+    }
+}
+
+// The next save goes to the other storage, asking a number or a file name
+// when the report has none there yet.
+void CQkbbDoc::SetStorage(int nStorage)
+{
+    if (bSaveToDatabase != nStorage)
+        m_bSavedElsewhere = true;
+    bSaveToDatabase = nStorage;
+    setPathName(QString());
+    setModified(isModified());
+}
 
 void CQkbbDoc::SetSource(Database* pDb, int nStorage, int nReportNo, const QString& strSubNo,
                          bool bOpenReadOnly)
@@ -244,7 +266,8 @@ bool CQkbbDoc::SaveReport(const QString& strPath, int nNewNo)
 
 bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
 {
-    bSavedCopyValid = 1;
+    // A saved copy written to report files says nothing of the data file.
+    bSavedCopyValid = m_bSavedElsewhere ? 0 : 1;
     if (nNewNo >= 0 && nNewNo == nNo && !arrStructureChanges.isEmpty())
         return SaveWithChildren();
     if (nNewNo < 0) {
@@ -291,6 +314,7 @@ void CQkbbDoc::AfterSave()
 {
     copyWithVariables(m_dataSaved, m_data);
     bSavedCopyValid = 1;
+    m_bSavedElsewhere = false;
     setModified(isModified());
 }
 
@@ -299,7 +323,7 @@ bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
     if (!strPath.isEmpty() && strPath == strFilePath && !arrStructureChanges.isEmpty())
         return SaveWithChildren();
     if (strPath.isEmpty()) {
-        const QString strChosen = m_askFileName ? m_askFileName() : QString();
+        const QString strChosen = m_askFileName ? m_askFileName(strFilePath) : QString();
         if (strChosen.isEmpty())
             return false;
         strFilePath = strChosen;
@@ -333,7 +357,7 @@ bool CQkbbDoc::WriteReportFiles()
         if (!child.WriteFile(strChildPath))
             return false;
     }
-    if (!bIsChild || MotherDiffersFromSaved()) {
+    if (!bIsChild || m_bSavedElsewhere || MotherDiffersFromSaved()) {
         CQkbbData mother = withoutChildTexts(m_data);
         if (!mother.WriteFile(strFilePath))
             return false;

@@ -48,8 +48,8 @@ public:
     using PasswordPrompt = std::function<bool(const QString& strName, const QString& strStored)>;
     // Asks the number and name of a report to be saved (dialog 832); false on Cancel.
     using NumberPrompt = std::function<bool(bool bChild, CBbCatalogEntry& mother, CBbCatalogEntry& child)>;
-    // Asks the name of a report file to write; empty on Cancel.
-    using FileNamePrompt = std::function<QString()>;
+    // Asks the name of a report file to write, proposing strStart; empty on Cancel.
+    using FileNamePrompt = std::function<QString(const QString& strStart)>;
 
     explicit CQkbbDoc(QObject* pParent = nullptr);
 
@@ -73,6 +73,8 @@ public:
     bool DoFileSave();
     bool SaveReport(const QString& strPath, int nNewNo);
     bool IsNeverSaved() const;
+    // 表保存格式：文件 (0) and 表保存格式：数据库 (1).
+    void SetStorage(int nStorage);
 
     // The cell's frame for painting: line codes and colours left, top, right,
     // bottom; background; alignment, span-from and span-to pairs.
@@ -311,6 +313,7 @@ public:
     CQkbbData m_data;      // the content being edited
     CQkbbData m_dataSaved; // as last loaded or saved
     int bSavedCopyValid = 1;
+    bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
     int bPrintByRow = 0;
     int bPrintByCol = 0;
     bool bToolBold = false;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 // A template of columns captioned "1" to "n", all shown, numbers.
 CQkFormTemplate columns(int n)
@@ -186,4 +188,77 @@ TEST(TemplateItemEditsTest, ClipboardTextsCarryEveryField)
     EXPECT_EQ(TemplateItems::NotesFromClipLines(TemplateItems::ClipLines(notes)),
               QList<CQkFormHeadNote>({system, plain}));
     EXPECT_TRUE(TemplateItems::NotesFromClipLines(TemplateItems::ClipLines("单位\n系统生成\n0\n")).isEmpty());
+}
+
+namespace {
+// Columns 1, 2, 3 and 4 shown, a hidden one "h" between 1 and 2; two header
+// rows: "1" and "4" over both, "组" over 2 and 3 in the first row with "2"
+// and "3" under it.
+CQkFormTemplate groupedHeader()
+{
+    CQkFormTemplate t = columns(4);
+    CQkFormColumn hidden;
+    hidden.Set(0, 1010, 0, 2, "h/NUMBER/RIGHT");
+    t.m_arrColumns.insert(1, hidden);
+    t.nTopNum = 2;
+    const struct
+    {
+        int c1, r1, c2, r2;
+        const char* words;
+    } blocks[] = {
+        {1, 1, 1, 2, "1"}, {2, 1, 3, 1, "组"}, {2, 2, 2, 2, "2"}, {3, 2, 3, 2, "3"}, {4, 1, 4, 2, "4"}};
+    for (const auto& b : blocks) {
+        CQkFormTopWord block;
+        block.Set(b.c1, b.r1, b.c2, b.r2, QString::fromUtf8(b.words));
+        t.m_arrTopWords.append(block);
+    }
+    return t;
+}
+
+QStringList blockTexts(const CQkFormTemplate& t)
+{
+    QStringList texts;
+    for (const CQkFormTopWord& b : t.m_arrTopWords)
+        texts.append(
+            QString("%1:%2,%3-%4,%5").arg(b.sWords).arg(b.nCol1).arg(b.nRow1).arg(b.nCol2).arg(b.nRow2));
+    return texts;
+}
+} // namespace
+
+TEST(TemplateItemEditsTest, BlocksFollowTheirColumnsWhenColumnsComeAndGo)
+{
+    CQkFormColumn shown, hidden;
+    shown.Set(107, 1010, 0, 2, "新/NUMBER/RIGHT");
+    hidden.Set(7, 1010, 0, 2, "新/NUMBER/RIGHT");
+    const QStringList kept = blockTexts(groupedHeader());
+    const struct
+    {
+        const char* name;
+        std::function<void(CQkFormTemplate*)> change;
+        QStringList blocks;
+    } cases[] = {
+        {"shown first",
+         [&](CQkFormTemplate* t) { TemplateItems::InsertColumn(t, 0, shown); },
+         {"1:2,1-2,2", "组:3,1-4,1", "2:3,2-3,2", "3:4,2-4,2", "4:5,1-5,2", "新:1,1-1,2"}},
+        {"shown inside the group",
+         [&](CQkFormTemplate* t) { TemplateItems::InsertColumn(t, 3, shown); },
+         {"1:1,1-1,2", "组:2,1-4,1", "2:2,2-2,2", "3:4,2-4,2", "4:5,1-5,2", "新:3,2-3,2"}},
+        {"shown last",
+         [&](CQkFormTemplate* t) { TemplateItems::InsertColumn(t, 5, shown); },
+         {"1:1,1-1,2", "组:2,1-3,1", "2:2,2-2,2", "3:3,2-3,2", "4:4,1-4,2", "新:5,1-5,2"}},
+        {"hidden", [&](CQkFormTemplate* t) { TemplateItems::InsertColumn(t, 0, hidden); }, kept},
+        {"removed from the group",
+         [](CQkFormTemplate* t) { TemplateItems::RemoveColumn(t, 2); },
+         {"1:1,1-1,2", "组:2,1-2,1", "3:2,2-2,2", "4:3,1-3,2"}},
+        {"removed first",
+         [](CQkFormTemplate* t) { TemplateItems::RemoveColumn(t, 0); },
+         {"组:1,1-2,1", "2:1,2-1,2", "3:2,2-2,2", "4:3,1-3,2"}},
+        {"hidden removed", [](CQkFormTemplate* t) { TemplateItems::RemoveColumn(t, 1); }, kept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQkFormTemplate t = groupedHeader();
+        c.change(&t);
+        EXPECT_EQ(blockTexts(t), c.blocks);
+    }
 }

@@ -75,9 +75,10 @@ TEST_F(SumGzDocTest, ChosenDepartmentsWithEmployeesGiveOneRowEach)
     OpenSummary s(&db, {"01", "1", "0103"});
     ASSERT_TRUE(s.bOpened);
     EXPECT_EQ(s.doc.m_arrDepartments, (QStringList{"01", "03"}));
-    // Text items have no column; code shown, name behind the shown cells.
+    // Text items have no column; the code column names the department too,
+    // whose name also rides behind the shown cells.
     EXPECT_EQ(s.captions(), (QStringList{"部门代码", "项目01", "项目03"}));
-    EXPECT_EQ(s.rows(), QStringList{"01|3000.25|1234.5|部门01"});
+    EXPECT_EQ(s.rows(), QStringList{"01 部门01|3000.25|1234.5|部门01"});
 }
 
 TEST_F(SumGzDocTest, DepartmentWithoutValuesShowsItsHeadCount)

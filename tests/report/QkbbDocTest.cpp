@@ -27,7 +27,7 @@ protected:
             mother = CBbCatalogEntry(newNumber, QString(), QStringLiteral("新号"), QString());
             return newNumber >= 0;
         };
-        doc->m_askFileName = [this] {
+        doc->m_askFileName = [this](const QString&) {
             ++fileAsked;
             return chosenFile;
         };

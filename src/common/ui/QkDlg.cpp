@@ -12,6 +12,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -163,4 +164,11 @@ void CQkDlg::OnChangeBackground()
     case CDlgPictureFiles::Change::Unchanged:
         break;
     }
+}
+
+QLabel* CreateBuddyLabel(const QString& strText, QWidget* pBuddy, QWidget* pParent)
+{
+    auto* pLabel = new QLabel(strText, pParent);
+    pLabel->setBuddy(pBuddy);
+    return pLabel;
 }

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 class CommandTable;
+class QLabel;
 class QMenu;
 class QPushButton;
 
@@ -85,3 +86,7 @@ private:
     QPixmap m_pixmap; // m_dib as drawn
     CommandTable* m_pCommands;
 };
+
+// A label for pBuddy: its "&" marks the letter that, with Alt, moves the focus
+// to pBuddy. Without a buddy a label shows the "&" as written.
+QLabel* CreateBuddyLabel(const QString& strText, QWidget* pBuddy, QWidget* pParent);

@@ -82,8 +82,10 @@ void CQkEdit::OnUpdate(const QString& strText)
 {
     if (IsTextAllowed(strText))
         m_strLastValid = strText;
-    else if (strText != m_strLastValid)
+    else if (strText != m_strLastValid) {
         setText(m_strLastValid);
+        emit textRefused(strText);
+    }
 }
 
 void CQkEdit::OnCalculator()

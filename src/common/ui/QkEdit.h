@@ -6,7 +6,8 @@
 // (ValidateInputText) allows: a refused keystroke or input-method commit is
 // dropped silently, and any other change of the text that the type refuses
 // (paste, cut, a text set by the program) is undone by restoring the last
-// accepted text. F12 opens the calculator on the edit's number.
+// accepted text and announced by textRefused, so that the dialog can say
+// why. F12 opens the calculator on the edit's number.
 class CQkEdit : public QLineEdit
 {
     Q_OBJECT
@@ -26,6 +27,10 @@ public:
     // True when typing strTyped (one key's text) may go on: control characters
     // always; otherwise when the text it would produce passes the type.
     bool IsCharAllowed(const QString& strTyped) const;
+
+signals:
+    // A change to strText was undone; the last accepted text is shown again.
+    void textRefused(const QString& strText);
 
 protected:
     void keyPressEvent(QKeyEvent* pEvent) override;

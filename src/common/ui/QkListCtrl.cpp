@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -82,6 +83,19 @@ void sendToMainWindow(int nId)
         pMain->executeCommand(nId);
 }
 
+// The details view selects whole rows: bringing an item into view moves it up
+// or down only, so a click on a wide column never scrolls the first ones away.
+class RowScrollTableView : public QTableView
+{
+public:
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        const int nLeft = horizontalScrollBar()->value();
+        QTableView::scrollTo(index, hint);
+        horizontalScrollBar()->setValue(nLeft);
+    }
+};
+
 void setUpView(QAbstractItemView* pView, QItemSelectionModel* pSelection)
 {
     QItemSelectionModel* pOwn = pView->selectionModel();
@@ -96,9 +110,11 @@ void setUpView(QAbstractItemView* pView, QItemSelectionModel* pSelection)
 CQkListCtrl::CQkListCtrl(QWidget* pParent)
     : QWidget(pParent), m_nClipFormat(kClipPrivateFirst), m_pModel(new QStandardItemModel(this)),
       m_pSelection(new QItemSelectionModel(m_pModel, this)), m_pStack(new QStackedWidget(this)),
-      m_pIconView(new QListView), m_pDetailsView(new QTableView),
+      m_pIconView(new QListView), m_pDetailsView(new RowScrollTableView),
       m_pCommands(new CommandTable([this] { return QList<CommandTarget*>{this}; }, this))
 {
+    // Focus asked of the list (a label's Alt key) goes on to its view, the focus proxy.
+    setFocusPolicy(Qt::StrongFocus);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
     pLayout->addWidget(m_pStack);

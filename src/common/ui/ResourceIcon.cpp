@@ -2,9 +2,12 @@
 
 #include "common/QkCommandIds.h"
 #include "platform/CommandIds.h"
+#include "platform/ui/CommandTable.h"
 
+#include <QAction>
 #include <QFile>
 #include <QStandardPaths>
+#include <QToolBar>
 
 // Outside any namespace: the macro declares the resource's init function.
 static void initPictureResources()
@@ -49,8 +52,14 @@ constexpr ThemeIcon kThemeIcons[] = {
     {686, "font-x-generic"},                // page fonts
     {Cmd::FileNew, "document-new"},
     {Cmd::FileOpen, "document-open"},
+    {Cmd::FileSave, "document-save"},
+    {Cmd::FilePrint, "document-print"},
+    {Cmd::FilePrintPreview, "document-print-preview"},
+    {Cmd::FileClose, "window-close"},
     {Cmd::EditCopy, "edit-copy"},
+    {Cmd::EditCut, "edit-cut"},
     {Cmd::EditPaste, "edit-paste"},
+    {Cmd::EditFind, "edit-find"},
     {QkCmd::Calculator, "accessories-calculator"},
     {Cmd::AppAbout, "help-about"},
     {Cmd::ContextHelp, "help-contents"},
@@ -94,4 +103,11 @@ QIcon ResourceIcon(int nId)
     const QIcon own = QFile::exists(strOwn) ? QIcon(strOwn) : QIcon();
     const char* pszName = themeName(nId);
     return pszName ? QIcon::fromTheme(QLatin1String(pszName), own) : own;
+}
+
+void SetToolBarIcons(QToolBar* pBar)
+{
+    pBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    for (QAction* pAction : pBar->actions())
+        pAction->setIcon(ResourceIcon(CommandTable::commandId(pAction)));
 }

@@ -2,6 +2,8 @@
 
 #include <QIcon>
 
+class QToolBar;
+
 // The program's icon or picture resource nId (the numbers of the program's
 // resource table), or the tool bar button of command nId. Where a freedesktop standard icon fits, it is the
 // desktop theme's icon of that name, so the program looks native; the packaged theme (kPackagedIconTheme,
@@ -16,3 +18,7 @@ inline constexpr char kPackagedIconTheme[] = "Adwaita";
 // packaged theme the fallback (and the theme, when the platform names none,
 // as under the offscreen platform). ResourceIcon calls it once.
 void UsePackagedIconTheme();
+
+// Gives each button of a command tool bar the picture of its command, with
+// its text beside it.
+void SetToolBarIcons(QToolBar* pBar);

@@ -2,6 +2,7 @@
 
 #include "common/QkInputType.h"
 #include "common/ui/QkEdit.h"
+#include "common/ui/QkSpinBox.h"
 #include "forms/QkDoc.h"
 #include "forms/TemplateItemEdits.h"
 #include "platform/Message.h"
@@ -13,15 +14,14 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 
 namespace {
 constexpr int kMaxWidth = 60;
 constexpr int kMaxDecimals = 4;
 
-QSpinBox* makeSpin(QWidget* pParent, const char* id)
+CQkSpinBox* makeSpin(QWidget* pParent, const char* id)
 {
-    auto* pSpin = new QSpinBox(pParent);
+    auto* pSpin = new CQkSpinBox(pParent);
     pSpin->setObjectName(QLatin1String(id));
     return pSpin;
 }
@@ -31,12 +31,6 @@ QRadioButton* makeRadio(const QString& strText, QWidget* pParent, const char* id
     auto* pRadio = new QRadioButton(strText, pParent);
     pRadio->setObjectName(QLatin1String(id));
     return pRadio;
-}
-
-bool inRange(const QSpinBox* pSpin)
-{
-    const int nValue = pSpin->cleanText().toInt();
-    return nValue >= pSpin->minimum() && nValue <= pSpin->maximum();
 }
 } // namespace
 
@@ -103,7 +97,7 @@ void CColumnEditDlg::initControls()
     m_pCaption->SetInputType(kMdbStringSpec, 50);
     m_pFormula->SetInputType(kMdbStringSpec, 180);
     const int nCount = int(m_pTemplate->m_arrColumns.size());
-    m_pPosition->setRange(1, std::max(nCount + (m_bNew ? 1 : 0), 1));
+    m_pPosition->SetArrowRange(1, std::max(nCount + (m_bNew ? 1 : 0), 1));
     m_pPosition->setValue(m_nIndex + 1);
     const CQkFormColumn column = m_bNew ? CQkFormColumn() : m_pTemplate->m_arrColumns.at(m_nIndex);
     int nMaxDisplay = kMaxWidth, nMaxEdit = kMaxWidth;
@@ -115,10 +109,10 @@ void CColumnEditDlg::initControls()
             nMaxEdit = defaults.m_arrColumns[m_nIndex].nFact % 100;
         }
     }
-    m_pDisplay->setRange(1, std::max(nMaxDisplay, 1));
-    m_pEdit->setRange(1, std::max(nMaxEdit, 1));
-    m_pLess->setRange(0, kMaxDecimals);
-    m_pMore->setRange(0, kMaxDecimals);
+    m_pDisplay->SetArrowRange(1, std::max(nMaxDisplay, 1));
+    m_pEdit->SetArrowRange(1, std::max(nMaxEdit, 1));
+    m_pLess->SetArrowRange(0, kMaxDecimals);
+    m_pMore->SetArrowRange(0, kMaxDecimals);
 
     QString caption, type, align, formula;
     int nKind = 0, nScale = 0, nTotals = 0;
@@ -161,12 +155,17 @@ void CColumnEditDlg::updateTypeEnabling()
 
 void CColumnEditDlg::onLessFinished()
 {
-    m_pMore->setRange(m_pLess->value(), kMaxDecimals);
+    if (!m_pLess->InRange())
+        return;
+    m_pMore->SetArrowRange(m_pLess->value(), kMaxDecimals);
+    if (m_pMore->value() < m_pLess->value())
+        m_pMore->setValue(m_pLess->value());
 }
 
 void CColumnEditDlg::onMoreFinished()
 {
-    m_pLess->setRange(0, m_pMore->value());
+    if (m_pMore->InRange())
+        m_pLess->SetArrowRange(0, m_pMore->value());
 }
 
 bool CColumnEditDlg::refuse(const QString& strMessage, QWidget* pFocus)
@@ -183,13 +182,13 @@ bool CColumnEditDlg::CheckOK()
         strCaption.chop(1);
     if (strCaption.isEmpty())
         return refuse(QStringLiteral("栏名不能为空，重输！"), m_pCaption);
-    const std::pair<QSpinBox*, const char*> ranges[] = {{m_pPosition, "栏顺序号超界！"},
-                                                        {m_pDisplay, "显示宽度超界！"},
-                                                        {m_pEdit, "编辑宽度超界！"},
-                                                        {m_pLess, "至少保留小数位数不合适！"},
-                                                        {m_pMore, "最多保留小数位数不合适！"}};
+    const std::pair<CQkSpinBox*, const char*> ranges[] = {{m_pPosition, "栏顺序号超界！"},
+                                                          {m_pDisplay, "显示宽度超界！"},
+                                                          {m_pEdit, "编辑宽度超界！"},
+                                                          {m_pLess, "至少保留小数位数不合适！"},
+                                                          {m_pMore, "最多保留小数位数不合适！"}};
     for (const auto& [pSpin, message] : ranges)
-        if (!inRange(pSpin))
+        if (!pSpin->InRange())
             return refuse(QString::fromUtf8(message), pSpin);
     if (m_pLess->value() > m_pMore->value())
         return refuse(QStringLiteral("最多保留小数位数不合适！"), m_pMore);

@@ -7,7 +7,7 @@ class CQkEdit;
 class CQkFormTemplate;
 class QComboBox;
 class QRadioButton;
-class QSpinBox;
+class CQkSpinBox;
 
 // Dialog 854 "栏属性修改": one column of the working copy, new or existing.
 // A fixed column (kind 0, a data field of the document) keeps its kind, type
@@ -24,7 +24,7 @@ public:
 
     int m_nPosition = 0;
 
-    QSpinBox* m_pPosition;   // 1010
+    CQkSpinBox* m_pPosition; // 1010
     QComboBox* m_pKind;      // 1019
     CQkEdit* m_pCaption;     // 1014
     CQkEdit* m_pFormula;     // 1018
@@ -35,10 +35,10 @@ public:
     QRadioButton* m_pRight;  // 1017
     QComboBox* m_pScale;     // 1028
     QComboBox* m_pTotals;    // 1030
-    QSpinBox* m_pDisplay;    // 1020
-    QSpinBox* m_pEdit;       // 1022
-    QSpinBox* m_pLess;       // 1024
-    QSpinBox* m_pMore;       // 1026
+    CQkSpinBox* m_pDisplay;  // 1020
+    CQkSpinBox* m_pEdit;     // 1022
+    CQkSpinBox* m_pLess;     // 1024
+    CQkSpinBox* m_pMore;     // 1026
 
 protected:
     bool CheckOK() override;

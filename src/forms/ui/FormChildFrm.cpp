@@ -1,6 +1,7 @@
 #include "forms/ui/FormChildFrm.h"
 
 #include "common/QkCommandIds.h"
+#include "common/ui/ResourceIcon.h"
 #include "forms/FormCommandIds.h"
 #include "forms/QkDoc.h"
 #include "forms/ui/QkDocTemplate.h"
@@ -78,14 +79,6 @@ QList<CommandItem> viewMenu()
             {QkCmd::ChangeBackground, QStringLiteral("改变框架背景图案...")}};
 }
 
-QList<CommandItem> windowMenu()
-{
-    return {{Cmd::WindowNew, QStringLiteral("新建窗口(&N)")},
-            {Cmd::WindowCascade, QStringLiteral("层叠(&C)")},
-            {Cmd::WindowTileHorz, QStringLiteral("平铺(&T)")},
-            {Cmd::WindowArrange, QStringLiteral("排列图标(&A)")}};
-}
-
 QList<CommandItem> helpMenu()
 {
     return {{Cmd::Help, QStringLiteral("帮助主题(&H)\tF1")},
@@ -145,7 +138,6 @@ void CFormChildFrm::DeclareCommands(CQkDocTemplate& type)
     type.addMenu(MenuRole::File, QStringLiteral("文件(&F)"), fileMenu());
     type.addMenu(MenuRole::Edit, QStringLiteral("编辑(&E)"), editMenu());
     type.addMenu(MenuRole::View, QStringLiteral("查看(&V)"), viewMenu());
-    type.addMenu(MenuRole::Window, QStringLiteral("窗口(&W)"), windowMenu());
     type.addMenu(MenuRole::Help, QStringLiteral("帮助(&H)"), helpMenu());
     type.addToolBar(QStringLiteral("工具栏"), toolBar());
     type.setShortcuts(shortcuts());
@@ -158,6 +150,7 @@ void CFormChildFrm::createBars(DocumentTemplate* pTemplate)
         pBar->setObjectName(QString::number(Cmd::ViewToolBar));
         pBar->setAllowedAreas(Qt::AllToolBarAreas);
         pBar->setMovable(true);
+        SetToolBarIcons(pBar);
     }
     CreateStatusBar();
     ShowOperator(pTemplate);

@@ -1,6 +1,7 @@
 #include "forms/ui/HeaderCellEditDlg.h"
 
 #include "common/ui/QkEdit.h"
+#include "common/ui/QkSpinBox.h"
 #include "forms/QkFormTemplate.h"
 #include "forms/TemplateItemEdits.h"
 #include "platform/Message.h"
@@ -8,14 +9,13 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSpinBox>
 
 namespace {
-QSpinBox* makeSpin(QWidget* pParent, const char* id, int nMax)
+CQkSpinBox* makeSpin(QWidget* pParent, const char* id, int nMax)
 {
-    auto* pSpin = new QSpinBox(pParent);
+    auto* pSpin = new CQkSpinBox(pParent);
     pSpin->setObjectName(QLatin1String(id));
-    pSpin->setRange(1, std::max(nMax, 1));
+    pSpin->SetArrowRange(1, std::max(nMax, 1));
     return pSpin;
 }
 
@@ -83,12 +83,12 @@ bool CHeaderCellEditDlg::refuse(const QString& strMessage, QWidget* pFocus)
 
 bool CHeaderCellEditDlg::CheckOK()
 {
-    const std::pair<QSpinBox*, const char*> corners[] = {{m_pCol1, "左上角栏坐标超界！"},
-                                                         {m_pRow1, "左上角行坐标超界！"},
-                                                         {m_pCol2, "右下角栏坐标超界！"},
-                                                         {m_pRow2, "右下角行坐标超界！"}};
+    const std::pair<CQkSpinBox*, const char*> corners[] = {{m_pCol1, "左上角栏坐标超界！"},
+                                                           {m_pRow1, "左上角行坐标超界！"},
+                                                           {m_pCol2, "右下角栏坐标超界！"},
+                                                           {m_pRow2, "右下角行坐标超界！"}};
     for (const auto& [pSpin, message] : corners)
-        if (const int n = pSpin->cleanText().toInt(); n < pSpin->minimum() || n > pSpin->maximum())
+        if (!pSpin->InRange())
             return refuse(QString::fromUtf8(message), pSpin);
     QString strCaption = m_pCaption->text();
     while (strCaption.endsWith(u' '))

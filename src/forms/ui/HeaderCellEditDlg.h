@@ -4,7 +4,7 @@
 
 class CQkEdit;
 class CQkFormTemplate;
-class QSpinBox;
+class CQkSpinBox;
 
 // Dialog 856 "修改栏名、栏头单元块坐标": the caption and corners of one
 // header block of the working copy (nIndex, or -1 for a new block, which
@@ -24,10 +24,10 @@ public:
     bool m_bReady = true;
 
     CQkEdit* m_pCaption; // 1028
-    QSpinBox* m_pCol1;   // 1029
-    QSpinBox* m_pRow1;   // 1031
-    QSpinBox* m_pCol2;   // 1033
-    QSpinBox* m_pRow2;   // 1035
+    CQkSpinBox* m_pCol1; // 1029
+    CQkSpinBox* m_pRow1; // 1031
+    CQkSpinBox* m_pCol2; // 1033
+    CQkSpinBox* m_pRow2; // 1035
 
 protected:
     bool CheckOK() override;

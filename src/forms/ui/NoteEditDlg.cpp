@@ -1,6 +1,7 @@
 #include "forms/ui/NoteEditDlg.h"
 
 #include "common/ui/QkEdit.h"
+#include "common/ui/QkSpinBox.h"
 #include "forms/QkFormTemplate.h"
 #include "forms/TemplateItemEdits.h"
 #include "platform/Message.h"
@@ -9,18 +10,17 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 
 namespace {
 constexpr int kMaxRow = 15;
 constexpr int kMaxLength = 50;
 const QString kNoteSpec = QStringLiteral("STRING NOT |[]'");
 
-QSpinBox* makeSpin(QWidget* pParent, const char* id, int nMin, int nMax)
+CQkSpinBox* makeSpin(QWidget* pParent, const char* id, int nMin, int nMax)
 {
-    auto* pSpin = new QSpinBox(pParent);
+    auto* pSpin = new CQkSpinBox(pParent);
     pSpin->setObjectName(QLatin1String(id));
-    pSpin->setRange(nMin, nMax);
+    pSpin->SetArrowRange(nMin, nMax);
     return pSpin;
 }
 
@@ -48,11 +48,6 @@ QString trimTrailingBlanks(QString text)
     return text;
 }
 
-bool outOfRange(const QSpinBox* pSpin)
-{
-    const int n = pSpin->cleanText().toInt();
-    return n < pSpin->minimum() || n > pSpin->maximum();
-}
 } // namespace
 
 CNoteEditDlg::CNoteEditDlg(CQkDoc* pDoc, CQkFormTemplate* pTemplate, int nIndex, CDlgPlacementStore* pStore,
@@ -105,7 +100,7 @@ void CNoteEditDlg::showNote()
     if (note.bIsSystem) {
         m_pNote->setEnabled(false);
         m_pWords->setEnabled(false);
-        m_pLength->setRange(
+        m_pLength->SetArrowRange(
             1, std::max(TemplateItems::SystemNoteMaxLength(m_pDoc, *m_pTemplate, note.sNote), 1));
     } else {
         m_pLength->setEnabled(false);
@@ -130,11 +125,11 @@ bool CNoteEditDlg::CheckOK()
 {
     const QString strNote = trimTrailingBlanks(m_pNote->text());
     const QString strWords = trimTrailingBlanks(m_pWords->text());
-    if (outOfRange(m_pRow))
+    if (!m_pRow->InRange())
         return refuse(QStringLiteral("显示行次超界！"), m_pRow);
-    if (outOfRange(m_pPosition))
+    if (!m_pPosition->InRange())
         return refuse(QStringLiteral("栏位置超界！"), m_pPosition);
-    if (outOfRange(m_pLength))
+    if (!m_pLength->InRange())
         return refuse(QStringLiteral("编辑框长度不合适！"), m_pLength);
     if (strNote.isEmpty())
         return refuse(QStringLiteral("字域提示不能为空，重输！"), m_pNote);

@@ -49,6 +49,12 @@ CQkMainFrm* CQkDocTemplate::qkFrame() const
     return qobject_cast<CQkMainFrm*>(mainFrame());
 }
 
+CDlgPlacementStore* CQkDocTemplate::PlacementStore() const
+{
+    CQkMainFrm* pMain = qkFrame();
+    return pMain ? &pMain->App().m_placements : nullptr;
+}
+
 CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMakeVisible, bool bProperties)
 {
     CQkMainFrm* pMain = qkFrame();
@@ -117,9 +123,7 @@ CFormDataTypeUi* CQkDocTemplate::ModuleUi() const
 
 void CQkDocTemplate::ShowProperties(CQkDoc* pDoc)
 {
-    CQkMainFrm* pMain = qkFrame();
-    CQkPublicSheet sheet(pDoc, QStringLiteral("文档属性"), ModuleUi(),
-                         pMain ? &pMain->App().m_placements : nullptr, pMain);
+    CQkPublicSheet sheet(pDoc, QStringLiteral("文档属性"), ModuleUi(), PlacementStore(), qkFrame());
     sheet.exec();
 }
 

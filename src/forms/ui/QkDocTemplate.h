@@ -3,6 +3,7 @@
 #include "forms/QkDocType.h"
 #include "platform/ui/DocumentTemplate.h"
 
+class CDlgPlacementStore;
 class CFormDataTypeUi;
 class CQkDoc;
 class CQkMainFrm;
@@ -53,6 +54,8 @@ public:
     void OnFrameClosed();
     // Runs the document-properties sheet "文档属性" on pDoc modally.
     void ShowProperties(CQkDoc* pDoc);
+    // Where the program's dialogs keep their places; null outside the main window.
+    CDlgPlacementStore* PlacementStore() const;
     // The widget side of the type's module; null when it has none.
     CFormDataTypeUi* ModuleUi() const;
 

@@ -105,6 +105,7 @@ protected:
     void onText(const QString& strText) override;
     QRect caretRect() const override;
     void onInitialUpdate() override;
+    bool event(QEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;

@@ -31,6 +31,21 @@ void CQkFormView::onText(const QString& strText)
     afterEdit();
 }
 
+bool CQkFormView::event(QEvent* pEvent)
+{
+    // Tab and Shift+Tab move between cells; QWidget::event would spend them
+    // on moving the focus before keyPressEvent sees them.
+    if (pEvent->type() == QEvent::KeyPress) {
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        const bool bTab = pKey->key() == Qt::Key_Tab || pKey->key() == Qt::Key_Backtab;
+        if (bTab && !(pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(pKey);
+            return true;
+        }
+    }
+    return ScrollView::event(pEvent);
+}
+
 void CQkFormView::keyPressEvent(QKeyEvent* pEvent)
 {
     if (m_geometry.GetRowsPerPage(false) < 1) {
@@ -67,7 +82,9 @@ void CQkFormView::handleKey(QKeyEvent* pEvent)
     const int k = m_geometry.GetRowsPerPage(false);
     const int nFirst = verticalScrollBar()->value();
     const int nLastShown = std::min(nFirst + k, m_layout.m_nRows) - 1;
-    m_edit.m_bShiftHeld = pEvent->modifiers() & Qt::ShiftModifier;
+    // Shift makes Tab go back; it selects nothing, so the cell takes typing.
+    const bool bTab = pEvent->key() == Qt::Key_Tab || pEvent->key() == Qt::Key_Backtab;
+    m_edit.m_bShiftHeld = !bTab && (pEvent->modifiers() & Qt::ShiftModifier);
     switch (pEvent->key()) {
     case Qt::Key_Backspace:
         m_edit.Backspace();
@@ -76,7 +93,10 @@ void CQkFormView::handleKey(QKeyEvent* pEvent)
         m_edit.DeleteChar();
         break;
     case Qt::Key_Tab:
-        m_edit.NextCell();
+        if (pEvent->modifiers() & Qt::ShiftModifier)
+            m_edit.PrevCell();
+        else
+            m_edit.NextCell();
         break;
     case Qt::Key_Backtab:
         m_edit.PrevCell();

@@ -1,16 +1,16 @@
 #include "forms/ui/QkPublicPage1.h"
 
 #include "common/ui/QkEdit.h"
+#include "common/ui/QkSpinBox.h"
 #include "forms/DocProperties.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
-#include <QSpinBox>
 
 CQkPublicPage1::CQkPublicPage1(CDocProperties& props, bool bNumberEditable, QWidget* pParent)
     : QWidget(pParent), m_pTitle(new CQkEdit(this)), m_pFlag(new QLabel(this)), m_pNumber(new CQkEdit(this)),
-      m_pTopNum(new QSpinBox(this)), m_pPageSum(new QCheckBox(QStringLiteral("打印输出时单页求和"), this)),
+      m_pTopNum(new CQkSpinBox(this)), m_pPageSum(new QCheckBox(QStringLiteral("打印输出时单页求和"), this)),
       m_props(props)
 {
     setObjectName(QStringLiteral("852"));
@@ -22,7 +22,6 @@ CQkPublicPage1::CQkPublicPage1(CDocProperties& props, bool bNumberEditable, QWid
     m_pNumber->SetInputType(QStringLiteral("STRING DIGIT"), 9);
     m_pNumber->setEnabled(bNumberEditable);
     m_pTopNum->setObjectName(QStringLiteral("1005"));
-    m_pTopNum->setRange(1, CDocProperties::kMaxTopNum);
     m_pPageSum->setObjectName(QStringLiteral("1031"));
     auto* pLayout = new QFormLayout(this);
     pLayout->addRow(QStringLiteral("标题名称："), m_pTitle);
@@ -39,7 +38,7 @@ void CQkPublicPage1::LoadData()
     m_pTitle->setText(t.sFna);
     m_pFlag->setText(QString::number(t.nFlag));
     m_pNumber->setText(QString::number(t.nForm));
-    m_pTopNum->setMinimum(m_props.MinTopNum());
+    m_pTopNum->SetArrowRange(m_props.MinTopNum(), CDocProperties::kMaxTopNum);
     m_pTopNum->setValue(t.nTopNum);
     m_pPageSum->setChecked(t.m_bPageSum);
 }
@@ -50,7 +49,7 @@ void CQkPublicPage1::SaveData()
     t.sFna = m_pTitle->text();
     t.nForm = m_pNumber->text().toInt();
     t.m_bPageSum = m_pPageSum->isChecked();
-    if (m_pTopNum->value() >= m_pTopNum->minimum() && m_pTopNum->value() <= m_pTopNum->maximum())
+    if (m_pTopNum->InRange())
         t.nTopNum = m_pTopNum->value();
 }
 

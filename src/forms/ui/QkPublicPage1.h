@@ -4,9 +4,9 @@
 
 class CDocProperties;
 class CQkEdit;
+class CQkSpinBox;
 class QCheckBox;
 class QLabel;
-class QSpinBox;
 
 // Page 1 "综合设置" of the document-properties sheet: title, template number
 // (only an added template's may change), header rows and the per-page-sum
@@ -29,7 +29,7 @@ public:
     CQkEdit* m_pTitle;     // 1004
     QLabel* m_pFlag;       // 1012
     CQkEdit* m_pNumber;    // 1011
-    QSpinBox* m_pTopNum;   // 1005 with 1006
+    CQkSpinBox* m_pTopNum; // 1005 with 1006
     QCheckBox* m_pPageSum; // 1031
 
 private:

@@ -2,6 +2,7 @@
 
 #include "forms/QkDoc.h"
 #include "common/ui/QkEdit.h"
+#include "common/ui/QkSpinBox.h"
 #include "forms/ui/ColumnListCtrl.h"
 #include "forms/ui/FormDataTypeUi.h"
 #include "forms/ui/HeadNoteListCtrl.h"
@@ -12,7 +13,6 @@
 #include <QAbstractItemView>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 

@@ -5,16 +5,19 @@
 #include "forms/FormCommandIds.h"
 #include "forms/FormPrintFields.h"
 #include "forms/ui/FormFindDlg.h"
+#include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/FontFromLogFont.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -125,6 +128,7 @@ void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int 
     const int y = m_geometry.GetRowTop(nRow, bPrinting, strRegion) + nOffset;
     if (strKind == QStringLiteral("PERCENT")) {
         const int x = m_geometry.GetColumnTextX(nPosition, bPrinting, strRegion, nRow, false);
+        ShrinkFontToFit(painter, strText, noteRoom(bPrinting, nRow, nPosition, strRegion));
         painter.drawText(x, y + painter.fontMetrics().ascent(), strText);
     } else {
         const QRect rcCell = m_geometry.GetCellRect(nRow, nPosition, strRegion, bPrinting);
@@ -140,9 +144,24 @@ void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int 
         if (!bPrinting)
             painter.fillRect(rcCell, viewport()->palette().color(QPalette::Base));
         painter.setClipRect(rc, Qt::IntersectClip);
+        ShrinkFontToFit(painter, strText, rc.width());
         painter.drawText(rc, align | Qt::AlignVCenter, strText);
     }
     painter.restore();
+}
+
+// The width a note at nPosition (thousandths) of line nRow may take: up to
+// the next note of the line, a character apart, else to the right margin.
+int CSecondView::noteRoom(bool bPrinting, int nRow, int nPosition, const QString& strRegion) const
+{
+    const int bIsTail = strRegion == FormRegion::Foot ? 1 : 0;
+    int nNext = 1000;
+    for (const CQkFormHeadNote& note : m_template.m_arrNotes)
+        if (note.bIsTail == bIsTail && note.nRow == nRow && note.Position() * 10 > nPosition)
+            nNext = std::min(nNext, note.Position() * 10);
+    const int nGap = nNext < 1000 ? m_geometry.CharWidth(strRegion, bPrinting) : 0;
+    return m_geometry.GetColumnTextX(nNext, bPrinting, strRegion, nRow, false) - nGap -
+           m_geometry.GetColumnTextX(nPosition, bPrinting, strRegion, nRow, false);
 }
 
 void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int nFirstRow, int nLastRow,
@@ -155,12 +174,18 @@ void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int n
     painter.save();
     UseRegionFont(painter, strRegion, bPrinting);
     const QRect rc(xL, yT, xR - xL, yB - yT);
-    const int nSpare = rc.width() - painter.fontMetrics().horizontalAdvance(strText);
+    // Left and right texts keep to the body cells' text area (DrawNoteText),
+    // on paper as on the screen.
+    const QRect cell = m_geometry.GetCellRect(0, nCol, FormRegion::Text, bPrinting);
+    const int nInset = m_geometry.CharWidth(FormRegion::Text, bPrinting) / 2;
+    const int nTextLeft = cell.left() + nInset, nTextEnd = cell.left() + cell.width() - nInset - 1;
+    ShrinkFontToFit(painter, strText, rc.width() - 4);
+    const int nAdvance = painter.fontMetrics().horizontalAdvance(strText);
     int x = rc.left();
-    if (nSpare > 4)
-        x = strAlign == QStringLiteral("MID")    ? rc.left() + nSpare / 2
-            : strAlign == QStringLiteral("LEFT") ? rc.left() + 2
-                                                 : rc.right() - 2 - (rc.width() - nSpare);
+    if (strAlign == QStringLiteral("MID"))
+        x = rc.left() + std::max(0, rc.width() - nAdvance) / 2;
+    else if (nAdvance <= nTextEnd - nTextLeft)
+        x = strAlign == QStringLiteral("LEFT") ? nTextLeft : nTextEnd - nAdvance;
     painter.setClipRect(rc, Qt::IntersectClip);
     painter.drawText(QRect(x, rc.top(), rc.right() - x, rc.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      strText);
@@ -190,7 +215,16 @@ void CSecondView::DrawColumnHeader(QPainter& painter, bool bPrinting, const CQkF
 
 void CSecondView::DrawBlockText(QPainter& painter, const QRect& rc, const QString& strText, int h)
 {
-    const QStringList lines = FormPrintFields::SplitBlockText(strText);
+    QStringList lines = FormPrintFields::SplitBlockText(strText);
+    // A caption too wide for its block takes two lines where the block has
+    // room for them; what still does not fit shrinks.
+    if (lines.size() == 1 && 2 * h <= rc.height() && strText.size() > 1 &&
+        painter.fontMetrics().horizontalAdvance(strText) > rc.width() - 2) {
+        qsizetype nHalf = (strText.size() + 1) / 2;
+        if (strText[nHalf - 1].isHighSurrogate())
+            ++nHalf;
+        lines = {strText.left(nHalf), strText.mid(nHalf)};
+    }
     const int n = int(lines.size());
     const int nPad = n * h <= rc.height() ? (rc.height() - n * h) / (2 * n) : 0;
     const int nPitch = h + 2 * nPad;
@@ -198,6 +232,7 @@ void CSecondView::DrawBlockText(QPainter& painter, const QRect& rc, const QStrin
         const QRect strip(rc.left(), rc.top() + i * nPitch, rc.width(), nPitch);
         painter.save();
         painter.setClipRect(strip, Qt::IntersectClip);
+        ShrinkFontToFit(painter, lines[i], strip.width() - h / 4); // a caption is never cut
         painter.drawText(QRect(strip.left(), strip.top() + nPad, strip.width(), h),
                          Qt::AlignHCenter | Qt::AlignTop, lines[i]);
         painter.restore();
@@ -327,9 +362,15 @@ QString CSecondView::SelectedText() const
     return FromGbk(ToGbk(text).mid(nFrom, std::abs(a.nPos - c.nPos)));
 }
 
+CDlgPlacementStore* CSecondView::placementStore() const
+{
+    auto* pType = document() ? qobject_cast<CQkDocTemplate*>(document()->docTemplate()) : nullptr;
+    return pType ? pType->PlacementStore() : nullptr;
+}
+
 void CSecondView::OnEditFind()
 {
-    CFormFindDlg dlg(true, SelectedText(), m_pDatabase, nullptr, this);
+    CFormFindDlg dlg(true, SelectedText(), m_pDatabase, placementStore(), this);
     if (dlg.exec() == QDialog::Accepted)
         Find(dlg.m_strFind, dlg.m_bWholeCell);
 }
@@ -338,7 +379,7 @@ void CSecondView::OnEditReplace()
 {
     if (!canEditText())
         return;
-    CFormFindDlg dlg(false, SelectedText(), m_pDatabase, nullptr, this);
+    CFormFindDlg dlg(false, SelectedText(), m_pDatabase, placementStore(), this);
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_strReplaceFind = dlg.m_strFind;

@@ -6,6 +6,8 @@
 
 #include <QPen>
 
+class CDlgPlacementStore;
+
 // The grid laid out from a stored form template: the title, the head and foot
 // notes at a per cent of the usable width, the multi-row column header of
 // the template's header blocks, and the editing commands of a form (select
@@ -26,9 +28,10 @@ public:
     virtual void ResolveNoteText(CQkFormHeadNote&) {}
 
     // Kind "PERCENT": the text at nPosition thousandths of the usable width
-    // of line nRow, unclipped. Any other kind is the alignment ("MID",
-    // "RIGHT", else left) inside the cell (nRow, nPosition) of the region,
-    // over a cleared cell on the screen.
+    // of line nRow, shrunk to end before the line's next note. Any other kind
+    // is the alignment ("MID", "RIGHT", else left) inside the cell (nRow,
+    // nPosition) of the region, over a cleared cell on the screen, shrunk
+    // to fit it.
     void DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int nPosition, const QString& strText,
                       const QString& strKind, const QString& strRegion, int nOffset = 0);
     // strText over columns nCol's cell from row nFirstRow to nLastRow.
@@ -78,8 +81,10 @@ protected:
 
 private:
     void addFormCommands();
+    int noteRoom(bool bPrinting, int nRow, int nPosition, const QString& strRegion) const;
     bool canEditText() const;
     bool acceptsText(int nRow, int nCol, const QString& strText);
     void finishBulkEdit();
     void goToMatch(int nRow, int nCol);
+    CDlgPlacementStore* placementStore() const; // of the main window; null outside it
 };

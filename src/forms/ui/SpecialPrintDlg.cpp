@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 
 namespace {
@@ -19,13 +18,6 @@ QPushButton* makeButton(const QString& strText, QWidget* pParent, const char* id
     pButton->setObjectName(QLatin1String(id));
     pButton->setAutoDefault(false);
     return pButton;
-}
-
-QLabel* makeLabel(const QString& strText, QWidget* pBuddy, QWidget* pParent)
-{
-    auto* pLabel = new QLabel(strText, pParent);
-    pLabel->setBuddy(pBuddy);
-    return pLabel;
 }
 } // namespace
 
@@ -55,10 +47,10 @@ CSpecialPrintDlg::CSpecialPrintDlg(CQkApp& app, Database* pDb, QWidget* pParent)
 void CSpecialPrintDlg::buildLayout()
 {
     auto* pLayout = new QGridLayout(this);
-    pLayout->addWidget(makeLabel(QStringLiteral("&L.打印项目："), m_pItems, this), 0, 0);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&L.打印项目："), m_pItems, this), 0, 0);
     pLayout->addWidget(m_pItems, 0, 1, 1, 3);
     pLayout->addWidget(m_pList, 1, 0, 1, 4);
-    pLayout->addWidget(makeLabel(QStringLiteral("&P.纸张尺寸："), m_pPaper, this), 2, 0);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&P.纸张尺寸："), m_pPaper, this), 2, 0);
     pLayout->addWidget(m_pPaper, 2, 1);
     pLayout->addWidget(m_pPaperButton, 2, 2);
     pLayout->addWidget(m_pCancel, 2, 3);

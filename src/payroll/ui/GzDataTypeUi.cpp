@@ -83,7 +83,7 @@ void CGzDataTypeUi::RegisterFormTypes(CQkMainFrm&)
             AddDocTemplate(pType, CGzDataType::kType, {{QStringLiteral("F5"), PayrollCmd::CalculateColumns}});
         }
     const QList<ShortcutItem> paging = {{QStringLiteral("Ctrl+PgUp"), QkCmd::PreviousItem},
-                                        {QStringLiteral("Ctrl+PgDn"), QkCmd::NextItem}};
+                                        {QStringLiteral("Ctrl+PgDown"), QkCmd::NextItem}};
     const auto add = [this](CQkDocTemplate* pType, const char* desc, const char* right, int nIcon,
                             const QList<ShortcutItem>& keys) {
         pType->AddEntry(0, pType->name(), QString::fromUtf8(desc), true, QString::fromUtf8(right), nIcon,

@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QItemSelectionModel>
-#include <QLabel>
 
 CGzDeptEmployeeDlg::CGzDeptEmployeeDlg(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
     : CQkDlg(905, pParent), m_pDb(pDb), m_pMonth(new QComboBox(this)), m_pFormat(new QComboBox(this)),
@@ -48,12 +47,12 @@ CGzDeptEmployeeDlg::CGzDeptEmployeeDlg(Database* pDb, CDlgPlacementStore* pStore
     };
 
     auto* pLayout = new QGridLayout(this);
-    pLayout->addWidget(new QLabel(QStringLiteral("&3.月份："), this), 0, 0);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&3.月份："), m_pMonth, this), 0, 0);
     pLayout->addWidget(m_pMonth, 0, 1);
-    pLayout->addWidget(new QLabel(QStringLiteral("&4.格式："), this), 0, 2);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&4.格式："), m_pFormat, this), 0, 2);
     pLayout->addWidget(m_pFormat, 0, 3);
-    pLayout->addWidget(new QLabel(QStringLiteral("&1.部门："), this), 1, 0, 1, 2);
-    pLayout->addWidget(new QLabel(QStringLiteral("&2.员工："), this), 1, 2, 1, 2);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&1.部门："), m_pDepts, this), 1, 0, 1, 2);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&2.员工："), m_pEmployees, this), 1, 2, 1, 2);
     pLayout->addWidget(m_pDepts, 2, 0, 1, 2);
     pLayout->addWidget(m_pEmployees, 2, 2, 1, 2);
     resize(620, 420);

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
-#include <QLabel>
 #include <QPushButton>
 
 CGzDeptMonthDlg::CGzDeptMonthDlg(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
@@ -26,11 +25,11 @@ CGzDeptMonthDlg::CGzDeptMonthDlg(Database* pDb, CDlgPlacementStore* pStore, QWid
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* pLayout = new QGridLayout(this);
-    pLayout->addWidget(new QLabel(QStringLiteral("&D.部门："), this), 0, 0, 1, 2);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&D.部门："), m_pDepts, this), 0, 0, 1, 2);
     pLayout->addWidget(m_pDepts, 1, 0, 1, 2);
-    pLayout->addWidget(new QLabel(QStringLiteral("&F.格式:"), this), 2, 0);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&F.格式:"), m_pFormat, this), 2, 0);
     pLayout->addWidget(m_pFormat, 2, 1);
-    pLayout->addWidget(new QLabel(QStringLiteral("&M.月份:"), this), 3, 0);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&M.月份:"), m_pMonth, this), 3, 0);
     pLayout->addWidget(m_pMonth, 3, 1);
     pLayout->addWidget(pButtons, 4, 0, 1, 2);
 }

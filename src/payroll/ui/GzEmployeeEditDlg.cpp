@@ -7,6 +7,7 @@
 #include "payroll/GzFmtRecord.h"
 #include "payroll/ui/PayrollDlgParts.h"
 #include "platform/ErrorBoundary.h"
+#include "platform/Gbk.h"
 
 #include <QDialogButtonBox>
 #include <QComboBox>
@@ -21,11 +22,15 @@ CGzEmployeeEditDlg::CGzEmployeeEditDlg(Database* pDb, const GzMenRecord& record,
 {
     setWindowTitle(bNew ? QStringLiteral("新增员工") : QStringLiteral("修改员工"));
     m_pCode->SetInputType(QStringLiteral("STRING DIGIT"), nLength);
-    m_pName->SetInputType(kMdbStringSpec, 20);
+    m_pName->SetInputType(kMdbStringSpec, kNameBytes);
     m_pBank->SetInputType(kMdbStringSpec, 30);
     m_pCode->setText(record.strCode);
-    m_pName->setText(record.strName);
-    m_pBank->setText(record.strBank);
+    // A new employee starts without the name and account of another one.
+    if (!bNew) {
+        m_pName->setText(record.strName);
+        m_pBank->setText(record.strBank);
+    }
+    connect(m_pName, &CQkEdit::textRefused, this, &CGzEmployeeEditDlg::onNameRefused);
     RunAtBoundary([&] {
         m_pFormat->addItems(GzFmtRecord::ComboTexts(pDb));
         m_pDept->addItems(GzDwRecord::ComboTexts(pDb));
@@ -90,5 +95,15 @@ bool CGzEmployeeEditDlg::CheckOK()
         return false;
     }
     m_record = record;
+    if (m_bNew) {
+        m_pName->clear();
+        m_pBank->clear();
+    }
     return true;
+}
+
+void CGzEmployeeEditDlg::onNameRefused(const QString& strText)
+{
+    if (GbkLength(strText) > kNameBytes)
+        ShowInputRefusal(QStringLiteral("名称不能超过20个字节"), m_pName);
 }

@@ -12,7 +12,8 @@ class QComboBox;
 // and format), for adding (bNew) or modifying the record passed in. OK
 // checks the input, writes the code nLength digits wide and writes the
 // record; the dialog stays open until both are right and written. In add
-// mode each show proposes the next code and keeps the other fields.
+// mode each show proposes the next code and keeps department and format;
+// name and bank account start empty, as they are another employee's.
 class CGzEmployeeEditDlg : public CQkPlacementDlg
 {
     Q_OBJECT
@@ -34,6 +35,10 @@ protected:
 
 private:
     QWidget* fieldOf(GzDeptEmployeeRules::Field field) const;
+    // A paste or other change of the name that its edit undid.
+    void onNameRefused(const QString& strText);
+
+    static constexpr int kNameBytes = 20; // GzMen.NA
 
     Database* m_pDb;
     GzMenRecord m_record;
@@ -41,7 +46,7 @@ private:
     const int m_nLength; // digits of an employee code
     const bool m_bNew;
     CQkEdit* m_pCode;     // 1014
-    CQkEdit* m_pName;     // 1015, at most the 20 bytes of GzMen.NA
+    CQkEdit* m_pName;     // 1015, at most kNameBytes
     CQkEdit* m_pBank;     // 1016, at most the 30 bytes of GzMen.BANK
     QComboBox* m_pDept;   // 1032, "code" + name
     QComboBox* m_pFormat; // 1033, "code name"

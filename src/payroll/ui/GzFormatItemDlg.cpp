@@ -7,7 +7,6 @@
 #include <QAbstractItemView>
 #include <QGridLayout>
 #include <QItemSelectionModel>
-#include <QLabel>
 
 namespace {
 void selectFirstRow(CQkListCtrl* pList)
@@ -30,8 +29,8 @@ CGzFormatItemDlg::CGzFormatItemDlg(Database* pDb, CDlgPlacementStore* pStore, QW
                             {QStringLiteral("序号"), QStringLiteral("名称"), QStringLiteral("公式"),
                              QStringLiteral("值类型"), QStringLiteral("向下月复制工资数吗")});
     auto* pLayout = new QGridLayout(this);
-    pLayout->addWidget(new QLabel(QStringLiteral("&F.工资表格式"), this), 0, 0);
-    pLayout->addWidget(new QLabel(QStringLiteral("&C.工资项目"), this), 0, 1);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&F.工资表格式"), m_pFormats, this), 0, 0);
+    pLayout->addWidget(CreateBuddyLabel(QStringLiteral("&C.工资项目"), m_pItems, this), 0, 1);
     pLayout->addWidget(m_pFormats, 1, 0);
     pLayout->addWidget(m_pItems, 1, 1);
     pLayout->setColumnStretch(1, 3);

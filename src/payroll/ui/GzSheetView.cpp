@@ -268,6 +268,7 @@ void CGzSheetView::drawText(QPainter& painter, const QRect& rc, const QString& s
                                 : nAlign == CGzSheetDoc::ALIGN_RIGHT ? Qt::AlignRight
                                                                      : Qt::AlignLeft;
     painter.save();
+    ShrinkFontToFit(painter, strText, rc.width()); // a title wider than its slip stays whole
     painter.setClipRect(rc);
     painter.drawText(rc, align | Qt::AlignTop | Qt::TextSingleLine, strText);
     painter.restore();

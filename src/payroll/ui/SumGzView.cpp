@@ -2,6 +2,9 @@
 
 #include "forms/FormLayout.h"
 #include "payroll/SumGzDoc.h"
+#include "platform/Gbk.h"
+
+#include <algorithm>
 
 CSumGzView::CSumGzView(QWidget* pParent) : CForthView(pParent) {}
 
@@ -16,6 +19,30 @@ void CSumGzView::InitLayout()
     CForthView::InitLayout();
     if (const CQkDoc* pDoc = Doc())
         m_edit.m_cur.nCol = pDoc->m_nShownCols > 1 ? 1 : 0;
+    widenNamingCodeColumn();
+}
+
+// The code column that names the departments grows to its widest text, on
+// the screen, on paper and in the Excel export.
+void CSumGzView::widenNamingCodeColumn()
+{
+    const int nCol = namingCodeColumn();
+    if (nCol < 0 || nCol >= m_layout.m_colWidths.size())
+        return;
+    int nWidth = m_layout.m_colWidths[nCol];
+    for (const QStringList& row : Doc()->m_arrRows)
+        nWidth = std::max(nWidth, int(GbkLength(row.value(nCol))));
+    m_layout.m_colWidths[nCol] = nWidth;
+    if (nCol < m_pageSet.m_arrWidths.size())
+        m_pageSet.m_arrWidths[nCol] = nWidth;
+}
+
+int CSumGzView::namingCodeColumn() const
+{
+    const CQkDoc* pDoc = Doc();
+    if (!pDoc || pDoc->FindShownColumn(CSumGzDoc::KIND_NAME) >= 0)
+        return -1;
+    return pDoc->FindShownColumn(CSumGzDoc::KIND_CODE);
 }
 
 void CSumGzView::ResolveNoteText(CQkFormHeadNote& note)
@@ -25,17 +52,15 @@ void CSumGzView::ResolveNoteText(CQkFormHeadNote& note)
             QString::number(pDoc->m_nYear) + QStringLiteral("年") + pDoc->m_strMonth + QStringLiteral("月");
 }
 
-// The name rides behind the shown cells only when no name column is shown;
-// a shown name column keeps the code in its own column.
+// Code and name read from the left, whatever the column's alignment.
 bool CSumGzView::DrawCustomCell(QPainter& painter, bool bPrinting, int nRow, int nCol,
                                 const QString& strRegion)
 {
     const CQkDoc* pDoc = Doc();
     if (!pDoc || strRegion != FormRegion::Text || nRow >= pDoc->m_arrRows.size() ||
-        nCol != pDoc->FindShownColumn(CSumGzDoc::KIND_CODE) ||
-        pDoc->FindShownColumn(CSumGzDoc::KIND_NAME) >= 0)
+        nCol != namingCodeColumn())
         return false;
-    DrawNoteText(painter, bPrinting, nRow, nCol, pDoc->m_arrRows[nRow].value(pDoc->m_nShownCols),
-                 pDoc->m_arrAlign.value(pDoc->m_arrShownIndex.value(nCol)), strRegion);
+    DrawNoteText(painter, bPrinting, nRow, nCol, pDoc->m_arrRows[nRow].value(nCol), QStringLiteral("LEFT"),
+                 strRegion);
     return true;
 }

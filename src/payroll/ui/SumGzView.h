@@ -5,8 +5,9 @@
 class CSumGzDoc;
 
 // The view of the salary summary: one totals row (合计 with the head counts
-// and every item sum), the note 工资时间, and the department's name in the
-// code column when the template shows no name column.
+// and every item sum), the note 工资时间, and, when the template shows no name
+// column, the code column with each department's code and name, left-aligned
+// and wide enough for them.
 class CSumGzView : public CForthView
 {
     Q_OBJECT
@@ -20,4 +21,8 @@ public:
     void ResolveNoteText(CQkFormHeadNote& note) override;
     bool DrawCustomCell(QPainter& painter, bool bPrinting, int nRow, int nCol,
                         const QString& strRegion) override;
+
+private:
+    void widenNamingCodeColumn();
+    int namingCodeColumn() const; // the code column when no name column is shown, else -1
 };

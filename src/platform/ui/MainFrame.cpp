@@ -10,7 +10,9 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -38,8 +40,26 @@ MainFrame::MainFrame(QWidget* pParent)
     addCommand(Cmd::WindowCascade, [this] { m_pMdiArea->cascadeSubWindows(); });
     addCommand(Cmd::WindowTileHorz, [this] { m_pMdiArea->tileSubWindows(); });
     addCommand(Cmd::WindowTileVert, [this] { m_pMdiArea->tileSubWindows(); });
-    addUpdateRange(Cmd::WindowCascade, Cmd::WindowTileVert,
+    addCommand(Cmd::WindowArrange, [this] { arrangeIcons(); });
+    addUpdateRange(Cmd::WindowArrange, Cmd::WindowTileVert,
                    [this](CommandState& state) { state.enabled = activeFrame() != nullptr; });
+    m_pWindowMenu = m_pCommands->createMenu(QStringLiteral("窗口(&W)"),
+                                            {{Cmd::WindowNew, QStringLiteral("新建窗口(&N)")},
+                                             {Cmd::WindowCascade, QStringLiteral("层叠(&C)")},
+                                             {Cmd::WindowTileHorz, QStringLiteral("平铺(&T)")},
+                                             {Cmd::WindowArrange, QStringLiteral("排列图标(&A)")}},
+                                            this);
+    watchWindowMenu(m_pWindowMenu);
+    // Keys of the window area, whatever the type of its windows.
+    for (const auto& [key, bPrevious] :
+         {std::pair{Qt::CTRL | Qt::Key_Tab, false}, std::pair{Qt::CTRL | Qt::Key_F6, false},
+          std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, true},
+          std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, true},
+          std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_F6, true}}) {
+        auto* pKey = new QShortcut(QKeySequence(key), m_pMdiArea);
+        pKey->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(pKey, &QShortcut::activated, this, [this, bPrevious] { activateNextFrame(bPrevious); });
+    }
     addCommand(Cmd::AppExit, [this] { close(); });
     addCommand(Cmd::ViewToolBar, [this] {
         if (QToolBar* pBar = findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
@@ -238,11 +258,18 @@ QList<MainFrame::RoleMenu> MainFrame::mergedMenus(const DocumentTemplate* pTempl
 {
     if (!pTemplate)
         return m_menus;
+    QList<RoleMenu> defaults = m_menus;
+    const auto isWindowMenu = [](const RoleMenu& entry) { return entry.role == MenuRole::Window; };
+    const QList<RoleMenu>& typeMenus = m_typeCommands.value(pTemplate).menus;
+    // A document window always has a window menu; this one when nobody gives one.
+    if (std::none_of(defaults.begin(), defaults.end(), isWindowMenu) &&
+        std::none_of(typeMenus.begin(), typeMenus.end(), isWindowMenu))
+        defaults.append({MenuRole::Window, m_pWindowMenu});
     // The type's menus in its order; each default menu of a role the type
     // neither fills nor drops goes before the first type menu of a later role.
     // Default menus without a role stay away while a document window is active.
-    QList<RoleMenu> result = m_typeCommands.value(pTemplate).menus;
-    for (const RoleMenu& entry : m_menus) {
+    QList<RoleMenu> result = typeMenus;
+    for (const RoleMenu& entry : std::as_const(defaults)) {
         if (entry.role == MenuRole::Other || pTemplate->droppedMainMenus().contains(entry.role))
             continue;
         const auto sameRole = [&entry](const RoleMenu& other) { return other.role == entry.role; };
@@ -288,6 +315,32 @@ void MainFrame::fillWindowList(QMenu* pMenu)
         pAction->setCheckable(true);
         pAction->setChecked(pFrame == activeFrame());
         connect(pAction, &QAction::triggered, pFrame, &ChildFrame::activateFrame);
+    }
+}
+
+// Ctrl+Tab and Ctrl+F6 go to the next document window, with Shift to the
+// previous one; the view of the window gets the keys.
+void MainFrame::activateNextFrame(bool bPrevious)
+{
+    if (bPrevious)
+        m_pMdiArea->activatePreviousSubWindow();
+    else
+        m_pMdiArea->activateNextSubWindow();
+    if (ChildFrame* pFrame = activeFrame())
+        if (auto* pView = dynamic_cast<QWidget*>(pFrame->activeView()))
+            pView->setFocus();
+}
+
+// The minimised windows in a row along the bottom of the window area.
+void MainFrame::arrangeIcons()
+{
+    int x = 0;
+    const int nBottom = m_pMdiArea->viewport()->height();
+    for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!pWindow->isMinimized())
+            continue;
+        pWindow->move(x, nBottom - pWindow->height());
+        x += pWindow->width();
     }
 }
 

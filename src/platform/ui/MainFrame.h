@@ -91,12 +91,15 @@ private:
     void watchWindowMenu(QMenu* pMenu);
     void fillWindowList(QMenu* pMenu);
     void openNewWindow();
+    void activateNextFrame(bool bPrevious);
+    void arrangeIcons();
 
     QMdiArea* m_pMdiArea;
     CommandTable* m_pCommands;
     QTimer* m_pIdleTimer;
     CommandTarget* m_pApplication = nullptr;
     QList<RoleMenu> m_menus;
+    QMenu* m_pWindowMenu; // for document windows whose type has none
     QList<QAction*> m_shortcuts;
     QList<DocumentTemplate*> m_templates;
     QHash<const DocumentTemplate*, TypeCommands> m_typeCommands;

@@ -7,6 +7,12 @@
 #include <QPushButton>
 
 namespace {
+QString& defaultCaption()
+{
+    static QString caption;
+    return caption;
+}
+
 QMessageBox::Icon iconOf(unsigned flags)
 {
     switch (flags & 0xF0) {
@@ -48,7 +54,7 @@ QList<ButtonSpec> buttonsOf(unsigned flags)
 
 int showBox(const QString& text, unsigned flags, const QString& caption)
 {
-    QMessageBox box(iconOf(flags), caption.isEmpty() ? QApplication::applicationDisplayName() : caption, text,
+    QMessageBox box(iconOf(flags), caption.isEmpty() ? defaultCaption() : caption, text,
                     QMessageBox::NoButton, QApplication::activeWindow());
     const QList<ButtonSpec> specs = buttonsOf(flags);
     const int defaultIndex = int((flags >> 8) & 0xF);
@@ -70,4 +76,14 @@ int showBox(const QString& text, unsigned flags, const QString& caption)
 void InstallMessageBoxHandler()
 {
     SetMessageHandler(showBox);
+}
+
+void SetMessageBoxCaption(const QString& strCaption)
+{
+    defaultCaption() = strCaption;
+}
+
+QString MessageBoxCaption()
+{
+    return defaultCaption();
 }

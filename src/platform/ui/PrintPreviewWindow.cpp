@@ -5,6 +5,7 @@
 #include "platform/ui/ViewPrinting.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -29,6 +30,9 @@ PrintPreviewWindow::PrintPreviewWindow(PrintableView& view, QPrinter& printer, Q
     connect(pBar->addAction(QStringLiteral("缩小(&O)")), &QAction::triggered, m_pPreview,
             [this] { m_pPreview->zoomOut(); });
     connect(pBar->addAction(QStringLiteral("关闭(&C)")), &QAction::triggered, this, &QDialog::reject);
+    // A tool bar's buttons show their "&" letter but do not answer Alt+letter of themselves.
+    for (QAction* pAction : pBar->actions())
+        pAction->setShortcut(QKeySequence::mnemonic(pAction->text()));
 
     auto* pLayout = new QVBoxLayout(this);
     pLayout->setContentsMargins(0, 0, 0, 0);
@@ -99,4 +103,5 @@ void PrintPreviewWindow::toggleTwoPages()
     m_pPreview->setViewMode(bTwo ? QPrintPreviewWidget::FacingPagesView
                                  : QPrintPreviewWidget::SinglePageView);
     m_pTwoPages->setText(bTwo ? QStringLiteral("一页(&O)") : QStringLiteral("两页(&T)"));
+    m_pTwoPages->setShortcut(QKeySequence::mnemonic(m_pTwoPages->text()));
 }

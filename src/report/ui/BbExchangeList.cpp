@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QStandardItemModel>
 
 CBbExchangeList::CBbExchangeList(bool bExport, QWidget* pParent) : CQkListCtrl(pParent), m_bExport(bExport)
@@ -16,9 +17,10 @@ CBbExchangeList::CBbExchangeList(bool bExport, QWidget* pParent) : CQkListCtrl(p
     SetSingleSelection(true);
     InsertColumns({100, 100, 160},
                   {QStringLiteral("上报表号"), QStringLiteral("原表号"), QStringLiteral("原表名")});
-    currentView()->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The label (column 0) is edited in place, as with 编辑上报表号.
+    currentView()->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     connect(model(), &QStandardItemModel::itemChanged, this, [this](QStandardItem* pItem) {
-        if (pItem->column() == 0 && pItem->row() < m_targets.size() &&
+        if (!m_bFilling && pItem->column() == 0 && pItem->row() < m_targets.size() &&
             pItem->text() != m_targets[pItem->row()])
             EndLabelEdit(pItem->row(), pItem->text());
     });
@@ -39,13 +41,20 @@ QList<BbExchangeRow> CBbExchangeList::Rows() const
 
 void CBbExchangeList::SetRows(const QList<BbExchangeRow>& rows)
 {
-    const QSignalBlocker block(model());
+    const QScopedValueRollback filling(m_bFilling, true);
     DeleteAllItems();
     m_targets.clear();
-    for (const BbExchangeRow& row : rows) {
-        CQkListCtrl::AddRow({row.strTarget, row.strSource, row.strName});
-        m_targets.append(row.strTarget);
-    }
+    for (const BbExchangeRow& row : rows)
+        AppendRow(row);
+}
+
+int CBbExchangeList::AppendRow(const BbExchangeRow& row)
+{
+    const QScopedValueRollback filling(m_bFilling, true);
+    const int nItem = CQkListCtrl::AddRow({row.strTarget, row.strSource, row.strName});
+    model()->item(nItem, 0)->setEditable(true);
+    m_targets.append(row.strTarget);
+    return nItem;
 }
 
 bool CBbExchangeList::AddRow(const BbExchangeRow& row)
@@ -53,12 +62,7 @@ bool CBbExchangeList::AddRow(const BbExchangeRow& row)
     for (int i = 0; i < GetItemCount(); ++i)
         if (GetItemText(i, 1) == row.strSource)
             return false;
-    int nItem = -1;
-    {
-        const QSignalBlocker block(model());
-        nItem = CQkListCtrl::AddRow({row.strTarget, row.strSource, row.strName});
-        m_targets.append(row.strTarget);
-    }
+    const int nItem = AppendRow(row);
     for (int i = 0; i < GetItemCount(); ++i)
         SetItemSelected(i, i == nItem);
     return true;
@@ -66,7 +70,7 @@ bool CBbExchangeList::AddRow(const BbExchangeRow& row)
 
 void CBbExchangeList::UpdateImages(const CBbCatalogArray& current)
 {
-    const QSignalBlocker block(model());
+    const QScopedValueRollback filling(m_bFilling, true);
     const QList<BbExchangeRow> rows = Rows();
     for (int i = 0; i < rows.size(); ++i)
         if (QStandardItem* pItem = model()->item(i, 0))
@@ -77,7 +81,7 @@ void CBbExchangeList::EndLabelEdit(int nItem, const QString& strText)
 {
     const QString strOld = m_targets.value(nItem).trimmed();
     const QString strNew = strText.trimmed();
-    const QSignalBlocker block(model());
+    const QScopedValueRollback filling(m_bFilling, true);
     if (!CBbImportPlan::IsValidTarget(strNew)) {
         ShowMessage(QStringLiteral("上报表号中有非法字符！"), Msg::IconError);
         SetItemText(nItem, 0, m_targets.value(nItem));
@@ -98,9 +102,11 @@ void CBbExchangeList::SelectKey(const QString& strKey)
         if (GetItemText(i, nColumn) != strKey)
             continue;
         if (GetFirstSelectedItem() != i) {
-            const QSignalBlocker block(currentView()->selectionModel());
             for (int k = 0; k < GetItemCount(); ++k)
                 SetItemSelected(k, k == i);
+            const QModelIndex index = model()->index(i, 0);
+            currentView()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+            currentView()->scrollTo(index);
         }
         return;
     }
@@ -131,9 +137,7 @@ void CBbExchangeList::OnModifyItem()
     const int nItem = GetFirstSelectedItem();
     if (nItem < 0)
         return;
-    QStandardItem* pItem = model()->item(nItem, 0);
-    pItem->setEditable(true);
-    currentView()->edit(pItem->index());
+    currentView()->edit(model()->index(nItem, 0));
 }
 
 void CBbExchangeList::OnDeleteItem()

@@ -38,6 +38,9 @@ public:
     std::function<void(const QString& strKey)> m_selected;
 
 private:
+    int AppendRow(const BbExchangeRow& row);
+
     bool m_bExport;
-    QStringList m_targets; // column 0 as last accepted, per row
+    QStringList m_targets;   // column 0 as last accepted, per row
+    bool m_bFilling = false; // our own writes to the rows are no label edits
 };

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 
@@ -42,8 +43,8 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
         child = dlg.m_child;
         return true;
     };
-    pDoc->m_askFileName = [pParent] {
-        QFileDialog dlg(pParent, QString(), QString(), QStringLiteral("泓岳丰报表文件(*.QRX)"));
+    pDoc->m_askFileName = [pParent](const QString& strStart) {
+        QFileDialog dlg(pParent, QString(), strStart, QStringLiteral("泓岳丰报表文件(*.QRX)"));
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("QRX"));
@@ -69,8 +70,33 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
     };
 }
 
+// The open document of the report the request names, null when none is.
+CQkbbDoc* CQkbbDocTemplate::FindOpenReport(const OpenRequest& request) const
+{
+    const bool bExisting = request.nStorage ? request.nNo >= 0 : !request.strPath.isEmpty();
+    if (!bExisting)
+        return nullptr;
+    const QString strPath = QFileInfo(request.strPath).absoluteFilePath();
+    for (Document* p : documents()) {
+        auto* pReport = qobject_cast<CQkbbDoc*>(p);
+        if (!pReport || pReport->isClosing() || pReport->bSaveToDatabase != request.nStorage)
+            continue;
+        const QString strOpen = pReport->bIsChild ? pReport->strChildPath : pReport->strFilePath;
+        if (request.nStorage ? pReport->nNo == request.nNo && pReport->sSubNo == request.sSubNo
+                             : !strOpen.isEmpty() && QFileInfo(strOpen).absoluteFilePath() == strPath)
+            return pReport;
+    }
+    return nullptr;
+}
+
 CQkbbDoc* CQkbbDocTemplate::OpenReportDocument(const OpenRequest& request)
 {
+    // A report already open is brought to the front, not opened twice.
+    if (CQkbbDoc* pOpen = FindOpenReport(request)) {
+        if (ChildFrame* pFrame = frames(pOpen).value(0))
+            pFrame->activateFrame();
+        return pOpen;
+    }
     auto* pDoc = static_cast<CQkbbDoc*>(createDocument());
     Prepare(pDoc);
     pDoc->SetSource(m_database ? m_database() : nullptr, request.nStorage, request.nNo, request.sSubNo,

@@ -26,7 +26,8 @@ public:
     // pDb: the open year data file, as the login keeps it.
     explicit CQkbbDocTemplate(std::function<Database*()> database, QObject* pParent = nullptr);
 
-    // The new document, or null when it refused (nothing stays open then).
+    // The new document, or null when it refused (nothing stays open then);
+    // a report already open comes to the front instead.
     CQkbbDoc* OpenReportDocument(const OpenRequest& request);
 
     // Called while report windows come and go: whether any is left.
@@ -41,6 +42,7 @@ public:
 
 private:
     void Prepare(CQkbbDoc* pDoc);
+    CQkbbDoc* FindOpenReport(const OpenRequest& request) const;
 
     std::function<Database*()> m_database;
 };

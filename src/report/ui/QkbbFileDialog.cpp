@@ -1,7 +1,11 @@
 #include "report/ui/QkbbFileDialog.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
+
+#include <algorithm>
 
 CQkbbFileDialog::CQkbbFileDialog(QWidget* pParent)
     : QFileDialog(pParent, QStringLiteral("打开报表文件")),
@@ -19,8 +23,23 @@ CQkbbFileDialog::CQkbbFileDialog(QWidget* pParent)
         pGrid->addWidget(m_pReadOnly, pGrid->rowCount(), 0, 1, -1);
 }
 
+// Several files can be chosen, and a report file not made yet can be named
+// as long as its folder exists: the report opens new and is saved there.
 void CQkbbFileDialog::accept()
 {
     m_bReadOnly = m_pReadOnly->isChecked();
-    QFileDialog::accept();
+    const QStringList files = selectedFiles();
+    const auto isNewInExistingFolder = [](const QString& strFile) {
+        const QFileInfo info(strFile);
+        return !info.exists() && info.absoluteDir().exists();
+    };
+    const auto isFile = [](const QString& strFile) { return QFileInfo(strFile).isFile(); };
+    const bool bSomeNew = std::any_of(files.begin(), files.end(), isNewInExistingFolder);
+    const bool bAllFit = std::all_of(files.begin(), files.end(), [&](const QString& strFile) {
+        return isFile(strFile) || isNewInExistingFolder(strFile);
+    });
+    if (bSomeNew && bAllFit)
+        QDialog::accept();
+    else
+        QFileDialog::accept();
 }

@@ -4,8 +4,9 @@
 
 class QCheckBox;
 
-// The open dialog for report files: several files at once and the check box
-// "以只读方式打开", read back when the dialog is accepted.
+// The open dialog for report files: several files at once, a new file name in
+// an existing folder, and the check box "以只读方式打开", read back when the
+// dialog is accepted.
 class CQkbbFileDialog : public QFileDialog
 {
     Q_OBJECT

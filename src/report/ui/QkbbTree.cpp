@@ -197,7 +197,10 @@ void CQkbbTree::Refill()
     }
     selectPath();
     setEnabled(true);
-    setFocus();
+    // Hidden behind the report windows, the tree must not become the window's
+    // focus: closing a dialog would then hand the focus to another report.
+    if (isVisible())
+        setFocus();
 }
 
 // Adds the children of sParent (every path one level below it) ordered by

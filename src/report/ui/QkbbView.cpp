@@ -1,6 +1,7 @@
 #include "report/ui/QkbbView.h"
 
 #include "common/QkColumn.h"
+#include "common/ui/QkColor.h"
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
 #include "platform/ui/ChildFrame.h"
@@ -278,11 +279,15 @@ void CQkbbView::DrawHeaderCell(QPainter& painter, int nCol, int nRow, const QRec
 {
     if (rc.width() <= 0 || rc.height() <= 0)
         return;
-    painter.fillRect(rc, sys(QPalette::Button));
-    painter.fillRect(QRect(rc.left(), rc.top(), 2, rc.height()), sys(QPalette::Base));
-    painter.fillRect(QRect(rc.left(), rc.top(), rc.width(), 2), sys(QPalette::Base));
-    painter.fillRect(QRect(rc.left(), rc.bottom(), rc.width(), 1), sys(QPalette::WindowText));
-    painter.fillRect(QRect(rc.right(), rc.top(), 1, rc.height()), sys(QPalette::WindowText));
+    const bool bKeep = !Doc()->IsInSelection(nCol, nRow);
+    const QColor face = GetInverseColor(sys(QPalette::Button), bKeep);
+    const QColor text = GetInverseColor(sys(QPalette::WindowText), bKeep);
+    const QColor light = GetInverseColor(sys(QPalette::Base), bKeep);
+    painter.fillRect(rc, face);
+    painter.fillRect(QRect(rc.left(), rc.top(), 2, rc.height()), light);
+    painter.fillRect(QRect(rc.left(), rc.top(), rc.width(), 2), light);
+    painter.fillRect(QRect(rc.left(), rc.bottom(), rc.width(), 1), text);
+    painter.fillRect(QRect(rc.right(), rc.top(), 1, rc.height()), text);
     const QString label = nRow >= 0 && nCol < 0 ? QString::number(nRow + 1)
                           : nCol >= 0           ? GetColumnName(nCol)
                                                 : QString();
@@ -293,7 +298,7 @@ void CQkbbView::DrawHeaderCell(QPainter& painter, int nCol, int nRow, const QRec
     lf.lfCharSet = 134;
     lf.lfFaceName = QStringLiteral("宋体");
     painter.setFont(FontFromLogFont(lf, qMax(1, CReportGeometry::HeaderFontHeight(Doc()->m_data.nScrFact))));
-    painter.setPen(sys(QPalette::WindowText));
+    painter.setPen(text);
     painter.drawText(rc.adjusted(2, 2, -1, -1), Qt::AlignCenter, label);
 }
 
@@ -345,8 +350,10 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     const CQkbbDoc* pDoc = Doc();
     const CQkbbData& d = pDoc->m_data;
     const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(d.nCurCol, d.nCurRow);
-    painter.fillRect(rc.adjusted(1, 1, 0, 0), ColorFromRef(frame.nBackColor));
-    painter.setPen(sys(QPalette::Highlight));
+    const bool bKeep = !pDoc->IsInSelection(d.nCurCol, d.nCurRow);
+    const QColor back = GetInverseColor(ColorFromRef(frame.nBackColor), bKeep);
+    painter.fillRect(rc.adjusted(1, 1, 0, 0), back);
+    painter.setPen(GetInverseColor(sys(QPalette::Highlight), bKeep));
     painter.drawRect(rc.adjusted(2, 2, -3, -3));
     const QRect rcText = rc.adjusted(3, 3, -3, -3);
     const QByteArray visible = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->nEditMode));
@@ -354,23 +361,23 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     d.util.GetDefaultFont(lf);
     const QFont font = FontFromLogFont(lf, qAbs(lf.lfHeight));
     const QFontMetrics fm(font);
-    const QString shown = FromGbk(visible.mid(qBound(0, d.nTextScroll, int(visible.size()))));
     painter.save();
     painter.setClipRect(rcText);
     painter.setFont(font);
-    painter.setPen(sys(QPalette::WindowText));
     if (!preedit().isEmpty()) {
+        painter.setPen(GetInverseColor(sys(QPalette::WindowText), bKeep));
         DrawComposition(painter, rcText, visible);
         painter.restore();
         return;
     }
-    painter.drawText(rcText.left(), rcText.bottom() + 1 - fm.descent(), shown);
+    DrawCurrentText(painter, rcText, visible, GetInverseColor(sys(QPalette::WindowText), bKeep), back);
     if (m_bCaretOn && !pDoc->bReadOnly) {
         const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
         const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
         const int x = rcText.left() + fm.horizontalAdvance(FromGbk(visible.mid(nFrom, nTo - nFrom)));
         const int t = fm.height();
-        painter.fillRect(QRect(x, rc.bottom() + 1 - t - 3, t / 15 + 1, t), sys(QPalette::WindowText));
+        painter.fillRect(QRect(x, rc.bottom() + 1 - t - 3, t / 15 + 1, t),
+                         GetInverseColor(sys(QPalette::WindowText), bKeep));
     }
     painter.restore();
 }
@@ -393,7 +400,33 @@ void CQkbbView::DrawComposition(QPainter& painter, const QRect& rcText, const QB
     painter.drawText(xPreedit + fm.horizontalAdvance(preedit().text()), y, FromGbk(visible.mid(nTo)));
     if (m_bCaretOn && !Doc()->bReadOnly) {
         const int t = fm.height();
-        painter.fillRect(QRect(xCaret, rcText.bottom() + 1 - t, t / 15 + 1, t), sys(QPalette::WindowText));
+        painter.fillRect(QRect(xCaret, rcText.bottom() + 1 - t, t / 15 + 1, t), painter.pen().color());
+    }
+}
+
+// The visible text from nTextScroll, its selected part in inverted colours.
+void CQkbbView::DrawCurrentText(QPainter& painter, const QRect& rcText, const QByteArray& visible,
+                                const QColor& pen, const QColor& back)
+{
+    const CQkbbData& d = Doc()->m_data;
+    const int nSize = int(visible.size());
+    const int nFrom = qBound(0, d.nTextScroll, nSize);
+    const bool bText = d.nSelMode == SEL_TEXT;
+    const int a = bText ? qBound(nFrom, qMin(d.nSelStart, d.nSelEnd), nSize) : nSize;
+    const int b = bText ? qBound(a, qMax(d.nSelStart, d.nSelEnd), nSize) : nSize;
+    const QFontMetrics fm(painter.font());
+    const int y = rcText.bottom() + 1 - fm.descent();
+    int x = rcText.left();
+    const int bounds[4] = {nFrom, a, b, nSize};
+    for (int i = 0; i < 3; ++i) {
+        const QString part = FromGbk(visible.mid(bounds[i], bounds[i + 1] - bounds[i]));
+        const int w = fm.horizontalAdvance(part);
+        const bool bSelected = i == 1 && w > 0;
+        if (bSelected)
+            painter.fillRect(QRect(x, rcText.top(), w, rcText.height()), GetInverseColor(back, false));
+        painter.setPen(bSelected ? GetInverseColor(pen, false) : pen);
+        painter.drawText(x, y, part);
+        x += w;
     }
 }
 

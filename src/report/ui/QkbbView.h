@@ -9,6 +9,7 @@
 class CDlgPlacementStore;
 class CQkbbDoc;
 class PaneSplitter;
+class QColor;
 class QMenu;
 class QTimer;
 
@@ -116,6 +117,8 @@ private:
     void DrawCells(QPainter& painter, const QRect& rcClient, const QPoint& scroll);
     void DrawCurrentCell(QPainter& painter, const QRect& rc);
     void DrawComposition(QPainter& painter, const QRect& rcText, const QByteArray& visible);
+    void DrawCurrentText(QPainter& painter, const QRect& rcText, const QByteArray& visible, const QColor& pen,
+                         const QColor& back);
     void OnHelp();
     // Calculation 43319, audit 43320 and the formula dialog 33359 (QkbbViewCompute.cpp).
     void AddComputeCommands();

@@ -84,7 +84,7 @@ bool CQkbbView::CaretMove(bool bRight)
         d.nSelMode = SEL_TEXT;
         d.nSelEnd = d.nCaretPos;
     }
-    viewport()->update();
+    RedrawAllPanes(false); // every pane shows the text selection
     return true;
 }
 
@@ -124,7 +124,7 @@ void CQkbbView::OnHomeEnd(int nKey)
         d.nCaretPos = int(pDoc->CurrentVisibleText().size());
     if (Shift())
         d.nSelEnd = d.nCaretPos;
-    viewport()->update();
+    RedrawAllPanes(false);
 }
 
 void CQkbbView::EnsureCellVisible(int, bool bRepaint, const QPoint* pCell)

@@ -1,5 +1,7 @@
 #include "report/ui/ReportCellPainter.h"
 
+#include "common/ui/QkColor.h"
+#include "platform/Gbk.h"
 #include "platform/ui/FontFromLogFont.h"
 #include "report/ReportGeometry.h"
 #include "report/RichText.h"
@@ -54,6 +56,47 @@ QByteArray CReportCellPainter::ShowText(int nCol, int nRow) const
     return m_doc.GetCellShowText(nCol, nRow, true, true);
 }
 
+void CReportCellPainter::BeginCell(int nCol, int nRow, int nBackColor)
+{
+    const CQkbbData& d = m_doc.m_data;
+    m_ink = Ink();
+    m_ink.bInverted = !m_scale.bPrinting && m_doc.IsInSelection(nCol, nRow);
+    m_ink.back = Inked(ColorFromRef(nBackColor));
+    if (!m_scale.bPrinting && d.nSelMode == SEL_TEXT && nCol == d.nCurCol && nRow == d.nCurRow) {
+        m_ink.nSelFrom = qMin(d.nSelStart, d.nSelEnd);
+        m_ink.nSelTo = qMax(d.nSelStart, d.nSelEnd);
+    }
+}
+
+QColor CReportCellPainter::Inked(const QColor& colour) const
+{
+    return GetInverseColor(colour, !m_ink.bInverted);
+}
+
+// Draws one run with its bottom line at y; the part of it inside the text
+// selection with both colours inverted.
+void CReportCellPainter::DrawRun(const QString& text, int x, int y, const QColor& pen, const QRect& rcClip)
+{
+    const QFontMetrics fm(m_painter.font(), m_painter.device());
+    const QByteArray gbk = ToGbk(text);
+    const int a = qBound(0, m_ink.nSelFrom - m_nRunStart, int(gbk.size()));
+    const int b = qBound(a, m_ink.nSelTo - m_nRunStart, int(gbk.size()));
+    const QString parts[3] = {FromGbk(gbk.left(a)), FromGbk(gbk.mid(a, b - a)), FromGbk(gbk.mid(b))};
+    for (int i = 0; i < 3; ++i) {
+        const int w = fm.horizontalAdvance(parts[i]);
+        if (i == 1 && w > 0) {
+            m_painter.fillRect(QRect(x, rcClip.top(), w, rcClip.height()),
+                               GetInverseColor(m_ink.back, false));
+            m_painter.setPen(GetInverseColor(pen, false));
+        } else {
+            m_painter.setPen(pen);
+        }
+        m_painter.drawText(x, y - fm.descent(), parts[i]);
+        x += w;
+    }
+    m_nRunStart += int(gbk.size());
+}
+
 QSize CReportCellPainter::DrawRichText(const QPoint* pPos, const QRect* pClip, const QByteArray& text,
                                        int nExtra)
 {
@@ -65,6 +108,7 @@ QSize CReportCellPainter::DrawRichText(const QPoint* pPos, const QRect* pClip, c
     if (pPos && pClip) {
         m_painter.save();
         m_painter.setClipRect(*pClip);
+        m_nRunStart = 0;
     }
     for (const RichRun& run : runs) {
         if (run.bBreak) {
@@ -78,8 +122,8 @@ QSize CReportCellPainter::DrawRichText(const QPoint* pPos, const QRect* pClip, c
         nHeight = qMax(nHeight, fm.height());
         if (pPos && pClip) {
             m_painter.setFont(font);
-            m_painter.setPen(run.style.nColour >= 0 ? ColorFromRef(run.style.nColour) : windowText());
-            m_painter.drawText(x, pPos->y() - fm.descent(), run.text);
+            DrawRun(run.text, x, pPos->y(),
+                    Inked(run.style.nColour >= 0 ? ColorFromRef(run.style.nColour) : windowText()), *pClip);
         }
         x += w;
         nWidth += w;
@@ -111,6 +155,7 @@ void CReportCellPainter::DrawCellContent(int nCol, int nRow, const QRect& rcCell
 {
     if (nCol < 0 || nRow < 0)
         return;
+    BeginCell(nCol, nRow, frame.nBackColor);
     const int h = frame.align.first;
     const int v = frame.align.second;
     if (v == 4 || h >= 4) {
@@ -118,7 +163,7 @@ void CReportCellPainter::DrawCellContent(int nCol, int nRow, const QRect& rcCell
         return;
     }
     QRect rc = rcCell.adjusted(frame.lineStyle[0] == 2 ? 1 : 0, frame.lineStyle[1] == 2 ? 1 : 0, 0, 0);
-    m_painter.fillRect(rc, ColorFromRef(frame.nBackColor));
+    m_painter.fillRect(rc, m_ink.back);
     if (text.isEmpty())
         return;
     const QRect rcText = Inset(rcCell);
@@ -162,7 +207,7 @@ void CReportCellPainter::DrawSpanContent(int nCol, int nRow, QRect rcCell, const
     const int r0 = v >= 4 ? from.second : nRow, r1 = v >= 4 ? to.second : nRow;
     const QRect rcSpanWhole = SpanRect(c0, r0, c1, r1);
     const QRect rcClip = m_rcArea & rcCell & rcSpanWhole;
-    m_painter.fillRect(rcClip, ColorFromRef(frame.nBackColor));
+    m_painter.fillRect(rcClip, m_ink.back);
     const QRect rcSpan = Inset(rcSpanWhole);
     const int k = h % 4;
     if (h >= 4 && r1 - r0 <= 1) {
@@ -230,6 +275,7 @@ void CReportCellPainter::DrawCellLines(int nCol, int nRow, const QRect& rcCell, 
         m_painter.fillRect(QRect(right, rcCell.top(), 3, rcCell.height()), window);
     if (!m_scale.bPrinting && nRow == d.nRowNum - 1)
         m_painter.fillRect(QRect(rcCell.left(), bottom, rcCell.width() + 3, 3), window);
+    BeginCell(nCol, nRow, frame.nBackColor);
     const bool bInsideH = frame.align.first >= 4 && nCol != frame.spanFrom.first;
     const bool bInsideV = frame.align.second == 4 && nRow != frame.spanFrom.second;
     const bool bScreen = !m_scale.bPrinting;
@@ -276,7 +322,7 @@ void CReportCellPainter::DrawTableLine(const QRect& rc, int nSide, int nCode, in
     const bool bVertical = p1.x() == p2.x();
     const QRect band = bVertical ? QRect(p1.x(), p1.y(), nWidth, p2.y() - p1.y() + nWidth)
                                  : QRect(p1.x(), p1.y(), p2.x() - p1.x() + nWidth, nWidth);
-    const QColor colour = ColorFromRef(nColour);
+    const QColor colour = Inked(ColorFromRef(nColour));
     if (nCode != 3) {
         m_painter.fillRect(band, colour);
         return;

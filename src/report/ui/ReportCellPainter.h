@@ -31,7 +31,8 @@ struct ReportPaintScale
 // The one cell painter of the report: background, text with its rich-text
 // codes laid out by the alignment codes, the whole text of a span over the
 // span's cells, and the table lines. The view uses it on the screen and
-// printing on the printer, through the same calls. Coordinates are device
+// printing on the printer, through the same calls; only the screen shows the
+// selection, in inverted colours. Coordinates are device
 // pixels; rectangles exclusive of right and bottom as on a device context.
 class CReportCellPainter
 {
@@ -55,6 +56,18 @@ public:
     QFont CellFont(const RichStyle& style) const;
 
 private:
+    // The colours of the cell about to be drawn: on the screen a selected
+    // cell is inverted, and so is the text selected in the current cell.
+    struct Ink
+    {
+        bool bInverted = false;
+        QColor back;
+        int nSelFrom = 0; // selected visible bytes of the text, from..to
+        int nSelTo = 0;
+    };
+    void BeginCell(int nCol, int nRow, int nBackColor);
+    QColor Inked(const QColor& colour) const;
+    void DrawRun(const QString& text, int x, int y, const QColor& pen, const QRect& rcClip);
     void DrawSpanContent(int nCol, int nRow, QRect rcCell, const CQkbbDoc::CellFrame& frame);
     void DrawStackedTexts(const QRect& rcSpan, const QRect& rcClip, int nStartCol, int nFirstRow,
                           int nLastRow, int k);
@@ -69,6 +82,8 @@ private:
     ReportPaintScale m_scale;
     std::function<QPoint(int, int)> m_topLeft;
     QRect m_rcArea;
+    Ink m_ink;
+    int m_nRunStart = 0; // visible bytes drawn before the run being drawn
 };
 
 // A COLORREF (0x00BBGGRR) as a colour.

@@ -112,9 +112,7 @@ bool CQkMainFrm::OnCreate()
                                                                 {Cmd::AppAbout, QStringLiteral("关于")},
                                                                 {Cmd::ContextHelp, QStringLiteral("帮助")}});
     m_wndToolBar->setObjectName(QString::number(ShellCmd::ToolBar));
-    m_wndToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QAction* pAction : m_wndToolBar->actions())
-        pAction->setIcon(ResourceIcon(CommandTable::commandId(pAction)));
+    SetToolBarIcons(m_wndToolBar);
     CreateModuleUis();
     if (!CreateTemplateBox())
         return false;

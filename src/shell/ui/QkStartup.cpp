@@ -4,6 +4,7 @@
 #include "common/SysCsTabRow.h"
 #include "common/ui/ResourceIcon.h"
 #include "formula/ui/CalculatorDlg.h"
+#include "platform/ui/MessageBoxHandler.h"
 #include "shell/QkApp.h"
 #include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
@@ -29,8 +30,9 @@ bool CQkStartup::InitInstance(const QStringList& args)
     if (!m_app.OpenParamFile())
         return false;
     m_app.InitIdentity();
-    // Every window and message box carries the product's name and mark.
-    QGuiApplication::setApplicationDisplayName(m_app.m_strTitle);
+    // Message boxes carry the product's name, every window its mark; the
+    // titles name the product themselves.
+    SetMessageBoxCaption(m_app.m_strTitle);
     QGuiApplication::setWindowIcon(ResourceIcon(128));
     m_app.CreateDataTypes();
 

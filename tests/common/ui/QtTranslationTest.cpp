@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTranslator>
 
@@ -16,6 +19,8 @@ TEST(QtTranslation, QtsOwnButtonsSpeakChinese)
     QDialogButtonBox box(QDialogButtonBox::Open | QDialogButtonBox::Cancel);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), "取消");
     EXPECT_EQ(box.button(QDialogButtonBox::Open)->text(), "打开");
+    // The file dialogs' type column, which Qt's own translation leaves in English.
+    EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())), "文件夹");
     QCoreApplication::removeTranslator(pTranslator);
     delete pTranslator;
 }

@@ -3,6 +3,7 @@
 #include "common/QkCommandIds.h"
 #include "common/ui/QkClipboard.h"
 #include "common/ui/QkEdit.h"
+#include "common/ui/QkSpinBox.h"
 #include "forms/FormCommandIds.h"
 #include "forms/ui/ColumnEditDlg.h"
 #include "forms/ui/ColumnListCtrl.h"
@@ -11,15 +12,16 @@
 #include "forms/ui/NoteEditDlg.h"
 #include "forms/ui/QkPublicPage1.h"
 #include "forms/ui/QkPublicSheet.h"
+#include "forms/ui/TemplateItemListCtrl.h"
 #include "forms/ui/TopWordListCtrl.h"
 #include "platform/CommandIds.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTimer>
 
@@ -279,7 +281,7 @@ TEST_F(DocPropertiesSheetTest, SystemNotesKeepPromptAndTextButMoveAndTravelWithT
         CNoteEditDlg dlg(&doc, &t, 0, nullptr);
         EXPECT_FALSE(dlg.m_pNote->isEnabled());
         EXPECT_FALSE(dlg.m_pWords->isEnabled());
-        EXPECT_EQ(dlg.m_pLength->maximum(), 12);
+        EXPECT_EQ(dlg.m_pLength->High(), 12);
         dlg.m_pRow->setValue(2);
         dlg.m_pTail->click();
         dlg.m_pPosition->setValue(40);
@@ -302,4 +304,99 @@ TEST_F(DocPropertiesSheetTest, SystemNotesKeepPromptAndTextButMoveAndTravelWithT
     CHeadNoteListCtrl pasted(&doc, &other, nullptr, nullptr);
     pasted.OnPaste();
     EXPECT_EQ(other.m_arrNotes, t.m_arrNotes);
+}
+
+namespace {
+// Types strDigits as keys into the number edit over what it shows, then
+// moves the focus to the OK button and presses it, as the operator would.
+void typeAndConfirm(QDialog* pDlg, QAbstractSpinBox* pSpin, const QString& strDigits)
+{
+    pSpin->setFocus();
+    pSpin->selectAll();
+    for (const QChar ch : strDigits) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + ch.digitValue(), Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(pSpin, &press);
+    }
+    for (QPushButton* pButton : pDlg->findChildren<QPushButton*>())
+        if (pButton->text().contains(QStringLiteral("确认")) || pButton->text() == QStringLiteral("确定")) {
+            pButton->setFocus();
+            pButton->click();
+            return;
+        }
+    ADD_FAILURE() << "no OK button";
+}
+} // namespace
+
+// Regression: the number edits took in only what their range allowed, so 61
+// typed as a display width became 6 and no check ever said why.
+TEST_F(DocPropertiesSheetTest, NumbersTypedOutOfRangeReachTheChecksAndStayAsTyped)
+{
+    storeTemplate();
+    select({0});
+    struct Case
+    {
+        const char* name;
+        int nPage;
+        int nRow;
+        std::function<QAbstractSpinBox*(QDialog*)> field;
+        const char* typed;
+        const char* message;
+    };
+    const auto column = [](auto member) {
+        return [member](QDialog* pDlg) -> QAbstractSpinBox* {
+            return qobject_cast<CColumnEditDlg*>(pDlg)->*member;
+        };
+    };
+    const auto block = [](auto member) {
+        return [member](QDialog* pDlg) -> QAbstractSpinBox* {
+            return qobject_cast<CHeaderCellEditDlg*>(pDlg)->*member;
+        };
+    };
+    const auto note = [](auto member) {
+        return [member](QDialog* pDlg) -> QAbstractSpinBox* {
+            return qobject_cast<CNoteEditDlg*>(pDlg)->*member;
+        };
+    };
+    const Case cases[] = {
+        {"display width", 1, 1, column(&CColumnEditDlg::m_pDisplay), "61", "显示宽度超界！"},
+        {"column position", 1, 1, column(&CColumnEditDlg::m_pPosition), "9", "栏顺序号超界！"},
+        {"right column", 2, 0, block(&CHeaderCellEditDlg::m_pCol2), "4", "右下角栏坐标超界！"},
+        {"note row", 3, 0, note(&CNoteEditDlg::m_pRow), "16", "显示行次超界！"},
+        {"note position", 3, 0, note(&CNoteEditDlg::m_pPosition), "100", "栏位置超界！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.clear();
+        onModal<CQkPublicSheet>([&](CQkPublicSheet* pSheet) {
+            pSheet->m_pTabs->setCurrentIndex(c.nPage);
+            CTemplateItemListCtrl* pList =
+                c.nPage == 1   ? static_cast<CTemplateItemListCtrl*>(pSheet->m_pColumns)
+                : c.nPage == 2 ? static_cast<CTemplateItemListCtrl*>(pSheet->m_pTopWords)
+                               : static_cast<CTemplateItemListCtrl*>(pSheet->m_pNotes);
+            pList->SelectOnly(c.nRow);
+            onModal<QDialog>([&](QDialog* pDlg) {
+                QAbstractSpinBox* pSpin = c.field(pDlg);
+                typeAndConfirm(pDlg, pSpin, QString::fromUtf8(c.typed));
+                EXPECT_EQ(rec.texts(), QStringList({QString::fromUtf8(c.message)}));
+                EXPECT_TRUE(pDlg->isVisible());
+                EXPECT_EQ(pSpin->text(), QString::fromUtf8(c.typed));
+                pDlg->reject();
+            });
+            pList->OnModifyItem();
+            pSheet->m_pCancel->click();
+        });
+        ASSERT_TRUE(list()->onCommand(FormCmd::DocProperties));
+    }
+
+    // The header rows of the sheet's first page: the blocks reach row 2.
+    rec.clear();
+    onModal<CQkPublicSheet>([&](CQkPublicSheet* pSheet) {
+        CQkSpinBox* pTopNum = pSheet->m_pPage1->m_pTopNum;
+        typeAndConfirm(pSheet, pTopNum, "1");
+        EXPECT_EQ(rec.texts(), QStringList({"栏头行数不合适，返回修改。"}));
+        EXPECT_TRUE(pSheet->isVisible());
+        EXPECT_EQ(pTopNum->text(), "1");
+        pSheet->m_pCancel->click();
+    });
+    ASSERT_TRUE(list()->onCommand(FormCmd::DocProperties));
 }

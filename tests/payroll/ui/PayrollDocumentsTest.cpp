@@ -2,8 +2,11 @@
 // opened from the payroll page of the template box, with their dialogs,
 // paging and printing.
 #include "PayrollFrameFixture.h"
+#include "shell/ui/AdminDlgFixture.h"
 
 #include "common/QkCommandIds.h"
+#include "common/ui/AppPrinter.h"
+#include "forms/ui/FormFindDlg.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "forms/ui/QkTemplateList.h"
 #include "payroll/GzColRecord.h"
@@ -16,6 +19,7 @@
 #include "payroll/SumGzDoc.h"
 #include "payroll/ui/GzDeptList.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
+#include "payroll/ui/GzEditView.h"
 #include "payroll/ui/GzMonthList.h"
 #include "payroll/ui/GzSheetView.h"
 #include "payroll/ui/GzSignalSheetEmployeeList.h"
@@ -24,20 +28,28 @@
 #include "payroll/ui/GzSumParamDlg.h"
 #include "payroll/ui/SumGzView.h"
 #include "platform/CommandIds.h"
+#include "platform/Gbk.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
+#include "platform/ui/PrintPreviewWindow.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/ViewPrinting.h"
 
 #include "support/PdfText.h"
+#include "support/XlsxReader.h"
 #include "support/QStringPrinter.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QToolBar>
 
 namespace {
 class PayrollDocumentsTest : public PayrollFrameTest
@@ -77,17 +89,6 @@ protected:
         GzValRecord::InsertAll("01", "1", {{"0001", "02", 1, 800, {}}}, pDb);
     }
 
-    template <class Dialog, class View> View* open(int nFlag, std::function<void(Dialog*)> answer)
-    {
-        const int nPos = ui->GetEntryPosition(nFlag, 0);
-        EXPECT_GE(nPos, 0);
-        ui->TemplateList()->SelectRow(nPos, true);
-        WhenModal<Dialog>(std::move(answer));
-        ui->OnFileOpen();
-        FlushEvents();
-        return dynamic_cast<View*>(frame->activeView());
-    }
-
     CGzSheetView* openSlips(const QString& strDept = "01")
     {
         return open<CGzDeptMonthDlg, CGzSheetView>(148, [strDept](CGzDeptMonthDlg* pDlg) {
@@ -95,20 +96,6 @@ protected:
             pDlg->monthBox()->setCurrentIndex(pDlg->monthBox()->findText("03"));
             pDlg->accept();
         });
-    }
-
-    // Prints a view to a PDF: false when the view refused to print.
-    bool print(PrintableView& view, const QString& strFile)
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        SetPdfOutput(printer, strFile);
-        PrintInfo info;
-        info.m_pPrinter = &printer;
-        if (!view.preparePrinting(info))
-            return false;
-        NormalisePageRange(info);
-        PrintContext dc(&printer);
-        return dc.Begin() && PrintPages(view, dc, info) && dc.End();
     }
 
     // Every employee's code printed once, every word inside its sheet.
@@ -128,6 +115,73 @@ protected:
         EXPECT_EQ(codes.size(), nEmployees);
         codes.removeDuplicates();
         EXPECT_EQ(codes.size(), nEmployees);
+    }
+
+    // Each slip's title lies whole between the ends of its head line (code on
+    // the left edge, name on the right), and no title or head word touches
+    // another one beside it: neighbouring slips keep apart.
+    static void expectSlipsApartWithWholeTitles(const QString& strFile)
+    {
+        QList<PdfWord> titles, codes, names;
+        for (const PdfWord& word : PdfWords(strFile)) {
+            if (word.strText.endsWith(QStringLiteral("工资单")))
+                titles.append(word);
+            else if (word.strText.startsWith(QStringLiteral("代码：")))
+                codes.append(word);
+            else if (word.strText.startsWith(QStringLiteral("姓名：")))
+                names.append(word);
+        }
+        const auto byPlace = [](const PdfWord& a, const PdfWord& b) {
+            return std::tuple(a.nPage, qRound(a.yMin), a.xMin) < std::tuple(b.nPage, qRound(b.yMin), b.xMin);
+        };
+        for (QList<PdfWord>* pWords : {&titles, &codes, &names})
+            std::sort(pWords->begin(), pWords->end(), byPlace);
+        ASSERT_EQ(titles.size(), codes.size());
+        ASSERT_EQ(names.size(), codes.size());
+        for (qsizetype i = 0; i < titles.size(); ++i) {
+            EXPECT_GE(titles[i].xMin, codes[i].xMin - 1) << codes[i].strText.toStdString();
+            EXPECT_LE(titles[i].xMax, names[i].xMax + 1) << codes[i].strText.toStdString();
+        }
+        const QList<PdfWord> words = titles + codes + names;
+        for (const PdfWord& a : words)
+            for (const PdfWord& b : words) {
+                const bool bBeside =
+                    &a != &b && a.nPage == b.nPage && a.yMin < b.yMax && b.yMin < a.yMax && a.xMin <= b.xMin;
+                EXPECT_TRUE(!bBeside || b.xMin - a.xMax >= 3.0)
+                    << a.strText.toStdString() << " runs into " << b.strText.toStdString();
+            }
+    }
+
+    // Without a name column the summary's code column shows code and name
+    // whole and from the left, on the screen, on paper and in both exports.
+    void expectCodeColumnNamesTheDepartment(CSumGzView& view, const QString& strCell)
+    {
+        EXPECT_EQ(view.SumDoc()->m_arrRows[0].first(), strCell);
+        EXPECT_GE(view.m_layout.m_colWidths.value(0), GbkLength(strCell));
+        ASSERT_TRUE(print(view, dir.file("summary-code.pdf")));
+        const QList<PdfWord> words = PdfWords(dir.file("summary-code.pdf"));
+        const auto at = [&](const QString& strText) {
+            const auto found = std::find_if(words.begin(), words.end(),
+                                            [&](const PdfWord& w) { return w.strText == strText; });
+            return found == words.end() ? PdfWord{} : *found;
+        };
+        const PdfWord caption = at(QStringLiteral("部门代码")), code = at(strCell.section(u' ', 0, 0)),
+                      name = at(strCell.section(u' ', 1));
+        EXPECT_LE(code.xMin, caption.xMin) << "from the left of the column";
+        EXPECT_GT(name.xMin, code.xMax);
+        EXPECT_EQ(qRound(name.yMin), qRound(code.yMin));
+
+        ASSERT_TRUE(view.SaveAsText(dir.file("summary.txt")));
+        QFile text(dir.file("summary.txt"));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(FromGbk(text.readAll()).contains(strCell + u'\t'));
+        ASSERT_TRUE(view.SaveAsExcel(dir.file("summary.xlsx")));
+        XlsxReader sheet(dir.file("summary.xlsx"));
+        QStringList columnA;
+        for (int n = 1; n <= sheet.lastRow(); ++n)
+            columnA.append(sheet.text(QStringLiteral("A%1").arg(n)));
+        EXPECT_TRUE(columnA.contains(strCell)) << columnA.join('|').toStdString();
+        EXPECT_GE(sheet.columnWidth(0), GbkLength(strCell));
     }
 
     // The printed slips of every page inside the page body of the paper.
@@ -177,6 +231,37 @@ TEST_F(PayrollDocumentsTest, PaySlipsPageThroughTheDepartment)
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
 }
 
+// The window's tool bar shows pictures, and the preview's buttons answer
+// Alt with their letters.
+TEST_F(PayrollDocumentsTest, SlipWindowBarHasPicturesAndThePreviewAnswersAltLetters)
+{
+    ASSERT_NE(openSlips(), nullptr);
+    QStringList buttons;
+    for (QToolBar* pBar : frame->activeFrame()->toolBars())
+        for (QAction* pAction : pBar->actions())
+            if (!pAction->isSeparator()) {
+                buttons.append(pAction->text());
+                EXPECT_FALSE(pAction->icon().pixmap(16, 16).isNull()) << pAction->text().toStdString();
+            }
+    EXPECT_EQ(buttons.size(), 9) << buttons.join(' ').toStdString();
+
+    AppPrinter::Instance().SelectPdfFile(dir.file("preview.pdf"));
+    QList<int> pages;
+    bool bClosed = false;
+    WhenModal<PrintPreviewWindow>([&](PrintPreviewWindow* pWindow) {
+        pages.append(pWindow->previewWidget()->currentPage());
+        PressKey(pWindow, Qt::Key_N, Qt::AltModifier);
+        pages.append(pWindow->previewWidget()->currentPage());
+        PressKey(pWindow, Qt::Key_C, Qt::AltModifier);
+        bClosed = !pWindow->isVisible();
+        if (!bClosed)
+            pWindow->reject();
+    });
+    EXPECT_TRUE(frame->executeCommand(Cmd::FilePrintPreview));
+    EXPECT_EQ(pages, (QList<int>{1, 2}));
+    EXPECT_TRUE(bClosed);
+}
+
 TEST_F(PayrollDocumentsTest, DialogOfPaySlipsTakesOneDepartment)
 {
     CGzSheetView* pView = open<CGzDeptMonthDlg, CGzSheetView>(148, [this](CGzDeptMonthDlg* pDlg) {
@@ -185,6 +270,33 @@ TEST_F(PayrollDocumentsTest, DialogOfPaySlipsTakesOneDepartment)
         pDlg->accept();
         EXPECT_TRUE(pDlg->isVisible());
         EXPECT_EQ(rec.texts(), QStringList{"只能选择一个部门!"});
+        pDlg->reject();
+    });
+    EXPECT_EQ(pView, nullptr);
+}
+
+// Dialog 910 as the slips open it: Alt with a label's letter goes to its
+// field, and a click on a department's name leaves the codes in sight.
+TEST_F(PayrollDocumentsTest, DepartmentMonthDialogAnswersAltAndKeepsTheCodesInSight)
+{
+    CGzSheetView* pView = open<CGzDeptMonthDlg, CGzSheetView>(148, [](CGzDeptMonthDlg* pDlg) {
+        ExpectAltMovesFocus(
+            pDlg,
+            {{Qt::Key_F, pDlg->formatBox()}, {Qt::Key_M, pDlg->monthBox()}, {Qt::Key_D, pDlg->deptList()}});
+        pDlg->resize(200, pDlg->height()); // the name column reaches past the list's edge
+        FlushEvents();
+        QAbstractItemView* pList = pDlg->deptList()->currentView();
+        const QRect name = pList->visualRect(pList->model()->index(1, 1));
+        ASSERT_GT(name.right(), pList->viewport()->width());
+        const QPoint at(name.left() + 10, name.center().y());
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent click(type, at, pList->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(pList->viewport(), &click);
+        }
+        EXPECT_EQ(pDlg->deptList()->GetFocusedItem(), 1);
+        EXPECT_EQ(pList->horizontalScrollBar()->value(), 0);
         pDlg->reject();
     });
     EXPECT_EQ(pView, nullptr);
@@ -227,6 +339,42 @@ TEST_F(PayrollDocumentsTest, PrintedSlipsLieInsideThePage)
     expectPaperSlipsInBody(pView->PaperLayout(), 25);
     expectSlipsInsidePages(strTall, 25, pView->PaperLayout().Pages(25));
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
+// Regression: the title was cut at the slip's edges, and slips that filled
+// the page's width exactly ran into each other ("姓名：张伟代码：02").
+TEST_F(PayrollDocumentsTest, PrintedSlipsKeepApartAndShowTheirTitlesWhole)
+{
+    CGzSheetView* pView = openSlips();
+    ASSERT_NE(pView, nullptr);
+    struct Case
+    {
+        const char* name;
+        int nWidth; // paper width, 0.1 mm
+        int nTitleHeight;
+    } cases[] = {
+        {"default settings", 2100, pView->m_pageSet.m_lfTitle.lfHeight},
+        {"a title wider than the slip", 2100, 3 * pView->m_pageSet.m_lfTitle.lfHeight},
+        {"slips that would fill the width", 0, pView->m_pageSet.m_lfTitle.lfHeight},
+    };
+    const int nSlipWidth = pView->ScreenLayout().m_nSlipWidth;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pView->m_pageSet.m_lfTitle.lfHeight = c.nTitleHeight;
+        // Two slips' widths exactly between the margins.
+        pView->m_pageSet.PageWidth = c.nWidth ? c.nWidth
+                                              : int(2 * nSlipWidth / 0.38) + pView->m_pageSet.PageLeft +
+                                                    pView->m_pageSet.PageRight + 1;
+        pView->UpdateLayout();
+        ASSERT_GT(pView->m_nPages, 0);
+        const GzSlipLayout screen = pView->ScreenLayout();
+        if (screen.m_nAcross > 1) {
+            EXPECT_GE(screen.SlipRect(1).left() - screen.SlipRect(0).right(), 2 * screen.m_nW);
+        }
+        const QString strFile = dir.file("apart.pdf");
+        ASSERT_TRUE(print(*pView, strFile)) << rec.texts().join('\n').toStdString();
+        expectSlipsApartWithWholeTitles(strFile);
+    }
 }
 
 TEST_F(PayrollDocumentsTest, PaperTooSmallForOneSlipPrintsNothing)
@@ -282,8 +430,8 @@ TEST_F(PayrollDocumentsTest, SummaryDialogNeedsMonthFormatAndDepartments)
     ASSERT_NE(pView, nullptr);
     CSumGzDoc* pDoc = pView->SumDoc();
     ASSERT_EQ(pDoc->m_arrRows.size(), 1);
-    EXPECT_EQ(pDoc->m_arrRows[0].first(), "01");
     EXPECT_EQ(pDoc->m_nYear, 2024);
+    expectCodeColumnNamesTheDepartment(*pView, "01 车间01");
 
     // Show head count and name, print: the totals row adds them up.
     for (CQkFormColumn& column : pDoc->m_template.m_arrColumns)
@@ -313,6 +461,86 @@ TEST_F(PayrollDocumentsTest, SummaryDialogNeedsMonthFormatAndDepartments)
             strTotals = line;
     EXPECT_EQ(strTotals.split(u' ', Qt::SkipEmptyParts), (QStringList{"合计", "26", "25,325", "300"}))
         << strText.toStdString();
+}
+
+// Regression: on paper five-character captions were cut (one ran into the
+// next: "住房公积金个人所得税") and the totals sat on their right line.
+TEST_F(PayrollDocumentsTest, PrintedSalaryTableKeepsCaptionsWholeAndTotalsInTheirMargin)
+{
+    for (const GzColRecord& item :
+         {GzColRecord{"05", "个人所得税", "1", "", "0", 0}, GzColRecord{"06", "住房公积金", "1", "", "0", 0}})
+        ASSERT_TRUE(item.Insert(app.m_env.GetDatabase()));
+    auto* pView = open<CGzDeptMonthDlg, CGzEditView>(146, [](CGzDeptMonthDlg* pDlg) {
+        pDlg->deptList()->SelectOnly({"01"});
+        pDlg->monthBox()->setCurrentIndex(pDlg->monthBox()->findText("03"));
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    // Narrow columns for the two, as a full format leaves them.
+    const CQkDoc* pDoc = pView->Doc();
+    for (int c = 0; c < pDoc->m_nShownCols; ++c)
+        if (pDoc->m_template.m_arrColumns[pDoc->m_arrShownIndex[c]].Caption().size() == 5)
+            pView->m_layout.m_colWidths[c] = pView->m_pageSet.m_arrWidths[c] = 4;
+    const QString strFile = dir.file("table.pdf");
+    ASSERT_TRUE(print(*pView, strFile));
+    QList<PdfWord> page1;
+    for (const PdfWord& word : PdfWords(strFile))
+        if (word.nPage == 1)
+            page1.append(word);
+    const auto on = [&](const PdfWord& a, const PdfWord& b) { return a.yMin < b.yMax && b.yMin < a.yMax; };
+    const auto find = [&](const QString& strText) {
+        const auto found =
+            std::find_if(page1.begin(), page1.end(), [&](const PdfWord& w) { return w.strText == strText; });
+        return found == page1.end() ? PdfWord{} : *found;
+    };
+    const PdfWord tax = find(QStringLiteral("个人所得税")), fund = find(QStringLiteral("住房公积金"));
+    ASSERT_FALSE(tax.strText.isEmpty());
+    ASSERT_FALSE(fund.strText.isEmpty());
+    QList<PdfWord> captions;
+    for (const PdfWord& word : page1)
+        if (on(word, tax))
+            captions.append(word);
+    std::sort(captions.begin(), captions.end(),
+              [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+    for (qsizetype i = 1; i < captions.size(); ++i)
+        EXPECT_GE(captions[i].xMin - captions[i - 1].xMax, 1.0)
+            << captions[i - 1].strText.toStdString() << " runs into " << captions[i].strText.toStdString();
+
+    // The totals' right edge is the body amounts' right edge.
+    const PdfWord first = find("1001"), label = find(QStringLiteral("合计"));
+    ASSERT_FALSE(first.strText.isEmpty());
+    ASSERT_FALSE(label.strText.isEmpty());
+    PdfWord total;
+    for (const PdfWord& word : page1)
+        if (on(word, label) && word.xMin < first.xMax && first.xMin < word.xMax)
+            total = word;
+    ASSERT_FALSE(total.strText.isEmpty());
+    EXPECT_NEAR(total.xMax, first.xMax, 0.5) << total.strText.toStdString();
+}
+
+TEST_F(PayrollDocumentsTest, FindDialogOfAFormWindowReturnsWhereItWasLeft)
+{
+    auto* pView = open<CGzSumParamDlg, CSumGzView>(147, [](CGzSumParamDlg* pDlg) {
+        pDlg->deptList()->SelectOnly({"01"});
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    QPoint left;
+    ModalScript script({[&](QDialog* pDialog) {
+                            auto* pDlg = qobject_cast<CFormFindDlg*>(pDialog);
+                            ASSERT_NE(pDlg, nullptr);
+                            pDlg->move(pDlg->pos() + QPoint(37, 23));
+                            left = pDlg->geometry().topLeft();
+                            pDlg->findBox()->setEditText("1001");
+                            pDlg->accept();
+                        },
+                        [&](QDialog* pDialog) {
+                            EXPECT_EQ(pDialog->geometry().topLeft(), left);
+                            pDialog->reject();
+                        }});
+    EXPECT_TRUE(frame->executeCommand(Cmd::EditFind));
+    EXPECT_TRUE(frame->executeCommand(Cmd::EditFind));
+    EXPECT_EQ(script.remaining(), 0);
 }
 
 TEST_F(PayrollDocumentsTest, AnnualTableStepsThroughTheChosenEmployees)

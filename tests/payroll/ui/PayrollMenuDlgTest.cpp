@@ -6,8 +6,15 @@
 #include "forms/QkPageSet.h"
 #include "payroll/GzDataType.h"
 #include "payroll/PayrollCommandIds.h"
+#include "payroll/ui/GzDeptEmployeeDlg.h"
+#include "payroll/ui/GzDeptList.h"
+#include "payroll/ui/GzEmployeeList.h"
+#include "payroll/ui/GzFormatItemDlg.h"
+#include "payroll/ui/GzFormatList.h"
+#include "payroll/ui/GzItemList.h"
 #include "platform/ui/CommandTable.h"
 
+#include <QComboBox>
 #include <QMenu>
 #include <QTabWidget>
 
@@ -75,4 +82,31 @@ TEST_F(PayrollMenuTest, SettingsCommandsNeedTheirRightAndNoDocumentOpen)
     }});
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
     EXPECT_EQ(title, "工资部门员工表");
+}
+
+// The labels' "&" letters show underlined and move the focus with Alt, in the
+// dialogs as the settings menu opens them over the main window.
+TEST_F(PayrollMenuTest, SettingsDialogLabelsMoveTheFocusWithAlt)
+{
+    app.m_env.GetDatabase()->execute("Insert Into PWR (OPNO,PWR) Values ('102','0602')");
+    app.m_env.LoadRights();
+    ModalScript script(
+        {[](QDialog* pDialog) {
+             auto* pDlg = qobject_cast<CGzFormatItemDlg*>(pDialog);
+             ASSERT_NE(pDlg, nullptr);
+             ExpectAltMovesFocus(pDlg, {{Qt::Key_C, pDlg->itemList()}, {Qt::Key_F, pDlg->formatList()}});
+             pDlg->reject();
+         },
+         [](QDialog* pDialog) {
+             auto* pDlg = qobject_cast<CGzDeptEmployeeDlg*>(pDialog);
+             ASSERT_NE(pDlg, nullptr);
+             ExpectAltMovesFocus(pDlg, {{Qt::Key_2, pDlg->employeeList()},
+                                        {Qt::Key_1, pDlg->deptList()},
+                                        {Qt::Key_3, pDlg->monthBox()},
+                                        {Qt::Key_4, pDlg->formatBox()}});
+             pDlg->reject();
+         }});
+    EXPECT_TRUE(frame->executeCommand(PayrollCmd::FormatsAndItems));
+    EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
+    EXPECT_EQ(script.remaining(), 0);
 }

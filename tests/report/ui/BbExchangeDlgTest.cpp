@@ -4,8 +4,15 @@
 #include "report/ui/BbExchangeDlg.h"
 #include "report/ui/BbExchangeList.h"
 
+#include "platform/ui/MainFrame.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 
 namespace {
 void CreateYearTables(Database* pDb)
@@ -102,4 +109,34 @@ TEST_F(BbExchangeDlgTest, OpeningATreeItemAddsItOnce)
     dlg.Tree()->OnOpenItem();
     EXPECT_EQ(dlg.List()->GetItemCount(), 1) << "the same report is added only once";
     EXPECT_EQ(dlg.List()->GetItemText(0, 1), "12\\3");
+}
+
+// Regression: the rows were added behind the view's back, so the list looked
+// empty and no submission number could be typed.
+TEST_F(BbExchangeDlgTest, RowsShowInTheOpenDialogAndTheirNumberIsTyped)
+{
+    MainFrame main;
+    main.show();
+    CBbExchangeDlg dlg(setup(false), &main);
+    dlg.show();
+    dlg.AddReport(12, QString());
+    dlg.AddReport(12, "3");
+    auto* pView = qobject_cast<QTableView*>(dlg.List()->currentView());
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->verticalHeader()->count(), 2);
+    const QRect rect = pView->visualRect(dlg.List()->model()->index(1, 1));
+    EXPECT_EQ(pView->indexAt(rect.center()).row(), 1);
+    EXPECT_TRUE(pView->selectionModel()->isRowSelected(1, {}));
+
+    pView->setFocus();
+    QKeyEvent ctrlM(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier, QStringLiteral("\x0d"));
+    QCoreApplication::sendEvent(pView, &ctrlM);
+    auto* pEditor = pView->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(pEditor, nullptr) << "编辑上报表号 opens an editor on the row";
+    pEditor->setText(QStringLiteral("20\\5"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(pEditor, &enter);
+    QCoreApplication::processEvents(); // the view commits after the key
+    EXPECT_EQ(dlg.List()->GetItemText(1, 0), "20\\5");
+    EXPECT_EQ(dlg.List()->Rows().value(1).strTarget, "20\\5");
 }

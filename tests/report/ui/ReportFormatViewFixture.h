@@ -49,6 +49,12 @@ protected:
     // Runs command nId; act gets the modal dialog of type D it opens, which it must close.
     template <typename D> void withDialog(int nId, const std::function<void(D&)>& act)
     {
+        onDialog<D>([this, nId] { pView->onCommand(nId); }, act);
+    }
+
+    // Runs run; act gets the modal dialog of type D it opens, which it must close.
+    template <typename D> void onDialog(const std::function<void()>& run, const std::function<void(D&)>& act)
+    {
         bool bSeen = false;
         QTimer::singleShot(0, [&] {
             auto* pDlg = qobject_cast<D*>(QApplication::activeModalWidget());
@@ -56,7 +62,7 @@ protected:
             bSeen = true;
             act(*pDlg);
         });
-        pView->onCommand(nId);
+        run();
         EXPECT_TRUE(bSeen);
     }
 

@@ -14,10 +14,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 // Runs fn on the next modal dialog of type T as soon as it shows, the way an
@@ -35,6 +41,46 @@ template <class T> void WhenModal(std::function<void(T*)> fn)
         fn(pDialog);
     });
     pTimer->start();
+}
+
+// Qt's own, exported by QtGui for its test library: offers a key to the
+// shortcut map as a key from the window system is offered.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false,
+                                               ushort count = 1);
+
+// Presses nKey with mods in pWindow, made the active window, as the keyboard
+// would: the window's shortcuts and mnemonics first, else its focus widget.
+inline void PressKey(QWidget* pWindow, int nKey, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    pWindow->activateWindow();
+    QCoreApplication::processEvents();
+    if (qt_sendShortcutOverrideEvent(pWindow, 0, nKey, mods))
+        return;
+    QWidget* pTarget = pWindow->focusWidget() ? pWindow->focusWidget() : pWindow;
+    QKeyEvent press(QEvent::KeyPress, nKey, mods);
+    QApplication::sendEvent(pTarget, &press);
+}
+
+// A label's key and the field it leads to.
+struct AltKey
+{
+    int nKey;
+    QWidget* pField;
+};
+
+// No label of pDialog shows its "&" as written, and Alt with each key moves
+// the focus into its field.
+inline void ExpectAltMovesFocus(QWidget* pDialog, std::initializer_list<AltKey> keys)
+{
+    for (QLabel* pLabel : pDialog->findChildren<QLabel*>())
+        EXPECT_TRUE(!pLabel->text().contains(u'&') || pLabel->buddy()) << pLabel->text().toStdString();
+    for (const AltKey& key : keys) {
+        PressKey(pDialog, key.nKey, Qt::AltModifier);
+        QWidget* pFocus = QApplication::focusWidget();
+        EXPECT_TRUE(pFocus && (pFocus == key.pField || key.pField->isAncestorOf(pFocus)))
+            << "Alt+" << QKeySequence(key.nKey).toString().toStdString();
+    }
 }
 
 // Runs what closing windows and documents left for the event loop.

@@ -7,6 +7,7 @@
 #include "common/ui/QkEdit.h"
 #include "platform/MessageRecorder.h"
 #include "platform/SettingsKey.h"
+#include "platform/ui/MessageBoxHandler.h"
 #include "shell/ui/BookDirTree.h"
 #include "shell/ui/LoginDlg.h"
 #include "shell/ui/NewYearFileDlg.h"
@@ -76,7 +77,9 @@ TEST_F(StartupFlowTest, FirstStartCreatesAnAccountSetAndLogsIn)
             dlg->accept();
         });
         ASSERT_TRUE(startup.InitInstance({}));
-        EXPECT_EQ(QGuiApplication::applicationDisplayName(), "泓岳丰工资软件") << "message boxes' caption";
+        EXPECT_EQ(MessageBoxCaption(), "泓岳丰工资软件");
+        // Qt appends a display name to every window title, which names the product already.
+        EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
         EXPECT_FALSE(QGuiApplication::windowIcon().isNull());
         CQkMainFrm* frame = startup.MainFrame();
         EXPECT_TRUE(frame->isVisible());

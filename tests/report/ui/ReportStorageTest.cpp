@@ -1,0 +1,95 @@
+// Where a report is kept: switching between the data file and a report file
+// from the 编辑 menu, and naming a report file not made yet.
+#include "ReportFormatViewFixture.h"
+
+#include "platform/CommandIds.h"
+#include "platform/ui/CommandTable.h"
+#include "report/BbCommandIds.h"
+#include "report/ui/QkbbFileDialog.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+class ReportStorageTest : public ReportFormatViewTest
+{
+protected:
+    // The item of the 编辑 menu as the menu shows it.
+    QAction* editItem(int nId)
+    {
+        for (QAction* pBarItem : main.menuBar()->actions()) {
+            if (pBarItem->text() != QStringLiteral("编辑(&E)") || !pBarItem->menu())
+                continue;
+            emit pBarItem->menu()->aboutToShow();
+            for (QAction* pAction : pBarItem->menu()->actions())
+                if (CommandTable::commandId(pAction) == nId)
+                    return pAction;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ReportStorageTest, AReportOfTheDataFileIsSavedAsANewReportFileAndBack)
+{
+    open(makeReport(2, 2));
+    cell(0, 0) = "X\x01\x01"; // changed before it goes to a file
+    pDoc->NoteChangeWithoutUndo();
+    QAction* pFile = editItem(BbCmd::SaveFormatFile);
+    QAction* pData = editItem(BbCmd::SaveFormatDatabase);
+    ASSERT_NE(pFile, nullptr);
+    ASSERT_NE(pData, nullptr);
+    EXPECT_TRUE(pFile->isEnabled());
+    EXPECT_FALSE(pFile->isChecked());
+    EXPECT_TRUE(pData->isChecked());
+
+    pFile->trigger();
+    EXPECT_EQ(pDoc->title(), "新报表文件");
+    EXPECT_TRUE(pDoc->isModified()) << "not saved in a file yet";
+    EXPECT_TRUE(editItem(BbCmd::SaveFormatFile)->isChecked());
+    EXPECT_FALSE(editItem(BbCmd::SaveFormatDatabase)->isChecked());
+
+    const QString strFile = dir.file("新表.QRX");
+    onDialog<QFileDialog>([&] { main.executeCommand(Cmd::FileSave); },
+                          [&](QFileDialog& dlg) {
+                              dlg.selectFile(strFile);
+                              static_cast<QDialog&>(dlg).accept();
+                          });
+    EXPECT_TRUE(QFile::exists(strFile));
+    EXPECT_EQ(pDoc->title(), "新表.QRX");
+    EXPECT_FALSE(pDoc->isModified());
+
+    editItem(BbCmd::SaveFormatDatabase)->trigger();
+    EXPECT_EQ(pDoc->title(), "(1)资产负债表") << "the number it has in the data file";
+    EXPECT_TRUE(main.executeCommand(Cmd::FileSave));
+    CQkbbData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(1, QString(), false, &db));
+    EXPECT_EQ(stored.arrCellText.value(0), "X\x01\x01")
+        << "the change saved in the file reaches the data file";
+}
+
+TEST_F(ReportStorageTest, TheOpenDialogTakesANewReportFileInAnExistingFolder)
+{
+    CQkbbFileDialog dlg(&main);
+    dlg.setDirectory(dir.path());
+    dlg.selectFile(QStringLiteral("新表.QRX"));
+    static_cast<QDialog&>(dlg).accept(); // OK
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    const QStringList files = dlg.selectedFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(QFileInfo(files[0]).fileName(), "新表.QRX");
+
+    pDoc = pTemplate->OpenReportDocument({files[0], 0, -1, QString(), false, true});
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->title(), "新表.QRX");
+    EXPECT_EQ(pDoc->strFilePath, files[0]);
+
+    CQkbbFileDialog missing(&main);
+    missing.setDirectory(dir.path());
+    missing.selectFile(dir.file("无此目录/x.QRX"));
+    QTimer::singleShot(0, [] {
+        if (QWidget* pBox = QApplication::activeModalWidget())
+            pBox->close();
+    });
+    static_cast<QDialog&>(missing).accept();
+    EXPECT_NE(missing.result(), QDialog::Accepted) << "the folder must exist";
+}
