@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -71,10 +72,13 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
+// The file a child makes in its folder just before the write starts.
+constexpr const char* kStartMark = ".harness-start";
+
 // A child run of one write path; its standard output is a pipe on which it
 // writes one byte just before the write starts. Every folder under the run's
 // folder is watched from before the start, so the first change the child
-// makes is seen.
+// makes after its start mark is seen.
 struct Child
 {
     pid_t pid = -1;
@@ -107,14 +111,11 @@ struct Child
         ::close(fdStarted);
         ::close(fdWatch);
     }
-    // Waits until the write starts and forgets the changes made before;
-    // false when the child ended before.
+    // Waits until the write starts; false when the child ended before.
     bool waitStarted()
     {
         char c = 0;
-        const bool started = ::read(fdStarted, &c, 1) == 1;
-        drainChanges();
-        return started;
+        return ::read(fdStarted, &c, 1) == 1;
     }
     // Waits for the first change to the folder; false when the child ended
     // without one.
@@ -122,7 +123,7 @@ struct Child
     {
         pollfd fd{fdWatch, POLLIN, 0};
         for (;;) {
-            if (::poll(&fd, 1, 1) > 0 && drainChanges())
+            if (::poll(&fd, 1, 1) > 0 && readChanges())
                 return true;
             int status = 0;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
@@ -148,14 +149,25 @@ private:
         ::inotify_add_watch(fdWatch, QFile::encodeName(dir).constData(),
                             IN_CREATE | IN_MODIFY | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE | IN_ATTRIB);
     }
-    bool drainChanges()
+    // True when a change came after the child's start mark; the changes up to
+    // the mark are its login's.
+    bool readChanges()
     {
         alignas(inotify_event) char buf[4096];
         bool any = false;
-        while (::read(fdWatch, buf, sizeof buf) > 0)
-            any = true;
+        for (ssize_t n; (n = ::read(fdWatch, buf, sizeof buf)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buf + at);
+                if (m_bMarked)
+                    any = true;
+                else if (event->len && QLatin1String(event->name) == QLatin1String(kStartMark))
+                    m_bMarked = true;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
         return any;
     }
+    bool m_bMarked = false;
     int m_status = 0;
 };
 
@@ -181,7 +193,7 @@ bool runToEnd(const WritePath& path, const QString& folder)
 }
 
 // Kills one run at a random point of its write, checks, runs again and
-// checks again.
+// checks again, even after a failed check: the next run must cope.
 void killOnce(HarnessApp& app, const WritePath& path, const QString& folder, qint64 nSpanUs, Counts& counts)
 {
     Child child(path.name, folder);
@@ -201,10 +213,10 @@ void killOnce(HarnessApp& app, const WritePath& path, const QString& folder, qin
     }
     child.reap();
     QString error = path.check(app, folder, false);
-    if (error.isEmpty() && !runToEnd(path, folder))
-        error = QStringLiteral("the next run failed");
-    if (error.isEmpty())
-        error = path.check(app, folder, true);
+    const QString after =
+        runToEnd(path, folder) ? path.check(app, folder, true) : QStringLiteral("the next run failed");
+    if (!after.isEmpty())
+        error = error.isEmpty() ? after : error + QStringLiteral("; then ") + after;
     if (!error.isEmpty()) {
         ++counts.nFailed;
         std::fprintf(stderr, "  %s after %lld us: %s\n", path.name, qlonglong(delay), qPrintable(error));
@@ -238,8 +250,16 @@ int runParent(const Options& o)
         const QString work = base + QStringLiteral("/run");
         QDir().mkpath(templ);
         path->setUp(app, templ);
-        copyFolder(templ, work);
-        const qint64 span = writeSpan(*path, work);
+        // The shortest of three runs: a slow one would let many kills come
+        // after the end.
+        qint64 span = -1;
+        for (int i = 0; i < 3; ++i) {
+            copyFolder(templ, work);
+            const qint64 one = writeSpan(*path, work);
+            span = one < 0 ? -1 : i == 0 ? one : std::min(span, one);
+            if (span < 0)
+                break;
+        }
         if (span < 0) {
             std::fprintf(stderr, "%s: an uninterrupted run failed or wrote nothing\n", path->name);
             return 2;
@@ -274,6 +294,8 @@ int runChild(const QString& name, const QString& folder)
             return 1;
         CQkLogTask::BeginTask(QString());
     }
+    QFile mark(folder + u'/' + QLatin1String(kStartMark));
+    (void)mark.open(QIODevice::WriteOnly);
     (void)!::write(STDOUT_FILENO, "s", 1);
     const bool done = path->run(app, folder);
     if (path->bLogsIn)

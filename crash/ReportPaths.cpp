@@ -161,7 +161,8 @@ bool runReportFiles(HarnessApp&, const QString& folder)
 QStringList strayFiles(const QString& folder)
 {
     QStringList known = kChildFiles;
-    known << QStringLiteral("M.QRX") << QStringLiteral("2024.gzd") << QStringLiteral("2024_gzd.slg");
+    known << QStringLiteral("M.QRX") << QStringLiteral("2024.gzd") << QStringLiteral("2024_gzd.slg")
+          << QStringLiteral(".harness-start");
     QStringList stray;
     QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (files.hasNext()) {

@@ -42,4 +42,7 @@ void MakeYear(HarnessApp& app, const QString& strPath, int nYear, int nV);
 // whole, and the operation log beside it opens and reads.
 QString YearAndLogOpen(const QString& strFolder);
 QString FirstError(std::initializer_list<QString> errors);
+// 0 or 1 when every Bulk row of the year file has that V, else -1 (*pWhy
+// says why).
+int BulkState(const QString& strPath, QString* pWhy);
 } // namespace Harness
