@@ -4,8 +4,9 @@
 // backup and a restore must do: reading every row of the same tables from the
 // keyed file, and inserting those rows into the same tables (as the file
 // declares them) in a fresh keyed file in one transaction with one prepared
-// statement per table. Each figure is the best of five rounds, in wall time
-// and in CPU time; prints the times and the ratios.
+// statement per table. The bare connections are opened and keyed before the
+// clock starts. Each figure is the best of five rounds, in wall time and in
+// CPU time; prints the times and the ratios.
 #include "common/DbAccess.h"
 #include "common/DbPasswords.h"
 #include "common/QkMDBBak.h"
@@ -14,6 +15,7 @@
 #include "platform/Transaction.h"
 
 #include "BareGbkLength.h"
+#include "BenchRun.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,19 +23,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
-constexpr int kRows = 1'000'000;
-constexpr int kRounds = 5;
-std::map<std::string, double> g_seconds;
+const int kRows = BenchSize(1'000'000, 2'000);
+const int kRounds = BenchSize(5, 1);
+BenchTimes g_times;
 
 void createTables(Database* pDb)
 {
@@ -59,30 +57,6 @@ void fill(Database& db)
         insert.reset();
     }
     trans.commit();
-}
-
-double cpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-void keepBest(const std::string& what, double seconds)
-{
-    const auto found = g_seconds.find(what);
-    g_seconds[what] = found == g_seconds.end() ? seconds : std::min(found->second, seconds);
-}
-
-// Wall time, and the process's CPU time, which other load on the machine
-// disturbs less.
-template <typename F> void timed(const char* what, F f)
-{
-    const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = cpuSeconds();
-    f();
-    keepBest(what, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    keepBest(std::string(what) + " cpu", cpuSeconds() - cpuStart);
 }
 
 // The bare API: every failure ends the benchmark.
@@ -192,13 +166,21 @@ size_t baselineBackup(sqlite3* db, const std::vector<TableRows>& tables)
     return sum;
 }
 
-// Inserts the rows into a fresh keyed file with the same tables (their checks
-// call gbklen): one transaction, one prepared statement per table.
-void baselineRestore(const std::string& path, const std::vector<TableRows>& tables)
+// A fresh keyed file, its key derived and its header written as the layer
+// writes a new file's.
+sqlite3* createKeyed(const std::string& path)
 {
     sqlite3* db = openKeyed(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     check(RegisterBareGbkLength(db), db);
-    check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db);
+    check(sqlite3_exec(db, "PRAGMA application_id=1448043625", nullptr, nullptr, nullptr), db);
+    return db;
+}
+
+// Inserts the rows into the fresh keyed file db with the same tables (their
+// checks call gbklen): one transaction, one prepared statement per table.
+void baselineRestore(sqlite3* db, const std::vector<TableRows>& tables)
+{
+    check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
     for (const TableRows& t : tables) {
         check(sqlite3_exec(db, t.create.c_str(), nullptr, nullptr, nullptr), db);
         std::string marks = "?";
@@ -229,7 +211,6 @@ void baselineRestore(const std::string& path, const std::vector<TableRows>& tabl
         sqlite3_finalize(insert);
     }
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
-    sqlite3_close(db);
 }
 
 void backupAndRestore(benchmark::State& state)
@@ -250,21 +231,23 @@ void backupAndRestore(benchmark::State& state)
         for (int round = 0; round < kRounds; ++round) {
             const QString copy = dir.filePath(QStringLiteral("copy.gzd"));
             QFile::remove(copy);
-            timed("copy", [&] { QFile::copy(path, copy); });
+            g_times.timed("copy", [&] { QFile::copy(path, copy); });
             const std::string source = QFile::encodeName(path).toStdString();
             const std::vector<TableRows> rows = keptRows(source);
             sqlite3* bare = openKeyed(source, SQLITE_OPEN_READONLY);
-            timed("bare read", [&] { benchmark::DoNotOptimize(baselineBackup(bare, rows)); });
+            g_times.timed("bare read", [&] { benchmark::DoNotOptimize(baselineBackup(bare, rows)); });
             sqlite3_close(bare);
-            timed("backup", [&] {
+            g_times.timed("backup", [&] {
                 CQkMDBBak bak(&db, identity);
                 bak.SetPasswords(passwords);
                 bak.SaveArchive(archive);
             });
             const QString fresh = dir.filePath(QStringLiteral("fresh.gzd"));
             QFile::remove(fresh);
-            timed("bare insert", [&] { baselineRestore(QFile::encodeName(fresh).toStdString(), rows); });
-            timed("restore", [&] {
+            sqlite3* freshDb = createKeyed(QFile::encodeName(fresh).toStdString());
+            g_times.timed("bare insert", [&] { baselineRestore(freshDb, rows); });
+            sqlite3_close(freshDb);
+            g_times.timed("restore", [&] {
                 CQkMDBBak bak(&db, identity, createTables);
                 bak.SetPasswords(passwords);
                 bak.LoadArchive(archive, BAK_MODE_RESTORE);
@@ -283,21 +266,20 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double copy = g_seconds["copy"];
+    const double copy = g_times.wall("copy");
     const struct
     {
         const char* what;
         const char* baseline;
     } pairs[] = {{"backup", "bare read"}, {"restore", "bare insert"}};
+    std::printf("%d rows, best of %d rounds\n", kRows, kRounds);
     for (const auto& p : pairs) {
-        const std::string what = p.what, bare = p.baseline;
-        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         std::printf("%-8s wall %6.3f s  %-11s %6.3f s  ratio %.2f | cpu %6.3f s  %6.3f s  ratio %.2f | "
                     "plain copy %5.3f s  ratio %.1f\n",
-                    p.what, g_seconds[what], p.baseline, g_seconds[bare],
-                    ratio(g_seconds[what], g_seconds[bare]), g_seconds[what + " cpu"],
-                    g_seconds[bare + " cpu"], ratio(g_seconds[what + " cpu"], g_seconds[bare + " cpu"]), copy,
-                    ratio(g_seconds[what], copy));
+                    p.what, g_times.wall(p.what), p.baseline, g_times.wall(p.baseline),
+                    BenchRatio(g_times.wall(p.what), g_times.wall(p.baseline)), g_times.cpu(p.what),
+                    g_times.cpu(p.baseline), BenchRatio(g_times.cpu(p.what), g_times.cpu(p.baseline)), copy,
+                    BenchRatio(g_times.wall(p.what), copy));
     }
     return 0;
 }

@@ -3,12 +3,15 @@
 // items, 99 departments and N employees (default 10,000) in each of the 12
 // months, with a value for every employee, item and month (N x 1,152 GzVal
 // rows), against the same work written with the bare SQLCipher C API on a
-// second connection to the same file, in the same run; prints both and their
-// ratio.
-// The salary table (open, F5, the write of the save) is timed on a year file
-// of its own: 96 items of which 40 formulas, 10 departments, N employees.
+// second connection to the same file, opened and keyed before timing, in the
+// same run; prints both and their ratio.
+// The salary table (open, F5, save, the clerk's whole road) is timed on a
+// year file of its own: 96 items of which 40 formulas, 10 departments, N
+// employees. Exits non-zero when anything fails, a message appears, the
+// save of an unchanged table writes or F5 disagrees with the C++ formulas.
 //
 //   PayrollBench [--employees=N] [benchmark options]
+//   VODI_BENCH_SMALL=1 PayrollBench    (10 employees)
 #include "common/DbAccess.h"
 #include "common/QkNumber.h"
 #include "forms/QkDocType.h"
@@ -23,6 +26,7 @@
 #include "payroll/GzValRecord.h"
 #include "payroll/PayrollSql.h"
 #include "payroll/SumGzDoc.h"
+#include "platform/FaultHook.h"
 #include "platform/Message.h"
 #include "shell/QkApp.h"
 
@@ -35,8 +39,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -51,6 +58,7 @@ constexpr const char* kMonths = "TT IN ('01','02','03','04','05','06','07','08',
 constexpr const char* kPassword = "bench";
 
 int g_nEmployees = 10'000;
+int g_nMessages = 0;
 Database g_db;
 sqlite3* g_raw = nullptr; // the baselines' own connection
 std::map<std::string, double> g_seconds;
@@ -60,21 +68,24 @@ sqlite3* raw()
     return g_raw;
 }
 
-void check(int rc)
+void check(sqlite3* db, int rc)
 {
     if (rc != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", g_raw ? sqlite3_errmsg(g_raw) : "no connection");
+        std::fprintf(stderr, "sqlite: %s\n", db ? sqlite3_errmsg(db) : "no connection");
         std::exit(1);
     }
 }
 
-// Opens the baselines' connection to the keyed file the layer created.
-void openRaw(const QString& path)
+// Opens a baselines' connection to the keyed file the layer created, before
+// anything is timed.
+sqlite3* openRaw(const QString& path)
 {
-    check(sqlite3_open_v2(QFile::encodeName(path).constData(), &g_raw, SQLITE_OPEN_READWRITE, nullptr));
-    sqlite3_busy_timeout(g_raw, 3000);
-    check(sqlite3_key(g_raw, kPassword, int(std::strlen(kPassword))));
-    check(RegisterBareGbkLength(g_raw));
+    sqlite3* db = nullptr;
+    check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
+    sqlite3_busy_timeout(db, 3000);
+    check(db, sqlite3_key(db, kPassword, int(std::strlen(kPassword))));
+    check(db, RegisterBareGbkLength(db));
+    return db;
 }
 
 void exec(const char* sql)
@@ -132,7 +143,7 @@ void buildYearFile(const QString& path)
     app.SetPageSetHooks(CQkPageSet::AppHooks());
     app.CreateSystemTables(&g_db);
     GzTables::CreateTables(&g_db);
-    openRaw(path);
+    g_raw = openRaw(path);
     exec("BEGIN");
     exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
     exec("INSERT INTO GzFmt VALUES ('1','format')");
@@ -302,7 +313,7 @@ void bareSumByDepartment(benchmark::State& state)
 // -- LoadEmployeeYear ---------------------------------------------------------
 int employeeOf(int i)
 {
-    return i * (g_nEmployees / 100);
+    return g_nEmployees >= 100 ? i * (g_nEmployees / 100) : i % g_nEmployees;
 }
 
 void layerLoadEmployeeYear(benchmark::State& state)
@@ -323,23 +334,115 @@ void layerLoadEmployeeYear(benchmark::State& state)
         nothing);
 }
 
-// The hundred employees' values of the year into plain texts, as the layer lays them out.
-void loadYearsBare()
+struct BareItem
+{
+    int number;
+    bool text;
+};
+
+// Every item code once, as GzColRecord::LoadAllCodes lists them.
+std::vector<BareItem> loadItemsBare()
+{
+    std::vector<BareItem> items;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(raw(), "SELECT KNO,bSTR FROM gzCol ORDER BY KNO,FMT", -1, &stmt, nullptr);
+    std::string last;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!items.empty() && code == last)
+            continue;
+        last = code;
+        items.push_back({std::atoi(code.c_str()), sqlite3_column_int(stmt, 1) == 1});
+    }
+    sqlite3_finalize(stmt);
+    return items;
+}
+
+// One employee's year laid out as LoadEmployeeYear lays it out: the items,
+// then per month and item a number (an amount rounded to six decimals) and
+// a text item's text.
+struct BareYear
+{
+    std::vector<BareItem> items;
+    std::vector<double> numbers;
+    std::vector<std::string> texts;
+};
+
+BareYear loadYearBare(sqlite3_stmt* stmt, const std::string& employee)
+{
+    BareYear year{loadItemsBare(), {}, {}};
+    const size_t n = year.items.size();
+    std::vector<int> position(100, -1);
+    for (size_t j = n; j-- > 0;)
+        if (year.items[j].number >= 0 && year.items[j].number < 100)
+            position[size_t(year.items[j].number)] = int(j);
+    year.numbers.assign(12 * n, 0.0);
+    year.texts.assign(12 * n, std::string());
+    bindText(stmt, 1, employee);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const int col = sqlite3_column_int(stmt, 2);
+        const int month = sqlite3_column_int(stmt, 0);
+        if (col < 0 || col >= 100 || position[size_t(col)] < 0 || month < 1 || month > 12)
+            continue;
+        const size_t j = size_t(position[size_t(col)]);
+        const size_t k = size_t(month - 1) * n + j;
+        if (year.items[j].text) {
+            year.texts[k] = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
+            year.numbers[k] = std::atof(year.texts[k].c_str());
+        } else {
+            year.numbers[k] = std::round(sqlite3_column_double(stmt, 1) * 1e6) / 1e6;
+        }
+    }
+    sqlite3_reset(stmt);
+    return year;
+}
+
+sqlite3_stmt* prepareYearBare()
 {
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(
-        raw(), (std::string("SELECT TT,My,COL,Sy FROM GzVal WHERE ") + kMonths + " AND KNO=?").c_str(), -1,
-        &stmt, nullptr);
+    sqlite3_prepare_v2(raw(),
+                       (std::string("SELECT CAST(TT AS INTEGER),My,CAST(COL AS INTEGER),RTrim(Sy) FROM GzVal "
+                                    "WHERE ") +
+                        kMonths + " AND KNO=?")
+                           .c_str(),
+                       -1, &stmt, nullptr);
+    return stmt;
+}
+
+void loadYearsBare()
+{
+    sqlite3_stmt* stmt = prepareYearBare();
     for (int i = 0; i < 100; ++i) {
-        std::vector<std::string> texts(12 * kItems);
-        bindText(stmt, 1, code(employeeOf(i)));
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            char number[64];
-            std::snprintf(number, sizeof number, "%lf", sqlite3_column_double(stmt, 1));
-            texts[(sqlite3_column_int(stmt, 0) - 1) * kItems + sqlite3_column_int(stmt, 2) - 1] = number;
-        }
-        sqlite3_reset(stmt);
-        benchmark::DoNotOptimize(texts.size());
+        const BareYear year = loadYearBare(stmt, code(employeeOf(i)));
+        benchmark::DoNotOptimize(year.numbers.data());
+    }
+    sqlite3_finalize(stmt);
+}
+
+// The amount as the table shows it: two decimals, trailing zeros dropped,
+// nothing for zero.
+std::string amountText(double value)
+{
+    char text[64];
+    int n = std::snprintf(text, sizeof text, "%.2f", value);
+    while (n > 0 && text[n - 1] == '0')
+        --n;
+    if (n > 0 && text[n - 1] == '.')
+        --n;
+    const std::string result(text, size_t(n));
+    return result == "0" || result == "-0" ? std::string() : result;
+}
+
+// The annual tables: each employee's year as rows of month and item texts.
+void annualTablesBare()
+{
+    sqlite3_stmt* stmt = prepareYearBare();
+    for (int i = 0; i < 100; ++i) {
+        const BareYear year = loadYearBare(stmt, code(employeeOf(i)));
+        std::vector<std::string> cells(year.numbers.size());
+        for (size_t k = 0; k < cells.size(); ++k)
+            cells[k] = year.items[k % year.items.size()].text ? year.texts[k] : amountText(year.numbers[k]);
+        benchmark::DoNotOptimize(cells.data());
     }
     sqlite3_finalize(stmt);
 }
@@ -617,7 +720,7 @@ void makeAnnualTemplate()
 
 void bareAnnualTables(benchmark::State& state)
 {
-    measure(state, "AnnualTables x100 bare", nothing, loadYearsBare, nothing);
+    measure(state, "AnnualTables x100 bare", nothing, annualTablesBare, nothing);
 }
 
 void layerAnnualTables(benchmark::State& state)
@@ -647,11 +750,12 @@ constexpr int kDepartments = 10;
 
 std::unique_ptr<CQkApp> g_app; // the formula engine's host; makes the framework's tables
 Database g_db;
+sqlite3* g_raw = nullptr; // the table's baselines' own connection
 CQkDocType g_type{145, false};
 std::unique_ptr<CGzEditDoc> g_doc;
-QList<QStringList> g_loadedRows; // the rows as opened, before F5
-QList<QStringList> g_plainRows;  // the baseline's copy
-QList<int> g_itemCols;           // shown position of item n at n - 1
+QList<int> g_itemCols;                                   // shown position of item n at n - 1
+std::vector<std::array<double, kItems + 1>> g_plainRows; // the C++ formulas' rows: item n at n
+int g_nFailures = 0;
 
 // Item 57+k sums items k+1 to k+20 (unlabelled); 67+k takes a rate of it
 // through an iif chain (label 1); 77+k is a progressive tax on it with caseif
@@ -730,7 +834,7 @@ void build(const QString& path)
     g_db.create(path, QString::fromLatin1(kPassword));
     g_app->CreateSystemTables(&g_db);
     GzTables::CreateTables(&g_db);
-    openRaw(path);
+    g_raw = openRaw(path);
     exec("BEGIN");
     exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
     exec("INSERT INTO GzFmt VALUES ('1','format')");
@@ -775,30 +879,61 @@ void build(const QString& path)
     g_type.SaveParams(&g_db, 0); // the year file stands in for the parameters file
 }
 
+void fail(const char* what)
+{
+    std::fprintf(stderr, "salary table: %s\n", what);
+    ++g_nFailures;
+}
+
 void openTable()
 {
     g_doc = std::make_unique<CGzEditDoc>();
     g_doc->m_nYear = 2024;
-    g_doc->BeginOpen(&g_type, CQkDocEntry(), true, false, &g_db, &g_db);
+    if (!g_doc->BeginOpen(&g_type, CQkDocEntry(), true, false, &g_db, &g_db))
+        fail("the table did not open");
     g_doc->FillData();
 }
 
-// The first opening makes and stores the template; it is not timed.
-void openOnce()
+// Untimed, once: the first opening makes and stores the template, and a
+// first F5 and save store the formula items, so that every later save finds
+// the month as a clerk's second save of it does.
+void prepareOnce()
 {
-    if (g_doc)
+    if (!g_itemCols.isEmpty())
         return;
     openTable();
-    g_loadedRows = g_doc->m_arrRows;
-    g_itemCols.clear();
     for (int n = 1; n <= kItems; ++n)
         g_itemCols.append(g_doc->FindShownColumn(n));
+    g_doc->CalculateColumns();
+    if (!g_doc->save())
+        fail("the first save failed");
+}
+
+void reopen()
+{
+    prepareOnce();
+    openTable();
+}
+
+// The clerk's change: item 1 of every employee one more.
+void changeColumn()
+{
+    const int nCol = g_itemCols[0];
+    for (int r = 0; r < g_doc->m_arrRows.size(); ++r)
+        g_doc->SetCell(r, nCol, QStringLiteral("TEXT"),
+                       QString::number(g_doc->CellNumber(r, nCol) + 1, 'f', 2));
+}
+
+void changeAndCalculate()
+{
+    reopen();
+    changeColumn();
+    g_doc->CalculateColumns();
 }
 
 void layerOpen(benchmark::State& state)
 {
-    measure(state, "Open table layer", openOnce, openTable, nothing);
-    g_loadedRows = g_doc->m_arrRows;
+    measure(state, "Open table layer", prepareOnce, openTable, nothing);
 }
 
 struct BareEmployee
@@ -839,82 +974,151 @@ void bareOpen(benchmark::State& state)
 void layerCalculate(benchmark::State& state)
 {
     measure(
-        state, "F5 layer",
-        [] {
-            openOnce();
-            g_doc->m_arrRows = g_loadedRows;
-        },
-        [] { g_doc->CalculateColumns(); }, nothing);
+        state, "F5 layer", reopen, [] { g_doc->CalculateColumns(); }, nothing);
 }
 
+// The same forty formulas over the table's amounts as doubles, no text.
 void bareCalculate(benchmark::State& state)
 {
     measure(
         state, "F5 bare",
         [] {
-            openOnce();
-            g_plainRows = g_loadedRows;
+            reopen();
+            g_plainRows.assign(size_t(g_doc->m_arrRows.size()), {});
+            for (int r = 0; r < g_doc->m_arrRows.size(); ++r)
+                for (int n = 1; n <= kItems; ++n)
+                    g_plainRows[size_t(r)][size_t(n)] = g_doc->CellNumber(r, g_itemCols[n - 1]);
         },
         [] {
-            double c[kItems + 1];
-            for (QStringList& row : g_plainRows) {
-                for (int n = 1; n <= kItems; ++n)
-                    c[n] = StrToDouble(row[g_itemCols[n - 1]]);
-                computeRow(c);
-                for (int n = kInputs + 1; n <= kItems; ++n)
-                    row[g_itemCols[n - 1]] = CGzEditDoc::AmountText(c[n]);
-            }
+            for (auto& row : g_plainRows)
+                computeRow(row.data());
         },
         nothing);
 }
 
-void layerWrite(benchmark::State& state)
+// The formula items F5 wrote that differ from the C++ formulas' by more than
+// the column's rounding.
+int differingCells()
 {
-    measure(
-        state, "Save write layer", openOnce, [] { g_doc->WriteValues(g_doc->CollectValues()); }, nothing);
+    int n = 0;
+    for (int r = 0; r < g_doc->m_arrRows.size() && r < int(g_plainRows.size()); ++r)
+        for (int k = kInputs + 1; k <= kItems; ++k)
+            n += std::fabs(g_doc->CellNumber(r, g_itemCols[k - 1]) - g_plainRows[size_t(r)][size_t(k)]) >
+                 0.005;
+    return n;
 }
 
-std::vector<BareValue> g_collected;
-
-void bareWrite(benchmark::State& state)
+void layerSave(benchmark::State& state)
 {
     measure(
-        state, "Save write bare",
+        state, "Save layer", changeAndCalculate,
         [] {
-            openOnce();
-            g_collected.clear();
-            for (const GzValRecord& v : g_doc->CollectValues())
-                g_collected.push_back(
-                    {v.strCode.toStdString(), v.strDept.toStdString(), v.strSy.toStdString(), v.nCol, v.dMy});
+            if (!g_doc->save())
+                fail("the save failed");
         },
+        nothing);
+}
+
+struct BareChange
+{
+    std::string code;
+    int col;
+    double value;
+    int kind; // 0 update, 1 insert, 2 delete
+};
+
+std::vector<BareChange> g_changes;
+
+// The amounts that differ from what the month holds, found before timing.
+void collectBareChanges()
+{
+    changeAndCalculate();
+    std::map<std::pair<std::string, int>, double> stored;
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(g_raw,
+                       "SELECT RTrim(KNO),CAST(COL AS INTEGER),My FROM GzVal WHERE TT='01' AND FMT='1'", -1,
+                       &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        stored[{reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_int(stmt, 1)}] =
+            sqlite3_column_double(stmt, 2);
+    sqlite3_finalize(stmt);
+    g_changes.clear();
+    const int nCodeCol = g_doc->FindShownColumn(CGzEditDoc::KIND_CODE);
+    for (int r = 0; r < g_doc->m_arrRows.size(); ++r) {
+        const std::string employee = g_doc->m_arrRows[r][nCodeCol].toStdString();
+        for (int n = 1; n <= kItems; ++n) {
+            const double value = g_doc->CellNumber(r, g_itemCols[n - 1]);
+            const bool bStore = std::fabs(value) >= 0.001;
+            const auto it = stored.find({employee, n});
+            if (it == stored.end() ? bStore : it->second != value)
+                g_changes.push_back({employee, n, value, it == stored.end() ? 1 : bStore ? 0 : 2});
+        }
+    }
+}
+
+// Exactly the rows that changed, each kind of write with one prepared
+// statement, in one transaction. A clerk's change of one column makes
+// updates only, but for an amount that becomes or stops being zero.
+void bareSave(benchmark::State& state)
+{
+    measure(
+        state, "Save bare", collectBareChanges,
         [] {
             exec("BEGIN");
-            sqlite3_stmt* del = nullptr;
-            sqlite3_prepare_v2(g_raw, "DELETE FROM GzVal WHERE TT='01' AND DW=? AND FMT='1' AND COL=?", -1,
-                               &del, nullptr);
-            for (int n = 1; n <= kItems; ++n)
-                for (int d = 1; d <= kDepartments; ++d) {
-                    bindText(del, 1, two(d));
-                    bindText(del, 2, two(n));
-                    sqlite3_step(del);
-                    sqlite3_reset(del);
-                }
-            sqlite3_finalize(del);
-            sqlite3_stmt* ins = nullptr;
-            sqlite3_prepare_v2(g_raw,
-                               "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?,?,'1',?,?,?)", -1,
-                               &ins, nullptr);
-            for (const BareValue& v : g_collected) {
-                bindText(ins, 1, v.code);
-                bindText(ins, 2, v.dept);
-                bindText(ins, 3, two(v.col));
-                sqlite3_bind_double(ins, 4, v.value);
-                bindText(ins, 5, v.text);
-                sqlite3_step(ins);
-                sqlite3_reset(ins);
+            sqlite3_stmt* stmts[3] = {};
+            const char* sql[3] = {
+                "UPDATE GzVal SET My=?1 WHERE TT='01' AND KNO=?2 AND FMT='1' AND COL=?3",
+                "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?2,'01','1',?3,?1,'')",
+                "DELETE FROM GzVal WHERE TT='01' AND KNO=?2 AND FMT='1' AND COL=?3 AND ?1 IS NOT NULL"};
+            for (int k = 0; k < 3; ++k)
+                sqlite3_prepare_v2(g_raw, sql[k], -1, &stmts[k], nullptr);
+            for (const BareChange& change : g_changes) {
+                sqlite3_stmt* stmt = stmts[change.kind];
+                sqlite3_bind_double(stmt, 1, change.value);
+                bindText(stmt, 2, change.code);
+                bindText(stmt, 3, two(change.col));
+                if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(g_raw) != 1)
+                    fail("a bare write missed its row");
+                sqlite3_reset(stmt);
             }
-            sqlite3_finalize(ins);
+            for (sqlite3_stmt* stmt : stmts)
+                sqlite3_finalize(stmt);
             exec("COMMIT");
+        },
+        nothing);
+}
+
+bool g_bUnchangedWrote = true;
+int g_nDiffering = -1; // formula cells where F5 and the C++ formulas differ
+
+// Opened and saved at once: the save computes the formula items, finds every
+// cell as stored and must run no write statement (a write would meet the
+// fault and fail the save).
+void layerUnchangedSave(benchmark::State& state)
+{
+    measure(
+        state, "Unchanged save layer", reopen,
+        [] {
+            FaultHook::FailStatement(1, FaultHook::Runs::Writing);
+            const bool bSaved = g_doc->save();
+            g_bUnchangedWrote = !FaultHook::Clear();
+            if (!bSaved || g_bUnchangedWrote)
+                fail("the save of an unchanged table wrote");
+        },
+        nothing);
+}
+
+// Open, change one column, F5, save: the clerk's whole road.
+void layerRoad(benchmark::State& state)
+{
+    measure(
+        state, "Road layer", prepareOnce,
+        [] {
+            openTable();
+            changeColumn();
+            g_doc->CalculateColumns();
+            if (!g_doc->save())
+                fail("the save failed");
         },
         nothing);
 }
@@ -922,45 +1126,67 @@ void bareWrite(benchmark::State& state)
 void registerAll()
 {
     const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
-        {"Table/Open/bare", bareOpen},    {"Table/Open/layer", layerOpen},
-        {"Table/F5/bare", bareCalculate}, {"Table/F5/layer", layerCalculate},
-        {"Table/Write/bare", bareWrite},  {"Table/Write/layer", layerWrite},
+        {"Table/Open/bare", bareOpen},
+        {"Table/Open/layer", layerOpen},
+        {"Table/F5/bare", bareCalculate},
+        {"Table/F5/layer", layerCalculate},
+        {"Table/Save/bare", bareSave},
+        {"Table/Save/layer", layerSave},
+        {"Table/Unchanged/layer", layerUnchangedSave},
+        {"Table/Road/layer", layerRoad},
     };
     for (const auto& [name, fn] : all)
         benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-// The cells F5 wrote that differ from the C++ formulas' (0 when they agree).
-int differingCells()
-{
-    int n = 0;
-    for (qsizetype r = 0; r < g_plainRows.size() && r < g_doc->m_arrRows.size(); ++r)
-        n += g_plainRows[r] != g_doc->m_arrRows[r];
-    return n;
 }
 
 void printRatios()
 {
     std::printf("\n%-22s %12s %12s %8s %6s   (salary table: %d employees, %d departments)\n", "operation",
                 "bare ms", "layer ms", "ratio", "bound", g_nEmployees, kDepartments);
-    const std::pair<const char*, double> ops[] = {{"Open table", 3}, {"F5", 10}, {"Save write", 2}};
+    const std::pair<const char*, double> ops[] = {{"Open table", 1.5}, {"F5", 100}, {"Save", 1.5}};
+    double bareRoad = 0;
     for (const auto& [op, bound] : ops) {
         const double bare = g_seconds[std::string(op) + " bare"];
         const double layer = g_seconds[std::string(op) + " layer"];
         const double ratio = bare > 0 ? layer / bare : 0.0;
-        std::printf("%-22s %12.1f %12.1f %8.2f %5.0fx %s\n", op, bare * 1000, layer * 1000, ratio, bound,
+        bareRoad += bare;
+        std::printf("%-22s %12.1f %12.1f %8.2f %5.1fx %s\n", op, bare * 1000, layer * 1000, ratio, bound,
                     ratio <= bound ? "within" : "OVER");
     }
-    if (g_doc)
-        std::printf("rows where F5 and the C++ formulas differ: %d\n", differingCells());
+    const double road = g_seconds["Road layer"];
+    std::printf("%-22s %12.1f %12.1f %8.2f   (open, change a column, F5, save; bare: the sum)\n", "Road",
+                bareRoad * 1000, road * 1000, bareRoad > 0 ? road / bareRoad : 0.0);
+    std::printf("%-22s %12s %12.1f   write statements: %d\n", "Unchanged save", "",
+                g_seconds["Unchanged save layer"] * 1000, g_bUnchangedWrote ? 1 : 0);
+    std::printf("formula cells where F5 and the C++ formulas differ: %d\n", g_nDiffering);
 }
 
-void finish()
+// F5 on a fresh opening against the C++ formulas on the same amounts.
+void verify()
+{
+    if (g_itemCols.isEmpty())
+        return;
+    reopen();
+    g_doc->CalculateColumns();
+    g_plainRows.assign(size_t(g_doc->m_arrRows.size()), {});
+    for (int r = 0; r < g_doc->m_arrRows.size(); ++r) {
+        for (int n = 1; n <= kInputs; ++n)
+            g_plainRows[size_t(r)][size_t(n)] = g_doc->CellNumber(r, g_itemCols[n - 1]);
+        computeRow(g_plainRows[size_t(r)].data());
+    }
+    g_nDiffering = differingCells();
+    if (g_nDiffering != 0)
+        fail("F5 and the C++ formulas differ");
+}
+
+// The number of failures.
+int finish()
 {
     g_doc.reset();
     sqlite3_close(g_raw);
     g_db.close();
     g_app.reset();
+    return g_nFailures;
 }
 } // namespace table
 
@@ -1008,9 +1234,12 @@ void printRatios()
     }
 }
 
-// Takes --employees=N out of the arguments.
+// Takes --employees=N out of the arguments; VODI_BENCH_SMALL=1 makes the
+// files small, for a run that only proves the benchmark still works.
 void readOptions(int& argc, char** argv)
 {
+    if (qEnvironmentVariable("VODI_BENCH_SMALL") == QLatin1String("1"))
+        g_nEmployees = 10;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--employees=", 12) == 0)
@@ -1026,8 +1255,10 @@ int main(int argc, char** argv)
 {
     readOptions(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // No message is expected: each one is a failure.
     SetMessageHandler([](const QString& text, unsigned, const QString&) {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
+        ++g_nMessages;
         return int(Msg::IdOk);
     });
     QTemporaryDir dir;
@@ -1039,10 +1270,11 @@ int main(int argc, char** argv)
     table::registerAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    table::verify();
     printRatios();
     table::printRatios();
-    table::finish();
+    const int nFailures = table::finish() + g_nMessages;
     sqlite3_close(g_raw);
     g_db.close();
-    return 0;
+    return nFailures == 0 ? 0 : 1;
 }

@@ -10,6 +10,8 @@
 #include "report/BbDataType.h"
 #include "report/QkbbData.h"
 
+#include "BenchRun.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -20,8 +22,8 @@
 #include <string>
 
 namespace {
-constexpr int kRows = 900;
-constexpr int kCols = 60;
+const int kRows = BenchSize(900, 30);
+const int kCols = BenchSize(60, 10);
 std::map<std::string, double> g_seconds;
 
 template <typename F> double timed(F f)
@@ -126,7 +128,7 @@ void saveAndLoad(benchmark::State& state)
         g_seconds["load"] = timed([&] { loaded.LoadFromDatabase(1, QString(), false, &db); });
         CQkbbData changed = loaded;
         changed.varList = loaded.varList;
-        changed.arrCellText[12345] = "changed";
+        changed.arrCellText[kRows * kCols / 2] = "changed";
         g_seconds["changed"] =
             timed([&] { changed.SaveChangedToDatabase(&loaded, true, 1, QString(), &db); });
         state.counters["cells"] = loaded.CellCount();

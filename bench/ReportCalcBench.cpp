@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "BenchRun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,6 +35,7 @@ constexpr int kCols = 20;
 constexpr int kCells = kRows * kCols;
 constexpr int kReport = 3;
 constexpr int kOther = 7;
+const int kIterations = BenchSize(5, 1);
 
 const char* const kMix[] = {
     "get(B3)*2", "sum(A1:T1)", "round(get(C5)/3,2)", "2:sum(A1:A100)", "get(C5,#z+\"\\7\\1\")",
@@ -167,8 +170,8 @@ void baseline(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(calculate)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(baseline)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(calculate)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(baseline)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -180,7 +183,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     const int nRuns = qMax(1, g_figures.nRuns);
     const double calc = g_figures.calcSeconds > 0 ? kCells * nRuns / g_figures.calcSeconds : 0;
-    const double base = g_figures.baseSeconds > 0 ? kCells * 5 / g_figures.baseSeconds : 0;
+    const double base = g_figures.baseSeconds > 0 ? kCells * kIterations / g_figures.baseSeconds : 0;
     std::printf(
         "report calculation %.0f cells/s   evaluator alone %.0f formulas/s   ratio %.1f (aim: 20 or less)\n",
         calc, base, calc > 0 ? base / calc : 0.0);

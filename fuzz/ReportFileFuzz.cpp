@@ -1,6 +1,7 @@
 // libFuzzer target for the report-file readers: any bytes, read as a .QRX
 // and as a .BSJ file (whole and header only), must give a clear refusal or a
-// report whose arrays fit its counts, never a crash or a huge allocation.
+// report whose arrays fit its counts and whose lengths and scales lie in their
+// ranges, never a crash or a huge allocation.
 //
 // Build with clang as fuzz/ArchiveFuzz.cpp says, target ReportFileFuzz.
 // Run: build-fuzz/fuzz/ReportFileFuzz -max_total_time=600 corpus-report/
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -55,7 +57,13 @@ void checkConsistent(const CQkbbData& data, bool bWhole)
     check(data.arrAlign.size() == data.CellCount() && data.arrNumFormat.size() == data.CellCount());
     check(data.arrLineStyle.size() == data.GridCount() && data.arrLineColor.size() == data.GridCount());
     check(data.arrColWidth.size() == data.nColNum && data.arrRowHeight.size() == data.nRowNum);
-    check(data.nLpFact >= 10 && data.nLpFact <= 400 && data.nScrFact > 0);
+    check(data.nLpFact >= 10 && data.nLpFact <= 400 && data.nScrFact > 0 && data.nScrFact <= 400);
+    const auto inRange = [](int n) { return n >= 0 && n <= kMaxReportLength; };
+    check(std::all_of(data.arrColWidth.begin(), data.arrColWidth.end(), inRange));
+    check(std::all_of(data.arrRowHeight.begin(), data.arrRowHeight.end(), inRange));
+    for (int n : {data.rectBound.left, data.rectBound.top, data.rectBound.right, data.rectBound.bottom,
+                  data.sizePaper.first, data.sizePaper.second})
+        check(inRange(n));
 }
 
 CQkbbData seedReport()

@@ -66,19 +66,25 @@ void QK_Dbset::MoveNext()
         readRow();
 }
 
+// Called for every row of every recordset: the values go into the members'
+// own storage, texts into their own buffers.
 void QK_Dbset::readRow()
 {
-    int k = 0;
+    const int* pColumn = m_aColumn.constData();
+    long* pLong = m_aLong.data();
     for (int i = 0; i < m_nLongs; ++i)
-        m_aLong[i] = long(m_pStmt->longValue(m_aColumn[k++]));
+        pLong[i] = long(m_pStmt->longValue(*pColumn++));
+    double* pDouble = m_aDouble.data();
     for (int i = 0; i < m_nDoubles; ++i)
-        m_aDouble[i] = m_pStmt->doubleValue(m_aColumn[k++]);
+        pDouble[i] = m_pStmt->doubleValue(*pColumn++);
+    QString* pText = m_aText.data();
     for (int i = 0; i < m_nTexts; ++i) {
-        QString text = m_pStmt->textValue(m_aColumn[k++]);
+        QString& text = pText[i];
+        m_pStmt->readText(*pColumn++, text);
         qsizetype end = text.size();
         while (end > 0 && text.at(end - 1).isSpace())
             --end;
-        text.truncate(end);
-        m_aText[i] = std::move(text);
+        if (end < text.size())
+            text.truncate(end);
     }
 }

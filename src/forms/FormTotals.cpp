@@ -95,7 +95,7 @@ QStringList Row(CQkDoc& doc, int nFirst, int nLast)
     for (int r = std::max(0, nFirst); r <= nLast && r < doc.m_arrRows.size(); ++r)
         for (int c = 0; c < doc.m_nShownCols; ++c)
             if (IsSummed(doc, c))
-                sums[c] += StrToDouble(doc.m_arrRows[r].value(c));
+                sums[c] += doc.CellNumber(r, c);
     QStringList row;
     QString mark;
     doc.InitEmptyRow(row, mark);

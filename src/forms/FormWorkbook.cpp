@@ -118,7 +118,6 @@ private:
     {
         const int nFirst = m_nHead + m_nTop + 1;
         for (int i = 0; i < m_nRows; ++i) {
-            const QStringList& row = m_doc.m_arrRows[i];
             for (int c = 0; c < m_nCols; ++c) {
                 const Column& col = m_columns[c];
                 CellFormat& f = m_sheet.format(nFirst + i, c);
@@ -127,10 +126,10 @@ private:
                 f.hAlign = col.align;
                 if (col.strType == u"NUMBER") {
                     f.strNumberFormat = GetExcelNumberFormat(col.nMinDecimals);
-                    putNumber(m_sheet, nFirst + i, c, row.value(c));
+                    putNumber(m_sheet, nFirst + i, c, m_doc.CellText(i, c));
                 } else {
                     f.strNumberFormat = kTextFormat;
-                    m_sheet.setText(nFirst + i, c, row.value(c));
+                    m_sheet.setText(nFirst + i, c, m_doc.CellText(i, c));
                 }
             }
         }

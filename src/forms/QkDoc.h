@@ -114,6 +114,11 @@ public:
     virtual bool GetCell(int nRow, int nCol, const QString& strRegion, QString& strText, QString& strType,
                          int& nWidth, int& nDecimals) const;
     virtual bool SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText);
+    // A body cell as it is shown, printed and exported; "" outside the rows.
+    virtual QString CellText(int nRow, int nCol) const { return m_arrRows.value(nRow).value(nCol); }
+    // A body cell read as a number (StrToDouble of its text here), for
+    // totals and drawing.
+    virtual double CellNumber(int nRow, int nCol) const;
     virtual void InsertRows(int n);
     virtual void MoveRows(int nTo, int nAfter, int nCount);
     virtual int GetTotalLabelColumn() const;

@@ -74,7 +74,7 @@ bool CQkDoc::GetCell(int nRow, int nCol, const QString& strRegion, QString& strT
     if (strRegion == QLatin1String("TEXT")) {
         if (nRow < 0 || nRow >= m_arrRows.size() || nCol < 0 || nCol >= m_arrRows[nRow].size())
             return false;
-        strText = m_arrRows[nRow][nCol];
+        strText = CellText(nRow, nCol);
         const int nIndex = m_arrShownIndex.value(nCol, -1);
         strType = m_arrType.value(nIndex);
         nWidth = m_arrEditWidth.value(nIndex);
@@ -91,6 +91,11 @@ bool CQkDoc::GetCell(int nRow, int nCol, const QString& strRegion, QString& strT
     nWidth = m_template.m_arrNotes.value(cells[nRow][nCol]).nColPecent / 100;
     nDecimals = 0;
     return true;
+}
+
+double CQkDoc::CellNumber(int nRow, int nCol) const
+{
+    return StrToDouble(CellText(nRow, nCol));
 }
 
 bool CQkDoc::SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText)

@@ -34,11 +34,6 @@ bool CBbTableRef::LoadReport(const QString& strRef)
         SetTable(strRef, nRows, nCols, cells);
         return true;
     }
-    m_bLoaded = false;
-    m_strRef.clear();
-    m_aCell.clear();
-    m_nRows = 0;
-    m_nCols = 0;
     return false;
 }
 

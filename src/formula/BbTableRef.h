@@ -23,8 +23,7 @@ public:
     CBbTableRef& operator=(const CBbTableRef&) = default;
 
     // Loads the report named by strRef through the installed loader and takes
-    // strRef as its reference text. A failure leaves no table (so nothing
-    // stale is read) and keeps the date.
+    // strRef as its reference text. A failure leaves the reference as it was.
     bool LoadReport(const QString& strRef);
     // Binds the given table, its current cell at A1; cells beyond rows x
     // columns are dropped, missing ones are empty.

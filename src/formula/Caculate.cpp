@@ -117,10 +117,9 @@ bool CCaculate::run(const CFormulaProgram& program)
             m_stack.push_back(CFormulaValue::Borrow(program.Literal(step.nIndex)));
             continue;
         case Op::Variable: {
-            QString strValue;
-            int nType = CFormulaValue::Number;
-            if (GetVariable(program.VariableName(step.nIndex), strValue, nType)) {
-                m_stack.emplace_back(std::move(strValue), nType);
+            CFormulaValue value;
+            if (GetVariableValue(program.VariableName(step.nIndex), value)) {
+                m_stack.push_back(std::move(value));
                 continue;
             }
             break;
@@ -330,6 +329,16 @@ QString CCaculate::GetErrorText(int nCode)
     if (nCode >= 0 || -nCode > int(std::size(texts)))
         return QString();
     return QString::fromUtf16(texts[-nCode - 1]);
+}
+
+bool CCaculate::GetVariableValue(const QString& strName, CFormulaValue& value)
+{
+    QString strValue;
+    int nType = CFormulaValue::Number;
+    if (!GetVariable(strName, strValue, nType))
+        return false;
+    value = CFormulaValue(std::move(strValue), nType);
+    return true;
 }
 
 bool CCaculate::GetVariable(const QString&, QString&, int&)

@@ -40,6 +40,9 @@ public:
     // Evaluates strExpr into strResult and nType. True with the value; false
     // with m_nError set (the result then means nothing).
     bool Evaluate(QString& strResult, int& nType, const QString& strExpr);
+    // The same, with the value as the evaluator holds it: a number's text is
+    // only written when asked for.
+    bool Evaluate(CFormulaValue& result, const QString& strExpr) { return evaluateValue(result, strExpr); }
     // Evaluates strExpr as a number (0 for the empty text); -14 when the
     // result is not of type 4.
     bool EvaluateNumber(double& dResult, const QString& strExpr);
@@ -77,6 +80,10 @@ public:
     virtual bool GetError(int& nCode, QString& strText, int& nPos);
     // The value of a #name. Here: -6, there are no variables.
     virtual bool GetVariable(const QString& strName, QString& strValue, int& nType);
+    // The value of a #name as the evaluator holds it; here GetVariable's. An
+    // evaluator whose variables are numbers overrides it to hand them over
+    // without a text.
+    virtual bool GetVariableValue(const QString& strName, CFormulaValue& value);
     // A function that is not built in. Here: -7, an unknown function.
     virtual bool CallFunction(const QString& strName, const QString& strArgs, QString& strValue, int& nType);
     // Hands this evaluator's context to a nested one. Here: nothing.

@@ -9,6 +9,10 @@
 #include "platform/Statement.h"
 
 namespace {
+// Far above any stored value (the widest column holds 250 characters), low
+// enough that no single function call of a query runs long.
+constexpr int kQueryMaxValueBytes = 4000;
+
 Database* yearDatabase()
 {
     const CFormulaHost& host = GetFormulaHost();
@@ -140,10 +144,15 @@ bool CCaculateChild::callSql(const QString& strArgs, QString& strValue, int& nTy
     if (strKind.trimmed().isEmpty())
         strKind = QStringLiteral("0");
     try {
-        // A formula reads data, never the operators' passwords, and ends.
+        // A formula reads data, never the operators' passwords or the modules'
+        // secrets, and ends.
+        const CFormulaHost& host = GetFormulaHost();
         StatementLimits limits;
         limits.deniedColumns = {QStringLiteral("OPR.PSD"), QStringLiteral("OPR.PSDHASH")};
-        limits.nTimeLimitMs = GetFormulaHost().nQueryTimeLimitMs;
+        if (host.secretColumns)
+            host.secretColumns(m_pQueryDb, &limits.deniedColumns);
+        limits.nTimeLimitMs = host.nQueryTimeLimitMs;
+        limits.nMaxValueBytes = kQueryMaxValueBytes;
         LimitedStatements scope(*m_pQueryDb, limits);
         Statement statement = m_pQueryDb->prepare(strQuery);
         if (!isReadingQuery(strQuery, statement))

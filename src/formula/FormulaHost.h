@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,7 +29,10 @@ struct CFormulaHost
     std::function<void(int nSoft, CQkVarList* pList)> defaultVariables;
     // How long one query of sql() may run before it fails with the query
     // error; a formula must not hang the program.
-    int nQueryTimeLimitMs = 5000;
+    int nQueryTimeLimitMs = 750;
+    // Appends the columns ("TABLE.COLUMN") of pDb that a formula's query may
+    // not read: the modules' secrets, such as password hashes.
+    std::function<void(Database* pDb, QStringList* pColumns)> secretColumns = {};
 };
 
 void SetFormulaHost(CFormulaHost host);

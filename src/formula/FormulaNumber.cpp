@@ -194,3 +194,13 @@ QString RoundedText(double value, int nMinDecimals, int nMaxDecimals)
         return QString();
     return scaledText(n, nMaxDecimals, nMinDecimals, n < 0);
 }
+
+double RoundedNumber(double value, int nMaxDecimals)
+{
+    nMaxDecimals = std::max(nMaxDecimals, 0);
+    qint64 n = 0;
+    if (!scaledInteger(nudged(value), nMaxDecimals, n))
+        return ReadNumber(RoundedText(value, 0, nMaxDecimals));
+    const double rounded = double(n) / kPow10[nMaxDecimals];
+    return Sign(rounded) == 0 ? 0.0 : rounded;
+}

@@ -41,3 +41,7 @@ QString SixDecimalText(double value);
 // FormatNumber(value, 0, nMinDecimals, nMaxDecimals, false) with the
 // separators removed: the text of the round function.
 QString RoundedText(double value, int nMinDecimals, int nMaxDecimals);
+
+// The value RoundedText(value, 0, nMaxDecimals) reads back as, without
+// writing the text: 0 where that text is empty.
+double RoundedNumber(double value, int nMaxDecimals);

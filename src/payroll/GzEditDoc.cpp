@@ -3,6 +3,8 @@
 
 #include "common/QkNumber.h"
 #include "common/QkString.h"
+#include "formula/FormulaNumber.h"
+#include "forms/ColumnEvaluator.h"
 #include "forms/QkDocType.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
@@ -10,14 +12,10 @@
 #include "platform/CommandIds.h"
 #include "platform/CommandState.h"
 #include "platform/Database.h"
-#include "platform/DatabaseError.h"
-#include "platform/Gbk.h"
-#include "platform/Message.h"
-#include "platform/Transaction.h"
-
-#include <QHash>
+#include "platform/Statement.h"
 
 #include <cmath>
+#include <limits>
 
 CGzEditDoc::CGzEditDoc()
 {
@@ -134,23 +132,32 @@ bool CGzEditDoc::isNumberItem(int nShown) const
     return m_arrType[m_arrShownIndex[nShown]] == QLatin1String("NUMBER");
 }
 
-// Values reach their cells through a lookup by employee and item, so that
-// ten thousand employees load in one pass over the values.
+void CGzEditDoc::resetCells()
+{
+    m_arrRows.clear();
+    m_arrRowMarks.clear();
+    m_arrAmountSlot = QList<int>(m_nShownCols, -1);
+    m_nAmountSlots = 0;
+    for (const auto& [nItem, nCol] : shownItemColumns())
+        if (isNumberItem(nCol))
+            m_arrAmountSlot[nCol] = m_nAmountSlots++;
+    m_aAmounts.clear();
+    m_aStoredAmounts.clear();
+    m_storedTexts.clear();
+    m_arrUnbound.clear();
+    m_bComputed = false;
+}
+
+// One row per employee; the month's values then go straight into their
+// cells, amounts as numbers, with no list of records in between.
 void CGzEditDoc::LoadData()
 {
+    resetCells();
     QList<GzMenRecord> employees;
-    GzValRecordArray values;
     GzMenRecord::LoadForDepartments(m_strMonth, m_arrDepartments, m_strFormat, employees, m_pDb);
-    GzValRecord::LoadForDepartments(m_strMonth, m_arrDepartments, m_strFormat, values, m_pDb);
-    QHash<std::pair<QString, int>, qsizetype> lookup;
-    lookup.reserve(values.size());
-    for (qsizetype i = values.size() - 1; i >= 0; --i)
-        lookup.insert({values[i].strCode, values[i].nCol}, i);
-
     const int nCodeCol = FindShownColumn(KIND_CODE);
     const int nNameCol = FindShownColumn(KIND_NAME);
     const int nBankCol = FindShownColumn(KIND_BANK);
-    const QList<std::pair<int, int>> items = shownItemColumns();
     m_arrRows.reserve(employees.size());
     for (const GzMenRecord& man : std::as_const(employees)) {
         QStringList row;
@@ -162,80 +169,149 @@ void CGzEditDoc::LoadData()
             row[nBankCol] = man.strBank;
         row[nNameCol >= 0 ? nNameCol : m_nShownCols] = man.strName;
         row[m_nShownCols + 1] = man.strDept;
-        for (const auto& [nItem, nCol] : items) {
-            const qsizetype i = lookup.value({man.strCode, nItem}, -1);
-            if (i >= 0)
-                row[nCol] = isNumberItem(nCol) ? AmountText(values[i].dMy) : values[i].strSy;
-        }
         m_arrRows.append(row);
         m_arrRowMarks.append(mark);
     }
+    m_aAmounts.assign(size_t(employees.size()) * size_t(m_nAmountSlots), 0.0);
+    m_aStoredAmounts.assign(m_aAmounts.size(), std::numeric_limits<double>::quiet_NaN());
+    if (!m_arrDepartments.isEmpty())
+        loadValues(employees);
 }
 
-GzValRecordArray CGzEditDoc::CollectValues() const
+// The values of the chosen departments, the month and the format; a value
+// reaches its cell through the employee's row and the item's column. An
+// employee's values mostly come together, so the row of the last one is
+// tried first.
+void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
 {
-    GzValRecordArray values;
-    const int nCodeCol = FindShownColumn(KIND_CODE);
-    if (nCodeCol < 0)
-        return values;
-    const QList<std::pair<int, int>> items = shownItemColumns();
-    for (const QStringList& row : m_arrRows) {
-        const QString& strCode = row[nCodeCol];
-        const QString& strDept = row[m_nShownCols + 1];
-        for (const auto& [nItem, nCol] : items) {
-            if (!isNumberItem(nCol)) {
-                const QString text = FromGbk(TrimBrokenDbcsTail(ToGbk(row[nCol]).left(kTextBytes)));
-                if (!text.isEmpty())
-                    values.append({strCode, strDept, nItem, 0.0, text});
-                continue;
-            }
-            const double dValue = StrToDouble(RemoveChars(row[nCol], QStringLiteral(",")));
-            if (std::fabs(dValue) >= 0.001)
-                values.append({strCode, strDept, nItem, dValue, QString()});
-        }
-    }
-    return values;
-}
-
-// One delete for all chosen departments and shown items, with both lists
-// bound: it passes over the departments' values of the month once, where a
-// delete per department and item passed over them once per item.
-void CGzEditDoc::WriteValues(const GzValRecordArray& values)
-{
+    QHash<QByteArray, int> rowOf;
+    rowOf.reserve(employees.size());
+    for (int r = int(employees.size()) - 1; r >= 0; --r)
+        rowOf.insert(employees[r].strCode.toUtf8(), r);
+    QList<int> itemCols(KIND_CODE, -1);
+    for (const auto& [nItem, nCol] : shownItemColumns())
+        itemCols[nItem] = nCol;
     QVariantList params{m_strMonth, m_strFormat};
     for (const QString& strDept : std::as_const(m_arrDepartments))
         params.append(strDept);
-    const qsizetype nDepts = m_arrDepartments.size();
-    for (const auto& [nItem, nCol] : shownItemColumns())
-        params.append(GetZeroPaddedText(nItem, 2));
-    const qsizetype nItems = params.size() - 2 - nDepts;
-    const auto marks = [](qsizetype n) { return QStringList(n, QStringLiteral("?")).join(u','); };
-    Transaction trans(*m_pDb);
-    if (nDepts > 0 && nItems > 0)
-        m_pDb->execute(QStringLiteral("Delete From GzVal Where TT=? And FMT=? And DW In (%1) And COL In (%2)")
-                           .arg(marks(nDepts), marks(nItems)),
-                       params);
-    GzValRecord::InsertAll(m_strMonth, m_strFormat, values, m_pDb);
-    trans.commit();
+    Statement stmt =
+        m_pDb->prepare(QStringLiteral("Select RTrim(KNO),CAST(COL As INTEGER),My,RTrim(Sy) From GzVal "
+                                      "Where TT=? And FMT=? And DW In (%1)")
+                           .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
+    stmt.bindValues(params);
+    QByteArray lastCode;
+    int nRow = -1;
+    while (stmt.step()) {
+        const qint64 nItem = stmt.longValue(1);
+        const int nCol = nItem >= 1 && nItem < KIND_CODE ? itemCols[nItem] : -1;
+        if (nCol < 0)
+            continue;
+        const QByteArrayView code = stmt.utf8Value(0);
+        if (nRow < 0 || code != lastCode) {
+            lastCode = code.toByteArray();
+            nRow = rowOf.value(lastCode, -1);
+        }
+        const int nSlot = m_arrAmountSlot[nCol];
+        if (nRow < 0) {
+            GzValChange removal;
+            removal.strCode = stmt.textValue(0);
+            removal.nCol = int(nItem);
+            removal.bText = nSlot < 0;
+            removal.bOld = true;
+            removal.dOldMy = stmt.doubleValue(2);
+            removal.strOldSy = stmt.textValue(3);
+            m_arrUnbound.append(removal);
+            continue;
+        }
+        if (nSlot >= 0) {
+            const qsizetype i = qsizetype(nRow) * m_nAmountSlots + nSlot;
+            if (std::isnan(m_aStoredAmounts[size_t(i)]))
+                m_aAmounts[size_t(i)] = m_aStoredAmounts[size_t(i)] = stmt.doubleValue(2);
+            continue;
+        }
+        const qsizetype nKey = qsizetype(nRow) * m_nShownCols + nCol;
+        if (!m_storedTexts.contains(nKey)) {
+            m_arrRows[nRow][nCol] = stmt.textValue(3);
+            m_storedTexts.insert(nKey, m_arrRows[nRow][nCol]);
+        }
+    }
 }
 
-bool CGzEditDoc::SaveData(bool bCheckOnly)
+qsizetype CGzEditDoc::amountIndex(int nRow, int nCol) const
 {
-    if (UpdateReadOnly()) {
-        ShowMessage(QStringLiteral("该文档是只读的，不能存盘！"), Msg::Ok | Msg::IconError);
-        return true;
-    }
-    if (bCheckOnly)
-        return false;
-    CalculateColumns();
-    try {
-        WriteValues(CollectValues());
-    } catch (const DatabaseError& e) {
-        ShowMessage(QStringLiteral("工资表存盘失败，已存的数据未改变：") + QString::fromUtf8(e.what()),
-                    Msg::Ok | Msg::IconError);
-        return false;
-    }
+    if (nCol < 0 || nCol >= m_arrAmountSlot.size() || m_arrAmountSlot[nCol] < 0 || nRow < 0)
+        return -1;
+    const qsizetype i = qsizetype(nRow) * m_nAmountSlots + m_arrAmountSlot[nCol];
+    return i < qsizetype(m_aAmounts.size()) ? i : -1;
+}
+
+QString CGzEditDoc::CellText(int nRow, int nCol) const
+{
+    const qsizetype i = amountIndex(nRow, nCol);
+    if (i < 0)
+        return CQkDoc::CellText(nRow, nCol);
+    return AmountText(m_aAmounts[size_t(i)], m_arrMaxDec.value(m_arrShownIndex[nCol], 2));
+}
+
+double CGzEditDoc::CellNumber(int nRow, int nCol) const
+{
+    const qsizetype i = amountIndex(nRow, nCol);
+    return i < 0 ? CQkDoc::CellNumber(nRow, nCol) : m_aAmounts[size_t(i)];
+}
+
+bool CGzEditDoc::SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText)
+{
+    if (strRegion != QLatin1String("TEXT"))
+        return CQkDoc::SetCell(nRow, nCol, strRegion, strText);
+    m_bComputed = false;
+    const qsizetype i = amountIndex(nRow, nCol);
+    if (i < 0)
+        return CQkDoc::SetCell(nRow, nCol, strRegion, strText);
+    setAmount(i, StrToDouble(RemoveChars(strText, QStringLiteral(","))));
     return true;
+}
+
+void CGzEditDoc::setAmount(qsizetype nIndex, double dAmount)
+{
+    m_aAmounts[size_t(nIndex)] = dAmount;
+}
+
+// The template's own column formulas work on texts: each row is handed over
+// as it is shown and the results taken back.
+void CGzEditDoc::CalculateRows()
+{
+    CColumnEvaluator eval;
+    QList<int> positions;
+    QStringList formulas;
+    if (!CompileColumnFormulas(&eval, positions, formulas))
+        return;
+    m_bComputed = false;
+    for (int r = 0; r < m_arrRows.size(); ++r) {
+        QStringList row = m_arrRows[r];
+        for (int c = 0; c < m_nShownCols; ++c)
+            if (amountIndex(r, c) >= 0)
+                row[c] = CellText(r, c);
+        EvaluateRow(&eval, positions, formulas, &row);
+        for (const int nCol : std::as_const(positions))
+            if (nCol < m_nShownCols)
+                SetCell(r, nCol, QStringLiteral("TEXT"), row[nCol]);
+    }
+}
+
+// The base document scales the texts of its number columns; the amounts are
+// scaled here, to what the scaled text would read back as.
+void CGzEditDoc::ApplyColumnScale()
+{
+    CQkDoc::ApplyColumnScale();
+    if (m_arrRows.isEmpty() || !UpdateReadOnly())
+        return;
+    for (int nCol = 0; nCol < m_nShownCols; ++nCol) {
+        const int nIndex = m_arrShownIndex[nCol];
+        const double dFactor = std::pow(10.0, m_arrScale[nIndex]);
+        for (int r = 0; r < m_arrRows.size(); ++r)
+            if (const qsizetype i = amountIndex(r, nCol); i >= 0)
+                setAmount(i, RoundedNumber(m_aAmounts[size_t(i)] * dFactor, m_arrMaxDec[nIndex]));
+    }
 }
 
 bool CGzEditDoc::NeedSave(QString& strPrompt)

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "forms/QkDoc.h"
-#include "payroll/GzValRecord.h"
+#include "payroll/GzValChange.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+
+#include <vector>
+
+struct GzMenRecord;
 
 // The choice of a salary table: month, format and departments.
 struct GzTableChoice
@@ -20,10 +26,17 @@ struct GzTableChoice
 // 172) are read-only.
 //
 // Row cells: the shown columns, then the employee's name when no name column
-// is shown, then his department code.
+// is shown, then his department code. A number item's cell is held as its
+// amount (m_aAmounts), its text made when it is shown, printed or exported;
+// its place in m_arrRows stays empty.
 //
-// Item formulas (gzCol FLA) are computed by CalculateColumns, on F5 and first
-// in every save.
+// The table remembers what GzVal held for each cell when it was loaded or
+// last saved; a save writes only the cells that differ, and only where GzVal
+// still holds what it held then, so that a second program's changes are
+// never overwritten.
+//
+// Item formulas (gzCol FLA) are computed by CalculateColumns, on F5 and in a
+// save when a cell has changed since the last computation.
 class CGzEditDoc : public CQkDoc
 {
     Q_OBJECT
@@ -58,15 +71,26 @@ public:
     bool NeedSave(QString& strPrompt) override;
     void closeDocument() override;
 
+    QString CellText(int nRow, int nCol) const override;
+    double CellNumber(int nRow, int nCol) const override;
+    bool SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText) override;
+    void CalculateRows() override;
+    void ApplyColumnScale() override;
+
     // Computes the formula items row by row; messages of its own. Nothing for
     // a query type.
     void CalculateColumns();
-    // The values the rows hold, as they would be stored.
-    GzValRecordArray CollectValues() const;
-    // Replaces the month's stored values of the shown item columns for the
-    // chosen departments by values, in one transaction. Throws on a database
-    // error, leaving GzVal as it was.
-    void WriteValues(const GzValRecordArray& values);
+    // The item cells whose value differs from what GzVal held when the table
+    // was loaded or last saved, as they would be stored, and the loaded
+    // values of employees not in the table; pCells gets each change's row
+    // and shown column (-1 and -1 for those values).
+    QList<GzValChange> CollectChanges(QList<std::pair<int, int>>* pCells = nullptr) const;
+    // Writes the changes, and removes the loaded values that no cell holds,
+    // in one transaction; a change whose stored value another program has
+    // changed meanwhile is left out. False when one was left out. Throws on
+    // a database error, leaving GzVal and what the table remembers of it as
+    // they were.
+    bool WriteChanges();
 
     QStringList m_arrDepartments;
     QString m_strDepartmentName; // the department's name when exactly one is chosen
@@ -81,9 +105,33 @@ protected:
 
 private:
     void applyChoice(const GzTableChoice& choice);
+    void resetCells();
+    void loadValues(const QList<GzMenRecord>& employees);
+    // The index into m_aAmounts of a number item's cell; -1 for any other.
+    qsizetype amountIndex(int nRow, int nCol) const;
+    void setAmount(qsizetype nIndex, double dAmount);
+    // What GzVal holds at (nRow, nCol) after change was written.
+    void takeStored(int nRow, int nCol, const GzValChange& change);
     // The shown item columns: pairs of item number and shown position.
     QList<std::pair<int, int>> shownItemColumns() const;
     bool isNumberItem(int nShown) const;
     struct ItemFormula;
-    bool compileFormulas(QList<ItemFormula>& formulas, int* pnHighest);
+    enum class Compiled
+    {
+        Stopped, // a message stopped it
+        Nothing, // no formula, or no row
+        Ready
+    };
+    Compiled compileFormulas(QList<ItemFormula>& formulas, QList<std::pair<int, int>>& columns,
+                             int* pnHighest);
+    static QSet<int> totalledItems(const QList<ItemFormula>& formulas);
+    double columnTotal(int nCol) const;
+
+    QList<int> m_arrAmountSlot; // per shown column: its slot in a row's amounts, -1 but for a number item
+    int m_nAmountSlots = 0;
+    std::vector<double> m_aAmounts;          // row * m_nAmountSlots + slot
+    std::vector<double> m_aStoredAmounts;    // as m_aAmounts; NaN where GzVal held no value
+    QHash<qsizetype, QString> m_storedTexts; // row * m_nShownCols + column: a text item's stored text
+    QList<GzValChange> m_arrUnbound; // loaded values of employees not in the table: a save removes them
+    bool m_bComputed = false;        // the formula items are computed from the cells as they stand
 };

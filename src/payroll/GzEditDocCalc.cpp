@@ -1,12 +1,17 @@
 // The salary table's formula items: each item formula rewritten once into the
-// evaluator's references, then evaluated row by row.
+// evaluator's references, then evaluated row by row on the cells' amounts.
 #include "payroll/GzEditDoc.h"
 
 #include "common/QkNumber.h"
 #include "common/QkString.h"
+#include "formula/FormulaNumber.h"
+#include "formula/FormulaValue.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzItemEvaluator.h"
 #include "platform/Message.h"
+
+#include <QRegularExpression>
+#include <QSet>
 
 #include <utility>
 
@@ -18,7 +23,10 @@ struct CGzEditDoc::ItemFormula
     QString strText;
 };
 
-bool CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas, int* pnHighest)
+// The format's items with their shown positions and its formulas, rewritten
+// and in the order they run.
+CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
+                                                 QList<std::pair<int, int>>& columns, int* pnHighest)
 {
     GzColRecordArray items;
     GzColRecord::LoadFormat(m_strFormat, items, m_pDb);
@@ -27,24 +35,46 @@ bool CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas, int* pnHighest)
         const int nCol = FindShownColumn(item.Number());
         if (nCol < 0) {
             ShowMessage(QStringLiteral("当前工资表的栏不完整，不能生成计算栏！"), Msg::IconError);
-            return false;
+            return Compiled::Stopped;
         }
+        columns.append({item.Number(), nCol});
         if (!item.strFormula.isEmpty())
             formulas.append({0, item.Number(), nCol, item.strFormula});
     }
     if (formulas.isEmpty() || m_arrRows.isEmpty())
-        return false;
+        return Compiled::Nothing;
     CCaculate reader;
     for (ItemFormula& f : formulas) {
         if (!reader.StripComments(f.strText)) {
             ShowMessage(QStringLiteral("栏公式：“") + f.strText + QStringLiteral("”出错！"), Msg::Ok);
-            return false;
+            return Compiled::Stopped;
         }
         f.nLabel = reader.TakeLabel(f.strText);
         f.strText = CGzItemEvaluator::RewriteReferences(f.strText);
     }
     CGzItemEvaluator::OrderByLabel(formulas);
-    return true;
+    return Compiled::Ready;
+}
+
+// The items whose column total ("#s") a formula uses: only those are summed.
+QSet<int> CGzEditDoc::totalledItems(const QList<ItemFormula>& formulas)
+{
+    static const QRegularExpression total(QStringLiteral("#s(\\d+)"));
+    QSet<int> items;
+    for (const ItemFormula& f : formulas)
+        for (auto it = total.globalMatch(f.strText); it.hasNext();)
+            items.insert(it.next().captured(1).toInt());
+    return items;
+}
+
+double CGzEditDoc::columnTotal(int nCol) const
+{
+    double dTotal = 0;
+    for (int r = 0; r < m_arrRows.size(); ++r)
+        dTotal += amountIndex(r, nCol) >= 0
+                      ? m_aAmounts[size_t(amountIndex(r, nCol))]
+                      : StrToDouble(RemoveChars(m_arrRows[r][nCol], QStringLiteral(",")));
+    return dTotal;
 }
 
 void CGzEditDoc::CalculateColumns()
@@ -52,43 +82,50 @@ void CGzEditDoc::CalculateColumns()
     if (!IsEditingType(m_nFlag))
         return;
     QList<ItemFormula> formulas;
-    int nHighest = 0;
-    if (!compileFormulas(formulas, &nHighest))
-        return;
-    GzColRecordArray items;
-    GzColRecord::LoadFormat(m_strFormat, items, m_pDb);
     QList<std::pair<int, int>> columns; // item number, shown position
-    for (const GzColRecord& item : std::as_const(items))
-        columns.append({item.Number(), FindShownColumn(item.Number())});
+    int nHighest = 0;
+    const Compiled compiled = compileFormulas(formulas, columns, &nHighest);
+    if (compiled != Compiled::Ready) {
+        m_bComputed = compiled == Compiled::Nothing;
+        return;
+    }
 
     CGzItemEvaluator eval;
     eval.SetItemCount(nHighest);
     eval.SetTable(m_strMonth, QString::number(m_nYear), m_pDb ? m_pDb->path() : QString());
     eval.Prepare();
-    for (const auto& [nItem, nCol] : columns) {
-        double dTotal = 0;
-        for (const QStringList& row : std::as_const(m_arrRows))
-            dTotal += StrToDouble(RemoveChars(row[nCol], QStringLiteral(",")));
-        eval.SetTotal(nItem, dTotal);
-    }
-    for (QStringList& row : m_arrRows) {
-        for (const auto& [nItem, nCol] : columns)
-            eval.SetCell(nItem, row[nCol], !isNumberItem(nCol));
+    const QSet<int> totalled = totalledItems(formulas);
+    for (const auto& [nItem, nCol] : columns)
+        if (totalled.contains(nItem))
+            eval.SetTotal(nItem, columnTotal(nCol));
+    for (int r = 0; r < m_arrRows.size(); ++r) {
+        QStringList& row = m_arrRows[r];
+        for (const auto& [nItem, nCol] : columns) {
+            if (const qsizetype i = amountIndex(r, nCol); i >= 0)
+                eval.SetNumber(nItem, m_aAmounts[size_t(i)]);
+            else
+                eval.SetCell(nItem, row[nCol], true);
+        }
         eval.SetRowDepartment(row[m_nShownCols + 1]);
         for (const ItemFormula& f : std::as_const(formulas)) {
-            QString strResult;
-            int nType = 0;
-            if (!eval.Evaluate(strResult, nType, f.strText)) {
+            CFormulaValue value;
+            if (!eval.Evaluate(value, f.strText)) {
                 int nCode = 0, nPos = 0;
                 QString strText;
                 eval.GetError(nCode, strText, nPos);
                 ShowMessage(strText, Msg::Ok);
                 return;
             }
-            const bool bNumber = isNumberItem(f.nCol);
-            row[f.nCol] = bNumber ? AmountText(StrToDouble(strResult), m_arrMaxDec[m_arrShownIndex[f.nCol]])
-                                  : strResult;
-            eval.SetCell(f.nItem, row[f.nCol], !bNumber);
+            if (const qsizetype i = amountIndex(r, f.nCol); i >= 0) {
+                const double dValue =
+                    value.Type() == CFormulaValue::Number ? value.NumberValue() : StrToDouble(value.Text());
+                setAmount(i, RoundedNumber(dValue, m_arrMaxDec[m_arrShownIndex[f.nCol]]));
+                eval.SetNumber(f.nItem, m_aAmounts[size_t(i)]);
+            } else {
+                row[f.nCol] = value.TakeText();
+                eval.SetCell(f.nItem, row[f.nCol], true);
+            }
         }
     }
+    m_bComputed = true;
 }

@@ -2,6 +2,7 @@
 
 #include "common/QkNumber.h"
 #include "common/QkString.h"
+#include "formula/FormulaValue.h"
 #include "formula/QkVar.h"
 
 #include <QRegularExpression>
@@ -9,7 +10,7 @@
 void CGzItemEvaluator::SetItemCount(int nHighest)
 {
     m_cells = QList<Value>(nHighest);
-    m_totals = QStringList(nHighest);
+    m_totals = QList<double>(nHighest, 0.0);
 }
 
 void CGzItemEvaluator::SetCell(int nItem, const QString& strText, bool bText)
@@ -19,18 +20,27 @@ void CGzItemEvaluator::SetCell(int nItem, const QString& strText, bool bText)
     value.bText = bText;
     if (bText) {
         value.bValid = true;
-        value.strValue = strText;
+        value.strText = strText;
         return;
     }
     const QString number = RemoveChars(strText, QStringLiteral(","));
     value.bValid = IsNumberText(number, -1, -1);
-    value.strValue = value.bValid ? DoubleToText(StrToDouble(number)) : QString();
+    value.dNumber = value.bValid ? StrToDouble(number) : 0.0;
+}
+
+void CGzItemEvaluator::SetNumber(int nItem, double dValue)
+{
+    Q_ASSERT(nItem >= 1 && nItem <= m_cells.size());
+    Value& value = m_cells[nItem - 1];
+    value.bText = false;
+    value.bValid = true;
+    value.dNumber = dValue;
 }
 
 void CGzItemEvaluator::SetTotal(int nItem, double dTotal)
 {
     Q_ASSERT(nItem >= 1 && nItem <= m_totals.size());
-    m_totals[nItem - 1] = DoubleToText(dTotal);
+    m_totals[nItem - 1] = dTotal;
 }
 
 void CGzItemEvaluator::SetTable(const QString& strMonth, const QString& strYear, const QString& strFile)
@@ -40,31 +50,51 @@ void CGzItemEvaluator::SetTable(const QString& strMonth, const QString& strYear,
     m_strFile = strFile;
 }
 
+// Runs for every reference of every formula of every row: no text is made.
 int CGzItemEvaluator::itemOf(const QString& strName, QChar kind) const
 {
-    if (strName.size() < 3 || strName.at(0) != u'#' || strName.at(1) != kind || strName.at(2) == u'0')
+    const qsizetype nSize = strName.size();
+    if (nSize < 3 || nSize > 6 || strName.at(0) != u'#' || strName.at(1) != kind || strName.at(2) == u'0')
         return 0;
-    bool bOk = false;
-    const int n = strName.mid(2).toInt(&bOk);
-    return bOk && n >= 1 && n <= values().m_cells.size() && IsAllDigits(strName.mid(2)) ? n : 0;
+    int n = 0;
+    for (qsizetype i = 2; i < nSize; ++i) {
+        const char16_t c = strName.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        n = n * 10 + (c - u'0');
+    }
+    return n >= 1 && n <= values().m_cells.size() ? n : 0;
+}
+
+bool CGzItemEvaluator::GetVariableValue(const QString& strName, CFormulaValue& value)
+{
+    const CGzItemEvaluator& context = values();
+    if (const int nItem = itemOf(strName, u'c')) {
+        const Value& cell = context.m_cells[nItem - 1];
+        if (!cell.bValid) {
+            m_nError = -14;
+            return false;
+        }
+        value = cell.bText ? CFormulaValue(cell.strText, CFormulaValue::String)
+                           : CFormulaValue::FromNumber(cell.dNumber);
+        return true;
+    }
+    if (const int nItem = itemOf(strName, u's')) {
+        value = CFormulaValue::FromNumber(context.m_totals[nItem - 1]);
+        return true;
+    }
+    return CCaculateChild::GetVariableValue(strName, value);
 }
 
 bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, int& nType)
 {
+    CFormulaValue value;
     const CGzItemEvaluator& context = values();
-    if (const int nItem = itemOf(strName, u'c')) {
-        const Value& value = context.m_cells[nItem - 1];
-        if (!value.bValid) {
-            m_nError = -14;
+    if (itemOf(strName, u'c') || itemOf(strName, u's')) {
+        if (!GetVariableValue(strName, value))
             return false;
-        }
-        strValue = value.strValue;
-        nType = value.bText ? CQkVar::TYPE_STRING : CQkVar::TYPE_NUMBER;
-        return true;
-    }
-    if (const int nItem = itemOf(strName, u's')) {
-        strValue = context.m_totals[nItem - 1];
-        nType = CQkVar::TYPE_NUMBER;
+        nType = value.Type();
+        strValue = value.TakeText();
         return true;
     }
     const std::pair<const char*, const QString*> texts[] = {{"#dw", &context.m_strDept},

@@ -30,11 +30,14 @@ public:
     // Item nItem's value from a cell: a text item as it stands, a number item
     // read without "," (a text that is no number fails with -14 when used).
     void SetCell(int nItem, const QString& strText, bool bText);
+    // A number item's amount, handed over as a number.
+    void SetNumber(int nItem, double dValue);
     void SetTotal(int nItem, double dTotal);
     void SetRowDepartment(const QString& strDept) { m_strDept = strDept; }
     void SetTable(const QString& strMonth, const QString& strYear, const QString& strFile);
 
     bool GetVariable(const QString& strName, QString& strValue, int& nType) override;
+    bool GetVariableValue(const QString& strName, CFormulaValue& value) override;
     void CopyContextTo(CCaculate* pNested) override;
 
 protected:
@@ -45,7 +48,8 @@ private:
     {
         bool bText = false;
         bool bValid = true;
-        QString strValue;
+        double dNumber = 0; // a number item's value
+        QString strText;    // a text item's value
     };
     // The item of "#c<n>" or "#s<n>" (written without leading zeros); 0 when
     // the name is no such reference.
@@ -57,7 +61,7 @@ private:
     const CGzItemEvaluator& values() const { return m_pOuter ? *m_pOuter : *this; }
 
     QList<Value> m_cells;
-    QStringList m_totals;
+    QList<double> m_totals;
     QString m_strDept, m_strMonth, m_strYear, m_strFile;
     const CGzItemEvaluator* m_pOuter = nullptr;
 };

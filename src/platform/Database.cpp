@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 
 #include "platform/CipherKey.h"
+#include "platform/EngineError.h"
 #include "platform/FileUse.h"
 #include "platform/JetDialect.h"
 #include "platform/Statement.h"
@@ -21,7 +22,7 @@ constexpr int kBusyTimeoutMs = 3000;
 
 QString lastError(sqlite3* db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    return EngineErrorMessage(db, db ? sqlite3_errcode(db) : SQLITE_NOMEM);
 }
 
 // The cipher must really be linked: a plain SQLite would take the key calls
@@ -67,6 +68,7 @@ struct Database::Limits
 {
     StatementLimits limits;
     QElapsedTimer clock;
+    int nEngineMaxLength = 0; // the engine's own length limit, put back when the limits end
 };
 
 namespace {
@@ -245,7 +247,9 @@ void Database::close()
 
 void Database::throwError(const QString& strWhat) const
 {
-    throw DatabaseError(sqlite3_errcode(m_db), strWhat + QStringLiteral(": ") + lastError(m_db));
+    const int rc = sqlite3_errcode(m_db);
+    const QString message = EngineErrorMessage(m_db, rc);
+    throw DatabaseError(rc, IsBusyCode(rc) ? message : strWhat + QStringLiteral(": ") + message);
 }
 
 void Database::changePassword(const QString& strOld, const QString& strNew)
@@ -341,10 +345,15 @@ Statement Database::prepare(const QString& strSql)
     return Statement(m_db, AdaptJetStatement(strSql));
 }
 
+// The outer transaction takes the write lock at once, waiting for it while
+// another program writes: one that first read and then found the file taken
+// could not wait for it without a deadlock, and would fail at once.
 void Database::beginTransaction()
 {
-    const QString sql =
-        m_nTransDepth == 0 ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT sp%1").arg(m_nTransDepth);
+    QString sql = QStringLiteral("SAVEPOINT sp%1").arg(m_nTransDepth);
+    if (m_nTransDepth == 0)
+        sql = m_db && sqlite3_db_readonly(m_db, "main") == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                                                             : QStringLiteral("BEGIN");
     execute(sql);
     ++m_nTransDepth;
 }
@@ -383,6 +392,8 @@ void Database::setLimits(const StatementLimits& limits)
     // Asked every thousand virtual-machine steps: a few microseconds apart.
     if (limits.nTimeLimitMs > 0)
         sqlite3_progress_handler(m_db, 1000, checkTime, m_pLimits.get());
+    if (limits.nMaxValueBytes > 0)
+        m_pLimits->nEngineMaxLength = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limits.nMaxValueBytes);
 }
 
 void Database::clearLimits()
@@ -391,6 +402,8 @@ void Database::clearLimits()
         return;
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    if (m_pLimits && m_pLimits->nEngineMaxLength > 0)
+        sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_pLimits->nEngineMaxLength);
     m_pLimits.reset();
 }
 

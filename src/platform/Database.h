@@ -47,6 +47,9 @@ struct StatementLimits
                                 // VACUUM, transaction control
     QStringList deniedColumns;  // "TABLE.COLUMN" that may not be read, compared without case
     int nTimeLimitMs = 0;       // from setLimits() on; 0 for none
+    int nMaxValueBytes = 0;     // longest text or blob a statement may read or make; 0 for the
+                                // engine's own limit. The time limit is not asked within one
+                                // function call, so this bounds the longest call.
 };
 
 // A connection to one data file, in the place of a DAO database. Files are

@@ -27,6 +27,11 @@ bool Clear()
     return pending;
 }
 
+bool StatementFaultSet()
+{
+    return g_nRunsLeft > 0;
+}
+
 bool TakeStatementFault(bool bWriting)
 {
     if (g_nRunsLeft == 0 || (g_runs == Runs::Writing && !bWriting))

@@ -20,6 +20,8 @@ void FailNextRename();
 // Clears both; true when a statement fault was set and has not fired.
 bool Clear();
 
+// For the layer: whether a statement fault is waiting to fire.
+bool StatementFaultSet();
 // For the layer: counts a statement run starting, of a statement that writes
 // or not, and tells whether it must fail.
 bool TakeStatementFault(bool bWriting);

@@ -17,10 +17,12 @@ struct Use
     bool bExclusive = false;
 };
 
+// Never destroyed: a connection kept in a static object closes after the
+// statics of this file would have gone, and still gives its use back here.
 QHash<QString, Use>& uses()
 {
-    static QHash<QString, Use> table;
-    return table;
+    static auto* table = new QHash<QString, Use>;
+    return *table;
 }
 
 // The same for a file before and after it exists: its folder's canonical

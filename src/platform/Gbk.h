@@ -18,6 +18,10 @@ bool IsAsciiText(const QString& text);
 
 // Number of GBK bytes of text: 1 for ASCII, 2 for a Chinese character.
 int GbkLength(const QString& text);
+// The same of a UTF-8 text, counted without converting it when it holds
+// nothing but ASCII and the common Chinese characters (U+4E00..U+9FA5, all
+// in GBK), as nearly every text the program stores does.
+int GbkLengthOfUtf8(const char* pUtf8, qsizetype nBytes);
 
 // True when b begins a two-byte GBK character (0x81..0xFE).
 inline bool IsGbkLeadByte(unsigned char b)

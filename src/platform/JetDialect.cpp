@@ -1,6 +1,7 @@
 #include "platform/JetDialect.h"
 
 #include "platform/Gbk.h"
+#include "platform/GlobMatch.h"
 
 #include <QRegularExpression>
 
@@ -126,14 +127,9 @@ void fnGbkLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_int64(ctx, 0);
-    // Every insert of a text column calls this: ASCII, one byte a character,
-    // needs no conversion.
-    const auto* text = sqlite3_value_text(argv[0]);
-    const int nBytes = sqlite3_value_bytes(argv[0]);
-    bool ascii = true;
-    for (int i = 0; i < nBytes && ascii; ++i)
-        ascii = text[i] < 0x80;
-    sqlite3_result_int64(ctx, ascii ? nBytes : GbkLength(argText(argv[0])));
+    // Every insert of a text column calls this: measured in place.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    sqlite3_result_int64(ctx, GbkLengthOfUtf8(text, sqlite3_value_bytes(argv[0])));
 }
 
 // SQLite calls like(pattern, text) for "text LIKE pattern".
@@ -144,6 +140,21 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, JetLikeMatch(argText(argv[1]), argText(argv[0])) ? 1 : 0);
 }
 
+// Jet knows no ESCAPE; the engine's own matcher that would take "LIKE ...
+// ESCAPE" can backtrack without end.
+void fnLikeEscape(sqlite3_context* ctx, int, sqlite3_value**)
+{
+    sqlite3_result_error(ctx, "LIKE with ESCAPE is not supported", -1);
+}
+
+// SQLite calls glob(pattern, text) for "text GLOB pattern".
+void fnGlob(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_int(ctx, GlobMatch(argText(argv[1]), argText(argv[0])) ? 1 : 0);
+}
+
 struct FunctionSpec
 {
     const char* name;
@@ -152,10 +163,10 @@ struct FunctionSpec
 };
 
 const FunctionSpec kFunctions[] = {
-    {"iif", 3, fnIif},       {"val", 1, fnVal},         {"mid", 2, fnMid},     {"mid", 3, fnMid},
-    {"jet_left", 2, fnLeft}, {"jet_right", 2, fnRight}, {"len", 1, fnLen},     {"instr", 2, fnInstr},
-    {"instr", 3, fnInstr},   {"instr", 4, fnInstr},     {"ucase", 1, fnUCase}, {"lcase", 1, fnLCase},
-    {"gbklen", 1, fnGbkLen}, {"like", 2, fnLike},
+    {"iif", 3, fnIif},       {"val", 1, fnVal},         {"mid", 2, fnMid},         {"mid", 3, fnMid},
+    {"jet_left", 2, fnLeft}, {"jet_right", 2, fnRight}, {"len", 1, fnLen},         {"instr", 2, fnInstr},
+    {"instr", 3, fnInstr},   {"instr", 4, fnInstr},     {"ucase", 1, fnUCase},     {"lcase", 1, fnLCase},
+    {"gbklen", 1, fnGbkLen}, {"like", 2, fnLike},       {"like", 3, fnLikeEscape}, {"glob", 2, fnGlob},
 };
 
 bool matchClass(QChar c, const QString& pattern, qsizetype& i)

@@ -9,8 +9,9 @@ struct sqlite3;
 // What Jet did that SQLite does not, for the statements the program writes.
 
 // Registers Jet's SQL functions (iif, Val, Mid, Left, Right, Len, Instr,
-// UCase, LCase), gbklen for the length checks of text columns, and a like()
-// with Jet's wildcards that SQLite then uses for every LIKE.
+// UCase, LCase), gbklen for the length checks of text columns, a like()
+// with Jet's wildcards that SQLite then uses for every LIKE, and a glob() in
+// the place of the engine's, which can take exponential time.
 void RegisterJetFunctions(sqlite3* db);
 
 // Adapts a table or index definition to Jet's behaviour: every text column

@@ -1,9 +1,14 @@
 #include "platform/Statement.h"
 
+#include "platform/EngineError.h"
 #include "platform/FaultHook.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <utility>
 
 Statement::Statement(sqlite3* db, const QString& strSql) : m_db(db)
@@ -13,6 +18,8 @@ Statement::Statement(sqlite3* db, const QString& strSql) : m_db(db)
     const QByteArray sql = strSql.toUtf8();
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, &tail);
+    if (IsBusyCode(rc))
+        throw DatabaseError(rc, EngineErrorMessage(db, rc));
     if (rc != SQLITE_OK)
         throw DatabaseError(rc, QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + strSql);
     if (!m_stmt)
@@ -63,10 +70,40 @@ void Statement::bind(int nIndex, double dValue)
     check(sqlite3_bind_double(m_stmt, nIndex, dValue), "bind");
 }
 
+namespace {
+// BEGIN IMMEDIATE takes the write lock, so the engine does not call it
+// read-only; it writes nothing all the same.
+bool writesFile(sqlite3_stmt* stmt)
+{
+    return !sqlite3_stmt_readonly(stmt) && qstrnicmp(sqlite3_sql(stmt), "BEGIN", 5) != 0;
+}
+
+// Binds the nBytes of UTF-8 at pUtf8, which a NUL follows, as a terminated
+// text unless it holds a NUL of its own: the engine's copy then keeps the
+// terminator, and a function that reads the value (the length check of a
+// text column) does not make another copy to terminate it.
+int bindTerminated(sqlite3_stmt* stmt, int nIndex, const char* pUtf8, qsizetype nBytes)
+{
+    const bool bInnerNul = std::memchr(pUtf8, 0, size_t(nBytes)) != nullptr;
+    return sqlite3_bind_text(stmt, nIndex, pUtf8, bInnerNul ? int(nBytes) : -1, SQLITE_TRANSIENT);
+}
+} // namespace
+
 void Statement::bind(int nIndex, const QString& strValue)
 {
+    // A short text, as nearly all are, is encoded on the stack: the engine
+    // copies it anyway, and a write of many rows allocates nothing for it.
+    constexpr qsizetype kStackUnits = 256;
+    if (strValue.size() <= kStackUnits) {
+        static QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+        char utf8[kStackUnits * 3 + 1];
+        char* end = encoder.appendToBuffer(utf8, strValue);
+        *end = '\0';
+        check(bindTerminated(m_stmt, nIndex, utf8, end - utf8), "bind");
+        return;
+    }
     const QByteArray text = strValue.toUtf8();
-    check(sqlite3_bind_text(m_stmt, nIndex, text.constData(), int(text.size()), SQLITE_TRANSIENT), "bind");
+    check(bindTerminated(m_stmt, nIndex, text.constData(), text.size()), "bind");
 }
 
 void Statement::bindUtf8(int nIndex, const char* pUtf8)
@@ -122,7 +159,8 @@ void Statement::bindValues(const QVariantList& values)
 
 bool Statement::step()
 {
-    if (!sqlite3_stmt_busy(m_stmt) && FaultHook::TakeStatementFault(!sqlite3_stmt_readonly(m_stmt)))
+    if (!sqlite3_stmt_busy(m_stmt) && FaultHook::StatementFaultSet() &&
+        FaultHook::TakeStatementFault(writesFile(m_stmt)))
         throw DatabaseError(SQLITE_IOERR,
                             QStringLiteral("forced failure: ") + QString::fromUtf8(sqlite3_sql(m_stmt)));
     const int rc = sqlite3_step(m_stmt);
@@ -130,7 +168,7 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const QString message = EngineErrorMessage(m_db, rc);
     sqlite3_reset(m_stmt);
     throw DatabaseError(rc, message);
 }
@@ -196,6 +234,31 @@ QString Statement::textValue(int nColumn) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, nColumn));
     return text ? QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, nColumn)) : QString();
+}
+
+void Statement::readText(int nColumn, QString& text) const
+{
+    // The decoder keeps a leading byte-order mark, as QString::fromUtf8 does.
+    static QStringDecoder decoder(QStringDecoder::Utf8,
+                                  QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, nColumn));
+    if (!utf8) {
+        text = QString();
+        return;
+    }
+    // No more UTF-16 units than UTF-8 bytes. The ASCII head, nearly always the
+    // whole text, needs no decoder.
+    const int nBytes = sqlite3_column_bytes(m_stmt, nColumn);
+    if (text.size() != nBytes)
+        text.resize(nBytes);
+    QChar* out = text.data();
+    int i = 0;
+    for (; i < nBytes && static_cast<unsigned char>(utf8[i]) < 0x80; ++i)
+        out[i] = QLatin1Char(utf8[i]);
+    if (i == nBytes)
+        return;
+    const QChar* end = decoder.appendToBuffer(out + i, QByteArrayView(utf8 + i, nBytes - i));
+    text.truncate(end - out);
 }
 
 QByteArrayView Statement::utf8Value(int nColumn) const

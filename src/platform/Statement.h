@@ -56,6 +56,9 @@ public:
     qint64 longValue(int nColumn) const;
     double doubleValue(int nColumn) const;
     QString textValue(int nColumn) const;
+    // textValue into text, in its own buffer when that is unshared and large
+    // enough: a recordset that reads row after row allocates nothing.
+    void readText(int nColumn, QString& text) const;
     // The column's text as UTF-8 bytes, valid until the next step or reset.
     QByteArrayView utf8Value(int nColumn) const;
     QVariant value(int nColumn) const;

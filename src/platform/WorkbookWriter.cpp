@@ -10,7 +10,6 @@
 
 #include <cmath>
 #include <map>
-#include <sys/stat.h>
 
 namespace {
 uint8_t lineStyle(CellLine line)
@@ -179,29 +178,13 @@ private:
     QString m_strError;
 };
 
-// The permissions the new file gets: those of the file it replaces, or what
-// the process's umask leaves of rw-rw-rw-.
+// The permissions the new file gets: those of the file it replaces, or, like
+// the year data file, read and write for its owner alone.
 QFileDevice::Permissions newFilePermissions(const QString& strPath)
 {
     if (QFileInfo::exists(strPath))
         return QFileInfo(strPath).permissions();
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    const mode_t mode = 0666 & ~mask;
-    QFileDevice::Permissions p;
-    if (mode & S_IRUSR)
-        p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & S_IWUSR)
-        p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & S_IRGRP)
-        p |= QFileDevice::ReadGroup;
-    if (mode & S_IWGRP)
-        p |= QFileDevice::WriteGroup;
-    if (mode & S_IROTH)
-        p |= QFileDevice::ReadOther;
-    if (mode & S_IWOTH)
-        p |= QFileDevice::WriteOther;
-    return p;
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 }
 } // namespace
 

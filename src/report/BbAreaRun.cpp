@@ -41,8 +41,11 @@ bool CBbAreaRun::NextCell()
     if (++m_nRow <= area.bottom)
         return true;
     if (!NextPass() && ++m_nArea >= m_areas.size()) {
+        // The last cell stays current: nothing names a cell past the areas.
         m_bFinished = true;
         m_nArea = int(m_areas.size()) - 1;
+        m_nCol = area.right;
+        m_nRow = area.bottom;
         return false;
     }
     m_nCol = m_areas[m_nArea].left;

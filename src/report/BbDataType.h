@@ -56,6 +56,10 @@ public:
     // get(cell, report): the cell's text, a number text as a number.
     static int GetCell(CCaculateChild* pEval, const QString& strArgs, QString& strResult, int& nType);
 
+    // The password columns of bbInfo, and the cells of every report while one
+    // of pDb is read-protected: what a formula's query may not read.
+    void GetSecretColumns(Database* pDb, QStringList* pColumns) override;
+
     // The statements that create the eight report tables and their indexes.
     static QStringList GetCreateStatements();
     static void CreateAllTables(Database* pDb);

@@ -9,6 +9,7 @@
 #include "platform/TableFields.h"
 #include "platform/Transaction.h"
 #include "report/ReportPassword.h"
+#include "report/ReportSaveCount.h"
 
 namespace {
 const char* const kCreateStatements[] = {
@@ -93,6 +94,21 @@ void CBbDataType::ConvertClearPasswords(Database* pDb)
             {row.write, row.read, row.rowid});
 }
 
+void CBbDataType::GetSecretColumns(Database* pDb, QStringList* pColumns)
+{
+    for (const char* column : {"sWritePsd", "sReadPsd", "sWritePsdHash", "sReadPsdHash"})
+        pColumns->append(QStringLiteral("bbInfo.") + QLatin1String(column));
+    if (!TableExists(pDb, QStringLiteral("bbInfo")))
+        return;
+    QString protectedReports = QStringLiteral("Select count(*) From bbInfo Where rtrim(sReadPsd)<>''");
+    if (FieldExists(pDb, QStringLiteral("bbInfo"), QStringLiteral("sReadPsdHash")))
+        protectedReports += QStringLiteral(" Or rtrim(sReadPsdHash)<>''");
+    // A query cannot be kept to the rows of some reports: while one report is
+    // read-protected, no report's cells are read by a query.
+    if (QueryScalarInt(pDb, protectedReports) > 0)
+        pColumns->append({QStringLiteral("bbInfo5.sValue"), QStringLiteral("bbInfo6.sValue")});
+}
+
 QStringList CBbDataType::GetCreateStatements()
 {
     QStringList statements;
@@ -129,5 +145,6 @@ void CBbDataType::CreateTables(Database* pDb)
     addTextFieldIfMissing(pDb, QStringLiteral("bbInfo"), QStringLiteral("sWritePsdHash"), 100);
     addTextFieldIfMissing(pDb, QStringLiteral("bbInfo"), QStringLiteral("sReadPsdHash"), 100);
     ConvertClearPasswords(pDb);
+    ReportSaveCount::AddColumn(pDb);
     transaction.commit();
 }

@@ -53,15 +53,21 @@ bool CBbExchange::MakeExportRow(int nNo, const QString& sSubNo, BbExchangeRow& r
     return true;
 }
 
-QStringList CBbExchange::CopyReportsOut(const QList<BbExchangeRow>& rows, Database* pTemp)
+QStringList CBbExchange::CopyReportsOut(const QList<BbExchangeRow>& rows, Database* pTemp,
+                                        const PasswordPrompt& askPassword, QStringList& locked)
 {
     QStringList skipped;
+    QList<int> opened, refused;
     for (const BbExchangeRow& row : rows) {
         if (row.strSource.isEmpty())
             continue;
         int nNo = -1;
         QString sSubNo;
         SplitReportKey(row.strSource, &nNo, &sSubNo);
+        if (!MayRead(nNo, askPassword, opened, refused)) {
+            locked.append(row.strSource);
+            continue;
+        }
         CBbCatalogEntry entry, mother;
         CQkbbData data;
         bool bDone = entry.Load(nNo, sSubNo, m_pDb) && mother.Load(nNo, QString(), m_pDb);
@@ -87,8 +93,20 @@ QStringList CBbExchange::CopyReportsOut(const QList<BbExchangeRow>& rows, Databa
     return skipped;
 }
 
+bool CBbExchange::MayRead(int nNo, const PasswordPrompt& askPassword, QList<int>& opened,
+                          QList<int>& refused) const
+{
+    if (opened.contains(nNo) || refused.contains(nNo))
+        return opened.contains(nNo);
+    CQkbbData header;
+    const bool bMay = !header.ReadBbInfo(nNo, m_pDb) || header.sReadPsd.isEmpty() ||
+                      (askPassword && askPassword(header.sNa, header.sReadPsd));
+    (bMay ? opened : refused).append(nNo);
+    return bMay;
+}
+
 bool CBbExchange::ExportReports(const QList<BbExchangeRow>& rows, const QString& strUnit,
-                                const QString& strPath)
+                                const QString& strPath, const PasswordPrompt& askPassword)
 {
     if (strPath.isEmpty()) {
         ShowMessage(QStringLiteral("未指定备份件！"), Msg::IconError);
@@ -101,7 +119,8 @@ bool CBbExchange::ExportReports(const QList<BbExchangeRow>& rows, const QString&
     bool bPacked = false;
     if (std::unique_ptr<CTempDatabase> pTemp = CreateTempDatabase()) {
         try {
-            const QStringList skipped = CopyReportsOut(rows, &pTemp->db);
+            QStringList locked;
+            const QStringList skipped = CopyReportsOut(rows, &pTemp->db, askPassword, locked);
             CSysCsTabRow unit;
             unit.Set(CS_REPORT_EXCHANGE, 2, QStringLiteral("上报表单位名称"), strUnit);
             unit.Replace(unit, &pTemp->db);
@@ -109,7 +128,8 @@ bool CBbExchange::ExportReports(const QList<BbExchangeRow>& rows, const QString&
             bPacked = bak.SaveArchive(strPath);
             if (bPacked)
                 ShowMessage(QStringLiteral("已成功地将报表卸出到文件：\n\t%1！").arg(strPath) +
-                                SkippedNote(QStringLiteral("导出"), skipped),
+                                SkippedNote(QStringLiteral("导出"), skipped) +
+                                SkippedNote(QStringLiteral("导出（读密码未通过）"), locked),
                             Msg::IconInformation);
         } catch (const DatabaseError&) {
             ShowMessage(QStringLiteral("保存文档失败。") + QStringLiteral("\n") + strPath, Msg::IconError);

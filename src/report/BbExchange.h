@@ -39,8 +39,12 @@ public:
     // The list row of report nNo (a child table when sSubNo is given); false
     // when it or its mother report is not in the catalogue.
     bool MakeExportRow(int nNo, const QString& sSubNo, BbExchangeRow& row) const;
-    // Writes the rows' reports into strPath; false after a message.
-    bool ExportReports(const QList<BbExchangeRow>& rows, const QString& strUnit, const QString& strPath);
+    // Writes the rows' reports into strPath (readable by its owner alone);
+    // false after a message. The read password of each protected report is
+    // asked once; a report whose password is not typed right is left out, and
+    // the final message names it.
+    bool ExportReports(const QList<BbExchangeRow>& rows, const QString& strUnit, const QString& strPath,
+                       const PasswordPrompt& askPassword);
 
     // Unpacks a report data file into a new temporary database, which
     // replaces the one before only on success; the rows and the unit name
@@ -68,8 +72,13 @@ public:
 
 private:
     std::unique_ptr<CTempDatabase> CreateTempDatabase() const;
-    // Copies the rows' reports into pTemp; returns the rows left out.
-    QStringList CopyReportsOut(const QList<BbExchangeRow>& rows, Database* pTemp);
+    // Copies the rows' reports into pTemp; returns the rows left out, those
+    // of reports whose read password was refused in locked.
+    QStringList CopyReportsOut(const QList<BbExchangeRow>& rows, Database* pTemp,
+                               const PasswordPrompt& askPassword, QStringList& locked);
+    // Whether report nNo may be read: no read password, or typed right now or
+    // before (opened); refused ones are not asked again.
+    bool MayRead(int nNo, const PasswordPrompt& askPassword, QList<int>& opened, QList<int>& refused) const;
     // Writes one pair into the current data file; false when the source cannot be read.
     bool ImportPair(const CBbCatalogEntry& source, const CBbCatalogEntry& target);
     // Asks the write password of each existing report the plan would

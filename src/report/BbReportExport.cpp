@@ -6,6 +6,7 @@
 #include "report/QkbbData.h"
 #include "report/RichText.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -68,9 +69,12 @@ QByteArray CBbReportExport::ExportCellText(int nCol, int nRow, int nLayer) const
 
 bool CBbReportExport::ExportText(const QString& strPath, int nLayer) const
 {
+    const bool bNew = !QFileInfo::exists(strPath);
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    if (bNew)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (int r = 0; r < m_data.nRowNum; ++r) {
         if (r > 0)
             file.write("\r\n");

@@ -70,7 +70,7 @@ QByteArrayView CQkbbData::GetCellPartView(QByteArrayView cell, int nPart)
 
 void CQkbbData::ClampScales()
 {
-    if (nScrFact <= 0)
+    if (nScrFact <= 0 || nScrFact > 400)
         nScrFact = 100;
     nLpFact = std::clamp(nLpFact, 10, 400);
 }

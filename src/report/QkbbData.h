@@ -35,6 +35,10 @@ enum SelMode : int
 
 inline constexpr int kMaxReportRows = 900;
 inline constexpr int kMaxReportCols = 60;
+// The longest column width, row height, paper side or margin a report file
+// may hold, 0.1 mm (10 m): far beyond any paper, and small enough that pixels
+// at any zoom fit an int.
+inline constexpr int kMaxReportLength = 100000;
 inline constexpr char kReportVersionMark[] = "Qkbb-> 1.0";
 
 struct BbPair
@@ -129,7 +133,7 @@ public:
     // rcChanged when nothing is common or nothing differs.
     QByteArray DiffRange(const CQkbbData& other, QRect& rcChanged) const;
 
-    // Brings a zoom of 0 or less to 100 and a print scale into 10..400, as
+    // Brings a zoom outside 1..400 to 100 and a print scale into 10..400, as
     // pagination and the pixel setters divide by them.
     void ClampScales();
 
@@ -154,19 +158,25 @@ public:
     // The rows of the cells that differ from pSaved, a report of the same
     // shape whose rows the table holds; the same rows as WriteBbInfo5 gives.
     void WriteChangedBbInfo5(int nNo, const CQkbbData* pSaved, Database* pDb) const;
+    // Compares the cells' parts 0 to 2, what bbInfo5 holds.
     bool IsSameBbInfo5(const CQkbbData* pOther) const;
+    static bool IsSameStoredCell(const QByteArray& a, const QByteArray& b);
     void ReadBbInfo6(int nNo, const QString& sSubNo, bool bCellsOnly, Database* pDb);
     void WriteBbInfo6(int nNo, const QString& sSubNo, bool bWholeText, Database* pDb) const;
     void ReadBbInfo7(int nNo, const QString& sSubNo, Database* pDb);
     void WriteBbInfo7(int nNo, const QString& sSubNo, Database* pDb) const;
     bool IsSameVarList(const CQkbbData* pOther) const;
+    // Whether a compared save against pSaved writes any table of the mother
+    // report (bbInfo to bbInfo5, its variables).
+    bool MotherDiffersFrom(const CQkbbData* pSaved) const;
 
     // False, the object unchanged, when the report has no bbInfo row.
     // Database errors throw.
     bool LoadFromDatabase(int nNo, const QString& sSubNo, bool bCellsOnly, Database* pDb);
     // Each save is one transaction and writes nothing when a text does not
     // fit its column: it then shows which cell or field and returns false.
-    // Database errors throw, with the stored report as it was.
+    // Database errors throw, with the stored report as it was. The save
+    // counts (ReportSaveCount) of the parts written go up.
     bool SaveChangedToDatabase(const CQkbbData* pSaved, bool bCompare, int nNo, const QString& sSubNo,
                                Database* pDb);
     bool SaveToDatabase(int nNo, const QString& sSubNo, bool bWholeText, Database* pDb);
@@ -200,18 +210,19 @@ public:
     //   10 | per grid point, (rows+1) x (columns+1):         | pair
     //      | arrLineStyle                                    |
     //   11 | per grid point: arrLineColor                    | pair
-    //   12 | arrColWidth, one per column                     | int each
-    //   13 | arrRowHeight, one per row                       | int each
+    //   12 | arrColWidth, one per column, 0..100000          | int each
+    //   13 | arrRowHeight, one per row, 0..100000            | int each
     //   14 | nLpFact (read back into 10..400)                | int
-    //   15 | nScrFact (0 or less reads back as 100)          | int
+    //   15 | nScrFact (outside 1..400 reads back as 100)     | int
     //   16 | nCurCol, nCurRow                                | pair
     //   17 | nTextScroll, nCaretPos, nSelMode, nSelStart,    | 5 ints
     //      | nSelEnd                                         |
     //   18 | rectSel: (left, top), (right, bottom)           | 2 pairs
     //   19 | n, then n rectangles of arrRanges               | int, n x 4 ints
-    //   20 | rectBound                                       | 4 ints
+    //   20 | rectBound, each 0..100000                       | 4 ints
     //   21 | rectStatic                                      | 4 ints
     //   22 | sizePaper upright: swapped when bIsRowFirst / 2 | pair
+    //      | each 0..100000                                  |
     //   23 | n, then n ints of arrColBreaks                  | int, n ints
     //   24 | n, then n ints of arrRowBreaks                  | int, n ints
     //   25 | bIsRowFirst                                     | int
@@ -224,10 +235,17 @@ public:
     // and sNa are in neither.
     //
     // Readers check every count and length against the bytes left before they
-    // size anything and refuse more than 900 rows or 60 columns; a damaged or
-    // short file gives "打开文档失败。" and leaves the object as it was.
+    // size anything and refuse more than 900 rows or 60 columns, and lengths
+    // outside their ranges above; a damaged or short file gives "打开文档失败。"
+    // and leaves the object as it was.
+    //
+    // WriteFile replaces the file as ReportFileSet does, readable by its
+    // owner alone. ReadFile gives in pDigest the digest of the bytes it read
+    // (ReportFileSet::Digest), on a refusal too.
     bool WriteFile(const QString& strPath);
-    bool ReadFile(const QString& strPath, bool bHeaderOnly);
+    bool ReadFile(const QString& strPath, bool bHeaderOnly, QByteArray* pDigest = nullptr);
+    // The bytes of the file strPath would be: a QRX or BSJ layout by its extension, else none.
+    QByteArray FileImage(const QString& strPath) const;
     void WriteHeader(BakWriter& ar) const;
     void WriteCells(BakWriter& ar) const;
     void WriteAll(BakWriter& ar) const;

@@ -6,10 +6,13 @@
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "platform/PathCase.h"
+#include "report/ReportFileSet.h"
 #include "report/ReportPassword.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QSaveFile>
+
+#include <initializer_list>
 
 namespace {
 constexpr qint64 kCellAttrBytes = 3 * 8 + 4 + 8; // alignment and spans, background, number format
@@ -55,6 +58,20 @@ void checkFits(const BakReader& ar, qint64 nCount, qint64 nBytes)
 {
     if (nCount > ar.remaining() / nBytes)
         throw BakFormatError();
+}
+
+// Refuses a length (0.1 mm) a report cannot have.
+void checkLengths(std::initializer_list<int> lengths)
+{
+    for (int n : lengths)
+        if (n < 0 || n > kMaxReportLength)
+            throw BakFormatError();
+}
+
+void checkLengths(const QList<int>& lengths)
+{
+    for (int n : lengths)
+        checkLengths({n});
 }
 
 // A counted list of ints (page breaks); a count of 0 or less reads none.
@@ -207,6 +224,8 @@ bool CQkbbData::ReadAll(BakReader& ar)
         v = ar.readInt();
     for (int& v : arrRowHeight)
         v = ar.readInt();
+    checkLengths(arrColWidth);
+    checkLengths(arrRowHeight);
     nLpFact = ar.readInt();
     nScrFact = ar.readInt();
     const BbPair cur = readPair(ar);
@@ -225,6 +244,8 @@ bool CQkbbData::ReadAll(BakReader& ar)
     rectBound = readRect(ar);
     rectStatic = readRect(ar);
     sizePaper = readPair(ar);
+    checkLengths({rectBound.left, rectBound.top, rectBound.right, rectBound.bottom, sizePaper.first,
+                  sizePaper.second});
     readIntList(ar, arrColBreaks);
     readIntList(ar, arrRowBreaks);
     bIsRowFirst = ar.readInt();
@@ -252,39 +273,45 @@ bool CQkbbData::ReadAll(BakReader& ar)
     return true;
 }
 
-bool CQkbbData::WriteFile(const QString& strPath)
+QByteArray CQkbbData::FileImage(const QString& strPath) const
 {
-    const QString path = ResolvePathCase(QString(strPath).replace(u'\\', u'/'));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ShowMessage(QStringLiteral("无效的文件名。"));
-        return false;
-    }
-    BakWriter ar(&file);
-    const QString ext = GetPathExt(path);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    BakWriter ar(&buffer);
+    const QString ext = GetPathExt(strPath);
     if (ext == u"QRX")
         WriteAll(ar);
     else if (ext == u"BSJ")
         WriteCells(ar);
     ar.flush();
-    if (ar.failed() || !file.commit()) {
-        file.cancelWriting();
-        ShowMessage(QStringLiteral("保存文档失败。"));
-        return false;
-    }
-    return true;
+    return buffer.data();
 }
 
-bool CQkbbData::ReadFile(const QString& strPath, bool bHeaderOnly)
+bool CQkbbData::WriteFile(const QString& strPath)
+{
+    ReportFileSet set(strPath);
+    set.Add(strPath, FileImage(strPath));
+    const ReportFileSet::Result result = set.Commit();
+    if (result != ReportFileSet::Saved)
+        ShowMessage(ReportFileSet::Message(result));
+    return result == ReportFileSet::Saved;
+}
+
+bool CQkbbData::ReadFile(const QString& strPath, bool bHeaderOnly, QByteArray* pDigest)
 {
     const QString path = ResolvePathCase(QString(strPath).replace(u'\\', u'/'));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile disk(path);
+    if (!disk.open(QIODevice::ReadOnly)) {
         ShowMessage(kOpenFailed);
         return false;
     }
-    if (file.size() == 0)
+    QByteArray bytes = disk.readAll();
+    if (pDigest)
+        *pDigest = ReportFileSet::Digest(bytes);
+    if (bytes.isEmpty())
         return false;
+    QBuffer file(&bytes);
+    file.open(QIODevice::ReadOnly);
     const QString ext = GetPathExt(path);
     if (!bHeaderOnly && ext != u"QRX" && ext != u"BSJ")
         return false;

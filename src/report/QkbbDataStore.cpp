@@ -7,6 +7,7 @@
 #include "platform/Message.h"
 #include "platform/PathCase.h"
 #include "platform/Transaction.h"
+#include "report/ReportSaveCount.h"
 #include "report/ReportText.h"
 
 #include <QFileInfo>
@@ -28,7 +29,7 @@ void writeChangedTexts(const CQkbbData& current, const CQkbbData& saved, int nNo
     int nChanged = 0;
     if (current.nRowNum == saved.nRowNum && current.nColNum == saved.nColNum)
         for (int t = 0; t < current.arrCellText.size(); ++t)
-            nChanged += current.arrCellText[t] != saved.arrCellText.value(t);
+            nChanged += !CQkbbData::IsSameStoredCell(current.arrCellText[t], saved.arrCellText.value(t));
     if (nChanged > 0 && nChanged <= current.CellCount() / 4)
         current.WriteChangedBbInfo5(nNo, &saved, pDb);
     else
@@ -119,6 +120,7 @@ bool CQkbbData::SaveChangedToDatabase(const CQkbbData* pSaved, bool bCompare, in
         return false;
     }
     const bool bAll = !bCompare || !pSaved;
+    const bool bMother = bAll || MotherDiffersFrom(pSaved);
     Transaction transaction(*pDb);
     if (bAll || !IsSameBbInfo(pSaved))
         WriteBbInfo(nNo, pDb);
@@ -141,8 +143,17 @@ bool CQkbbData::SaveChangedToDatabase(const CQkbbData* pSaved, bool bCompare, in
     varList.m_nThird = 0;
     if ((bAll || !IsSameVarList(pSaved)) && !varList.Save(pDb))
         return false;
+    if (bMother)
+        ReportSaveCount::Raise(pDb, nNo, QString());
     transaction.commit();
     return true;
+}
+
+bool CQkbbData::MotherDiffersFrom(const CQkbbData* pSaved) const
+{
+    return !IsSameBbInfo(pSaved) || !IsSameBbInfo1(pSaved) || !IsSameBbInfo2(pSaved) ||
+           !IsSameBbInfo3(pSaved) || !IsSameBbInfo4(pSaved) || !IsSameBbInfo5(pSaved) ||
+           !IsSameVarList(pSaved);
 }
 
 bool CQkbbData::SaveToDatabase(int nNo, const QString& sSubNo, bool bWholeText, Database* pDb)

@@ -7,6 +7,7 @@
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "report/ReportPassword.h"
+#include "report/ReportSaveCount.h"
 #include "report/ReportText.h"
 
 #include <algorithm>
@@ -406,7 +407,7 @@ void CQkbbData::WriteChangedBbInfo5(int nNo, const CQkbbData* pSaved, Database* 
     Statement remove = pDb->prepare(
         QStringLiteral("Delete From bbInfo5 Where nNo=? And sFlg In ('0','1','2') And nx=? And ny=?"));
     for (int t = 0; t < arrCellText.size() && nColNum > 0; ++t) {
-        if (arrCellText[t] == pSaved->arrCellText.value(t))
+        if (IsSameStoredCell(arrCellText[t], pSaved->arrCellText.value(t)))
             continue;
         const int nx = t % nColNum + 1, ny = t / nColNum + 1;
         remove.bindValues({nNo, nx, ny});
@@ -416,9 +417,25 @@ void CQkbbData::WriteChangedBbInfo5(int nNo, const CQkbbData* pSaved, Database* 
     }
 }
 
+bool CQkbbData::IsSameStoredCell(const QByteArray& a, const QByteArray& b)
+{
+    const auto stored = [](const QByteArray& cell) {
+        const QByteArrayView child = GetCellPartView(cell, EDIT_MODE_CHILD_TEXT);
+        return child.isNull() ? QByteArrayView(cell)
+                              : QByteArrayView(cell).first(child.data() - cell.data() - 1);
+    };
+    return stored(a) == stored(b);
+}
+
 bool CQkbbData::IsSameBbInfo5(const CQkbbData* pOther) const
 {
-    return nRowNum == pOther->nRowNum && nColNum == pOther->nColNum && arrCellText == pOther->arrCellText;
+    if (nRowNum != pOther->nRowNum || nColNum != pOther->nColNum ||
+        arrCellText.size() != pOther->arrCellText.size())
+        return false;
+    for (int t = 0; t < arrCellText.size(); ++t)
+        if (!IsSameStoredCell(arrCellText[t], pOther->arrCellText[t]))
+            return false;
+    return true;
 }
 
 void CQkbbData::ReadBbInfo6(int nNo, const QString& sSubNo, bool bCellsOnly, Database* pDb)
@@ -468,9 +485,11 @@ void CQkbbData::ReadBbInfo7(int nNo, const QString& sSubNo, Database* pDb)
 
 void CQkbbData::WriteBbInfo7(int nNo, const QString& sSubNo, Database* pDb) const
 {
+    const qint64 nCount = ReportSaveCount::Read(pDb, nNo, sSubNo);
     pDb->execute(QStringLiteral("Delete From bbInfo7 Where nNo=? And sSubNo=?"), {nNo, sSubNo});
     pDb->execute(QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
                  {nNo, sSubNo, sSubNo.isEmpty() ? sNa : sTableName, srptNo});
+    ReportSaveCount::RaiseFrom(pDb, nNo, sSubNo, nCount);
 }
 
 bool CQkbbData::IsSameVarList(const CQkbbData* pOther) const

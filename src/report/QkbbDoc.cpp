@@ -7,10 +7,12 @@
 #include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
+#include "platform/Transaction.h"
 #include "report/BbCatalogEntry.h"
 #include "report/BbCommandIds.h"
+#include "report/ReportFileSet.h"
+#include "report/ReportSaveCount.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 
 namespace {
@@ -22,16 +24,6 @@ CQkbbData withoutChildTexts(const CQkbbData& data)
     for (QByteArray& cell : mother.arrCellText)
         CQkbbDoc::SetLayerPart(cell, QByteArray(), EDIT_MODE_CHILD_TEXT);
     return mother;
-}
-
-QByteArray fileImage(const CQkbbData& data)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    BakWriter ar(&buffer);
-    data.WriteAll(ar);
-    ar.flush();
-    return buffer.data();
 }
 
 void copyWithVariables(CQkbbData& target, const CQkbbData& source)
@@ -79,6 +71,7 @@ bool CQkbbDoc::onNewDocument()
 {
     strFilePath.clear();
     strChildPath.clear();
+    m_bKnowsFiles = false;
     ResetEditState();
     copyWithVariables(m_dataSaved, m_data);
     return true;
@@ -103,8 +96,13 @@ bool CQkbbDoc::OpenFromDatabase()
     bIsChild = !sSubNo.isEmpty();
     nEditMode = bIsChild ? EDIT_MODE_CHILD_TEXT : EDIT_MODE_MOTHER_TEXT;
     try {
-        if (!m_pDb || !m_data.LoadFromDatabase(nNo, sSubNo, false, m_pDb))
+        if (!m_pDb)
             return false;
+        Transaction reading(*m_pDb);
+        if (!m_data.LoadFromDatabase(nNo, sSubNo, false, m_pDb))
+            return false;
+        KeepStoredCounts();
+        reading.commit();
     } catch (const DatabaseError& e) {
         ShowMessage(e.message());
         return false;
@@ -141,13 +139,19 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
         strFilePath = strName;
         bIsChild = 0;
         nEditMode = EDIT_MODE_MOTHER_TEXT;
-        if (!QFileInfo::exists(strFilePath)) {
-            ResetEditState();
-            return true;
-        }
     } else {
         ShowMessage(strName + QStringLiteral("\n\n该文件名无效!"));
         return false;
+    }
+    if (!ReportFileLock(strFilePath).isHeld()) {
+        ShowMessage(ReportFileSet::Message(ReportFileSet::Busy));
+        return false;
+    }
+    if (!bIsChild && !QFileInfo::exists(strFilePath)) {
+        ResetEditState();
+        m_motherDigest.clear();
+        m_bKnowsFiles = true;
+        return true;
     }
     CQkbbData header;
     if (!header.ReadFile(strFilePath, true))
@@ -155,21 +159,34 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
     const QString& strStored = bReadOnly ? header.sReadPsd : header.sWritePsd;
     if (!strStored.isEmpty() && !AskPassword(strFilePath, strStored))
         return false;
-    if (!m_data.ReadFile(strFilePath, false))
+    CQkbbData child;
+    if (!ReadReportFiles(child))
         return false;
     ResetChangeCounters();
-    return !bIsChild || OpenChildFile();
+    m_bKnowsFiles = child.nRowNum == 0 || MergeChildFile(child);
+    return m_bKnowsFiles;
+}
+
+// The mother and the child file read as one set, under its lock; the prompts
+// come after, with the lock released.
+bool CQkbbDoc::ReadReportFiles(CQkbbData& child)
+{
+    const ReportFileLock lock(strFilePath);
+    if (!lock.isHeld()) {
+        ShowMessage(ReportFileSet::Message(ReportFileSet::Busy));
+        return false;
+    }
+    if (!m_data.ReadFile(strFilePath, false, &m_motherDigest))
+        return false;
+    m_childDigest.clear();
+    return !bIsChild || !QFileInfo::exists(strChildPath) ||
+           child.ReadFile(strChildPath, false, &m_childDigest);
 }
 
 // A child file not saved yet opens with the mother's content; read-only stays
 // as asked, so that the mother file is never written from such a document.
-bool CQkbbDoc::OpenChildFile()
+bool CQkbbDoc::MergeChildFile(const CQkbbData& child)
 {
-    if (!QFileInfo::exists(strChildPath))
-        return true;
-    CQkbbData child;
-    if (!child.ReadFile(strChildPath, false))
-        return false;
     if (child.nColNum != m_data.nColNum || child.nRowNum != m_data.nRowNum) {
         const QString text =
             strFilePath + QStringLiteral(":%1栏,%2行\n").arg(m_data.nColNum).arg(m_data.nRowNum) +
@@ -282,12 +299,19 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
             m_data.sTableName = child.sNa;
         }
         bSavedCopyValid = 0;
+        m_bKnowsCounts = false;
     } else {
         nNo = nNewNo;
     }
     try {
-        if (!m_pDb || !m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, nNo, sSubNo, m_pDb))
+        if (!m_pDb)
             return false;
+        Transaction transaction(*m_pDb);
+        if (!StoredPartsUnchanged(!bSavedCopyValid || m_data.MotherDiffersFrom(&m_dataSaved)) ||
+            !m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, nNo, sSubNo, m_pDb))
+            return false;
+        KeepStoredCounts();
+        transaction.commit();
     } catch (const DatabaseError& e) {
         ShowMessage(e.message());
         return false;
@@ -295,6 +319,24 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
     FinishDatabaseSave();
     AfterSave();
     return true;
+}
+
+void CQkbbDoc::KeepStoredCounts()
+{
+    m_nMotherCount = ReportSaveCount::Read(m_pDb, nNo, QString());
+    m_nChildCount = bIsChild ? ReportSaveCount::Read(m_pDb, nNo, sSubNo) : 0;
+    m_bKnowsCounts = true;
+}
+
+bool CQkbbDoc::StoredPartsUnchanged(bool bWritesMother) const
+{
+    if (!m_bKnowsCounts)
+        return true;
+    const bool bSame = (!bWritesMother || ReportSaveCount::Read(m_pDb, nNo, QString()) == m_nMotherCount) &&
+                       (!bIsChild || ReportSaveCount::Read(m_pDb, nNo, sSubNo) == m_nChildCount);
+    if (!bSame)
+        ShowMessage(ReportFileSet::Message(ReportFileSet::Changed));
+    return bSame;
 }
 
 void CQkbbDoc::FinishDatabaseSave()
@@ -329,24 +371,36 @@ bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
         strFilePath = strChosen;
         nEditMode = EDIT_MODE_MOTHER_TEXT;
         bIsChild = 0;
+        m_bKnowsFiles = false;
     }
-    if (!WriteReportFiles())
+    ReportFileSet set(strFilePath);
+    if (!WriteReportFiles(set))
         return false;
     AfterSave();
     return true;
 }
 
-bool CQkbbDoc::MotherDiffersFromSaved() const
+bool CQkbbDoc::MotherHasSameShape() const
 {
-    return fileImage(withoutChildTexts(m_data)) != fileImage(withoutChildTexts(m_dataSaved));
+    CQkbbData mother;
+    return mother.ReadFile(strFilePath, false) && mother.nRowNum == m_data.nRowNum &&
+           mother.nColNum == m_data.nColNum;
 }
 
-// Every write is checked: a failed one keeps the document modified with its
-// pending changes, after the writer's message.
-bool CQkbbDoc::WriteReportFiles()
+bool CQkbbDoc::MotherDiffersFromSaved() const
+{
+    return withoutChildTexts(m_data).FileImage(strFilePath) !=
+           withoutChildTexts(m_dataSaved).FileImage(strFilePath);
+}
+
+// The report's own files join the set, which is written as one. A set
+// changed by another program since it was read, or a failed write, keeps the
+// document modified with its pending changes, after the message.
+bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
 {
     if (bReadOnly)
         return true;
+    QByteArray childImage, motherImage;
     if (bIsChild) {
         CQkbbData child;
         child.nColNum = m_data.nColNum;
@@ -354,14 +408,33 @@ bool CQkbbDoc::WriteReportFiles()
         child.arrCellText.reserve(m_data.CellCount());
         for (const QByteArray& cell : std::as_const(m_data.arrCellText))
             child.arrCellText.append(CQkbbData::GetCellPart(cell, EDIT_MODE_CHILD_TEXT));
-        if (!child.WriteFile(strChildPath))
-            return false;
+        childImage = child.FileImage(strChildPath);
+        set.Add(strChildPath, childImage);
+        if (m_bKnowsFiles)
+            set.Expect(strChildPath, m_childDigest);
     }
     if (!bIsChild || m_bSavedElsewhere || MotherDiffersFromSaved()) {
-        CQkbbData mother = withoutChildTexts(m_data);
-        if (!mother.WriteFile(strFilePath))
-            return false;
+        motherImage = withoutChildTexts(m_data).FileImage(strFilePath);
+        set.Add(strFilePath, motherImage);
+        if (m_bKnowsFiles)
+            set.Expect(strFilePath, m_motherDigest);
     }
+    ReportFileSet::Result result = ReportFileSet::Saved;
+    // A child alone may be saved over a mother changed meanwhile, not over
+    // one with other rows or columns: its cells would land in other places.
+    if (motherImage.isNull() && m_bKnowsFiles && !MotherHasSameShape())
+        result = ReportFileSet::Changed;
+    if (result == ReportFileSet::Saved)
+        result = set.Commit();
+    if (result != ReportFileSet::Saved) {
+        ShowMessage(ReportFileSet::Message(result));
+        return false;
+    }
+    if (bIsChild)
+        m_childDigest = ReportFileSet::Digest(childImage);
+    if (!motherImage.isNull())
+        m_motherDigest = ReportFileSet::Digest(motherImage);
+    m_bKnowsFiles = true;
     setPathName(QString());
     arrChangeCount.fill(0);
     arrStructureChanges.clear();

@@ -19,6 +19,7 @@
 
 class CBbCatalogEntry;
 class Database;
+class ReportFileSet;
 
 // A row or column insertion or deletion not yet carried into the child tables.
 // Counts are negative for a deletion.
@@ -346,14 +347,23 @@ public:
 private:
     bool OpenFromDatabase();
     bool OpenFromFile(const QString& strName);
-    bool OpenChildFile();
+    bool ReadReportFiles(CQkbbData& child);
+    // Takes the child's values into the report; false when the counts differ and the operator declines.
+    bool MergeChildFile(const CQkbbData& child);
     bool AskPassword(const QString& strName, const QString& strStored) const;
     bool SaveToDatabaseNow(int nNewNo);
     bool SaveToFilesNow(const QString& strPath);
-    bool WriteReportFiles();
+    bool WriteReportFiles(ReportFileSet& set);
     void FinishDatabaseSave();
+    // Reads the save counts into the members; database errors throw.
+    void KeepStoredCounts();
+    // False after the message when another program saved since a part this
+    // save writes (the mother when bWritesMother, the child table always).
+    bool StoredPartsUnchanged(bool bWritesMother) const;
     void AfterSave();
     bool MotherDiffersFromSaved() const;
+    // Whether the mother file (read under the set's lock) has the document's counts.
+    bool MotherHasSameShape() const;
     bool undoCellText(BbUndoRecord& record, bool bUndo);
     bool undoRangeText(BbUndoRecord& record, bool bUndo);
     bool undoSizes(BbUndoRecord& record, bool bUndo);
@@ -371,4 +381,14 @@ private:
     void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
     Database* m_pDb = nullptr;
+    // The report's files as last read or written (ReportFileSet::Digest; empty:
+    // no file), which a save expects to find; unknown for a name just chosen.
+    QByteArray m_motherDigest;
+    QByteArray m_childDigest;
+    bool m_bKnowsFiles = false;
+    // The save counts (ReportSaveCount) of the mother and, for a child table,
+    // of the child as last loaded or saved; unknown for a number just chosen.
+    qint64 m_nMotherCount = 0;
+    qint64 m_nChildCount = 0;
+    bool m_bKnowsCounts = false;
 };

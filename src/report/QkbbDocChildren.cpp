@@ -8,9 +8,12 @@
 #include "platform/PathCase.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
+#include "report/ReportFileSet.h"
+#include "report/ReportSaveCount.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 // The .BSJ beside the mother file: F/T.BSJ.
@@ -48,8 +51,8 @@ bool exists(const QString& strPath)
 
 // The pending changes reach every child before the mother is written. A child
 // that cannot be changed stops the save with nothing written: in the data
-// file the children and the mother are one transaction, child files are all
-// changed in memory first and written only when every one succeeded.
+// file the children and the mother are one transaction, in files one set
+// (ReportFileSet), its children read under the set's lock.
 bool CQkbbDoc::SaveWithChildren()
 {
     bool bChildren = false;
@@ -64,15 +67,23 @@ bool CQkbbDoc::SaveWithChildren()
         return false;
     }
     const std::shared_ptr<void> wait = bChildren && m_beginWait ? m_beginWait() : nullptr;
+    // The status bar names each child while it is changed, and nothing after.
+    const auto statusDone = qScopeGuard([this, bChildren] {
+        if (bChildren && m_showStatus)
+            m_showStatus(QString());
+    });
     if (bChildren && FindOpenChildren())
         return false;
     if (bSaveToDatabase) {
         try {
             Transaction transaction(*m_pDb);
-            if (bChildren && !UpdateDatabaseChildren())
+            if (!StoredPartsUnchanged(true) || (bChildren && !UpdateDatabaseChildren()))
                 return false;
             if (!m_data.SaveChangedToDatabase(&m_dataSaved, false, nNo, sSubNo, m_pDb))
                 return false;
+            // The cells of every child table have moved: what a program holds of any is out of date.
+            ReportSaveCount::RaiseAll(m_pDb, nNo);
+            KeepStoredCounts();
             transaction.commit();
         } catch (const DatabaseError& e) {
             ShowMessage(e.message());
@@ -82,6 +93,7 @@ bool CQkbbDoc::SaveWithChildren()
         AfterSave();
         return true;
     }
+    ReportFileSet set(strFilePath);
     QList<QPair<QString, CQkbbData>> children;
     if (bChildren) {
         const QString strBeside = besideChildFile(strFilePath);
@@ -90,10 +102,9 @@ bool CQkbbDoc::SaveWithChildren()
         if (!UpdateChildFolder(motherFolder(strFilePath), QStringLiteral("*.BSJ"), children))
             return false;
     }
-    for (auto& [strPath, child] : children)
-        if (!child.WriteFile(strPath))
-            return false;
-    if (!WriteReportFiles())
+    for (const auto& [strPath, child] : std::as_const(children))
+        set.Add(strPath, child.FileImage(strPath));
+    if (!WriteReportFiles(set))
         return false;
     AfterSave();
     return true;

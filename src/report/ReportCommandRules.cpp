@@ -57,7 +57,7 @@ bool IsReportCommandEnabled(int nId, const ReportCommandContext& c)
     }
 }
 
-bool IsReportCommandChecked(int nId, const ReportCommandContext& c)
+std::optional<bool> IsReportCommandChecked(int nId, const ReportCommandContext& c)
 {
     switch (nId) {
     case kMotherText:
@@ -73,6 +73,6 @@ bool IsReportCommandChecked(int nId, const ReportCommandContext& c)
     case kPrintByCol:
         return c.bPrintByCol;
     default:
-        return false;
+        return std::nullopt;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 // The enabling and check rules of the report view's layer, print-mode,
 // grid and context-menu commands.
 
@@ -25,5 +27,6 @@ bool IsReportRuleCommand(int nId);
 // and columns; the format, delete, variables and encryption commands also a
 // report that may change. Cut, copy and paste follow the context menu's rules.
 bool IsReportCommandEnabled(int nId, const ReportCommandContext& context);
-// The layer commands are checked for their layer, the print modes by their flag.
-bool IsReportCommandChecked(int nId, const ReportCommandContext& context);
+// The layer commands are checked for their layer, the print modes by their
+// flag; no value for a command that is no toggle, so it shows no check box.
+std::optional<bool> IsReportCommandChecked(int nId, const ReportCommandContext& context);

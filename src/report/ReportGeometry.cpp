@@ -48,7 +48,8 @@ QList<int> CReportGeometry::RowHeights() const
 
 QSize CReportGeometry::HeaderSize() const
 {
-    return {m_bRowBar ? RowBarWidth(m_data.nScrFact) : 0, m_bColBar ? ColumnBarHeight(m_data.nScrFact) : 0};
+    return {m_bRowBar ? qMax(RowBarWidth(m_data.nScrFact), m_nRowBarMinimum) : 0,
+            m_bColBar ? ColumnBarHeight(m_data.nScrFact) : 0};
 }
 
 QPoint CReportGeometry::CellTopLeft(int nCol, int nRow) const

@@ -20,6 +20,9 @@ public:
 
     CReportGeometry(const CQkbbData& data, double dPxX, double dPxY, bool bRowBar, bool bColBar);
 
+    // The row bar is never narrower than nPixels, the room its largest number needs.
+    void SetRowBarMinimum(int nPixels) { m_nRowBarMinimum = nPixels; }
+
     static int RowBarWidth(int nZoom) { return nZoom * 30 / 100; }
     static int ColumnBarHeight(int nZoom) { return nZoom * 20 / 100; }
     static int HeaderFontHeight(int nZoom) { return nZoom * 20 / 100 - 4; }
@@ -44,6 +47,7 @@ private:
     double m_dPxY;
     bool m_bRowBar;
     bool m_bColBar;
+    int m_nRowBarMinimum = 0; // pixels
 };
 
 // Scrolling along one axis by whole columns or rows, given the drawn sizes.

@@ -72,13 +72,18 @@ CQkApp::CQkApp()
     g_pApp = this;
     CQkLogTask::SetLogHost(this);
     // The formula engine reaches the open file and the modules through this.
-    SetFormulaHost({[this] { return &m_env.m_db; }, [this] { return m_env.GetOperatorName(); },
-                    [this](CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
-                           int* pType) { return CallFunction(pEval, strName, strArgs, pResult, pType); },
-                    [this](int nSoft, CQkVarList* pList) {
-                        if (CQkDataType* pType = FindDataType(nSoft))
-                            pType->GetDefaultVariables(pList);
-                    }});
+    CFormulaHost host;
+    host.dataFile = [this] { return &m_env.m_db; };
+    host.operatorName = [this] { return m_env.GetOperatorName(); };
+    host.callFunction = [this](CCaculate* pEval, const QString& strName, const QString& strArgs,
+                               QString* pResult,
+                               int* pType) { return CallFunction(pEval, strName, strArgs, pResult, pType); };
+    host.defaultVariables = [this](int nSoft, CQkVarList* pList) {
+        if (CQkDataType* pType = FindDataType(nSoft))
+            pType->GetDefaultVariables(pList);
+    };
+    host.secretColumns = [this](Database* pDb, QStringList* pColumns) { GetSecretColumns(pDb, pColumns); };
+    SetFormulaHost(host);
 }
 
 CQkApp::~CQkApp()

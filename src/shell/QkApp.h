@@ -148,6 +148,8 @@ public:
                              QString* pResult, int* pType);
     virtual void GetSpecialPrintItems(int nMode, int nItem, QList<int>* pIds, QStringList* pNames,
                                       Database* pDb);
+    // Every module's secret columns of pDb (CQkDataType::GetSecretColumns).
+    void GetSecretColumns(Database* pDb, QStringList* pColumns);
     virtual void BroadcastToModules(int nEvent, const QString& strText);
 
     // The page settings belong to the form framework, which builds on this

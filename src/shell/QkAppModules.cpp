@@ -271,6 +271,12 @@ int CQkApp::CallFunction(CCaculate* pEval, const QString& strName, const QString
     return 0;
 }
 
+void CQkApp::GetSecretColumns(Database* pDb, QStringList* pColumns)
+{
+    for (CQkDataType* pModule : m_listDataTypes)
+        pModule->GetSecretColumns(pDb, pColumns);
+}
+
 void CQkApp::GetSpecialPrintItems(int nMode, int nItem, QList<int>* pIds, QStringList* pNames, Database* pDb)
 {
     pIds->clear();

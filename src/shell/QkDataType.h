@@ -77,6 +77,9 @@ public:
                                       QStringList* /*pNames*/, Database* /*pDb*/)
     {
     }
+    // Appends the columns ("TABLE.COLUMN") of pDb that a formula's query may
+    // not read. Database errors throw.
+    virtual void GetSecretColumns(Database* /*pDb*/, QStringList* /*pColumns*/) {}
     virtual QString GetInterfaceFormat() { return {}; }
     // Writes the module's interface data into strFolder.
     virtual void ExportInterfaceData(const QString& /*strFolder*/) {}

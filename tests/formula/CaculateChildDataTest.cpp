@@ -151,6 +151,44 @@ TEST_F(CaculateChildData, SqlEndsAQueryThatRunsPastItsTime)
     EXPECT_EQ(QueryScalarString(&db, "select PSD from OPR where OPNO='101'"), "");
 }
 
+// Regression: statements that kept the program busy for seconds or minutes.
+// Each ends at the time limit with the query error, or at once with its
+// answer; none may run on.
+TEST_F(CaculateChildData, SqlStopsOnHostileStatements)
+{
+    calc.m_varList.SetDefaults();
+    const QString a112 = QString(112, u'a');
+    QString stars;
+    for (int i = 0; i < 40; ++i)
+        stars += "*a";
+    const QString numbers = "with recursive n(i) as (select 1 union all select i+1 from n";
+    struct Case
+    {
+        QString query;
+        int error;
+    };
+    const Case cases[] = {
+        {"select '" + a112 + "' glob '" + stars + "*b'", 0},
+        {"select '" + a112 + "' like '" + stars + "*b'", 0},
+        {"select '" + a112 + "' like '" + stars + "*b' escape '!'", -213},
+        {numbers + ") select count(*) from n", -213},
+        {numbers + " limit 100000) select count(*) from n a, n b", -213},
+        {numbers + ") select count(*) from n order by random()", -213},
+        {"select length(zeroblob(100000))", -213},
+        {"select length(trim(printf('%.1000c', 'z'), printf('%.1000c', 'a')||'z'))", -213},
+        {"select instr(printf('%.1900c', 'a'), printf('%.1900c', 'a')||'b')", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query.left(120).toStdString());
+        calc.m_nError = 0;
+        const DataOutcome out = evaluateData(calc, "sql(\"" + c.query + "\")");
+        EXPECT_EQ(out.error, c.error);
+        if (c.error == 0) {
+            EXPECT_EQ(out.text, "");
+        }
+    }
+}
+
 TEST_F(CaculateChildData, DefaultMonthVariablesFollowTheCalendar)
 {
     WriteCalendar();

@@ -2,6 +2,7 @@
 
 #include "forms/QkDocType.h"
 #include "payroll/GzEditDoc.h"
+#include "platform/FaultHook.h"
 
 namespace {
 // A salary table of one type opened on the fixture's file, with the choice
@@ -18,8 +19,8 @@ struct OpenTable
         doc.FillData();
     }
     int col(int nKind) const { return doc.FindShownColumn(nKind); }
-    QString cell(int nRow, int nKind) const { return doc.m_arrRows[nRow][col(nKind)]; }
-    void set(int nRow, int nKind, const QString& text) { doc.m_arrRows[nRow][col(nKind)] = text; }
+    QString cell(int nRow, int nKind) const { return doc.CellText(nRow, col(nKind)); }
+    void set(int nRow, int nKind, const QString& text) { doc.SetCell(nRow, col(nKind), "TEXT", text); }
 
     CQkDocType type;
     CGzEditDoc doc;
@@ -194,4 +195,94 @@ TEST_F(GzEditDocTest, ColumnScaleNeverChangesStoredAmounts)
         ASSERT_TRUE(t.doc.save());
     }
     EXPECT_EQ(stored(), before);
+}
+
+namespace {
+// GzVal's rows as stored, each with its rowid and the amount in full.
+QStringList rawValues(Database* pDb)
+{
+    Statement stmt = pDb->prepare("Select rowid,TT,KNO,DW,FMT,COL,quote(My),Sy From GzVal Order By rowid");
+    QStringList rows;
+    while (stmt.step()) {
+        QStringList cells;
+        for (int i = 0; i < stmt.columnCount(); ++i)
+            cells.append(stmt.value(i).toString());
+        rows.append(cells.join('|'));
+    }
+    return rows;
+}
+
+// Saves; true when no statement that writes ran.
+bool savesWithoutWriting(CGzEditDoc& doc)
+{
+    FaultHook::FailStatement(1, FaultHook::Runs::Writing);
+    const bool bSaved = doc.save();
+    return FaultHook::Clear() && bSaved;
+}
+} // namespace
+
+// Amounts are held as stored: an amount with more decimals than the cell
+// shows survives open and save, and a save touches only the cells that
+// changed.
+TEST_F(GzEditDocTest, SaveWritesOnlyWhatDiffers)
+{
+    addEmployee("01", "0001", "甲");
+    addEmployee("01", "0002", "乙");
+    addValue("01", "0001", 1, 1234.5678);
+    addValue("01", "0001", 2, 20);
+    addValue("01", "0002", 1, 10);
+    addValue("01", "0002", 2, 0.0004);
+    const QStringList before = rawValues(&db);
+    OpenTable t(&db, {"01", "1", "01"});
+    EXPECT_EQ(t.cell(0, 1), "1234.57");
+    EXPECT_TRUE(savesWithoutWriting(t.doc));
+    EXPECT_EQ(rawValues(&db), before);
+
+    t.set(0, 2, "");
+    t.set(1, 1, "11");
+    t.set(0, 3, "备注");
+    ASSERT_TRUE(t.doc.save());
+    EXPECT_EQ(stored(), (QStringList{"0001:1=1234.57", "0001:3=备注", "0002:1=11", "0002:2=0.0004"}));
+    const QStringList after = rawValues(&db);
+    EXPECT_EQ(after.first(), before.first()); // 0001's item 1, untouched
+    EXPECT_EQ(after[2], before[3]);           // 0002's item 2, untouched
+    EXPECT_TRUE(savesWithoutWriting(t.doc));
+    EXPECT_EQ(rawValues(&db), after);
+}
+
+// Two programs on one year file: the second save keeps what the first one
+// saved in other cells, and where both changed the same value it stores
+// nothing of its own there and says so, staying modified.
+TEST_F(GzEditDocTest, SecondSaveNeverOverwritesTheFirst)
+{
+    addEmployee("01", "0001", "甲");
+    addEmployee("01", "0002", "乙");
+    addValue("01", "0001", 1, 10);
+    addValue("01", "0001", 2, 20);
+    addValue("01", "0002", 1, 30);
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, db.path()));
+    OpenTable a(&db, {"01", "1", "01"});
+    OpenTable b(&other, {"01", "1", "01"});
+    a.set(0, 1, "11");
+    a.set(1, 2, "7");
+    a.set(1, 3, "甲改");
+    ASSERT_TRUE(a.doc.save());
+
+    b.set(0, 1, "12");   // changed by both
+    b.set(1, 2, "8");    // added by both
+    b.set(1, 3, "乙改"); // a text added by both
+    b.set(0, 2, "21");   // changed by b only
+    b.set(1, 1, "");     // removed by b only
+    b.doc.setModified(true);
+    messages.answer({Msg::IdOk});
+    EXPECT_FALSE(b.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList{"工资表已被其他用户修改，请重新打开后再修改。"});
+    EXPECT_TRUE(b.doc.isModified());
+    EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0001:2=21", "0002:2=7", "0002:3=甲改"}));
+
+    OpenTable again(&other, {"01", "1", "01"});
+    again.set(0, 1, "13");
+    ASSERT_TRUE(again.doc.save());
+    EXPECT_EQ(stored(), (QStringList{"0001:1=13", "0001:2=21", "0002:2=7", "0002:3=甲改"}));
 }

@@ -14,10 +14,10 @@ struct Table
         EXPECT_TRUE(doc.BeginOpen(&type, CQkDocEntry(), true, false, pDb, pDb));
         doc.FillData();
     }
-    QString cell(int nRow, int nItem) const { return doc.m_arrRows[nRow][doc.FindShownColumn(nItem)]; }
+    QString cell(int nRow, int nItem) const { return doc.CellText(nRow, doc.FindShownColumn(nItem)); }
     void set(int nRow, int nItem, const QString& text)
     {
-        doc.m_arrRows[nRow][doc.FindShownColumn(nItem)] = text;
+        doc.SetCell(nRow, doc.FindShownColumn(nItem), "TEXT", text);
     }
 
     CQkDocType type;

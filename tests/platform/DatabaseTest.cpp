@@ -438,3 +438,101 @@ TEST_F(JetDatabase, FaultHookFailsTheChosenWritingStatement)
     db.execute("INSERT INTO T VALUES (5)");
     EXPECT_EQ(scalar(db, "SELECT Count(*) FROM T").toInt(), 4);
 }
+
+TEST_F(JetDatabase, GlobKeepsTheEnginesMeaningInLinearTime)
+{
+    struct Case
+    {
+        const char* text;
+        const char* pattern;
+        bool match;
+    } cases[] = {
+        {"abc", "a*", true},       {"abc", "A*", false},   {"abc", "a?c", true},    {"abc", "a[a-c]c", true},
+        {"abc", "a[^b]c", false},  {"a]c", "a[]]c", true}, {"a-c", "a[b-]c", true}, {"abc", "a[bc", false},
+        {"工资表", "工*表", true}, {"x*y", "x[*]y", true}, {"", "*", true},         {"", "?", false},
+        {"aab", "*a?", true},      {"ab", "*a", false},    {"a^c", "a[x^]c", true}, {"abc", "*[^a]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 GLOB %2").arg(c.text, c.pattern).toStdString());
+        Statement stmt = db.prepare("SELECT ? GLOB ?");
+        stmt.bind(1, QString::fromUtf8(c.text));
+        stmt.bind(2, QString::fromUtf8(c.pattern));
+        ASSERT_TRUE(stmt.step());
+        EXPECT_EQ(stmt.longValue(0) != 0, c.match);
+    }
+    // Regression: the engine's own GLOB ran for minutes on this.
+    EXPECT_EQ(
+        scalar(db, "SELECT printf('%.112c','a') GLOB replace(printf('%.40c','x'),'x','*a')||'*b'").toInt(),
+        0);
+    EXPECT_THROW(scalar(db, "SELECT 'a' LIKE 'a' ESCAPE '!'"), DatabaseError) << "the engine's matcher";
+}
+
+// Texts go in and come out as they were, through the short and the long path,
+// and a recordset's reused buffer leaves a copy taken from it alone.
+TEST_F(JetDatabase, TextsKeepEveryCharacter)
+{
+    db.execute("CREATE TABLE T (N Long, S Memo)");
+    const QString texts[] = {"",
+                             "abc",
+                             "工资 ",
+                             QString("a") + QChar(0) + "b",
+                             QString(300, u'资'),
+                             QString::fromUtf8("\xef\xbb\xbfx")};
+    Statement insert = db.prepare("INSERT INTO T VALUES (?, ?)");
+    for (int i = 0; i < int(std::size(texts)); ++i) {
+        insert.bind(1, i);
+        insert.bind(2, texts[i]);
+        insert.exec();
+        insert.reset();
+    }
+    EXPECT_EQ(scalar(db, "SELECT length(CAST(S AS BLOB)) FROM T WHERE N=3").toInt(), 3) << "the NUL is kept";
+    Statement select = db.prepare("SELECT S FROM T ORDER BY N");
+    QString text;
+    QString kept;
+    for (const QString& expected : texts) {
+        ASSERT_TRUE(select.step());
+        select.readText(0, text);
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(select.textValue(0), expected);
+        if (expected == "abc")
+            kept = text;
+    }
+    EXPECT_EQ(kept, "abc");
+}
+
+// Another program's write keeps the file: a write here waits, then fails in
+// the program's own words, with the engine's code for the caller.
+TEST_F(JetDatabase, BusyFileIsReportedInChinese)
+{
+    db.execute("CREATE TABLE T (A Long)");
+    Database other;
+    other.open(db.path(), "pw");
+    Transaction writing(other);
+    other.execute("INSERT INTO T VALUES (1)");
+    try {
+        Transaction mine(db);
+        ADD_FAILURE() << "began";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 5); // SQLITE_BUSY
+        EXPECT_EQ(e.message(), "数据文件正忙，请稍后再试。");
+    }
+    writing.commit();
+    db.execute("INSERT INTO T VALUES (2)");
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM T").toInt(), 2);
+}
+
+TEST(Database, LimitsBoundTheLengthOfValues)
+{
+    TempDir dir;
+    Database db;
+    db.create(dir.file("v.gzd"), "pw");
+    const QString sql = "SELECT length(replace(printf('%.2500c', 'a'), 'a', 'aa'))";
+    StatementLimits limits;
+    limits.nMaxValueBytes = 4000;
+    {
+        LimitedStatements scope(db, limits);
+        EXPECT_THROW(scalar(db, sql), DatabaseError);
+        EXPECT_EQ(scalar(db, "SELECT length(replace(printf('%.1500c', 'a'), 'a', 'aa'))").toInt(), 3000);
+    }
+    EXPECT_EQ(scalar(db, sql).toInt(), 5000) << "the limit is lifted";
+}

@@ -100,6 +100,7 @@ TEST_F(BbCalcRunTest, PauseCorrectContinueAndStep)
     run.SetCurrentFormula(QStringLiteral("4"));
     run.Run(true);
     EXPECT_TRUE(run.IsFinished());
+    EXPECT_EQ(run.CellName(), QStringLiteral("C1")) << "the last cell, never one past the report";
     EXPECT_EQ(run.Values(),
               (QStringList{QStringLiteral("4.00"), QStringLiteral("2.00"), QStringLiteral("3.00")}));
     run.Apply();

@@ -44,7 +44,7 @@ protected:
     {
         const QString strPath = dir.file("a.bbdata");
         CBbExchange exchange = sender();
-        EXPECT_TRUE(exchange.ExportReports(rows, QStringLiteral("下级单位"), strPath));
+        EXPECT_TRUE(exchange.ExportReports(rows, QStringLiteral("下级单位"), strPath, {}));
         return strPath;
     }
 
@@ -176,17 +176,45 @@ TEST_F(BbExchangeTest, AFailingImportLeavesTheDataFileAsItWas)
 TEST_F(BbExchangeTest, ExportRefusalsAndRowsLeftOut)
 {
     CBbExchange exchange = sender();
-    EXPECT_FALSE(exchange.ExportReports({}, "u", dir.file("x.bbdata")));
+    EXPECT_FALSE(exchange.ExportReports({}, "u", dir.file("x.bbdata"), {}));
     EXPECT_EQ(messages.last(), "未选择源报表！");
-    EXPECT_FALSE(exchange.ExportReports({{"1", "12", ""}}, "u", QString()));
+    EXPECT_FALSE(exchange.ExportReports({{"1", "12", ""}}, "u", QString(), {}));
     EXPECT_EQ(messages.last(), "未指定备份件！");
-    EXPECT_TRUE(exchange.ExportReports({{"1", "12", ""}, {"2", "99", ""}}, "u", dir.file("x.bbdata")));
+    EXPECT_TRUE(exchange.ExportReports({{"1", "12", ""}, {"2", "99", ""}}, "u", dir.file("x.bbdata"), {}));
     EXPECT_TRUE(messages.last().endsWith(QStringLiteral("\n下列报表未能导出：99")));
     BbExchangeRow row;
     EXPECT_TRUE(exchange.MakeExportRow(12, "3", row));
     EXPECT_EQ(row.strSource, "12\\3");
     EXPECT_EQ(row.strName, "收入表");
     EXPECT_FALSE(exchange.MakeExportRow(12, "4", row));
+}
+
+// Once the fault: a read-protected report's cells went out without its password.
+TEST_F(BbExchangeTest, AReadProtectedReportIsExportedOnlyWithItsReadPassword)
+{
+    db.execute("Update bbInfo Set sReadPsdHash=? Where nNo=12", {StoredReportPassword("r1")});
+    const QList<BbExchangeRow> rows{{"1", "12", ""}, {"2", "12\\3", ""}};
+    for (const char* typed : {"wrong", "r1"}) {
+        SCOPED_TRACE(typed);
+        messages.clear();
+        QStringList asked;
+        const auto ask = [&](const QString& strName, const QString& strStored) {
+            asked.append(strName);
+            return CheckReportPassword(strStored, QString::fromLatin1(typed));
+        };
+        const QString strPath = dir.file(QStringLiteral("%1.bbdata").arg(QLatin1String(typed)));
+        EXPECT_TRUE(sender().ExportReports(rows, "u", strPath, ask));
+        EXPECT_EQ(asked, QStringList{QStringLiteral("收入表")});
+        const bool bRight = QLatin1String(typed) == QLatin1String("r1");
+        EXPECT_EQ(messages.last().endsWith(QStringLiteral("\n下列报表未能导出（读密码未通过）：12、12\\3")),
+                  !bRight);
+        EXPECT_EQ(QFile::permissions(strPath) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+        CBbExchange receiver(&target, nullptr, kIdentity, CreateYearTables);
+        QList<BbExchangeRow> stored;
+        QString strUnit;
+        ASSERT_TRUE(receiver.OpenDataFile(strPath, stored, strUnit));
+        EXPECT_EQ(stored.size(), bRight ? 2 : 0);
+    }
 }
 
 TEST_F(BbExchangeTest, DamagedOrForeignFilesChangeNothing)
@@ -258,7 +286,7 @@ TEST_F(BbExchangeTest, SettingsLiveInGroup9010OfTheParametersFile)
     CBbExchange exchange(&db, &params, kIdentity, CreateYearTables);
     exchange.StorePath(0, "/a/out.bbdata");
     exchange.StorePath(1, "/a/in.bbdata");
-    EXPECT_TRUE(exchange.ExportReports({{"1", "12", ""}}, "本单位", dir.file("x.bbdata")));
+    EXPECT_TRUE(exchange.ExportReports({{"1", "12", ""}}, "本单位", dir.file("x.bbdata"), {}));
     EXPECT_EQ(exchange.StoredPath(0), "/a/out.bbdata");
     EXPECT_EQ(exchange.StoredPath(1), "/a/in.bbdata");
     EXPECT_EQ(exchange.StoredUnit(), "本单位");

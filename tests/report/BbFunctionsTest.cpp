@@ -1,6 +1,7 @@
 #include "ReportFormula.h"
 
 #include "common/DbAccess.h"
+#include "report/ReportPassword.h"
 
 // Report 3 with its month child 11 in the year file; the child is the report
 // being computed, its cell B3 current.
@@ -165,4 +166,39 @@ TEST_F(BbFunctionsTest, CatalogueNameComesFromTheNamedDataFile)
     EXPECT_EQ(result, QStringLiteral("去年表"));
     ASSERT_TRUE(eval.Evaluate(result, nType, QStringLiteral("bbna(\"") + db.path() + "\\3\\11\")"));
     EXPECT_EQ(result, QStringLiteral("十一月"));
+}
+
+// Regression: a formula's query returned the password hashes, and the cells of
+// a read-protected report without its password.
+TEST_F(BbFunctionsTest, SqlReadsNoPasswordsNorTheCellsOfAReadProtectedReport)
+{
+    CFormulaHost host = GetFormulaHost();
+    host.secretColumns = [this](Database* pDb, QStringList* pColumns) {
+        module.GetSecretColumns(pDb, pColumns);
+    };
+    SetFormulaHost(host);
+    bind(QStringLiteral("3\\11"));
+    const auto query = [this](const char* sql) {
+        QString result;
+        int nType = 0;
+        if (!eval.Evaluate(result, nType, QStringLiteral("sql(\"%1\",2)").arg(QLatin1String(sql))))
+            return QStringLiteral("failed");
+        return result;
+    };
+    for (const char* sql : {"select sReadPsdHash from bbInfo", "select sWritePsdHash from bbInfo",
+                            "select sReadPsd from bbInfo", "select * from bbInfo"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(query(sql), "failed");
+    }
+    EXPECT_EQ(query("select sNa from bbInfo where nNo=3"), "工资汇总表");
+    const char* mother = "select sValue from bbInfo5 where nNo=3 and nx=1 and ny=2";
+    const char* child = "select sValue from bbInfo6 where nNo=3 and nx=1 and ny=2";
+    EXPECT_NE(query(mother), "failed");
+    EXPECT_NE(query(child), "failed");
+
+    db.execute("Update bbInfo Set sReadPsdHash=? Where nNo=3", {StoredReportPassword("pw")});
+    EXPECT_EQ(query(mother), "failed");
+    EXPECT_EQ(query(child), "failed");
+    EXPECT_EQ(query("select count(*) from bbInfo5"),
+              QString::number(QueryScalarInt(&db, "select count(*) from bbInfo5")));
 }

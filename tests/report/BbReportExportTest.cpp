@@ -60,6 +60,10 @@ TEST(BbReportExportTest, TextIsTabsAndCrLfInGbkWithNothingAfterTheLastRow)
     const CBbReportExport exporter(d);
     ASSERT_TRUE(exporter.ExportText(dir.file("t.txt"), 0));
     EXPECT_EQ(ReadAll(dir.file("t.txt")), "a\tb\r\n" + ToGbk("中") + "\td");
+    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    EXPECT_EQ(QFile::permissions(dir.file("t.txt")) & others, 0);
+    ASSERT_TRUE(exporter.ExportExcel(dir.file("t.xlsx"), 0));
+    EXPECT_EQ(QFile::permissions(dir.file("t.xlsx")) & others, 0);
     EXPECT_EQ(exporter.ExportName(), "泓岳丰报表");
 }
 

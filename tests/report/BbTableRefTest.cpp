@@ -47,7 +47,13 @@ TEST_F(BbTableRefTest, LoadsChildValuesFromTheNamedDataFile)
     ASSERT_TRUE(ref.LoadReport(dir.file("2024.gzd") + QStringLiteral("\\3\\2\\5")));
     EXPECT_EQ(ref.m_nRows, 2);
     EXPECT_EQ(ref.m_aCell, (QStringList{QString(), QStringLiteral("7"), QString(), QStringLiteral("9")}));
+    // A failed load keeps the report loaded before.
     EXPECT_FALSE(ref.LoadReport(dir.file("absent.gzd") + QStringLiteral("\\3")));
+    EXPECT_FALSE(ref.LoadReport(dir.file("absent.QRX")));
+    EXPECT_TRUE(ref.m_bLoaded);
+    EXPECT_EQ(ref.m_strRef, dir.file("2024.gzd") + QStringLiteral("\\3\\2\\5"));
+    EXPECT_EQ(ref.m_nRows, 2);
+    EXPECT_EQ(ref.m_aCell, (QStringList{QString(), QStringLiteral("7"), QString(), QStringLiteral("9")}));
 }
 
 TEST_F(BbTableRefTest, CleansQrxCellsOnly)

@@ -1,9 +1,14 @@
 #include "ReportFile.h"
 
+#include "platform/FaultHook.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportFileSet.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -66,8 +71,170 @@ protected:
         return child;
     }
 
+    // A document of report 5 (or its child table sub) through second, as
+    // another program would have it open.
+    std::unique_ptr<CQkbbDoc> openDatabaseDoc(const QString& sub)
+    {
+        auto other = std::make_unique<CQkbbDoc>();
+        other->SetSource(&second, 1, 5, sub, false);
+        EXPECT_TRUE(other->onOpenDocument(QString()));
+        return other;
+    }
+
+    static void typeInto(CQkbbDoc& target, int nCol, int nRow, const QByteArray& text)
+    {
+        target.SetCellLayerText(nCol, nRow, text);
+        target.arrChangeCount[0] = 1;
+    }
+
+    Database second;
+
+    // A second document on M.QRX, or on one of its child files, as another
+    // program would have it open.
+    std::unique_ptr<CQkbbDoc> openFileDoc(const QString& name)
+    {
+        auto other = std::make_unique<CQkbbDoc>();
+        other->SetSource(nullptr, 0, -1, QString(), false);
+        EXPECT_TRUE(other->onOpenDocument(dir.file(name)));
+        return other;
+    }
+
+    // The row counts of the mother and its three children.
+    QList<int> setRows()
+    {
+        QList<int> rows;
+        for (const char* name : {"M.QRX", "M.BSJ", "M/a.BSJ", "M/sub/b.BSJ"})
+            rows.append(fileChild(QString::fromLatin1(name)).nRowNum);
+        return rows;
+    }
+
+    // Files a save leaves for itself: "<file>.new", the intent and its part.
+    QStringList leftovers()
+    {
+        QStringList found;
+        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString name = it.next();
+            if (name.contains(QLatin1String(".QRX.")) || name.contains(QLatin1String(".BSJ.")))
+                found.append(name);
+        }
+        return found;
+    }
+
     std::unique_ptr<CQkbbDoc> doc;
 };
+
+// Once the fault: a kill while the children were replaced one after another
+// left mother and children with different row counts for good.
+TEST_F(ChildCarryOverTest, AStructureSaveStoppedAtAnyStepLeavesOneWholeSet)
+{
+    makeFileReport(false);
+    doc->ChangeRowsCols(true, 0, 2, 0, 2);
+    FaultHook::FailNextRename();
+    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("保存文档失败。")});
+    EXPECT_EQ(setRows(), QList<int>({10, 10, 10, 10}));
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_TRUE(doc->isModified());
+
+    int nOld = 0, nNew = 0;
+    for (int nSteps = 0;; ++nSteps) {
+        SCOPED_TRACE(nSteps);
+        makeFileReport(false);
+        doc->ChangeRowsCols(true, 0, 2, 0, 2);
+        ReportFileSet::InterruptAfter(nSteps);
+        const bool bSaved = doc->DoFileSave();
+        ReportFileSet::InterruptAfter(-1);
+        if (bSaved) {
+            EXPECT_EQ(setRows(), QList<int>({12, 12, 12, 12}));
+            break;
+        }
+        openFileDoc(QStringLiteral("M/a.BSJ"));
+        const QList<int> rows = setRows();
+        EXPECT_TRUE(rows == QList<int>({10, 10, 10, 10}) || rows == QList<int>({12, 12, 12, 12})) << rows[0];
+        (rows[0] == 10 ? nOld : nNew) += 1;
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+    EXPECT_GT(nOld, 4);
+    EXPECT_GT(nNew, 2);
+}
+
+// Once the fault: cells were written by position, so a save after another
+// program's inserted rows landed one row off and overwrote its text.
+TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedInTheDataFileIsRefused)
+{
+    makeDatabaseReport();
+    ASSERT_TRUE(OpenDatabase(&second, dir.file("2024.gzd")));
+    auto other = openDatabaseDoc(QString());
+    auto child = openDatabaseDoc(QStringLiteral("3"));
+    auto childToo = openDatabaseDoc(QStringLiteral("4"));
+    doc->ChangeRowsCols(true, 0, 2, 0, 1);
+    typeInto(*doc, 1, 2, "A's row");
+    ASSERT_TRUE(doc->DoFileSave());
+    for (CQkbbDoc* late : {other.get(), child.get()}) {
+        messages.clear();
+        typeInto(*late, 1, 2, "B's cell");
+        EXPECT_FALSE(late->DoFileSave());
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("报表已被其他用户修改，请重新打开后再修改。")});
+        EXPECT_TRUE(late->isModified());
+    }
+    CQkbbData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(5, QStringLiteral("3"), false, &db));
+    EXPECT_EQ(stored.nRowNum, 11);
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[2 * 5 + 1], 0), "A's row");
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[3 * 5 + 1], 3), "v2,1");
+
+    // A change to the mother's text alone leaves a child's values to be saved;
+    // a mother loaded before it is refused.
+    auto mother = openDatabaseDoc(QString());
+    auto stale = openDatabaseDoc(QString());
+    typeInto(*mother, 0, 0, "A's title");
+    ASSERT_TRUE(mother->DoFileSave());
+    childToo = openDatabaseDoc(QStringLiteral("4"));
+    typeInto(*childToo, 3, 2, "C's value");
+    EXPECT_TRUE(childToo->DoFileSave());
+    typeInto(*stale, 3, 4, "B's text");
+    EXPECT_FALSE(stale->DoFileSave());
+    ASSERT_TRUE(stored.LoadFromDatabase(5, QStringLiteral("4"), false, &db));
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[0], 0), "A's title");
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[2 * 5 + 3], 3), "C's value");
+    EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[4 * 5 + 3], 0), "3,3");
+}
+
+TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedIsRefused)
+{
+    makeFileReport(false);
+    auto other = openFileDoc(QStringLiteral("M.QRX"));
+    auto child = openFileDoc(QStringLiteral("M/a.BSJ"));
+    doc->ChangeRowsCols(true, 0, 2, 0, 2);
+    ASSERT_TRUE(doc->DoFileSave());
+    for (CQkbbDoc* late : {other.get(), child.get()}) {
+        messages.clear();
+        late->SetCellLayerText(1, 3, "typed");
+        late->arrChangeCount[0] = 1;
+        EXPECT_FALSE(late->DoFileSave());
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("报表已被其他用户修改，请重新打开后再修改。")});
+        EXPECT_TRUE(late->isModified());
+    }
+    EXPECT_EQ(setRows(), QList<int>({12, 12, 12, 12}));
+    EXPECT_EQ(fileChild(QStringLiteral("M/a.BSJ")).arrCellText[5 * 5 + 1], "v3,1");
+
+    // Saved again after reopening, it goes through; every file is its owner's alone.
+    auto reopened = openFileDoc(QStringLiteral("M/a.BSJ"));
+    reopened->SetCellLayerText(1, 3, "typed");
+    reopened->arrChangeCount[0] = 1;
+    ASSERT_TRUE(reopened->DoFileSave());
+    EXPECT_EQ(fileChild(QStringLiteral("M/a.BSJ")).arrCellText[3 * 5 + 1], "typed");
+    for (const char* name : {"M.QRX", "M/a.BSJ"}) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::stat(QFile::encodeName(dir.file(QString::fromLatin1(name))).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+}
 
 TEST_F(ChildCarryOverTest, InsertedRowsReachEveryChildInTheDataFile)
 {

@@ -219,6 +219,9 @@ TEST_F(ReportFiles, RefusedFilesChangeNothing)
          Bytes().ints({1, 1}).data + QByteArray::fromHex("ffffffffffff7f"),
          {QStringLiteral("打开文档失败。")}},
         {"huge range count", "b.QRX", QByteArray(), {QStringLiteral("打开文档失败。")}},
+        {"column too wide to draw", "b.QRX", QByteArray(), {QStringLiteral("打开文档失败。")}},
+        {"negative row height", "b.QRX", QByteArray(), {QStringLiteral("打开文档失败。")}},
+        {"paper beyond any size", "b.QRX", QByteArray(), {QStringLiteral("打开文档失败。")}},
         {"other extension", "a.TXT", Bytes().ints({1, 1}).text("a").data, {}},
     };
     // A whole report whose range count (item 19) claims far more than follows.
@@ -230,8 +233,19 @@ TEST_F(ReportFiles, RefusedFilesChangeNothing)
     // Header 13, counts 8, cell 2, cell attributes 36, 4 grid points 64, sizes 8,
     // scales 8, current cell 8, text selection 20, rectSel 16.
     const qsizetype nRanges = 13 + 8 + 2 + 36 + 64 + 8 + 8 + 8 + 20 + 16;
+    const QByteArray whole = damaged;
     damaged.replace(nRanges, 4, Bytes().i32(0x7FFFFFFF).data);
     cases[9].bytes = damaged;
+    // Once the fault: a width above 21,474,836 overflowed the pixel arithmetic.
+    const qsizetype nWidth = 13 + 8 + 2 + 36 + 64, nPaper = nRanges + 4 + 16 + 16;
+    const struct
+    {
+        qsizetype nAt;
+        int nValue;
+    } patches[] = {{nWidth, 21474837}, {nWidth + 4, -1}, {nPaper + 4, kMaxReportLength + 1}};
+    for (int i = 0; i < 3; ++i)
+        cases[10 + i].bytes =
+            QByteArray(whole).replace(patches[i].nAt, 4, Bytes().i32(patches[i].nValue).data);
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,7 +266,7 @@ TEST_F(ReportFiles, ReadersBringScalesIntoRange)
     struct Case
     {
         int nLp, nScr, nLpRead, nScrRead;
-    } cases[] = {{5, 0, 10, 100}, {1000, -5, 400, 100}, {80, 150, 80, 150}};
+    } cases[] = {{5, 0, 10, 100}, {1000, -5, 400, 100}, {80, 150, 80, 150}, {80, 401, 80, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nLp);
         CQkbbData data = twoByThree();
@@ -269,15 +283,21 @@ TEST_F(ReportFiles, ReadersBringScalesIntoRange)
 TEST_F(ReportFiles, PasswordsTravelAsHashesAndHeaderOnlyReadsThem)
 {
     CQkbbData data = twoByThree();
-    data.sWritePsd = QStringLiteral("W1");
-    data.sReadPsd = QStringLiteral("R1");
+    // '_' is in neither the hash's base64 nor its scheme name, so a hash
+    // never holds these passwords by chance.
+    data.sWritePsd = QStringLiteral("W_1");
+    data.sReadPsd = QStringLiteral("R_1");
     ASSERT_TRUE(data.WriteFile(dir.file("p.QRX")));
-    EXPECT_FALSE(readBytes(dir.file("p.QRX")).contains("W1"));
+    const QByteArray bytes = readBytes(dir.file("p.QRX"));
+    EXPECT_FALSE(bytes.contains("W_1"));
+    EXPECT_FALSE(bytes.contains("R_1"));
 
     CQkbbData header;
     ASSERT_TRUE(header.ReadFile(dir.file("p.QRX"), true));
-    EXPECT_TRUE(CheckReportPassword(header.sWritePsd, QStringLiteral("W1")));
-    EXPECT_TRUE(CheckReportPassword(header.sReadPsd, QStringLiteral("R1")));
+    EXPECT_TRUE(IsReportPasswordHash(header.sWritePsd));
+    EXPECT_TRUE(IsReportPasswordHash(header.sReadPsd));
+    EXPECT_TRUE(CheckReportPassword(header.sWritePsd, QStringLiteral("W_1")));
+    EXPECT_TRUE(CheckReportPassword(header.sReadPsd, QStringLiteral("R_1")));
     EXPECT_EQ(header.nRowNum, 0);
 
     // A file of the old program with clear passwords still opens with them.

@@ -278,10 +278,13 @@ TEST(ReportSelectionTest, EnablingRules)
     ReportCommandContext checks = child;
     checks.nEditMode = EDIT_MODE_CHILD_TEXT;
     checks.bPrintByCol = true;
-    EXPECT_TRUE(IsReportCommandChecked(43314, checks));
-    EXPECT_FALSE(IsReportCommandChecked(43313, checks));
-    EXPECT_TRUE(IsReportCommandChecked(43326, checks));
-    EXPECT_FALSE(IsReportCommandChecked(43325, checks));
+    EXPECT_EQ(IsReportCommandChecked(43314, checks), true);
+    EXPECT_EQ(IsReportCommandChecked(43313, checks), false);
+    EXPECT_EQ(IsReportCommandChecked(43326, checks), true);
+    EXPECT_EQ(IsReportCommandChecked(43325, checks), false);
+    for (const int nId : {int(Cmd::FilePrint), int(Cmd::FilePrintPreview), int(Cmd::FilePageSetup), 43301,
+                          43303, 43119, 43324})
+        EXPECT_EQ(IsReportCommandChecked(nId, checks), std::nullopt) << nId;
 }
 
 TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)

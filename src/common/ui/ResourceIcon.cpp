@@ -60,6 +60,8 @@ constexpr ThemeIcon kThemeIcons[] = {
     {Cmd::EditCut, "edit-cut"},
     {Cmd::EditPaste, "edit-paste"},
     {Cmd::EditFind, "edit-find"},
+    {Cmd::EditUndo, "edit-undo"},
+    {Cmd::EditRedo, "edit-redo"},
     {QkCmd::Calculator, "accessories-calculator"},
     {Cmd::AppAbout, "help-about"},
     {Cmd::ContextHelp, "help-contents"},

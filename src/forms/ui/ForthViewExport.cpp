@@ -76,8 +76,12 @@ bool CForthView::SaveAsText(const QString& strPath)
     if (!pDoc)
         return false;
     QList<QStringList> rows;
-    for (const QStringList& row : pDoc->m_arrRows)
-        rows.append(row.mid(0, pDoc->m_nShownCols));
+    for (int r = 0; r < pDoc->m_arrRows.size(); ++r) {
+        QStringList row;
+        for (int c = 0; c < pDoc->m_nShownCols; ++c)
+            row.append(pDoc->CellText(r, c));
+        rows.append(row);
+    }
     const QByteArray bytes = TextTable::Format(rows);
     QSaveFile file(strPath);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

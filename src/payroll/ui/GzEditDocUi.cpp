@@ -1,5 +1,6 @@
 #include "payroll/ui/GzEditDocUi.h"
 
+#include "common/ui/WaitBox.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
 #include "shell/QkApp.h"
@@ -9,6 +10,20 @@ void CGzEditDocUi::LoadParameters()
     CGzEditDoc::LoadParameters();
     if (CQkApp* pApp = PayrollDocApp(*this))
         m_nYear = pApp->m_env.GetYear();
+}
+
+void CGzEditDocUi::LoadData()
+{
+    CWaitBox wait;
+    CGzEditDoc::LoadData();
+}
+
+bool CGzEditDocUi::SaveData(bool bCheckOnly)
+{
+    if (bCheckOnly || IsReadOnly())
+        return CGzEditDoc::SaveData(bCheckOnly);
+    CWaitBox wait;
+    return CGzEditDoc::SaveData(bCheckOnly);
 }
 
 bool CGzEditDocUi::AskChoice(GzTableChoice& choice)

@@ -117,7 +117,7 @@ bool CGzEditView::DrawCustomCell(QPainter& painter, bool bPrinting, int nRow, in
             return false;
         strText = row.value(pDoc->m_nShownCols);
     } else if (pDoc->m_arrType.value(nIndex).startsWith(QStringLiteral("NUMBER"))) {
-        strText = RemoveChars(FormatNumber(StrToDouble(strText), 0, pDoc->m_arrMinDec.value(nIndex),
+        strText = RemoveChars(FormatNumber(pDoc->CellNumber(nRow, nCol), 0, pDoc->m_arrMinDec.value(nIndex),
                                            pDoc->m_arrMaxDec.value(nIndex), false),
                               QStringLiteral(","));
     }

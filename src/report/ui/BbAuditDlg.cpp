@@ -1,5 +1,7 @@
 #include "report/ui/BbAuditDlg.h"
 
+#include "report/ui/ReportRefTitle.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,7 +25,7 @@ CBbAuditDlg::CBbAuditDlg(CQkbbDoc* pDoc, const QString& strRef, QWidget* pParent
       m_pPause(auditButton(this, QStringLiteral("&E.在公式错误处暂停"), "1060")),
       m_pList(new QTreeWidget(this))
 {
-    setWindowTitle(QStringLiteral("报表审核：") + strRef);
+    new CReportRefTitle(this, QStringLiteral("报表审核："), strRef);
     m_pStart->setDefault(true);
     m_pPause->setCheckable(true);
     QPushButton* pCancel = auditButton(this, QStringLiteral("&X.取消"), "2");
@@ -95,9 +97,12 @@ void CBbAuditDlg::ShowRows()
             pItem = new QTreeWidgetItem(m_pList);
         const BbAuditRow& row = rows[i];
         const QString texts[] = {row.strCell, row.strNote, row.strResult, row.strFormula};
-        for (int c = 0; c < 4; ++c)
+        for (int c = 0; c < 4; ++c) {
             pItem->setText(c, texts[c]);
+            pItem->setToolTip(c, texts[c]);
+        }
     }
+    m_pList->resizeColumnToContents(2); // the result's message whole
     if (QTreeWidgetItem* pLast = m_pList->topLevelItem(m_run.LastRow())) {
         m_pList->setCurrentItem(pLast);
         m_pList->scrollToItem(pLast);

@@ -1,5 +1,7 @@
 #include "report/ui/BbCalcDlg.h"
 
+#include "report/ui/ReportRefTitle.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +33,7 @@ CBbCalcDlg::CBbCalcDlg(CQkbbDoc* pDoc, const QString& strRef, QWidget* pParent)
       m_pFormula(new QLineEdit(this)), m_pResult(sunken(this, "1053")), m_pHint(sunken(this, "1054"))
 {
     m_bEnterMovesFocus = false;
-    setWindowTitle(QStringLiteral("报表计算：") + strRef);
+    new CReportRefTitle(this, QStringLiteral("报表计算："), strRef);
     m_pFormula->setObjectName(QStringLiteral("1045"));
     m_pStart->setDefault(true);
     m_pPause->setCheckable(true);

@@ -71,10 +71,14 @@ CBbExchangeDlg::CBbExchangeDlg(const Setup& setup, QWidget* pParent)
     m_pTree->Refill();
 
     auto* pGrid = new QGridLayout(this);
-    pGrid->addWidget(new QLabel(QStringLiteral("&K.备份件："), this), 0, 0);
+    auto* pPathLabel = new QLabel(QStringLiteral("&K.备份件："), this);
+    pPathLabel->setBuddy(m_pPath);
+    auto* pUnitLabel = new QLabel(QStringLiteral("&R.上报单位："), this);
+    pUnitLabel->setBuddy(m_pUnit);
+    pGrid->addWidget(pPathLabel, 0, 0);
     pGrid->addWidget(m_pPath, 0, 1);
     pGrid->addWidget(pBrowse, 0, 2);
-    pGrid->addWidget(new QLabel(QStringLiteral("&R.上报单位："), this), 1, 0);
+    pGrid->addWidget(pUnitLabel, 1, 0);
     pGrid->addWidget(m_pUnit, 1, 1, 1, 2);
     auto* pLists = new QHBoxLayout;
     pLists->addWidget(m_pTree, 1);
@@ -151,7 +155,7 @@ void CBbExchangeDlg::OnUnitChanged()
 bool CBbExchangeDlg::CheckOK()
 {
     if (!m_bImport) {
-        m_exchange.ExportReports(m_pList->Rows(), Unit(), Path());
+        m_exchange.ExportReports(m_pList->Rows(), Unit(), Path(), m_askPassword);
         return false;
     }
     if (Path().isEmpty()) {

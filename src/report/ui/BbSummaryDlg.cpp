@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,7 +58,7 @@ CBbSummaryDlg::CBbSummaryDlg(CQkbbDoc* pDoc, const QString& strDataFile, const Q
     m_pScale->setObjectName(QStringLiteral("1045"));
     m_pScale->setAlignment(Qt::AlignCenter);
     m_pScale->setReadOnly(true);
-    m_pScale->setFocusPolicy(Qt::NoFocus);
+    m_pScale->installEventFilter(this); // its arrows' keys, as a spin box takes them
     m_pScale->setText(BbSummary::ScaleName(m_settings.nScale));
     m_pDecimals->setObjectName(QStringLiteral("1071"));
     m_pDecimals->setRange(0, 6);
@@ -98,10 +99,14 @@ CBbSummaryDlg::CBbSummaryDlg(CQkbbDoc* pDoc, const QString& strDataFile, const Q
     pSide->addWidget(m_pShowSources);
     pSide->addWidget(pGenerate);
     auto* pSettings = new QGridLayout;
-    pSettings->addWidget(new QLabel(QStringLiteral("&A.缩小倍数："), this), 0, 0);
+    auto* pScaleLabel = new QLabel(QStringLiteral("&A.缩小倍数："), this);
+    pScaleLabel->setBuddy(m_pScale);
+    auto* pDecimalsLabel = new QLabel(QStringLiteral("&B.小数位数："), this);
+    pDecimalsLabel->setBuddy(m_pDecimals);
+    pSettings->addWidget(pScaleLabel, 0, 0);
     pSettings->addWidget(m_pScale, 0, 1);
     pSettings->addWidget(pScaleArrows, 0, 2);
-    pSettings->addWidget(new QLabel(QStringLiteral("&B.小数位数："), this), 1, 0);
+    pSettings->addWidget(pDecimalsLabel, 1, 0);
     pSettings->addWidget(m_pDecimals, 1, 1, 1, 2);
     pSide->addLayout(pSettings);
     pSide->addWidget(pClear);
@@ -138,6 +143,18 @@ void CBbSummaryDlg::OnGenerate()
         m_strSources += ref + QStringLiteral("\r\n");
     m_pEdit->setPlainText(m_nShown == 1 ? m_strSources : m_strProgram);
     ShowText(1);
+}
+
+bool CBbSummaryDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pScale && pEvent->type() == QEvent::KeyPress) {
+        const int nKey = static_cast<QKeyEvent*>(pEvent)->key();
+        if (nKey == Qt::Key_Up || nKey == Qt::Key_Down) {
+            OnDeltaPosScale(nKey == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return CQkDlg::eventFilter(pWatched, pEvent);
 }
 
 void CBbSummaryDlg::OnDeltaPosScale(int nDelta)

@@ -34,6 +34,7 @@ public:
 
 protected:
     bool CheckOK() override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     QByteArray ProgramWithSettings();

@@ -1,5 +1,6 @@
 #include "report/ui/QkbbChildFrm.h"
 
+#include "common/ui/ResourceIcon.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/DocumentTemplate.h"
@@ -13,6 +14,9 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 constexpr int kFormatBarId = 43306;
@@ -54,6 +58,19 @@ const FormatItem kFormatItems[] = {
     {43338, 0, "框网皆细"},
     {0, 10, ""},
     {-1072, 55, "显示百分比"},
+};
+
+// The format commands that have a standard picture in the desktop theme.
+struct FormatThemeIcon
+{
+    int nId;
+    const char* pszName;
+};
+
+constexpr FormatThemeIcon kFormatThemeIcons[] = {
+    {32787, "format-text-bold"},    {43308, "format-text-italic"},    {43309, "format-text-underline"},
+    {43310, "format-justify-left"}, {43311, "format-justify-center"}, {43312, "format-justify-right"},
+    {43327, "format-justify-fill"},
 };
 
 QList<CommandItem> items(std::initializer_list<std::pair<int, const char*>> list)
@@ -226,7 +243,11 @@ QList<CQkbbView*> CQkbbChildFrm::Panes() const
 void CQkbbChildFrm::createBars(DocumentTemplate* pTemplate)
 {
     ChildFrame::createBars(pTemplate);
+    // The format bar takes a row of its own, so that it is whole at 1366 pixels.
+    body()->addToolBarBreak();
     CreateFormatBar();
+    for (QToolBar* pBar : toolBars())
+        ShowImages(pBar);
     CreateStatusBar();
 }
 
@@ -261,8 +282,11 @@ void CQkbbChildFrm::CreateFormatBar()
             auto* pCombo = new QComboBox(m_pFormatBar);
             pCombo->setObjectName(QString::number(-item.id));
             pCombo->setToolTip(QString::fromUtf8(item.text));
-            pCombo->setFixedWidth(item.width);
             pCombo->setEditable(item.id != -1072);
+            // Room for "100%" or "10.5" whole, with the arrow, in whatever font.
+            pCombo->setMinimumContentsLength(4);
+            pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            pCombo->setFixedWidth(qMax(item.width, pCombo->sizeHint().width()));
             m_pFormatBar->addWidget(pCombo);
             (item.id == -1070 ? m_pFaceCombo : item.id == -1071 ? m_pSizeCombo : m_pZoomCombo) = pCombo;
         } else {
@@ -270,6 +294,24 @@ void CQkbbChildFrm::CreateFormatBar()
         }
     }
     GroupAlignmentButtons();
+}
+
+// The buttons show their pictures only and name themselves in their tips;
+// the format commands with a standard picture take the desktop theme's.
+void CQkbbChildFrm::ShowImages(QToolBar* pBar)
+{
+    pBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QAction* pAction : pBar->actions()) {
+        const int nId = CommandTable::commandId(pAction);
+        if (nId == 0)
+            continue;
+        const auto* pTheme = std::find_if(std::begin(kFormatThemeIcons), std::end(kFormatThemeIcons),
+                                          [nId](const FormatThemeIcon& icon) { return icon.nId == nId; });
+        const QIcon own = ResourceIcon(nId);
+        pAction->setIcon(pTheme != std::end(kFormatThemeIcons)
+                             ? QIcon::fromTheme(QLatin1String(pTheme->pszName), own)
+                             : own);
+    }
 }
 
 // The horizontal and the vertical alignment buttons each show at most one

@@ -35,6 +35,7 @@ protected:
 private:
     void CreateStatusBar();
     void CreateFormatBar();
+    static void ShowImages(QToolBar* pBar);
     void GroupAlignmentButtons();
 
     PaneSplitter* m_pSplitter = nullptr;

@@ -98,8 +98,22 @@ CReportGeometry CQkbbView::Geometry() const
     const int nIndex = GetPaneIndex();
     const int nCols = pSplitter ? pSplitter->columnCount() : 1;
     const CQkbbDoc* pDoc = Doc();
-    return CReportGeometry(pDoc->m_data, pDoc->m_dScreenPxX, pDoc->m_dScreenPxY, nIndex % nCols == 0,
-                           nIndex / nCols == 0);
+    CReportGeometry g(pDoc->m_data, pDoc->m_dScreenPxX, pDoc->m_dScreenPxY, nIndex % nCols == 0,
+                      nIndex / nCols == 0);
+    // The highlight edges and the dark line take three pixels, a margin of
+    // two on each side the rest.
+    const QString strLargest = QString::number(pDoc->m_data.nRowNum);
+    g.SetRowBarMinimum(QFontMetrics(HeaderFont()).horizontalAdvance(strLargest) + 7);
+    return g;
+}
+
+QFont CQkbbView::HeaderFont() const
+{
+    LogFont lf;
+    lf.lfWeight = 600;
+    lf.lfCharSet = 134;
+    lf.lfFaceName = QStringLiteral("宋体");
+    return FontFromLogFont(lf, qMax(1, CReportGeometry::HeaderFontHeight(Doc()->m_data.nScrFact)));
 }
 
 void CQkbbView::onInitialUpdate()
@@ -293,11 +307,7 @@ void CQkbbView::DrawHeaderCell(QPainter& painter, int nCol, int nRow, const QRec
                                                 : QString();
     if (label.isEmpty())
         return;
-    LogFont lf;
-    lf.lfWeight = 600;
-    lf.lfCharSet = 134;
-    lf.lfFaceName = QStringLiteral("宋体");
-    painter.setFont(FontFromLogFont(lf, qMax(1, CReportGeometry::HeaderFontHeight(Doc()->m_data.nScrFact))));
+    painter.setFont(HeaderFont());
     painter.setPen(text);
     painter.drawText(rc.adjusted(2, 2, -1, -1), Qt::AlignCenter, label);
 }

@@ -47,6 +47,8 @@ public:
     // nRow x columns + nCol in the frame's splitter; 0 without one.
     int GetPaneIndex() const;
     CReportGeometry Geometry() const;
+    // The bold face of the row numbers and column letters at the zoom.
+    QFont HeaderFont() const;
 
     void onInitialUpdate() override;
     void onUpdate(DocumentView* pSender, int nHint, QObject* pHint) override;
@@ -186,6 +188,7 @@ private:
     void SelectAtPress(const QPoint& pt);
     void TrackSelection(const QPoint& pt);
     void DragBorder(const QPoint& pt, int nPhase);
+    void ShowResizeSize(int nPhase);
     void FinishBorderDrag();
     void ShowBorderLineInPanes();
     void SetHitCursor();

@@ -1,5 +1,6 @@
 #include "report/ui/QkbbView.h"
 
+#include "common/QkColumn.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/MainFrame.h"
@@ -9,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTimer>
 
 void CQkbbView::mouseMoveEvent(QMouseEvent* pEvent)
@@ -154,8 +156,34 @@ void CQkbbView::DragBorder(const QPoint& pt, int nPhase)
     m_bBorderLine = nPhase != 2;
     viewport()->update();
     ShowBorderLineInPanes();
+    ShowResizeSize(nPhase);
     if (nPhase == 2)
         FinishBorderDrag();
+}
+
+// Pane 0 of the status bar shows the size the dragged row (column) would
+// take, in millimetres on the screen; it is emptied when the drag ends.
+void CQkbbView::ShowResizeSize(int nPhase)
+{
+    ChildFrame* pFrame = frame();
+    QWidget* pPane = pFrame ? pFrame->statusBar()->findChild<QWidget*>(QStringLiteral("pane0")) : nullptr;
+    if (!pPane)
+        return;
+    QString strText;
+    if (nPhase != 2) {
+        const CQkbbDoc* pDoc = Doc();
+        const QPoint p = Geometry().CellTopLeft(qMax(0, nHitCol), qMax(0, nHitRow));
+        const double dPxPerMm = pDoc->m_data.nScrFact * 0.01 * 10;
+        if (nHitCol == -1)
+            strText = QStringLiteral("%1 行高：%2毫米")
+                          .arg(nHitRow + 1)
+                          .arg((ptHitEdge.y() - p.y()) / (dPxPerMm * pDoc->m_dScreenPxY), 0, 'f', 1);
+        else if (nHitRow == -1)
+            strText = QStringLiteral("%1 栏宽：%2毫米")
+                          .arg(GetColumnName(nHitCol))
+                          .arg((ptHitEdge.x() - p.x()) / (dPxPerMm * pDoc->m_dScreenPxX), 0, 'f', 1);
+    }
+    pPane->setProperty("text", strText);
 }
 
 // The panes of this pane's splitter row (for a row border) or column share

@@ -289,6 +289,22 @@ void CReportCellPainter::DrawCellLines(int nCol, int nRow, const QRect& rcCell, 
         DrawTableLine(rcCell, 3, frame.lineStyle[3], frame.lineColor[3], false);
 }
 
+// The print preview shows the page scaled down, where a band of a few printer
+// pixels comes out thinner than a screen pixel and is then not drawn at all.
+// A hairline (one pixel on whatever device shows it) along the band's middle
+// keeps the line there; on paper it lies within the band.
+void CReportCellPainter::DrawHairline(const QRect& band, bool bVertical, const QColor& colour)
+{
+    const QPointF mid = QRectF(band).center();
+    m_painter.save();
+    m_painter.setPen(QPen(colour, 0));
+    if (bVertical)
+        m_painter.drawLine(QPointF(mid.x(), band.top()), QPointF(mid.x(), band.top() + band.height()));
+    else
+        m_painter.drawLine(QPointF(band.left(), mid.y()), QPointF(band.left() + band.width(), mid.y()));
+    m_painter.restore();
+}
+
 void CReportCellPainter::DrawTableLine(const QRect& rc, int nSide, int nCode, int nColour, bool bNarrow)
 {
     if (nCode == 0)
@@ -325,6 +341,8 @@ void CReportCellPainter::DrawTableLine(const QRect& rc, int nSide, int nCode, in
     const QColor colour = Inked(ColorFromRef(nColour));
     if (nCode != 3) {
         m_painter.fillRect(band, colour);
+        if (m_scale.bPrinting)
+            DrawHairline(band, bVertical, colour);
         return;
     }
     QPen pen(colour, nWidth, Qt::DotLine, Qt::FlatCap);

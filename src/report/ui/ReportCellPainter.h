@@ -72,6 +72,7 @@ private:
     void DrawStackedTexts(const QRect& rcSpan, const QRect& rcClip, int nStartCol, int nFirstRow,
                           int nLastRow, int k);
     void DrawTableLine(const QRect& rc, int nSide, int nCode, int nColour, bool bNarrow);
+    void DrawHairline(const QRect& band, bool bVertical, const QColor& colour);
     QRect SpanRect(int c0, int r0, int c1, int r1) const;
     QRect Inset(const QRect& rc) const;
     int AlignX(const QRect& rc, int w, int k, int nMarks, bool bCheck) const;

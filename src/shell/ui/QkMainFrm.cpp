@@ -227,7 +227,13 @@ void CQkMainFrm::AddFrameCommands()
     addCommand(Cmd::FileNew, [this] { OnFileNewOrOpen(false); });
     addCommand(Cmd::FileOpen, [this] { OnFileNewOrOpen(true); });
     addCommand(Cmd::FilePrintSetup, [this] { OnPrintSetup(); });
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, &CQkMainFrm::UpdateFrameTitle);
+    // The title follows the active document, also when its first save names it.
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+        if (Document* pDocument = activeDocument())
+            connect(pDocument, &Document::titleChanged, this, &CQkMainFrm::UpdateFrameTitle,
+                    Qt::UniqueConnection);
+        UpdateFrameTitle();
+    });
 }
 
 CQkDataType* CQkMainFrm::GetCurrentDataType() const

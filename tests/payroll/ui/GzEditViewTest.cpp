@@ -99,9 +99,14 @@ protected:
 
     QStringList cells(CGzEditView* pView) const
     {
+        const CGzEditDoc* pDoc = pView->GzDoc();
         QStringList texts;
-        for (const QStringList& row : pView->GzDoc()->m_arrRows)
-            texts.append(row.mid(0, pView->GzDoc()->m_nShownCols).join('|'));
+        for (int r = 0; r < pDoc->m_arrRows.size(); ++r) {
+            QStringList row;
+            for (int c = 0; c < pDoc->m_nShownCols; ++c)
+                row.append(pDoc->CellText(r, c));
+            texts.append(row.join('|'));
+        }
         return texts;
     }
 

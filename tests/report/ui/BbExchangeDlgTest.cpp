@@ -5,6 +5,7 @@
 #include "report/ui/BbExchangeList.h"
 
 #include "platform/ui/MainFrame.h"
+#include "support/ShortcutKey.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -139,4 +140,27 @@ TEST_F(BbExchangeDlgTest, RowsShowInTheOpenDialogAndTheirNumberIsTyped)
     QCoreApplication::processEvents(); // the view commits after the key
     EXPECT_EQ(dlg.List()->GetItemText(1, 0), "20\\5");
     EXPECT_EQ(dlg.List()->Rows().value(1).strTarget, "20\\5");
+}
+
+TEST_F(BbExchangeDlgTest, LabelsShowTheirMnemonicsAndAltLetterFocusesTheField)
+{
+    MainFrame main;
+    main.show();
+    CBbExchangeDlg dlg(setup(false), &main);
+    dlg.show();
+    dlg.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &dlg);
+    const struct
+    {
+        Qt::Key key;
+        const char* field;
+    } cases[] = {{Qt::Key_R, "1046"}, {Qt::Key_K, "1045"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto* pField = dlg.findChild<QWidget*>(c.field);
+        ASSERT_NE(pField, nullptr);
+        EXPECT_TRUE(PressShortcut(c.key, Qt::AltModifier));
+        EXPECT_EQ(QApplication::focusWidget(), pField);
+    }
 }

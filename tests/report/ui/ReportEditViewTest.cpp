@@ -24,6 +24,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QScrollBar>
+#include <QFontMetrics>
+#include <QLabel>
 
 class ReportEditViewTest : public ReportFileTest
 {
@@ -580,4 +582,43 @@ TEST_F(ReportEditViewTest, MovingAwayCommitsTheCompositionWhereItWasTyped)
         const QRect caret = static_cast<QWidget*>(pView)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         EXPECT_TRUE(pView->Geometry().CellRect(m.cellAfter.x(), m.cellAfter.y()).contains(caret.center()));
     }
+}
+
+TEST_F(ReportEditViewTest, DraggingABorderShowsTheSizeInTheStatusBar)
+{
+    open(makeReport(4, 5));
+    auto* pPane0 = pTemplate->frames(pDoc).value(0)->findChild<QLabel*>(QStringLiteral("pane0"));
+    ASSERT_NE(pPane0, nullptr);
+    const CReportGeometry g = pView->Geometry();
+    const double dPxPerMm = pDoc->m_data.nScrFact * 0.1 * pDoc->m_dScreenPxX;
+    const int nColBorder = g.CellRect(1, 0).right() + 1;
+    mouse(QEvent::MouseButtonPress, QPoint(nColBorder, 10));
+    mouse(QEvent::MouseMove, QPoint(nColBorder + 20, 10));
+    const double dWidth = (nColBorder + 20 - g.CellTopLeft(1, 0).x()) / dPxPerMm;
+    EXPECT_EQ(pPane0->text(), QStringLiteral("B 栏宽：%1毫米").arg(dWidth, 0, 'f', 1));
+    mouse(QEvent::MouseButtonRelease, QPoint(nColBorder + 20, 10));
+    EXPECT_EQ(pPane0->text(), QString());
+
+    const int nRowBorder = g.CellRect(0, 2).bottom() + 1;
+    mouse(QEvent::MouseButtonPress, QPoint(10, nRowBorder));
+    mouse(QEvent::MouseMove, QPoint(10, nRowBorder - 4));
+    const double dHeight = (nRowBorder - 4 - g.CellTopLeft(0, 2).y()) / dPxPerMm;
+    EXPECT_EQ(pPane0->text(), QStringLiteral("3 行高：%1毫米").arg(dHeight, 0, 'f', 1));
+    mouse(QEvent::MouseButtonRelease, QPoint(10, nRowBorder - 4));
+    EXPECT_EQ(pPane0->text(), QString());
+}
+
+TEST_F(ReportEditViewTest, TheRowBarHoldsTheLargestRowNumberAtEveryZoom)
+{
+    open(makeReport(900, 2));
+    for (const int nZoom : {25, 50, 100, 150, 200, 400}) {
+        SCOPED_TRACE(nZoom);
+        pDoc->m_data.nScrFact = nZoom;
+        const int nBar = pView->Geometry().HeaderSize().width();
+        EXPECT_GE(nBar, QFontMetrics(pView->HeaderFont()).horizontalAdvance(QStringLiteral("900")) + 3);
+        EXPECT_GE(nBar, CReportGeometry::RowBarWidth(nZoom));
+    }
+    pDoc->m_data.nRowNum = 9;
+    pDoc->m_data.nScrFact = 100;
+    EXPECT_EQ(pView->Geometry().HeaderSize().width(), 30) << "a short report keeps the usual bar";
 }

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace {
 // Picks entry nIndex from the combo box's drop-down with the keyboard.
@@ -180,4 +182,35 @@ TEST_F(ReportFormatViewTest, StyleAndAlignmentButtonsLeaveAReadOnlyReportAlone)
     EXPECT_EQ(pDoc->m_data.arrCellText, before.arrCellText);
     EXPECT_EQ(pDoc->m_data.arrAlign, before.arrAlign);
     EXPECT_TRUE(pDoc->arrUndo.isEmpty());
+}
+
+TEST_F(ReportFormatViewTest, BothBarsShowPicturesAndTheWholeFormatBarFitsAtTheNarrowScreenWidth)
+{
+    main.resize(1366, 768);
+    open(makeReport(3, 3));
+    QCoreApplication::processEvents();
+    const QList<QToolBar*> bars = pFrame->toolBars();
+    ASSERT_EQ(bars.size(), 2);
+    for (QToolBar* pBar : bars) {
+        SCOPED_TRACE(pBar->windowTitle().toStdString());
+        for (QAction* pAction : pBar->actions()) {
+            if (pAction->isSeparator() || CommandTable::commandId(pAction) == 0)
+                continue;
+            EXPECT_FALSE(pAction->icon().isNull()) << pAction->text().toStdString();
+            QWidget* pButton = pBar->widgetForAction(pAction);
+            ASSERT_NE(pButton, nullptr);
+            EXPECT_TRUE(pButton->isVisible()) << pAction->text().toStdString() << " is in the overflow";
+        }
+        for (QComboBox* pCombo : pBar->findChildren<QComboBox*>())
+            EXPECT_TRUE(pCombo->isVisible()) << pCombo->toolTip().toStdString();
+    }
+
+    QComboBox* pZoom = pFrame->ZoomCombo();
+    ASSERT_EQ(pZoom->currentText(), QStringLiteral("100%"));
+    QStyleOptionComboBox option;
+    option.initFrom(pZoom);
+    option.editable = pZoom->isEditable();
+    const QRect field =
+        pZoom->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pZoom);
+    EXPECT_GE(field.width(), pZoom->fontMetrics().horizontalAdvance(pZoom->currentText()));
 }

@@ -11,12 +11,17 @@
 #include "report/ui/QkbbView.h"
 #include "report/ui/RowColDlg.h"
 
+#include "support/ShortcutKey.h"
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 // A report of the data file open in its window: the clipboard, rows and
@@ -208,11 +213,11 @@ TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
 
 TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
 {
-    open(makeReport(3, 3));
     CQkbbData child = makeReport(3, 3);
     for (QByteArray& text : child.arrCellText)
         text += "\x01v";
     ASSERT_TRUE(child.SaveToDatabase(1, QStringLiteral("3"), false, &db));
+    open(makeReport(3, 3));
     CQkbbDoc* pChild = pTemplate->OpenReportDocument({QString(), 1, 1, QStringLiteral("3"), false, true});
     ASSERT_NE(pChild, nullptr);
     pDoc->ChangeRowsCols(true, 0, 1, 0, 1);
@@ -220,10 +225,32 @@ TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
     EXPECT_EQ(messages.last(), QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n\n"
                                               "    (1)资产负债表/3"));
     pChild->closeDocument();
+    auto* pPane0 = pTemplate->frames(pDoc).value(0)->findChild<QLabel*>(QStringLiteral("pane0"));
+    ASSERT_NE(pPane0, nullptr);
+    pPane0->setText(QStringLiteral("处理:(1)资产负债表/3"));
     EXPECT_TRUE(pDoc->DoFileSave());
+    EXPECT_EQ(pPane0->text(), QString()) << "emptied once the children are done";
     CQkbbData stored;
     ASSERT_TRUE(stored.LoadFromDatabase(1, QStringLiteral("3"), true, &db));
     EXPECT_EQ(stored.nRowNum, 4);
     EXPECT_EQ(stored.arrCellText[3], QByteArray());
     EXPECT_EQ(stored.arrCellText[6], "v");
+}
+
+TEST_F(ReportGridCommandsTest, SummaryLabelsTakeAltLetterToTheirFields)
+{
+    open(makeReport(2, 2), 1, QStringLiteral("4"));
+    runWithDialog<CBbSummaryDlg>(43323, [](CBbSummaryDlg& dlg) {
+        dlg.activateWindow();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), &dlg);
+        EXPECT_TRUE(PressShortcut(Qt::Key_B, Qt::AltModifier));
+        EXPECT_EQ(QApplication::focusWidget(), dlg.findChild<QSpinBox*>(QStringLiteral("1071")));
+        auto* pScale = dlg.findChild<QLineEdit*>(QStringLiteral("1045"));
+        EXPECT_TRUE(PressShortcut(Qt::Key_A, Qt::AltModifier));
+        EXPECT_EQ(QApplication::focusWidget(), pScale);
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(pScale, &up);
+        EXPECT_EQ(pScale->text(), QStringLiteral("十  倍")) << "its arrows step the scale";
+    });
 }

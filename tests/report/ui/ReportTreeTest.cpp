@@ -3,6 +3,7 @@
 
 #include "common/QkCommandIds.h"
 #include "common/ui/QkEdit.h"
+#include "common/ui/ResourceIcon.h"
 #include "platform/CommandIds.h"
 #include "report/BbCommandIds.h"
 #include "report/ui/QkbbTree.h"
@@ -216,4 +217,19 @@ TEST_F(ReportTreeTest, CopyAndPasteBetweenDataFiles)
     ASSERT_TRUE(QFile::remove(dir.file("2024.gzd")));
     target->onCommand(Cmd::EditPaste);
     EXPECT_EQ(messages.texts(), QStringList{"打开源数据库：" + dir.file("2024.gzd") + " 失败！"});
+}
+
+TEST_F(ReportTreeTest, AnExpandedMotherReportShowsTheOpenImage)
+{
+    addReport(db, 1, "工资汇总", {"1", "2"});
+    tree->Refill();
+    tree->show();
+    QTreeWidgetItem* pMother = tree->topLevelItem(0)->child(0);
+    ASSERT_NE(pMother, nullptr);
+    const auto image = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    pMother->setExpanded(false);
+    EXPECT_EQ(image(pMother->icon(0)), image(ResourceIcon(600)));
+    pMother->setExpanded(true);
+    EXPECT_EQ(image(pMother->icon(0)), image(ResourceIcon(601)));
+    EXPECT_NE(image(ResourceIcon(600)), image(ResourceIcon(601)));
 }

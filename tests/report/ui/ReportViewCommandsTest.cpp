@@ -17,6 +17,7 @@
 #include "report/ui/QkbbView.h"
 
 #include "support/PdfText.h"
+#include "platform/ui/CommandTable.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,6 +27,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 
 // The report window's 填制 commands, page setup and printing.
 class ReportViewCommandsTest : public ReportFileTest
@@ -353,4 +357,43 @@ TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWrit
     bMayExport = false;
     pView->onUpdateCommand(Cmd::FileSaveAs, state);
     EXPECT_FALSE(state.enabled) << "without right 0012";
+}
+
+TEST_F(ReportViewCommandsTest, OnlyTogglesOfTheMenusShowACheckBox)
+{
+    open(makeReport(2, 2));
+    QApplication::processEvents();
+    QStringList checkable;
+    for (QAction* pTop : main.menuBar()->actions()) {
+        if (!pTop->menu())
+            continue;
+        emit pTop->menu()->aboutToShow();
+        for (QAction* pItem : pTop->menu()->actions())
+            if (pItem->isCheckable())
+                checkable.append(QString::number(CommandTable::commandId(pItem)));
+    }
+    checkable.sort();
+    // The bars shown, the four layers and the two print modes.
+    EXPECT_EQ(checkable.join(u' '), QStringLiteral("43306 43313 43314 43315 43316 43325 43326 59392 59393"));
+}
+
+TEST_F(ReportViewCommandsTest, CalculationNamesNoCellPastTheReportAndCutsItsTitleWithAnEllipsis)
+{
+    main.resize(1366, 768);
+    open(makeReport(14, 2));
+    command(43319, [](QWidget* pDlg) {
+        const QString strTitle = pDlg->windowTitle();
+        ASSERT_TRUE(strTitle.startsWith(QStringLiteral("报表计算：")));
+        const QString strRef = strTitle.mid(5);
+        pDlg->resize(pDlg->minimumSizeHint().width(), pDlg->height());
+        const QString strCut = pDlg->windowTitle();
+        EXPECT_LT(pDlg->fontMetrics().horizontalAdvance(strCut), pDlg->width());
+        if (strCut != strTitle) {
+            EXPECT_TRUE(strCut.contains(QChar(0x2026))) << strCut.toStdString();
+            EXPECT_TRUE(strCut.endsWith(strRef.right(3))) << "the report's own part stays";
+        }
+        pDlg->findChild<QPushButton*>(QStringLiteral("1049"))->click(); // runs to the end
+        EXPECT_EQ(pDlg->findChild<QLabel*>(QStringLiteral("1051"))->text(), QStringLiteral("B14"));
+        qobject_cast<QDialog*>(pDlg)->reject();
+    });
 }

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
@@ -369,4 +370,33 @@ TEST_F(ReportViewTest, ThickLineOnPaperIsThreeUnitsWideInAPdf)
     const int nExpected = qRound(3.0 * paper.u * 300 / dc.DpiX());
     EXPECT_NEAR(darkPixels(page, 300 + 75, 250, 350), nExpected, 1)
         << "3u at " << dc.DpiX() << " dpi, u " << paper.u;
+}
+
+TEST_F(ReportViewTest, ThinPaperLinesStayVisibleInAScaledDownPreview)
+{
+    CQkbbData data = makeReport(1, 1);
+    data.arrLineStyle[0] = BbPair{1, 1}; // thin lines
+    auto doc = docWith(data);
+    ReportPaintScale paper;
+    paper.bPrinting = true;
+    paper.u = 3;
+    // The preview records the page at the printer's resolution and shows
+    // it scaled: here a tenth, so the 3-pixel lines come to 0.3 pixels.
+    QPicture page;
+    {
+        QPainter painter(&page);
+        const QRect rc(20, 20, 400, 200);
+        CReportCellPainter cells(
+            painter, *doc, paper, [rc](int, int) { return rc.topLeft(); }, QRect(0, 0, 500, 300));
+        cells.DrawCellLines(0, 0, rc, 0, 0, doc->GetCellFrame(0, 0));
+    }
+    QImage shown(60, 40, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        painter.scale(0.1, 0.1);
+        painter.drawPicture(0, 0, page);
+    }
+    EXPECT_GT(darkPixels(shown, 10, 0, 10), 0) << "left line";
+    EXPECT_GT(countOfDarkColumns(shown, QRect(5, 0, 40, 4)), 30) << "top line";
 }

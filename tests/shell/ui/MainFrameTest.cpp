@@ -107,6 +107,24 @@ TEST_F(MainFrameTest, TitleAndOperatorPaneShowTheLogin)
     }
 }
 
+TEST_F(MainFrameTest, TitleFollowsTheActiveDocumentsName)
+{
+    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    ASSERT_TRUE(app.m_env.Open(dir.file("2024.gzd"), "101", true, "gzd"));
+    std::unique_ptr<CQkMainFrm> frame;
+    std::unique_ptr<CAdminCommands> commands;
+    ASSERT_TRUE(ShowMainFrame(app, makePageUi, frame, commands));
+    Document* pDocument = OpenPlainDocument(AddPlainDocumentType(*frame, "表"));
+    ASSERT_NE(pDocument, nullptr);
+    pDocument->setTitle("新报表");
+    const QString strBase = frame->FrameTitleText();
+    EXPECT_TRUE(frame->windowTitle().startsWith(strBase + " - 新报表")) << frame->windowTitle().toStdString();
+    pDocument->setTitle("(1)工资汇总"); // as its first save names it
+    EXPECT_TRUE(frame->windowTitle().startsWith(strBase + " - (1)工资汇总"))
+        << frame->windowTitle().toStdString();
+    CloseMainFrame(app, frame);
+}
+
 TEST_F(MainFrameTest, TemplateBoxHasOnePagePerModule)
 {
     payroll.m_nResourceId = 313;

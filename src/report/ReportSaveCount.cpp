@@ -1,0 +1,51 @@
+#include "report/ReportSaveCount.h"
+
+#include "common/DbAccess.h"
+#include "platform/Database.h"
+#include "platform/Statement.h"
+#include "platform/TableFields.h"
+
+#include <algorithm>
+
+namespace {
+bool hasColumn(Database* pDb)
+{
+    return FieldExists(pDb, QStringLiteral("bbInfo7"), QStringLiteral("nSaveCount"));
+}
+} // namespace
+
+qint64 ReportSaveCount::Read(Database* pDb, int nNo, const QString& sSubNo)
+{
+    const QString count =
+        hasColumn(pDb) ? QStringLiteral("Max(Coalesce(nSaveCount,0))") : QStringLiteral("0");
+    Statement st =
+        pDb->prepare(QStringLiteral("Select Count(*),%1 From bbInfo7 Where nNo=? And sSubNo=?").arg(count));
+    st.bindValues({nNo, sSubNo});
+    st.step();
+    return st.longValue(0) == 0 ? kNoRow : st.longValue(1);
+}
+
+void ReportSaveCount::Raise(Database* pDb, int nNo, const QString& sSubNo)
+{
+    RaiseFrom(pDb, nNo, sSubNo, Read(pDb, nNo, sSubNo));
+}
+
+void ReportSaveCount::RaiseFrom(Database* pDb, int nNo, const QString& sSubNo, qint64 nCount)
+{
+    if (hasColumn(pDb))
+        pDb->execute(QStringLiteral("Update bbInfo7 Set nSaveCount=? Where nNo=? And sSubNo=?"),
+                     {std::max<qint64>(nCount, 0) + 1, nNo, sSubNo});
+}
+
+void ReportSaveCount::RaiseAll(Database* pDb, int nNo)
+{
+    if (hasColumn(pDb))
+        pDb->execute(QStringLiteral("Update bbInfo7 Set nSaveCount=Coalesce(nSaveCount,0)+1 Where nNo=?"),
+                     {nNo});
+}
+
+void ReportSaveCount::AddColumn(Database* pDb)
+{
+    if (!hasColumn(pDb))
+        AddField(*pDb, QStringLiteral("bbInfo7"), QStringLiteral("nSaveCount"), QStringLiteral("LONG"));
+}
