@@ -10,6 +10,7 @@
 #include "payroll/GzMenRecord.h"
 #include "payroll/GzMonthCopy.h"
 #include "payroll/GzTables.h"
+#include "payroll/GzValRecord.h"
 #include "platform/MessageRecorder.h"
 #include "platform/Statement.h"
 
