@@ -132,9 +132,9 @@ bool runSalary(HarnessApp& app, const QString&)
     if (!doc.BeginOpen(&type, CQkDocEntry(), true, false, pDb, pDb))
         return false;
     doc.FillData();
-    for (QStringList& row : doc.m_arrRows)
+    for (int row = 0; row < doc.m_arrRows.size(); ++row)
         for (int item = 1; item <= kItems; ++item)
-            row[doc.FindShownColumn(item)] = QStringLiteral("2");
+            doc.SetCell(row, doc.FindShownColumn(item), QStringLiteral("TEXT"), QStringLiteral("2"));
     doc.CalculateColumns();
     return doc.save() && int(doc.m_arrRows.size()) == kEmployees;
 }

@@ -177,6 +177,13 @@ QString checkReportFiles(HarnessApp&, const QString& folder, bool completed)
 {
     if (QString error = YearAndLogOpen(folder); !error.isEmpty())
         return error;
+    {
+        // The next open finishes or undoes a save that was cut short.
+        MessageRecorder rec;
+        CQkbbDoc doc;
+        doc.SetSource(nullptr, 0, -1, QString(), false);
+        doc.onOpenDocument(folder + QStringLiteral("/M.QRX"));
+    }
     CQkbbData stored;
     int rows = 0;
     if (!stored.ReadFile(folder + QStringLiteral("/M.QRX"), false))
