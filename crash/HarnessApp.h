@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DbAccess.h"
+#include "forms/QkPageSet.h"
 #include "platform/Transaction.h"
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
@@ -53,15 +54,7 @@ public:
         InitIdentity();
         m_bLogOn = false;
         AddDataType(&m_module);
-        // Stand-ins for the page tables the form framework adds to every year
-        // file, which a new year file copies.
-        SetPageSetHooks({[](Database* pDb) {
-                             pDb->execute(
-                                 QStringLiteral("CREATE TABLE QKPAGESET(nFlag Long, sMode Char(10))"));
-                             pDb->execute(QStringLiteral("CREATE TABLE FIELDWIDTH(nFlag Long, nWidth Long)"));
-                             pDb->execute(QStringLiteral("CREATE TABLE QKFONT(nFlag Long, sFont Char(40))"));
-                         },
-                         {}});
+        SetPageSetHooks(CQkPageSet::AppHooks());
     }
     void SetIdentity() override
     {

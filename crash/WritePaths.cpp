@@ -1,6 +1,5 @@
 #include "crash/WritePaths.h"
 
-#include "common/DbPasswords.h"
 #include "common/QkMDBBak.h"
 #include "crash/HarnessApp.h"
 #include "platform/MessageRecorder.h"
@@ -19,78 +18,20 @@
 #include <QFileInfo>
 
 namespace {
-QString yearFile(const QString& folder, int year)
-{
-    return QStringLiteral("%1/%2.gzd").arg(folder).arg(year);
-}
-
-// Opens strictly with the standard password, as the check demands.
-bool openStrict(Database& db, const QString& path)
-{
-    try {
-        db.open(path, GetStandardPassword());
-        return true;
-    } catch (const DatabaseError&) {
-        return false;
-    }
-}
+using namespace Harness;
 
 void setBulk(const QString& path, int v)
 {
     Database db;
-    openStrict(db, path);
+    OpenStrict(db, path);
     db.execute(QStringLiteral("UPDATE Bulk SET V=?"), {v});
-}
-
-void makeYear(HarnessApp& app, const QString& path, int year, int v)
-{
-    Database db;
-    CreateDatabase(&db, path);
-    Transaction trans(db);
-    app.CreateSystemTables(&db);
-    app.InitSystemTables(&db, year);
-    Statement bulk = db.prepare(QStringLiteral("INSERT INTO Bulk VALUES (?, ?, ?)"));
-    Statement waste = db.prepare(QStringLiteral("INSERT INTO Waste VALUES (?, ?)"));
-    for (int i = 0; i < HarnessModule::kRows; ++i) {
-        bulk.bindValues({i, v, QStringLiteral("行%1").arg(i)});
-        bulk.exec();
-        bulk.reset();
-        waste.bindValues({i, QString(150, u'w')});
-        waste.exec();
-        waste.reset();
-    }
-    trans.commit();
-    db.execute(QStringLiteral("DELETE FROM Waste"));
-}
-
-// 0 or 1 when every Bulk row of the file has that V, else -1 (*pWhy says why).
-int bulkState(const QString& path, QString* pWhy)
-{
-    Database db;
-    if (!openStrict(db, path)) {
-        *pWhy = path + QStringLiteral(": does not open with its password");
-        return -1;
-    }
-    try {
-        Statement s = db.prepare(QStringLiteral("SELECT count(*), min(V), max(V) FROM Bulk"));
-        s.step();
-        if (s.longValue(0) == HarnessModule::kRows && s.longValue(1) == s.longValue(2))
-            return int(s.longValue(1));
-        *pWhy = path + QStringLiteral(": Bulk holds %1 rows, V %2..%3")
-                           .arg(s.longValue(0))
-                           .arg(s.longValue(1))
-                           .arg(s.longValue(2));
-    } catch (const DatabaseError& e) {
-        *pWhy = path + QStringLiteral(": ") + e.message();
-    }
-    return -1;
 }
 
 // "" when the file is in state v (or either when v is -1).
 QString expectState(const QString& path, int v)
 {
     QString why;
-    const int state = bulkState(path, &why);
+    const int state = BulkState(path, &why);
     if (state < 0)
         return why;
     return v >= 0 && state != v ? path + QStringLiteral(": in state %1, not %2").arg(state).arg(v)
@@ -121,12 +62,13 @@ QString archiveState(HarnessApp& app, const QString& folder, const QString& arch
     const QString probe = folder + QStringLiteral("/probe/2024.gzd");
     QDir(folder).mkpath(QStringLiteral("probe"));
     QFile::remove(probe);
-    QFile::copy(yearFile(folder, 2024), probe);
+    QFile::copy(YearFile(folder, 2024), probe);
     MessageRecorder rec;
     if (!openYear(app, probe))
         return QStringLiteral("probe copy does not open");
     CQkMDBBak bak(app.m_env.GetDatabase(), app.BakIdentity(),
                   [&app](Database* pDb) { app.CreateSystemTables(pDb); });
+    bak.SetPasswords(BackupRestore::ArchivePasswords());
     const bool restored = bak.LoadArchive(archive, BAK_MODE_RESTORE);
     app.m_env.Close();
     if (!restored)
@@ -136,25 +78,17 @@ QString archiveState(HarnessApp& app, const QString& folder, const QString& arch
     return result;
 }
 
-QString firstError(std::initializer_list<QString> errors)
-{
-    for (const QString& e : errors)
-        if (!e.isEmpty())
-            return e;
-    return {};
-}
-
 // --- backup: the archive of the year file on the local disk ---
 void setUpBackup(HarnessApp& app, const QString& folder)
 {
-    makeYear(app, yearFile(folder, 2024), 2024, 0);
-    saveArchive(app, yearFile(folder, 2024), folder + QStringLiteral("/a.bak"));
-    setBulk(yearFile(folder, 2024), 1);
+    MakeYear(app, YearFile(folder, 2024), 2024, 0);
+    saveArchive(app, YearFile(folder, 2024), folder + QStringLiteral("/a.bak"));
+    setBulk(YearFile(folder, 2024), 1);
 }
 
 bool runBackup(HarnessApp& app, const QString& folder)
 {
-    if (!openYear(app, yearFile(folder, 2024)))
+    if (!openYear(app, YearFile(folder, 2024)))
         return false;
     return CQkMDBBak(app.m_env.GetDatabase(), app.BakIdentity())
         .SaveArchive(folder + QStringLiteral("/a.bak"));
@@ -162,18 +96,32 @@ bool runBackup(HarnessApp& app, const QString& folder)
 
 QString checkBackup(HarnessApp& app, const QString& folder, bool completed)
 {
-    return firstError({expectState(yearFile(folder, 2024), 1),
+    return FirstError({expectState(YearFile(folder, 2024), 1),
                        archiveState(app, folder, folder + QStringLiteral("/a.bak"), completed ? 1 : -1)});
+}
+
+// --- sealed backup: the archive the backup dialog writes, sealed with the
+// installation's passwords, from the file logged into ---
+bool runSealed(HarnessApp& app, const QString& folder)
+{
+    CQkMDBBak bak(app.m_env.GetDatabase(), app.BakIdentity());
+    bak.SetPasswords(BackupRestore::ArchivePasswords());
+    return bak.SaveArchive(folder + QStringLiteral("/a.bak"));
+}
+
+QString checkSealed(HarnessApp& app, const QString& folder, bool completed)
+{
+    return FirstError({YearAndLogOpen(folder), checkBackup(app, folder, completed)});
 }
 
 // --- copy to medium: the archive over an earlier one on the medium ---
 void setUpMedium(HarnessApp& app, const QString& folder)
 {
     QDir(folder).mkpath(QStringLiteral("medium"));
-    makeYear(app, yearFile(folder, 2024), 2024, 0);
-    saveArchive(app, yearFile(folder, 2024), folder + QStringLiteral("/medium/b.bak"));
-    setBulk(yearFile(folder, 2024), 1);
-    saveArchive(app, yearFile(folder, 2024), folder + QStringLiteral("/a.bak"));
+    MakeYear(app, YearFile(folder, 2024), 2024, 0);
+    saveArchive(app, YearFile(folder, 2024), folder + QStringLiteral("/medium/b.bak"));
+    setBulk(YearFile(folder, 2024), 1);
+    saveArchive(app, YearFile(folder, 2024), folder + QStringLiteral("/a.bak"));
 }
 
 bool runMedium(HarnessApp&, const QString& folder)
@@ -195,15 +143,15 @@ QString checkMedium(HarnessApp& app, const QString& folder, bool completed)
 // --- restore: an archive of the new state over the file in the old ---
 void setUpRestore(HarnessApp& app, const QString& folder)
 {
-    makeYear(app, yearFile(folder, 2024), 2024, 1);
-    saveArchive(app, yearFile(folder, 2024), folder + QStringLiteral("/r.bak"));
-    setBulk(yearFile(folder, 2024), 0);
+    MakeYear(app, YearFile(folder, 2024), 2024, 1);
+    saveArchive(app, YearFile(folder, 2024), folder + QStringLiteral("/r.bak"));
+    setBulk(YearFile(folder, 2024), 0);
 }
 
 bool runRestore(HarnessApp& app, const QString& folder)
 {
     MessageRecorder rec;
-    if (!openYear(app, yearFile(folder, 2024)))
+    if (!openYear(app, YearFile(folder, 2024)))
         return false;
     return BackupRestore::Restore(app.m_env.GetDatabase(), folder + QStringLiteral("/r.bak"),
                                   app.BakIdentity(), [&app](Database* pDb) {
@@ -213,52 +161,52 @@ bool runRestore(HarnessApp& app, const QString& folder)
 
 QString checkRestore(HarnessApp&, const QString& folder, bool completed)
 {
-    const QString year = yearFile(folder, 2024);
-    return firstError({expectState(year, completed ? 1 : -1), completed ? noLeftovers(year) : QString()});
+    const QString year = YearFile(folder, 2024);
+    return FirstError({expectState(year, completed ? 1 : -1), completed ? noLeftovers(year) : QString()});
 }
 
 // --- compaction: the same rows in a shorter file ---
 void setUpCompaction(HarnessApp& app, const QString& folder)
 {
-    makeYear(app, yearFile(folder, 2024), 2024, 0);
+    MakeYear(app, YearFile(folder, 2024), 2024, 0);
 }
 
 bool runCompaction(HarnessApp& app, const QString& folder)
 {
     Database db;
-    if (!OpenDatabase(&db, yearFile(folder, 2024)))
+    if (!OpenDatabase(&db, YearFile(folder, 2024)))
         return false;
     return CompactDatabaseFile(&db, [&app](Database* pDb) { app.CreateSystemTables(pDb); }).m_bOk;
 }
 
 QString checkCompaction(HarnessApp&, const QString& folder, bool completed)
 {
-    const QString year = yearFile(folder, 2024);
-    return firstError({expectState(year, 0), completed ? noLeftovers(year) : QString()});
+    const QString year = YearFile(folder, 2024);
+    return FirstError({expectState(year, 0), completed ? noLeftovers(year) : QString()});
 }
 
 // --- new year file: 2025 filled from 2024 ---
 void setUpNewYear(HarnessApp& app, const QString& folder)
 {
-    makeYear(app, yearFile(folder, 2024), 2024, 1);
+    MakeYear(app, YearFile(folder, 2024), 2024, 1);
 }
 
 bool runNewYear(HarnessApp& app, const QString& folder)
 {
     // Made already: the dialog would list the year and not make it again.
-    if (QFileInfo::exists(yearFile(folder, 2025)))
+    if (QFileInfo::exists(YearFile(folder, 2025)))
         return true;
     Database src;
     QString detail;
-    return OpenDatabase(&src, yearFile(folder, 2024)) &&
-           BuildYearFile(app, yearFile(folder, 2025), 2025, &src, &detail) == NewYearResult::Created;
+    return OpenDatabase(&src, YearFile(folder, 2024)) &&
+           BuildYearFile(app, YearFile(folder, 2025), 2025, &src, &detail) == NewYearResult::Created;
 }
 
 QString checkNewYear(HarnessApp& app, const QString& folder, bool completed)
 {
-    const QString year = yearFile(folder, 2025);
+    const QString year = YearFile(folder, 2025);
     if (!QFileInfo::exists(year))
-        return completed ? QStringLiteral("2025 was not made") : expectState(yearFile(folder, 2024), 1);
+        return completed ? QStringLiteral("2025 was not made") : expectState(YearFile(folder, 2024), 1);
     if (!openYear(app, year) || !app.m_env.LoadRights())
         return year + QStringLiteral(": no operators or rights");
     const int months =
@@ -266,7 +214,7 @@ QString checkNewYear(HarnessApp& app, const QString& folder, bool completed)
     app.m_env.Close();
     if (months != 13)
         return year + QStringLiteral(": calendar of %1 months").arg(months);
-    return firstError({expectState(year, 1), completed ? noLeftovers(year) : QString()});
+    return FirstError({expectState(year, 1), completed ? noLeftovers(year) : QString()});
 }
 
 // --- parameters file: made at the first start ---
@@ -284,7 +232,7 @@ QString checkParams(HarnessApp&, const QString& folder, bool completed)
     if (!QFileInfo::exists(path))
         return completed ? QStringLiteral("no parameters file") : QString();
     Database db;
-    if (!openStrict(db, path) || !TableExists(&db, QStringLiteral("SysCsTab")))
+    if (!OpenStrict(db, path) || !TableExists(&db, QStringLiteral("SysCsTab")))
         return QStringLiteral("parameters file there but unusable");
     return completed && QFileInfo::exists(path + QStringLiteral(".new")) ? QStringLiteral("vodi.PST.new left")
                                                                          : QString();
@@ -293,50 +241,50 @@ QString checkParams(HarnessApp&, const QString& folder, bool completed)
 // --- year-end transfer: 2023's rows into 2024 ---
 void setUpTransfer(HarnessApp& app, const QString& folder)
 {
-    makeYear(app, yearFile(folder, 2023), 2023, 1);
-    makeYear(app, yearFile(folder, 2024), 2024, 0);
+    MakeYear(app, YearFile(folder, 2023), 2023, 1);
+    MakeYear(app, YearFile(folder, 2024), 2024, 0);
 }
 
 bool runTransfer(HarnessApp& app, const QString& folder)
 {
     Database src, dst;
-    return OpenDatabase(&src, yearFile(folder, 2023)) && OpenDatabase(&dst, yearFile(folder, 2024)) &&
+    return OpenDatabase(&src, YearFile(folder, 2023)) && OpenDatabase(&dst, YearFile(folder, 2024)) &&
            CYearEndTransfer::Transfer(app, {6000}, &src, &dst, 2023, 2024, {}).isEmpty();
 }
 
 QString checkTransfer(HarnessApp&, const QString& folder, bool completed)
 {
-    return firstError(
-        {expectState(yearFile(folder, 2023), 1), expectState(yearFile(folder, 2024), completed ? 1 : -1)});
+    return FirstError(
+        {expectState(YearFile(folder, 2023), 1), expectState(YearFile(folder, 2024), completed ? 1 : -1)});
 }
 
 // --- operator change: a new password for operator 102 ---
 QString storedHash(const QString& year)
 {
     Database db;
-    return openStrict(db, year)
+    return OpenStrict(db, year)
                ? QueryScalarString(&db, QStringLiteral("SELECT PSDHASH FROM OPR WHERE OPNO='102'"))
                : QString();
 }
 
 void setUpOperator(HarnessApp& app, const QString& folder)
 {
-    makeYear(app, yearFile(folder, 2024), 2024, 0);
+    MakeYear(app, YearFile(folder, 2024), 2024, 0);
     Database db;
-    openStrict(db, yearFile(folder, 2024));
+    OpenStrict(db, YearFile(folder, 2024));
     COperatorAdmin(app, &db).SetPassword(QStringLiteral("102"), QStringLiteral("old"), nullptr);
 }
 
 bool runOperator(HarnessApp& app, const QString& folder)
 {
     Database db;
-    return openStrict(db, yearFile(folder, 2024)) &&
+    return OpenStrict(db, YearFile(folder, 2024)) &&
            COperatorAdmin(app, &db).SetPassword(QStringLiteral("102"), QStringLiteral("new"), nullptr);
 }
 
 QString checkOperator(HarnessApp&, const QString& folder, bool completed)
 {
-    const QString year = yearFile(folder, 2024);
+    const QString year = YearFile(folder, 2024);
     const QString hash = storedHash(year);
     const bool isNew = CheckOperatorPassword(QString(), hash, QStringLiteral("new"));
     if (!isNew && (completed || !CheckOperatorPassword(QString(), hash, QStringLiteral("old"))))
@@ -347,13 +295,13 @@ QString checkOperator(HarnessApp&, const QString& folder, bool completed)
 // --- SQL maintenance: a refused re-keying, then one committed update ---
 void setUpSql(HarnessApp& app, const QString& folder)
 {
-    makeYear(app, yearFile(folder, 2024), 2024, 0);
+    MakeYear(app, YearFile(folder, 2024), 2024, 0);
 }
 
 bool runSql(HarnessApp&, const QString& folder)
 {
     Database db;
-    if (!openStrict(db, yearFile(folder, 2024)))
+    if (!OpenStrict(db, YearFile(folder, 2024)))
         return false;
     const bool rekeyed = RunMaintenanceSql(&db, QStringLiteral("PRAGMA rekey='x'"), [] { return false; });
     return !rekeyed && RunMaintenanceSql(&db, QStringLiteral("UPDATE Bulk SET V=1"), [] { return true; });
@@ -361,23 +309,26 @@ bool runSql(HarnessApp&, const QString& folder)
 
 QString checkSql(HarnessApp&, const QString& folder, bool completed)
 {
-    return expectState(yearFile(folder, 2024), completed ? 1 : -1);
+    return expectState(YearFile(folder, 2024), completed ? 1 : -1);
 }
 } // namespace
 
 const QList<WritePath>& WritePaths()
 {
-    static const QList<WritePath> paths = {
-        {"backup", setUpBackup, runBackup, checkBackup},
-        {"medium", setUpMedium, runMedium, checkMedium},
-        {"restore", setUpRestore, runRestore, checkRestore},
-        {"compaction", setUpCompaction, runCompaction, checkCompaction},
-        {"newyear", setUpNewYear, runNewYear, checkNewYear},
-        {"params", setUpParams, runParams, checkParams},
-        {"transfer", setUpTransfer, runTransfer, checkTransfer},
-        {"operator", setUpOperator, runOperator, checkOperator},
-        {"sql", setUpSql, runSql, checkSql},
-    };
+    static const QList<WritePath> paths =
+        QList<WritePath>{
+            {"backup", setUpBackup, runBackup, checkBackup},
+            {"sealed", setUpBackup, runSealed, checkSealed, true},
+            {"medium", setUpMedium, runMedium, checkMedium},
+            {"restore", setUpRestore, runRestore, checkRestore},
+            {"compaction", setUpCompaction, runCompaction, checkCompaction},
+            {"newyear", setUpNewYear, runNewYear, checkNewYear},
+            {"params", setUpParams, runParams, checkParams},
+            {"transfer", setUpTransfer, runTransfer, checkTransfer},
+            {"operator", setUpOperator, runOperator, checkOperator},
+            {"sql", setUpSql, runSql, checkSql},
+        } +
+        PayrollWritePaths() + ReportWritePaths();
     return paths;
 }
 

@@ -493,6 +493,23 @@ TEST_F(PayrollDocumentsTest, PrintedSalaryTableKeepsCaptionsWholeAndTotalsInThei
             std::find_if(page1.begin(), page1.end(), [&](const PdfWord& w) { return w.strText == strText; });
         return found == page1.end() ? PdfWord{} : *found;
     };
+    // A caption wrapped onto two lines of its block reads as one word.
+    const double dBody = find("1001").yMin;
+    QList<PdfWord> joined;
+    for (const PdfWord& word : std::as_const(page1)) {
+        const auto above = std::find_if(joined.begin(), joined.end(), [&](const PdfWord& w) {
+            return word.yMax < dBody && w.xMin < word.xMax && word.xMin < w.xMax && w.yMax <= word.yMin;
+        });
+        if (above == joined.end()) {
+            joined.append(word);
+            continue;
+        }
+        above->strText += word.strText;
+        above->xMin = std::min(above->xMin, word.xMin);
+        above->xMax = std::max(above->xMax, word.xMax);
+        above->yMax = word.yMax;
+    }
+    page1 = joined;
     const PdfWord tax = find(QStringLiteral("个人所得税")), fund = find(QStringLiteral("住房公积金"));
     ASSERT_FALSE(tax.strText.isEmpty());
     ASSERT_FALSE(fund.strText.isEmpty());

@@ -90,7 +90,10 @@ protected:
 
     static QStringList cells(const CQkDoc& doc, int nRow)
     {
-        return doc.m_arrRows.value(nRow).mid(0, doc.m_nShownCols);
+        QStringList row;
+        for (int c = 0; c < doc.m_nShownCols; ++c)
+            row.append(doc.CellText(nRow, c));
+        return row;
     }
 
     // Each shown column as "its caption=the caption of the block over it in

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <memory>
+
 #include <functional>
 #include <QLabel>
 #include <QMenu>
@@ -53,11 +55,15 @@ protected:
         ReportFileTest::TearDown();
     }
 
-    void open(CQkbbData data, bool bReadOnly = false)
+    // Opens report 1, or its child table strSub saved beside it.
+    void open(CQkbbData data, bool bReadOnly = false, const QString& strSub = {})
     {
         data.arrNumFormat.fill(BbPair{-1, -1}, data.CellCount());
         ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
-        pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), bReadOnly, true});
+        if (!strSub.isEmpty()) {
+            ASSERT_TRUE(data.SaveToDatabase(1, strSub, false, &db));
+        }
+        pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, strSub, bReadOnly, true});
         ASSERT_NE(pDoc, nullptr);
         auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
         ASSERT_NE(pFrame, nullptr);
@@ -68,12 +74,16 @@ protected:
     // Runs f on the next modal dialog, then the command.
     void command(int nId, std::function<void(QWidget*)> f)
     {
-        QTimer::singleShot(0, [f] {
+        auto pSeen = std::make_shared<bool>(false);
+        QTimer::singleShot(0, [f, pSeen] {
             QWidget* pModal = QApplication::activeModalWidget();
             ASSERT_NE(pModal, nullptr);
+            *pSeen = true;
             f(pModal);
         });
         pView->onCommand(nId);
+        EXPECT_TRUE(*pSeen) << "command " << nId << " opened its dialog";
+        QCoreApplication::processEvents(); // a timer left unanswered fires here, not in a later test
     }
 
     static void accept(QWidget* pDlg) { qobject_cast<QDialog*>(pDlg)->accept(); }
@@ -369,18 +379,19 @@ TEST_F(ReportViewCommandsTest, OnlyTogglesOfTheMenusShowACheckBox)
             continue;
         emit pTop->menu()->aboutToShow();
         for (QAction* pItem : pTop->menu()->actions())
-            if (pItem->isCheckable())
+            if (pItem->isCheckable() && CommandTable::commandId(pItem) != 0) // not the window list
                 checkable.append(QString::number(CommandTable::commandId(pItem)));
     }
     checkable.sort();
-    // The bars shown, the four layers and the two print modes.
-    EXPECT_EQ(checkable.join(u' '), QStringLiteral("43306 43313 43314 43315 43316 43325 43326 59392 59393"));
+    // The bars shown, the four layers, the two print modes and the two storages.
+    EXPECT_EQ(checkable.join(u' '),
+              QStringLiteral("32850 43306 43313 43314 43315 43316 43325 43326 43349 59392 59393"));
 }
 
 TEST_F(ReportViewCommandsTest, CalculationNamesNoCellPastTheReportAndCutsItsTitleWithAnEllipsis)
 {
     main.resize(1366, 768);
-    open(makeReport(14, 2));
+    open(makeReport(14, 2), false, QStringLiteral("3")); // calculation runs in child tables
     command(43319, [](QWidget* pDlg) {
         const QString strTitle = pDlg->windowTitle();
         ASSERT_TRUE(strTitle.startsWith(QStringLiteral("报表计算：")));
