@@ -288,9 +288,9 @@ int runChild(const QString& name, const QString& folder)
     if (!path)
         return 1;
     if (path->bLogsIn) {
-        app.m_bLogOn = true;
-        if (!app.m_env.Open(Harness::YearFile(folder, 2024), QStringLiteral("101"), false,
-                            QStringLiteral("gzd")))
+        app.SetLogOn(true);
+        if (!app.YearFile().Open(Harness::YearFile(folder, 2024), QStringLiteral("101"), false,
+                                 QStringLiteral("gzd")))
             return 1;
         CQkLogTask::BeginTask(QString());
     }

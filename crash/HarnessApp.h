@@ -52,16 +52,14 @@ public:
     HarnessApp()
     {
         InitIdentity();
-        m_bLogOn = false;
+        SetLogOn(false);
         AddDataType(&m_module);
         SetPageSetHooks(CQkPageSet::AppHooks());
     }
     void SetIdentity() override
     {
-        m_nProduct = 13;
-        m_strVersion.clear();
-        m_strDataExt = QStringLiteral("gzd");
-        m_strKey = QStringLiteral("Vodi");
+        SetIdentityTexts(
+            {13, QString(), QStringLiteral("gzd"), QString(), QStringLiteral("Vodi"), QString(), QString()});
     }
     int GetDbMinorVersion() const override { return 22; }
 

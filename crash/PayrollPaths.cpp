@@ -124,7 +124,7 @@ void setUpSalary(HarnessApp& app, const QString& folder)
 bool runSalary(HarnessApp& app, const QString&)
 {
     MessageRecorder rec;
-    Database* pDb = app.m_env.GetDatabase();
+    Database* pDb = app.YearFile().GetDatabase();
     CQkDocType type(145, false);
     type.m_arrParams = kTableChoice;
     CGzEditDoc doc;
@@ -159,7 +159,7 @@ void setUpMonthCopy(HarnessApp& app, const QString& folder)
 bool runMonthCopy(HarnessApp& app, const QString&)
 {
     MessageRecorder rec;
-    return GzMonthCopy::Copy(QStringLiteral("01"), QStringLiteral("02"), app.m_env.GetDatabase()) ==
+    return GzMonthCopy::Copy(QStringLiteral("01"), QStringLiteral("02"), app.YearFile().GetDatabase()) ==
            kEmployees;
 }
 

@@ -112,7 +112,7 @@ bool runReportDb(HarnessApp& app, const QString&)
 {
     MessageRecorder rec;
     CQkbbDoc doc;
-    doc.SetSource(app.m_env.GetDatabase(), 1, kReport, QString(), false);
+    doc.SetSource(app.YearFile().GetDatabase(), 1, kReport, QString(), false);
     return doc.onOpenDocument(QString()) && insertAndSave(doc);
 }
 
@@ -219,7 +219,7 @@ bool runSummary(HarnessApp& app, const QString& folder)
     MessageRecorder rec;
     InstallReportLoader();
     CQkbbDoc doc;
-    doc.SetSource(app.m_env.GetDatabase(), 1, kReport, kSubs[0], false);
+    doc.SetSource(app.YearFile().GetDatabase(), 1, kReport, kSubs[0], false);
     if (!doc.onOpenDocument(QString()))
         return false;
     const QString year = YearFile(folder, 2024);

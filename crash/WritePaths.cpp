@@ -46,14 +46,14 @@ QString noLeftovers(const QString& path)
 
 bool openYear(HarnessApp& app, const QString& path)
 {
-    return app.m_env.Open(path, QStringLiteral("101"), false, QStringLiteral("gzd"));
+    return app.YearFile().Open(path, QStringLiteral("101"), false, QStringLiteral("gzd"));
 }
 
 void saveArchive(HarnessApp& app, const QString& year, const QString& archive)
 {
     openYear(app, year);
-    CQkMDBBak(app.m_env.GetDatabase(), app.BakIdentity()).SaveArchive(archive);
-    app.m_env.Close();
+    CQkMDBBak(app.YearFile().GetDatabase(), app.BakIdentity()).SaveArchive(archive);
+    app.YearFile().Close();
 }
 
 // The state an archive restores to, restored into a copy of the year file.
@@ -66,11 +66,11 @@ QString archiveState(HarnessApp& app, const QString& folder, const QString& arch
     MessageRecorder rec;
     if (!openYear(app, probe))
         return QStringLiteral("probe copy does not open");
-    CQkMDBBak bak(app.m_env.GetDatabase(), app.BakIdentity(),
+    CQkMDBBak bak(app.YearFile().GetDatabase(), app.BakIdentity(),
                   [&app](Database* pDb) { app.CreateSystemTables(pDb); });
     bak.SetPasswords(BackupRestore::ArchivePasswords());
     const bool restored = bak.LoadArchive(archive, BAK_MODE_RESTORE);
-    app.m_env.Close();
+    app.YearFile().Close();
     if (!restored)
         return archive + QStringLiteral(": does not restore");
     const QString result = expectState(probe, v);
@@ -90,7 +90,7 @@ bool runBackup(HarnessApp& app, const QString& folder)
 {
     if (!openYear(app, YearFile(folder, 2024)))
         return false;
-    return CQkMDBBak(app.m_env.GetDatabase(), app.BakIdentity())
+    return CQkMDBBak(app.YearFile().GetDatabase(), app.BakIdentity())
         .SaveArchive(folder + QStringLiteral("/a.bak"));
 }
 
@@ -104,7 +104,7 @@ QString checkBackup(HarnessApp& app, const QString& folder, bool completed)
 // installation's passwords, from the file logged into ---
 bool runSealed(HarnessApp& app, const QString& folder)
 {
-    CQkMDBBak bak(app.m_env.GetDatabase(), app.BakIdentity());
+    CQkMDBBak bak(app.YearFile().GetDatabase(), app.BakIdentity());
     bak.SetPasswords(BackupRestore::ArchivePasswords());
     return bak.SaveArchive(folder + QStringLiteral("/a.bak"));
 }
@@ -153,7 +153,7 @@ bool runRestore(HarnessApp& app, const QString& folder)
     MessageRecorder rec;
     if (!openYear(app, YearFile(folder, 2024)))
         return false;
-    return BackupRestore::Restore(app.m_env.GetDatabase(), folder + QStringLiteral("/r.bak"),
+    return BackupRestore::Restore(app.YearFile().GetDatabase(), folder + QStringLiteral("/r.bak"),
                                   app.BakIdentity(), [&app](Database* pDb) {
                                       app.CreateSystemTables(pDb);
                                   }) == BackupRestore::RestoreResult::Restored;
@@ -207,11 +207,11 @@ QString checkNewYear(HarnessApp& app, const QString& folder, bool completed)
     const QString year = YearFile(folder, 2025);
     if (!QFileInfo::exists(year))
         return completed ? QStringLiteral("2025 was not made") : expectState(YearFile(folder, 2024), 1);
-    if (!openYear(app, year) || !app.m_env.LoadRights())
+    if (!openYear(app, year) || !app.YearFile().LoadRights())
         return year + QStringLiteral(": no operators or rights");
-    const int months =
-        QueryScalarInt(app.m_env.GetDatabase(), QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CS=4"));
-    app.m_env.Close();
+    const int months = QueryScalarInt(app.YearFile().GetDatabase(),
+                                      QStringLiteral("SELECT count(*) FROM SysCsTab WHERE CS=4"));
+    app.YearFile().Close();
     if (months != 13)
         return year + QStringLiteral(": calendar of %1 months").arg(months);
     return FirstError({expectState(year, 1), completed ? noLeftovers(year) : QString()});
