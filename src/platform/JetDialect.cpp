@@ -125,11 +125,10 @@ void fnLCase(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void fnGbkLen(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
-        return sqlite3_result_int64(ctx, 0);
-    // Every insert of a text column calls this: measured in place.
+    // Every insert of a text column calls this: measured in place. A NULL
+    // has no text.
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    sqlite3_result_int64(ctx, GbkLengthOfUtf8(text, sqlite3_value_bytes(argv[0])));
+    sqlite3_result_int64(ctx, text ? GbkLengthOfUtf8(text, sqlite3_value_bytes(argv[0])) : 0);
 }
 
 // SQLite calls like(pattern, text) for "text LIKE pattern".

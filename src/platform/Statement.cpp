@@ -87,6 +87,22 @@ int bindTerminated(sqlite3_stmt* stmt, int nIndex, const char* pUtf8, qsizetype 
     const bool bInnerNul = std::memchr(pUtf8, 0, size_t(nBytes)) != nullptr;
     return sqlite3_bind_text(stmt, nIndex, pUtf8, bInnerNul ? int(nBytes) : -1, SQLITE_TRANSIENT);
 }
+
+// Writes text as UTF-8 into utf8, which has room for three bytes a unit and
+// the NUL that ends it; the number of bytes before the NUL. The ASCII head,
+// nearly always the whole text, needs no encoder.
+qsizetype encodeShort(const QString& text, char* utf8)
+{
+    static QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const QChar* units = text.constData();
+    const qsizetype nUnits = text.size();
+    qsizetype i = 0;
+    for (; i < nUnits && units[i].unicode() < 0x80; ++i)
+        utf8[i] = char(units[i].unicode());
+    char* end = i == nUnits ? utf8 + i : encoder.appendToBuffer(utf8 + i, QStringView(units + i, nUnits - i));
+    *end = '\0';
+    return end - utf8;
+}
 } // namespace
 
 void Statement::bind(int nIndex, const QString& strValue)
@@ -95,11 +111,9 @@ void Statement::bind(int nIndex, const QString& strValue)
     // copies it anyway, and a write of many rows allocates nothing for it.
     constexpr qsizetype kStackUnits = 256;
     if (strValue.size() <= kStackUnits) {
-        static QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
         char utf8[kStackUnits * 3 + 1];
-        char* end = encoder.appendToBuffer(utf8, strValue);
-        *end = '\0';
-        check(bindTerminated(m_stmt, nIndex, utf8, end - utf8), "bind");
+        const qsizetype nBytes = encodeShort(strValue, utf8);
+        check(bindTerminated(m_stmt, nIndex, utf8, nBytes), "bind");
         return;
     }
     const QByteArray text = strValue.toUtf8();
@@ -159,7 +173,7 @@ void Statement::bindValues(const QVariantList& values)
 
 bool Statement::step()
 {
-    if (!sqlite3_stmt_busy(m_stmt) && FaultHook::StatementFaultSet() &&
+    if (FaultHook::StatementFaultSet() && !sqlite3_stmt_busy(m_stmt) &&
         FaultHook::TakeStatementFault(writesFile(m_stmt)))
         throw DatabaseError(SQLITE_IOERR,
                             QStringLiteral("forced failure: ") + QString::fromUtf8(sqlite3_sql(m_stmt)));

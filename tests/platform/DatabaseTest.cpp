@@ -333,6 +333,7 @@ TEST_F(JetDatabase, CharColumnsCompareWithoutCaseAndRefuseLongTexts)
         << "5 GBK bytes in Char(4)";
     EXPECT_THROW(db.execute("INSERT INTO OPR VALUES ('1234', 'a', 3)"), DatabaseError);
     EXPECT_EQ(scalar(db, "SELECT Count(*) FROM OPR").toInt(), 2);
+    EXPECT_NO_THROW(db.execute("INSERT INTO OPR VALUES (NULL, NULL, 3)")) << "a NULL has no length";
 
     const QList<FieldInfo> fields = db.fields("opr");
     ASSERT_EQ(fields.size(), 3);
@@ -476,6 +477,9 @@ TEST_F(JetDatabase, TextsKeepEveryCharacter)
                              "abc",
                              "工资 ",
                              QString("a") + QChar(0) + "b",
+                             "A1工资",
+                             QString("a") + QChar(0) + "工",
+                             QString::fromUtf8("x\xf0\x9f\x98\x80y"),
                              QString(300, u'资'),
                              QString::fromUtf8("\xef\xbb\xbfx")};
     Statement insert = db.prepare("INSERT INTO T VALUES (?, ?)");
