@@ -23,9 +23,5 @@
     X(InvertSelection, 43025)
 
 namespace QkCmd {
-enum : int
-{
-    VODI_COMMON_COMMANDS(VODI_COMMAND_ENUMERATOR)
-};
-inline constexpr CommandIdEntry kAll[] = {VODI_COMMON_COMMANDS(VODI_COMMAND_ENTRY)};
+VODI_COMMAND_TABLE(VODI_COMMON_COMMANDS);
 } // namespace QkCmd

@@ -10,8 +10,7 @@
 //
 //     #define QK_COMMANDS(X) X(Calculator, 43002, "计算器(D)...\tF12", "计算器", "", "F12")
 //     namespace QkCmd {
-//     enum : int { QK_COMMANDS(VODI_COMMAND_ENUMERATOR) };
-//     inline constexpr CommandIdEntry kAll[] = {QK_COMMANDS(VODI_COMMAND_ENTRY)};
+//     VODI_COMMAND_TABLE(QK_COMMANDS);
 //     }
 //
 // so that the enumerators the code uses, the table the uniqueness check reads
@@ -30,6 +29,20 @@ struct CommandIdEntry
 
 #define VODI_COMMAND_ENUMERATOR(name, number, ...) name = number,
 #define VODI_COMMAND_ENTRY(name, number, ...) CommandIdEntry{#name, number __VA_OPT__(, ) __VA_ARGS__},
+// The names of a folder's list and its table kAll.
+#define VODI_COMMAND_TABLE(LIST)                                                                             \
+    enum : int                                                                                               \
+    {                                                                                                        \
+        LIST(VODI_COMMAND_ENUMERATOR)                                                                        \
+    };                                                                                                       \
+    inline constexpr CommandIdEntry kAll[] = {LIST(VODI_COMMAND_ENTRY)}
+
+// A folder's table kShown of how its windows show commands of the folders
+// below, each named by its id and followed by the columns after the number:
+//
+//     #define QK_SHOWN_COMMANDS(X) X(Cmd::FileSave, "保存(&S)\tCtrl+S", "保存", "", "Ctrl+S")
+#define VODI_SHOWN_ENTRY(id, ...) CommandIdEntry{#id, id __VA_OPT__(, ) __VA_ARGS__},
+#define VODI_SHOWN_TABLE(LIST) inline constexpr CommandIdEntry kShown[] = {LIST(VODI_SHOWN_ENTRY)}
 
 // One list of a folder, with the namespace its names live in.
 struct CommandIdGroup

@@ -64,31 +64,23 @@
 // How the report window shows the commands of the folders below where it
 // differs from the main window (shell/ShellCommandIds.h).
 #define VODI_REPORT_SHOWN_COMMANDS(X)                                                                        \
-    X(FileClose, Cmd::FileClose, "关闭(&C)\tCtrl+F4", "", "", "Ctrl+F4")                                     \
-    X(FileSave, Cmd::FileSave, "保存(&S)\tCtrl+S", "保存", "", "Ctrl+S")                                     \
-    X(FileSaveAs, Cmd::FileSaveAs, "另存为(&A)...")                                                          \
-    X(FilePrint, Cmd::FilePrint, "打印(&P)...\tCtrl+P", "打印", "", "Ctrl+P")                                \
-    X(FilePrintPreview, Cmd::FilePrintPreview, "打印预览(&V)", "打印预览")                                   \
-    X(FilePageSetup, Cmd::FilePageSetup, "打印页面设置(&L)...")                                              \
-    X(AppExit, Cmd::AppExit, "退出(&X)\tAlt+F4", "", "", "Alt+F4")                                           \
-    X(EditUndo, Cmd::EditUndo, "撤消(&U)\tCtrl+Z", "撤消", "", "Ctrl+Z; Alt+Backspace")                      \
-    X(EditRedo, Cmd::EditRedo, "恢复撤消(&R)\tCtrl+Y", "重新执行", "", "Ctrl+Y")                             \
-    X(EditCut, Cmd::EditCut, "剪切(&T)\tCtrl+X", "剪切", "", "Ctrl+X; Shift+Del")                            \
-    X(EditCopy, Cmd::EditCopy, "复制(&C)\tCtrl+C", "复制", "", "Ctrl+C; Ctrl+Ins")                           \
-    X(EditPaste, Cmd::EditPaste, "粘贴(&P)\tCtrl+V", "粘贴", "", "Ctrl+V; Shift+Ins")                        \
-    X(ViewToolBar, Cmd::ViewToolBar, "工具栏(&T)", "", "", "", true)                                         \
-    X(ViewStatusBar, Cmd::ViewStatusBar, "状态栏(&S)", "", "", "", true)                                     \
-    X(HelpFinder, Cmd::HelpFinder, "帮助主题(&H)")                                                           \
-    X(ContextHelp, Cmd::ContextHelp, "", "帮助", "", "Shift+F1")                                             \
-    X(AppAbout, Cmd::AppAbout, "关于报表软件(&A)...", "关于")                                                \
-    X(NextPane, Cmd::NextPane, "", "", "", "F6")                                                             \
-    X(PrevPane, Cmd::PrevPane, "", "", "", "Shift+F6")
+    X(Cmd::FileClose, "关闭(&C)\tCtrl+F4", "", "", "Ctrl+F4")                                                \
+    X(Cmd::FilePrintPreview, "打印预览(&V)", "打印预览")                                                     \
+    X(Cmd::FilePageSetup, "打印页面设置(&L)...")                                                             \
+    X(Cmd::AppExit, "退出(&X)\tAlt+F4", "", "", "Alt+F4")                                                    \
+    X(Cmd::EditUndo, "撤消(&U)\tCtrl+Z", "撤消", "", "Ctrl+Z; Alt+Backspace")                                \
+    X(Cmd::EditRedo, "恢复撤消(&R)\tCtrl+Y", "重新执行", "", "Ctrl+Y")                                       \
+    X(Cmd::EditCut, "剪切(&T)\tCtrl+X", "剪切", "", "Ctrl+X; Shift+Del")                                     \
+    X(Cmd::EditCopy, "复制(&C)\tCtrl+C", "复制", "", "Ctrl+C; Ctrl+Ins")                                     \
+    X(Cmd::EditPaste, "粘贴(&P)\tCtrl+V", "粘贴", "", "Ctrl+V; Shift+Ins")                                   \
+    X(Cmd::ViewToolBar, "工具栏(&T)", "", "", "", true)                                                      \
+    X(Cmd::HelpFinder, "帮助主题(&H)")                                                                       \
+    X(Cmd::ContextHelp, "", "帮助", "", "Shift+F1")                                                          \
+    X(Cmd::AppAbout, "关于报表软件(&A)...", "关于")                                                          \
+    X(Cmd::NextPane, "", "", "", "F6")                                                                       \
+    X(Cmd::PrevPane, "", "", "", "Shift+F6")
 
 namespace BbCmd {
-enum : int
-{
-    VODI_REPORT_COMMANDS(VODI_COMMAND_ENUMERATOR)
-};
-inline constexpr CommandIdEntry kAll[] = {VODI_REPORT_COMMANDS(VODI_COMMAND_ENTRY)};
-inline constexpr CommandIdEntry kShown[] = {VODI_REPORT_SHOWN_COMMANDS(VODI_COMMAND_ENTRY)};
+VODI_COMMAND_TABLE(VODI_REPORT_COMMANDS);
+VODI_SHOWN_TABLE(VODI_REPORT_SHOWN_COMMANDS);
 } // namespace BbCmd

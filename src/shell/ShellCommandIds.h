@@ -34,34 +34,30 @@
     X(StatusBar, 43121, "状态栏(&S)", "", "", "", true)                                                      \
     X(RenameModule, 43122, "修改模块标签标题 ...")
 
-// How the main window, and the document windows that keep its menus, show
-// the commands of the folders below.
+// How the main window and the document windows show the commands of the
+// folders below, where a window's own table says nothing else.
 #define VODI_SHELL_SHOWN_COMMANDS(X)                                                                         \
-    X(FileNew, Cmd::FileNew, "新建(&N)\tCtrl+N", "新建", "", "Ctrl+N")                                       \
-    X(FileOpen, Cmd::FileOpen, "打开(&O)...\tCtrl+O", "打开", "", "Ctrl+O")                                  \
-    X(FilePrintSetup, Cmd::FilePrintSetup, "打印设置(&R)...")                                                \
-    X(AppExit, Cmd::AppExit, "退出(&X)")                                                                     \
-    X(EditCopy, Cmd::EditCopy, "复制(&C)\tCtrl+C", "复制", "", "Ctrl+C")                                     \
-    X(EditPaste, Cmd::EditPaste, "粘贴(&P)\tCtrl+V", "粘贴", "", "Ctrl+V")                                   \
-    X(Help, Cmd::Help, "帮助主题(&H)\tF1", "", "", "F1")                                                     \
-    X(ContextHelp, Cmd::ContextHelp, "", "帮助")                                                             \
-    X(AppAbout, Cmd::AppAbout, "关于本软件(&A)...", "关于")                                                  \
-    X(Calculator, QkCmd::Calculator, "计算器(D)...\tF12", "计算器", "", "F12")                               \
-    X(ChangeBackground, QkCmd::ChangeBackground, "改变框架背景图案...")
+    X(Cmd::FileNew, "新建(&N)\tCtrl+N", "新建", "", "Ctrl+N")                                                \
+    X(Cmd::FileOpen, "打开(&O)...\tCtrl+O", "打开", "", "Ctrl+O")                                            \
+    X(Cmd::FileSave, "保存(&S)\tCtrl+S", "保存", "", "Ctrl+S")                                               \
+    X(Cmd::FileSaveAs, "另存为(&A)...")                                                                      \
+    X(Cmd::FilePrint, "打印(&P)...\tCtrl+P", "打印", "", "Ctrl+P")                                           \
+    X(Cmd::FilePrintSetup, "打印设置(&R)...")                                                                \
+    X(Cmd::AppExit, "退出(&X)")                                                                              \
+    X(Cmd::EditCopy, "复制(&C)\tCtrl+C", "复制", "", "Ctrl+C")                                               \
+    X(Cmd::EditPaste, "粘贴(&P)\tCtrl+V", "粘贴", "", "Ctrl+V")                                              \
+    X(Cmd::ViewStatusBar, "状态栏(&S)", "", "", "", true)                                                    \
+    X(Cmd::Help, "帮助主题(&H)\tF1", "", "", "F1")                                                           \
+    X(Cmd::ContextHelp, "", "帮助")                                                                          \
+    X(Cmd::AppAbout, "关于本软件(&A)...", "关于")                                                            \
+    X(QkCmd::Calculator, "计算器(D)...\tF12", "计算器", "", "F12")                                           \
+    X(QkCmd::ChangeBackground, "改变框架背景图案...")
 
 namespace AdminCmd {
-enum : int
-{
-    VODI_ADMIN_COMMANDS(VODI_COMMAND_ENUMERATOR)
-};
-inline constexpr CommandIdEntry kAll[] = {VODI_ADMIN_COMMANDS(VODI_COMMAND_ENTRY)};
+VODI_COMMAND_TABLE(VODI_ADMIN_COMMANDS);
 } // namespace AdminCmd
 
 namespace ShellCmd {
-enum : int
-{
-    VODI_SHELL_COMMANDS(VODI_COMMAND_ENUMERATOR)
-};
-inline constexpr CommandIdEntry kAll[] = {VODI_SHELL_COMMANDS(VODI_COMMAND_ENTRY)};
-inline constexpr CommandIdEntry kShown[] = {VODI_SHELL_SHOWN_COMMANDS(VODI_COMMAND_ENTRY)};
+VODI_COMMAND_TABLE(VODI_SHELL_COMMANDS);
+VODI_SHOWN_TABLE(VODI_SHELL_SHOWN_COMMANDS);
 } // namespace ShellCmd
