@@ -21,44 +21,46 @@
 #include <QToolBar>
 
 namespace {
-struct FormatItem
+// The format toolbar's three lists.
+struct FormatCombo
 {
-    int id; // 0 separator, negative: a combo box of that id
+    int id;
     int width;
-    const char* text; // a combo box's tooltip
+    const char* tip;
 };
+constexpr FormatCombo kFormatCombos[] = {
+    {1070, 110, "设置字体"}, {1071, 47, "设置字体大小"}, {1072, 55, "显示百分比"}};
 
-// The format toolbar's 28 positions.
-const FormatItem kFormatItems[] = {
-    {-1070, 110, "设置字体"},
-    {0, 10, ""},
-    {-1071, 47, "设置字体大小"},
-    {0, 10, ""},
-    {BbCmd::Bold, 0, ""},
-    {BbCmd::Italic, 0, ""},
-    {BbCmd::Underline, 0, ""},
-    {0, 10, ""},
-    {BbCmd::AlignLeft, 0, ""},
-    {BbCmd::AlignCenter, 0, ""},
-    {BbCmd::AlignRight, 0, ""},
-    {BbCmd::AlignDistributed, 0, ""},
-    {0, 10, ""},
-    {BbCmd::SpanLeft, 0, ""},
-    {BbCmd::SpanCenter, 0, ""},
-    {BbCmd::SpanRight, 0, ""},
-    {BbCmd::SpanDistributed, 0, ""},
-    {0, 10, ""},
-    {BbCmd::RowsTop, 0, ""},
-    {BbCmd::RowsMiddle, 0, ""},
-    {BbCmd::RowsBottom, 0, ""},
-    {BbCmd::RowsCenter, 0, ""},
-    {0, 10, ""},
-    {BbCmd::LinesThickFrameThinGrid, 0, ""},
-    {BbCmd::LinesThickFrameNoGrid, 0, ""},
-    {BbCmd::LinesAllThin, 0, ""},
-    {0, 10, ""},
-    {-1072, 55, "显示百分比"},
-};
+// The format toolbar's 28 positions: a command, 0 a gap of 10 pixels, -n the
+// list n of kFormatCombos.
+constexpr int kFormatItems[] = {-1,
+                                0,
+                                -2,
+                                0,
+                                BbCmd::Bold,
+                                BbCmd::Italic,
+                                BbCmd::Underline,
+                                0,
+                                BbCmd::AlignLeft,
+                                BbCmd::AlignCenter,
+                                BbCmd::AlignRight,
+                                BbCmd::AlignDistributed,
+                                0,
+                                BbCmd::SpanLeft,
+                                BbCmd::SpanCenter,
+                                BbCmd::SpanRight,
+                                BbCmd::SpanDistributed,
+                                0,
+                                BbCmd::RowsTop,
+                                BbCmd::RowsMiddle,
+                                BbCmd::RowsBottom,
+                                BbCmd::RowsCenter,
+                                0,
+                                BbCmd::LinesThickFrameThinGrid,
+                                BbCmd::LinesThickFrameNoGrid,
+                                BbCmd::LinesAllThin,
+                                0,
+                                -3};
 } // namespace
 
 CQkbbChildFrm::CQkbbChildFrm(QWidget* pParent) : ChildFrame(pParent)
@@ -192,24 +194,25 @@ void CQkbbChildFrm::CreateFormatBar()
     m_pFormatBar = body()->addToolBar(QStringLiteral("对话栏"));
     m_pFormatBar->setObjectName(QString::number(BbCmd::FormatBar));
     CommandTable* pCommands = docTemplate()->mainFrame()->commandTable();
-    for (const FormatItem& item : kFormatItems) {
-        if (item.id == 0) {
+    for (const int nItem : kFormatItems) {
+        if (nItem == 0) {
             auto* pGap = new QWidget(m_pFormatBar);
-            pGap->setFixedWidth(item.width);
+            pGap->setFixedWidth(10);
             m_pFormatBar->addWidget(pGap);
-        } else if (item.id < 0) {
+        } else if (nItem < 0) {
+            const FormatCombo& combo = kFormatCombos[-nItem - 1];
             auto* pCombo = new QComboBox(m_pFormatBar);
-            pCombo->setObjectName(QString::number(-item.id));
-            pCombo->setToolTip(QString::fromUtf8(item.text));
-            pCombo->setEditable(item.id != -1072);
+            pCombo->setObjectName(QString::number(combo.id));
+            pCombo->setToolTip(QString::fromUtf8(combo.tip));
+            pCombo->setEditable(combo.id != 1072);
             // Room for "100%" or "10.5" whole, with the arrow, in whatever font.
             pCombo->setMinimumContentsLength(4);
             pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-            pCombo->setFixedWidth(qMax(item.width, pCombo->sizeHint().width()));
+            pCombo->setFixedWidth(qMax(combo.width, pCombo->sizeHint().width()));
             m_pFormatBar->addWidget(pCombo);
-            (item.id == -1070 ? m_pFaceCombo : item.id == -1071 ? m_pSizeCombo : m_pZoomCombo) = pCombo;
+            (combo.id == 1070 ? m_pFaceCombo : combo.id == 1071 ? m_pSizeCombo : m_pZoomCombo) = pCombo;
         } else {
-            pCommands->fillToolBar(m_pFormatBar, ReportCommands().toolBar({item.id}));
+            pCommands->fillToolBar(m_pFormatBar, ReportCommands().toolBar({nItem}));
         }
     }
     GroupAlignmentButtons();
