@@ -29,7 +29,7 @@
 #define VODI_SHELL_COMMANDS(X)                                                                               \
     X(TemplateBox, 43101, "模板框(&G)\tAlt+2", "", "", "Alt+2", true)                                        \
     X(RefreshTree, 43112, "刷新")                                                                            \
-    X(ToggleRights, 43116) /* 收授操作权 */                                                             \
+    X(ToggleRights, 43116, "收授操作权")                                                                     \
     X(ToolBar, 43120, "工具栏(&T)", "", "", "", true)                                                        \
     X(StatusBar, 43121, "状态栏(&S)", "", "", "", true)                                                      \
     X(RenameModule, 43122, "修改模块标签标题 ...")
