@@ -1,25 +1,47 @@
 #pragma once
 
+#include "common/QkCommandIds.h"
+#include "platform/CommandIdList.h"
+#include "platform/CommandIds.h"
+
 // Command ids of the form framework's template list, documents and special
 // print settings.
+#define VODI_FORM_COMMANDS(X)                                                                                \
+    X(PrintChart, 43019, "打印坐标图")                                                                       \
+    X(CellDoubleClick, 43201) /* a double click on a cell */                                                 \
+    X(RestoreDefaults, 43203, "恢复默认值")                                                                  \
+    X(OverlayPrint, 43400, "套打 ...")                                                                       \
+    X(PasteCells, 43401, "粘贴到多个单元格")                                                                 \
+    X(PasteDown, 43402, "向下粘贴")                                                                          \
+    X(InsertRowBefore, 43403, "在当前行前插入空行")                                                          \
+    X(InsertRowAfter, 43404, "在当前行后插入空行")                                                           \
+    X(DocProperties, 43405, "文档属性 ...")                                                                  \
+    X(Defaults, 43406, "取默认值(De&f)") /* of the properties sheet's lists */                               \
+    X(AddTemplate, 43407, "增加文档模板(&A)")                                                                \
+    X(OverlayPreview, 43408, "套打预览")                                                                     \
+    X(ExportStructure, 43410, "卸出文档结构 ...")                                                            \
+    X(ImportStructure, 43411, "载入文档结构 ...")                                                            \
+    X(PrintOdd, 43412, "", "", "", "", true)  /* 打印奇数页 */                                          \
+    X(PrintEven, 43413, "", "", "", "", true) /* 打印偶数页 */                                          \
+    X(ImportText, 43414, "从文本文档中载入 ...")
+
+// How a form document window shows the commands of the folders below where
+// it differs from the main window (shell/ShellCommandIds.h).
+#define VODI_FORM_SHOWN_COMMANDS(X)                                                                          \
+    X(Cmd::FileClose, "关闭(&C)", "关闭")                                                                    \
+    X(Cmd::FilePrintPreview, "打印预览(&V)", "预览")                                                         \
+    X(Cmd::FilePageSetup, "页面设置(&U)...")                                                                 \
+    X(Cmd::EditUndo, "撤消(&U)\tCtrl+Z", "", "", "Ctrl+Z")                                                   \
+    X(Cmd::EditRedo, "重复(&R)\tCtrl+Y", "", "", "Ctrl+Y")                                                   \
+    X(Cmd::EditCut, "剪切(&T)\tCtrl+X", "剪切", "", "Ctrl+X")                                                \
+    X(Cmd::EditSelectAll, "全选(&A)\tCtrl+A", "", "", "Ctrl+A")                                              \
+    X(Cmd::EditFind, "查找(&F)...\tCtrl+F", "查找", "", "Ctrl+F")                                            \
+    X(Cmd::EditRepeat, "查找下一个(&N)\tF3", "", "", "F3")                                                   \
+    X(Cmd::EditReplace, "替换(&E)...\tCtrl+H", "", "", "Ctrl+H")                                             \
+    X(Cmd::ViewToolBar, "工具栏(&G)", "", "", "", true)                                                      \
+    X(QkCmd::DeleteItem, "删除(&D)\tDelete")
+
 namespace FormCmd {
-enum : int
-{
-    PrintChart = 43019,      // 打印坐标图
-    RestoreDefaults = 43203, // 恢复默认值
-    OverlayPrint = 43400,    // 套打
-    PasteCells = 43401,      // 粘贴到多个单元格
-    PasteDown = 43402,       // 向下粘贴
-    InsertRowBefore = 43403, // 在当前行前插入空行
-    InsertRowAfter = 43404,  // 在当前行后插入空行
-    DocProperties = 43405,   // 文档属性
-    Defaults = 43406,        // 取默认值 of the properties sheet's lists
-    AddTemplate = 43407,     // 增加文档模板
-    OverlayPreview = 43408,  // 套打预览
-    ExportStructure = 43410, // 卸出文档结构
-    ImportStructure = 43411, // 载入文档结构
-    PrintOdd = 43412,        // 打印奇数页
-    PrintEven = 43413,       // 打印偶数页
-    ImportText = 43414,      // 从文本文档中载入
-};
+VODI_COMMAND_TABLE(VODI_FORM_COMMANDS);
+VODI_SHOWN_TABLE(VODI_FORM_SHOWN_COMMANDS);
 } // namespace FormCmd

@@ -42,9 +42,5 @@
     X(ViewStatusBar, 59393)
 
 namespace Cmd {
-enum : int
-{
-    VODI_PLATFORM_COMMANDS(VODI_COMMAND_ENUMERATOR)
-};
-inline constexpr CommandIdEntry kAll[] = {VODI_PLATFORM_COMMANDS(VODI_COMMAND_ENTRY)};
+VODI_COMMAND_TABLE(VODI_PLATFORM_COMMANDS);
 } // namespace Cmd

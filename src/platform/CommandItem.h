@@ -11,14 +11,16 @@
 // shows the icon and takes the text, without its key, as its tooltip.
 struct CommandItem
 {
-    CommandItem(int nId = 0, const QString& strText = {}, const QString& strIcon = {})
-        : id(nId), text(strText), icon(strIcon)
+    CommandItem(int nId = 0, const QString& strText = {}, const QString& strIcon = {},
+                bool bCheckable = false)
+        : id(nId), text(strText), icon(strIcon), checkable(bCheckable)
     {
     }
 
     int id;
     QString text;
-    QString icon; // resource path of the toolbar image; empty when none
+    QString icon;           // resource path of the toolbar image; empty when none
+    bool checkable = false; // a toggle: shows a check mark from the start
 };
 
 // One key of a shortcut table, in QKeySequence's portable text ("Ctrl+Enter", "F2").

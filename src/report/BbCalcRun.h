@@ -10,7 +10,7 @@ class CQkbbData;
 namespace BbCompute {
 // The child-table layer for a child table, else the mother-text layer.
 int ValueLayer(const CQkbbDoc& doc);
-// Command 43319 (calculation, bAudit false) or 43320 (audit).
+// Command ReportCalc (calculation, bAudit false) or ReportAudit (audit).
 bool IsEnabled(const CQkbbDoc& doc, bool bAudit);
 // The data file's path, number and child path joined by "\" for a report of
 // the data file (pDataFile's path); the .BSJ of a child file or the .QRX.
@@ -35,7 +35,7 @@ QList<QByteArray> CellBytes(const QStringList& texts);
 // the evaluator's message or "错误!"; false (strShown untouched) when the
 // formula is empty.
 bool TestFormula(const CQkbbDoc& doc, const QString& strRef, QString strFormula, QString& strShown);
-// Command 33359: the grid has cells, the report may change and no text or
+// Command EditCellText: the grid has cells, the report may change and no text or
 // cells are selected.
 bool IsFormulaEditEnabled(const CQkbbDoc& doc);
 // Puts strFormula into part 1 of the current cell, whatever the edit layer,

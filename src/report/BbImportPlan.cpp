@@ -1,6 +1,9 @@
 #include "report/BbImportPlan.h"
 
 #include "common/QkClassCode.h"
+#include "common/QkCommandIds.h"
+#include "platform/CommandIds.h"
+#include "shell/ShellCommandIds.h"
 
 namespace {
 int Find(const CBbCatalogArray& arr, int nNo, const QString& sSubNo)
@@ -87,22 +90,19 @@ void CBbImportPlan::Build(const QList<BbExchangeRow>& rows, const QString& strUn
 
 bool IsExchangeTreeCommandAllowed(int nId, bool bExport, bool bReportSelected, const QString& strOperatorNo)
 {
-    constexpr int kCalculator = 43002, kRefresh = 43112, kHelp = 57670;
-    constexpr int kNew = 43004, kOpen = 43005, kModify = 43006, kDelete = 43007;
-    constexpr int kCopy = 57634, kCut = 57635, kPaste = 57637;
-    if (nId == kCalculator || nId == kRefresh || nId == kHelp)
+    if (nId == QkCmd::Calculator || nId == ShellCmd::RefreshTree || nId == Cmd::Help)
         return true;
     if (strOperatorNo == u"101")
         return false;
     switch (nId) {
-    case kNew:
-    case kDelete:
-    case kCopy:
-    case kCut:
-    case kPaste:
+    case QkCmd::NewItem:
+    case QkCmd::DeleteItem:
+    case Cmd::EditCopy:
+    case Cmd::EditCut:
+    case Cmd::EditPaste:
         return false;
-    case kOpen:
-    case kModify:
+    case QkCmd::OpenItem:
+    case QkCmd::ModifyItem:
         return bExport && bReportSelected;
     default:
         return true;

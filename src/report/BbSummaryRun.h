@@ -31,7 +31,7 @@ struct BbSummarySettings
 // else three digits (scale, decimals, clear), ESC and the program; the
 // default program is stored as the empty text.
 namespace BbSummary {
-// Command 43323: a child table that may change, in the data file with a
+// Command ReportSummary: a child table that may change, in the data file with a
 // number above 0.
 bool IsEnabled(const CQkbbDoc& doc);
 // The seven scale names, by index.

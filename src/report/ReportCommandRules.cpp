@@ -1,25 +1,34 @@
 #include "report/ReportCommandRules.h"
 
 #include "platform/CommandIds.h"
+#include "report/BbCommandIds.h"
 #include "report/QkbbData.h"
 
 #include <algorithm>
 #include <iterator>
 
 namespace {
-constexpr int kMotherText = 43313;
-constexpr int kChildText = 43314;
-constexpr int kAuditFormula = 43315;
-constexpr int kFetchFormula = 43316;
-constexpr int kPrintByRow = 43325;
-constexpr int kPrintByCol = 43326;
-constexpr int kRowColSizes = 43305;
-
-constexpr int kGridCommands[] = {Cmd::FilePrint, Cmd::FilePrintPreview, Cmd::FilePageSetup, kRowColSizes};
-constexpr int kEditableGridCommands[] = {43301, 43303, 43304, 43317, 43318, 43119, 43324, 43336,
-                                         43337, 43338, 43339, 43340, 43341, 43342, 43343, 33354};
-constexpr int kOtherCommands[] = {kMotherText, kChildText,   kAuditFormula, kFetchFormula, kPrintByRow,
-                                  kPrintByCol, Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste};
+constexpr int kGridCommands[] = {Cmd::FilePrint, Cmd::FilePrintPreview, Cmd::FilePageSetup,
+                                 BbCmd::RowColSizes};
+constexpr int kEditableGridCommands[] = {BbCmd::FormatFont,
+                                         BbCmd::TableLines,
+                                         BbCmd::CellLayout,
+                                         BbCmd::DeleteRowsCols,
+                                         BbCmd::NumberFormat,
+                                         BbCmd::Variables,
+                                         BbCmd::Encrypt,
+                                         BbCmd::LinesThickFrameThinGrid,
+                                         BbCmd::LinesThickFrameNoGrid,
+                                         BbCmd::LinesAllThin,
+                                         BbCmd::LinesThickFrame,
+                                         BbCmd::LinesThinFrame,
+                                         BbCmd::LinesThickGrid,
+                                         BbCmd::LinesThinGrid,
+                                         BbCmd::LinesNoGrid,
+                                         BbCmd::LinesNoFrame};
+constexpr int kOtherCommands[] = {BbCmd::MotherText,   BbCmd::ChildText,  BbCmd::AuditFormula,
+                                  BbCmd::FetchFormula, BbCmd::PrintByRow, BbCmd::PrintByCol,
+                                  Cmd::EditCut,        Cmd::EditCopy,     Cmd::EditPaste};
 
 template <std::size_t N> bool In(const int (&list)[N], int nId)
 {
@@ -41,10 +50,10 @@ bool IsReportCommandEnabled(int nId, const ReportCommandContext& c)
     if (In(kEditableGridCommands, nId))
         return bGrid && !c.bReadOnly;
     switch (nId) {
-    case kChildText:
+    case BbCmd::ChildText:
         return bGrid && c.bIsChild;
-    case kAuditFormula:
-    case kFetchFormula:
+    case BbCmd::AuditFormula:
+    case BbCmd::FetchFormula:
         return bGrid;
     case Cmd::EditCut:
         return bGrid && !c.bReadOnly && bSingleSelection;
@@ -60,17 +69,17 @@ bool IsReportCommandEnabled(int nId, const ReportCommandContext& c)
 std::optional<bool> IsReportCommandChecked(int nId, const ReportCommandContext& c)
 {
     switch (nId) {
-    case kMotherText:
+    case BbCmd::MotherText:
         return c.nEditMode == EDIT_MODE_MOTHER_TEXT;
-    case kChildText:
+    case BbCmd::ChildText:
         return c.nEditMode == EDIT_MODE_CHILD_TEXT;
-    case kFetchFormula:
+    case BbCmd::FetchFormula:
         return c.nEditMode == EDIT_MODE_FETCH_FORMULA;
-    case kAuditFormula:
+    case BbCmd::AuditFormula:
         return c.nEditMode == EDIT_MODE_AUDIT_FORMULA;
-    case kPrintByRow:
+    case BbCmd::PrintByRow:
         return c.bPrintByRow;
-    case kPrintByCol:
+    case BbCmd::PrintByCol:
         return c.bPrintByCol;
     default:
         return std::nullopt;

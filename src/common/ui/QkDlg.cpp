@@ -1,10 +1,12 @@
 #include "common/ui/QkDlg.h"
 
 #include "common/DlgPictureFiles.h"
+#include "common/ListCommands.h"
 #include "common/QkCommandIds.h"
 #include "common/ui/AppMainWindow.h"
 #include "common/ui/BitmapFileDlg.h"
 #include "common/ui/CalculatorHook.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/Message.h"
 #include "platform/ui/CommandTable.h"
@@ -58,13 +60,9 @@ bool CQkDlg::IsCommandAllowed(int)
 
 QMenu* CQkDlg::CreateContextMenu()
 {
-    QMenu* pMenu = m_pCommands->createMenu(QStringLiteral("对话框右键菜单"),
-                                           {
-                                               {Cmd::Help, QStringLiteral("帮助(&H)\tF1")},
-                                               {QkCmd::Calculator, QStringLiteral("计算器\tF12")},
-                                               {QkCmd::ChangeBackground, QStringLiteral("改变背景图案...")},
-                                           },
-                                           this);
+    QList<CommandItem> items = ListCommands().menu({Cmd::Help, QkCmd::Calculator, QkCmd::ChangeBackground});
+    items[1].text = QStringLiteral("计算器\tF12"); // here without the lists' mnemonic
+    QMenu* pMenu = m_pCommands->createMenu(QStringLiteral("对话框右键菜单"), items, this);
     PrepareContextMenu(pMenu);
     m_pCommands->updateActions(pMenu->actions());
     return pMenu;

@@ -2,6 +2,7 @@
 
 #include "common/ListClipText.h"
 #include "common/ListCommandRules.h"
+#include "common/ListCommands.h"
 #include "common/DbAccess.h"
 #include "common/ListFind.h"
 #include "common/QkCommandIds.h"
@@ -12,6 +13,7 @@
 #include "common/ui/QkClipboard.h"
 #include "common/ui/QkListPrintJob.h"
 #include "common/ui/ResourceIcon.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
@@ -36,32 +38,30 @@ namespace {
 // Menu 300 "列表框右键菜单".
 QList<CommandItem> listMenuItems()
 {
-    return {
-        {QkCmd::NewItem, QStringLiteral("新增(&N)...\tCtrl+N")},
-        {QkCmd::OpenItem, QStringLiteral("打开(&O)...\tCtrl+O")},
-        {QkCmd::ModifyItem, QStringLiteral("修改(&S)...\tCtrl+M")},
-        {QkCmd::DeleteItem, QStringLiteral("删除(&R)\tDelete")},
-        {},
-        {Cmd::EditCut, QStringLiteral("剪切(&T)\tCtrl+X")},
-        {Cmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C")},
-        {Cmd::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V")},
-        {Cmd::EditSelectAll, QStringLiteral("全选(&A)\tCtrl+A")},
-        {QkCmd::InvertSelection, QStringLiteral("反向选择(&F)\tCtrl+R")},
-        {Cmd::EditFind, QStringLiteral("查找(&F)\tCtrl+F")},
-        {Cmd::EditRepeat, QStringLiteral("查找下一个(&E)\tF3")},
-        {},
-        {Cmd::Help, QStringLiteral("帮助(&H)\tF1")},
-        {QkCmd::Calculator, QStringLiteral("计算器(&B)\tF12")},
-        {},
-        {Cmd::FilePrint, QStringLiteral("打印 ...\tCtrl+P")},
-        {Cmd::FilePageSetup, QStringLiteral("打印页面设置 ...")},
-        {Cmd::FilePrintSetup, QStringLiteral("打印机设置 ...")},
-        {},
-        {QkCmd::ViewLargeIcon, QStringLiteral("大图标(&G)")},
-        {QkCmd::ViewSmallIcon, QStringLiteral("小图标(&M)")},
-        {QkCmd::ViewList, QStringLiteral("列表(&L)")},
-        {QkCmd::ViewDetails, QStringLiteral("详细资料(&D)")},
-    };
+    return ListCommands().menu({QkCmd::NewItem,
+                                QkCmd::OpenItem,
+                                QkCmd::ModifyItem,
+                                QkCmd::DeleteItem,
+                                0,
+                                Cmd::EditCut,
+                                Cmd::EditCopy,
+                                Cmd::EditPaste,
+                                Cmd::EditSelectAll,
+                                QkCmd::InvertSelection,
+                                Cmd::EditFind,
+                                Cmd::EditRepeat,
+                                0,
+                                Cmd::Help,
+                                QkCmd::Calculator,
+                                0,
+                                Cmd::FilePrint,
+                                Cmd::FilePageSetup,
+                                Cmd::FilePrintSetup,
+                                0,
+                                QkCmd::ViewLargeIcon,
+                                QkCmd::ViewSmallIcon,
+                                QkCmd::ViewList,
+                                QkCmd::ViewDetails});
 }
 
 Qt::Alignment alignmentOf(int nFormat)

@@ -2,11 +2,13 @@
 
 #include "common/ListClipText.h"
 #include "common/ListCommandRules.h"
+#include "common/ListCommands.h"
 #include "common/QkCommandIds.h"
 #include "common/ui/AppMainWindow.h"
 #include "common/ui/CalculatorHook.h"
 #include "common/ui/QkClipboard.h"
 #include "common/ui/ResourceIcon.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/MainFrame.h"
@@ -22,19 +24,9 @@ namespace {
 // Menu 302 "树视右键菜单".
 QList<CommandItem> treeMenuItems()
 {
-    return {
-        {QkCmd::NewItem, QStringLiteral("新增(&N)...\tCtrl+N")},
-        {QkCmd::OpenItem, QStringLiteral("打开(&O)...\tCtrl+O")},
-        {QkCmd::ModifyItem, QStringLiteral("修改(&S)...\tCtrl+M")},
-        {QkCmd::DeleteItem, QStringLiteral("删除(&R)\tDelete")},
-        {},
-        {Cmd::EditCut, QStringLiteral("剪切(&T)\tCtrl+X")},
-        {Cmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C")},
-        {Cmd::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V")},
-        {},
-        {Cmd::Help, QStringLiteral("帮助(&H)\tF1")},
-        {QkCmd::Calculator, QStringLiteral("计算器(&B)\tF12")},
-    };
+    return ListCommands().menu({QkCmd::NewItem, QkCmd::OpenItem, QkCmd::ModifyItem, QkCmd::DeleteItem, 0,
+                                Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste, 0, Cmd::Help,
+                                QkCmd::Calculator});
 }
 
 int keyCommand(const QKeyEvent* pEvent)

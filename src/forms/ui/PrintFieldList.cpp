@@ -4,9 +4,11 @@
 #include "common/QkPrintField.h"
 #include "common/SysCsTabRow.h"
 #include "forms/FormCommandIds.h"
+#include "forms/FormCommands.h"
 #include "forms/SpecialPrintRules.h"
 #include "forms/ui/PrintFieldDlg.h"
 #include "forms/ui/TestPagePrintJob.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/Message.h"
@@ -72,9 +74,9 @@ void CPrintFieldList::PrepareContextMenu(QMenu* pPopup)
     if (!pCut)
         return;
     pPopup->insertAction(
-        pCut, commandTable()->createAction({FormCmd::PrintChart, QStringLiteral("打印坐标图")}, pPopup));
+        pCut, commandTable()->createAction(FormWindowCommands().item(FormCmd::PrintChart), pPopup));
     pPopup->insertAction(
-        pCut, commandTable()->createAction({FormCmd::RestoreDefaults, QStringLiteral("恢复默认值")}, pPopup));
+        pCut, commandTable()->createAction(FormWindowCommands().item(FormCmd::RestoreDefaults), pPopup));
     pPopup->insertSeparator(pCut);
     delete pCut;
 }

@@ -4,10 +4,12 @@
 #include "common/ui/QkClipboard.h"
 #include "common/ui/WaitBox.h"
 #include "forms/FormCommandIds.h"
+#include "forms/FormCommands.h"
 #include "forms/StructureFile.h"
 #include "forms/TemplateListRules.h"
 #include "forms/ui/FormDataTypeUi.h"
 #include "forms/ui/QkDocTemplate.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/QkEnvironment.h"
@@ -139,14 +141,11 @@ void CQkTemplateList::PrepareContextMenu(QMenu* pPopup)
 {
     delete menuAction(pPopup, QkCmd::ModifyItem);
     QAction* pCut = menuAction(pPopup, Cmd::EditCut);
-    const QList<CommandItem> items = {{FormCmd::AddTemplate, QStringLiteral("增加文档模板(&A)")},
-                                      {FormCmd::DocProperties, QStringLiteral("文档属性 ...")},
-                                      {FormCmd::ExportStructure, QStringLiteral("卸出文档结构 ...")},
-                                      {FormCmd::ImportStructure, QStringLiteral("载入文档结构 ...")},
-                                      {},
-                                      {ShellCmd::RenameModule, QStringLiteral("修改模块标签标题 ...")},
-                                      {ShellCmd::TemplateBox, QStringLiteral("关闭文档模板框(&X)")},
-                                      {}};
+    QList<CommandItem> items =
+        FormWindowCommands().menu({FormCmd::AddTemplate, FormCmd::DocProperties, FormCmd::ExportStructure,
+                                   FormCmd::ImportStructure, 0, ShellCmd::RenameModule});
+    // The box's own menu closes it, where the window's menus toggle it.
+    items += QList<CommandItem>{{ShellCmd::TemplateBox, QStringLiteral("关闭文档模板框(&X)")}, {}};
     for (const CommandItem& item : items) {
         if (item.id == 0)
             pPopup->insertSeparator(pCut);

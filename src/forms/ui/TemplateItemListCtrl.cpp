@@ -3,7 +3,9 @@
 #include "common/QkCommandIds.h"
 #include "common/ui/QkClipboard.h"
 #include "forms/FormCommandIds.h"
+#include "forms/FormCommands.h"
 #include "forms/TemplateItemEdits.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 
@@ -50,8 +52,7 @@ void CTemplateItemListCtrl::PrepareMenu(QMenu* pPopup, const QList<int>& ids)
     for (QAction* pAction : pPopup->actions())
         if (ids.contains(CommandTable::commandId(pAction)))
             delete pAction;
-    QAction* pDefaults =
-        commandTable()->createAction({FormCmd::Defaults, QStringLiteral("取默认值(De&f)")}, pPopup);
+    QAction* pDefaults = commandTable()->createAction(FormWindowCommands().item(FormCmd::Defaults), pPopup);
     const QList<QAction*> actions = pPopup->actions();
     pPopup->insertAction(actions.size() > 1 ? actions[1] : nullptr, pDefaults);
 }

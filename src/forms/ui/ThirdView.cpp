@@ -17,7 +17,7 @@ CThirdView::CThirdView(QWidget* pParent) : CSecondView(pParent)
 {
     addCommand(FormCmd::PrintOdd, [this] { toggleParity(PageParity::Odd); });
     addCommand(FormCmd::PrintEven, [this] { toggleParity(PageParity::Even); });
-    addCommand(43201, [this] { OnCellDoubleClick(); });
+    addCommand(FormCmd::CellDoubleClick, [this] { OnCellDoubleClick(); });
 }
 
 void CThirdView::toggleParity(PageParity parity)

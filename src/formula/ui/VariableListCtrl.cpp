@@ -6,6 +6,7 @@
 #include "formula/FormulaHost.h"
 #include "formula/VariableTexts.h"
 #include "formula/ui/VariableDlg.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/Message.h"
@@ -65,8 +66,8 @@ void CVariableListCtrl::PrepareContextMenu(QMenu* pPopup)
         if (CommandTable::commandId(pAction) != Cmd::EditCut)
             continue;
         pPopup->insertAction(
-            pAction,
-            commandTable()->createAction({FormulaCmd::VariableDefaults, QStringLiteral("取默认值")}, pPopup));
+            pAction, commandTable()->createAction(
+                         CommandCatalog{FormulaCmd::kAll}.item(FormulaCmd::VariableDefaults), pPopup));
         pPopup->insertSeparator(pAction);
         delete pAction;
         return;

@@ -19,7 +19,16 @@
 #include "shell/QkDataType.h"
 #include "shell/QkEnvironment.h"
 #include "shell/QkModuleContext.h"
+#include "platform/CommandCatalog.h"
 #include "shell/ui/QkMainFrm.h"
+
+namespace {
+const CommandCatalog& payrollCommands()
+{
+    static const CommandCatalog kCatalog{PayrollCmd::kAll, PayrollCmd::kShown};
+    return kCatalog;
+}
+} // namespace
 
 CGzDataTypeUi::CGzDataTypeUi(CQkDataType& type) : CFormDataTypeUi(type)
 {
@@ -55,11 +64,8 @@ void CGzDataTypeUi::addSettingsCommand(int nId, const QString& strRight,
 
 QList<CommandItem> CGzDataTypeUi::GetSettingsMenu() const
 {
-    return {{PayrollCmd::FormatsAndItems, QStringLiteral("格式和项目 ...")},
-            {PayrollCmd::DepartmentsAndEmployees, QStringLiteral("部门和员工 ...")},
-            {PayrollCmd::EmployeeCodeLength, QStringLiteral("员工代码长度...")},
-            {},
-            {PayrollCmd::CopyPastMonth, QStringLiteral("复制往月工资信息")}};
+    return payrollCommands().menu({PayrollCmd::FormatsAndItems, PayrollCmd::DepartmentsAndEmployees,
+                                   PayrollCmd::EmployeeCodeLength, 0, PayrollCmd::CopyPastMonth});
 }
 
 void CGzDataTypeUi::RegisterFormTypes(CQkMainFrm&)
@@ -82,10 +88,10 @@ void CGzDataTypeUi::RegisterFormTypes(CQkMainFrm&)
                                                                             kind.flags[i], false);
             pType->AddEntry(0, strName, QString::fromUtf8(kind.desc), true, QString::fromUtf8(kind.right),
                             kind.nIcon, false);
-            AddDocTemplate(pType, CGzDataType::kType, {{QStringLiteral("F5"), PayrollCmd::CalculateColumns}});
+            AddDocTemplate(pType, CGzDataType::kType,
+                           payrollCommands().shortcuts({PayrollCmd::CalculateColumns}));
         }
-    const QList<ShortcutItem> paging = {{QStringLiteral("Ctrl+PgUp"), QkCmd::PreviousItem},
-                                        {QStringLiteral("Ctrl+PgDown"), QkCmd::NextItem}};
+    const QList<ShortcutItem> paging = payrollCommands().shortcuts({QkCmd::PreviousItem, QkCmd::NextItem});
     const auto add = [this](CQkDocTemplate* pType, const char* desc, const char* right, int nIcon,
                             const QList<ShortcutItem>& keys) {
         pType->AddEntry(0, pType->name(), QString::fromUtf8(desc), true, QString::fromUtf8(right), nIcon,

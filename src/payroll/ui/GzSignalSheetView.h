@@ -5,7 +5,7 @@
 class CGzSignalSheetDoc;
 
 // The view of the individual annual salary table: one totals row, the notes
-// 部门 and 姓名, and 上一人 and 下一人 (43012, 43013; Ctrl+PgUp, Ctrl+PgDn)
+// 部门 and 姓名, and 上一人 and 下一人 (PreviousItem, NextItem; Ctrl+PgUp, Ctrl+PgDn)
 // through the chosen employees.
 class CGzSignalSheetView : public CForthView
 {

@@ -41,6 +41,7 @@ QAction* CommandTable::createAction(const CommandItem& item, QObject* pParent)
         return pAction;
     }
     pAction->setProperty(kCommandId, item.id);
+    pAction->setCheckable(item.checkable);
     if (!item.icon.isEmpty())
         pAction->setIcon(QIcon(item.icon));
     pAction->setToolTip(toolTipText(item.text));

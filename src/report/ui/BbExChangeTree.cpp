@@ -2,8 +2,10 @@
 
 #include "common/QkCommandIds.h"
 #include "common/ui/MenuCommand.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
+#include "report/ReportCommands.h"
 #include "shell/ShellCommandIds.h"
 
 #include <QMenu>
@@ -79,9 +81,8 @@ void CBbExChangeTree::AddPreviewChildren(QTreeWidgetItem* pParent, const CBbCata
 
 void CBbExChangeTree::PrepareContextMenu(QMenu* pPopup)
 {
-    pPopup->insertAction(
-        FindMenuCommand(pPopup, Cmd::EditCut),
-        commandTable()->createAction({ShellCmd::RefreshTree, QStringLiteral("刷新")}, pPopup));
+    pPopup->insertAction(FindMenuCommand(pPopup, Cmd::EditCut),
+                         commandTable()->createAction(ReportCommands().item(ShellCmd::RefreshTree), pPopup));
     for (const int nId : {int(QkCmd::NewItem), int(QkCmd::ModifyItem), int(QkCmd::DeleteItem),
                           int(Cmd::EditCut), int(Cmd::EditCopy), int(Cmd::EditPaste)})
         delete FindMenuCommand(pPopup, nId);

@@ -4,6 +4,7 @@
 #include "common/QkCommandIds.h"
 #include "common/QkNumber.h"
 #include "common/ui/QkClipboard.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/Message.h"
@@ -12,6 +13,7 @@
 #include "report/BbCommandIds.h"
 #include "report/QkbbData.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportCommands.h"
 #include "report/ReportTreeRules.h"
 #include "report/ui/BbPasswordDlg.h"
 #include "report/ui/ReportSaveDlg.h"
@@ -107,25 +109,20 @@ void CQkbbTree::PrepareContextMenu(QMenu* pPopup)
             pPopup->insertAction(pBefore, pAction);
         }
     };
-    QList<CommandItem> children{{BbCmd::MonthChildren, QStringLiteral("产生当前报表的月子表")},
-                                {BbCmd::QuarterChildren, QStringLiteral("产生当前报表的季子表")}};
+    const CommandCatalog& c = ReportCommands();
+    QList<CommandItem> children = c.menu({BbCmd::MonthChildren, BbCmd::QuarterChildren});
     if (m_pDb && TableExists(m_pDb, QStringLiteral("Prg")) &&
         QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From Prg Where KNO Like '9*'")) != 0)
-        children.append({BbCmd::UnitChildren, QStringLiteral("产生当前报表的单位子表")});
-    children += QList<CommandItem>{{}, {ShellCmd::RenameModule, QStringLiteral("修改模块标签标题 ...")},
-                                   {}, {BbCmd::OpenFiles, QStringLiteral("用文件对话框打开 ...")},
-                                   {}, {ShellCmd::TemplateBox, QStringLiteral("关闭文档模板框(&X)")},
-                                   {}};
+        children.append(c.item(BbCmd::UnitChildren));
+    children += c.menu({0, ShellCmd::RenameModule, 0, BbCmd::OpenFiles, 0});
+    // The box's own menu closes it, where the window's menus toggle it.
+    children += QList<CommandItem>{{ShellCmd::TemplateBox, QStringLiteral("关闭文档模板框(&X)")}, {}};
     QAction* pCut = menuCommand(pPopup, Cmd::EditCut);
     insert(pCut, children);
-    insert(menuCommand(pPopup, Cmd::EditPaste),
-           {{BbCmd::PasteChildStructure, QStringLiteral("粘贴子表结构 ...")}});
+    insert(menuCommand(pPopup, Cmd::EditPaste), c.menu({BbCmd::PasteChildStructure}));
     delete pCut;
-    insert(menuCommand(pPopup, Cmd::Help), {{ShellCmd::RefreshTree, QStringLiteral("刷新")},
-                                            {},
-                                            {BbCmd::ExportReports, QStringLiteral("导出报表 ...")},
-                                            {BbCmd::ImportReports, QStringLiteral("载入报表 ...")},
-                                            {}});
+    insert(menuCommand(pPopup, Cmd::Help),
+           c.menu({ShellCmd::RefreshTree, 0, BbCmd::ExportReports, BbCmd::ImportReports, 0}));
 }
 
 bool CQkbbTree::IsCommandAllowed(int nId) const

@@ -25,9 +25,9 @@ public:
         std::function<bool(const QString& strCode)> hasModuleRight;          // "03", "04" of module 3
         std::function<CQkbbDoc*(int nNo, const QString& sSubNo)> openReport; // -1: a new report
         std::function<void(bool bImport)> exchangeReports;                   // dialog 794
-        std::function<void()> renameModule;                                  // 43122
-        std::function<void()> openFiles;                                     // 43350
-        std::function<void()> toggleTemplateBox;                             // 43101
+        std::function<void()> renameModule;                                  // RenameModule
+        std::function<void()> openFiles;                                     // OpenFiles
+        std::function<void()> toggleTemplateBox;                             // TemplateBox
         std::function<void(int nEvent, const QString& strText)> broadcast;   // to every module
     };
 
@@ -56,7 +56,7 @@ public:
     void OnOpenItem() override;
     void OnPaste() override { Paste(false); }
 
-    // 57637 (false) pastes a copied report; 43351 (true) the structure below
+    // EditPaste (false) pastes a copied report; PasteChildStructure (true) the structure below
     // a copied report or child table below the selected item.
     void Paste(bool bStructure);
     void MakeChildTables(int nId);

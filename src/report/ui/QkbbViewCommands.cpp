@@ -9,6 +9,7 @@
 #include "platform/Message.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/ViewPrinting.h"
+#include "report/BbCommandIds.h"
 #include "report/BbPageSetupRules.h"
 #include "report/BbReportExport.h"
 #include "report/QkbbDoc.h"
@@ -19,13 +20,9 @@
 
 #include <QToolBar>
 
-namespace {
-constexpr int kEncrypt = 43324;
-} // namespace
-
 void CQkbbView::AddReportCommands()
 {
-    addCommand(kEncrypt, [this] { OnEncrypt(); });
+    addCommand(BbCmd::Encrypt, [this] { OnEncrypt(); });
     addCommand(Cmd::FilePageSetup, [this] { OnPageSetup(); });
     for (const int nId : {int(Cmd::FilePrint), int(Cmd::FilePrintDirect), int(Cmd::FilePrintPreview)})
         addCommand(nId, [this, nId] { OnPrint(nId); });

@@ -1,11 +1,14 @@
 #include "report/ui/QkbbView.h"
 
 #include "common/QkColumn.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PaneSplitter.h"
+#include "report/BbCommandIds.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportCommands.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -259,23 +262,14 @@ QMenu* CQkbbView::CreateContextMenu()
     auto* pMain = qobject_cast<MainFrame*>(window());
     if (!pMain)
         return nullptr;
-    const QList<CommandItem> items{
-        {Cmd::EditUndo, QStringLiteral("撤消(&U)\tCtrl+Z")},
-        {Cmd::EditRedo, QStringLiteral("恢复撤消(&R)\tCtrl+Y")},
-        {0, QString()},
-        {Cmd::EditCut, QStringLiteral("剪切(&T)\tCtrl+X")},
-        {Cmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C")},
-        {Cmd::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V")},
-        {0, QString()},
-        {43319, QStringLiteral("报表计算...\tF5")},
-        {0, QString()},
-        {43301, QStringLiteral("字体 ...")},
-        {43303, QStringLiteral("表线、背景色 ...")},
-        {43304, QStringLiteral("单元格版面 ...")},
-        {43318, QStringLiteral("单元格数值格式...")},
-        {0, QString()},
-        {33359, QStringLiteral("单元格文本编辑 ...\tCtrl+Enter")},
-    };
+    QList<CommandItem> items =
+        ReportCommands().menu({Cmd::EditUndo, Cmd::EditRedo, 0, Cmd::EditCut, Cmd::EditCopy, Cmd::EditPaste,
+                               0, BbCmd::ReportCalc, 0, BbCmd::FormatFont, BbCmd::TableLines,
+                               BbCmd::CellLayout, BbCmd::NumberFormat, 0, BbCmd::EditCellText});
+    // Here the calculation goes without the mnemonic it has in the window's menu.
+    for (CommandItem& item : items)
+        if (item.id == BbCmd::ReportCalc)
+            item.text = QStringLiteral("报表计算...\tF5");
     QMenu* pMenu = pMain->commandTable()->createMenu(QString(), items, this);
     pMain->commandTable()->updateActions(pMenu->actions());
     return pMenu;

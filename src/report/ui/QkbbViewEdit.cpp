@@ -5,6 +5,7 @@
 #include "report/BbDataType.h"
 #include "platform/Database.h"
 #include "report/BbCalcRun.h"
+#include "report/BbCommandIds.h"
 #include "report/BbSummaryRun.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/BbSummaryDlg.h"
@@ -17,10 +18,6 @@
 #include <QMimeData>
 
 namespace {
-constexpr int kInsertRowsCols = 43302;
-constexpr int kDeleteRowsCols = 43317;
-constexpr int kReportSummary = 43323;
-
 // The copied block with its codes: kept by the report module, or here while
 // no report module is registered.
 QString& ClipBlock()
@@ -36,12 +33,12 @@ void CQkbbView::AddGridCommands()
     addCommand(Cmd::EditCopy, [this] { OnEditCopy(); });
     addCommand(Cmd::EditCut, [this] { OnEditCut(); });
     addCommand(Cmd::EditPaste, [this] { OnEditPaste(); });
-    addCommand(kInsertRowsCols, [this] { OnRowsCols(true); });
-    addCommand(kDeleteRowsCols, [this] { OnRowsCols(false); });
-    addCommand(kReportSummary, [this] { OnReportSummary(); });
-    addUpdate(kReportSummary,
+    addCommand(BbCmd::InsertRowsCols, [this] { OnRowsCols(true); });
+    addCommand(BbCmd::DeleteRowsCols, [this] { OnRowsCols(false); });
+    addCommand(BbCmd::ReportSummary, [this] { OnReportSummary(); });
+    addUpdate(BbCmd::ReportSummary,
               [this](CommandState& state) { state.enabled = Doc() && BbSummary::IsEnabled(*Doc()); });
-    addUpdate(kInsertRowsCols,
+    addUpdate(BbCmd::InsertRowsCols,
               [this](CommandState& state) { state.enabled = Doc() && Doc()->CanInsertRowsCols(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/ui/FontChooserDlg.h"
 #include "platform/Gbk.h"
+#include "report/BbCommandIds.h"
 #include "report/FormatBarRules.h"
 #include "report/QkbbDoc.h"
 #include "report/RichText.h"
@@ -24,10 +25,11 @@ struct AlignCommand
     int nId;
     int nCode;
 };
-constexpr AlignCommand kAlignCommands[] = {{43310, 0},  {43312, 1},  {43311, 2},  {43327, 3},
-                                           {43328, 4},  {43330, 5},  {43329, 6},  {43331, 7},
-                                           {43334, 10}, {43333, 11}, {43332, 12}, {43335, 14}};
-constexpr int kStyleCommands[] = {32787, 43308, 43309};
+constexpr AlignCommand kAlignCommands[] = {
+    {BbCmd::AlignLeft, 0},   {BbCmd::AlignRight, 1},  {BbCmd::AlignCenter, 2}, {BbCmd::AlignDistributed, 3},
+    {BbCmd::SpanLeft, 4},    {BbCmd::SpanRight, 5},   {BbCmd::SpanCenter, 6},  {BbCmd::SpanDistributed, 7},
+    {BbCmd::RowsMiddle, 10}, {BbCmd::RowsBottom, 11}, {BbCmd::RowsTop, 12},    {BbCmd::RowsCenter, 14}};
+constexpr int kStyleCommands[] = {BbCmd::Bold, BbCmd::Italic, BbCmd::Underline};
 
 QByteArray Code(char c)
 {
@@ -89,13 +91,14 @@ void CQkbbView::AddFormatCommands()
                 pDoc && (a.nCode < 10 ? pDoc->nToolAlignH == a.nCode : pDoc->nToolAlignV == a.nCode - 10);
         });
     }
-    addCommand(43301, [this] { OnFormatFont(); });
-    addCommand(43303, [this] { SetTableLines(-1); });
-    addCommandRange(43336, 43343, [this](int nId) { SetTableLines(nId - 43336); });
-    addCommand(33354, [this] { SetTableLines(8); });
-    addCommand(43304, [this] { SetAlignment(-1); });
-    addCommand(43305, [this] { OnRowColSize(); });
-    addCommand(43318, [this] { OnNumberFormat(); });
+    addCommand(BbCmd::FormatFont, [this] { OnFormatFont(); });
+    addCommand(BbCmd::TableLines, [this] { SetTableLines(-1); });
+    addCommandRange(BbCmd::LinesThickFrameThinGrid, BbCmd::LinesNoGrid,
+                    [this](int nId) { SetTableLines(nId - BbCmd::LinesThickFrameThinGrid); });
+    addCommand(BbCmd::LinesNoFrame, [this] { SetTableLines(8); });
+    addCommand(BbCmd::CellLayout, [this] { SetAlignment(-1); });
+    addCommand(BbCmd::RowColSizes, [this] { OnRowColSize(); });
+    addCommand(BbCmd::NumberFormat, [this] { OnNumberFormat(); });
 }
 
 bool CQkbbView::HasGrid() const

@@ -4,6 +4,7 @@
 #include "platform/Gbk.h"
 #include "platform/ui/FontFromLogFont.h"
 #include "platform/ui/PaneSplitter.h"
+#include "report/BbCommandIds.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportCommandRules.h"
 
@@ -64,40 +65,26 @@ int NextShown(const QList<int>& sizes, int nFrom, bool bForward, bool bToEnd)
 
 void CQkbbView::DeclareEditCommands()
 {
-    const QList<int> layers{43313, 43316, 43315, 43314};
+    const QList<int> layers{BbCmd::MotherText, BbCmd::FetchFormula, BbCmd::AuditFormula, BbCmd::ChildText};
     for (int i = 0; i < layers.size(); ++i)
         addCommand(layers[i], [this, i] { SetEditMode(i == 3 ? EDIT_MODE_CHILD_TEXT : i); });
-    addCommand(43325, [this] {
+    addCommand(BbCmd::PrintByRow, [this] {
         Doc()->bPrintByRow = !Doc()->bPrintByRow;
         if (Doc()->bPrintByRow)
             Doc()->bPrintByCol = 0;
     });
-    addCommand(43326, [this] {
+    addCommand(BbCmd::PrintByCol, [this] {
         Doc()->bPrintByCol = !Doc()->bPrintByCol;
         if (Doc()->bPrintByCol)
             Doc()->bPrintByRow = 0;
     });
-    const QList<int> ruled{43313,
-                           43314,
-                           43315,
-                           43316,
-                           43325,
-                           43326,
-                           Cmd::FilePrint,
-                           Cmd::FilePrintPreview,
-                           Cmd::FilePageSetup,
-                           43305,
-                           43301,
-                           43303,
-                           43304,
-                           43317,
-                           43318,
-                           43119,
-                           43324,
-                           33354,
-                           Cmd::EditCut,
-                           Cmd::EditCopy,
-                           Cmd::EditPaste};
+    const QList<int> ruled{BbCmd::MotherText,   BbCmd::ChildText,      BbCmd::AuditFormula,
+                           BbCmd::FetchFormula, BbCmd::PrintByRow,     BbCmd::PrintByCol,
+                           Cmd::FilePrint,      Cmd::FilePrintPreview, Cmd::FilePageSetup,
+                           BbCmd::RowColSizes,  BbCmd::FormatFont,     BbCmd::TableLines,
+                           BbCmd::CellLayout,   BbCmd::DeleteRowsCols, BbCmd::NumberFormat,
+                           BbCmd::Variables,    BbCmd::Encrypt,        BbCmd::LinesNoFrame,
+                           Cmd::EditCut,        Cmd::EditCopy,         Cmd::EditPaste};
     const auto update = [this](CommandState& state) {
         const CQkbbDoc* pDoc = Doc();
         if (!pDoc) {
@@ -124,7 +111,7 @@ void CQkbbView::DeclareEditCommands()
             state.id = nId;
             update(state);
         });
-    addUpdateRange(43336, 43343, update);
+    addUpdateRange(BbCmd::LinesThickFrameThinGrid, BbCmd::LinesNoGrid, update);
 }
 
 void CQkbbView::ApplyFontChange(const BbFontState& font, const QByteArray& strCodes)

@@ -2,10 +2,12 @@
 
 #include "common/QkCommandIds.h"
 #include "common/ui/WaitBox.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/BookDirScan.h"
 #include "shell/ShellCommandIds.h"
+#include "shell/ShellCommands.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -150,7 +152,7 @@ void CBookDirTree::PrepareContextMenu(QMenu* pPopup)
 {
     QAction* pCut = menuCommand(pPopup, Cmd::EditCut);
     pPopup->insertAction(
-        pCut, commandTable()->createAction({ShellCmd::RefreshTree, QStringLiteral("刷新")}, pPopup));
+        pCut, commandTable()->createAction(MainWindowCommands().item(ShellCmd::RefreshTree), pPopup));
     pPopup->insertAction(pCut,
                          commandTable()->createAction({Cmd::EditFind, QStringLiteral("搜索 ...")}, pPopup));
     for (const int nId : {int(Cmd::EditCut), int(Cmd::EditCopy), int(Cmd::EditPaste), int(QkCmd::ModifyItem)})

@@ -6,6 +6,7 @@
 #include "common/ui/BitmapFileDlg.h"
 #include "common/ui/QkDockBar.h"
 #include "common/ui/ResourceIcon.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/Document.h"
 #include "platform/ErrorBoundary.h"
@@ -14,6 +15,7 @@
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
 #include "shell/ShellCommandIds.h"
+#include "shell/ShellCommands.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/LoginDlg.h"
 #include "shell/ui/OperatorStatusBar.h"
@@ -59,25 +61,11 @@ bool copyFile(const QString& strFrom, const QString& strTo)
 // The items of the system menu (系统).
 QList<CommandItem> systemMenuItems()
 {
-    return {{AdminCmd::Login, QStringLiteral("操作环境注册 ...\tAlt+1")},
-            {AdminCmd::ChangePassword, QStringLiteral("设置或更改口令")},
-            {},
-            {AdminCmd::Operators, QStringLiteral("操作员及操作权限 ...")},
-            {AdminCmd::YearInfo, QStringLiteral("年度文件信息 ...")},
-            {AdminCmd::NewYearFile, QStringLiteral("建立新年度数据文件 ...")},
-            {AdminCmd::YearEndTransfer, QStringLiteral("年末转账...")},
-            {AdminCmd::MonthStart, QStringLiteral("设置业务月 ...")},
-            {},
-            {AdminCmd::Backup, QStringLiteral("数据备份 ...")},
-            {AdminCmd::Restore, QStringLiteral("数据恢复 ...")},
-            {AdminCmd::CompactData, QStringLiteral("整理当前年度数据文件")},
-            {AdminCmd::CompactLog, QStringLiteral("整理当前年度日志文件")},
-            {},
-            {AdminCmd::ViewLog, QStringLiteral("查看日志 ...")},
-            {AdminCmd::DataCheck, QStringLiteral("数据关系检测...")},
-            {AdminCmd::SpecialPrint, QStringLiteral("特殊打印设置 ...")},
-            {AdminCmd::SqlMaintenance, QStringLiteral("SQL语言数据维护 ...")},
-            {AdminCmd::ExportInterface, QStringLiteral("导出标准接口数据 ...")}};
+    return MainWindowCommands().menu(
+        {AdminCmd::Login, AdminCmd::ChangePassword, 0, AdminCmd::Operators, AdminCmd::YearInfo,
+         AdminCmd::NewYearFile, AdminCmd::YearEndTransfer, AdminCmd::MonthStart, 0, AdminCmd::Backup,
+         AdminCmd::Restore, AdminCmd::CompactData, AdminCmd::CompactLog, 0, AdminCmd::ViewLog,
+         AdminCmd::DataCheck, AdminCmd::SpecialPrint, AdminCmd::SqlMaintenance, AdminCmd::ExportInterface});
 }
 } // namespace
 
@@ -101,16 +89,10 @@ bool CQkMainFrm::OnCreate()
 {
     CreateMenus();
     CreateStatusBar();
-    m_wndToolBar = addCommandToolBar(QStringLiteral("工具栏"), {{Cmd::FileNew, QStringLiteral("新建")},
-                                                                {Cmd::FileOpen, QStringLiteral("打开")},
-                                                                {},
-                                                                {Cmd::EditCopy, QStringLiteral("复制")},
-                                                                {Cmd::EditPaste, QStringLiteral("粘贴")},
-                                                                {},
-                                                                {QkCmd::Calculator, QStringLiteral("计算器")},
-                                                                {},
-                                                                {Cmd::AppAbout, QStringLiteral("关于")},
-                                                                {Cmd::ContextHelp, QStringLiteral("帮助")}});
+    m_wndToolBar = addCommandToolBar(
+        QStringLiteral("工具栏"),
+        MainWindowCommands().toolBar({Cmd::FileNew, Cmd::FileOpen, 0, Cmd::EditCopy, Cmd::EditPaste, 0,
+                                      QkCmd::Calculator, 0, Cmd::AppAbout, Cmd::ContextHelp}));
     m_wndToolBar->setObjectName(QString::number(ShellCmd::ToolBar));
     SetToolBarIcons(m_wndToolBar);
     CreateModuleUis();
@@ -122,34 +104,19 @@ bool CQkMainFrm::OnCreate()
 
 void CQkMainFrm::CreateMenus()
 {
+    const CommandCatalog& c = MainWindowCommands();
     addMenu(MenuRole::File, QStringLiteral("文件(&F)"),
-            {{Cmd::FileNew, QStringLiteral("新建(&N)\tCtrl+N")},
-             {Cmd::FileOpen, QStringLiteral("打开(&O)...\tCtrl+O")},
-             {},
-             {Cmd::FilePrintSetup, QStringLiteral("打印设置(&R)...")},
-             {},
-             {Cmd::AppExit, QStringLiteral("退出(&X)")}});
+            c.menu({Cmd::FileNew, Cmd::FileOpen, 0, Cmd::FilePrintSetup, 0, Cmd::AppExit}));
     // The selected module's settings, put in place by the template box.
     m_pSettingsMenu = addMenu(MenuRole::Settings, QStringLiteral("设置(&S)"), {});
     m_pSettingsMenu->menuAction()->setVisible(false);
     addMenu(MenuRole::Other, QStringLiteral("系统(&X)"), systemMenuItems());
     m_pViewMenu = addMenu(MenuRole::View, QStringLiteral("查看(&V)"),
-                          {{ShellCmd::ToolBar, QStringLiteral("工具栏(&T)")},
-                           {ShellCmd::StatusBar, QStringLiteral("状态栏(&S)")},
-                           {ShellCmd::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2")},
-                           {},
-                           {QkCmd::Calculator, QStringLiteral("计算器(D)...\tF12")},
-                           {QkCmd::ChangeBackground, QStringLiteral("改变框架背景图案...")}});
-    addMenu(MenuRole::Help, QStringLiteral("帮助(&H)"),
-            {{Cmd::Help, QStringLiteral("帮助主题(&H)\tF1")},
-             {},
-             {Cmd::AppAbout, QStringLiteral("关于本软件(&A)...")}});
-    setShortcuts({{QStringLiteral("Alt+1"), AdminCmd::Login},
-                  {QStringLiteral("Alt+2"), ShellCmd::TemplateBox},
-                  {QStringLiteral("Ctrl+N"), Cmd::FileNew},
-                  {QStringLiteral("Ctrl+O"), Cmd::FileOpen},
-                  {QStringLiteral("F1"), Cmd::Help},
-                  {QStringLiteral("F12"), QkCmd::Calculator}});
+                          c.menu({ShellCmd::ToolBar, ShellCmd::StatusBar, ShellCmd::TemplateBox, 0,
+                                  QkCmd::Calculator, QkCmd::ChangeBackground}));
+    addMenu(MenuRole::Help, QStringLiteral("帮助(&H)"), c.menu({Cmd::Help, 0, Cmd::AppAbout}));
+    setShortcuts(c.shortcuts(
+        {AdminCmd::Login, ShellCmd::TemplateBox, Cmd::FileNew, Cmd::FileOpen, Cmd::Help, QkCmd::Calculator}));
 }
 
 void CQkMainFrm::CreateModuleUis()
@@ -397,18 +364,12 @@ void CQkMainFrm::closeEvent(QCloseEvent* pEvent)
 
 void CQkMainFrm::contextMenuEvent(QContextMenuEvent* pEvent)
 {
-    QMenu* pMenu =
-        commandTable()->createMenu(QStringLiteral("查看(&V)"),
-                                   {{AdminCmd::Login, QStringLiteral("操作环境注册 ...\tAlt+1")},
-                                    {},
-                                    {ShellCmd::ToolBar, QStringLiteral("工具栏(&T)")},
-                                    {ShellCmd::StatusBar, QStringLiteral("状态栏(&S)")},
-                                    {ShellCmd::TemplateBox, QStringLiteral("模板框(&G)\tAlt+2")},
-                                    {},
-                                    {Cmd::Help, QStringLiteral("帮助主题(&H)\tF1")},
-                                    {QkCmd::Calculator, QStringLiteral("计算器(D)...\tF12")},
-                                    {QkCmd::ChangeBackground, QStringLiteral("改变框架背景图案...")}},
-                                   this);
+    QMenu* pMenu = commandTable()->createMenu(
+        QStringLiteral("查看(&V)"),
+        MainWindowCommands().menu({AdminCmd::Login, 0, ShellCmd::ToolBar, ShellCmd::StatusBar,
+                                   ShellCmd::TemplateBox, 0, Cmd::Help, QkCmd::Calculator,
+                                   QkCmd::ChangeBackground}),
+        this);
     pMenu->setAttribute(Qt::WA_DeleteOnClose);
     pMenu->popup(pEvent->globalPos());
 }

@@ -1,6 +1,7 @@
 #include "shell/ui/RightListCtrl.h"
 
 #include "common/QkCommandIds.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/ErrorBoundary.h"
@@ -9,6 +10,7 @@
 #include "shell/OperatorAdmin.h"
 #include "shell/OperatorRecord.h"
 #include "shell/ShellCommandIds.h"
+#include "shell/ShellCommands.h"
 
 #include <QMenu>
 #include <QStandardItem>
@@ -98,7 +100,7 @@ void CRightListCtrl::PrepareContextMenu(QMenu* pPopup)
         if (CommandTable::commandId(pAction) == Cmd::EditCut)
             pCut = pAction;
     pPopup->insertAction(
-        pCut, commandTable()->createAction({ShellCmd::ToggleRights, QStringLiteral("收授操作权")}, pPopup));
+        pCut, commandTable()->createAction(MainWindowCommands().item(ShellCmd::ToggleRights), pPopup));
     bool bSeparatorRemoved = false;
     for (QAction* pAction : pPopup->actions()) {
         switch (CommandTable::commandId(pAction)) {

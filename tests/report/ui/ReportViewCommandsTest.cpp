@@ -7,6 +7,7 @@
 #include "formula/ui/VariablesDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/MainFrame.h"
+#include "report/BbCommandIds.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
 #include "forms/ui/QkSaveAsDlg.h"
@@ -386,6 +387,27 @@ TEST_F(ReportViewCommandsTest, OnlyTogglesOfTheMenusShowACheckBox)
     // The bars shown, the four layers, the two print modes and the two storages.
     EXPECT_EQ(checkable.join(u' '),
               QStringLiteral("32850 43306 43313 43314 43315 43316 43325 43326 43349 59392 59393"));
+}
+
+// Regression: a command whose update step gave a check state without being a
+// toggle showed an empty check box; a toggle declared without its mark shows
+// none until its menu is first opened.
+TEST_F(ReportViewCommandsTest, EveryCommandIsCheckableExactlyWhenItsUpdateStepChecksIt)
+{
+    open(makeReport(2, 2));
+    QApplication::processEvents();
+    QStringList wrong;
+    QMenu menu;
+    for (const auto table :
+         {std::span<const CommandIdEntry>(BbCmd::kAll), std::span<const CommandIdEntry>(BbCmd::kShown)}) {
+        for (const CommandIdEntry& entry : table) {
+            QAction* pAction = main.commandTable()->createAction(CommandItem(entry.id), &menu);
+            main.commandTable()->updateActions({pAction});
+            if (pAction->isCheckable() != entry.checkable)
+                wrong.append(QString::fromLatin1(entry.name));
+        }
+    }
+    EXPECT_EQ(wrong.join(u' '), QString());
 }
 
 TEST_F(ReportViewCommandsTest, CalculationNamesNoCellPastTheReportAndCutsItsTitleWithAnEllipsis)

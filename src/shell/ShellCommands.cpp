@@ -1,0 +1,10 @@
+#include "shell/ShellCommands.h"
+
+#include "platform/CommandCatalog.h"
+#include "shell/ShellCommandIds.h"
+
+const CommandCatalog& MainWindowCommands()
+{
+    static const CommandCatalog kCatalog{ShellCmd::kShown, ShellCmd::kAll, AdminCmd::kAll};
+    return kCatalog;
+}
