@@ -2,14 +2,13 @@
 
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
-#include "report/BbDataType.h"
 #include "platform/Database.h"
 #include "report/BbCalcRun.h"
 #include "report/BbSummaryRun.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/BbSummaryDlg.h"
 #include "report/ui/RowColDlg.h"
-#include "shell/QkApp.h"
+#include "report/ui/QkbbDocTemplate.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -23,11 +22,11 @@ constexpr int kReportSummary = 43323;
 
 // The copied block with its codes: kept by the report module, or here while
 // no report module is registered.
-QString& ClipBlock()
+QString& ClipBlock(const CQkbbDoc& doc)
 {
     static QString strUnregistered;
-    auto* pModule = dynamic_cast<CBbDataType*>(FindDataType(CBbDataType::kType));
-    return pModule ? pModule->m_strClipText : strUnregistered;
+    const auto* pTemplate = qobject_cast<const CQkbbDocTemplate*>(doc.docTemplate());
+    return pTemplate && pTemplate->m_pClipBlock ? *pTemplate->m_pClipBlock : strUnregistered;
 }
 } // namespace
 
@@ -51,9 +50,9 @@ bool CQkbbView::OnEditCopy()
     CQkbbDoc* pDoc = Doc();
     if (!pDoc)
         return false;
-    QByteArray block = ToGbk(ClipBlock());
+    QByteArray block = ToGbk(ClipBlock(*pDoc));
     const QByteArray plain = pDoc->CopySelection(block);
-    ClipBlock() = FromGbk(block);
+    ClipBlock(*pDoc) = FromGbk(block);
     QClipboard* pClipboard = QGuiApplication::clipboard();
     if (plain.isEmpty() || !pClipboard)
         return false;
@@ -78,9 +77,9 @@ void CQkbbView::OnEditPaste()
     if (!pDoc || pDoc->bReadOnly || !pClipboard || !pClipboard->mimeData() ||
         !pClipboard->mimeData()->hasText())
         return;
-    QByteArray block = ToGbk(ClipBlock());
+    QByteArray block = ToGbk(ClipBlock(*pDoc));
     const bool bChanged = pDoc->PasteText(ToGbk(pClipboard->text()), block);
-    ClipBlock() = FromGbk(block);
+    ClipBlock(*pDoc) = FromGbk(block);
     EnsureCellVisible(0, false, nullptr);
     RedrawAllPanes(false);
     if (bChanged)
