@@ -148,7 +148,10 @@ bool BbCompute::IsFormulaEditEnabled(const CQkbbDoc& doc)
 
 void BbCompute::SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula)
 {
-    CQkbbData& data = doc.m_data;
+    const CQkbbData& cur = doc.m_data;
+    const CQkbbDoc::Edit edit(
+        doc, {CQkbbChange::Cells, BbRect{cur.nCurCol, cur.nCurRow, cur.nCurCol, cur.nCurRow}});
+    CQkbbData& data = edit.Data();
     const int nCell = data.nCurCol + data.nCurRow * data.nColNum;
     Q_ASSERT(nCell >= 0 && nCell < data.arrCellText.size());
     doc.OpenTypingRecord();

@@ -4,6 +4,7 @@
 #include "report/BbFontState.h"
 #include "report/BbUndoRecord.h"
 #include "report/LineState.h"
+#include "report/QkbbChange.h"
 #include "report/QkbbData.h"
 
 #include <QByteArray>
@@ -40,11 +41,34 @@ struct StructureChange
 //
 // What needs the operator (a password, a new number, a file name) is asked
 // through the hooks the widget side sets; without a hook the answer is no.
+//
+// Every operation that changes the report or its selection announces what
+// changed through changed(), after which the panes repaint; a change made
+// past the operations is not seen until the next one.
 class CQkbbDoc : public Document
 {
     Q_OBJECT
 
 public:
+    // A change in progress: gives the report to change and announces change
+    // when it ends, however the operation returns. The views move the
+    // current cell, the caret and the selection through one of kind
+    // Selection, which is announced only when one of them moved.
+    class Edit
+    {
+    public:
+        Edit(CQkbbDoc& doc, const CQkbbChange& change);
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+        CQkbbData& Data() const { return m_doc.m_data; }
+
+    private:
+        CQkbbDoc& m_doc;
+        CQkbbChange m_change;
+        CQkbbSelection m_before;
+    };
+
     // Asks a password for strName against the stored form; true when it was typed right.
     using PasswordPrompt = std::function<bool(const QString& strName, const QString& strStored)>;
     // Asks the number and name of a report to be saved (dialog 832); false on Cancel.
@@ -101,6 +125,15 @@ public:
     void GetLayerTexts(QList<QByteArray>& texts, int nLayer) const;
     static QByteArray AddLeadingCodes(const QByteArray& source, const QByteArray& text);
     void SetLayerTexts(const QList<QByteArray>& texts, int nLayer);
+    // The layer typing and the panes show; false when it is that one already.
+    bool SetEditMode(int nMode);
+    // Whole layers replaced (a calculation, an audit, a summary), each pair a
+    // layer and its texts, with one undo record of nUndoType, nShowLayer
+    // then edited; true when a cell changed.
+    bool ReplaceLayers(int nShowLayer, const QList<QPair<int, QList<QByteArray>>>& layers, int nUndoType);
+    // 按行打印 and 按列打印: each turns the other off when it turns on.
+    void TogglePrintByRow();
+    void TogglePrintByCol();
     void ResetEditState();
     void ResetChangeCounters();
 
@@ -204,7 +237,7 @@ public:
     // SetSelAlignment with its undo record; returns its result.
     bool ApplyAlignment(int h, int v, bool bSetH, bool bSetV);
     // A toolbar alignment: 0..7 horizontal, 10 + v vertical; sets the shown
-    // code. True when the panes need repainting.
+    // code. True when a cell changed.
     bool AlignSelection(int nCode);
     // The selected block (or current cell), its first column's width and
     // first row's height (0.1 mm), and whether all columns (rows) share them.
@@ -344,7 +377,15 @@ public:
     QList<CQkbbData> arrRedoSnapshots;
     static constexpr int kMaxUndo = 20;
 
+signals:
+    // After every operation that changed the report or its selection.
+    void changed(const CQkbbChange& change);
+
 private:
+    // Emits changed; in debug builds the report's arrays must fit its grid by then.
+    void Announce(const CQkbbChange& change);
+    // The cells of the selection's ranges (or the current cell) in one box.
+    CQkbbChange SelectionCells() const;
     bool OpenFromDatabase();
     bool OpenFromFile(const QString& strName);
     bool ReadReportFiles(CQkbbData& child);

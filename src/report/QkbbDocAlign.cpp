@@ -150,6 +150,7 @@ void CQkbbDoc::FillAlignment(int h, int v, const BbRect& r, bool bSetH, bool bSe
 
 bool CQkbbDoc::ApplyAlignment(int h, int v, bool bSetH, bool bSetV)
 {
+    const Edit edit(*this, SelectionCells());
     const QList<BbPair> align = m_data.arrAlign;
     const QList<BbPair> spanFrom = m_data.arrSpanFrom;
     const QList<BbPair> spanTo = m_data.arrSpanTo;

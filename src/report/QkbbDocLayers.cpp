@@ -3,6 +3,7 @@
 #include "common/QkNumber.h"
 #include "common/QkString.h"
 #include "platform/Gbk.h"
+#include "report/BbCalcRun.h"
 #include "report/QkbbDoc.h"
 #include "report/RichText.h"
 
@@ -119,6 +120,26 @@ void CQkbbDoc::SetLayerTexts(const QList<QByteArray>& texts, int nLayer)
         QByteArray& cell = m_data.arrCellText[i];
         SetLayerPart(cell, nLayer == 0 ? AddLeadingCodes(cell, texts[i]) : texts[i], nLayer);
     }
+}
+
+bool CQkbbDoc::SetEditMode(int nMode)
+{
+    if (nEditMode == nMode)
+        return false;
+    nEditMode = nMode;
+    Announce({CQkbbChange::Layer, {}});
+    return true;
+}
+
+bool CQkbbDoc::ReplaceLayers(int nShowLayer, const QList<QPair<int, QList<QByteArray>>>& layers,
+                             int nUndoType)
+{
+    const Edit edit(*this, {CQkbbChange::Layout, {}});
+    const CQkbbData before(m_data);
+    nEditMode = nShowLayer;
+    for (const auto& [nLayer, texts] : layers)
+        SetLayerTexts(texts, nLayer);
+    return BbCompute::PushBlockUndo(*this, before, nUndoType);
 }
 
 void CQkbbDoc::ResetEditState()

@@ -24,8 +24,25 @@ void CQkbbDoc::SyncToolState(BbFontState& font, QByteArray& mixed)
     nToolAlignV = set[1] && hv[1] >= 0 ? hv[1] : -1;
 }
 
+void CQkbbDoc::TogglePrintByRow()
+{
+    bPrintByRow = !bPrintByRow;
+    if (bPrintByRow)
+        bPrintByCol = 0;
+    Announce({CQkbbChange::PrintMode, {}});
+}
+
+void CQkbbDoc::TogglePrintByCol()
+{
+    bPrintByCol = !bPrintByCol;
+    if (bPrintByCol)
+        bPrintByRow = 0;
+    Announce({CQkbbChange::PrintMode, {}});
+}
+
 bool CQkbbDoc::SetZoom(int nZoom)
 {
+    const Edit edit(*this, {CQkbbChange::Layout, {}});
     if (nZoom == m_data.nScrFact)
         return false;
     m_data.nScrFact = nZoom;
@@ -35,6 +52,7 @@ bool CQkbbDoc::SetZoom(int nZoom)
 
 bool CQkbbDoc::ApplyNumFormat(int nFirst, int nSecond)
 {
+    const Edit edit(*this, SelectionCells());
     BbUndoRecord record;
     record.nType = UNDO_NUMBER_FORMAT;
     record.strData = SetNumFormat(nFirst, nSecond, true);

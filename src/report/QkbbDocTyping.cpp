@@ -45,6 +45,8 @@ void CQkbbDoc::OpenTypingRecord()
 
 void CQkbbDoc::ReplaceCurrentText(const QByteArray& text)
 {
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     BbUndoRecord record;
     record.nType = UNDO_TYPING;
     record.strData = m_data.arrCellText.value(m_data.nCurCol + m_data.nCurRow * m_data.nColNum);
@@ -64,6 +66,8 @@ void CQkbbDoc::PushCellEditUndo(const QByteArray& before, int nCaretBefore)
 
 bool CQkbbDoc::TypeText(const QString& text)
 {
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     CQkbbData& d = m_data;
     const QString typed = Typeable(text);
     if (d.nRowNum <= 0 || d.nColNum <= 0 || bReadOnly || typed.isEmpty())
@@ -87,6 +91,8 @@ bool CQkbbDoc::TypeText(const QString& text)
 
 bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
 {
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     CQkbbData& d = m_data;
     if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
         return false;
@@ -107,6 +113,8 @@ bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
 
 bool CQkbbDoc::DeleteSelectedText()
 {
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     CQkbbData& d = m_data;
     if (bReadOnly || d.nSelMode != SEL_TEXT)
         return false;

@@ -148,6 +148,7 @@ bool CQkbbDoc::CanRedo() const
 
 bool CQkbbDoc::UndoRedo(bool bUndo)
 {
+    const Edit edit(*this, {CQkbbChange::Layout, {}});
     BbUndoRecord record;
     if (!PopUndo(record, bUndo))
         return false;

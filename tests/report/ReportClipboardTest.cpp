@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "report/QkbbDoc.h"
 
@@ -11,6 +12,7 @@ protected:
     {
         ReportFileTest::SetUp();
         doc.m_data = makeReport(4, 4);
+        WatchInvariants(doc);
     }
 
     void selectBlock(int nLeft, int nTop, int nRight, int nBottom)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "report/QkbbDoc.h"
 
@@ -9,6 +10,12 @@
 class ReportFormatTest : public ReportFileTest
 {
 protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        WatchInvariants(doc);
+    }
+
     void open(int nRows, int nCols)
     {
         doc.m_data = makeReport(nRows, nCols);

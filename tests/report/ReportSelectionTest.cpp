@@ -1,3 +1,5 @@
+#include "ReportInvariants.h"
+
 #include "report/QkbbDoc.h"
 #include "report/ReportCommandRules.h"
 #include "report/ReportGeometry.h"
@@ -10,6 +12,7 @@ namespace {
 // A report of nRows x nCols whose cells are empty in every layer.
 void makeGrid(CQkbbDoc& doc, int nRows, int nCols)
 {
+    WatchInvariants(doc);
     CQkbbData& d = doc.m_data;
     d.nRowNum = nRows;
     d.nColNum = nCols;
@@ -17,6 +20,12 @@ void makeGrid(CQkbbDoc& doc, int nRows, int nCols)
     d.arrColWidth.fill(200, nCols);
     d.arrCellText.fill("\x01\x01", nRows * nCols);
     d.arrNumFormat.fill(BbPair{2, 2}, nRows * nCols);
+    d.arrLineStyle.fill(BbPair{1, 1}, (nRows + 1) * (nCols + 1));
+    d.arrLineColor.fill(BbPair(), (nRows + 1) * (nCols + 1));
+    d.arrBackColor.fill(0xFFFFFF, nRows * nCols);
+    d.arrAlign.fill(BbPair(), nRows * nCols);
+    d.arrSpanFrom.fill(BbPair(), nRows * nCols);
+    d.arrSpanTo.fill(BbPair(), nRows * nCols);
 }
 
 const QByteArray kZhong("\xD6\xD0"); // 中

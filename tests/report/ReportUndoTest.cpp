@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "report/QkbbDoc.h"
 
@@ -18,6 +19,7 @@ protected:
     std::unique_ptr<CQkbbDoc> open(bool bReadOnly)
     {
         auto pDoc = std::make_unique<CQkbbDoc>();
+        WatchInvariants(*pDoc);
         pDoc->SetSource(&db, 1, 5, QString(), bReadOnly);
         EXPECT_TRUE(pDoc->onOpenDocument(QString()));
         return pDoc;
@@ -153,7 +155,7 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
 TEST_F(ReportUndoTest, StructureUndoAfterASaveQueuesTheReverseChange)
 {
     doc->arrUndoSnapshots.append(doc->m_data);
-    doc->m_data.nRowNum = 4;
+    doc->InsertRows(1, 1);
     BbUndoRecord record;
     record.nType = UNDO_STRUCTURE;
     record.strData = "0 1 0 1 ";

@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "report/QkbbDoc.h"
 #include "report/RowColRules.h"
@@ -6,6 +7,12 @@
 class RowsColsTest : public ReportFileTest
 {
 protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        WatchInvariants(doc);
+    }
+
     void make(int nRows, int nCols) { doc.m_data = makeReport(nRows, nCols); }
 
     QByteArray text(int nCol, int nRow) const

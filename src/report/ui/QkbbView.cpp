@@ -60,8 +60,8 @@ CQkbbView::CQkbbView(QWidget* pParent)
         const int nId = bUndo ? Cmd::EditUndo : Cmd::EditRedo;
         addCommand(nId, [this, bUndo] {
             setFocus();
-            if (Doc() && Doc()->UndoRedo(bUndo))
-                Doc()->updateAllViews(nullptr);
+            if (Doc())
+                Doc()->UndoRedo(bUndo);
         });
         addUpdate(nId, [this, bUndo](CommandState& state) {
             state.enabled = Doc() && (bUndo ? Doc()->CanUndo() : Doc()->CanRedo());
@@ -119,8 +119,10 @@ QFont CQkbbView::HeaderFont() const
 void CQkbbView::onInitialUpdate()
 {
     m_nLeftCol = m_nTopRow = 0;
-    if (CQkbbDoc* pDoc = Doc())
+    if (CQkbbDoc* pDoc = Doc()) {
         pDoc->m_dScreenPxX = pDoc->m_dScreenPxY = CReportGeometry::kScreenPixelsPerTenthMm;
+        connect(pDoc, &CQkbbDoc::changed, this, &CQkbbView::OnDocumentChanged, Qt::UniqueConnection);
+    }
     UpdateScrollSizes();
     InitFormatBar();
     viewport()->update();
@@ -130,6 +132,15 @@ void CQkbbView::onUpdate(DocumentView*, int, QObject*)
 {
     UpdateScrollSizes();
     viewport()->update();
+}
+
+void CQkbbView::OnDocumentChanged(const CQkbbChange& change)
+{
+    if (change.kind == CQkbbChange::RowsCols || change.kind == CQkbbChange::Layout)
+        UpdateScrollSizes();
+    viewport()->update();
+    if (change.kind != CQkbbChange::Cells && change.kind != CQkbbChange::PrintMode)
+        ShowCellPosition();
 }
 
 void CQkbbView::resizeEvent(QResizeEvent* pEvent)

@@ -45,7 +45,6 @@ void CQkbbView::OnReportCalc()
     if (dlg.exec() != QDialog::Accepted)
         return;
     dlg.Run().Apply();
-    pDoc->updateAllViews(nullptr);
 }
 
 void CQkbbView::OnReportAudit()
@@ -57,7 +56,6 @@ void CQkbbView::OnReportAudit()
     if (dlg.exec() != QDialog::Accepted)
         return;
     dlg.Run().Apply();
-    pDoc->updateAllViews(nullptr);
 }
 
 void CQkbbView::OnEditCellText()
@@ -69,7 +67,6 @@ void CQkbbView::OnEditCellText()
     if (dlg.exec() != QDialog::Accepted)
         return;
     BbCompute::SetCurrentFormula(*pDoc, dlg.Formula());
-    pDoc->updateAllViews(nullptr);
 }
 
 void CQkbbView::OnVariables()
@@ -99,5 +96,4 @@ void CQkbbView::OnCalculator()
     if (!RunCalculator(bSend, strStart, strResult) || !bSend)
         return;
     pDoc->ReplaceCurrentText(TextToCellBytes(strResult));
-    pDoc->updateAllViews(nullptr);
 }

@@ -66,7 +66,8 @@ void CQkbbView::TrackSelection(const QPoint& pt)
     if (!bTracking || IsBorderHit(nHitKind))
         return;
     CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
+    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     QPoint c;
     const int k = CellHitTest(pt, c);
     if (k == HIT_CURRENT_CELL) {
@@ -81,7 +82,6 @@ void CQkbbView::TrackSelection(const QPoint& pt)
             if (nPrevious == SEL_NONE && d.nSelStart == d.nSelEnd)
                 d.nSelMode = SEL_NONE;
         }
-        RedrawAllPanes(false);
         return;
     }
     const bool bHeaderPress = nHitKind == HIT_HEADER;
@@ -92,7 +92,6 @@ void CQkbbView::TrackSelection(const QPoint& pt)
         d.rectSel.right = c.x();
         d.rectSel.bottom = c.y();
         pDoc->ClampSelection();
-        RedrawAllPanes(false);
         return;
     }
     d.nSelMode = SEL_CELLS;
@@ -105,7 +104,6 @@ void CQkbbView::TrackSelection(const QPoint& pt)
             if (d.rectSel.bottom != c.y()) {
                 d.rectSel.bottom = c.y();
                 pDoc->ClampSelection();
-                RedrawAllPanes(false);
             }
             return;
         }
@@ -113,7 +111,6 @@ void CQkbbView::TrackSelection(const QPoint& pt)
             if (d.rectSel.right != c.x()) {
                 d.rectSel.right = c.x();
                 pDoc->ClampSelection();
-                RedrawAllPanes(false);
             }
             return;
         }
@@ -218,7 +215,7 @@ void CQkbbView::ShowBorderLineInPanes()
 void CQkbbView::FinishBorderDrag()
 {
     CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->m_data;
     const bool bRow = nHitCol == -1;
     const CReportGeometry g = Geometry();
     const QList<int> widths = d.arrColWidth;
@@ -245,13 +242,10 @@ void CQkbbView::FinishBorderDrag()
             break;
     }
     pDoc->ResizeSelectedPixels(nHitCol, nHitRow, nSelected);
-    RedrawAllPanes(true);
-    EnsureCellVisible(0, true, nullptr);
+    EnsureCellVisible(0, nullptr);
     BbUndoRecord record;
-    if (pDoc->BuildSizeUndo(widths, heights, record)) {
+    if (pDoc->BuildSizeUndo(widths, heights, record))
         pDoc->PushUndo(record, true, true, true);
-        pDoc->updateAllViews(nullptr);
-    }
 }
 
 QMenu* CQkbbView::CreateContextMenu()

@@ -63,10 +63,8 @@ bool CQkbbView::OnEditCopy()
 void CQkbbView::OnEditCut()
 {
     setFocus();
-    if (OnEditCopy() && !Doc()->bReadOnly && Doc()->DeleteSelection()) {
-        RedrawAllPanes(false);
-        Doc()->updateAllViews(nullptr);
-    }
+    if (OnEditCopy() && !Doc()->bReadOnly)
+        Doc()->DeleteSelection();
 }
 
 void CQkbbView::OnEditPaste()
@@ -78,12 +76,9 @@ void CQkbbView::OnEditPaste()
         !pClipboard->mimeData()->hasText())
         return;
     QByteArray block = ToGbk(ClipBlock(*pDoc));
-    const bool bChanged = pDoc->PasteText(ToGbk(pClipboard->text()), block);
+    pDoc->PasteText(ToGbk(pClipboard->text()), block);
     ClipBlock(*pDoc) = FromGbk(block);
-    EnsureCellVisible(0, false, nullptr);
-    RedrawAllPanes(false);
-    if (bChanged)
-        pDoc->updateAllViews(nullptr);
+    EnsureCellVisible(0, nullptr);
 }
 
 void CQkbbView::OnRowsCols(bool bInsert)
@@ -99,8 +94,6 @@ void CQkbbView::OnRowsCols(bool bInsert)
     if (dlg.exec() != QDialog::Accepted)
         return;
     pDoc->ChangeRowsCols(bInsert, dlg.m_nStartCol, dlg.m_nStartRow, dlg.m_nColCount, dlg.m_nRowCount);
-    RedrawAllPanes(true);
-    pDoc->updateAllViews(nullptr);
 }
 
 // The summary's values go into the value layer with one undo record.
@@ -113,10 +106,6 @@ void CQkbbView::OnReportSummary()
     CBbSummaryDlg dlg(pDoc, strDataFile, QFileInfo(strDataFile).suffix(), this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const CQkbbData before = pDoc->m_data;
-    pDoc->nEditMode = BbCompute::ValueLayer(*pDoc);
-    pDoc->SetLayerTexts(BbCompute::CellBytes(dlg.Target().m_aCell), pDoc->nEditMode);
-    RedrawAllPanes(false);
-    BbCompute::PushBlockUndo(*pDoc, before, UNDO_BLOCK_TEXT);
-    pDoc->updateAllViews(nullptr);
+    const int nLayer = BbCompute::ValueLayer(*pDoc);
+    pDoc->ReplaceLayers(nLayer, {{nLayer, BbCompute::CellBytes(dlg.Target().m_aCell)}}, UNDO_BLOCK_TEXT);
 }

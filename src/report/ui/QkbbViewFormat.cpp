@@ -211,10 +211,8 @@ void CQkbbView::OnZoomPicked(int nIndex)
     if (!HasGrid())
         return;
     setFocus();
-    if (!Doc()->SetZoom(FormatBarRules::ZoomOfIndex(nIndex)))
-        return;
-    RedrawAllPanes(true);
-    EnsureCellVisible(0, false, nullptr);
+    if (Doc()->SetZoom(FormatBarRules::ZoomOfIndex(nIndex)))
+        EnsureCellVisible(0, nullptr);
 }
 
 void CQkbbView::OnStyle(int nStyle)
@@ -261,7 +259,6 @@ void CQkbbView::SetTableLines(int nPreset)
         state = LineState::Preset(state, nPreset);
     }
     pDoc->ApplyLineState(state);
-    RedrawAllPanes(false);
 }
 
 void CQkbbView::SetAlignment(int nCode)
@@ -272,8 +269,7 @@ void CQkbbView::SetAlignment(int nCode)
     if (nCode >= 0) {
         if (pDoc->bReadOnly)
             return;
-        if (pDoc->AlignSelection(nCode))
-            RedrawAllPanes(false);
+        pDoc->AlignSelection(nCode);
         return;
     }
     int hv[2];
@@ -283,8 +279,7 @@ void CQkbbView::SetAlignment(int nCode)
     CCellAlignDlg dlg(hv[0], hv[1], set[0], set[1], bMulti);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (pDoc->ApplyAlignment(dlg.nAlignH, dlg.nAlignV, dlg.bSetH, dlg.bSetV))
-        RedrawAllPanes(false);
+    pDoc->ApplyAlignment(dlg.nAlignH, dlg.nAlignV, dlg.bSetH, dlg.bSetV);
 }
 
 void CQkbbView::OnRowColSize()
@@ -301,8 +296,7 @@ void CQkbbView::OnRowColSize()
         return;
     const RowColSizeOrder& o = dlg.Order();
     pDoc->ApplySizes(o.rc, o.nWidth, o.nHeight, o.bSetWidth, o.bSetHeight);
-    RedrawAllPanes(true);
-    EnsureCellVisible(0, false, nullptr);
+    EnsureCellVisible(0, nullptr);
 }
 
 void CQkbbView::OnNumberFormat()
@@ -317,6 +311,5 @@ void CQkbbView::OnNumberFormat()
     if (dlg.exec() != QDialog::Accepted || dlg.Choice().bKeep)
         return;
     const BbPair result = dlg.Choice().Result();
-    if (pDoc->ApplyNumFormat(result.first, result.second))
-        RedrawAllPanes(false);
+    pDoc->ApplyNumFormat(result.first, result.second);
 }

@@ -67,16 +67,8 @@ void CQkbbView::DeclareEditCommands()
     const QList<int> layers{43313, 43316, 43315, 43314};
     for (int i = 0; i < layers.size(); ++i)
         addCommand(layers[i], [this, i] { SetEditMode(i == 3 ? EDIT_MODE_CHILD_TEXT : i); });
-    addCommand(43325, [this] {
-        Doc()->bPrintByRow = !Doc()->bPrintByRow;
-        if (Doc()->bPrintByRow)
-            Doc()->bPrintByCol = 0;
-    });
-    addCommand(43326, [this] {
-        Doc()->bPrintByCol = !Doc()->bPrintByCol;
-        if (Doc()->bPrintByCol)
-            Doc()->bPrintByRow = 0;
-    });
+    addCommand(43325, [this] { Doc()->TogglePrintByRow(); });
+    addCommand(43326, [this] { Doc()->TogglePrintByCol(); });
     const QList<int> ruled{43313,
                            43314,
                            43315,
@@ -129,10 +121,7 @@ void CQkbbView::DeclareEditCommands()
 
 void CQkbbView::ApplyFontChange(const BbFontState& font, const QByteArray& strCodes)
 {
-    if (Doc()->ApplyFontToSelection(font, strCodes))
-        RedrawAllPanes(false);
-    viewport()->update();
-    Doc()->updateAllViews(nullptr);
+    Doc()->ApplyFontToSelection(font, strCodes);
 }
 
 void CQkbbView::SetEditMode(int nMode)
@@ -140,22 +129,7 @@ void CQkbbView::SetEditMode(int nMode)
     if (Doc()->nEditMode == nMode)
         return;
     commitPreedit(); // into the layer it was typed in
-    Doc()->nEditMode = nMode;
-    RedrawAllPanes(false);
-}
-
-void CQkbbView::RedrawAllPanes(bool bResync)
-{
-    const PaneSplitter* pSplitter = Splitter();
-    const QList<QWidget*> panes = pSplitter ? pSplitter->panes() : QList<QWidget*>{this};
-    for (QWidget* p : panes) {
-        if (auto* pView = qobject_cast<CQkbbView*>(p)) {
-            if (bResync)
-                pView->UpdateScrollSizes();
-            pView->viewport()->update();
-        }
-    }
-    ShowCellPosition();
+    Doc()->SetEditMode(nMode);
 }
 
 QPoint CQkbbView::ScrollOffset() const
@@ -238,8 +212,7 @@ void CQkbbView::onText(const QString& strText)
         QApplication::beep();
         return;
     }
-    EnsureCellVisible(0, false, nullptr);
-    pDoc->updateAllViews(nullptr);
+    EnsureCellVisible(0, nullptr);
 }
 
 // The current cell's caret in viewport coordinates, where the input method
@@ -272,19 +245,18 @@ void CQkbbView::PrepareKeyMove(int nKey)
         nKey == Qt::Key_Control || bTracking)
         return;
     CQkbbDoc* pDoc = Doc();
+    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
     pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
-    const bool bDropping = !Shift() && pDoc->m_data.nSelMode > SEL_NONE;
     if (!(Shift() && pDoc->m_data.nSelMode != SEL_NONE))
         pDoc->CollapseSelection();
     if (Shift() && IsMoveKey(nKey))
         return;
-    EnsureCellVisible(nKey, bDropping, nullptr);
+    EnsureCellVisible(nKey, nullptr);
 }
 
 void CQkbbView::DeleteAtCaretKey(int nKey)
 {
-    if (Doc()->DeleteAtCaretKey(nKey == Qt::Key_Delete))
-        Doc()->updateAllViews(nullptr);
+    Doc()->DeleteAtCaretKey(nKey == Qt::Key_Delete);
 }
 
 bool CQkbbView::FindNextRow(int nKey, QPoint& cell) const

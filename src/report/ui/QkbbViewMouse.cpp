@@ -174,7 +174,8 @@ void CQkbbView::LeftPress(const QPoint& pt)
 void CQkbbView::SelectAtPress(const QPoint& pt)
 {
     CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
+    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
     const bool bCell = nHitKind == HIT_CELL || nHitKind == HIT_CURRENT_CELL;
     if (!bCell) {
@@ -203,7 +204,6 @@ void CQkbbView::SelectAtPress(const QPoint& pt)
         }
         d.nCaretPos = 0;
         pDoc->ClampSelection();
-        RedrawAllPanes(false);
         return;
     }
     if (Shift() || Ctrl()) {
@@ -217,7 +217,6 @@ void CQkbbView::SelectAtPress(const QPoint& pt)
             d.rectSel.bottom = nHitRow;
             pDoc->ClampSelection();
         }
-        RedrawAllPanes(false);
         return;
     }
     d.rectSel = BbRect{nHitCol, nHitRow, nHitCol, nHitRow};
@@ -233,5 +232,4 @@ void CQkbbView::SelectAtPress(const QPoint& pt)
         d.nCaretPos = d.nSelStart = d.nSelEnd = CaretAt(pt.x());
     }
     d.nSelMode = SEL_NONE;
-    RedrawAllPanes(false);
 }

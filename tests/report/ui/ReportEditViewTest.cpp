@@ -1,6 +1,7 @@
 // Widget tests of keys, typing and the mouse in the report window; belong in tests/report/ui once that folder
 // is built.
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 #include "support/InputMethod.h"
 
 #include "common/QkCommandIds.h"
@@ -51,6 +52,7 @@ protected:
         ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
         pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), bReadOnly, true});
         ASSERT_NE(pDoc, nullptr);
+        WatchInvariants(*pDoc);
         auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
         ASSERT_NE(pFrame, nullptr);
         pView = pFrame->Panes().value(0);

@@ -50,6 +50,7 @@ protected:
         ASSERT_TRUE(data.SaveToDatabase(nNo, sub, false, &db));
         pDoc = pTemplate->OpenReportDocument({QString(), 1, nNo, sub, false, true});
         ASSERT_NE(pDoc, nullptr);
+        WatchInvariants(*pDoc);
         auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
         ASSERT_NE(pFrame, nullptr);
         pView = pFrame->Panes().value(0);
