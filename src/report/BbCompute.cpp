@@ -28,7 +28,7 @@ int BbCompute::ValueLayer(const CQkbbDoc& doc)
 bool BbCompute::IsEnabled(const CQkbbDoc& doc, bool bAudit)
 {
     const int nExcluded = bAudit ? EDIT_MODE_FETCH_FORMULA : EDIT_MODE_AUDIT_FORMULA;
-    if (doc.m_data.nRowNum <= 0 || doc.m_data.nColNum <= 0 || doc.bReadOnly || doc.nEditMode == nExcluded ||
+    if (doc.m_data.nRowNum <= 0 || doc.m_data.nColNum <= 0 || doc.bReadOnly || doc.EditMode() == nExcluded ||
         !doc.bIsChild)
         return false;
     return !doc.bSaveToDatabase || (doc.nNo > 0 && !doc.sSubNo.isEmpty());

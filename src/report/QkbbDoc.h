@@ -134,6 +134,22 @@ public:
     // 按行打印 and 按列打印: each turns the other off when it turns on.
     void TogglePrintByRow();
     void TogglePrintByCol();
+    bool PrintByRow() const { return bPrintByRow; }
+    bool PrintByCol() const { return bPrintByCol; }
+    // The layer typed into and shown (EditMode).
+    int EditMode() const { return nEditMode; }
+
+    // The checks of the style buttons and the alignment shown on the format
+    // bar (-1: none), as the last sync or style command left them.
+    struct ToolState
+    {
+        bool bBold = false;
+        bool bItalic = false;
+        bool bUnderline = false;
+        int nAlignH = -1;
+        int nAlignV = -1;
+    };
+    const ToolState& Tools() const { return m_tools; }
     void ResetEditState();
     void ResetChangeCounters();
 
@@ -348,18 +364,10 @@ public:
     CQkbbData m_dataSaved; // as last loaded or saved
     int bSavedCopyValid = 1;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
-    int bPrintByRow = 0;
-    int bPrintByCol = 0;
-    bool bToolBold = false;
-    bool bToolItalic = false;
-    bool bToolUnderline = false;
-    int nToolAlignH = -1;
-    int nToolAlignV = -1;
     double m_dScreenPxX = 0.379147; // screen pixels per 0.1 mm
     double m_dScreenPxY = 0.379147;
     double m_dPrintPxX = 0.0; // printer pixels per 0.1 mm
     double m_dPrintPxY = 0.0;
-    int nEditMode = EDIT_MODE_MOTHER_TEXT;
     std::array<int, 10> arrChangeCount{};
     QString strFilePath;  // the .QRX; for a child kept in files its mother
     QString strChildPath; // the .BSJ of a child kept in files
@@ -421,6 +429,10 @@ private:
     // Files a record of the current cell's string before an edit at the caret.
     void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
+    int bPrintByRow = 0;
+    int bPrintByCol = 0;
+    int nEditMode = EDIT_MODE_MOTHER_TEXT;
+    ToolState m_tools;
     Database* m_pDb = nullptr;
     // The report's files as last read or written (ReportFileSet::Digest; empty:
     // no file), which a save expects to find; unknown for a name just chosen.

@@ -170,9 +170,9 @@ bool CQkbbDoc::AlignSelection(int nCode)
     if (nCode < 10) {
         if (set[0] && hv[0] == nCode)
             return false;
-        nToolAlignH = nCode;
+        m_tools.nAlignH = nCode;
         return ApplyAlignment(nCode, 0, true, false);
     }
-    nToolAlignV = nCode - 10;
+    m_tools.nAlignV = nCode - 10;
     return ApplyAlignment(0, nCode - 10, false, true);
 }

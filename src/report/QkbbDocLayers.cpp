@@ -157,6 +157,6 @@ void CQkbbDoc::ResetEditState()
 void CQkbbDoc::ResetChangeCounters()
 {
     arrChangeCount.fill(0);
-    bToolBold = bToolItalic = bToolUnderline = false;
-    nToolAlignH = nToolAlignV = 0;
+    m_tools.bBold = m_tools.bItalic = m_tools.bUnderline = false;
+    m_tools.nAlignH = m_tools.nAlignV = 0;
 }

@@ -6,22 +6,22 @@ QByteArray CQkbbDoc::ToggleStyle(int nStyle, BbFontState& font)
 {
     QByteArray mixed;
     GetSelFontState(font, mixed);
-    bool* tools[] = {&bToolBold, &bToolItalic, &bToolUnderline};
+    bool* tools[] = {&m_tools.bBold, &m_tools.bItalic, &m_tools.bUnderline};
     return FormatBarRules::ToggleStyle(font, mixed, nStyle, *tools[qBound(0, nStyle, 2)]);
 }
 
 void CQkbbDoc::SyncToolState(BbFontState& font, QByteArray& mixed)
 {
     GetSelFontState(font, mixed);
-    bToolBold = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_BOLD);
-    bToolItalic = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_ITALIC);
-    bToolUnderline = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_UNDERLINE);
+    m_tools.bBold = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_BOLD);
+    m_tools.bItalic = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_ITALIC);
+    m_tools.bUnderline = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_UNDERLINE);
     int hv[2];
     bool set[2];
     bool bMulti = false;
     GetAlignState(hv, set, &bMulti);
-    nToolAlignH = set[0] && hv[0] >= 0 ? hv[0] : -1;
-    nToolAlignV = set[1] && hv[1] >= 0 ? hv[1] : -1;
+    m_tools.nAlignH = set[0] && hv[0] >= 0 ? hv[0] : -1;
+    m_tools.nAlignV = set[1] && hv[1] >= 0 ? hv[1] : -1;
 }
 
 void CQkbbDoc::TogglePrintByRow()

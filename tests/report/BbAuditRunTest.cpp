@@ -75,7 +75,7 @@ TEST_F(BbAuditRunTest, WriteBackRecordsOnlyWhenCodesWereRemoved)
     plain.Run(false);
     EXPECT_FALSE(plain.Apply());
     EXPECT_TRUE(doc.arrUndo.isEmpty());
-    EXPECT_EQ(doc.nEditMode, EDIT_MODE_CHILD_TEXT);
+    EXPECT_EQ(doc.EditMode(), EDIT_MODE_CHILD_TEXT);
 
     open(1, 2, {QStringLiteral("\x1bG1"), QStringLiteral("1")});
     const CQkbbData before(doc.m_data);

@@ -27,7 +27,7 @@ TEST_F(ReportAlignTest, SpanAcrossColumnsOnABlock)
         EXPECT_EQ(spanFrom(x, 1), (BbPair{1, 0}));
         EXPECT_EQ(spanTo(x, 1), (BbPair{3, 0}));
     }
-    EXPECT_EQ(doc.nToolAlignH, 6);
+    EXPECT_EQ(doc.Tools().nAlignH, 6);
     EXPECT_EQ(align(0, 1), (BbPair{}));
     EXPECT_EQ(doc.arrUndo.size(), 1);
     EXPECT_EQ(doc.arrUndo.last().nType, UNDO_ALIGNMENT);
@@ -84,8 +84,8 @@ TEST_F(ReportAlignTest, SpanAcrossRowsChecksItsButton)
     BbFontState font;
     QByteArray mixed;
     doc.SyncToolState(font, mixed);
-    EXPECT_EQ(doc.nToolAlignV, 4);
-    EXPECT_EQ(doc.nToolAlignH, 0);
+    EXPECT_EQ(doc.Tools().nAlignV, 4);
+    EXPECT_EQ(doc.Tools().nAlignH, 0);
 }
 
 TEST_F(ReportAlignTest, AnAlignmentAlreadyThereRecordsNothing)

@@ -35,7 +35,7 @@ TEST_F(ReportChangeTest, EachOperationAnnouncesItsKindOfChange)
         QList<K> expected;
     } cases[] = {
         {"a new layer", [](CQkbbDoc& d) { d.SetEditMode(EDIT_MODE_FETCH_FORMULA); }, {K::Layer}},
-        {"the layer already edited", [](CQkbbDoc& d) { d.SetEditMode(d.nEditMode); }, {}},
+        {"the layer already edited", [](CQkbbDoc& d) { d.SetEditMode(d.EditMode()); }, {}},
         {"printing by rows", [](CQkbbDoc& d) { d.TogglePrintByRow(); }, {K::PrintMode}},
         {"printing by columns", [](CQkbbDoc& d) { d.TogglePrintByCol(); }, {K::PrintMode}},
         {"rows inserted", [](CQkbbDoc& d) { d.ChangeRowsCols(true, 0, 1, 0, 2); }, {K::RowsCols}},
@@ -59,8 +59,8 @@ TEST_F(ReportChangeTest, EachOperationAnnouncesItsKindOfChange)
         c.run(doc);
         EXPECT_EQ(kinds(), c.expected);
     }
-    EXPECT_EQ(doc.bPrintByRow, 0) << "turned off by printing by columns";
-    EXPECT_EQ(doc.bPrintByCol, 1);
+    EXPECT_FALSE(doc.PrintByRow()) << "turned off by printing by columns";
+    EXPECT_TRUE(doc.PrintByCol());
 }
 
 TEST_F(ReportChangeTest, EditsNameTheCellsTheyChanged)

@@ -130,7 +130,7 @@ TEST_F(ReportClipboardTest, PasteWhileABlockIsSelectedOnlyCollapsesIt)
 
 TEST_F(ReportClipboardTest, PasteInTheFetchLayerReplacesPartOneWithoutCodes)
 {
-    doc.nEditMode = EDIT_MODE_FETCH_FORMULA;
+    doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
     block = "\x1B"
             "Gsum\t1\n";
     moveTo(0, 0);

@@ -44,11 +44,11 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
     text(2, 0) = Cell("p~Gq");
     block(0, 0, 2, 0);
     pressBold();
-    EXPECT_TRUE(doc.bToolBold);
+    EXPECT_TRUE(doc.Tools().bBold);
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(boldness(x, 0), 1) << x;
     pressBold();
-    EXPECT_FALSE(doc.bToolBold);
+    EXPECT_FALSE(doc.Tools().bBold);
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(boldness(x, 0), 0) << x;
 
@@ -57,9 +57,9 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
     BbFontState font;
     QByteArray mixed;
     doc.SyncToolState(font, mixed);
-    EXPECT_TRUE(doc.bToolBold) << "a selection that starts bold shows bold";
+    EXPECT_TRUE(doc.Tools().bBold) << "a selection that starts bold shows bold";
     pressBold();
-    EXPECT_FALSE(doc.bToolBold);
+    EXPECT_FALSE(doc.Tools().bBold);
     EXPECT_EQ(boldness(0, 0), 0);
     EXPECT_EQ(boldness(2, 0), 0);
 }

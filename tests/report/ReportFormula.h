@@ -64,7 +64,7 @@ protected:
         doc.bIsChild = 1;
         doc.nNo = 3;
         doc.sSubNo = QStringLiteral("11");
-        doc.nEditMode = nLayer;
+        doc.SetEditMode(nLayer);
     }
 
     // The reference text of a report in this file.

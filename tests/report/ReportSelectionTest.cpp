@@ -143,7 +143,7 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
     CQkbbData& d = doc.m_data;
-    const auto layer = [&] { return doc.GetCellLayerText(0, 0, doc.nEditMode); };
+    const auto layer = [&] { return doc.GetCellLayerText(0, 0, doc.EditMode()); };
 
     EXPECT_TRUE(doc.TypeText(QStringLiteral("中")));
     EXPECT_EQ(layer(), kZhong);
@@ -160,7 +160,7 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
     doc.CommitTyping();
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.arrUndo.size(), 2) << "a closed record makes the next keystroke open one";
-    doc.nEditMode = EDIT_MODE_FETCH_FORMULA;
+    doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
     d.nCaretPos = 0;
     doc.TypeText(QStringLiteral("y"));
     EXPECT_EQ(doc.arrUndo.size(), 3) << "another layer of the same cell";

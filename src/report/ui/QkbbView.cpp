@@ -377,7 +377,7 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     painter.setPen(GetInverseColor(sys(QPalette::Highlight), bKeep));
     painter.drawRect(rc.adjusted(2, 2, -3, -3));
     const QRect rcText = rc.adjusted(3, 3, -3, -3);
-    const QByteArray visible = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->nEditMode));
+    const QByteArray visible = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->EditMode()));
     LogFont lf;
     d.util.GetDefaultFont(lf);
     const QFont font = FontFromLogFont(lf, qAbs(lf.lfHeight));
@@ -457,7 +457,7 @@ QString CQkbbView::HelpKeyword() const
     const CQkbbData& d = pDoc->m_data;
     if (d.nSelMode == SEL_CELLS)
         return {};
-    QByteArray text = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->nEditMode));
+    QByteArray text = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->EditMode()));
     int nCaret = d.nCaretPos;
     if (d.nSelMode == SEL_TEXT) {
         const int a = qMin(d.nSelStart, d.nSelEnd), b = qMax(d.nSelStart, d.nSelEnd);

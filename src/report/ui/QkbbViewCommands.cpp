@@ -91,8 +91,8 @@ void CQkbbView::OnSaveAs()
     bool bWritten = false;
     {
         CWaitBox wait;
-        bWritten = nKind == SaveAsType::Text ? exporter.ExportText(strPath, pDoc->nEditMode)
-                                             : exporter.ExportExcel(strPath, pDoc->nEditMode);
+        bWritten = nKind == SaveAsType::Text ? exporter.ExportText(strPath, pDoc->EditMode())
+                                             : exporter.ExportExcel(strPath, pDoc->EditMode());
     }
     if (!bWritten) {
         ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath, Msg::IconError);

@@ -75,9 +75,9 @@ void CQkbbView::AddFormatCommands()
         addUpdate(kStyleCommands[i], [this, i](CommandState& state) {
             const CQkbbDoc* pDoc = Doc();
             state.enabled = true;
-            state.checked = pDoc && (i == 0   ? pDoc->bToolBold
-                                     : i == 1 ? pDoc->bToolItalic
-                                              : pDoc->bToolUnderline);
+            state.checked = pDoc && (i == 0   ? pDoc->Tools().bBold
+                                     : i == 1 ? pDoc->Tools().bItalic
+                                              : pDoc->Tools().bUnderline);
         });
     }
     for (const AlignCommand& a : kAlignCommands) {
@@ -85,8 +85,8 @@ void CQkbbView::AddFormatCommands()
         addUpdate(a.nId, [this, a](CommandState& state) {
             const CQkbbDoc* pDoc = Doc();
             state.enabled = true;
-            state.checked =
-                pDoc && (a.nCode < 10 ? pDoc->nToolAlignH == a.nCode : pDoc->nToolAlignV == a.nCode - 10);
+            state.checked = pDoc && (a.nCode < 10 ? pDoc->Tools().nAlignH == a.nCode
+                                                  : pDoc->Tools().nAlignV == a.nCode - 10);
         });
     }
     addCommand(43301, [this] { OnFormatFont(); });

@@ -101,9 +101,9 @@ void CQkbbView::DeclareEditCommands()
         c.nColNum = pDoc->m_data.nColNum;
         c.bReadOnly = pDoc->bReadOnly;
         c.bIsChild = pDoc->bIsChild;
-        c.nEditMode = pDoc->nEditMode;
-        c.bPrintByRow = pDoc->bPrintByRow;
-        c.bPrintByCol = pDoc->bPrintByCol;
+        c.nEditMode = pDoc->EditMode();
+        c.bPrintByRow = pDoc->PrintByRow();
+        c.bPrintByCol = pDoc->PrintByCol();
         c.nSelMode = pDoc->m_data.nSelMode;
         c.nExtraRanges = int(pDoc->m_data.arrRanges.size());
         const QClipboard* pClipboard = QGuiApplication::clipboard();
@@ -126,7 +126,7 @@ void CQkbbView::ApplyFontChange(const BbFontState& font, const QByteArray& strCo
 
 void CQkbbView::SetEditMode(int nMode)
 {
-    if (Doc()->nEditMode == nMode)
+    if (Doc()->EditMode() == nMode)
         return;
     commitPreedit(); // into the layer it was typed in
     Doc()->SetEditMode(nMode);

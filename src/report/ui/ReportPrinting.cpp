@@ -33,7 +33,7 @@ bool CReportPrinting::preparePrinting(PrintInfo& info)
         return false;
     m_nUnprintableLeft = paper.nLeft;
     m_nUnprintableTop = paper.nTop;
-    m_doc.sizePages = CBbPagination(d, m_doc.bPrintByRow, m_doc.bPrintByCol).CountPages(d.nLpFact);
+    m_doc.sizePages = CBbPagination(d, m_doc.PrintByRow(), m_doc.PrintByCol()).CountPages(d.nLpFact);
     const int nPages = m_doc.sizePages.first * m_doc.sizePages.second;
     if (nPages <= 0)
         return false;
@@ -125,7 +125,7 @@ void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
 {
     dc.SetDeviceMapping();
     const CQkbbData& d = m_doc.m_data;
-    const CBbPagination pagination(d, m_doc.bPrintByRow, m_doc.bPrintByCol);
+    const CBbPagination pagination(d, m_doc.PrintByRow(), m_doc.PrintByCol());
     QRect rcPrint;
     BbRect body;
     if (!GetPrintRect(rcPrint) || !pagination.GetBodyBlock(body))
@@ -136,14 +136,14 @@ void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
     const QList<BbPair> colRanges{{0, body.left}, {page.left, page.right}, {body.right, d.nColNum}};
     const QList<BbPair> rowRanges{{0, body.top}, {page.top, page.bottom}, {body.bottom, d.nRowNum}};
     QPainter& painter = dc.Painter();
-    if (!m_doc.bPrintByRow && !m_doc.bPrintByCol) {
+    if (!m_doc.PrintByRow() && !m_doc.PrintByCol()) {
         DrawBands(painter, Place(colRanges, rcPrint.left(), m_colPixels, d.nColNum),
                   Place(rowRanges, rcPrint.top(), m_rowPixels, d.nRowNum));
         return;
     }
     // Every body row (column) between its own copies of the fixed rows
     // (columns), the groups one under (beside) the other.
-    const bool bRows = m_doc.bPrintByRow;
+    const bool bRows = m_doc.PrintByRow();
     const QList<BbPair>& ranges = bRows ? rowRanges : colRanges;
     const QList<int>& pixels = bRows ? m_rowPixels : m_colPixels;
     int nPos = bRows ? rcPrint.top() : rcPrint.left();

@@ -270,13 +270,13 @@ TEST_F(ReportEditViewTest, LayerAndPrintModeCommands)
 
     pView->onCommand(43316);
     pView->onCommand(43316);
-    EXPECT_EQ(pDoc->nEditMode, EDIT_MODE_FETCH_FORMULA);
+    EXPECT_EQ(pDoc->EditMode(), EDIT_MODE_FETCH_FORMULA);
     pView->onCommand(43325);
     pView->onCommand(43326);
-    EXPECT_FALSE(pDoc->bPrintByRow);
-    EXPECT_TRUE(pDoc->bPrintByCol);
+    EXPECT_FALSE(pDoc->PrintByRow());
+    EXPECT_TRUE(pDoc->PrintByCol());
     pView->onCommand(43326);
-    EXPECT_FALSE(pDoc->bPrintByCol);
+    EXPECT_FALSE(pDoc->PrintByCol());
 }
 
 TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
@@ -564,7 +564,7 @@ TEST_F(ReportEditViewTest, MovingAwayCommitsTheCompositionWhereItWasTyped)
         open(makeReport(5, 4));
         focusView();
         click(cellCentre(1, 1));
-        const int nLayer = pDoc->nEditMode;
+        const int nLayer = pDoc->EditMode();
         const QByteArray stored = pDoc->GetCellLayerText(1, 1, nLayer);
         SendPreedit(pView, QStringLiteral("nihao"));
         int nTold = 0;

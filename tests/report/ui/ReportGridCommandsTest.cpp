@@ -205,7 +205,7 @@ TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
         dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), "12");
-    EXPECT_EQ(pDoc->nEditMode, EDIT_MODE_CHILD_TEXT);
+    EXPECT_EQ(pDoc->EditMode(), EDIT_MODE_CHILD_TEXT);
     ASSERT_EQ(pDoc->arrUndo.size(), 1);
     EXPECT_EQ(pDoc->arrUndo[0].nType, UNDO_BLOCK_TEXT);
     pView->onCommand(Cmd::EditUndo);
