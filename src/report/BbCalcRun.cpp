@@ -67,7 +67,7 @@ bool CBbCalcRun::EvaluateCell()
     }
     m_strHint = QStringLiteral("正确!");
     if (nType == 4) {
-        const BbPair format = m_pDoc->m_data.arrNumFormat.value(Index());
+        const BbPair format = m_pDoc->Data().arrNumFormat.value(Index());
         result = RoundedText(CellNumber(result), format.first, format.second);
     }
     m_strResult = result;

@@ -19,6 +19,7 @@
 #include <memory>
 
 class CBbCatalogEntry;
+struct BbPageValues;
 class Database;
 class ReportFileSet;
 
@@ -155,6 +156,19 @@ public:
 
     // Raises counter C8 for a change that has no undo record.
     void NoteChangeWithoutUndo();
+
+    // The report's own settings (QkbbDocProperties.cpp). The setters of
+    // passwords and variables are false, changing nothing, when they are
+    // the report's already; each change raises C8.
+    bool SetPasswords(const QString& strRead, const QString& strWrite);
+    void ApplyPageSetup(const BbPageValues& values);
+    bool SetVariables(const CQkVarList& vars);
+    // The name and number a new child table takes from the catalogue.
+    void NameReport(const QString& strName, const QString& strNumber);
+    // The summary program as stored (empty: the default), marked by C9.
+    void SetSumProgram(const QByteArray& program);
+    // CQkbbData::ClampScales on the report, before printing.
+    void ClampScales();
 
     // Undo and redo (QkbbDocUndo.cpp). PushUndo files record into the undo
     // list (keeping the 20 newest) or the redo list and moves the change
@@ -359,6 +373,9 @@ public:
     FileNamePrompt m_askFileName;
     // After a save to the data file: the report's tree path ("5", "3", "2").
     std::function<void(const QStringList& path)> m_reportSaved;
+
+    // The content being edited; changed only through the operations.
+    const CQkbbData& Data() const { return m_data; }
 
     CQkbbData m_data;      // the content being edited
     CQkbbData m_dataSaved; // as last loaded or saved

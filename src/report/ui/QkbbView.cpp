@@ -98,11 +98,11 @@ CReportGeometry CQkbbView::Geometry() const
     const int nIndex = GetPaneIndex();
     const int nCols = pSplitter ? pSplitter->columnCount() : 1;
     const CQkbbDoc* pDoc = Doc();
-    CReportGeometry g(pDoc->m_data, pDoc->m_dScreenPxX, pDoc->m_dScreenPxY, nIndex % nCols == 0,
+    CReportGeometry g(pDoc->Data(), pDoc->m_dScreenPxX, pDoc->m_dScreenPxY, nIndex % nCols == 0,
                       nIndex / nCols == 0);
     // The highlight edges and the dark line take three pixels, a margin of
     // two on each side the rest.
-    const QString strLargest = QString::number(pDoc->m_data.nRowNum);
+    const QString strLargest = QString::number(pDoc->Data().nRowNum);
     g.SetRowBarMinimum(QFontMetrics(HeaderFont()).horizontalAdvance(strLargest) + 7);
     return g;
 }
@@ -113,7 +113,7 @@ QFont CQkbbView::HeaderFont() const
     lf.lfWeight = 600;
     lf.lfCharSet = 134;
     lf.lfFaceName = QStringLiteral("宋体");
-    return FontFromLogFont(lf, qMax(1, CReportGeometry::HeaderFontHeight(Doc()->m_data.nScrFact)));
+    return FontFromLogFont(lf, qMax(1, CReportGeometry::HeaderFontHeight(Doc()->Data().nScrFact)));
 }
 
 void CQkbbView::onInitialUpdate()
@@ -173,7 +173,7 @@ void CQkbbView::OnScrollAction(Qt::Orientation o, int nAction)
     const CQkbbDoc* pDoc = Doc();
     QScrollBar* pBar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
     const bool bH = o == Qt::Horizontal;
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0) {
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0) {
         pBar->setSliderPosition(pBar->value());
         return;
     }
@@ -277,7 +277,7 @@ void CQkbbView::Paint(QPainter& painter, const QRect& rcClient)
 
 void CQkbbView::DrawHeaders(QPainter& painter, const QRect& rcClient, const QPoint& S)
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const CReportGeometry g = Geometry();
     const QSize H = g.HeaderSize();
     if (GetPaneIndex() == 0 && H.width() > 0 && H.height() > 0)
@@ -326,7 +326,7 @@ void CQkbbView::DrawHeaderCell(QPainter& painter, int nCol, int nRow, const QRec
 void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint& S)
 {
     const CQkbbDoc* pDoc = Doc();
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const CReportGeometry g = Geometry();
     const QSize H = g.HeaderSize();
     ReportPaintScale scale;
@@ -369,7 +369,7 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
 void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
 {
     const CQkbbDoc* pDoc = Doc();
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(d.nCurCol, d.nCurRow);
     const bool bKeep = !pDoc->IsInSelection(d.nCurCol, d.nCurRow);
     const QColor back = GetInverseColor(ColorFromRef(frame.nBackColor), bKeep);
@@ -407,7 +407,7 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
 // the caret, underlined, and the text is shifted left so its caret shows.
 void CQkbbView::DrawComposition(QPainter& painter, const QRect& rcText, const QByteArray& visible)
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const QFontMetrics fm(painter.font());
     const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
     const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
@@ -429,7 +429,7 @@ void CQkbbView::DrawComposition(QPainter& painter, const QRect& rcText, const QB
 void CQkbbView::DrawCurrentText(QPainter& painter, const QRect& rcText, const QByteArray& visible,
                                 const QColor& pen, const QColor& back)
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const int nSize = int(visible.size());
     const int nFrom = qBound(0, d.nTextScroll, nSize);
     const bool bText = d.nSelMode == SEL_TEXT;
@@ -454,7 +454,7 @@ void CQkbbView::DrawCurrentText(QPainter& painter, const QRect& rcText, const QB
 QString CQkbbView::HelpKeyword() const
 {
     const CQkbbDoc* pDoc = Doc();
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     if (d.nSelMode == SEL_CELLS)
         return {};
     QByteArray text = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->EditMode()));
@@ -472,7 +472,7 @@ QString CQkbbView::HelpKeyword() const
 
 void CQkbbView::OnHelp()
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const QString word = d.nRowNum > 0 && d.nColNum > 0 ? HelpKeyword() : QString();
     if (m_showHelp)
         m_showHelp(word);
@@ -482,10 +482,10 @@ void CQkbbView::ShowCellPosition()
 {
     const CQkbbDoc* pDoc = Doc();
     ChildFrame* pFrame = frame();
-    if (!pDoc || !pFrame || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+    if (!pDoc || !pFrame || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
         return;
     if (auto* pPane = pFrame->statusBar()->findChild<QWidget*>(QStringLiteral("pane2")))
         pPane->setProperty("text", QStringLiteral("%1栏,%2行")
-                                       .arg(GetColumnName(pDoc->m_data.nCurCol))
-                                       .arg(pDoc->m_data.nCurRow + 1));
+                                       .arg(GetColumnName(pDoc->Data().nCurCol))
+                                       .arg(pDoc->Data().nCurRow + 1));
 }

@@ -16,7 +16,7 @@
 void CQkbbView::mouseMoveEvent(QMouseEvent* pEvent)
 {
     const CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0) {
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0) {
         viewport()->setCursor(Qt::ArrowCursor);
         return;
     }
@@ -42,7 +42,7 @@ void CQkbbView::mouseMoveEvent(QMouseEvent* pEvent)
 void CQkbbView::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     const CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0 || pEvent->button() != Qt::LeftButton)
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0 || pEvent->button() != Qt::LeftButton)
         return;
     LeftRelease(pEvent->position().toPoint() + ScrollOffset());
 }
@@ -51,7 +51,7 @@ void CQkbbView::LeftRelease(const QPoint& pt)
 {
     if (bTracking && IsBorderHit(nHitKind))
         DragBorder(pt, 2);
-    if (Doc()->m_data.nSelMode != SEL_NONE)
+    if (Doc()->Data().nSelMode != SEL_NONE)
         SyncFormatBar();
     m_pTrackTimer->stop();
     bTracking = false;
@@ -170,7 +170,7 @@ void CQkbbView::ShowResizeSize(int nPhase)
     if (nPhase != 2) {
         const CQkbbDoc* pDoc = Doc();
         const QPoint p = Geometry().CellTopLeft(qMax(0, nHitCol), qMax(0, nHitRow));
-        const double dPxPerMm = pDoc->m_data.nScrFact * 0.01 * 10;
+        const double dPxPerMm = pDoc->Data().nScrFact * 0.01 * 10;
         if (nHitCol == -1)
             strText = QStringLiteral("%1 行高：%2毫米")
                           .arg(nHitRow + 1)
@@ -215,7 +215,7 @@ void CQkbbView::ShowBorderLineInPanes()
 void CQkbbView::FinishBorderDrag()
 {
     CQkbbDoc* pDoc = Doc();
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const bool bRow = nHitCol == -1;
     const CReportGeometry g = Geometry();
     const QList<int> widths = d.arrColWidth;
@@ -278,7 +278,7 @@ QMenu* CQkbbView::CreateContextMenu()
 void CQkbbView::contextMenuEvent(QContextMenuEvent* pEvent)
 {
     const CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
         return;
     if (QMenu* pMenu = CreateContextMenu()) {
         pMenu->exec(pEvent->globalPos());

@@ -87,10 +87,10 @@ void CQkbbView::OnRowsCols(bool bInsert)
     if (!pDoc || pDoc->bReadOnly || (bInsert && !pDoc->CanInsertRowsCols()))
         return;
     CRowColDlg dlg(bInsert, this);
-    dlg.m_nRows = pDoc->m_data.nRowNum;
-    dlg.m_nCols = pDoc->m_data.nColNum;
-    dlg.m_nCurRow = pDoc->m_data.nCurRow;
-    dlg.m_nCurCol = pDoc->m_data.nCurCol;
+    dlg.m_nRows = pDoc->Data().nRowNum;
+    dlg.m_nCols = pDoc->Data().nColNum;
+    dlg.m_nCurRow = pDoc->Data().nCurRow;
+    dlg.m_nCurCol = pDoc->Data().nCurCol;
     if (dlg.exec() != QDialog::Accepted)
         return;
     pDoc->ChangeRowsCols(bInsert, dlg.m_nStartCol, dlg.m_nStartRow, dlg.m_nColCount, dlg.m_nRowCount);

@@ -101,7 +101,7 @@ void CQkbbView::AddFormatCommands()
 bool CQkbbView::HasGrid() const
 {
     const CQkbbDoc* pDoc = Doc();
-    return pDoc && pDoc->m_data.nRowNum > 0 && pDoc->m_data.nColNum > 0;
+    return pDoc && pDoc->Data().nRowNum > 0 && pDoc->Data().nColNum > 0;
 }
 
 // The style and alignment buttons and the face and size lists stay enabled
@@ -153,7 +153,7 @@ void CQkbbView::InitFormatBar()
                 pView->OnZoomPicked(i);
         });
     }
-    pZoom->setCurrentIndex(FormatBarRules::ZoomIndex(Doc()->m_data.nScrFact));
+    pZoom->setCurrentIndex(FormatBarRules::ZoomIndex(Doc()->Data().nScrFact));
 }
 
 void CQkbbView::SyncFormatBar()
@@ -177,7 +177,7 @@ void CQkbbView::SyncFormatBar()
 // that may change.
 void CQkbbView::keyReleaseEvent(QKeyEvent* pEvent)
 {
-    if (HasGrid() && (Doc()->m_data.nSelMode != SEL_NONE || !Doc()->bReadOnly))
+    if (HasGrid() && (Doc()->Data().nSelMode != SEL_NONE || !Doc()->bReadOnly))
         SyncFormatBar();
     ScrollView::keyReleaseEvent(pEvent);
 }
@@ -291,7 +291,7 @@ void CQkbbView::OnRowColSize()
     BbPair size;
     bool uniform[2];
     pDoc->GetSelectionSizes(rc, size, uniform);
-    CRowColSizeDlg dlg(pDoc->m_data, rc, size, uniform);
+    CRowColSizeDlg dlg(pDoc->Data(), rc, size, uniform);
     if (dlg.exec() != QDialog::Accepted)
         return;
     const RowColSizeOrder& o = dlg.Order();

@@ -97,15 +97,15 @@ void CQkbbView::DeclareEditCommands()
             return;
         }
         ReportCommandContext c;
-        c.nRowNum = pDoc->m_data.nRowNum;
-        c.nColNum = pDoc->m_data.nColNum;
+        c.nRowNum = pDoc->Data().nRowNum;
+        c.nColNum = pDoc->Data().nColNum;
         c.bReadOnly = pDoc->bReadOnly;
         c.bIsChild = pDoc->bIsChild;
         c.nEditMode = pDoc->EditMode();
         c.bPrintByRow = pDoc->PrintByRow();
         c.bPrintByCol = pDoc->PrintByCol();
-        c.nSelMode = pDoc->m_data.nSelMode;
-        c.nExtraRanges = int(pDoc->m_data.arrRanges.size());
+        c.nSelMode = pDoc->Data().nSelMode;
+        c.nExtraRanges = int(pDoc->Data().arrRanges.size());
         const QClipboard* pClipboard = QGuiApplication::clipboard();
         c.bClipboardText = pClipboard && pClipboard->mimeData() && pClipboard->mimeData()->hasText();
         state.enabled = hasCommand(state.id) && IsReportCommandEnabled(state.id, c);
@@ -153,7 +153,7 @@ bool CQkbbView::focusNextPrevChild(bool)
 void CQkbbView::keyPressEvent(QKeyEvent* pEvent)
 {
     CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0) {
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0) {
         pEvent->accept();
         return;
     }
@@ -220,9 +220,9 @@ void CQkbbView::onText(const QString& strText)
 QRect CQkbbView::caretRect() const
 {
     const CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
         return {};
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const QRect rc = Geometry().CellRect(d.nCurCol, d.nCurRow).translated(-ScrollOffset());
     const QByteArray visible = pDoc->CurrentVisibleText();
     const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
@@ -247,7 +247,7 @@ void CQkbbView::PrepareKeyMove(int nKey)
     CQkbbDoc* pDoc = Doc();
     const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
     pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
-    if (!(Shift() && pDoc->m_data.nSelMode != SEL_NONE))
+    if (!(Shift() && pDoc->Data().nSelMode != SEL_NONE))
         pDoc->CollapseSelection();
     if (Shift() && IsMoveKey(nKey))
         return;
@@ -285,7 +285,7 @@ bool CQkbbView::FindNextCol(int nKey, QPoint& cell) const
 
 bool CQkbbView::FindPageRow(int nKey, QPoint& cell) const
 {
-    const int nLast = Doc()->m_data.nRowNum - 1;
+    const int nLast = Doc()->Data().nRowNum - 1;
     const bool bDown = nKey == Qt::Key_PageDown;
     if ((bDown && m_nTopRow >= nLast) || (!bDown && m_nTopRow == 0))
         return false;

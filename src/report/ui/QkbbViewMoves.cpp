@@ -42,7 +42,7 @@ void CQkbbView::MoveHorz(int nKey)
 {
     if ((nKey == Qt::Key_Left || nKey == Qt::Key_Right) && CaretMove(nKey == Qt::Key_Right))
         return;
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const bool bExtend = Shift() || bTracking;
     QPoint target = bExtend ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
     if (!FindNextCol(nKey, target))
@@ -130,7 +130,7 @@ void CQkbbView::OnHomeEnd(int nKey)
 
 void CQkbbView::EnsureCellVisible(int, const QPoint* pCell)
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     if (d.nRowNum <= 0 || d.nColNum <= 0)
         return;
     const QPoint cell = pCell ? *pCell : QPoint(d.nCurCol, d.nCurRow);

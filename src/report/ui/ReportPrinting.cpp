@@ -15,8 +15,8 @@ CReportPrinting::CReportPrinting(CQkbbDoc& doc, QToolBar* pToolBar) : m_doc(doc)
 
 bool CReportPrinting::preparePrinting(PrintInfo& info)
 {
-    CQkbbData& d = m_doc.m_data;
-    d.ClampScales();
+    m_doc.ClampScales();
+    const CQkbbData& d = m_doc.Data();
     const bool bLandscape = d.bIsRowFirst / 2 != 0;
     PrinterPaperInfo paper;
     paper.nWidth = bLandscape ? d.sizePaper.second : d.sizePaper.first;
@@ -45,7 +45,7 @@ bool CReportPrinting::preparePrinting(PrintInfo& info)
 
 QString CReportPrinting::printTitle() const
 {
-    return m_doc.m_data.sNa.isEmpty() ? m_doc.title() : m_doc.m_data.sNa;
+    return m_doc.Data().sNa.isEmpty() ? m_doc.title() : m_doc.Data().sNa;
 }
 
 void CReportPrinting::beginPrinting(PrintContext& dc, PrintInfo&, bool bPreview)
@@ -66,7 +66,7 @@ void CReportPrinting::endPrinting(PrintContext&, PrintInfo&, bool bPreview)
 
 void CReportPrinting::MeasureCells()
 {
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     m_colPixels.clear();
     m_rowPixels.clear();
     for (const int w : d.arrColWidth)
@@ -77,7 +77,7 @@ void CReportPrinting::MeasureCells()
 
 bool CReportPrinting::GetPrintRect(QRect& rc) const
 {
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     const int nWidth = d.sizePaper.first - d.rectBound.left - d.rectBound.right;
     const int nLength = d.sizePaper.second - d.rectBound.top - d.rectBound.bottom;
     if (nWidth <= 0 || nLength <= 0)
@@ -124,7 +124,7 @@ QList<CReportPrinting::Band> CReportPrinting::Place(const QList<BbPair>& ranges,
 void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
 {
     dc.SetDeviceMapping();
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     const CBbPagination pagination(d, m_doc.PrintByRow(), m_doc.PrintByCol());
     QRect rcPrint;
     BbRect body;
@@ -181,7 +181,7 @@ void CReportPrinting::DrawBlock(QPainter& painter, const BbRect& block, bool bCl
     const int nLastCol = bCloseRight ? block.right - 1 : -1;
     const int nLastRow = bCloseBottom ? block.bottom - 1 : -1;
     const QPoint origin = GetCellOrigin(block.left, block.top);
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     ReportPaintScale scale;
     scale.dPxX = m_doc.m_dPrintPxX;
     scale.dPxY = m_doc.m_dPrintPxY;
