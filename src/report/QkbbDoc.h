@@ -151,6 +151,18 @@ public:
         int nAlignV = -1;
     };
     const ToolState& Tools() const { return m_tools; }
+
+    // Device pixels per 0.1 mm across and down, of the screen (which the
+    // panes set) and of the printer (which printing sets).
+    struct PixelScale
+    {
+        double dX = 0.0;
+        double dY = 0.0;
+    };
+    const PixelScale& ScreenScale() const { return m_screen; }
+    void SetScreenScale(const PixelScale& scale) { m_screen = scale; }
+    const PixelScale& PrintScale() const { return m_print; }
+    void SetPrintScale(const PixelScale& scale) { m_print = scale; }
     void ResetEditState();
     void ResetChangeCounters();
 
@@ -377,14 +389,7 @@ public:
     // The content being edited; changed only through the operations.
     const CQkbbData& Data() const { return m_data; }
 
-    CQkbbData m_data;      // the content being edited
-    CQkbbData m_dataSaved; // as last loaded or saved
-    int bSavedCopyValid = 1;
-    bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
-    double m_dScreenPxX = 0.379147; // screen pixels per 0.1 mm
-    double m_dScreenPxY = 0.379147;
-    double m_dPrintPxX = 0.0; // printer pixels per 0.1 mm
-    double m_dPrintPxY = 0.0;
+    CQkbbData m_data; // the content being edited
     std::array<int, 10> arrChangeCount{};
     QString strFilePath;  // the .QRX; for a child kept in files its mother
     QString strChildPath; // the .BSJ of a child kept in files
@@ -450,6 +455,11 @@ private:
     int bPrintByCol = 0;
     int nEditMode = EDIT_MODE_MOTHER_TEXT;
     ToolState m_tools;
+    CQkbbData m_dataSaved; // as last loaded or saved
+    int bSavedCopyValid = 1;
+    bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
+    PixelScale m_screen{0.379147, 0.379147};
+    PixelScale m_print;
     Database* m_pDb = nullptr;
     // The report's files as last read or written (ReportFileSet::Digest; empty:
     // no file), which a save expects to find; unknown for a name just chosen.

@@ -52,14 +52,14 @@ void CQkbbDoc::SetColWidthPixels(int nCol, int nPixels)
 {
     const Edit edit(*this, {CQkbbChange::RowsCols, {}});
     SetGrowing(m_data.arrColWidth, nCol,
-               CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_dScreenPxX));
+               CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_screen.dX));
 }
 
 void CQkbbDoc::SetRowHeightPixels(int nRow, int nPixels)
 {
     const Edit edit(*this, {CQkbbChange::RowsCols, {}});
     SetGrowing(m_data.arrRowHeight, nRow,
-               CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_dScreenPxY));
+               CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_screen.dY));
 }
 
 // The moving corner may lie above or left of the anchor: the block is the

@@ -135,7 +135,7 @@ TEST(ReportSelectionTest, ADraggedBorderResizesTheWholeRowsOrColumnsSelectedWith
     doc.SetColWidthPixels(6, 37);
     EXPECT_EQ(doc.m_data.arrColWidth.size(), 7);
     EXPECT_EQ(doc.m_data.arrColWidth[5], 0) << "a grown entry";
-    EXPECT_EQ(CReportGeometry::Pixels(doc.m_data.arrColWidth[6], 50, doc.m_dScreenPxX), 37);
+    EXPECT_EQ(CReportGeometry::Pixels(doc.m_data.arrColWidth[6], 50, doc.ScreenScale().dX), 37);
 }
 
 TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)

@@ -245,7 +245,7 @@ TEST_F(RowsColsTest, SizesOfTheSelection)
 {
     make(4, 4);
     CQkbbData& d = doc.m_data;
-    doc.m_dScreenPxX = doc.m_dScreenPxY = 0.5;
+    doc.SetScreenScale({0.5, 0.5});
     d.nScrFact = 200;
     doc.SetColWidthPixels(5, 99);
     EXPECT_EQ(d.arrColWidth.size(), 6) << "the array grows";

@@ -98,7 +98,7 @@ CReportGeometry CQkbbView::Geometry() const
     const int nIndex = GetPaneIndex();
     const int nCols = pSplitter ? pSplitter->columnCount() : 1;
     const CQkbbDoc* pDoc = Doc();
-    CReportGeometry g(pDoc->Data(), pDoc->m_dScreenPxX, pDoc->m_dScreenPxY, nIndex % nCols == 0,
+    CReportGeometry g(pDoc->Data(), pDoc->ScreenScale().dX, pDoc->ScreenScale().dY, nIndex % nCols == 0,
                       nIndex / nCols == 0);
     // The highlight edges and the dark line take three pixels, a margin of
     // two on each side the rest.
@@ -120,7 +120,8 @@ void CQkbbView::onInitialUpdate()
 {
     m_nLeftCol = m_nTopRow = 0;
     if (CQkbbDoc* pDoc = Doc()) {
-        pDoc->m_dScreenPxX = pDoc->m_dScreenPxY = CReportGeometry::kScreenPixelsPerTenthMm;
+        pDoc->SetScreenScale(
+            {CReportGeometry::kScreenPixelsPerTenthMm, CReportGeometry::kScreenPixelsPerTenthMm});
         connect(pDoc, &CQkbbDoc::changed, this, &CQkbbView::OnDocumentChanged, Qt::UniqueConnection);
     }
     UpdateScrollSizes();
@@ -330,8 +331,8 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
     const CReportGeometry g = Geometry();
     const QSize H = g.HeaderSize();
     ReportPaintScale scale;
-    scale.dPxX = pDoc->m_dScreenPxX;
-    scale.dPxY = pDoc->m_dScreenPxY;
+    scale.dPxX = pDoc->ScreenScale().dX;
+    scale.dPxY = pDoc->ScreenScale().dY;
     scale.nZoom = d.nScrFact;
     scale.dFont = d.nScrFact * 0.01;
     const QRect rcArea = rcClient.adjusted(H.width(), H.height(), 0, 0).translated(S);

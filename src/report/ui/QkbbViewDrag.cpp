@@ -174,11 +174,11 @@ void CQkbbView::ShowResizeSize(int nPhase)
         if (nHitCol == -1)
             strText = QStringLiteral("%1 行高：%2毫米")
                           .arg(nHitRow + 1)
-                          .arg((ptHitEdge.y() - p.y()) / (dPxPerMm * pDoc->m_dScreenPxY), 0, 'f', 1);
+                          .arg((ptHitEdge.y() - p.y()) / (dPxPerMm * pDoc->ScreenScale().dY), 0, 'f', 1);
         else if (nHitRow == -1)
             strText = QStringLiteral("%1 栏宽：%2毫米")
                           .arg(GetColumnName(nHitCol))
-                          .arg((ptHitEdge.x() - p.x()) / (dPxPerMm * pDoc->m_dScreenPxX), 0, 'f', 1);
+                          .arg((ptHitEdge.x() - p.x()) / (dPxPerMm * pDoc->ScreenScale().dX), 0, 'f', 1);
     }
     pPane->setProperty("text", strText);
 }

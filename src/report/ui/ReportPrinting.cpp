@@ -50,8 +50,7 @@ QString CReportPrinting::printTitle() const
 
 void CReportPrinting::beginPrinting(PrintContext& dc, PrintInfo&, bool bPreview)
 {
-    m_doc.m_dPrintPxX = dc.DpiX() / 254.0;
-    m_doc.m_dPrintPxY = dc.DpiY() / 254.0;
+    m_doc.SetPrintScale({dc.DpiX() / 254.0, dc.DpiY() / 254.0});
     m_nLineUnit = GetPixelsPerQuarterMm(dc);
     MeasureCells();
     if (bPreview && m_pToolBar)
@@ -70,9 +69,9 @@ void CReportPrinting::MeasureCells()
     m_colPixels.clear();
     m_rowPixels.clear();
     for (const int w : d.arrColWidth)
-        m_colPixels.append(CReportGeometry::Pixels(w, d.nLpFact, m_doc.m_dPrintPxX));
+        m_colPixels.append(CReportGeometry::Pixels(w, d.nLpFact, m_doc.PrintScale().dX));
     for (const int h : d.arrRowHeight)
-        m_rowPixels.append(CReportGeometry::Pixels(h, d.nLpFact, m_doc.m_dPrintPxY));
+        m_rowPixels.append(CReportGeometry::Pixels(h, d.nLpFact, m_doc.PrintScale().dY));
 }
 
 bool CReportPrinting::GetPrintRect(QRect& rc) const
@@ -82,8 +81,8 @@ bool CReportPrinting::GetPrintRect(QRect& rc) const
     const int nLength = d.sizePaper.second - d.rectBound.top - d.rectBound.bottom;
     if (nWidth <= 0 || nLength <= 0)
         return false;
-    const double sx = m_doc.m_dPrintPxX;
-    const double sy = m_doc.m_dPrintPxY;
+    const double sx = m_doc.PrintScale().dX;
+    const double sy = m_doc.PrintScale().dY;
     rc = QRect(int((d.rectBound.left - m_nUnprintableLeft) * sx),
                int((d.rectBound.top - m_nUnprintableTop) * sy), int(nWidth * sx), int(nLength * sy));
     return true;
@@ -183,10 +182,10 @@ void CReportPrinting::DrawBlock(QPainter& painter, const BbRect& block, bool bCl
     const QPoint origin = GetCellOrigin(block.left, block.top);
     const CQkbbData& d = m_doc.Data();
     ReportPaintScale scale;
-    scale.dPxX = m_doc.m_dPrintPxX;
-    scale.dPxY = m_doc.m_dPrintPxY;
+    scale.dPxX = m_doc.PrintScale().dX;
+    scale.dPxY = m_doc.PrintScale().dY;
     scale.nZoom = d.nLpFact;
-    scale.dFont = d.nLpFact * 0.01 * m_doc.m_dPrintPxY / m_doc.m_dScreenPxY;
+    scale.dFont = d.nLpFact * 0.01 * m_doc.PrintScale().dY / m_doc.ScreenScale().dY;
     scale.u = m_nLineUnit;
     scale.bPrinting = true;
     scale.nPage = m_nPrintPage;

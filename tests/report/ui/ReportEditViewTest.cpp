@@ -592,7 +592,7 @@ TEST_F(ReportEditViewTest, DraggingABorderShowsTheSizeInTheStatusBar)
     auto* pPane0 = pTemplate->frames(pDoc).value(0)->findChild<QLabel*>(QStringLiteral("pane0"));
     ASSERT_NE(pPane0, nullptr);
     const CReportGeometry g = pView->Geometry();
-    const double dPxPerMm = pDoc->m_data.nScrFact * 0.1 * pDoc->m_dScreenPxX;
+    const double dPxPerMm = pDoc->m_data.nScrFact * 0.1 * pDoc->ScreenScale().dX;
     const int nColBorder = g.CellRect(1, 0).right() + 1;
     mouse(QEvent::MouseButtonPress, QPoint(nColBorder, 10));
     mouse(QEvent::MouseMove, QPoint(nColBorder + 20, 10));
