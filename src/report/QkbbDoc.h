@@ -6,6 +6,7 @@
 #include "report/LineState.h"
 #include "report/QkbbChange.h"
 #include "report/QkbbData.h"
+#include "report/QkbbUndoStack.h"
 
 #include <QByteArray>
 #include <QPair>
@@ -205,6 +206,9 @@ public:
     // document may be changed.
     bool CanUndo() const;
     bool CanRedo() const;
+    const CQkbbUndoStack& UndoStack() const { return m_undo; }
+    // No record left to undo or redo, as in a report just loaded.
+    void ForgetUndo() { m_undo.Clear(); }
     // Restores the newest record of one list and files its reverse in the
     // other; false when nothing was restored.
     bool UndoRedo(bool bUndo);
@@ -401,11 +405,6 @@ public:
     BbPair sizePages;
     BbRect rectPages;
     QList<StructureChange> arrStructureChanges;
-    QList<BbUndoRecord> arrUndo; // at most kMaxUndo, oldest first
-    QList<BbUndoRecord> arrRedo;
-    QList<CQkbbData> arrUndoSnapshots; // one per structure record of arrUndo
-    QList<CQkbbData> arrRedoSnapshots;
-    static constexpr int kMaxUndo = 20;
 
 signals:
     // After every operation that changed the report or its selection.
@@ -458,6 +457,7 @@ private:
     CQkbbData m_dataSaved; // as last loaded or saved
     int bSavedCopyValid = 1;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
+    CQkbbUndoStack m_undo;
     PixelScale m_screen{0.379147, 0.379147};
     PixelScale m_print;
     Database* m_pDb = nullptr;

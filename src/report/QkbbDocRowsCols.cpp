@@ -231,7 +231,7 @@ void CQkbbDoc::ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nC
     const Edit edit(*this, {CQkbbChange::RowsCols, {}});
     const int nSign = bInsert ? 1 : -1;
     const StructureChange change{nStartCol, nStartRow, nSign * nColCount, nSign * nRowCount};
-    arrUndoSnapshots.append(m_data);
+    m_undo.PushSnapshot(m_data, true);
     arrStructureChanges.append(change);
     BbUndoRecord record;
     record.nType = UNDO_STRUCTURE;

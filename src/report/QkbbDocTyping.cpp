@@ -33,7 +33,8 @@ QByteArray CQkbbDoc::CurrentVisibleText() const
 void CQkbbDoc::OpenTypingRecord()
 {
     const CQkbbData& d = m_data;
-    const BbUndoRecord* pLast = arrUndo.isEmpty() ? nullptr : &arrUndo.last();
+    const QList<BbUndoRecord>& undo = m_undo.UndoRecords();
+    const BbUndoRecord* pLast = undo.isEmpty() ? nullptr : &undo.last();
     if (pLast && pLast->nType == UNDO_TYPING && pLast->nCol == d.nCurCol && pLast->nRow == d.nCurRow &&
         pLast->nEditMode == nEditMode)
         return;

@@ -132,8 +132,8 @@ TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
     ASSERT_TRUE(run.Bind());
     run.Run(false);
     ASSERT_TRUE(run.Apply());
-    ASSERT_EQ(doc.arrUndo.size(), 1);
-    EXPECT_EQ(doc.arrUndo[0].nType, UNDO_CALCULATION);
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_CALCULATION);
     EXPECT_EQ(doc.arrChangeCount[1], 1);
     EXPECT_EQ(doc.arrChangeCount[3], 1);
     ASSERT_TRUE(doc.UndoRedo(true));
@@ -147,7 +147,7 @@ TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
     ASSERT_TRUE(again.Bind());
     again.Run(false);
     EXPECT_FALSE(again.Apply());
-    EXPECT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
 }
 
 TEST_F(BbCalcRunTest, FormulaTestShowsResultOrMessageAndChangesNothing)

@@ -20,8 +20,7 @@ protected:
     {
         doc.m_data = makeReport(nRows, nCols);
         doc.nNo = 1;
-        doc.arrUndo.clear();
-        doc.arrRedo.clear();
+        doc.ForgetUndo();
         doc.ResetChangeCounters();
     }
 

@@ -150,7 +150,7 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
     EXPECT_EQ(d.nCaretPos, 2);
     EXPECT_TRUE(doc.TypeText(QStringLiteral("工资")));
     EXPECT_EQ(layer(), kZhong + "\xB9\xA4\xD7\xCA");
-    EXPECT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
 
     EXPECT_FALSE(doc.TypeText(QStringLiteral("a\U0001F600"))) << "no GBK form: refused whole";
     EXPECT_FALSE(doc.TypeText(QStringLiteral("ẞ")));
@@ -159,11 +159,11 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
 
     doc.CommitTyping();
     doc.TypeText(QStringLiteral("x"));
-    EXPECT_EQ(doc.arrUndo.size(), 2) << "a closed record makes the next keystroke open one";
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "a closed record makes the next keystroke open one";
     doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
     d.nCaretPos = 0;
     doc.TypeText(QStringLiteral("y"));
-    EXPECT_EQ(doc.arrUndo.size(), 3) << "another layer of the same cell";
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 3) << "another layer of the same cell";
 
     ASSERT_TRUE(doc.UndoRedo(true));
     ASSERT_TRUE(doc.UndoRedo(true));
@@ -182,7 +182,7 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "abcd");
     EXPECT_EQ(d.nSelMode, SEL_NONE);
-    EXPECT_TRUE(doc.arrUndo.isEmpty());
+    EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
 
     d.nSelMode = SEL_TEXT;
     d.nSelStart = 3;
@@ -191,7 +191,7 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "axd");
     EXPECT_EQ(d.nCaretPos, 2);
-    EXPECT_EQ(doc.arrUndo.size(), 2);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2);
 }
 
 TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
@@ -203,10 +203,10 @@ TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
     EXPECT_FALSE(doc.DeleteAtCaretKey(false));
     d.nCaretPos = 2;
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
-    EXPECT_TRUE(doc.arrUndo.isEmpty());
+    EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
-    EXPECT_EQ(doc.arrUndo.size(), 2) << "deletions are not merged";
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "deletions are not merged";
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "");
 
     doc.bReadOnly = 1;
@@ -323,7 +323,7 @@ TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
     EXPECT_EQ(mixed, "\x1BG") << "the anchor cell is not bold, the others are";
     d.arrCellText[15] = "\x1BG" + before[15];
 
-    ASSERT_EQ(doc.arrUndo.size(), 1);
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(d.arrCellText, before);
 

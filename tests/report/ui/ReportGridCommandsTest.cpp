@@ -112,7 +112,7 @@ TEST_F(ReportGridCommandsTest, CopyAndPasteGoThroughTheSystemClipboard)
     ASSERT_TRUE(enabled(Cmd::EditPaste));
     pView->onCommand(Cmd::EditPaste);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(1, 2), 0), ToGbk(QStringLiteral("甲")));
-    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
 
     pDoc->m_data.nSelMode = SEL_CELLS;
     pDoc->m_data.rectSel = BbRect{0, 0, 0, 1};
@@ -206,8 +206,8 @@ TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
     });
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), "12");
     EXPECT_EQ(pDoc->EditMode(), EDIT_MODE_CHILD_TEXT);
-    ASSERT_EQ(pDoc->arrUndo.size(), 1);
-    EXPECT_EQ(pDoc->arrUndo[0].nType, UNDO_BLOCK_TEXT);
+    ASSERT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords()[0].nType, UNDO_BLOCK_TEXT);
     pView->onCommand(Cmd::EditUndo);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), QByteArray());
 }
