@@ -128,7 +128,7 @@ void calculate(benchmark::State& state)
         doc.nNo = kReport;
         doc.sSubNo = QStringLiteral("1");
         doc.bIsChild = 1;
-        doc.nEditMode = EDIT_MODE_FETCH_FORMULA;
+        doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
         if (!doc.m_data.LoadFromDatabase(kReport, doc.sSubNo, false, &db)) {
             state.SkipWithError("cannot load the child table");
             return;

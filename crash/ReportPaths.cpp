@@ -227,8 +227,8 @@ bool runSummary(HarnessApp& app, const QString& folder)
     CBbTableRef target;
     if (!summary.Summarize(year + QStringLiteral("\\5\\") + kSubs[1], {}, target))
         return false;
-    doc.nEditMode = BbCompute::ValueLayer(doc);
-    doc.SetLayerTexts(BbCompute::CellBytes(target.m_aCell), doc.nEditMode);
+    doc.SetEditMode(BbCompute::ValueLayer(doc));
+    doc.SetLayerTexts(BbCompute::CellBytes(target.m_aCell), doc.EditMode());
     return doc.DoFileSave();
 }
 

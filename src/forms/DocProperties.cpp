@@ -195,7 +195,7 @@ void CDocProperties::storeTemplate()
     m_pDoc->UpdateColumnUse(&m_tmplEdit);
     m_tmplEdit.SetKey(pDb, nFlag, nNew);
     CQkPageSet pageSet;
-    pageSet.Load(pDb, nFlag, strNew);
+    pageSet.Load(pDb, nFlag, strNew, m_pDoc->m_pDocType ? m_pDoc->m_pDocType->Context() : nullptr);
     CQkFormTemplate::Delete(nFlag, nOld, pDb);
     if (!m_tmplEdit.Save() || !pageSet.Save(pDb, nFlag, strNew))
         throw DatabaseError(-1, m_tmplEdit.CheckTexts() + pageSet.CheckTexts(strNew));

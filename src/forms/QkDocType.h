@@ -5,6 +5,7 @@
 #include <QList>
 #include <QStringList>
 
+class CQkModuleContext;
 class Database;
 
 // What a document type of a form module holds besides its windows: its
@@ -32,9 +33,16 @@ public:
     // Replaces the stored list at once.
     void SaveParams(Database* pParamDb, int nForm) const;
 
+    // The context of the module that registered the type; null before.
+    CQkModuleContext* Context() const { return m_pContext; }
+    void SetContext(CQkModuleContext* pContext) { m_pContext = pContext; }
+
     int m_nModule = 0; // the owning module; 0 for the operation log
     int m_nFlag;
     bool m_bStoredTemplates; // stored templates are listed as added entries
     QList<CQkDocEntry> m_arrEntries;
     QStringList m_arrParams;
+
+private:
+    CQkModuleContext* m_pContext = nullptr;
 };

@@ -98,8 +98,8 @@ void CQkPageSet::SetDefaults()
 void CQkPageSet::LoadDefaults(int nFlag, const QString& strKey)
 {
     SetDefaults();
-    if (CQkApp* pApp = GetQkApp())
-        pApp->GetDefaultPageSet(nFlag, strKey, this);
+    if (m_pContext)
+        m_pContext->GetDefaultPageSet(nFlag, strKey, this);
 }
 
 void CQkPageSet::swapIfLandscape()
@@ -108,8 +108,9 @@ void CQkPageSet::swapIfLandscape()
         std::swap(PageWidth, PageLength);
 }
 
-void CQkPageSet::Load(Database* pDb, int nFlag, const QString& strKey)
+void CQkPageSet::Load(Database* pDb, int nFlag, const QString& strKey, CQkModuleContext* pContext)
 {
+    m_pContext = pContext;
     loadPage(pDb, nFlag, strKey);
     loadFont(pDb, nFlag, strKey, 0, m_lfTitle);
     loadFont(pDb, nFlag, strKey, 1, m_lfHead);
@@ -251,13 +252,19 @@ CQkApp::PageSetHooks CQkPageSet::AppHooks()
                 CreatePageTables(pDb);
                 CreateFontTable(pDb);
             },
-            &SaveDefaults};
+            [](Database* pDb, int nFlag, CQkModuleContext& context) { SaveDefaults(pDb, nFlag, context); }};
 }
 
-void CQkPageSet::SaveDefaults(Database* pDb, int nFlag)
+void CQkPageSet::SaveDefaults(Database* pDb, int nFlag, CQkModuleContext& context)
 {
     CQkPageSet pageSet;
+    pageSet.m_pContext = &context;
     pageSet.LoadDefaults(nFlag, QStringLiteral("0"));
+    SaveDefaults(pDb, nFlag, pageSet);
+}
+
+void CQkPageSet::SaveDefaults(Database* pDb, int nFlag, CQkPageSet pageSet)
+{
     pageSet.swapIfLandscape(); // to the page as printed, which Save expects
     pageSet.Save(pDb, nFlag, QStringLiteral("0"));
 }

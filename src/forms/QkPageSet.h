@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+class CQkModuleContext;
 class Database;
 
 // The print page settings of one form: paper, orientation, margins, line
@@ -35,9 +36,11 @@ public:
 
     void SetDefaults();
     // SetDefaults, then the modules' own defaults for (nFlag, key), given in
-    // the stored (portrait) form.
+    // the stored (portrait) form, asked of the context the last Load had.
     void LoadDefaults(int nFlag, const QString& strKey);
-    void Load(Database* pDb, int nFlag, const QString& strKey);
+    // pContext gives the modules' defaults for a key without stored rows;
+    // null: the program's own.
+    void Load(Database* pDb, int nFlag, const QString& strKey, CQkModuleContext* pContext);
     // Replaces the stored rows of (nFlag, key) at once. False, writing
     // nothing, when the key or a face name does not fit its column
     // (CheckTexts). Database errors throw and leave the rows as they were.
@@ -50,7 +53,9 @@ public:
     static void Delete(Database* pDb, int nFlag, const QString& strKey);
 
     // Stores the defaults of nFlag under the key "0", as a new year file has them.
-    static void SaveDefaults(Database* pDb, int nFlag);
+    static void SaveDefaults(Database* pDb, int nFlag, CQkModuleContext& context);
+    // ... with the settings of pageSet, given in the stored form.
+    static void SaveDefaults(Database* pDb, int nFlag, CQkPageSet pageSet);
 
     static void CreatePageTables(Database* pDb);
     static void CreateFontTable(Database* pDb);
@@ -98,4 +103,6 @@ private:
     void loadWidths(Database* pDb, int nFlag, const QString& strKey);
     void swapIfLandscape();
     void insertRows(Database* pDb, int nFlag, const QString& strKey) const;
+
+    CQkModuleContext* m_pContext = nullptr; // whom LoadDefaults asks; not owned
 };

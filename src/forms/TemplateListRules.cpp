@@ -190,7 +190,7 @@ int CQkTemplateListRules::AddTemplate(int nRow)
     if (t.Load() == 0)
         return -1;
     CQkPageSet set;
-    set.Load(m_pDb, pType->m_nFlag, QString::number(nLast));
+    set.Load(m_pDb, pType->m_nFlag, QString::number(nLast), pType->Context());
 
     t.nForm = freeNumber(pType->m_nFlag, nLast + 1);
     if (!t.sFna.startsWith(kCopyPrefix))
@@ -265,13 +265,13 @@ bool CQkTemplateListRules::CopyTemplate(int nFlag, int nForm, Database* pSource,
                     Msg::IconError);
         return false;
     }
+    const CQkDocType* pOwner = findType(nFlag);
     CQkPageSet set;
-    set.Load(pSource, nFlag, QString::number(nForm));
+    set.Load(pSource, nFlag, QString::number(nForm), pOwner ? pOwner->Context() : nullptr);
 
     // An entry or a stored header under the key: the copy replaces it.
     CQkFormTemplate existing;
     existing.SetKey(m_pDb, nFlag, nForm);
-    const CQkDocType* pOwner = findType(nFlag);
     const int nAt = pOwner ? pOwner->FindEntry(nForm) : -1;
     const bool bStored = existing.LoadHeader() == 1;
     bool bReplace = false;

@@ -33,7 +33,7 @@ int CQkTemplateListRules::ExportStructures(const QList<int>& rows, Database* pTo
         if (t.Load() == 0)
             continue;
         CQkPageSet set;
-        set.Load(m_pDb, t.nFlag, QString::number(t.nForm));
+        set.Load(m_pDb, t.nFlag, QString::number(t.nForm), pType->Context());
         t.SetKey(pTo, t.nFlag, t.nForm);
         if (t.Save() && set.Save(pTo, t.nFlag, QString::number(t.nForm)))
             ++nCount;
@@ -69,12 +69,12 @@ bool CQkTemplateListRules::importStructure(Database* pFrom, int nFlag, int nForm
     t.SetKey(pFrom, nFlag, nForm);
     if (t.Load() == 0)
         return false;
+    CQkDocType* pType = findType(nFlag);
     CQkPageSet set;
-    set.Load(pFrom, nFlag, QString::number(nForm));
+    set.Load(pFrom, nFlag, QString::number(nForm), pType ? pType->Context() : nullptr);
     const QString what = structureText(t);
 
     int nNumber = nForm;
-    CQkDocType* pType = findType(nFlag);
     const int nAt = pType ? pType->FindEntry(nForm) : -1;
     CQkFormTemplate existing;
     existing.SetKey(m_pDb, nFlag, nForm);

@@ -42,8 +42,11 @@ void CGzDataType::GetLogOperations(QList<int>* pCodes, QStringList* pNames)
 
 void CGzDataType::InitTables(Database* pDb, int)
 {
-    for (int nFlag : {145, 146, 147, 148})
-        CQkPageSet::SaveDefaults(pDb, nFlag);
+    for (int nFlag : {145, 146, 147, 148}) {
+        CQkPageSet pageSet;
+        GetDefaultPageSet(nFlag, QStringLiteral("0"), &pageSet);
+        CQkPageSet::SaveDefaults(pDb, nFlag, pageSet);
+    }
 }
 
 void CGzDataType::GetDefaultPageSet(int nFlag, const QString&, CQkPageSet* pPageSet)

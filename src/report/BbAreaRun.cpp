@@ -21,7 +21,7 @@ bool CBbAreaRun::BindLayer(int nFormulaLayer, bool bLabelFilter)
 
 int CBbAreaRun::Index() const
 {
-    return m_nRow * m_pDoc->m_data.nColNum + m_nCol;
+    return m_nRow * m_pDoc->Data().nColNum + m_nCol;
 }
 
 void CBbAreaRun::ShowCell()

@@ -59,8 +59,6 @@ bool CBbAuditRun::IsAtStart() const
 
 bool CBbAuditRun::Apply()
 {
-    const CQkbbData before(m_pDoc->m_data);
-    m_pDoc->nEditMode = BbCompute::ValueLayer(*m_pDoc);
-    m_pDoc->SetLayerTexts(BbCompute::CellBytes(m_formulas), EDIT_MODE_AUDIT_FORMULA);
-    return BbCompute::PushBlockUndo(*m_pDoc, before, UNDO_AUDIT);
+    return m_pDoc->ReplaceLayers(BbCompute::ValueLayer(*m_pDoc),
+                                 {{EDIT_MODE_AUDIT_FORMULA, BbCompute::CellBytes(m_formulas)}}, UNDO_AUDIT);
 }

@@ -67,7 +67,7 @@ bool CBbCalcRun::EvaluateCell()
     }
     m_strHint = QStringLiteral("正确!");
     if (nType == 4) {
-        const BbPair format = m_pDoc->m_data.arrNumFormat.value(Index());
+        const BbPair format = m_pDoc->Data().arrNumFormat.value(Index());
         result = RoundedText(CellNumber(result), format.first, format.second);
     }
     m_strResult = result;
@@ -89,10 +89,9 @@ bool CBbCalcRun::NextPass()
 
 bool CBbCalcRun::Apply()
 {
-    const CQkbbData before(m_pDoc->m_data);
     const int nLayer = BbCompute::ValueLayer(*m_pDoc);
-    m_pDoc->nEditMode = nLayer;
-    m_pDoc->SetLayerTexts(BbCompute::CellBytes(Values()), nLayer);
-    m_pDoc->SetLayerTexts(BbCompute::CellBytes(m_formulas), EDIT_MODE_FETCH_FORMULA);
-    return BbCompute::PushBlockUndo(*m_pDoc, before, UNDO_CALCULATION);
+    return m_pDoc->ReplaceLayers(nLayer,
+                                 {{nLayer, BbCompute::CellBytes(Values())},
+                                  {EDIT_MODE_FETCH_FORMULA, BbCompute::CellBytes(m_formulas)}},
+                                 UNDO_CALCULATION);
 }

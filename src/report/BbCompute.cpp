@@ -28,7 +28,7 @@ int BbCompute::ValueLayer(const CQkbbDoc& doc)
 bool BbCompute::IsEnabled(const CQkbbDoc& doc, bool bAudit)
 {
     const int nExcluded = bAudit ? EDIT_MODE_FETCH_FORMULA : EDIT_MODE_AUDIT_FORMULA;
-    if (doc.m_data.nRowNum <= 0 || doc.m_data.nColNum <= 0 || doc.bReadOnly || doc.nEditMode == nExcluded ||
+    if (doc.Data().nRowNum <= 0 || doc.Data().nColNum <= 0 || doc.bReadOnly || doc.EditMode() == nExcluded ||
         !doc.bIsChild)
         return false;
     return !doc.bSaveToDatabase || (doc.nNo > 0 && !doc.sSubNo.isEmpty());
@@ -43,7 +43,7 @@ QString BbCompute::ReferenceText(const CQkbbDoc& doc, const QString& strDataFile
 
 QList<BbCalcArea> BbCompute::BuildAreas(const CQkbbDoc& doc)
 {
-    const CQkbbData& data = doc.m_data;
+    const CQkbbData& data = doc.Data();
     if (data.nSelMode == SEL_TEXT)
         return {cut({data.nCurCol, data.nCurRow, data.nCurCol, data.nCurRow}, data)};
     if (data.nSelMode != SEL_CELLS)
@@ -59,7 +59,7 @@ QList<BbCalcArea> BbCompute::BuildAreas(const CQkbbDoc& doc)
 bool BbCompute::PrepareEvaluator(CCaculateChild& eval, const CQkbbDoc& doc, const QString& strRef,
                                  bool bLabelFilter)
 {
-    const CQkbbData& data = doc.m_data;
+    const CQkbbData& data = doc.Data();
     eval.m_defaultRef.SetTable(strRef, data.nRowNum, data.nColNum, LayerTexts(doc, ValueLayer(doc)));
     eval.m_varList = data.varList;
     eval.m_bCommentMode = true;
@@ -75,7 +75,7 @@ QString BbCompute::DescribeAreas(const QList<BbCalcArea>& areas, const CQkbbDoc&
     if (a.left == a.right && a.top == a.bottom)
         return QStringLiteral("单元格：") + CellName(a.top, a.left);
     const bool bAll =
-        a.left == 0 && a.top == 0 && a.right == doc.m_data.nColNum - 1 && a.bottom == doc.m_data.nRowNum - 1;
+        a.left == 0 && a.top == 0 && a.right == doc.Data().nColNum - 1 && a.bottom == doc.Data().nRowNum - 1;
     return (bAll ? QStringLiteral("全部") : QStringLiteral("单区域")) + QStringLiteral("：") +
            CellName(a.top, a.left) + QStringLiteral(" 至 ") + CellName(a.bottom, a.right);
 }
@@ -84,7 +84,7 @@ bool BbCompute::PushBlockUndo(CQkbbDoc& doc, const CQkbbData& before, int nType)
 {
     QRect rcChanged;
     BbUndoRecord record;
-    record.strData = doc.m_data.DiffRange(before, rcChanged);
+    record.strData = doc.Data().DiffRange(before, rcChanged);
     if (record.strData.isEmpty())
         return false;
     record.nType = nType;
@@ -99,7 +99,7 @@ bool BbCompute::PushBlockUndo(CQkbbDoc& doc, const CQkbbData& before, int nType)
 // made per cell.
 QStringList BbCompute::LayerTexts(const CQkbbDoc& doc, int nLayer)
 {
-    const CQkbbData& data = doc.m_data;
+    const CQkbbData& data = doc.Data();
     const int nCount = qMax(0, data.CellCount());
     QStringList out;
     out.reserve(nCount);
@@ -125,8 +125,8 @@ bool BbCompute::TestFormula(const CQkbbDoc& doc, const QString& strRef, QString 
 {
     CCaculateChild eval;
     PrepareEvaluator(eval, doc, strRef, false);
-    eval.m_defaultRef.m_nPos1 = doc.m_data.nCurCol;
-    eval.m_defaultRef.m_nPos2 = doc.m_data.nCurRow;
+    eval.m_defaultRef.m_nPos1 = doc.Data().nCurCol;
+    eval.m_defaultRef.m_nPos2 = doc.Data().nCurRow;
     if (TrimText(strFormula, 2))
         return false;
     int nType = 0;
@@ -142,13 +142,16 @@ bool BbCompute::TestFormula(const CQkbbDoc& doc, const QString& strRef, QString 
 
 bool BbCompute::IsFormulaEditEnabled(const CQkbbDoc& doc)
 {
-    const CQkbbData& data = doc.m_data;
+    const CQkbbData& data = doc.Data();
     return data.nRowNum > 0 && data.nColNum > 0 && !doc.bReadOnly && data.nSelMode == SEL_NONE;
 }
 
 void BbCompute::SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula)
 {
-    CQkbbData& data = doc.m_data;
+    const CQkbbData& cur = doc.Data();
+    const CQkbbDoc::Edit edit(
+        doc, {CQkbbChange::Cells, BbRect{cur.nCurCol, cur.nCurRow, cur.nCurCol, cur.nCurRow}});
+    CQkbbData& data = edit.Data();
     const int nCell = data.nCurCol + data.nCurRow * data.nColNum;
     Q_ASSERT(nCell >= 0 && nCell < data.arrCellText.size());
     doc.OpenTypingRecord();

@@ -101,7 +101,7 @@ void addSubFolders(const QString& strFolder, QStringList& folders)
 
 bool BbSummary::IsEnabled(const CQkbbDoc& doc)
 {
-    const CQkbbData& d = doc.m_data;
+    const CQkbbData& d = doc.Data();
     if (d.nRowNum <= 0 || d.nColNum <= 0 || doc.bReadOnly || !doc.bIsChild)
         return false;
     return !doc.bSaveToDatabase || (doc.nNo > 0 && !doc.sSubNo.isEmpty());
@@ -172,9 +172,7 @@ bool BbSummary::StoreProgram(CQkbbDoc& doc, const QByteArray& text, const QByteA
     const QByteArray value = trimmed(text);
     const bool bDefault =
         FromGbk(value).compare(FromGbk(trimmed(DefaultProgram(strDataExt))), Qt::CaseInsensitive) == 0;
-    doc.arrChangeCount[9] = 1;
-    doc.m_data.sSumProgram = bDefault ? QByteArray() : value;
-    doc.setModified(doc.isModified());
+    doc.SetSumProgram(bDefault ? QByteArray() : value);
     return true;
 }
 
@@ -357,7 +355,7 @@ bool CBbSummaryRun::SearchFile(const QString& strFile, const Block& block, QStri
 CBbTableRef CBbSummaryRun::MakeTarget() const
 {
     CBbTableRef target;
-    target.SetTable(TargetName(), m_doc.m_data.nRowNum, m_doc.m_data.nColNum,
+    target.SetTable(TargetName(), m_doc.Data().nRowNum, m_doc.Data().nColNum,
                     BbCompute::LayerTexts(m_doc, BbCompute::ValueLayer(m_doc)));
     return target;
 }
@@ -368,7 +366,7 @@ QString CBbSummaryRun::TargetName() const
         return m_doc.bIsChild ? m_doc.strChildPath : m_doc.strFilePath;
     if (m_doc.nNo <= 0)
         return {};
-    return m_doc.sSubNo.isEmpty() ? m_doc.m_data.sNa : m_doc.m_data.sNa + u'\\' + m_doc.sSubNo;
+    return m_doc.sSubNo.isEmpty() ? m_doc.Data().sNa : m_doc.Data().sNa + u'\\' + m_doc.sSubNo;
 }
 
 // Every summary starts from the report's values as they are, so that a
@@ -384,7 +382,7 @@ bool CBbSummaryRun::Summarize(const QString& strSources, const BbSummarySettings
     }
     target = MakeTarget();
     if (settings.bClear) {
-        const QList<BbPair>& formats = m_doc.m_data.arrNumFormat;
+        const QList<BbPair>& formats = m_doc.Data().arrNumFormat;
         for (int i = 0; i < target.m_aCell.size(); ++i)
             if (formats.value(i).first >= 0 && IsNumberText(target.m_aCell[i], -1, -1))
                 target.m_aCell[i].clear();
@@ -417,6 +415,6 @@ bool CBbSummaryRun::AddSource(const QString& strRef, const BbSummarySettings& se
     // A report file's cells are whole cell strings; its numbers are part 0 without codes.
     for (QString& text : source.m_aCell)
         text = CleanCellText(source, text);
-    AddScaled(target, source, m_doc.m_data.arrNumFormat, settings.nScale, settings.nDecimals);
+    AddScaled(target, source, m_doc.Data().arrNumFormat, settings.nScale, settings.nDecimals);
     return true;
 }

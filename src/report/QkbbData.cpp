@@ -75,6 +75,43 @@ void CQkbbData::ClampScales()
     nLpFact = std::clamp(nLpFact, 10, 400);
 }
 
+QString CQkbbData::checkInvariants() const
+{
+    if (nRowNum < 0 || nRowNum > kMaxReportRows || nColNum < 0 || nColNum > kMaxReportCols)
+        return QStringLiteral("grid %1 x %2 outside the limits").arg(nRowNum).arg(nColNum);
+    // A size set past the last row or column grows its list: at least one a row (column).
+    if (arrRowHeight.size() < nRowNum || arrColWidth.size() < nColNum)
+        return QStringLiteral("%1 heights and %2 widths for a grid %3 x %4")
+            .arg(arrRowHeight.size())
+            .arg(arrColWidth.size())
+            .arg(nRowNum)
+            .arg(nColNum);
+    const struct
+    {
+        const char* name;
+        qsizetype nSize;
+        int nWanted;
+    } sizes[] = {
+        {"arrLineStyle", arrLineStyle.size(), GridCount()},
+        {"arrLineColor", arrLineColor.size(), GridCount()},
+        {"arrBackColor", arrBackColor.size(), CellCount()},
+        {"arrAlign", arrAlign.size(), CellCount()},
+        {"arrSpanFrom", arrSpanFrom.size(), CellCount()},
+        {"arrSpanTo", arrSpanTo.size(), CellCount()},
+        {"arrNumFormat", arrNumFormat.size(), CellCount()},
+        {"arrCellText", arrCellText.size(), CellCount()},
+    };
+    for (const auto& s : sizes)
+        if (s.nSize != s.nWanted)
+            return QStringLiteral("%1 holds %2, the grid %3 x %4 wants %5")
+                .arg(QLatin1String(s.name))
+                .arg(s.nSize)
+                .arg(nRowNum)
+                .arg(nColNum)
+                .arg(s.nWanted);
+    return {};
+}
+
 void CQkbbData::SizeAttributes()
 {
     const int nCells = CellCount();

@@ -103,7 +103,7 @@ struct CQkbbContent
 // One report: its grid of cells with their four layers, sizes, lines and cell
 // attributes, page data, view state, summary program and formula variables.
 // Per-cell arrays hold nRowNum x nColNum elements (row-major), per-grid-point
-// arrays (nRowNum + 1) x (nColNum + 1).
+// arrays (nRowNum + 1) x (nColNum + 1) (checkInvariants).
 //
 // A copy or an assignment carries everything but the variables: a copy starts
 // with none, an assignment keeps the target's.
@@ -132,6 +132,11 @@ public:
     // cells that differ, 0x03 where equal; see the report content rules for
     // rcChanged when nothing is common or nothing differs.
     QByteArray DiffRange(const CQkbbData& other, QRect& rcChanged) const;
+
+    // Empty when the per-cell and per-grid-point arrays have the sizes the
+    // grid asks for, the heights and widths at least one a row (column), and
+    // the grid its limits; else what is wrong, for a debug assertion or a test.
+    QString checkInvariants() const;
 
     // Brings a zoom outside 1..400 to 100 and a print scale into 10..400, as
     // pagination and the pixel setters divide by them.

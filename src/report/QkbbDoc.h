@@ -4,7 +4,9 @@
 #include "report/BbFontState.h"
 #include "report/BbUndoRecord.h"
 #include "report/LineState.h"
+#include "report/QkbbChange.h"
 #include "report/QkbbData.h"
+#include "report/QkbbUndoStack.h"
 
 #include <QByteArray>
 #include <QPair>
@@ -18,6 +20,7 @@
 #include <memory>
 
 class CBbCatalogEntry;
+struct BbPageValues;
 class Database;
 class ReportFileSet;
 
@@ -40,11 +43,34 @@ struct StructureChange
 //
 // What needs the operator (a password, a new number, a file name) is asked
 // through the hooks the widget side sets; without a hook the answer is no.
+//
+// Every operation that changes the report or its selection announces what
+// changed through changed(), after which the panes repaint; a change made
+// past the operations is not seen until the next one.
 class CQkbbDoc : public Document
 {
     Q_OBJECT
 
 public:
+    // A change in progress: gives the report to change and announces change
+    // when it ends, however the operation returns. The views move the
+    // current cell, the caret and the selection through one of kind
+    // Selection, which is announced only when one of them moved.
+    class Edit
+    {
+    public:
+        Edit(CQkbbDoc& doc, const CQkbbChange& change);
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+        CQkbbData& Data() const { return m_doc.m_data; }
+
+    private:
+        CQkbbDoc& m_doc;
+        CQkbbChange m_change;
+        CQkbbSelection m_before;
+    };
+
     // Asks a password for strName against the stored form; true when it was typed right.
     using PasswordPrompt = std::function<bool(const QString& strName, const QString& strStored)>;
     // Asks the number and name of a report to be saved (dialog 832); false on Cancel.
@@ -101,11 +127,61 @@ public:
     void GetLayerTexts(QList<QByteArray>& texts, int nLayer) const;
     static QByteArray AddLeadingCodes(const QByteArray& source, const QByteArray& text);
     void SetLayerTexts(const QList<QByteArray>& texts, int nLayer);
+    // The layer typing and the panes show; false when it is that one already.
+    bool SetEditMode(int nMode);
+    // Whole layers replaced (a calculation, an audit, a summary), each pair a
+    // layer and its texts, with one undo record of nUndoType, nShowLayer
+    // then edited; true when a cell changed.
+    bool ReplaceLayers(int nShowLayer, const QList<QPair<int, QList<QByteArray>>>& layers, int nUndoType);
+    // 按行打印 and 按列打印: each turns the other off when it turns on.
+    void TogglePrintByRow();
+    void TogglePrintByCol();
+    bool PrintByRow() const { return bPrintByRow; }
+    bool PrintByCol() const { return bPrintByCol; }
+    // The layer typed into and shown (EditMode).
+    int EditMode() const { return nEditMode; }
+
+    // The checks of the style buttons and the alignment shown on the format
+    // bar (-1: none), as the last sync or style command left them.
+    struct ToolState
+    {
+        bool bBold = false;
+        bool bItalic = false;
+        bool bUnderline = false;
+        int nAlignH = -1;
+        int nAlignV = -1;
+    };
+    const ToolState& Tools() const { return m_tools; }
+
+    // Device pixels per 0.1 mm across and down, of the screen (which the
+    // panes set) and of the printer (which printing sets).
+    struct PixelScale
+    {
+        double dX = 0.0;
+        double dY = 0.0;
+    };
+    const PixelScale& ScreenScale() const { return m_screen; }
+    void SetScreenScale(const PixelScale& scale) { m_screen = scale; }
+    const PixelScale& PrintScale() const { return m_print; }
+    void SetPrintScale(const PixelScale& scale) { m_print = scale; }
     void ResetEditState();
     void ResetChangeCounters();
 
     // Raises counter C8 for a change that has no undo record.
     void NoteChangeWithoutUndo();
+
+    // The report's own settings (QkbbDocProperties.cpp). The setters of
+    // passwords and variables are false, changing nothing, when they are
+    // the report's already; each change raises C8.
+    bool SetPasswords(const QString& strRead, const QString& strWrite);
+    void ApplyPageSetup(const BbPageValues& values);
+    bool SetVariables(const CQkVarList& vars);
+    // The name and number a new child table takes from the catalogue.
+    void NameReport(const QString& strName, const QString& strNumber);
+    // The summary program as stored (empty: the default), marked by C9.
+    void SetSumProgram(const QByteArray& program);
+    // CQkbbData::ClampScales on the report, before printing.
+    void ClampScales();
 
     // Undo and redo (QkbbDocUndo.cpp). PushUndo files record into the undo
     // list (keeping the 20 newest) or the redo list and moves the change
@@ -130,6 +206,9 @@ public:
     // document may be changed.
     bool CanUndo() const;
     bool CanRedo() const;
+    const CQkbbUndoStack& UndoStack() const { return m_undo; }
+    // No record left to undo or redo, as in a report just loaded.
+    void ForgetUndo() { m_undo.Clear(); }
     // Restores the newest record of one list and files its reverse in the
     // other; false when nothing was restored.
     bool UndoRedo(bool bUndo);
@@ -204,7 +283,7 @@ public:
     // SetSelAlignment with its undo record; returns its result.
     bool ApplyAlignment(int h, int v, bool bSetH, bool bSetV);
     // A toolbar alignment: 0..7 horizontal, 10 + v vertical; sets the shown
-    // code. True when the panes need repainting.
+    // code. True when a cell changed.
     bool AlignSelection(int nCode);
     // The selected block (or current cell), its first column's width and
     // first row's height (0.1 mm), and whether all columns (rows) share them.
@@ -311,22 +390,10 @@ public:
     // After a save to the data file: the report's tree path ("5", "3", "2").
     std::function<void(const QStringList& path)> m_reportSaved;
 
-    CQkbbData m_data;      // the content being edited
-    CQkbbData m_dataSaved; // as last loaded or saved
-    int bSavedCopyValid = 1;
-    bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
-    int bPrintByRow = 0;
-    int bPrintByCol = 0;
-    bool bToolBold = false;
-    bool bToolItalic = false;
-    bool bToolUnderline = false;
-    int nToolAlignH = -1;
-    int nToolAlignV = -1;
-    double m_dScreenPxX = 0.379147; // screen pixels per 0.1 mm
-    double m_dScreenPxY = 0.379147;
-    double m_dPrintPxX = 0.0; // printer pixels per 0.1 mm
-    double m_dPrintPxY = 0.0;
-    int nEditMode = EDIT_MODE_MOTHER_TEXT;
+    // The content being edited; changed only through the operations.
+    const CQkbbData& Data() const { return m_data; }
+
+    CQkbbData m_data; // the content being edited
     std::array<int, 10> arrChangeCount{};
     QString strFilePath;  // the .QRX; for a child kept in files its mother
     QString strChildPath; // the .BSJ of a child kept in files
@@ -338,13 +405,16 @@ public:
     BbPair sizePages;
     BbRect rectPages;
     QList<StructureChange> arrStructureChanges;
-    QList<BbUndoRecord> arrUndo; // at most kMaxUndo, oldest first
-    QList<BbUndoRecord> arrRedo;
-    QList<CQkbbData> arrUndoSnapshots; // one per structure record of arrUndo
-    QList<CQkbbData> arrRedoSnapshots;
-    static constexpr int kMaxUndo = 20;
+
+signals:
+    // After every operation that changed the report or its selection.
+    void changed(const CQkbbChange& change);
 
 private:
+    // Emits changed; in debug builds the report's arrays must fit its grid by then.
+    void Announce(const CQkbbChange& change);
+    // The cells of the selection's ranges (or the current cell) in one box.
+    CQkbbChange SelectionCells() const;
     bool OpenFromDatabase();
     bool OpenFromFile(const QString& strName);
     bool ReadReportFiles(CQkbbData& child);
@@ -380,6 +450,16 @@ private:
     // Files a record of the current cell's string before an edit at the caret.
     void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
+    int bPrintByRow = 0;
+    int bPrintByCol = 0;
+    int nEditMode = EDIT_MODE_MOTHER_TEXT;
+    ToolState m_tools;
+    CQkbbData m_dataSaved; // as last loaded or saved
+    int bSavedCopyValid = 1;
+    bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
+    CQkbbUndoStack m_undo;
+    PixelScale m_screen{0.379147, 0.379147};
+    PixelScale m_print;
     Database* m_pDb = nullptr;
     // The report's files as last read or written (ReportFileSet::Digest; empty:
     // no file), which a save expects to find; unknown for a name just chosen.

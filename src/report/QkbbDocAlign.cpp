@@ -150,6 +150,7 @@ void CQkbbDoc::FillAlignment(int h, int v, const BbRect& r, bool bSetH, bool bSe
 
 bool CQkbbDoc::ApplyAlignment(int h, int v, bool bSetH, bool bSetV)
 {
+    const Edit edit(*this, SelectionCells());
     const QList<BbPair> align = m_data.arrAlign;
     const QList<BbPair> spanFrom = m_data.arrSpanFrom;
     const QList<BbPair> spanTo = m_data.arrSpanTo;
@@ -169,9 +170,9 @@ bool CQkbbDoc::AlignSelection(int nCode)
     if (nCode < 10) {
         if (set[0] && hv[0] == nCode)
             return false;
-        nToolAlignH = nCode;
+        m_tools.nAlignH = nCode;
         return ApplyAlignment(nCode, 0, true, false);
     }
-    nToolAlignV = nCode - 10;
+    m_tools.nAlignV = nCode - 10;
     return ApplyAlignment(0, nCode - 10, false, true);
 }

@@ -52,6 +52,7 @@ QByteArray CQkbbDoc::CopySelection(QByteArray& block)
 
 bool CQkbbDoc::DeleteSelection()
 {
+    const Edit edit(*this, SelectionCells());
     CQkbbData& d = m_data;
     if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
         return false;
@@ -77,6 +78,8 @@ bool CQkbbDoc::DeleteSelection()
 // given one so that its last row is pasted too.
 bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
 {
+    const Edit edit(*this, {CQkbbChange::Cells,
+                            BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nColNum - 1, m_data.nRowNum - 1}});
     CQkbbData& d = m_data;
     if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
         return false;

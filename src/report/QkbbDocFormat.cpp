@@ -158,6 +158,7 @@ void CQkbbDoc::PushFontUndo()
 
 bool CQkbbDoc::ApplyFontToSelection(const BbFontState& font, const QByteArray& strCodes)
 {
+    const Edit edit(*this, SelectionCells());
     CQkbbData& d = m_data;
     PushFontUndo();
     if (d.nSelMode != SEL_CELLS) {

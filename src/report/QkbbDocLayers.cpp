@@ -3,6 +3,7 @@
 #include "common/QkNumber.h"
 #include "common/QkString.h"
 #include "platform/Gbk.h"
+#include "report/BbCalcRun.h"
 #include "report/QkbbDoc.h"
 #include "report/RichText.h"
 
@@ -121,6 +122,26 @@ void CQkbbDoc::SetLayerTexts(const QList<QByteArray>& texts, int nLayer)
     }
 }
 
+bool CQkbbDoc::SetEditMode(int nMode)
+{
+    if (nEditMode == nMode)
+        return false;
+    nEditMode = nMode;
+    Announce({CQkbbChange::Layer, {}});
+    return true;
+}
+
+bool CQkbbDoc::ReplaceLayers(int nShowLayer, const QList<QPair<int, QList<QByteArray>>>& layers,
+                             int nUndoType)
+{
+    const Edit edit(*this, {CQkbbChange::Layout, {}});
+    const CQkbbData before(m_data);
+    nEditMode = nShowLayer;
+    for (const auto& [nLayer, texts] : layers)
+        SetLayerTexts(texts, nLayer);
+    return BbCompute::PushBlockUndo(*this, before, nUndoType);
+}
+
 void CQkbbDoc::ResetEditState()
 {
     nEditMode = EDIT_MODE_MOTHER_TEXT;
@@ -136,6 +157,6 @@ void CQkbbDoc::ResetEditState()
 void CQkbbDoc::ResetChangeCounters()
 {
     arrChangeCount.fill(0);
-    bToolBold = bToolItalic = bToolUnderline = false;
-    nToolAlignH = nToolAlignV = 0;
+    m_tools.bBold = m_tools.bItalic = m_tools.bUnderline = false;
+    m_tools.nAlignH = m_tools.nAlignV = 0;
 }

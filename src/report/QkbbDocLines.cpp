@@ -122,6 +122,7 @@ void CQkbbDoc::SetLines(const LineState& s)
 
 bool CQkbbDoc::ApplyLineState(const LineState& s)
 {
+    const Edit edit(*this, SelectionCells());
     const QList<BbPair> styles = m_data.arrLineStyle;
     const QList<BbPair> colours = m_data.arrLineColor;
     const QList<int> backs = m_data.arrBackColor;

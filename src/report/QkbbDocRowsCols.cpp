@@ -228,9 +228,10 @@ void CQkbbDoc::ShiftCellAfterDelete(QPoint& pt, int a, int b, int c, int n) cons
 
 void CQkbbDoc::ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nColCount, int nRowCount)
 {
+    const Edit edit(*this, {CQkbbChange::RowsCols, {}});
     const int nSign = bInsert ? 1 : -1;
     const StructureChange change{nStartCol, nStartRow, nSign * nColCount, nSign * nRowCount};
-    arrUndoSnapshots.append(m_data);
+    m_undo.PushSnapshot(m_data, true);
     arrStructureChanges.append(change);
     BbUndoRecord record;
     record.nType = UNDO_STRUCTURE;

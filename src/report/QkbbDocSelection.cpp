@@ -63,6 +63,34 @@ bool CQkbbDoc::RangeContains(const BbRect& r, int nCol, int nRow) const
     return false;
 }
 
+CQkbbChange CQkbbDoc::SelectionCells() const
+{
+    const QList<BbRect> ranges = SelectionRanges(true);
+    BbRect box = ranges.value(0);
+    for (const BbRect& r : ranges)
+        box = BbRect{qMin(box.left, r.left), qMin(box.top, r.top), qMax(box.right, r.right),
+                     qMax(box.bottom, r.bottom)};
+    return {CQkbbChange::Cells, box};
+}
+
+CQkbbDoc::Edit::Edit(CQkbbDoc& doc, const CQkbbChange& change)
+    : m_doc(doc), m_change(change), m_before(doc.m_data)
+{
+}
+
+CQkbbDoc::Edit::~Edit()
+{
+    if (m_change.kind != CQkbbChange::Selection || !(CQkbbSelection(m_doc.m_data) == m_before))
+        m_doc.Announce(m_change);
+}
+
+void CQkbbDoc::Announce(const CQkbbChange& change)
+{
+    Q_ASSERT_X(m_data.checkInvariants().isEmpty(), "CQkbbDoc::Announce",
+               qPrintable(m_data.checkInvariants()));
+    emit changed(change);
+}
+
 void CQkbbDoc::CollapseSelection()
 {
     CQkbbData& d = m_data;

@@ -37,6 +37,7 @@ void CQkbbDoc::SetSelectionSizes(const BbRect& rc, int nWidth, int nHeight, bool
 
 bool CQkbbDoc::ApplySizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight)
 {
+    const Edit edit(*this, {CQkbbChange::RowsCols, {}});
     const QList<int> widths = m_data.arrColWidth;
     const QList<int> heights = m_data.arrRowHeight;
     SetSelectionSizes(rc, nWidth, nHeight, bSetWidth, bSetHeight);
@@ -49,14 +50,16 @@ bool CQkbbDoc::ApplySizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWi
 
 void CQkbbDoc::SetColWidthPixels(int nCol, int nPixels)
 {
+    const Edit edit(*this, {CQkbbChange::RowsCols, {}});
     SetGrowing(m_data.arrColWidth, nCol,
-               CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_dScreenPxX));
+               CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_screen.dX));
 }
 
 void CQkbbDoc::SetRowHeightPixels(int nRow, int nPixels)
 {
+    const Edit edit(*this, {CQkbbChange::RowsCols, {}});
     SetGrowing(m_data.arrRowHeight, nRow,
-               CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_dScreenPxY));
+               CReportGeometry::LengthForPixels(nPixels, m_data.nScrFact, m_screen.dY));
 }
 
 // The moving corner may lie above or left of the anchor: the block is the

@@ -6,26 +6,43 @@ QByteArray CQkbbDoc::ToggleStyle(int nStyle, BbFontState& font)
 {
     QByteArray mixed;
     GetSelFontState(font, mixed);
-    bool* tools[] = {&bToolBold, &bToolItalic, &bToolUnderline};
+    bool* tools[] = {&m_tools.bBold, &m_tools.bItalic, &m_tools.bUnderline};
     return FormatBarRules::ToggleStyle(font, mixed, nStyle, *tools[qBound(0, nStyle, 2)]);
 }
 
 void CQkbbDoc::SyncToolState(BbFontState& font, QByteArray& mixed)
 {
     GetSelFontState(font, mixed);
-    bToolBold = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_BOLD);
-    bToolItalic = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_ITALIC);
-    bToolUnderline = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_UNDERLINE);
+    m_tools.bBold = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_BOLD);
+    m_tools.bItalic = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_ITALIC);
+    m_tools.bUnderline = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_UNDERLINE);
     int hv[2];
     bool set[2];
     bool bMulti = false;
     GetAlignState(hv, set, &bMulti);
-    nToolAlignH = set[0] && hv[0] >= 0 ? hv[0] : -1;
-    nToolAlignV = set[1] && hv[1] >= 0 ? hv[1] : -1;
+    m_tools.nAlignH = set[0] && hv[0] >= 0 ? hv[0] : -1;
+    m_tools.nAlignV = set[1] && hv[1] >= 0 ? hv[1] : -1;
+}
+
+void CQkbbDoc::TogglePrintByRow()
+{
+    bPrintByRow = !bPrintByRow;
+    if (bPrintByRow)
+        bPrintByCol = 0;
+    Announce({CQkbbChange::PrintMode, {}});
+}
+
+void CQkbbDoc::TogglePrintByCol()
+{
+    bPrintByCol = !bPrintByCol;
+    if (bPrintByCol)
+        bPrintByRow = 0;
+    Announce({CQkbbChange::PrintMode, {}});
 }
 
 bool CQkbbDoc::SetZoom(int nZoom)
 {
+    const Edit edit(*this, {CQkbbChange::Layout, {}});
     if (nZoom == m_data.nScrFact)
         return false;
     m_data.nScrFact = nZoom;
@@ -35,6 +52,7 @@ bool CQkbbDoc::SetZoom(int nZoom)
 
 bool CQkbbDoc::ApplyNumFormat(int nFirst, int nSecond)
 {
+    const Edit edit(*this, SelectionCells());
     BbUndoRecord record;
     record.nType = UNDO_NUMBER_FORMAT;
     record.strData = SetNumFormat(nFirst, nSecond, true);

@@ -33,7 +33,8 @@ QByteArray CQkbbDoc::CurrentVisibleText() const
 void CQkbbDoc::OpenTypingRecord()
 {
     const CQkbbData& d = m_data;
-    const BbUndoRecord* pLast = arrUndo.isEmpty() ? nullptr : &arrUndo.last();
+    const QList<BbUndoRecord>& undo = m_undo.UndoRecords();
+    const BbUndoRecord* pLast = undo.isEmpty() ? nullptr : &undo.last();
     if (pLast && pLast->nType == UNDO_TYPING && pLast->nCol == d.nCurCol && pLast->nRow == d.nCurRow &&
         pLast->nEditMode == nEditMode)
         return;
@@ -45,6 +46,8 @@ void CQkbbDoc::OpenTypingRecord()
 
 void CQkbbDoc::ReplaceCurrentText(const QByteArray& text)
 {
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     BbUndoRecord record;
     record.nType = UNDO_TYPING;
     record.strData = m_data.arrCellText.value(m_data.nCurCol + m_data.nCurRow * m_data.nColNum);
@@ -64,6 +67,8 @@ void CQkbbDoc::PushCellEditUndo(const QByteArray& before, int nCaretBefore)
 
 bool CQkbbDoc::TypeText(const QString& text)
 {
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     CQkbbData& d = m_data;
     const QString typed = Typeable(text);
     if (d.nRowNum <= 0 || d.nColNum <= 0 || bReadOnly || typed.isEmpty())
@@ -87,6 +92,8 @@ bool CQkbbDoc::TypeText(const QString& text)
 
 bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
 {
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     CQkbbData& d = m_data;
     if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
         return false;
@@ -107,6 +114,8 @@ bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
 
 bool CQkbbDoc::DeleteSelectedText()
 {
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     CQkbbData& d = m_data;
     if (bReadOnly || d.nSelMode != SEL_TEXT)
         return false;

@@ -33,43 +33,27 @@ QByteArray line(std::initializer_list<int> values)
 
 void CQkbbDoc::PushUndo(BbUndoRecord record, bool bTakeCell, bool bToUndo, bool bClearRedo)
 {
-    if (bToUndo && bClearRedo) {
-        arrRedo.clear();
-        arrRedoSnapshots.clear();
-    }
+    if (bToUndo && bClearRedo)
+        m_undo.ClearRedo();
     if (bTakeCell) {
         record.nCaretPos = m_data.nCaretPos;
         record.nCol = m_data.nCurCol;
         record.nRow = m_data.nCurRow;
     }
     record.nEditMode = nEditMode;
-    if (bToUndo) {
-        if (arrUndo.size() >= kMaxUndo) {
-            if (arrUndo.first().nType == UNDO_STRUCTURE && !arrUndoSnapshots.isEmpty())
-                arrUndoSnapshots.removeFirst();
-            arrUndo.removeFirst();
-        }
-        arrUndo.append(record);
-    } else {
-        arrRedo.append(record);
-    }
+    m_undo.Push(record, bToUndo);
     if (record.nType != UNDO_STRUCTURE)
         UpdateChangeCounters(bToUndo, record.nEditMode, record.nType);
 }
 
 bool CQkbbDoc::PopUndo(BbUndoRecord& record, bool bFromUndo)
 {
-    QList<BbUndoRecord>& list = bFromUndo ? arrUndo : arrRedo;
-    if (list.isEmpty())
-        return false;
-    record = list.takeLast();
-    return true;
+    return m_undo.Pop(record, bFromUndo);
 }
 
 void CQkbbDoc::CommitTyping()
 {
-    if (!arrUndo.isEmpty() && arrUndo.last().nType == UNDO_TYPING)
-        arrUndo.last().nType = UNDO_CELL_TEXT;
+    m_undo.CloseTyping();
 }
 
 void CQkbbDoc::UpdateChangeCounters(bool bToUndo, int nMode, int nType)
@@ -138,16 +122,17 @@ void CQkbbDoc::ApplySizeUndo(const BbUndoRecord& record)
 
 bool CQkbbDoc::CanUndo() const
 {
-    return m_data.nRowNum > 0 && m_data.nColNum > 0 && !arrUndo.isEmpty() && !bReadOnly;
+    return m_data.nRowNum > 0 && m_data.nColNum > 0 && !m_undo.UndoRecords().isEmpty() && !bReadOnly;
 }
 
 bool CQkbbDoc::CanRedo() const
 {
-    return !arrRedo.isEmpty() && !bReadOnly;
+    return !m_undo.RedoRecords().isEmpty() && !bReadOnly;
 }
 
 bool CQkbbDoc::UndoRedo(bool bUndo)
 {
+    const Edit edit(*this, {CQkbbChange::Layout, {}});
     BbUndoRecord record;
     if (!PopUndo(record, bUndo))
         return false;
@@ -248,18 +233,16 @@ bool CQkbbDoc::undoSnapshot(BbUndoRecord& record, bool bUndo)
 {
     const QList<int> values = readLines(record.strData + '\n', 1).value(0);
     const StructureChange change{values.value(0), values.value(1), values.value(2), values.value(3)};
-    QList<CQkbbData>& from = bUndo ? arrUndoSnapshots : arrRedoSnapshots;
-    QList<CQkbbData>& to = bUndo ? arrRedoSnapshots : arrUndoSnapshots;
-    if (from.isEmpty())
+    CQkbbData snapshot;
+    if (!m_undo.PopSnapshot(snapshot, bUndo))
         return false;
-    const CQkbbData snapshot = from.takeLast();
     if (!bUndo)
         arrStructureChanges.append(change);
     else if (!arrStructureChanges.isEmpty())
         arrStructureChanges.removeLast();
     else
         arrStructureChanges.append({change.nCol, change.nRow, -change.nColCount, -change.nRowCount});
-    to.append(m_data);
+    m_undo.PushSnapshot(m_data, !bUndo);
     m_data = snapshot;
     PushUndo(record, true, !bUndo, false);
     return true;

@@ -140,7 +140,7 @@ public:
                               const int* pnCode);
     virtual void RenameCodeReferences(Database* pDb, const QString& strKind, const QString& strOld,
                                       const QString& strNew, const int* pnOld, const int* pnNew);
-    virtual void GetDefaultPageSet(int nFlag, const QString& strFieldMode, CQkPageSet* pPageSet);
+    void GetDefaultPageSet(int nFlag, const QString& strFieldMode, CQkPageSet* pPageSet) override;
     // Empty when every table copied, else the name of the first that failed.
     virtual QString CopySystemTables(Database* pSrc, Database* pDst);
     virtual void GetTransferItems(QList<int>* pCodes, QStringList* pNames, QStringList* pTables);
@@ -161,7 +161,7 @@ public:
     struct PageSetHooks
     {
         std::function<void(Database*)> createTables; // QKPAGESET, FIELDWIDTH, then QKFONT
-        std::function<void(Database*, int nFlag)> saveDefaults;
+        std::function<void(Database*, int nFlag, CQkModuleContext& context)> saveDefaults;
     };
     void SetPageSetHooks(PageSetHooks hooks) { m_pageSetHooks = std::move(hooks); }
     void InitPageSets(Database* pDb, const QList<int>& ids);

@@ -296,5 +296,5 @@ void CQkApp::InitPageSets(Database* pDb, const QList<int>& ids)
     if (!m_pageSetHooks.saveDefaults)
         return;
     for (int id : ids)
-        m_pageSetHooks.saveDefaults(pDb, id);
+        m_pageSetHooks.saveDefaults(pDb, id, *this);
 }

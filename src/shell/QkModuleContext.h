@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class CDlgPlacementStore;
+class CQkPageSet;
 class CQkEnvironment;
 class CQkLogHost;
 class Database;
@@ -44,6 +45,8 @@ public:
     virtual QString ProgramSettingsKey() const = 0;
     virtual void GetSpecialPrintItems(int nMode, int nItem, QList<int>* pIds, QStringList* pNames,
                                       Database* pDb) = 0;
+    // The modules' own page defaults for (nFlag, key), given in the stored (portrait) form.
+    virtual void GetDefaultPageSet(int nFlag, const QString& strFieldMode, CQkPageSet* pPageSet) = 0;
 
 protected:
     CQkModuleContext() = default;

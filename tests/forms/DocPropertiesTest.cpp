@@ -164,7 +164,7 @@ TEST_F(DocPropertiesTest, ChangingAColumnRewritesTheTemplateAndKeepsItsPageSetti
     EXPECT_EQ(stored.m_arrColumns[1].nFact, 1212);
     EXPECT_EQ(pageRows(0), nPageRows);
     CQkPageSet reloaded;
-    reloaded.Load(&db, 170, "0");
+    reloaded.Load(&db, 170, "0", nullptr);
     EXPECT_EQ(reloaded.m_arrWidths, set.m_arrWidths);
 }
 

@@ -51,7 +51,7 @@ TEST_F(PageSetTest, LandscapeIsStoredPortraitAndLoadsExchanged)
     EXPECT_EQ(QueryScalarString(&db, "SELECT PageWidth||'x'||PageLength FROM QKPAGESET"), "2100x2970");
 
     CQkPageSet loaded;
-    loaded.Load(&db, 170, " 3 ");
+    loaded.Load(&db, 170, " 3 ", nullptr);
     EXPECT_EQ(loaded.PageWidth, 2970);
     EXPECT_EQ(loaded.PageLength, 2100);
     EXPECT_EQ(loaded.m_arrWidths, QList<int>({8, 12, 5}));
@@ -71,19 +71,19 @@ TEST_F(PageSetTest, MissingRowsGiveTheModulesDefaults)
     module.m_nType = 6;
     app.AddDataType(&module);
     CQkPageSet set;
-    set.Load(&db, 145, "0");
+    set.Load(&db, 145, "0", &app);
     EXPECT_EQ(set.PageRow, 22);
     EXPECT_EQ(set.PageWidth, 2970) << "module defaults are given portrait";
     EXPECT_EQ(set.PageLength, 2100);
     EXPECT_EQ(set.m_lfText.lfHeight, -14);
     EXPECT_EQ(set.m_lfHead.lfFaceName, "楷体_GB2312");
-    set.Load(&db, 146, "0");
+    set.Load(&db, 146, "0", &app);
     EXPECT_EQ(set.PageWidth, 2100);
 
     db.execute("INSERT INTO FIELDWIDTH VALUES (147, '1', 9, 3)");
     db.execute("INSERT INTO FIELDWIDTH VALUES (147, '1', 0, 1)");
     db.execute("INSERT INTO FIELDWIDTH VALUES (147, '1', 5, 2)");
-    set.Load(&db, 147, "1");
+    set.Load(&db, 147, "1", &app);
     EXPECT_EQ(set.m_arrWidths, QList<int>({1, 2, 3}));
 }
 
@@ -132,7 +132,7 @@ TEST_F(PageSetTest, FailedSaveKeepsWhatWasStored)
         FaultHook::FailStatement(nFault + 1, FaultHook::Runs::Writing);
         EXPECT_THROW(changed.Save(&db, 170, "3"), DatabaseError);
         CQkPageSet loaded;
-        loaded.Load(&db, 170, "3");
+        loaded.Load(&db, 170, "3", nullptr);
         EXPECT_FALSE(loaded != stored);
         EXPECT_EQ(loaded.m_arrWidths, stored.m_arrWidths);
     }
@@ -140,6 +140,6 @@ TEST_F(PageSetTest, FailedSaveKeepsWhatWasStored)
     changed.Save(&db, 170, "3");
     FaultHook::Clear();
     CQkPageSet loaded;
-    loaded.Load(&db, 170, "3");
+    loaded.Load(&db, 170, "3", nullptr);
     EXPECT_EQ(loaded.PageRow, 40);
 }

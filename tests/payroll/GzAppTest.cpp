@@ -59,7 +59,7 @@ TEST(GzApp, NewYearFilesStoreThePayrollPagesAsPortraitRows)
             QueryScalarInt(&db, "SELECT PageLength FROM QKPAGESET WHERE nFlag=? AND sFieldMode='0'", key),
             2970);
         CQkPageSet pageSet;
-        pageSet.Load(&db, nFlag, "0");
+        pageSet.Load(&db, nFlag, "0", &app);
         EXPECT_EQ(pageSet.PageWidth, nFlag == 148 ? 2100 : 2970) << "as printed";
     }
 }

@@ -74,8 +74,8 @@ TEST_F(BbAuditRunTest, WriteBackRecordsOnlyWhenCodesWereRemoved)
     ASSERT_TRUE(plain.Bind());
     plain.Run(false);
     EXPECT_FALSE(plain.Apply());
-    EXPECT_TRUE(doc.arrUndo.isEmpty());
-    EXPECT_EQ(doc.nEditMode, EDIT_MODE_CHILD_TEXT);
+    EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
+    EXPECT_EQ(doc.EditMode(), EDIT_MODE_CHILD_TEXT);
 
     open(1, 2, {QStringLiteral("\x1bG1"), QStringLiteral("1")});
     const CQkbbData before(doc.m_data);
@@ -84,8 +84,8 @@ TEST_F(BbAuditRunTest, WriteBackRecordsOnlyWhenCodesWereRemoved)
     run.Run(false);
     ASSERT_TRUE(run.Apply());
     EXPECT_EQ(CQkbbData::GetCellPart(doc.m_data.arrCellText[0], 2), QByteArray("1"));
-    ASSERT_EQ(doc.arrUndo.size(), 1);
-    EXPECT_EQ(doc.arrUndo[0].nType, UNDO_AUDIT);
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_AUDIT);
     EXPECT_EQ(doc.arrChangeCount[2], 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);

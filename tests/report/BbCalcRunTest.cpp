@@ -45,7 +45,7 @@ TEST_F(BbCalcRunTest, Enabling)
     open(2, 2, {});
     EXPECT_TRUE(BbCompute::IsEnabled(doc, false));
     EXPECT_FALSE(BbCompute::IsEnabled(doc, true)) << "audit not in the fetch-formula layer";
-    doc.nEditMode = EDIT_MODE_AUDIT_FORMULA;
+    doc.SetEditMode(EDIT_MODE_AUDIT_FORMULA);
     EXPECT_FALSE(BbCompute::IsEnabled(doc, false));
     EXPECT_TRUE(BbCompute::IsEnabled(doc, true));
     doc.sSubNo.clear();
@@ -81,7 +81,7 @@ TEST_F(BbCalcRunTest, ZeroEmptyTextUnformattedAndPlainChildLayer)
     ASSERT_TRUE(run.Bind());
     run.Run(false);
     ASSERT_TRUE(run.Apply());
-    EXPECT_EQ(doc.nEditMode, EDIT_MODE_CHILD_TEXT);
+    EXPECT_EQ(doc.EditMode(), EDIT_MODE_CHILD_TEXT);
     EXPECT_EQ(child(0), QString());
     EXPECT_EQ(child(1), QStringLiteral("ab"));
     EXPECT_EQ(child(2), QStringLiteral("bold")) << "codes dropped outside the formulas too";
@@ -132,8 +132,8 @@ TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
     ASSERT_TRUE(run.Bind());
     run.Run(false);
     ASSERT_TRUE(run.Apply());
-    ASSERT_EQ(doc.arrUndo.size(), 1);
-    EXPECT_EQ(doc.arrUndo[0].nType, UNDO_CALCULATION);
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_CALCULATION);
     EXPECT_EQ(doc.arrChangeCount[1], 1);
     EXPECT_EQ(doc.arrChangeCount[3], 1);
     ASSERT_TRUE(doc.UndoRedo(true));
@@ -147,7 +147,7 @@ TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
     ASSERT_TRUE(again.Bind());
     again.Run(false);
     EXPECT_FALSE(again.Apply());
-    EXPECT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
 }
 
 TEST_F(BbCalcRunTest, FormulaTestShowsResultOrMessageAndChangesNothing)

@@ -13,9 +13,16 @@ const QByteArray kBoldCode{"\x1bG"};
 std::unique_ptr<CQkbbDoc> oneCell(const QByteArray& cell, BbPair format = {-1, -1})
 {
     auto doc = std::make_unique<CQkbbDoc>();
-    doc->m_data.nColNum = doc->m_data.nRowNum = 1;
-    doc->m_data.arrCellText = {cell};
-    doc->m_data.arrNumFormat = {format};
+    CQkbbData& d = doc->m_data;
+    d.nColNum = d.nRowNum = 1;
+    d.arrRowHeight = {60};
+    d.arrColWidth = {200};
+    d.arrLineStyle.fill(BbPair{1, 1}, 4);
+    d.arrLineColor.fill(BbPair(), 4);
+    d.arrBackColor = {0xFFFFFF};
+    d.arrAlign = d.arrSpanFrom = d.arrSpanTo = {BbPair()};
+    d.arrCellText = {cell};
+    d.arrNumFormat = {format};
     return doc;
 }
 } // namespace
@@ -89,7 +96,7 @@ TEST(CellLayers, ShownTextByLayer)
     EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 1, false), "f()");
 
     auto doc = oneCell(cell);
-    doc->nEditMode = EDIT_MODE_FETCH_FORMULA;
+    doc->SetEditMode(EDIT_MODE_FETCH_FORMULA);
     EXPECT_EQ(doc->GetCellLayerText(0, 0, 1), kBoldCode + "f()");
     EXPECT_EQ(doc->GetCellShowText(0, 0, true, false), kBoldCode + "f()");
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 CQkbbData grid(int nRows, int nCols, const char* prefix)
 {
@@ -119,4 +121,46 @@ TEST(QkbbData, DiffRangeComparesOnlyCommonCells)
     QRect kept(7, 7, 1, 1);
     EXPECT_EQ(a.DiffRange(CQkbbData(), kept), "");
     EXPECT_EQ(kept, QRect(7, 7, 1, 1));
+}
+
+TEST(QkbbData, InvariantsTieEveryArrayToTheGrid)
+{
+    const auto sized = [](int nRows, int nCols) {
+        CQkbbData d;
+        d.nRowNum = nRows;
+        d.nColNum = nCols;
+        d.arrRowHeight.fill(60, nRows);
+        d.arrColWidth.fill(200, nCols);
+        d.arrLineStyle.fill(BbPair{1, 1}, d.GridCount());
+        d.arrLineColor.fill(BbPair(), d.GridCount());
+        d.arrBackColor.fill(0xFFFFFF, d.CellCount());
+        for (QList<BbPair>* p : {&d.arrAlign, &d.arrSpanFrom, &d.arrSpanTo, &d.arrNumFormat})
+            p->fill(BbPair(), d.CellCount());
+        d.arrCellText.fill("\x01\x01", d.CellCount());
+        return d;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(CQkbbData&)> change;
+        QString expected; // a piece of the message; empty when sound
+    } cases[] = {
+        {"as sized", [](CQkbbData&) {}, {}},
+        {"a width set past the last column", [](CQkbbData& d) { d.arrColWidth.append(70); }, {}},
+        {"a cell text missing", [](CQkbbData& d) { d.arrCellText.removeLast(); }, "arrCellText holds 11"},
+        {"a grid point missing", [](CQkbbData& d) { d.arrLineColor.removeLast(); }, "arrLineColor holds 19"},
+        {"a row added by its count alone", [](CQkbbData& d) { ++d.nRowNum; }, "3 heights"},
+        {"more rows than a report may have", [](CQkbbData& d) { d.nRowNum = kMaxReportRows + 1; }, "limits"},
+    };
+    EXPECT_EQ(CQkbbData().checkInvariants(), QString()) << "a new report";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQkbbData d = sized(3, 4);
+        c.change(d);
+        const QString problem = d.checkInvariants();
+        if (c.expected.isEmpty())
+            EXPECT_EQ(problem, QString());
+        else
+            EXPECT_TRUE(problem.contains(c.expected)) << problem.toStdString();
+    }
 }

@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "platform/Gbk.h"
 #include "report/BbCatalogEntry.h"
@@ -17,6 +18,7 @@ protected:
                                       bool bReadOnly = false)
     {
         auto doc = std::make_unique<CQkbbDoc>();
+        WatchInvariants(*doc);
         doc->SetSource(&db, nStorage, nNo, sSubNo, bReadOnly);
         doc->m_askPassword = [this](const QString& strName, const QString& strStored) {
             asked.append(strName);

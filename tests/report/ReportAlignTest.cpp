@@ -27,10 +27,10 @@ TEST_F(ReportAlignTest, SpanAcrossColumnsOnABlock)
         EXPECT_EQ(spanFrom(x, 1), (BbPair{1, 0}));
         EXPECT_EQ(spanTo(x, 1), (BbPair{3, 0}));
     }
-    EXPECT_EQ(doc.nToolAlignH, 6);
+    EXPECT_EQ(doc.Tools().nAlignH, 6);
     EXPECT_EQ(align(0, 1), (BbPair{}));
-    EXPECT_EQ(doc.arrUndo.size(), 1);
-    EXPECT_EQ(doc.arrUndo.last().nType, UNDO_ALIGNMENT);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().last().nType, UNDO_ALIGNMENT);
 }
 
 TEST_F(ReportAlignTest, ACaretCellTakesThePlainCodeAndBreaksItsSpanFirst)
@@ -84,8 +84,8 @@ TEST_F(ReportAlignTest, SpanAcrossRowsChecksItsButton)
     BbFontState font;
     QByteArray mixed;
     doc.SyncToolState(font, mixed);
-    EXPECT_EQ(doc.nToolAlignV, 4);
-    EXPECT_EQ(doc.nToolAlignH, 0);
+    EXPECT_EQ(doc.Tools().nAlignV, 4);
+    EXPECT_EQ(doc.Tools().nAlignH, 0);
 }
 
 TEST_F(ReportAlignTest, AnAlignmentAlreadyThereRecordsNothing)
@@ -96,7 +96,7 @@ TEST_F(ReportAlignTest, AnAlignmentAlreadyThereRecordsNothing)
     EXPECT_FALSE(doc.AlignSelection(10)); // 垂直居中 on a centred one
     block(0, 0, 2, 2);
     EXPECT_FALSE(doc.AlignSelection(0));
-    EXPECT_TRUE(doc.arrUndo.isEmpty());
+    EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
     EXPECT_FALSE(doc.isModified());
 }
 
@@ -115,7 +115,7 @@ TEST_F(ReportAlignTest, SeveralRangesTakePlainCodesButNoSpans)
         EXPECT_FALSE(doc.AlignSelection(nCode));
         EXPECT_EQ(doc.m_data.arrAlign, before.arrAlign);
     }
-    EXPECT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
 }
 
 TEST_F(ReportAlignTest, TheStateIsTheAnchorsPairAndWhetherEachCodeIsShared)

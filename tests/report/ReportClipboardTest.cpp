@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "report/QkbbDoc.h"
 
@@ -11,6 +12,7 @@ protected:
     {
         ReportFileTest::SetUp();
         doc.m_data = makeReport(4, 4);
+        WatchInvariants(doc);
     }
 
     void selectBlock(int nLeft, int nTop, int nRight, int nBottom)
@@ -97,8 +99,8 @@ TEST_F(ReportClipboardTest, APasteNearTheEdgeIsClippedAndItsUndoCoversTheChanged
     EXPECT_EQ(doc.m_data.nRowNum, 4);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(3, 2), 0), "b");
     EXPECT_EQ(CQkbbData::GetCellPart(cell(3, 3), 0), "e");
-    ASSERT_EQ(doc.arrUndo.size(), 1);
-    const BbUndoRecord& record = doc.arrUndo.last();
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
+    const BbUndoRecord& record = doc.UndoStack().UndoRecords().last();
     EXPECT_EQ(record.nType, UNDO_BLOCK_TEXT);
     EXPECT_EQ(record.nCol, 2);
     EXPECT_EQ(record.nRow, 2);
@@ -128,7 +130,7 @@ TEST_F(ReportClipboardTest, PasteWhileABlockIsSelectedOnlyCollapsesIt)
 
 TEST_F(ReportClipboardTest, PasteInTheFetchLayerReplacesPartOneWithoutCodes)
 {
-    doc.nEditMode = EDIT_MODE_FETCH_FORMULA;
+    doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
     block = "\x1B"
             "Gsum\t1\n";
     moveTo(0, 0);
@@ -147,8 +149,8 @@ TEST_F(ReportClipboardTest, ASingleTextGoesInAtTheCaretAndUndoRestoresTheCell)
     EXPECT_EQ(CQkbbData::GetCellPart(cell(1, 1), 0), "\x1B"
                                                      "GaXYb");
     EXPECT_EQ(doc.m_data.nCaretPos, 3);
-    ASSERT_EQ(doc.arrUndo.size(), 1);
-    EXPECT_EQ(doc.arrUndo.last().nType, UNDO_CELL_TEXT);
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().last().nType, UNDO_CELL_TEXT);
     EXPECT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(cell(1, 1), "\x1B"
                           "Gab\x01\x01\x01");
@@ -162,7 +164,7 @@ TEST_F(ReportClipboardTest, DeletingABlockEmptiesItsLayerInOneUndoStep)
     EXPECT_EQ(cell(2, 2), "\x01\x01");
     EXPECT_EQ(doc.m_data.nCurCol, 2);
     EXPECT_EQ(doc.m_data.nSelMode, SEL_NONE);
-    ASSERT_EQ(doc.arrUndo.size(), 1);
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(cell(3, 2), "2,3\x01\x01");
 
@@ -171,7 +173,7 @@ TEST_F(ReportClipboardTest, DeletingABlockEmptiesItsLayerInOneUndoStep)
             cell(c, r).clear();
     selectBlock(0, 0, 1, 1);
     EXPECT_FALSE(doc.DeleteSelection()) << "empty cells change nothing";
-    EXPECT_EQ(doc.arrUndo.size(), 0);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 0);
 
     moveTo(0, 3, 0);
     doc.m_data.nSelMode = SEL_TEXT;

@@ -44,11 +44,11 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
     text(2, 0) = Cell("p~Gq");
     block(0, 0, 2, 0);
     pressBold();
-    EXPECT_TRUE(doc.bToolBold);
+    EXPECT_TRUE(doc.Tools().bBold);
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(boldness(x, 0), 1) << x;
     pressBold();
-    EXPECT_FALSE(doc.bToolBold);
+    EXPECT_FALSE(doc.Tools().bBold);
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(boldness(x, 0), 0) << x;
 
@@ -57,9 +57,9 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
     BbFontState font;
     QByteArray mixed;
     doc.SyncToolState(font, mixed);
-    EXPECT_TRUE(doc.bToolBold) << "a selection that starts bold shows bold";
+    EXPECT_TRUE(doc.Tools().bBold) << "a selection that starts bold shows bold";
     pressBold();
-    EXPECT_FALSE(doc.bToolBold);
+    EXPECT_FALSE(doc.Tools().bBold);
     EXPECT_EQ(boldness(0, 0), 0);
     EXPECT_EQ(boldness(2, 0), 0);
 }
@@ -106,7 +106,7 @@ TEST_F(ReportFontStyleTest, ANewZoomMarksTheReportModifiedTheSameOneDoesNot)
     EXPECT_TRUE(doc.SetZoom(150));
     EXPECT_EQ(doc.m_data.nScrFact, 150);
     EXPECT_TRUE(doc.isModified());
-    EXPECT_TRUE(doc.arrUndo.isEmpty());
+    EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
 }
 
 using ReportNumberFormatTest = ReportFormatTest;
@@ -129,7 +129,7 @@ TEST_F(ReportNumberFormatTest, EveryRangeTakesTheFormatAndOneUndoRestoresThem)
         EXPECT_EQ(doc.m_data.arrNumFormat[cellIndex(p.x(), p.y())], (BbPair{-1, 0}));
     EXPECT_EQ(doc.m_data.arrNumFormat[cellIndex(0, 1)], (BbPair{2, 2}));
     EXPECT_FALSE(doc.ApplyNumFormat(-1, 0));
-    EXPECT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(doc.m_data.arrNumFormat[cellIndex(0, 0)], (BbPair{2, 2}));
     EXPECT_EQ(doc.m_data.arrNumFormat[cellIndex(3, 3)], (BbPair{0, 4}));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "report/QkbbDoc.h"
 
@@ -9,12 +10,17 @@
 class ReportFormatTest : public ReportFileTest
 {
 protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        WatchInvariants(doc);
+    }
+
     void open(int nRows, int nCols)
     {
         doc.m_data = makeReport(nRows, nCols);
         doc.nNo = 1;
-        doc.arrUndo.clear();
-        doc.arrRedo.clear();
+        doc.ForgetUndo();
         doc.ResetChangeCounters();
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "formula/CaculateChild.h"
 #include "formula/FormulaHost.h"
@@ -53,6 +54,7 @@ protected:
                                const QStringList& values)
     {
         doc.m_data = makeReport(nRows, nCols);
+        WatchInvariants(doc);
         for (int i = 0; i < doc.m_data.arrCellText.size(); ++i) {
             QList<QByteArray> parts(4);
             parts[nLayer] = TextToCellBytes(formulas.value(i));
@@ -62,7 +64,7 @@ protected:
         doc.bIsChild = 1;
         doc.nNo = 3;
         doc.sSubNo = QStringLiteral("11");
-        doc.nEditMode = nLayer;
+        doc.SetEditMode(nLayer);
     }
 
     // The reference text of a report in this file.

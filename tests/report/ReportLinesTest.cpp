@@ -100,7 +100,7 @@ TEST_F(ReportLinesTest, PresetsWriteTheirPartsAndKeepTheRest)
         EXPECT_EQ(part(LINE_GRID).colours, std::set<int>{c.nGridColour});
         EXPECT_EQ(style(0, 0), (BbPair{1, 1})) << "outside the block";
         EXPECT_EQ(doc.m_data.arrBackColor, backs);
-        EXPECT_EQ(doc.arrUndo.size(), 1);
+        EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     }
 }
 
@@ -153,7 +153,7 @@ TEST_F(ReportLinesTest, ASingleCellHasNoGridToWrite)
     s.setColour.fill(false);
     s.setBack = false;
     EXPECT_FALSE(doc.ApplyLineState(s));
-    EXPECT_TRUE(doc.arrUndo.isEmpty());
+    EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
     EXPECT_FALSE(doc.isModified());
 }
 
@@ -185,7 +185,7 @@ TEST_F(ReportLinesTest, OneUndoRestoresExactlyTheChangedSegments)
 
     ASSERT_TRUE(doc.UndoRedo(false));
     EXPECT_FALSE(preset(0)) << "the same preset again changes nothing and records nothing";
-    EXPECT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
 }
 
 TEST_F(ReportLinesTest, AdjacentBlocksShareTheirCommonSide)

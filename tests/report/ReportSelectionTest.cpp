@@ -1,3 +1,5 @@
+#include "ReportInvariants.h"
+
 #include "report/QkbbDoc.h"
 #include "report/ReportCommandRules.h"
 #include "report/ReportGeometry.h"
@@ -10,6 +12,7 @@ namespace {
 // A report of nRows x nCols whose cells are empty in every layer.
 void makeGrid(CQkbbDoc& doc, int nRows, int nCols)
 {
+    WatchInvariants(doc);
     CQkbbData& d = doc.m_data;
     d.nRowNum = nRows;
     d.nColNum = nCols;
@@ -17,6 +20,12 @@ void makeGrid(CQkbbDoc& doc, int nRows, int nCols)
     d.arrColWidth.fill(200, nCols);
     d.arrCellText.fill("\x01\x01", nRows * nCols);
     d.arrNumFormat.fill(BbPair{2, 2}, nRows * nCols);
+    d.arrLineStyle.fill(BbPair{1, 1}, (nRows + 1) * (nCols + 1));
+    d.arrLineColor.fill(BbPair(), (nRows + 1) * (nCols + 1));
+    d.arrBackColor.fill(0xFFFFFF, nRows * nCols);
+    d.arrAlign.fill(BbPair(), nRows * nCols);
+    d.arrSpanFrom.fill(BbPair(), nRows * nCols);
+    d.arrSpanTo.fill(BbPair(), nRows * nCols);
 }
 
 const QByteArray kZhong("\xD6\xD0"); // 中
@@ -126,7 +135,7 @@ TEST(ReportSelectionTest, ADraggedBorderResizesTheWholeRowsOrColumnsSelectedWith
     doc.SetColWidthPixels(6, 37);
     EXPECT_EQ(doc.m_data.arrColWidth.size(), 7);
     EXPECT_EQ(doc.m_data.arrColWidth[5], 0) << "a grown entry";
-    EXPECT_EQ(CReportGeometry::Pixels(doc.m_data.arrColWidth[6], 50, doc.m_dScreenPxX), 37);
+    EXPECT_EQ(CReportGeometry::Pixels(doc.m_data.arrColWidth[6], 50, doc.ScreenScale().dX), 37);
 }
 
 TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
@@ -134,14 +143,14 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
     CQkbbData& d = doc.m_data;
-    const auto layer = [&] { return doc.GetCellLayerText(0, 0, doc.nEditMode); };
+    const auto layer = [&] { return doc.GetCellLayerText(0, 0, doc.EditMode()); };
 
     EXPECT_TRUE(doc.TypeText(QStringLiteral("中")));
     EXPECT_EQ(layer(), kZhong);
     EXPECT_EQ(d.nCaretPos, 2);
     EXPECT_TRUE(doc.TypeText(QStringLiteral("工资")));
     EXPECT_EQ(layer(), kZhong + "\xB9\xA4\xD7\xCA");
-    EXPECT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
 
     EXPECT_FALSE(doc.TypeText(QStringLiteral("a\U0001F600"))) << "no GBK form: refused whole";
     EXPECT_FALSE(doc.TypeText(QStringLiteral("ẞ")));
@@ -150,11 +159,11 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
 
     doc.CommitTyping();
     doc.TypeText(QStringLiteral("x"));
-    EXPECT_EQ(doc.arrUndo.size(), 2) << "a closed record makes the next keystroke open one";
-    doc.nEditMode = EDIT_MODE_FETCH_FORMULA;
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "a closed record makes the next keystroke open one";
+    doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
     d.nCaretPos = 0;
     doc.TypeText(QStringLiteral("y"));
-    EXPECT_EQ(doc.arrUndo.size(), 3) << "another layer of the same cell";
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 3) << "another layer of the same cell";
 
     ASSERT_TRUE(doc.UndoRedo(true));
     ASSERT_TRUE(doc.UndoRedo(true));
@@ -173,7 +182,7 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "abcd");
     EXPECT_EQ(d.nSelMode, SEL_NONE);
-    EXPECT_TRUE(doc.arrUndo.isEmpty());
+    EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
 
     d.nSelMode = SEL_TEXT;
     d.nSelStart = 3;
@@ -182,7 +191,7 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "axd");
     EXPECT_EQ(d.nCaretPos, 2);
-    EXPECT_EQ(doc.arrUndo.size(), 2);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2);
 }
 
 TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
@@ -194,10 +203,10 @@ TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
     EXPECT_FALSE(doc.DeleteAtCaretKey(false));
     d.nCaretPos = 2;
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
-    EXPECT_TRUE(doc.arrUndo.isEmpty());
+    EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
-    EXPECT_EQ(doc.arrUndo.size(), 2) << "deletions are not merged";
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "deletions are not merged";
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "");
 
     doc.bReadOnly = 1;
@@ -314,7 +323,7 @@ TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
     EXPECT_EQ(mixed, "\x1BG") << "the anchor cell is not bold, the others are";
     d.arrCellText[15] = "\x1BG" + before[15];
 
-    ASSERT_EQ(doc.arrUndo.size(), 1);
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(d.arrCellText, before);
 

@@ -127,7 +127,7 @@ TEST_F(ReportSizesTest, TheTypedRangeIsSetAndOneUndoRestoresIt)
         EXPECT_EQ(doc.m_data.arrRowHeight[y], y < 10 ? 80 : 60) << y;
     EXPECT_EQ(doc.m_data.arrColWidth, (QList<int>{200, 150, 150, 200}));
     EXPECT_FALSE(doc.ApplySizes(BbRect{1, 0, 2, 9}, 150, 80, true, true)) << "nothing new, nothing recorded";
-    EXPECT_EQ(doc.arrUndo.size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(doc.m_data.arrRowHeight, before.arrRowHeight);
     EXPECT_EQ(doc.m_data.arrColWidth, before.arrColWidth);

@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "report/QkbbDoc.h"
 
@@ -18,6 +19,7 @@ protected:
     std::unique_ptr<CQkbbDoc> open(bool bReadOnly)
     {
         auto pDoc = std::make_unique<CQkbbDoc>();
+        WatchInvariants(*pDoc);
         pDoc->SetSource(&db, 1, 5, QString(), bReadOnly);
         EXPECT_TRUE(pDoc->onOpenDocument(QString()));
         return pDoc;
@@ -49,14 +51,14 @@ TEST_F(ReportUndoTest, TheUndoListKeepsTwentyRecords)
         type(i % 10, i / 10, "x");
         doc->CommitTyping();
     }
-    EXPECT_EQ(doc->arrUndo.size(), 20);
+    EXPECT_EQ(doc->UndoStack().UndoRecords().size(), 20);
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(doc->UndoRedo(true));
     EXPECT_FALSE(doc->CanUndo());
     EXPECT_EQ(cell(0, 0), "x");
     EXPECT_EQ(cell(1, 0), "0,1\x01\x01");
     EXPECT_TRUE(doc->isModified());
-    EXPECT_EQ(doc->arrRedo.size(), 20);
+    EXPECT_EQ(doc->UndoStack().RedoRecords().size(), 20);
 }
 
 TEST_F(ReportUndoTest, UndoingEverythingSinceTheSaveLeavesTheReportUnmodified)
@@ -71,7 +73,7 @@ TEST_F(ReportUndoTest, UndoingEverythingSinceTheSaveLeavesTheReportUnmodified)
 
     ASSERT_TRUE(doc->UndoRedo(false));
     EXPECT_EQ(cell(2, 1), "a");
-    EXPECT_EQ(doc->arrUndo.last().nType, UNDO_TYPING); // goes back as typing
+    EXPECT_EQ(doc->UndoStack().UndoRecords().last().nType, UNDO_TYPING); // goes back as typing
     EXPECT_TRUE(doc->isModified());
 
     type(0, 0, "c"); // a new record clears the redo list
@@ -133,7 +135,7 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
     ASSERT_TRUE(doc->UndoRedo(true));
     EXPECT_EQ(cell(1, 1), "old");
     EXPECT_EQ(cell(2, 1), "1,2\x01\x01");
-    EXPECT_EQ(doc->arrRedo.last().strData, "1,1\x01\x01\t\x03\n");
+    EXPECT_EQ(doc->UndoStack().RedoRecords().last().strData, "1,1\x01\x01\t\x03\n");
 
     // Caught: a record whose pairs already hold must not reach the redo list.
     BbUndoRecord format;
@@ -141,23 +143,19 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
     format.strData = "0 0 2 2\n1 0 2 2\n";
     doc->PushUndo(format, true, true, true);
     EXPECT_FALSE(doc->UndoRedo(true));
-    EXPECT_TRUE(doc->arrRedo.isEmpty());
+    EXPECT_TRUE(doc->UndoStack().RedoRecords().isEmpty());
 
     format.strData = "0 0 0 4\n";
     doc->PushUndo(format, true, true, true);
     ASSERT_TRUE(doc->UndoRedo(true));
     EXPECT_EQ(doc->m_data.arrNumFormat[0], (BbPair{0, 4}));
-    EXPECT_EQ(doc->arrRedo.last().strData, "0 0 2 2\n");
+    EXPECT_EQ(doc->UndoStack().RedoRecords().last().strData, "0 0 2 2\n");
 }
 
 TEST_F(ReportUndoTest, StructureUndoAfterASaveQueuesTheReverseChange)
 {
-    doc->arrUndoSnapshots.append(doc->m_data);
-    doc->m_data.nRowNum = 4;
-    BbUndoRecord record;
-    record.nType = UNDO_STRUCTURE;
-    record.strData = "0 1 0 1 ";
-    doc->PushUndo(record, true, true, true);
+    doc->ChangeRowsCols(true, 0, 1, 0, 1);
+    doc->arrStructureChanges.clear(); // as a save carries them into the children
     EXPECT_EQ(doc->arrChangeCount, (std::array<int, 10>{}));
 
     ASSERT_TRUE(doc->UndoRedo(true));

@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "report/QkbbDoc.h"
 #include "report/RowColRules.h"
@@ -6,6 +7,12 @@
 class RowsColsTest : public ReportFileTest
 {
 protected:
+    void SetUp() override
+    {
+        ReportFileTest::SetUp();
+        WatchInvariants(doc);
+    }
+
     void make(int nRows, int nCols) { doc.m_data = makeReport(nRows, nCols); }
 
     QByteArray text(int nCol, int nRow) const
@@ -171,10 +178,10 @@ TEST_F(RowsColsTest, AChangeIsOneUndoStepAndACarriedStructureChange)
     EXPECT_EQ(doc.m_data.nColNum, 4);
     ASSERT_EQ(doc.arrStructureChanges.size(), 1);
     EXPECT_EQ(doc.arrStructureChanges[0].nRowCount, 2);
-    ASSERT_EQ(doc.arrUndo.size(), 1);
-    EXPECT_EQ(doc.arrUndo[0].nType, UNDO_STRUCTURE);
-    EXPECT_EQ(doc.arrUndo[0].strData, "1 2 1 2 ");
-    EXPECT_EQ(doc.arrUndoSnapshots.size(), 1);
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_STRUCTURE);
+    EXPECT_EQ(doc.UndoStack().UndoRecords()[0].strData, "1 2 1 2 ");
+    EXPECT_EQ(doc.UndoStack().SnapshotCount(true), 1);
     EXPECT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(doc.m_data.nRowNum, 5);
     EXPECT_TRUE(doc.arrStructureChanges.isEmpty());
@@ -183,7 +190,7 @@ TEST_F(RowsColsTest, AChangeIsOneUndoStepAndACarriedStructureChange)
 
     doc.ChangeRowsCols(false, 0, 0, 0, 0);
     EXPECT_EQ(doc.arrStructureChanges.size(), 2) << "zero counts still leave a change and a record";
-    EXPECT_EQ(doc.arrUndo.size(), 2);
+    EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2);
 }
 
 TEST_F(RowsColsTest, InsertionIsOfferedBelowTheLimits)
@@ -238,7 +245,7 @@ TEST_F(RowsColsTest, SizesOfTheSelection)
 {
     make(4, 4);
     CQkbbData& d = doc.m_data;
-    doc.m_dScreenPxX = doc.m_dScreenPxY = 0.5;
+    doc.SetScreenScale({0.5, 0.5});
     d.nScrFact = 200;
     doc.SetColWidthPixels(5, 99);
     EXPECT_EQ(d.arrColWidth.size(), 6) << "the array grows";

@@ -52,12 +52,12 @@ CQkMainFrm* CQkDocTemplate::qkFrame() const
 
 CDlgPlacementStore* CQkDocTemplate::PlacementStore() const
 {
-    return m_pContext ? &m_pContext->Placements() : nullptr;
+    return Context() ? &Context()->Placements() : nullptr;
 }
 
 CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMakeVisible, bool bProperties)
 {
-    Q_ASSERT(qkFrame() && m_pContext);
+    Q_ASSERT(qkFrame() && Context());
     Document* pCreated = createDocument();
     auto* pDoc = qobject_cast<CQkDoc*>(pCreated);
     if (!pDoc) {
@@ -65,8 +65,8 @@ CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMa
         showMessageCannotCreate();
         return nullptr;
     }
-    if (!pDoc->BeginOpen(this, entry, bOpen, bProperties, m_pContext->YearFile().GetDatabase(),
-                         &m_pContext->ParamFile())) {
+    if (!pDoc->BeginOpen(this, entry, bOpen, bProperties, Context()->YearFile().GetDatabase(),
+                         &Context()->ParamFile())) {
         delete pDoc;
         return nullptr;
     }

@@ -7,7 +7,6 @@ class CDlgPlacementStore;
 class CFormDataTypeUi;
 class CQkDoc;
 class CQkMainFrm;
-class CQkModuleContext;
 
 // A document type of a form module: its entries (the rows of the module's
 // template list) and the opening of a document for an entry, in the one order
@@ -59,14 +58,8 @@ public:
     CDlgPlacementStore* PlacementStore() const;
     // The widget side of the type's module; null when it has none.
     CFormDataTypeUi* ModuleUi() const;
-    // The context of the module that registered the type; null before.
-    CQkModuleContext* Context() const { return m_pContext; }
-    void SetContext(CQkModuleContext* pContext) { m_pContext = pContext; }
-
     int m_nIDResource; // frame menu, tool bar and shortcuts
 
 private:
     CQkMainFrm* qkFrame() const;
-
-    CQkModuleContext* m_pContext = nullptr;
 };

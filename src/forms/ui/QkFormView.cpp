@@ -4,6 +4,8 @@
 #include "common/QkLogTask.h"
 #include "common/ui/AppPrinter.h"
 #include "common/ui/CalculatorHook.h"
+#include "forms/QkDoc.h"
+#include "forms/QkDocType.h"
 #include "platform/CommandIds.h"
 #include "platform/Document.h"
 #include "platform/Message.h"
@@ -18,6 +20,13 @@
 #include <QScrollBar>
 
 namespace {
+// The context of the module whose document type the view shows; null outside one.
+CQkModuleContext* formViewContext(Document* pDocument)
+{
+    auto* pDoc = qobject_cast<CQkDoc*>(pDocument);
+    return pDoc && pDoc->m_pDocType ? pDoc->m_pDocType->Context() : nullptr;
+}
+
 // The stored faces of the program's fonts, on the CJK fonts of a Linux desktop.
 void addFaceSubstitutions()
 {
@@ -64,7 +73,7 @@ void CQkFormView::InitMembers(Database* pDb)
     InitLayout();
     m_edit.ResetEditState();
     if (m_pDatabase)
-        m_pageSet.Load(m_pDatabase, m_nDocType, m_pageSet.m_strFieldMode);
+        m_pageSet.Load(m_pDatabase, m_nDocType, m_pageSet.m_strFieldMode, formViewContext(document()));
     m_layout.SyncColumnWidths(m_pageSet);
     m_bInitialised = true;
     UpdateScrollSizes();

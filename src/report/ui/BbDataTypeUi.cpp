@@ -1,6 +1,7 @@
 #include "report/ui/BbDataTypeUi.h"
 
 #include "platform/Message.h"
+#include "report/BbDataType.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/QkbbFileDialog.h"
@@ -32,6 +33,8 @@ void CBbDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
     pTemplate->m_canExport = [pContext] { return pContext->CanExportDocuments(); };
     pTemplate->m_logExport = [pContext](const QString& strNote) { pContext->LogExport(strNote); };
     pTemplate->m_strSettingsPath = pContext->ProgramSettingsKey();
+    if (auto* pType = dynamic_cast<CBbDataType*>(&DataType()))
+        pTemplate->m_pClipBlock = &pType->m_strClipText;
     // A data-file save shows the saved report in the tree.
     pTemplate->m_reportSaved = [this](const QStringList& path) {
         if (m_pTree)

@@ -16,7 +16,7 @@ CBbFormulaDlg::CBbFormulaDlg(CQkbbDoc* pDoc, const QString& strRef, CDlgPlacemen
     : CQkPlacementDlg(840, pStore, pParent), m_pDoc(pDoc), m_strRef(strRef), m_pFormula(new CQkEdit(this)),
       m_pResult(new QLineEdit(this))
 {
-    const CQkbbData& data = pDoc->m_data;
+    const CQkbbData& data = pDoc->Data();
     m_bEnterMovesFocus = false;
     setWindowTitle(QStringLiteral("编辑单元格 ") + CellName(data.nCurRow, data.nCurCol) +
                    QStringLiteral(" 的公式："));

@@ -42,7 +42,7 @@ CBbSummaryDlg::CBbSummaryDlg(CQkbbDoc* pDoc, const QString& strDataFile, const Q
 {
     setWindowTitle(QStringLiteral("报表汇总"));
     m_bEnterMovesFocus = false;
-    m_storedProgram = pDoc->m_data.sSumProgram;
+    m_storedProgram = pDoc->Data().sSumProgram;
     QByteArray program;
     BbSummary::ReadStored(m_storedProgram, program, m_settings);
     if (program.trimmed().isEmpty()) {

@@ -39,6 +39,9 @@ public:
     std::function<bool()> m_canExport;
     std::function<void(const QString& strNote)> m_logExport;
     QString m_strSettingsPath;
+    // The last copied block of report cells with their codes, kept by the
+    // report module; not owned.
+    QString* m_pClipBlock = nullptr;
 
 private:
     void Prepare(CQkbbDoc* pDoc);

@@ -306,10 +306,8 @@ void CQkbbTree::OnNewItem()
         setFocus();
         return;
     }
-    if (CQkbbDoc* pDoc = m_hooks.openReport(dlg.m_child.nNo, dlg.m_child.sSubNo)) {
-        pDoc->m_data.sTableName = dlg.m_child.sNa;
-        pDoc->m_data.srptNo = dlg.m_child.srptNo;
-    }
+    if (CQkbbDoc* pDoc = m_hooks.openReport(dlg.m_child.nNo, dlg.m_child.sSubNo))
+        pDoc->NameReport(dlg.m_child.sNa, dlg.m_child.srptNo);
 }
 
 void CQkbbTree::OnOpenItem()

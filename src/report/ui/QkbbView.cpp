@@ -60,8 +60,8 @@ CQkbbView::CQkbbView(QWidget* pParent)
         const int nId = bUndo ? Cmd::EditUndo : Cmd::EditRedo;
         addCommand(nId, [this, bUndo] {
             setFocus();
-            if (Doc() && Doc()->UndoRedo(bUndo))
-                Doc()->updateAllViews(nullptr);
+            if (Doc())
+                Doc()->UndoRedo(bUndo);
         });
         addUpdate(nId, [this, bUndo](CommandState& state) {
             state.enabled = Doc() && (bUndo ? Doc()->CanUndo() : Doc()->CanRedo());
@@ -98,11 +98,11 @@ CReportGeometry CQkbbView::Geometry() const
     const int nIndex = GetPaneIndex();
     const int nCols = pSplitter ? pSplitter->columnCount() : 1;
     const CQkbbDoc* pDoc = Doc();
-    CReportGeometry g(pDoc->m_data, pDoc->m_dScreenPxX, pDoc->m_dScreenPxY, nIndex % nCols == 0,
+    CReportGeometry g(pDoc->Data(), pDoc->ScreenScale().dX, pDoc->ScreenScale().dY, nIndex % nCols == 0,
                       nIndex / nCols == 0);
     // The highlight edges and the dark line take three pixels, a margin of
     // two on each side the rest.
-    const QString strLargest = QString::number(pDoc->m_data.nRowNum);
+    const QString strLargest = QString::number(pDoc->Data().nRowNum);
     g.SetRowBarMinimum(QFontMetrics(HeaderFont()).horizontalAdvance(strLargest) + 7);
     return g;
 }
@@ -113,14 +113,17 @@ QFont CQkbbView::HeaderFont() const
     lf.lfWeight = 600;
     lf.lfCharSet = 134;
     lf.lfFaceName = QStringLiteral("宋体");
-    return FontFromLogFont(lf, qMax(1, CReportGeometry::HeaderFontHeight(Doc()->m_data.nScrFact)));
+    return FontFromLogFont(lf, qMax(1, CReportGeometry::HeaderFontHeight(Doc()->Data().nScrFact)));
 }
 
 void CQkbbView::onInitialUpdate()
 {
     m_nLeftCol = m_nTopRow = 0;
-    if (CQkbbDoc* pDoc = Doc())
-        pDoc->m_dScreenPxX = pDoc->m_dScreenPxY = CReportGeometry::kScreenPixelsPerTenthMm;
+    if (CQkbbDoc* pDoc = Doc()) {
+        pDoc->SetScreenScale(
+            {CReportGeometry::kScreenPixelsPerTenthMm, CReportGeometry::kScreenPixelsPerTenthMm});
+        connect(pDoc, &CQkbbDoc::changed, this, &CQkbbView::OnDocumentChanged, Qt::UniqueConnection);
+    }
     UpdateScrollSizes();
     InitFormatBar();
     viewport()->update();
@@ -130,6 +133,15 @@ void CQkbbView::onUpdate(DocumentView*, int, QObject*)
 {
     UpdateScrollSizes();
     viewport()->update();
+}
+
+void CQkbbView::OnDocumentChanged(const CQkbbChange& change)
+{
+    if (change.kind == CQkbbChange::RowsCols || change.kind == CQkbbChange::Layout)
+        UpdateScrollSizes();
+    viewport()->update();
+    if (change.kind != CQkbbChange::Cells && change.kind != CQkbbChange::PrintMode)
+        ShowCellPosition();
 }
 
 void CQkbbView::resizeEvent(QResizeEvent* pEvent)
@@ -162,7 +174,7 @@ void CQkbbView::OnScrollAction(Qt::Orientation o, int nAction)
     const CQkbbDoc* pDoc = Doc();
     QScrollBar* pBar = o == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
     const bool bH = o == Qt::Horizontal;
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0) {
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0) {
         pBar->setSliderPosition(pBar->value());
         return;
     }
@@ -266,7 +278,7 @@ void CQkbbView::Paint(QPainter& painter, const QRect& rcClient)
 
 void CQkbbView::DrawHeaders(QPainter& painter, const QRect& rcClient, const QPoint& S)
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const CReportGeometry g = Geometry();
     const QSize H = g.HeaderSize();
     if (GetPaneIndex() == 0 && H.width() > 0 && H.height() > 0)
@@ -315,12 +327,12 @@ void CQkbbView::DrawHeaderCell(QPainter& painter, int nCol, int nRow, const QRec
 void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint& S)
 {
     const CQkbbDoc* pDoc = Doc();
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const CReportGeometry g = Geometry();
     const QSize H = g.HeaderSize();
     ReportPaintScale scale;
-    scale.dPxX = pDoc->m_dScreenPxX;
-    scale.dPxY = pDoc->m_dScreenPxY;
+    scale.dPxX = pDoc->ScreenScale().dX;
+    scale.dPxY = pDoc->ScreenScale().dY;
     scale.nZoom = d.nScrFact;
     scale.dFont = d.nScrFact * 0.01;
     const QRect rcArea = rcClient.adjusted(H.width(), H.height(), 0, 0).translated(S);
@@ -358,7 +370,7 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
 void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
 {
     const CQkbbDoc* pDoc = Doc();
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(d.nCurCol, d.nCurRow);
     const bool bKeep = !pDoc->IsInSelection(d.nCurCol, d.nCurRow);
     const QColor back = GetInverseColor(ColorFromRef(frame.nBackColor), bKeep);
@@ -366,7 +378,7 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     painter.setPen(GetInverseColor(sys(QPalette::Highlight), bKeep));
     painter.drawRect(rc.adjusted(2, 2, -3, -3));
     const QRect rcText = rc.adjusted(3, 3, -3, -3);
-    const QByteArray visible = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->nEditMode));
+    const QByteArray visible = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->EditMode()));
     LogFont lf;
     d.util.GetDefaultFont(lf);
     const QFont font = FontFromLogFont(lf, qAbs(lf.lfHeight));
@@ -396,7 +408,7 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
 // the caret, underlined, and the text is shifted left so its caret shows.
 void CQkbbView::DrawComposition(QPainter& painter, const QRect& rcText, const QByteArray& visible)
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const QFontMetrics fm(painter.font());
     const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
     const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
@@ -418,7 +430,7 @@ void CQkbbView::DrawComposition(QPainter& painter, const QRect& rcText, const QB
 void CQkbbView::DrawCurrentText(QPainter& painter, const QRect& rcText, const QByteArray& visible,
                                 const QColor& pen, const QColor& back)
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const int nSize = int(visible.size());
     const int nFrom = qBound(0, d.nTextScroll, nSize);
     const bool bText = d.nSelMode == SEL_TEXT;
@@ -443,10 +455,10 @@ void CQkbbView::DrawCurrentText(QPainter& painter, const QRect& rcText, const QB
 QString CQkbbView::HelpKeyword() const
 {
     const CQkbbDoc* pDoc = Doc();
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     if (d.nSelMode == SEL_CELLS)
         return {};
-    QByteArray text = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->nEditMode));
+    QByteArray text = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->EditMode()));
     int nCaret = d.nCaretPos;
     if (d.nSelMode == SEL_TEXT) {
         const int a = qMin(d.nSelStart, d.nSelEnd), b = qMax(d.nSelStart, d.nSelEnd);
@@ -461,7 +473,7 @@ QString CQkbbView::HelpKeyword() const
 
 void CQkbbView::OnHelp()
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const QString word = d.nRowNum > 0 && d.nColNum > 0 ? HelpKeyword() : QString();
     if (m_showHelp)
         m_showHelp(word);
@@ -471,10 +483,10 @@ void CQkbbView::ShowCellPosition()
 {
     const CQkbbDoc* pDoc = Doc();
     ChildFrame* pFrame = frame();
-    if (!pDoc || !pFrame || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+    if (!pDoc || !pFrame || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
         return;
     if (auto* pPane = pFrame->statusBar()->findChild<QWidget*>(QStringLiteral("pane2")))
         pPane->setProperty("text", QStringLiteral("%1栏,%2行")
-                                       .arg(GetColumnName(pDoc->m_data.nCurCol))
-                                       .arg(pDoc->m_data.nCurRow + 1));
+                                       .arg(GetColumnName(pDoc->Data().nCurCol))
+                                       .arg(pDoc->Data().nCurRow + 1));
 }

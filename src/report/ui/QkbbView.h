@@ -8,6 +8,7 @@
 
 class CDlgPlacementStore;
 class CQkbbDoc;
+struct CQkbbChange;
 class PaneSplitter;
 class QColor;
 class QMenu;
@@ -57,8 +58,6 @@ public:
     // The word F1 looks up; empty for a cell selection or an empty text.
     QString HelpKeyword() const;
     void ShowCellPosition();
-    // Repaints every pane of the frame; bResync recomputes their scroll sizes.
-    void RedrawAllPanes(bool bResync);
     // Edit layer commands: a new layer repaints every pane, the same one nothing.
     void SetEditMode(int nMode);
 
@@ -110,6 +109,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
 
 private:
+    // What the document announced: the pane repaints, re-reading its scroll
+    // sizes when rows, columns or the layout changed.
+    void OnDocumentChanged(const CQkbbChange& change);
     PaneSplitter* Splitter() const;
     void UpdateScrollSizes();
     void OnScrollAction(Qt::Orientation orientation, int nAction);
@@ -164,7 +166,7 @@ private:
     bool FindNextCol(int nKey, QPoint& cell) const;
     bool FindPageRow(int nKey, QPoint& cell) const;
     bool CaretMove(bool bRight);
-    void EnsureCellVisible(int nKey, bool bRepaint, const QPoint* pCell);
+    void EnsureCellVisible(int nKey, const QPoint* pCell);
     void MoveCurrentCell(const QPoint& cell);
     // After an arrow key found target: extends the selection to it or makes
     // it current, then, when it is out of view along o, shows it (Ctrl) or

@@ -30,7 +30,7 @@ void CQkbbView::AddReportCommands()
     addUpdate(Cmd::FileSaveAs, [this](CommandState& state) {
         const CQkbbDoc* pDoc = Doc();
         const auto* pTemplate = pDoc ? qobject_cast<const CQkbbDocTemplate*>(pDoc->docTemplate()) : nullptr;
-        state.enabled = pDoc && pDoc->m_data.nRowNum > 0 && pDoc->m_data.nColNum > 0 && pTemplate &&
+        state.enabled = pDoc && pDoc->Data().nRowNum > 0 && pDoc->Data().nColNum > 0 && pTemplate &&
                         pTemplate->m_canExport && pTemplate->m_canExport();
     });
 }
@@ -38,25 +38,19 @@ void CQkbbView::AddReportCommands()
 void CQkbbView::OnEncrypt()
 {
     CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     CBbSetPasswordDlg dlg(pDoc->strFilePath, d.sReadPsd, d.sWritePsd, nullptr);
-    if (dlg.exec() != QDialog::Accepted)
-        return;
-    if (dlg.NewReadPassword() == d.sReadPsd && dlg.NewWritePassword() == d.sWritePsd)
-        return;
-    d.sReadPsd = dlg.NewReadPassword();
-    d.sWritePsd = dlg.NewWritePassword();
-    pDoc->NoteChangeWithoutUndo();
+    if (dlg.exec() == QDialog::Accepted)
+        pDoc->SetPasswords(dlg.NewReadPassword(), dlg.NewWritePassword());
 }
 
 void CQkbbView::OnPageSetup()
 {
     CQkbbDoc* pDoc = Doc();
-    CBbPageSetupDlg dlg(CBbPageSetupRules::FromReport(pDoc->m_data), nullptr);
+    CBbPageSetupDlg dlg(CBbPageSetupRules::FromReport(pDoc->Data()), nullptr);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    CBbPageSetupRules::ToReport(dlg.m_values, pDoc->m_data);
-    pDoc->NoteChangeWithoutUndo();
+    pDoc->ApplyPageSetup(dlg.m_values);
 }
 
 void CQkbbView::OnPrint(int nId)
@@ -77,7 +71,7 @@ void CQkbbView::OnSaveAs()
 {
     CQkbbDoc* pDoc = Doc();
     const auto* pTemplate = qobject_cast<const CQkbbDocTemplate*>(pDoc->docTemplate());
-    const CBbReportExport exporter(pDoc->m_data);
+    const CBbReportExport exporter(pDoc->Data());
     QString strPath = exporter.ExportName();
     int nType = SaveAsType::Text, nKind = SaveAsType::Text;
     if (!AskSaveAsFile(strPath, nType, nKind, {SaveAsType::Text, SaveAsType::Excel},
@@ -88,8 +82,8 @@ void CQkbbView::OnSaveAs()
     bool bWritten = false;
     {
         CWaitBox wait;
-        bWritten = nKind == SaveAsType::Text ? exporter.ExportText(strPath, pDoc->nEditMode)
-                                             : exporter.ExportExcel(strPath, pDoc->nEditMode);
+        bWritten = nKind == SaveAsType::Text ? exporter.ExportText(strPath, pDoc->EditMode())
+                                             : exporter.ExportExcel(strPath, pDoc->EditMode());
     }
     if (!bWritten) {
         ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath, Msg::IconError);

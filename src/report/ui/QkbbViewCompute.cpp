@@ -45,7 +45,6 @@ void CQkbbView::OnReportCalc()
     if (dlg.exec() != QDialog::Accepted)
         return;
     dlg.Run().Apply();
-    pDoc->updateAllViews(nullptr);
 }
 
 void CQkbbView::OnReportAudit()
@@ -57,7 +56,6 @@ void CQkbbView::OnReportAudit()
     if (dlg.exec() != QDialog::Accepted)
         return;
     dlg.Run().Apply();
-    pDoc->updateAllViews(nullptr);
 }
 
 void CQkbbView::OnEditCellText()
@@ -69,19 +67,16 @@ void CQkbbView::OnEditCellText()
     if (dlg.exec() != QDialog::Accepted)
         return;
     BbCompute::SetCurrentFormula(*pDoc, dlg.Formula());
-    pDoc->updateAllViews(nullptr);
 }
 
 void CQkbbView::OnVariables()
 {
     CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->bReadOnly || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+    if (!pDoc || pDoc->bReadOnly || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
         return;
-    CVariablesDlg dlg(pDoc->m_data.varList, m_pPlacements);
-    if (dlg.exec() != QDialog::Accepted || dlg.m_result == pDoc->m_data.varList)
-        return;
-    pDoc->m_data.varList = dlg.m_result;
-    pDoc->NoteChangeWithoutUndo();
+    CVariablesDlg dlg(pDoc->Data().varList, m_pPlacements);
+    if (dlg.exec() == QDialog::Accepted)
+        pDoc->SetVariables(dlg.m_result);
 }
 
 void CQkbbView::OnCalculator()
@@ -91,7 +86,7 @@ void CQkbbView::OnCalculator()
         return;
     setFocus();
     pDoc->ClampSelection();
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const bool bSend = d.nRowNum > 0 && d.nColNum > 0 && !pDoc->bReadOnly;
     const QString strStart =
         d.nSelMode == SEL_NONE ? QString() : CellBytesToText(pDoc->GetSelectionSumText());
@@ -99,5 +94,4 @@ void CQkbbView::OnCalculator()
     if (!RunCalculator(bSend, strStart, strResult) || !bSend)
         return;
     pDoc->ReplaceCurrentText(TextToCellBytes(strResult));
-    pDoc->updateAllViews(nullptr);
 }

@@ -19,7 +19,7 @@
 void CQkbbView::mouseMoveEvent(QMouseEvent* pEvent)
 {
     const CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0) {
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0) {
         viewport()->setCursor(Qt::ArrowCursor);
         return;
     }
@@ -45,7 +45,7 @@ void CQkbbView::mouseMoveEvent(QMouseEvent* pEvent)
 void CQkbbView::mouseReleaseEvent(QMouseEvent* pEvent)
 {
     const CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0 || pEvent->button() != Qt::LeftButton)
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0 || pEvent->button() != Qt::LeftButton)
         return;
     LeftRelease(pEvent->position().toPoint() + ScrollOffset());
 }
@@ -54,7 +54,7 @@ void CQkbbView::LeftRelease(const QPoint& pt)
 {
     if (bTracking && IsBorderHit(nHitKind))
         DragBorder(pt, 2);
-    if (Doc()->m_data.nSelMode != SEL_NONE)
+    if (Doc()->Data().nSelMode != SEL_NONE)
         SyncFormatBar();
     m_pTrackTimer->stop();
     bTracking = false;
@@ -69,7 +69,8 @@ void CQkbbView::TrackSelection(const QPoint& pt)
     if (!bTracking || IsBorderHit(nHitKind))
         return;
     CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
+    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     QPoint c;
     const int k = CellHitTest(pt, c);
     if (k == HIT_CURRENT_CELL) {
@@ -84,7 +85,6 @@ void CQkbbView::TrackSelection(const QPoint& pt)
             if (nPrevious == SEL_NONE && d.nSelStart == d.nSelEnd)
                 d.nSelMode = SEL_NONE;
         }
-        RedrawAllPanes(false);
         return;
     }
     const bool bHeaderPress = nHitKind == HIT_HEADER;
@@ -95,7 +95,6 @@ void CQkbbView::TrackSelection(const QPoint& pt)
         d.rectSel.right = c.x();
         d.rectSel.bottom = c.y();
         pDoc->ClampSelection();
-        RedrawAllPanes(false);
         return;
     }
     d.nSelMode = SEL_CELLS;
@@ -108,7 +107,6 @@ void CQkbbView::TrackSelection(const QPoint& pt)
             if (d.rectSel.bottom != c.y()) {
                 d.rectSel.bottom = c.y();
                 pDoc->ClampSelection();
-                RedrawAllPanes(false);
             }
             return;
         }
@@ -116,7 +114,6 @@ void CQkbbView::TrackSelection(const QPoint& pt)
             if (d.rectSel.right != c.x()) {
                 d.rectSel.right = c.x();
                 pDoc->ClampSelection();
-                RedrawAllPanes(false);
             }
             return;
         }
@@ -176,15 +173,15 @@ void CQkbbView::ShowResizeSize(int nPhase)
     if (nPhase != 2) {
         const CQkbbDoc* pDoc = Doc();
         const QPoint p = Geometry().CellTopLeft(qMax(0, nHitCol), qMax(0, nHitRow));
-        const double dPxPerMm = pDoc->m_data.nScrFact * 0.01 * 10;
+        const double dPxPerMm = pDoc->Data().nScrFact * 0.01 * 10;
         if (nHitCol == -1)
             strText = QStringLiteral("%1 行高：%2毫米")
                           .arg(nHitRow + 1)
-                          .arg((ptHitEdge.y() - p.y()) / (dPxPerMm * pDoc->m_dScreenPxY), 0, 'f', 1);
+                          .arg((ptHitEdge.y() - p.y()) / (dPxPerMm * pDoc->ScreenScale().dY), 0, 'f', 1);
         else if (nHitRow == -1)
             strText = QStringLiteral("%1 栏宽：%2毫米")
                           .arg(GetColumnName(nHitCol))
-                          .arg((ptHitEdge.x() - p.x()) / (dPxPerMm * pDoc->m_dScreenPxX), 0, 'f', 1);
+                          .arg((ptHitEdge.x() - p.x()) / (dPxPerMm * pDoc->ScreenScale().dX), 0, 'f', 1);
     }
     pPane->setProperty("text", strText);
 }
@@ -221,7 +218,7 @@ void CQkbbView::ShowBorderLineInPanes()
 void CQkbbView::FinishBorderDrag()
 {
     CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const bool bRow = nHitCol == -1;
     const CReportGeometry g = Geometry();
     const QList<int> widths = d.arrColWidth;
@@ -248,13 +245,10 @@ void CQkbbView::FinishBorderDrag()
             break;
     }
     pDoc->ResizeSelectedPixels(nHitCol, nHitRow, nSelected);
-    RedrawAllPanes(true);
-    EnsureCellVisible(0, true, nullptr);
+    EnsureCellVisible(0, nullptr);
     BbUndoRecord record;
-    if (pDoc->BuildSizeUndo(widths, heights, record)) {
+    if (pDoc->BuildSizeUndo(widths, heights, record))
         pDoc->PushUndo(record, true, true, true);
-        pDoc->updateAllViews(nullptr);
-    }
 }
 
 QMenu* CQkbbView::CreateContextMenu()
@@ -278,7 +272,7 @@ QMenu* CQkbbView::CreateContextMenu()
 void CQkbbView::contextMenuEvent(QContextMenuEvent* pEvent)
 {
     const CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
         return;
     if (QMenu* pMenu = CreateContextMenu()) {
         pMenu->exec(pEvent->globalPos());

@@ -2,7 +2,6 @@
 
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
-#include "report/BbDataType.h"
 #include "platform/Database.h"
 #include "report/BbCalcRun.h"
 #include "report/BbCommandIds.h"
@@ -10,7 +9,7 @@
 #include "report/QkbbDoc.h"
 #include "report/ui/BbSummaryDlg.h"
 #include "report/ui/RowColDlg.h"
-#include "shell/QkApp.h"
+#include "report/ui/QkbbDocTemplate.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -20,11 +19,11 @@
 namespace {
 // The copied block with its codes: kept by the report module, or here while
 // no report module is registered.
-QString& ClipBlock()
+QString& ClipBlock(const CQkbbDoc& doc)
 {
     static QString strUnregistered;
-    auto* pModule = dynamic_cast<CBbDataType*>(FindDataType(CBbDataType::kType));
-    return pModule ? pModule->m_strClipText : strUnregistered;
+    const auto* pTemplate = qobject_cast<const CQkbbDocTemplate*>(doc.docTemplate());
+    return pTemplate && pTemplate->m_pClipBlock ? *pTemplate->m_pClipBlock : strUnregistered;
 }
 } // namespace
 
@@ -48,9 +47,9 @@ bool CQkbbView::OnEditCopy()
     CQkbbDoc* pDoc = Doc();
     if (!pDoc)
         return false;
-    QByteArray block = ToGbk(ClipBlock());
+    QByteArray block = ToGbk(ClipBlock(*pDoc));
     const QByteArray plain = pDoc->CopySelection(block);
-    ClipBlock() = FromGbk(block);
+    ClipBlock(*pDoc) = FromGbk(block);
     QClipboard* pClipboard = QGuiApplication::clipboard();
     if (plain.isEmpty() || !pClipboard)
         return false;
@@ -61,10 +60,8 @@ bool CQkbbView::OnEditCopy()
 void CQkbbView::OnEditCut()
 {
     setFocus();
-    if (OnEditCopy() && !Doc()->bReadOnly && Doc()->DeleteSelection()) {
-        RedrawAllPanes(false);
-        Doc()->updateAllViews(nullptr);
-    }
+    if (OnEditCopy() && !Doc()->bReadOnly)
+        Doc()->DeleteSelection();
 }
 
 void CQkbbView::OnEditPaste()
@@ -75,13 +72,10 @@ void CQkbbView::OnEditPaste()
     if (!pDoc || pDoc->bReadOnly || !pClipboard || !pClipboard->mimeData() ||
         !pClipboard->mimeData()->hasText())
         return;
-    QByteArray block = ToGbk(ClipBlock());
-    const bool bChanged = pDoc->PasteText(ToGbk(pClipboard->text()), block);
-    ClipBlock() = FromGbk(block);
-    EnsureCellVisible(0, false, nullptr);
-    RedrawAllPanes(false);
-    if (bChanged)
-        pDoc->updateAllViews(nullptr);
+    QByteArray block = ToGbk(ClipBlock(*pDoc));
+    pDoc->PasteText(ToGbk(pClipboard->text()), block);
+    ClipBlock(*pDoc) = FromGbk(block);
+    EnsureCellVisible(0, nullptr);
 }
 
 void CQkbbView::OnRowsCols(bool bInsert)
@@ -90,15 +84,13 @@ void CQkbbView::OnRowsCols(bool bInsert)
     if (!pDoc || pDoc->bReadOnly || (bInsert && !pDoc->CanInsertRowsCols()))
         return;
     CRowColDlg dlg(bInsert, this);
-    dlg.m_nRows = pDoc->m_data.nRowNum;
-    dlg.m_nCols = pDoc->m_data.nColNum;
-    dlg.m_nCurRow = pDoc->m_data.nCurRow;
-    dlg.m_nCurCol = pDoc->m_data.nCurCol;
+    dlg.m_nRows = pDoc->Data().nRowNum;
+    dlg.m_nCols = pDoc->Data().nColNum;
+    dlg.m_nCurRow = pDoc->Data().nCurRow;
+    dlg.m_nCurCol = pDoc->Data().nCurCol;
     if (dlg.exec() != QDialog::Accepted)
         return;
     pDoc->ChangeRowsCols(bInsert, dlg.m_nStartCol, dlg.m_nStartRow, dlg.m_nColCount, dlg.m_nRowCount);
-    RedrawAllPanes(true);
-    pDoc->updateAllViews(nullptr);
 }
 
 // The summary's values go into the value layer with one undo record.
@@ -111,10 +103,6 @@ void CQkbbView::OnReportSummary()
     CBbSummaryDlg dlg(pDoc, strDataFile, QFileInfo(strDataFile).suffix(), this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    const CQkbbData before = pDoc->m_data;
-    pDoc->nEditMode = BbCompute::ValueLayer(*pDoc);
-    pDoc->SetLayerTexts(BbCompute::CellBytes(dlg.Target().m_aCell), pDoc->nEditMode);
-    RedrawAllPanes(false);
-    BbCompute::PushBlockUndo(*pDoc, before, UNDO_BLOCK_TEXT);
-    pDoc->updateAllViews(nullptr);
+    const int nLayer = BbCompute::ValueLayer(*pDoc);
+    pDoc->ReplaceLayers(nLayer, {{nLayer, BbCompute::CellBytes(dlg.Target().m_aCell)}}, UNDO_BLOCK_TEXT);
 }

@@ -77,9 +77,9 @@ void CQkbbView::AddFormatCommands()
         addUpdate(kStyleCommands[i], [this, i](CommandState& state) {
             const CQkbbDoc* pDoc = Doc();
             state.enabled = true;
-            state.checked = pDoc && (i == 0   ? pDoc->bToolBold
-                                     : i == 1 ? pDoc->bToolItalic
-                                              : pDoc->bToolUnderline);
+            state.checked = pDoc && (i == 0   ? pDoc->Tools().bBold
+                                     : i == 1 ? pDoc->Tools().bItalic
+                                              : pDoc->Tools().bUnderline);
         });
     }
     for (const AlignCommand& a : kAlignCommands) {
@@ -87,8 +87,8 @@ void CQkbbView::AddFormatCommands()
         addUpdate(a.nId, [this, a](CommandState& state) {
             const CQkbbDoc* pDoc = Doc();
             state.enabled = true;
-            state.checked =
-                pDoc && (a.nCode < 10 ? pDoc->nToolAlignH == a.nCode : pDoc->nToolAlignV == a.nCode - 10);
+            state.checked = pDoc && (a.nCode < 10 ? pDoc->Tools().nAlignH == a.nCode
+                                                  : pDoc->Tools().nAlignV == a.nCode - 10);
         });
     }
     addCommand(BbCmd::FormatFont, [this] { OnFormatFont(); });
@@ -104,7 +104,7 @@ void CQkbbView::AddFormatCommands()
 bool CQkbbView::HasGrid() const
 {
     const CQkbbDoc* pDoc = Doc();
-    return pDoc && pDoc->m_data.nRowNum > 0 && pDoc->m_data.nColNum > 0;
+    return pDoc && pDoc->Data().nRowNum > 0 && pDoc->Data().nColNum > 0;
 }
 
 // The style and alignment buttons and the face and size lists stay enabled
@@ -156,7 +156,7 @@ void CQkbbView::InitFormatBar()
                 pView->OnZoomPicked(i);
         });
     }
-    pZoom->setCurrentIndex(FormatBarRules::ZoomIndex(Doc()->m_data.nScrFact));
+    pZoom->setCurrentIndex(FormatBarRules::ZoomIndex(Doc()->Data().nScrFact));
 }
 
 void CQkbbView::SyncFormatBar()
@@ -180,7 +180,7 @@ void CQkbbView::SyncFormatBar()
 // that may change.
 void CQkbbView::keyReleaseEvent(QKeyEvent* pEvent)
 {
-    if (HasGrid() && (Doc()->m_data.nSelMode != SEL_NONE || !Doc()->bReadOnly))
+    if (HasGrid() && (Doc()->Data().nSelMode != SEL_NONE || !Doc()->bReadOnly))
         SyncFormatBar();
     ScrollView::keyReleaseEvent(pEvent);
 }
@@ -214,10 +214,8 @@ void CQkbbView::OnZoomPicked(int nIndex)
     if (!HasGrid())
         return;
     setFocus();
-    if (!Doc()->SetZoom(FormatBarRules::ZoomOfIndex(nIndex)))
-        return;
-    RedrawAllPanes(true);
-    EnsureCellVisible(0, false, nullptr);
+    if (Doc()->SetZoom(FormatBarRules::ZoomOfIndex(nIndex)))
+        EnsureCellVisible(0, nullptr);
 }
 
 void CQkbbView::OnStyle(int nStyle)
@@ -264,7 +262,6 @@ void CQkbbView::SetTableLines(int nPreset)
         state = LineState::Preset(state, nPreset);
     }
     pDoc->ApplyLineState(state);
-    RedrawAllPanes(false);
 }
 
 void CQkbbView::SetAlignment(int nCode)
@@ -275,8 +272,7 @@ void CQkbbView::SetAlignment(int nCode)
     if (nCode >= 0) {
         if (pDoc->bReadOnly)
             return;
-        if (pDoc->AlignSelection(nCode))
-            RedrawAllPanes(false);
+        pDoc->AlignSelection(nCode);
         return;
     }
     int hv[2];
@@ -286,8 +282,7 @@ void CQkbbView::SetAlignment(int nCode)
     CCellAlignDlg dlg(hv[0], hv[1], set[0], set[1], bMulti);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    if (pDoc->ApplyAlignment(dlg.nAlignH, dlg.nAlignV, dlg.bSetH, dlg.bSetV))
-        RedrawAllPanes(false);
+    pDoc->ApplyAlignment(dlg.nAlignH, dlg.nAlignV, dlg.bSetH, dlg.bSetV);
 }
 
 void CQkbbView::OnRowColSize()
@@ -299,13 +294,12 @@ void CQkbbView::OnRowColSize()
     BbPair size;
     bool uniform[2];
     pDoc->GetSelectionSizes(rc, size, uniform);
-    CRowColSizeDlg dlg(pDoc->m_data, rc, size, uniform);
+    CRowColSizeDlg dlg(pDoc->Data(), rc, size, uniform);
     if (dlg.exec() != QDialog::Accepted)
         return;
     const RowColSizeOrder& o = dlg.Order();
     pDoc->ApplySizes(o.rc, o.nWidth, o.nHeight, o.bSetWidth, o.bSetHeight);
-    RedrawAllPanes(true);
-    EnsureCellVisible(0, false, nullptr);
+    EnsureCellVisible(0, nullptr);
 }
 
 void CQkbbView::OnNumberFormat()
@@ -320,6 +314,5 @@ void CQkbbView::OnNumberFormat()
     if (dlg.exec() != QDialog::Accepted || dlg.Choice().bKeep)
         return;
     const BbPair result = dlg.Choice().Result();
-    if (pDoc->ApplyNumFormat(result.first, result.second))
-        RedrawAllPanes(false);
+    pDoc->ApplyNumFormat(result.first, result.second);
 }

@@ -68,16 +68,8 @@ void CQkbbView::DeclareEditCommands()
     const QList<int> layers{BbCmd::MotherText, BbCmd::FetchFormula, BbCmd::AuditFormula, BbCmd::ChildText};
     for (int i = 0; i < layers.size(); ++i)
         addCommand(layers[i], [this, i] { SetEditMode(i == 3 ? EDIT_MODE_CHILD_TEXT : i); });
-    addCommand(BbCmd::PrintByRow, [this] {
-        Doc()->bPrintByRow = !Doc()->bPrintByRow;
-        if (Doc()->bPrintByRow)
-            Doc()->bPrintByCol = 0;
-    });
-    addCommand(BbCmd::PrintByCol, [this] {
-        Doc()->bPrintByCol = !Doc()->bPrintByCol;
-        if (Doc()->bPrintByCol)
-            Doc()->bPrintByRow = 0;
-    });
+    addCommand(BbCmd::PrintByRow, [this] { Doc()->TogglePrintByRow(); });
+    addCommand(BbCmd::PrintByCol, [this] { Doc()->TogglePrintByCol(); });
     const QList<int> ruled{BbCmd::MotherText,   BbCmd::ChildText,      BbCmd::AuditFormula,
                            BbCmd::FetchFormula, BbCmd::PrintByRow,     BbCmd::PrintByCol,
                            Cmd::FilePrint,      Cmd::FilePrintPreview, Cmd::FilePageSetup,
@@ -92,15 +84,15 @@ void CQkbbView::DeclareEditCommands()
             return;
         }
         ReportCommandContext c;
-        c.nRowNum = pDoc->m_data.nRowNum;
-        c.nColNum = pDoc->m_data.nColNum;
+        c.nRowNum = pDoc->Data().nRowNum;
+        c.nColNum = pDoc->Data().nColNum;
         c.bReadOnly = pDoc->bReadOnly;
         c.bIsChild = pDoc->bIsChild;
-        c.nEditMode = pDoc->nEditMode;
-        c.bPrintByRow = pDoc->bPrintByRow;
-        c.bPrintByCol = pDoc->bPrintByCol;
-        c.nSelMode = pDoc->m_data.nSelMode;
-        c.nExtraRanges = int(pDoc->m_data.arrRanges.size());
+        c.nEditMode = pDoc->EditMode();
+        c.bPrintByRow = pDoc->PrintByRow();
+        c.bPrintByCol = pDoc->PrintByCol();
+        c.nSelMode = pDoc->Data().nSelMode;
+        c.nExtraRanges = int(pDoc->Data().arrRanges.size());
         const QClipboard* pClipboard = QGuiApplication::clipboard();
         c.bClipboardText = pClipboard && pClipboard->mimeData() && pClipboard->mimeData()->hasText();
         state.enabled = hasCommand(state.id) && IsReportCommandEnabled(state.id, c);
@@ -116,33 +108,15 @@ void CQkbbView::DeclareEditCommands()
 
 void CQkbbView::ApplyFontChange(const BbFontState& font, const QByteArray& strCodes)
 {
-    if (Doc()->ApplyFontToSelection(font, strCodes))
-        RedrawAllPanes(false);
-    viewport()->update();
-    Doc()->updateAllViews(nullptr);
+    Doc()->ApplyFontToSelection(font, strCodes);
 }
 
 void CQkbbView::SetEditMode(int nMode)
 {
-    if (Doc()->nEditMode == nMode)
+    if (Doc()->EditMode() == nMode)
         return;
     commitPreedit(); // into the layer it was typed in
-    Doc()->nEditMode = nMode;
-    RedrawAllPanes(false);
-}
-
-void CQkbbView::RedrawAllPanes(bool bResync)
-{
-    const PaneSplitter* pSplitter = Splitter();
-    const QList<QWidget*> panes = pSplitter ? pSplitter->panes() : QList<QWidget*>{this};
-    for (QWidget* p : panes) {
-        if (auto* pView = qobject_cast<CQkbbView*>(p)) {
-            if (bResync)
-                pView->UpdateScrollSizes();
-            pView->viewport()->update();
-        }
-    }
-    ShowCellPosition();
+    Doc()->SetEditMode(nMode);
 }
 
 QPoint CQkbbView::ScrollOffset() const
@@ -166,7 +140,7 @@ bool CQkbbView::focusNextPrevChild(bool)
 void CQkbbView::keyPressEvent(QKeyEvent* pEvent)
 {
     CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0) {
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0) {
         pEvent->accept();
         return;
     }
@@ -225,8 +199,7 @@ void CQkbbView::onText(const QString& strText)
         QApplication::beep();
         return;
     }
-    EnsureCellVisible(0, false, nullptr);
-    pDoc->updateAllViews(nullptr);
+    EnsureCellVisible(0, nullptr);
 }
 
 // The current cell's caret in viewport coordinates, where the input method
@@ -234,9 +207,9 @@ void CQkbbView::onText(const QString& strText)
 QRect CQkbbView::caretRect() const
 {
     const CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
         return {};
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const QRect rc = Geometry().CellRect(d.nCurCol, d.nCurRow).translated(-ScrollOffset());
     const QByteArray visible = pDoc->CurrentVisibleText();
     const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
@@ -259,19 +232,18 @@ void CQkbbView::PrepareKeyMove(int nKey)
         nKey == Qt::Key_Control || bTracking)
         return;
     CQkbbDoc* pDoc = Doc();
+    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
     pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
-    const bool bDropping = !Shift() && pDoc->m_data.nSelMode > SEL_NONE;
-    if (!(Shift() && pDoc->m_data.nSelMode != SEL_NONE))
+    if (!(Shift() && pDoc->Data().nSelMode != SEL_NONE))
         pDoc->CollapseSelection();
     if (Shift() && IsMoveKey(nKey))
         return;
-    EnsureCellVisible(nKey, bDropping, nullptr);
+    EnsureCellVisible(nKey, nullptr);
 }
 
 void CQkbbView::DeleteAtCaretKey(int nKey)
 {
-    if (Doc()->DeleteAtCaretKey(nKey == Qt::Key_Delete))
-        Doc()->updateAllViews(nullptr);
+    Doc()->DeleteAtCaretKey(nKey == Qt::Key_Delete);
 }
 
 bool CQkbbView::FindNextRow(int nKey, QPoint& cell) const
@@ -300,7 +272,7 @@ bool CQkbbView::FindNextCol(int nKey, QPoint& cell) const
 
 bool CQkbbView::FindPageRow(int nKey, QPoint& cell) const
 {
-    const int nLast = Doc()->m_data.nRowNum - 1;
+    const int nLast = Doc()->Data().nRowNum - 1;
     const bool bDown = nKey == Qt::Key_PageDown;
     if ((bDown && m_nTopRow >= nLast) || (!bDown && m_nTopRow == 0))
         return false;

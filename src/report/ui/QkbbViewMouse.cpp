@@ -34,7 +34,7 @@ int IndexAt(const QList<int>& sizes, int nStart, int p)
 
 int CQkbbView::CellHitTest(const QPoint& pt, QPoint& cell) const
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const CReportGeometry g = Geometry();
     const QSize h = g.HeaderSize();
     const QRect area = DataArea();
@@ -92,7 +92,7 @@ int CQkbbView::HeaderHitTest(const QPoint& pt, QPoint& hit, QPoint& edge) const
 int CQkbbView::CaretAt(int x) const
 {
     const CQkbbDoc* pDoc = Doc();
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     const QByteArray visible = pDoc->CurrentVisibleText();
     LogFont lf;
     d.util.GetDefaultFont(lf);
@@ -137,13 +137,13 @@ void CQkbbView::SetHitCursor()
 void CQkbbView::mousePressEvent(QMouseEvent* pEvent)
 {
     const CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->m_data.nRowNum <= 0 || pDoc->m_data.nColNum <= 0)
+    if (!pDoc || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
         return;
     m_mods = pEvent->modifiers();
     const QPoint pt = pEvent->position().toPoint() + ScrollOffset();
     if (pEvent->button() == Qt::LeftButton) {
         LeftPress(pt);
-    } else if (pEvent->button() == Qt::RightButton && pDoc->m_data.nSelMode == SEL_NONE) {
+    } else if (pEvent->button() == Qt::RightButton && pDoc->Data().nSelMode == SEL_NONE) {
         LeftPress(pt);
         LeftRelease(pt);
     }
@@ -174,7 +174,8 @@ void CQkbbView::LeftPress(const QPoint& pt)
 void CQkbbView::SelectAtPress(const QPoint& pt)
 {
     CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
+    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
     const bool bCell = nHitKind == HIT_CELL || nHitKind == HIT_CURRENT_CELL;
     if (!bCell) {
@@ -203,7 +204,6 @@ void CQkbbView::SelectAtPress(const QPoint& pt)
         }
         d.nCaretPos = 0;
         pDoc->ClampSelection();
-        RedrawAllPanes(false);
         return;
     }
     if (Shift() || Ctrl()) {
@@ -217,7 +217,6 @@ void CQkbbView::SelectAtPress(const QPoint& pt)
             d.rectSel.bottom = nHitRow;
             pDoc->ClampSelection();
         }
-        RedrawAllPanes(false);
         return;
     }
     d.rectSel = BbRect{nHitCol, nHitRow, nHitCol, nHitRow};
@@ -233,5 +232,4 @@ void CQkbbView::SelectAtPress(const QPoint& pt)
         d.nCaretPos = d.nSelStart = d.nSelEnd = CaretAt(pt.x());
     }
     d.nSelMode = SEL_NONE;
-    RedrawAllPanes(false);
 }

@@ -19,15 +19,16 @@ bool IsHorizontallyInside(const QRect& cell, const QRect& area)
 
 void CQkbbView::MoveCurrentCell(const QPoint& cell)
 {
-    CQkbbData& d = Doc()->m_data;
+    const CQkbbDoc::Edit edit(*Doc(), {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     d.nCurCol = cell.x();
     d.nCurRow = cell.y();
-    RedrawAllPanes(false);
 }
 
 void CQkbbView::MoveVert(int nKey)
 {
-    CQkbbData& d = Doc()->m_data;
+    const CQkbbDoc::Edit edit(*Doc(), {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     const bool bExtend = Shift() || bTracking;
     QPoint target = bExtend ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
     if (!FindNextRow(nKey, target))
@@ -41,7 +42,7 @@ void CQkbbView::MoveHorz(int nKey)
 {
     if ((nKey == Qt::Key_Left || nKey == Qt::Key_Right) && CaretMove(nKey == Qt::Key_Right))
         return;
-    CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     const bool bExtend = Shift() || bTracking;
     QPoint target = bExtend ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
     if (!FindNextCol(nKey, target))
@@ -51,7 +52,8 @@ void CQkbbView::MoveHorz(int nKey)
 
 void CQkbbView::FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt::Orientation o, bool bBack)
 {
-    CQkbbData& d = Doc()->m_data;
+    const CQkbbDoc::Edit edit(*Doc(), {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     if (bExtend) {
         d.nSelMode = SEL_CELLS;
         d.rectSel.right = target.x();
@@ -62,12 +64,10 @@ void CQkbbView::FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt
         o == Qt::Vertical ? IsVerticallyInside(cell, DataArea()) : IsHorizontallyInside(cell, DataArea());
     if (!bExtend)
         MoveCurrentCell(target);
-    else if (bInside)
-        RedrawAllPanes(false);
     if (bInside)
         return;
     if (Ctrl())
-        EnsureCellVisible(nKey, true, &target);
+        EnsureCellVisible(nKey, &target);
     else
         ScrollSynced(o, bBack ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
 }
@@ -75,7 +75,8 @@ void CQkbbView::FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt
 bool CQkbbView::CaretMove(bool bRight)
 {
     CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
+    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     if (pDoc->bReadOnly || Ctrl() || d.nSelMode == SEL_CELLS)
         return false;
     if (!CQkbbDoc::CaretStep(pDoc->CurrentVisibleText(), d.nCaretPos, bRight))
@@ -84,13 +85,13 @@ bool CQkbbView::CaretMove(bool bRight)
         d.nSelMode = SEL_TEXT;
         d.nSelEnd = d.nCaretPos;
     }
-    RedrawAllPanes(false); // every pane shows the text selection
     return true;
 }
 
 void CQkbbView::OnPageKey(int nKey)
 {
-    CQkbbData& d = Doc()->m_data;
+    const CQkbbDoc::Edit edit(*Doc(), {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     QPoint target = Shift() ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
     if (!FindPageRow(nKey, target))
         return;
@@ -108,7 +109,8 @@ void CQkbbView::OnPageKey(int nKey)
 void CQkbbView::OnHomeEnd(int nKey)
 {
     CQkbbDoc* pDoc = Doc();
-    CQkbbData& d = pDoc->m_data;
+    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = edit.Data();
     const bool bHome = nKey == Qt::Key_Home;
     if (pDoc->bReadOnly || Ctrl() || d.nSelMode == SEL_CELLS) {
         if (Ctrl())
@@ -124,22 +126,18 @@ void CQkbbView::OnHomeEnd(int nKey)
         d.nCaretPos = int(pDoc->CurrentVisibleText().size());
     if (Shift())
         d.nSelEnd = d.nCaretPos;
-    RedrawAllPanes(false);
 }
 
-void CQkbbView::EnsureCellVisible(int, bool bRepaint, const QPoint* pCell)
+void CQkbbView::EnsureCellVisible(int, const QPoint* pCell)
 {
-    const CQkbbData& d = Doc()->m_data;
+    const CQkbbData& d = Doc()->Data();
     if (d.nRowNum <= 0 || d.nColNum <= 0)
         return;
     const QPoint cell = pCell ? *pCell : QPoint(d.nCurCol, d.nCurRow);
     const QRect rc = Geometry().CellRect(cell.x(), cell.y());
     const QRect area = DataArea();
-    if (area.contains(rc.topLeft())) {
-        if (bRepaint)
-            RedrawAllPanes(false);
+    if (area.contains(rc.topLeft()))
         return;
-    }
     if (!area.contains(QPoint(area.left(), rc.top())))
         ScrollToSynced(Qt::Vertical, rc.top() + rc.height() - area.height());
     if (!area.contains(QPoint(rc.left(), area.top())))

@@ -32,7 +32,7 @@ CReportCellPainter::CReportCellPainter(QPainter& painter, const CQkbbDoc& doc, c
 QFont CReportCellPainter::CellFont(const RichStyle& style) const
 {
     LogFont lf;
-    m_doc.m_data.util.GetDefaultFont(lf);
+    m_doc.Data().util.GetDefaultFont(lf);
     if (!style.strFace.isEmpty())
         lf.lfFaceName = style.strFace;
     if (style.nSize > 0)
@@ -58,7 +58,7 @@ QByteArray CReportCellPainter::ShowText(int nCol, int nRow) const
 
 void CReportCellPainter::BeginCell(int nCol, int nRow, int nBackColor)
 {
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     m_ink = Ink();
     m_ink.bInverted = !m_scale.bPrinting && m_doc.IsInSelection(nCol, nRow);
     m_ink.back = Inked(ColorFromRef(nBackColor));
@@ -184,7 +184,7 @@ void CReportCellPainter::DrawCellContent(int nCol, int nRow, const QRect& rcCell
 
 QRect CReportCellPainter::SpanRect(int c0, int r0, int c1, int r1) const
 {
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     int w = 0, h = 0;
     for (int c = c0; c <= c1; ++c)
         w += CReportGeometry::Pixels(d.arrColWidth.value(c), m_scale.nZoom, m_scale.dPxX);
@@ -265,7 +265,7 @@ void CReportCellPainter::DrawStackedTexts(const QRect& rcSpan, const QRect& rcCl
 void CReportCellPainter::DrawCellLines(int nCol, int nRow, const QRect& rcCell, int nA, int nB,
                                        const CQkbbDoc::CellFrame& frame)
 {
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     const int nLastCol = m_scale.bPrinting ? nA : d.nColNum - 1;
     const int nLastRow = m_scale.bPrinting ? nB : d.nRowNum - 1;
     const QColor window = QGuiApplication::palette().color(QPalette::Base);

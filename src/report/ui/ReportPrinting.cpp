@@ -15,8 +15,8 @@ CReportPrinting::CReportPrinting(CQkbbDoc& doc, QToolBar* pToolBar) : m_doc(doc)
 
 bool CReportPrinting::preparePrinting(PrintInfo& info)
 {
-    CQkbbData& d = m_doc.m_data;
-    d.ClampScales();
+    m_doc.ClampScales();
+    const CQkbbData& d = m_doc.Data();
     const bool bLandscape = d.bIsRowFirst / 2 != 0;
     PrinterPaperInfo paper;
     paper.nWidth = bLandscape ? d.sizePaper.second : d.sizePaper.first;
@@ -33,7 +33,7 @@ bool CReportPrinting::preparePrinting(PrintInfo& info)
         return false;
     m_nUnprintableLeft = paper.nLeft;
     m_nUnprintableTop = paper.nTop;
-    m_doc.sizePages = CBbPagination(d, m_doc.bPrintByRow, m_doc.bPrintByCol).CountPages(d.nLpFact);
+    m_doc.sizePages = CBbPagination(d, m_doc.PrintByRow(), m_doc.PrintByCol()).CountPages(d.nLpFact);
     const int nPages = m_doc.sizePages.first * m_doc.sizePages.second;
     if (nPages <= 0)
         return false;
@@ -45,13 +45,12 @@ bool CReportPrinting::preparePrinting(PrintInfo& info)
 
 QString CReportPrinting::printTitle() const
 {
-    return m_doc.m_data.sNa.isEmpty() ? m_doc.title() : m_doc.m_data.sNa;
+    return m_doc.Data().sNa.isEmpty() ? m_doc.title() : m_doc.Data().sNa;
 }
 
 void CReportPrinting::beginPrinting(PrintContext& dc, PrintInfo&, bool bPreview)
 {
-    m_doc.m_dPrintPxX = dc.DpiX() / 254.0;
-    m_doc.m_dPrintPxY = dc.DpiY() / 254.0;
+    m_doc.SetPrintScale({dc.DpiX() / 254.0, dc.DpiY() / 254.0});
     m_nLineUnit = GetPixelsPerQuarterMm(dc);
     MeasureCells();
     if (bPreview && m_pToolBar)
@@ -66,24 +65,24 @@ void CReportPrinting::endPrinting(PrintContext&, PrintInfo&, bool bPreview)
 
 void CReportPrinting::MeasureCells()
 {
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     m_colPixels.clear();
     m_rowPixels.clear();
     for (const int w : d.arrColWidth)
-        m_colPixels.append(CReportGeometry::Pixels(w, d.nLpFact, m_doc.m_dPrintPxX));
+        m_colPixels.append(CReportGeometry::Pixels(w, d.nLpFact, m_doc.PrintScale().dX));
     for (const int h : d.arrRowHeight)
-        m_rowPixels.append(CReportGeometry::Pixels(h, d.nLpFact, m_doc.m_dPrintPxY));
+        m_rowPixels.append(CReportGeometry::Pixels(h, d.nLpFact, m_doc.PrintScale().dY));
 }
 
 bool CReportPrinting::GetPrintRect(QRect& rc) const
 {
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     const int nWidth = d.sizePaper.first - d.rectBound.left - d.rectBound.right;
     const int nLength = d.sizePaper.second - d.rectBound.top - d.rectBound.bottom;
     if (nWidth <= 0 || nLength <= 0)
         return false;
-    const double sx = m_doc.m_dPrintPxX;
-    const double sy = m_doc.m_dPrintPxY;
+    const double sx = m_doc.PrintScale().dX;
+    const double sy = m_doc.PrintScale().dY;
     rc = QRect(int((d.rectBound.left - m_nUnprintableLeft) * sx),
                int((d.rectBound.top - m_nUnprintableTop) * sy), int(nWidth * sx), int(nLength * sy));
     return true;
@@ -124,8 +123,8 @@ QList<CReportPrinting::Band> CReportPrinting::Place(const QList<BbPair>& ranges,
 void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
 {
     dc.SetDeviceMapping();
-    const CQkbbData& d = m_doc.m_data;
-    const CBbPagination pagination(d, m_doc.bPrintByRow, m_doc.bPrintByCol);
+    const CQkbbData& d = m_doc.Data();
+    const CBbPagination pagination(d, m_doc.PrintByRow(), m_doc.PrintByCol());
     QRect rcPrint;
     BbRect body;
     if (!GetPrintRect(rcPrint) || !pagination.GetBodyBlock(body))
@@ -136,14 +135,14 @@ void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
     const QList<BbPair> colRanges{{0, body.left}, {page.left, page.right}, {body.right, d.nColNum}};
     const QList<BbPair> rowRanges{{0, body.top}, {page.top, page.bottom}, {body.bottom, d.nRowNum}};
     QPainter& painter = dc.Painter();
-    if (!m_doc.bPrintByRow && !m_doc.bPrintByCol) {
+    if (!m_doc.PrintByRow() && !m_doc.PrintByCol()) {
         DrawBands(painter, Place(colRanges, rcPrint.left(), m_colPixels, d.nColNum),
                   Place(rowRanges, rcPrint.top(), m_rowPixels, d.nRowNum));
         return;
     }
     // Every body row (column) between its own copies of the fixed rows
     // (columns), the groups one under (beside) the other.
-    const bool bRows = m_doc.bPrintByRow;
+    const bool bRows = m_doc.PrintByRow();
     const QList<BbPair>& ranges = bRows ? rowRanges : colRanges;
     const QList<int>& pixels = bRows ? m_rowPixels : m_colPixels;
     int nPos = bRows ? rcPrint.top() : rcPrint.left();
@@ -181,12 +180,12 @@ void CReportPrinting::DrawBlock(QPainter& painter, const BbRect& block, bool bCl
     const int nLastCol = bCloseRight ? block.right - 1 : -1;
     const int nLastRow = bCloseBottom ? block.bottom - 1 : -1;
     const QPoint origin = GetCellOrigin(block.left, block.top);
-    const CQkbbData& d = m_doc.m_data;
+    const CQkbbData& d = m_doc.Data();
     ReportPaintScale scale;
-    scale.dPxX = m_doc.m_dPrintPxX;
-    scale.dPxY = m_doc.m_dPrintPxY;
+    scale.dPxX = m_doc.PrintScale().dX;
+    scale.dPxY = m_doc.PrintScale().dY;
     scale.nZoom = d.nLpFact;
-    scale.dFont = d.nLpFact * 0.01 * m_doc.m_dPrintPxY / m_doc.m_dScreenPxY;
+    scale.dFont = d.nLpFact * 0.01 * m_doc.PrintScale().dY / m_doc.ScreenScale().dY;
     scale.u = m_nLineUnit;
     scale.bPrinting = true;
     scale.nPage = m_nPrintPage;

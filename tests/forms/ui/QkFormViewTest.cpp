@@ -423,7 +423,7 @@ TEST_F(QkFormViewPrintTest, PageSetupSavesOnEveryOkAndLogs)
     view.onCommand(57605);
     view.onCommand(57605);
     CQkPageSet stored;
-    stored.Load(&db, 145, "0");
+    stored.Load(&db, 145, "0", nullptr);
     EXPECT_EQ(stored.PageRow, 30);
     EXPECT_EQ(stored.m_arrWidths, QList<int>({8, 8}));
     EXPECT_EQ(logEntries(), QStringList({"16 设置了“工资表”的页面属性", "16 设置了“工资表”的页面属性"}));

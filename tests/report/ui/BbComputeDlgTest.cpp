@@ -116,8 +116,8 @@ TEST_F(BbComputeDlgTest, FormulaDialogTitleInputAndTest)
 
     BbCompute::SetCurrentFormula(doc, dlg.Formula());
     EXPECT_EQ(CQkbbData::GetCellPart(doc.m_data.arrCellText[2 * 28 + 27], 1), QByteArray("2:3*4"));
-    ASSERT_EQ(doc.arrUndo.size(), 1);
-    EXPECT_EQ(doc.arrUndo[0].nType, UNDO_TYPING);
+    ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
+    EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_TYPING);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
 }

@@ -1,6 +1,7 @@
 // Widget tests of keys, typing and the mouse in the report window; belong in tests/report/ui once that folder
 // is built.
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 #include "support/InputMethod.h"
 
 #include "common/QkCommandIds.h"
@@ -51,6 +52,7 @@ protected:
         ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
         pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), bReadOnly, true});
         ASSERT_NE(pDoc, nullptr);
+        WatchInvariants(*pDoc);
         auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
         ASSERT_NE(pFrame, nullptr);
         pView = pFrame->Panes().value(0);
@@ -135,10 +137,10 @@ TEST_F(ReportEditViewTest, CommittedChineseIsStoredInGbkAsOneRun)
     EXPECT_EQ(pDoc->m_data.nCaretPos, 2);
     commit(QStringLiteral("工资"));
     EXPECT_EQ(cell(0, 0), "\xD6\xD0\xB9\xA4\xD7\xCA\x01\x01");
-    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
     commit(QStringLiteral("\U0001F600"));
     EXPECT_EQ(cell(0, 0), "\xD6\xD0\xB9\xA4\xD7\xCA\x01\x01");
-    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
 
     const QRect caret = static_cast<QWidget*>(pView)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     const QRect rcCell = pView->Geometry().CellRect(0, 0);
@@ -153,7 +155,7 @@ TEST_F(ReportEditViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
     cell(0, 0) = "\x01\x01";
     typeLetters(QStringLiteral("abc"));
     EXPECT_EQ(cell(0, 0), "abc\x01\x01");
-    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(pDoc->UndoRedo(true));
     EXPECT_EQ(cell(0, 0), "\x01\x01");
 
@@ -164,18 +166,18 @@ TEST_F(ReportEditViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
     key(Qt::Key_Left);
     typeLetters(QStringLiteral("c"));
     EXPECT_EQ(cell(1, 0), "acb\x01\x01");
-    EXPECT_EQ(pDoc->arrUndo.size(), 2);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 2);
 
     pView->onCommand(43316); // F4: the fetch-formula layer
     typeLetters(QStringLiteral("d"));
-    EXPECT_EQ(pDoc->arrUndo.size(), 3);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 3);
 
-    const int nRecords = int(pDoc->arrUndo.size());
+    const int nRecords = int(pDoc->UndoStack().UndoRecords().size());
     pDoc->m_data.nCaretPos = 0;
     key(Qt::Key_Backspace);
     pDoc->m_data.nCaretPos = 99;
     key(Qt::Key_Delete);
-    EXPECT_EQ(pDoc->arrUndo.size(), nRecords);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), nRecords);
 }
 
 TEST_F(ReportEditViewTest, ReadOnlyReportsMoveByCellsAndKeepTheirText)
@@ -193,7 +195,7 @@ TEST_F(ReportEditViewTest, ReadOnlyReportsMoveByCellsAndKeepTheirText)
     key(Qt::Key_Home);
     key(Qt::Key_Left);
     EXPECT_EQ(current(), QPoint(0, 0));
-    EXPECT_TRUE(pDoc->arrUndo.isEmpty());
+    EXPECT_TRUE(pDoc->UndoStack().UndoRecords().isEmpty());
 }
 
 TEST_F(ReportEditViewTest, VerticalKeysSkipHiddenRows)
@@ -268,13 +270,13 @@ TEST_F(ReportEditViewTest, LayerAndPrintModeCommands)
 
     pView->onCommand(43316);
     pView->onCommand(43316);
-    EXPECT_EQ(pDoc->nEditMode, EDIT_MODE_FETCH_FORMULA);
+    EXPECT_EQ(pDoc->EditMode(), EDIT_MODE_FETCH_FORMULA);
     pView->onCommand(43325);
     pView->onCommand(43326);
-    EXPECT_FALSE(pDoc->bPrintByRow);
-    EXPECT_TRUE(pDoc->bPrintByCol);
+    EXPECT_FALSE(pDoc->PrintByRow());
+    EXPECT_TRUE(pDoc->PrintByCol());
     pView->onCommand(43326);
-    EXPECT_FALSE(pDoc->bPrintByCol);
+    EXPECT_FALSE(pDoc->PrintByCol());
 }
 
 TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
@@ -370,7 +372,7 @@ TEST_F(ReportEditViewTest, DraggingARowBorderAboveItsTopHidesTheRow)
     const int nRowPx = g.RowHeight(0);
     const QPoint border(10, g.CellRect(0, 2).bottom() + 1);
     click(border);
-    EXPECT_TRUE(pDoc->arrUndo.isEmpty()) << "a border put back where it was";
+    EXPECT_TRUE(pDoc->UndoStack().UndoRecords().isEmpty()) << "a border put back where it was";
 
     const int nRow1Top = g.CellTopLeft(0, 1).y();
     mouse(QEvent::MouseButtonPress, border);
@@ -378,7 +380,7 @@ TEST_F(ReportEditViewTest, DraggingARowBorderAboveItsTopHidesTheRow)
     mouse(QEvent::MouseButtonRelease, QPoint(10, nRow1Top + 5));
     EXPECT_EQ(pDoc->m_data.arrRowHeight[2], 0);
     EXPECT_EQ(pView->Geometry().RowHeight(1), 5);
-    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(pDoc->UndoRedo(true));
     EXPECT_EQ(pDoc->m_data.arrRowHeight, QList<int>(6, 60));
     EXPECT_EQ(pView->Geometry().RowHeight(2), nRowPx);
@@ -399,7 +401,7 @@ TEST_F(ReportEditViewTest, DraggingTheBorderOfSelectedColumnsResizesThemAll)
         EXPECT_EQ(pView->Geometry().ColumnWidth(c), nWidth) << "column " << c;
     EXPECT_EQ(pDoc->m_data.arrColWidth[0], 200);
     EXPECT_EQ(pDoc->m_data.arrColWidth[4], 200);
-    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(pDoc->UndoRedo(true));
     EXPECT_EQ(pDoc->m_data.arrColWidth, QList<int>(5, 200));
 }
@@ -562,7 +564,7 @@ TEST_F(ReportEditViewTest, MovingAwayCommitsTheCompositionWhereItWasTyped)
         open(makeReport(5, 4));
         focusView();
         click(cellCentre(1, 1));
-        const int nLayer = pDoc->nEditMode;
+        const int nLayer = pDoc->EditMode();
         const QByteArray stored = pDoc->GetCellLayerText(1, 1, nLayer);
         SendPreedit(pView, QStringLiteral("nihao"));
         int nTold = 0;
@@ -590,7 +592,7 @@ TEST_F(ReportEditViewTest, DraggingABorderShowsTheSizeInTheStatusBar)
     auto* pPane0 = pTemplate->frames(pDoc).value(0)->findChild<QLabel*>(QStringLiteral("pane0"));
     ASSERT_NE(pPane0, nullptr);
     const CReportGeometry g = pView->Geometry();
-    const double dPxPerMm = pDoc->m_data.nScrFact * 0.1 * pDoc->m_dScreenPxX;
+    const double dPxPerMm = pDoc->m_data.nScrFact * 0.1 * pDoc->ScreenScale().dX;
     const int nColBorder = g.CellRect(1, 0).right() + 1;
     mouse(QEvent::MouseButtonPress, QPoint(nColBorder, 10));
     mouse(QEvent::MouseMove, QPoint(nColBorder + 20, 10));

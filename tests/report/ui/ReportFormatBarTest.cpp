@@ -181,7 +181,7 @@ TEST_F(ReportFormatViewTest, StyleAndAlignmentButtonsLeaveAReadOnlyReportAlone)
     pick(pFrame->SizeCombo(), pFrame->SizeCombo()->findText(QStringLiteral("20")));
     EXPECT_EQ(pDoc->m_data.arrCellText, before.arrCellText);
     EXPECT_EQ(pDoc->m_data.arrAlign, before.arrAlign);
-    EXPECT_TRUE(pDoc->arrUndo.isEmpty());
+    EXPECT_TRUE(pDoc->UndoStack().UndoRecords().isEmpty());
 }
 
 TEST_F(ReportFormatViewTest, BothBarsShowPicturesAndTheWholeFormatBarFitsAtTheNarrowScreenWidth)

@@ -94,7 +94,7 @@ TEST_F(ReportFormatViewTest, AlignDialogOnAMixedBlockLeavesTheMixedDirection)
     });
     EXPECT_EQ(pDoc->m_data.arrAlign[0], (BbPair{0, 2}));
     EXPECT_EQ(pDoc->m_data.arrAlign[1], (BbPair{1, 2}));
-    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
 }
 
 TEST_F(ReportFormatViewTest, LineDialogKeepsAGridOfTwoByTwoAndAColourKeptInThePopup)
@@ -125,7 +125,7 @@ TEST_F(ReportFormatViewTest, LineDialogKeepsAGridOfTwoByTwoAndAColourKeptInThePo
     EXPECT_EQ(pDoc->m_data.arrLineStyle[1 + 2 * 5].first, LINE_THICK);
     EXPECT_EQ(colours[1 + 1 * 5].first, 0xFF);
     EXPECT_EQ(colours[1 + 2 * 5].first, 0xFF);
-    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
 }
 
 TEST_F(ReportFormatViewTest, SizeDialogStartsKeptOnRowsThatDifferAndRefusesTooHigh)
@@ -173,7 +173,7 @@ TEST_F(ReportFormatViewTest, NumberDialogOnMixedFormatsChangesNothing)
         EXPECT_TRUE(child<QLineEdit>(dlg, "1045")->text().isEmpty());
         dlg.accept();
     });
-    EXPECT_TRUE(pDoc->arrUndo.isEmpty());
+    EXPECT_TRUE(pDoc->UndoStack().UndoRecords().isEmpty());
     EXPECT_FALSE(pDoc->isModified());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "platform/ui/MainFrame.h"
 #include "report/QkbbDoc.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
         pDoc = pTemplate->OpenReportDocument({QString(), 1, 1, QString(), bReadOnly, true});
         ASSERT_NE(pDoc, nullptr);
+        WatchInvariants(*pDoc);
         pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
         ASSERT_NE(pFrame, nullptr);
         pView = pFrame->Panes().value(0);

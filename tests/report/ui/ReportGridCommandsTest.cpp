@@ -50,6 +50,7 @@ protected:
         ASSERT_TRUE(data.SaveToDatabase(nNo, sub, false, &db));
         pDoc = pTemplate->OpenReportDocument({QString(), 1, nNo, sub, false, true});
         ASSERT_NE(pDoc, nullptr);
+        WatchInvariants(*pDoc);
         auto* pFrame = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(0));
         ASSERT_NE(pFrame, nullptr);
         pView = pFrame->Panes().value(0);
@@ -111,7 +112,7 @@ TEST_F(ReportGridCommandsTest, CopyAndPasteGoThroughTheSystemClipboard)
     ASSERT_TRUE(enabled(Cmd::EditPaste));
     pView->onCommand(Cmd::EditPaste);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(1, 2), 0), ToGbk(QStringLiteral("甲")));
-    EXPECT_EQ(pDoc->arrUndo.size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
 
     pDoc->m_data.nSelMode = SEL_CELLS;
     pDoc->m_data.rectSel = BbRect{0, 0, 0, 1};
@@ -204,9 +205,9 @@ TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
         dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), "12");
-    EXPECT_EQ(pDoc->nEditMode, EDIT_MODE_CHILD_TEXT);
-    ASSERT_EQ(pDoc->arrUndo.size(), 1);
-    EXPECT_EQ(pDoc->arrUndo[0].nType, UNDO_BLOCK_TEXT);
+    EXPECT_EQ(pDoc->EditMode(), EDIT_MODE_CHILD_TEXT);
+    ASSERT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
+    EXPECT_EQ(pDoc->UndoStack().UndoRecords()[0].nType, UNDO_BLOCK_TEXT);
     pView->onCommand(Cmd::EditUndo);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), QByteArray());
 }

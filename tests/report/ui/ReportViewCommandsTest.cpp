@@ -253,7 +253,7 @@ TEST_F(ReportViewCommandsTest, RowByRowRepeatsTheFixedRowsAroundEveryBodyRow)
     CQkbbData data = printedReport();
     data.arrRowBreaks = {3};
     open(data);
-    pDoc->bPrintByRow = 1;
+    pDoc->TogglePrintByRow();
     const QStringList pages = printToPdf();
     ASSERT_EQ(pages.size(), 3) << "the row break is ignored";
     EXPECT_EQ(pages[0].count(QStringLiteral("0,2")), 5);
@@ -268,7 +268,7 @@ TEST_F(ReportViewCommandsTest, ColumnByColumnRepeatsTheFixedColumnsBesideEveryBo
         data.arrColWidth[c] = 100; // with both fixed columns each takes 500 of the 1300
     data.arrColBreaks = {1};
     open(data);
-    pDoc->bPrintByCol = 1;
+    pDoc->TogglePrintByCol();
     const QStringList pages = printToPdf();
     ASSERT_EQ(pages.size(), 5) << "two columns a page; the column break is ignored";
     EXPECT_EQ(pages[0].count(QStringLiteral("3,0")), 2);

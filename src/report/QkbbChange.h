@@ -1,0 +1,43 @@
+#pragma once
+
+#include "report/QkbbData.h"
+
+// What an operation of the report document changed, as CQkbbDoc::changed
+// announces it to every pane, which repaints what it shows of it.
+struct CQkbbChange
+{
+    enum Kind
+    {
+        Cells,     // texts or attributes of the cells in range
+        RowsCols,  // rows or columns inserted, deleted or resized
+        Selection, // the current cell, the caret, the selected cells or text
+        Layer,     // the edit layer (mode)
+        PrintMode, // printing by rows or by columns
+        Layout,    // anything else of the report: every pane re-reads it
+    };
+
+    Kind kind = Layout;
+    BbRect range; // Cells: the cells changed, normalised
+};
+
+// The current cell, caret and selection of a report, to tell whether they moved.
+struct CQkbbSelection
+{
+    explicit CQkbbSelection(const CQkbbContent& d)
+        : nCurCol(d.nCurCol), nCurRow(d.nCurRow), nTextScroll(d.nTextScroll), nCaretPos(d.nCaretPos),
+          nSelMode(d.nSelMode), arrRanges(d.arrRanges), rectSel(d.rectSel), nSelStart(d.nSelStart),
+          nSelEnd(d.nSelEnd)
+    {
+    }
+    friend bool operator==(const CQkbbSelection&, const CQkbbSelection&) = default;
+
+    int nCurCol;
+    int nCurRow;
+    int nTextScroll;
+    int nCaretPos;
+    int nSelMode;
+    QList<BbRect> arrRanges;
+    BbRect rectSel;
+    int nSelStart;
+    int nSelEnd;
+};

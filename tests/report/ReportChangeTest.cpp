@@ -1,0 +1,82 @@
+#include "ReportFormatFixture.h"
+
+// Each operation says what it changed, so that the panes repaint without
+// being told by whoever called it.
+class ReportChangeTest : public ReportFormatTest
+{
+protected:
+    void SetUp() override
+    {
+        ReportFormatTest::SetUp();
+        open(4, 5);
+        caret(1, 2);
+        QObject::connect(&doc, &CQkbbDoc::changed, &doc,
+                         [this](const CQkbbChange& change) { heard.append(change); });
+    }
+
+    QList<CQkbbChange::Kind> kinds() const
+    {
+        QList<CQkbbChange::Kind> list;
+        for (const CQkbbChange& c : heard)
+            list.append(c.kind);
+        return list;
+    }
+
+    QList<CQkbbChange> heard;
+};
+
+TEST_F(ReportChangeTest, EachOperationAnnouncesItsKindOfChange)
+{
+    using K = CQkbbChange::Kind;
+    const struct
+    {
+        const char* name;
+        std::function<void(CQkbbDoc&)> run;
+        QList<K> expected;
+    } cases[] = {
+        {"a new layer", [](CQkbbDoc& d) { d.SetEditMode(EDIT_MODE_FETCH_FORMULA); }, {K::Layer}},
+        {"the layer already edited", [](CQkbbDoc& d) { d.SetEditMode(d.EditMode()); }, {}},
+        {"printing by rows", [](CQkbbDoc& d) { d.TogglePrintByRow(); }, {K::PrintMode}},
+        {"printing by columns", [](CQkbbDoc& d) { d.TogglePrintByCol(); }, {K::PrintMode}},
+        {"rows inserted", [](CQkbbDoc& d) { d.ChangeRowsCols(true, 0, 1, 0, 2); }, {K::RowsCols}},
+        {"a new zoom", [](CQkbbDoc& d) { d.SetZoom(150); }, {K::Layout}},
+        {"the caret moved",
+         [](CQkbbDoc& d) {
+             CQkbbDoc::Edit(d, {K::Selection, {}}).Data().nCurCol = 3;
+         },
+         {K::Selection}},
+        {"a selection edit that moved nothing",
+         [](CQkbbDoc& d) {
+             CQkbbDoc::Edit(d, {K::Selection, {}});
+         },
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(4, 5);
+        caret(1, 2);
+        heard.clear();
+        c.run(doc);
+        EXPECT_EQ(kinds(), c.expected);
+    }
+    EXPECT_FALSE(doc.PrintByRow()) << "turned off by printing by columns";
+    EXPECT_TRUE(doc.PrintByCol());
+}
+
+TEST_F(ReportChangeTest, EditsNameTheCellsTheyChanged)
+{
+    ASSERT_TRUE(doc.TypeText(QStringLiteral("中")));
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0].kind, CQkbbChange::Cells);
+    EXPECT_EQ(heard[0].range, (BbRect{1, 2, 1, 2}));
+
+    heard.clear();
+    block(3, 3, 0, 1, {BbRect{4, 0, 4, 0}});
+    doc.ApplyNumFormat(0, 0);
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0].range, (BbRect{0, 0, 4, 3})) << "one box over every range";
+
+    heard.clear();
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(kinds(), QList<CQkbbChange::Kind>{CQkbbChange::Layout});
+}
