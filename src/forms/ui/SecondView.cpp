@@ -7,6 +7,7 @@
 #include "forms/ui/FormFindDlg.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
+#include "platform/Document.h"
 #include "platform/Gbk.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/Clipboard.h"

@@ -3,6 +3,7 @@
 #include "common/ui/QkDlg.h"
 
 class CPrintFieldList;
+class CQkApp;
 class CQkModuleContext;
 class Database;
 class QComboBox;

@@ -3,6 +3,7 @@
 #include "common/QkColumn.h"
 #include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/PaneSplitter.h"
