@@ -9,6 +9,8 @@
 #include "formula/FormulaOperators.h"
 #include "formula/FormulaProgram.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
 #include <iterator>
 
@@ -49,23 +51,41 @@ bool CCaculate::EvaluateNumber(double& dResult, const QString& strExpr)
 
 // The steps of one evaluation. The error code of an earlier evaluation stays
 // until this one comes to run a program.
-bool CCaculate::evaluateValue(CFormulaValue& result, const QString& strExpr)
+void CCaculate::startEvaluation(CFormulaValue& result)
 {
     result = CFormulaValue();
     m_strNote.clear();
     m_strToken.clear();
     m_nLabel = 0;
     m_pProgram.reset();
-    if (strExpr.isEmpty())
+}
+
+CLocalPtr<const CFormulaProgram> CCaculate::Compile(const QString& strExpr)
+{
+    return CFormulaCache::Plain(strExpr);
+}
+
+bool CCaculate::Evaluate(CFormulaValue& result, const CLocalPtr<const CFormulaProgram>& program)
+{
+    Q_ASSERT(!m_bCommentMode);
+    startEvaluation(result);
+    if (program->Text().isEmpty())
         return true;
     // The local share keeps the program alive through the run, whatever a
     // hook does to this evaluator meanwhile.
-    CLocalPtr<const CFormulaProgram> program;
-    if (!m_bCommentMode) {
-        m_pProgram = program = CFormulaCache::Plain(strExpr);
-        return runProgram(*program, result);
-    }
+    const CLocalPtr<const CFormulaProgram> running = program;
+    m_pProgram = running;
+    return runProgram(*running, result);
+}
 
+bool CCaculate::evaluateValue(CFormulaValue& result, const QString& strExpr)
+{
+    if (!m_bCommentMode && !strExpr.isEmpty())
+        return Evaluate(result, CFormulaCache::Plain(strExpr));
+    startEvaluation(result);
+    if (strExpr.isEmpty())
+        return true;
+    CLocalPtr<const CFormulaProgram> program;
     const CLocalPtr<const CCommentedFormula> formula = CFormulaCache::Commented(strExpr);
     if (formula->nError != 0) {
         m_nError = formula->nError;
@@ -93,6 +113,10 @@ bool CCaculate::runProgram(const CFormulaProgram& program, CFormulaValue& result
         result = CFormulaValue::Borrow(program.Literal(0));
         return true;
     }
+    if (double dValue = 0; runNumbers(program, dValue)) {
+        result = CFormulaValue::FromCanonical(dValue);
+        return true;
+    }
     const size_t base = m_stack.size();
     const bool bOk = run(program);
     if (bOk) {
@@ -102,6 +126,44 @@ bool CCaculate::runProgram(const CFormulaProgram& program, CFormulaValue& result
     }
     m_stack.resize(base);
     return bOk;
+}
+
+// Runs an arithmetic program on plain numbers, which gives what run gives
+// when every variable is a number and no step fails. False, with no error
+// set, when that is not so: run then gives the value or the error, and the
+// variables read here (plain reads) are read again.
+bool CCaculate::runNumbers(const CFormulaProgram& program, double& dResult)
+{
+    using Op = CFormulaProgram::Op;
+    const int nDepth = program.ArithmeticDepth();
+    if (nDepth == 0 || (program.HasVariables() && !m_bNumberVariables))
+        return false;
+    QVarLengthArray<double, 64> stack(nDepth);
+    double* top = stack.data() - 1;
+    for (const CFormulaProgram::Instruction& step : program.Instructions()) {
+        switch (step.op) {
+        case Op::Push:
+            *++top = program.LiteralNumber(step.nIndex);
+            break;
+        case Op::Variable:
+            if (!GetVariableNumber(program.VariableName(step.nIndex), *++top))
+                return false;
+            break;
+        case Op::Binary:
+            --top;
+            if (ApplyNumberOperator(CFormulaProgram::BinaryOp(step.nSub), top[0], top[1], top[0]) != 0)
+                return false;
+            break;
+        case Op::Prefix:
+            if (ApplyNumberPrefix(CFormulaProgram::PrefixOp(step.nSub), *top, *top) != 0)
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    dResult = *top;
+    return true;
 }
 
 // Runs the steps of a program; on success its value is on top of the stack.
@@ -182,11 +244,10 @@ CCaculate* CCaculate::GetNested()
         m_nError = -1;
         return nullptr;
     }
-    if (!m_pNested) {
+    if (!m_pNested)
         m_pNested = CreateNested();
-        m_pNested->m_nDepth = m_nDepth + 1;
-    }
     CCaculate* pNested = m_pNested.get();
+    pNested->m_nDepth = m_nDepth + 1;
     pNested->m_bCommentMode = false;
     pNested->m_bLabelFilter = false;
     pNested->m_nWantedLabel = 0;
@@ -199,6 +260,8 @@ CCaculate* CCaculate::GetNested()
 // would evaluate its text with comment mode off.
 bool CCaculate::evaluateNested(const CFormulaProgram& program, CFormulaValue& result)
 {
+    if (program.CallsOnlyBuiltins())
+        return evaluateInPlace(program, result);
     CCaculate* pNested = GetNested();
     if (!pNested)
         return false;
@@ -213,6 +276,32 @@ bool CCaculate::evaluateNested(const CFormulaProgram& program, CFormulaValue& re
         return true;
     CopyErrorFrom(pNested);
     return false;
+}
+
+// An argument that calls only built-in functions cannot change the context a
+// nested evaluator would be given, so it runs here, on this evaluator's stack
+// one level deeper, with the outcome the nested evaluator would have had.
+bool CCaculate::evaluateInPlace(const CFormulaProgram& program, CFormulaValue& result)
+{
+    if (m_nDepth >= kMaxNesting) {
+        m_nError = -1;
+        return false;
+    }
+    result = CFormulaValue();
+    if (program.Text().isEmpty())
+        return true;
+    if (double dValue = 0; runNumbers(program, dValue)) {
+        result = CFormulaValue::FromCanonical(dValue);
+        return true;
+    }
+    const size_t base = m_stack.size();
+    ++m_nDepth;
+    const bool bOk = run(program);
+    --m_nDepth;
+    if (bOk)
+        result = std::move(m_stack.back());
+    m_stack.resize(base);
+    return bOk;
 }
 
 bool CCaculate::EvaluateSub(const QString& strExpr, QString& strValue, int* pType, bool bNumberMode,
@@ -339,6 +428,11 @@ bool CCaculate::GetVariableValue(const QString& strName, CFormulaValue& value)
         return false;
     value = CFormulaValue(std::move(strValue), nType);
     return true;
+}
+
+bool CCaculate::GetVariableNumber(const QString&, double&)
+{
+    return false;
 }
 
 bool CCaculate::GetVariable(const QString&, QString&, int&)

@@ -43,6 +43,12 @@ public:
     // The same, with the value as the evaluator holds it: a number's text is
     // only written when asked for.
     bool Evaluate(CFormulaValue& result, const QString& strExpr) { return evaluateValue(result, strExpr); }
+    // The parsed form of strExpr, for a caller that evaluates the same text
+    // many times with comment mode off.
+    static CLocalPtr<const CFormulaProgram> Compile(const QString& strExpr);
+    // Evaluate(result, program's text) with comment mode off, without
+    // looking the text up again.
+    bool Evaluate(CFormulaValue& result, const CLocalPtr<const CFormulaProgram>& program);
     // Evaluates strExpr as a number (0 for the empty text); -14 when the
     // result is not of type 4.
     bool EvaluateNumber(double& dResult, const QString& strExpr);
@@ -84,6 +90,11 @@ public:
     // evaluator whose variables are numbers overrides it to hand them over
     // without a text.
     virtual bool GetVariableValue(const QString& strName, CFormulaValue& value);
+    // The number of a #name whose value is a number, as that value's text
+    // reads back (see CFormulaValue::FromCanonical); false, setting no error,
+    // for any other name or value, which GetVariableValue then answers. Asked
+    // only when m_bNumberVariables is set. Here: false.
+    virtual bool GetVariableNumber(const QString& strName, double& dValue);
     // A function that is not built in. Here: -7, an unknown function.
     virtual bool CallFunction(const QString& strName, const QString& strArgs, QString& strValue, int& nType);
     // Hands this evaluator's context to a nested one. Here: nothing.
@@ -114,7 +125,8 @@ protected:
     CCaculate* KeptNested() const { return m_pNested.get(); }
 
     QString m_strNote;
-    int m_nErrorPos = 0; // GBK bytes
+    int m_nErrorPos = 0;             // GBK bytes
+    bool m_bNumberVariables = false; // GetVariableNumber gives numbers
 
 private:
     friend class CFormulaCall;
@@ -123,8 +135,11 @@ private:
     static constexpr int kMaxNesting = 100;
 
     bool evaluateValue(CFormulaValue& result, const QString& strExpr);
+    void startEvaluation(CFormulaValue& result);
     bool evaluateNested(const CFormulaProgram& program, CFormulaValue& result);
+    bool evaluateInPlace(const CFormulaProgram& program, CFormulaValue& result);
     bool runProgram(const CFormulaProgram& program, CFormulaValue& result);
+    bool runNumbers(const CFormulaProgram& program, double& dResult);
     bool run(const CFormulaProgram& program);
     bool callFunction(const CFormulaProgram& program, int nCall, CFormulaValue& result);
 

@@ -5,6 +5,7 @@
 #include "common/QkNumber.h"
 #include "common/QkString.h"
 #include "formula/FormulaNumber.h"
+#include "formula/FormulaProgram.h"
 #include "formula/FormulaValue.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzItemEvaluator.h"
@@ -21,6 +22,7 @@ struct CGzEditDoc::ItemFormula
     int nItem = 0;
     int nCol = 0; // shown position
     QString strText;
+    CLocalPtr<const CFormulaProgram> pProgram; // strText parsed
 };
 
 // The format's items with their shown positions and its formulas, rewritten
@@ -39,7 +41,7 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
         }
         columns.append({item.Number(), nCol});
         if (!item.strFormula.isEmpty())
-            formulas.append({0, item.Number(), nCol, item.strFormula});
+            formulas.append({0, item.Number(), nCol, item.strFormula, {}});
     }
     if (formulas.isEmpty() || m_arrRows.isEmpty())
         return Compiled::Nothing;
@@ -51,6 +53,7 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
         }
         f.nLabel = reader.TakeLabel(f.strText);
         f.strText = CGzItemEvaluator::RewriteReferences(f.strText);
+        f.pProgram = CCaculate::Compile(f.strText);
     }
     CGzItemEvaluator::OrderByLabel(formulas);
     return Compiled::Ready;
@@ -109,7 +112,7 @@ void CGzEditDoc::CalculateColumns()
         eval.SetRowDepartment(row[m_nShownCols + 1]);
         for (const ItemFormula& f : std::as_const(formulas)) {
             CFormulaValue value;
-            if (!eval.Evaluate(value, f.strText)) {
+            if (!eval.Evaluate(value, f.pProgram)) {
                 int nCode = 0, nPos = 0;
                 QString strText;
                 eval.GetError(nCode, strText, nPos);

@@ -2,10 +2,16 @@
 
 #include "common/QkNumber.h"
 #include "common/QkString.h"
+#include "formula/FormulaNumber.h"
 #include "formula/FormulaValue.h"
 #include "formula/QkVar.h"
 
 #include <QRegularExpression>
+
+CGzItemEvaluator::CGzItemEvaluator()
+{
+    m_bNumberVariables = true;
+}
 
 void CGzItemEvaluator::SetItemCount(int nHighest)
 {
@@ -25,7 +31,7 @@ void CGzItemEvaluator::SetCell(int nItem, const QString& strText, bool bText)
     }
     const QString number = RemoveChars(strText, QStringLiteral(","));
     value.bValid = IsNumberText(number, -1, -1);
-    value.dNumber = value.bValid ? StrToDouble(number) : 0.0;
+    value.dNumber = value.bValid ? CanonicalNumber(StrToDouble(number)) : 0.0;
 }
 
 void CGzItemEvaluator::SetNumber(int nItem, double dValue)
@@ -34,13 +40,13 @@ void CGzItemEvaluator::SetNumber(int nItem, double dValue)
     Value& value = m_cells[nItem - 1];
     value.bText = false;
     value.bValid = true;
-    value.dNumber = dValue;
+    value.dNumber = CanonicalNumber(dValue);
 }
 
 void CGzItemEvaluator::SetTotal(int nItem, double dTotal)
 {
     Q_ASSERT(nItem >= 1 && nItem <= m_totals.size());
-    m_totals[nItem - 1] = dTotal;
+    m_totals[nItem - 1] = CanonicalNumber(dTotal);
 }
 
 void CGzItemEvaluator::SetTable(const QString& strMonth, const QString& strYear, const QString& strFile)
@@ -76,14 +82,29 @@ bool CGzItemEvaluator::GetVariableValue(const QString& strName, CFormulaValue& v
             return false;
         }
         value = cell.bText ? CFormulaValue(cell.strText, CFormulaValue::String)
-                           : CFormulaValue::FromNumber(cell.dNumber);
+                           : CFormulaValue::FromCanonical(cell.dNumber);
         return true;
     }
     if (const int nItem = itemOf(strName, u's')) {
-        value = CFormulaValue::FromNumber(context.m_totals[nItem - 1]);
+        value = CFormulaValue::FromCanonical(context.m_totals[nItem - 1]);
         return true;
     }
     return CCaculateChild::GetVariableValue(strName, value);
+}
+
+bool CGzItemEvaluator::GetVariableNumber(const QString& strName, double& dValue)
+{
+    const CGzItemEvaluator& context = values();
+    if (const int nItem = itemOf(strName, u'c')) {
+        const Value& cell = context.m_cells[nItem - 1];
+        dValue = cell.dNumber;
+        return !cell.bText && cell.bValid;
+    }
+    if (const int nItem = itemOf(strName, u's')) {
+        dValue = context.m_totals[nItem - 1];
+        return true;
+    }
+    return false;
 }
 
 bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, int& nType)

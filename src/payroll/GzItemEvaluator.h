@@ -25,6 +25,8 @@ public:
                 if (formulas[i].nLabel > formulas[j].nLabel)
                     formulas.swapItemsAt(i, j);
     }
+    CGzItemEvaluator();
+
     // Items 1 to nHighest, every value empty.
     void SetItemCount(int nHighest);
     // Item nItem's value from a cell: a text item as it stands, a number item
@@ -38,6 +40,7 @@ public:
 
     bool GetVariable(const QString& strName, QString& strValue, int& nType) override;
     bool GetVariableValue(const QString& strName, CFormulaValue& value) override;
+    bool GetVariableNumber(const QString& strName, double& dValue) override;
     void CopyContextTo(CCaculate* pNested) override;
 
 protected:
@@ -48,7 +51,7 @@ private:
     {
         bool bText = false;
         bool bValid = true;
-        double dNumber = 0; // a number item's value
+        double dNumber = 0; // a number item's value, as its text reads back
         QString strText;    // a text item's value
     };
     // The item of "#c<n>" or "#s<n>" (written without leading zeros); 0 when
@@ -61,7 +64,7 @@ private:
     const CGzItemEvaluator& values() const { return m_pOuter ? *m_pOuter : *this; }
 
     QList<Value> m_cells;
-    QList<double> m_totals;
+    QList<double> m_totals; // as their texts read back
     QString m_strDept, m_strMonth, m_strYear, m_strFile;
     const CGzItemEvaluator* m_pOuter = nullptr;
 };

@@ -1,4 +1,6 @@
 #include "FormulaCase.h"
+#include "formula/FormulaNumber.h"
+#include "formula/FormulaValue.h"
 
 #include <QHash>
 
@@ -437,4 +439,113 @@ TEST(Caculate, DerivedEvaluatorSuppliesVariablesAndFunctions)
     // A variable that refers to itself stops at the nesting limit.
     calc.m_vars.insert("#loop", "#loop+1");
     CheckFormula(calc, {"#loop", "", 0, -1});
+}
+
+namespace {
+// An evaluator whose variables are numbers, handed over as values and, when
+// bNumbers, as plain numbers too.
+class CNumberCaculate : public CCaculate
+{
+public:
+    explicit CNumberCaculate(bool bNumbers) { m_bNumberVariables = bNumbers; }
+
+    bool GetVariableValue(const QString& strName, CFormulaValue& value) override
+    {
+        double dValue = 0;
+        if (strName == "#t")
+            value = CFormulaValue("abc", CFormulaValue::String);
+        else if (find(strName, dValue))
+            value = CFormulaValue::FromNumber(dValue);
+        else
+            return CCaculate::GetVariableValue(strName, value);
+        return true;
+    }
+
+    bool GetVariableNumber(const QString& strName, double& dValue) override
+    {
+        if (!find(strName, dValue))
+            return false;
+        dValue = CanonicalNumber(dValue);
+        return true;
+    }
+
+protected:
+    std::unique_ptr<CCaculate> CreateNested() const override
+    {
+        return std::make_unique<CNumberCaculate>(m_bNumberVariables);
+    }
+
+private:
+    static bool find(const QString& strName, double& dValue)
+    {
+        static const QHash<QString, double> values{{"#a", 2.5},
+                                                   {"#b", -1.25},
+                                                   {"#z", 0},
+                                                   {"#big", 1e15},
+                                                   {"#tiny", 4e-7},
+                                                   {"#third", 1.0 / 3},
+                                                   {"#long", 1234567.1234567}};
+        const auto it = values.constFind(strName);
+        if (it == values.constEnd())
+            return false;
+        dValue = it.value();
+        return true;
+    }
+};
+} // namespace
+
+// Formulas on number variables run on plain numbers; whatever they give, a
+// value, an error, its message and position, is what the values give.
+TEST(Caculate, NumberVariablesGiveWhatValueVariablesGive)
+{
+    const char* const formulas[] = {
+        "#a+#b*2",
+        "#third*3",
+        "#long*10-#long",
+        "#tiny*1000000",
+        "(#a+#b)*(#a-#b)/#third",
+        "-#b",
+        "!#z",
+        "#a&&#z||#b",
+        "#a>2.4999999",
+        "#a=#a+0.00000001",
+        "7%#a",
+        "#a^#b",
+        "#a/#z",
+        "#a%#z",
+        "#z^#z",
+        "#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*"
+        "#big",
+        "#t+#a",
+        "#a+#t",
+        "#a>#t",
+        "#nosuch+1",
+        "#a+",
+        "round(#third,2,4)",
+        "round(#a*#b,3)",
+        "round(#long,9)",
+        "round(#long*#big,2)",
+        "iif(#a>#b,#a/#z,0)",
+        "iif(#z,1,#a-0.0000005)",
+        "caseif(#a*1000,0,1000,0.1,0.2)",
+        "abs(#b)+sqrt(#a)",
+        "abs(#b-#b)",
+    };
+    for (const char* formula : formulas) {
+        SCOPED_TRACE(formula);
+        QString texts[2], messages[2];
+        int types[2] = {}, codes[2] = {}, positions[2] = {};
+        bool oks[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            CNumberCaculate calc(k == 1);
+            oks[k] = calc.Evaluate(texts[k], types[k], QString::fromUtf8(formula));
+            calc.GetError(codes[k], messages[k], positions[k]);
+        }
+        EXPECT_EQ(oks[1], oks[0]);
+        EXPECT_EQ(texts[1], texts[0]);
+        EXPECT_EQ(types[1], types[0]);
+        EXPECT_EQ(codes[1], codes[0]);
+        EXPECT_EQ(messages[1], messages[0]);
+        EXPECT_EQ(positions[1], positions[0]);
+    }
 }
