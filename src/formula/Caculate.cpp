@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <typeinfo>
 #include <iterator>
 
 CCaculate::CCaculate() = default;
@@ -113,31 +114,44 @@ bool CCaculate::runProgram(const CFormulaProgram& program, CFormulaValue& result
         result = CFormulaValue::Borrow(program.Literal(0));
         return true;
     }
-    if (double dValue = 0; runNumbers(program, dValue)) {
+    if (double dValue = 0; program.ArithmeticDepth() > 0 && runNumbers(program, dValue)) {
         result = CFormulaValue::FromCanonical(dValue);
         return true;
     }
+    const bool bOk = runSteps(program, result);
+    if (!bOk)
+        m_nErrorPos = program.GbkPosition(m_nErrorPos);
+    return bOk;
+}
+
+// Runs the steps of a program into result: a program of one function call
+// straight into it, any other on the stack.
+bool CCaculate::runSteps(const CFormulaProgram& program, CFormulaValue& result)
+{
+    const std::vector<CFormulaProgram::Instruction>& steps = program.Instructions();
+    if (steps.size() == 1 && steps[0].op == CFormulaProgram::Op::Call)
+        return callFunction(program, steps[0].nIndex, result) || failStep(program, steps[0], 0);
     const size_t base = m_stack.size();
     const bool bOk = run(program);
-    if (bOk) {
+    if (bOk)
         result = std::move(m_stack.back());
-    } else {
-        m_nErrorPos = program.GbkPosition(m_nErrorPos);
-    }
     m_stack.resize(base);
     return bOk;
 }
 
-// Runs an arithmetic program on plain numbers, which gives what run gives
-// when every variable is a number and no step fails. False, with no error
-// set, when that is not so: run then gives the value or the error, and the
-// variables read here (plain reads) are read again.
+// Runs an arithmetic program (ArithmeticDepth above 0) on plain numbers,
+// which gives what run gives when every variable is a number and no step
+// fails. False, with no error set, when that is not so: run then gives the
+// value or the error, and the variables read here (plain reads) are read
+// again.
 bool CCaculate::runNumbers(const CFormulaProgram& program, double& dResult)
 {
     using Op = CFormulaProgram::Op;
     const int nDepth = program.ArithmeticDepth();
-    if (nDepth == 0 || (program.HasVariables() && !m_bNumberVariables))
+    Q_ASSERT(nDepth > 0);
+    if (program.HasVariables() && !m_bNumberVariables)
         return false;
+    const int* pSlots = program.HasVariables() ? variableSlots(program) : nullptr;
     QVarLengthArray<double, 64> stack(nDepth);
     double* top = stack.data() - 1;
     for (const CFormulaProgram::Instruction& step : program.Instructions()) {
@@ -146,7 +160,7 @@ bool CCaculate::runNumbers(const CFormulaProgram& program, double& dResult)
             *++top = program.LiteralNumber(step.nIndex);
             break;
         case Op::Variable:
-            if (!GetVariableNumber(program.VariableName(step.nIndex), *++top))
+            if (pSlots[step.nIndex] < 0 || !GetSlotNumber(pSlots[step.nIndex], *++top))
                 return false;
             break;
         case Op::Binary:
@@ -164,6 +178,35 @@ bool CCaculate::runNumbers(const CFormulaProgram& program, double& dResult)
     }
     dResult = *top;
     return true;
+}
+
+// The slots of the program's variables for this class of evaluator, worked
+// out when another class ran it last.
+const int* CCaculate::variableSlots(const CFormulaProgram& program) const
+{
+    CFormulaProgram::Binding& binding = program.VariableBinding();
+    const void* pKind = &typeid(*this);
+    if (binding.pKind != pKind) {
+        binding.items.clear();
+        for (int i = 0; i < program.VariableCount(); ++i)
+            binding.items.push_back(VariableSlot(program.VariableName(i)));
+        binding.pKind = pKind;
+    }
+    return binding.items.data();
+}
+
+// A built-in function's number argument as evaluateNested and the type check
+// would give it, for a number literal or an arithmetic program that runs on
+// numbers alone; false when it is neither, which the full way then takes.
+bool CCaculate::numberArgument(const CFormulaProgram& program, double& dValue)
+{
+    if (program.IsLiteral()) {
+        if (program.Literal(0).Type() != CFormulaValue::Number)
+            return false;
+        dValue = program.LiteralNumber(0);
+        return true;
+    }
+    return program.ArithmeticDepth() > 0 && m_nDepth < kMaxNesting && runNumbers(program, dValue);
 }
 
 // Runs the steps of a program; on success its value is on top of the stack.
@@ -211,16 +254,23 @@ bool CCaculate::run(const CFormulaProgram& program)
             nError = step.nIndex;
             break;
         }
-        // A failing hook or function names its own token unless a nested
-        // evaluation has already named one.
-        if (nError != 0)
-            m_nError = nError;
-        if (nError != 0 || m_strToken.isEmpty())
-            m_strToken = program.Token(step.nToken);
-        m_nErrorPos = int(step.nPos);
-        return false;
+        return failStep(program, step, nError);
     }
     return true;
+}
+
+// A step failed with nError, or 0 when a hook or function failed and set
+// its own error. False.
+bool CCaculate::failStep(const CFormulaProgram& program, const CFormulaProgram::Instruction& step, int nError)
+{
+    // A failing hook or function names its own token unless a nested
+    // evaluation has already named one.
+    if (nError != 0)
+        m_nError = nError;
+    if (nError != 0 || m_strToken.isEmpty())
+        m_strToken = program.Token(step.nToken);
+    m_nErrorPos = int(step.nPos);
+    return false;
 }
 
 bool CCaculate::callFunction(const CFormulaProgram& program, int nCall, CFormulaValue& result)
@@ -290,17 +340,13 @@ bool CCaculate::evaluateInPlace(const CFormulaProgram& program, CFormulaValue& r
     result = CFormulaValue();
     if (program.Text().isEmpty())
         return true;
-    if (double dValue = 0; runNumbers(program, dValue)) {
+    if (double dValue = 0; program.ArithmeticDepth() > 0 && runNumbers(program, dValue)) {
         result = CFormulaValue::FromCanonical(dValue);
         return true;
     }
-    const size_t base = m_stack.size();
     ++m_nDepth;
-    const bool bOk = run(program);
+    const bool bOk = runSteps(program, result);
     --m_nDepth;
-    if (bOk)
-        result = std::move(m_stack.back());
-    m_stack.resize(base);
     return bOk;
 }
 
@@ -430,7 +476,12 @@ bool CCaculate::GetVariableValue(const QString& strName, CFormulaValue& value)
     return true;
 }
 
-bool CCaculate::GetVariableNumber(const QString&, double&)
+int CCaculate::VariableSlot(const QString&) const
+{
+    return -1;
+}
+
+bool CCaculate::GetSlotNumber(int, double&)
 {
     return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formula/FormulaProgram.h"
 #include "formula/FormulaValue.h"
 #include "formula/LocalPtr.h"
 
@@ -7,8 +8,6 @@
 
 #include <memory>
 #include <vector>
-
-class CFormulaProgram;
 
 // The formula evaluator: one formula text in, one value out. A value is a text
 // and a type: 4 a number (its text; zero is the empty text), 5 a string, 100
@@ -90,11 +89,15 @@ public:
     // evaluator whose variables are numbers overrides it to hand them over
     // without a text.
     virtual bool GetVariableValue(const QString& strName, CFormulaValue& value);
-    // The number of a #name whose value is a number, as that value's text
-    // reads back (see CFormulaValue::FromCanonical); false, setting no error,
-    // for any other name or value, which GetVariableValue then answers. Asked
-    // only when m_bNumberVariables is set. Here: false.
-    virtual bool GetVariableNumber(const QString& strName, double& dValue);
+    // Number variables, read without their names: VariableSlot gives a
+    // name's slot (the same for every evaluator of a class, so a program
+    // keeps it), -1 for a name without one; GetSlotNumber the slot's value
+    // (never -1) when it is a number, as that number's text reads back (see
+    // CFormulaValue::FromCanonical), or false, setting no error, when it is
+    // not, and GetVariableValue then answers for the name. Asked only when
+    // m_bNumberVariables is set. Here: no slots.
+    virtual int VariableSlot(const QString& strName) const;
+    virtual bool GetSlotNumber(int nSlot, double& dValue);
     // A function that is not built in. Here: -7, an unknown function.
     virtual bool CallFunction(const QString& strName, const QString& strArgs, QString& strValue, int& nType);
     // Hands this evaluator's context to a nested one. Here: nothing.
@@ -126,7 +129,7 @@ protected:
 
     QString m_strNote;
     int m_nErrorPos = 0;             // GBK bytes
-    bool m_bNumberVariables = false; // GetVariableNumber gives numbers
+    bool m_bNumberVariables = false; // GetSlotNumber gives numbers
 
 private:
     friend class CFormulaCall;
@@ -140,7 +143,11 @@ private:
     bool evaluateInPlace(const CFormulaProgram& program, CFormulaValue& result);
     bool runProgram(const CFormulaProgram& program, CFormulaValue& result);
     bool runNumbers(const CFormulaProgram& program, double& dResult);
+    const int* variableSlots(const CFormulaProgram& program) const;
+    bool numberArgument(const CFormulaProgram& program, double& dValue);
+    bool runSteps(const CFormulaProgram& program, CFormulaValue& result);
     bool run(const CFormulaProgram& program);
+    bool failStep(const CFormulaProgram& program, const CFormulaProgram::Instruction& step, int nError);
     bool callFunction(const CFormulaProgram& program, int nCall, CFormulaValue& result);
 
     // The last operator, name or call read, which heads messages. Written

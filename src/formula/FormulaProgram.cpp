@@ -44,7 +44,7 @@ void CFormulaProgram::classify()
         m_nArithmeticDepth = nMost;
 }
 
-const CFormulaProgram& CFormulaProgram::FunctionCall::Argument(int nIndex) const
+const CFormulaProgram& CFormulaProgram::FunctionCall::parseArgument(int nIndex) const
 {
     if (programs.empty())
         programs.resize(args.size());

@@ -71,7 +71,14 @@ public:
         // The arguments' programs, parsed when first evaluated.
         mutable std::vector<CLocalPtr<const CFormulaProgram>> programs;
 
-        const CFormulaProgram& Argument(int nIndex) const;
+        const CFormulaProgram& Argument(int nIndex) const
+        {
+            return size_t(nIndex) < programs.size() && programs[size_t(nIndex)] ? *programs[size_t(nIndex)]
+                                                                                : parseArgument(nIndex);
+        }
+
+    private:
+        const CFormulaProgram& parseArgument(int nIndex) const;
     };
 
     static CLocalPtr<const CFormulaProgram> Parse(const QString& text);
@@ -95,6 +102,15 @@ public:
     // are numbers. 0 when it cannot; else the most values it holds at once.
     int ArithmeticDepth() const { return m_nArithmeticDepth; }
     bool HasVariables() const { return !m_names.isEmpty(); }
+    int VariableCount() const { return int(m_names.size()); }
+    // The slots one class of evaluator gives the variable names (at their
+    // indexes), kept from the last run by that class.
+    struct Binding
+    {
+        const void* pKind = nullptr; // the class's type_info
+        std::vector<int> items;      // the slot of variable name i at i
+    };
+    Binding& VariableBinding() const { return m_binding; }
     // A number literal's value as "%lf" reads it.
     double LiteralNumber(int nIndex) const { return m_literalNumbers[size_t(nIndex)]; }
     // A character position as a GBK byte offset into the text.
@@ -117,4 +133,5 @@ private:
     bool m_bOnlyBuiltins = true;
     int m_nArithmeticDepth = 0;
     std::vector<double> m_literalNumbers;
+    mutable Binding m_binding;
 };

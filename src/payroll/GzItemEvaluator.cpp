@@ -56,8 +56,8 @@ void CGzItemEvaluator::SetTable(const QString& strMonth, const QString& strYear,
     m_strFile = strFile;
 }
 
-// Runs for every reference of every formula of every row: no text is made.
-int CGzItemEvaluator::itemOf(const QString& strName, QChar kind) const
+// Runs for every reference the formulas make by name: no text is made.
+int CGzItemEvaluator::itemNumber(const QString& strName, QChar kind)
 {
     const qsizetype nSize = strName.size();
     if (nSize < 3 || nSize > 6 || strName.at(0) != u'#' || strName.at(1) != kind || strName.at(2) == u'0')
@@ -69,7 +69,13 @@ int CGzItemEvaluator::itemOf(const QString& strName, QChar kind) const
             return 0;
         n = n * 10 + (c - u'0');
     }
-    return n >= 1 && n <= values().m_cells.size() ? n : 0;
+    return n;
+}
+
+int CGzItemEvaluator::itemOf(const QString& strName, QChar kind) const
+{
+    const int n = itemNumber(strName, kind);
+    return n <= values().m_cells.size() ? n : 0;
 }
 
 bool CGzItemEvaluator::GetVariableValue(const QString& strName, CFormulaValue& value)
@@ -92,19 +98,29 @@ bool CGzItemEvaluator::GetVariableValue(const QString& strName, CFormulaValue& v
     return CCaculateChild::GetVariableValue(strName, value);
 }
 
-bool CGzItemEvaluator::GetVariableNumber(const QString& strName, double& dValue)
+// "#c<n>" is slot 2n, "#s<n>" 2n + 1.
+int CGzItemEvaluator::VariableSlot(const QString& strName) const
+{
+    if (const int n = itemNumber(strName, u'c'))
+        return 2 * n;
+    if (const int n = itemNumber(strName, u's'))
+        return 2 * n + 1;
+    return -1;
+}
+
+bool CGzItemEvaluator::GetSlotNumber(int nSlot, double& dValue)
 {
     const CGzItemEvaluator& context = values();
-    if (const int nItem = itemOf(strName, u'c')) {
-        const Value& cell = context.m_cells[nItem - 1];
-        dValue = cell.dNumber;
-        return !cell.bText && cell.bValid;
-    }
-    if (const int nItem = itemOf(strName, u's')) {
+    const int nItem = nSlot / 2;
+    if (nItem < 1 || nItem > context.m_cells.size())
+        return false;
+    if (nSlot % 2 == 1) {
         dValue = context.m_totals[nItem - 1];
         return true;
     }
-    return false;
+    const Value& cell = context.m_cells[nItem - 1];
+    dValue = cell.dNumber;
+    return !cell.bText && cell.bValid;
 }
 
 bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, int& nType)

@@ -40,7 +40,8 @@ public:
 
     bool GetVariable(const QString& strName, QString& strValue, int& nType) override;
     bool GetVariableValue(const QString& strName, CFormulaValue& value) override;
-    bool GetVariableNumber(const QString& strName, double& dValue) override;
+    int VariableSlot(const QString& strName) const override;
+    bool GetSlotNumber(int nSlot, double& dValue) override;
     void CopyContextTo(CCaculate* pNested) override;
 
 protected:
@@ -54,8 +55,10 @@ private:
         double dNumber = 0; // a number item's value, as its text reads back
         QString strText;    // a text item's value
     };
-    // The item of "#c<n>" or "#s<n>" (written without leading zeros); 0 when
+    // The n of "#c<n>" or "#s<n>" (written without leading zeros); 0 when
     // the name is no such reference.
+    static int itemNumber(const QString& strName, QChar kind);
+    // The same when n is one of the items, else 0.
     int itemOf(const QString& strName, QChar kind) const;
 
     // Where the values are: this evaluator, or for a nested one the

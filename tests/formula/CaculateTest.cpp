@@ -451,21 +451,27 @@ public:
 
     bool GetVariableValue(const QString& strName, CFormulaValue& value) override
     {
-        double dValue = 0;
+        const int nSlot = VariableSlot(strName);
         if (strName == "#t")
             value = CFormulaValue("abc", CFormulaValue::String);
-        else if (find(strName, dValue))
-            value = CFormulaValue::FromNumber(dValue);
+        else if (nSlot >= 0)
+            value = CFormulaValue::FromNumber(kValues[nSlot].second);
         else
             return CCaculate::GetVariableValue(strName, value);
         return true;
     }
 
-    bool GetVariableNumber(const QString& strName, double& dValue) override
+    int VariableSlot(const QString& strName) const override
     {
-        if (!find(strName, dValue))
-            return false;
-        dValue = CanonicalNumber(dValue);
+        for (int i = 0; i < int(std::size(kValues)); ++i)
+            if (strName == QLatin1String(kValues[i].first))
+                return i;
+        return -1;
+    }
+
+    bool GetSlotNumber(int nSlot, double& dValue) override
+    {
+        dValue = CanonicalNumber(kValues[nSlot].second);
         return true;
     }
 
@@ -476,21 +482,13 @@ protected:
     }
 
 private:
-    static bool find(const QString& strName, double& dValue)
-    {
-        static const QHash<QString, double> values{{"#a", 2.5},
-                                                   {"#b", -1.25},
-                                                   {"#z", 0},
-                                                   {"#big", 1e15},
-                                                   {"#tiny", 4e-7},
-                                                   {"#third", 1.0 / 3},
-                                                   {"#long", 1234567.1234567}};
-        const auto it = values.constFind(strName);
-        if (it == values.constEnd())
-            return false;
-        dValue = it.value();
-        return true;
-    }
+    static constexpr std::pair<const char*, double> kValues[] = {{"#a", 2.5},
+                                                                 {"#b", -1.25},
+                                                                 {"#z", 0},
+                                                                 {"#big", 1e15},
+                                                                 {"#tiny", 4e-7},
+                                                                 {"#third", 1.0 / 3},
+                                                                 {"#long", 1234567.1234567}};
 };
 } // namespace
 
