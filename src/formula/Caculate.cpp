@@ -149,7 +149,7 @@ bool CCaculate::runNumbers(const CFormulaProgram& program, double& dResult)
     using Op = CFormulaProgram::Op;
     const int nDepth = program.ArithmeticDepth();
     Q_ASSERT(nDepth > 0);
-    if (program.HasVariables() && !m_bNumberVariables)
+    if (program.HasVariables() && !m_pSlotNumbers)
         return false;
     const int* pSlots = program.HasVariables() ? variableSlots(program) : nullptr;
     QVarLengthArray<double, 64> stack(nDepth);
@@ -159,10 +159,13 @@ bool CCaculate::runNumbers(const CFormulaProgram& program, double& dResult)
         case Op::Push:
             *++top = program.LiteralNumber(step.nIndex);
             break;
-        case Op::Variable:
-            if (pSlots[step.nIndex] < 0 || !GetSlotNumber(pSlots[step.nIndex], *++top))
+        case Op::Variable: {
+            const int nSlot = pSlots[step.nIndex];
+            if (nSlot < 0 || nSlot >= m_nSlotNumbers || std::isnan(m_pSlotNumbers[nSlot]))
                 return false;
+            *++top = m_pSlotNumbers[nSlot];
             break;
+        }
         case Op::Binary:
             --top;
             if (ApplyNumberOperator(CFormulaProgram::BinaryOp(step.nSub), top[0], top[1], top[0]) != 0)
@@ -479,11 +482,6 @@ bool CCaculate::GetVariableValue(const QString& strName, CFormulaValue& value)
 int CCaculate::VariableSlot(const QString&) const
 {
     return -1;
-}
-
-bool CCaculate::GetSlotNumber(int, double&)
-{
-    return false;
 }
 
 bool CCaculate::GetVariable(const QString&, QString&, int&)

@@ -89,15 +89,10 @@ public:
     // evaluator whose variables are numbers overrides it to hand them over
     // without a text.
     virtual bool GetVariableValue(const QString& strName, CFormulaValue& value);
-    // Number variables, read without their names: VariableSlot gives a
-    // name's slot (the same for every evaluator of a class, so a program
-    // keeps it), -1 for a name without one; GetSlotNumber the slot's value
-    // (never -1) when it is a number, as that number's text reads back (see
-    // CFormulaValue::FromCanonical), or false, setting no error, when it is
-    // not, and GetVariableValue then answers for the name. Asked only when
-    // m_bNumberVariables is set. Here: no slots.
+    // Number variables, read without their names: the slot of a name in
+    // m_pSlotNumbers, the same for every evaluator of a class (so a program
+    // keeps it); -1 for a name without one. Here: no slots.
     virtual int VariableSlot(const QString& strName) const;
-    virtual bool GetSlotNumber(int nSlot, double& dValue);
     // A function that is not built in. Here: -7, an unknown function.
     virtual bool CallFunction(const QString& strName, const QString& strArgs, QString& strValue, int& nType);
     // Hands this evaluator's context to a nested one. Here: nothing.
@@ -128,8 +123,12 @@ protected:
     CCaculate* KeptNested() const { return m_pNested.get(); }
 
     QString m_strNote;
-    int m_nErrorPos = 0;             // GBK bytes
-    bool m_bNumberVariables = false; // GetSlotNumber gives numbers
+    int m_nErrorPos = 0; // GBK bytes
+    // The variables' numbers by slot (VariableSlot), each as its text reads
+    // back (see CFormulaValue::FromCanonical); NaN where the value is no
+    // number, which GetVariableValue then gives. Null: no number variables.
+    const double* m_pSlotNumbers = nullptr;
+    int m_nSlotNumbers = 0;
 
 private:
     friend class CFormulaCall;

@@ -8,15 +8,21 @@
 
 #include <QRegularExpression>
 
-CGzItemEvaluator::CGzItemEvaluator()
-{
-    m_bNumberVariables = true;
+#include <limits>
+
+namespace {
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 }
+
+CGzItemEvaluator::CGzItemEvaluator() = default;
 
 void CGzItemEvaluator::SetItemCount(int nHighest)
 {
     m_cells = QList<Value>(nHighest);
-    m_totals = QList<double>(nHighest, 0.0);
+    m_slotNumbers.assign(2 * size_t(nHighest + 1), 0.0);
+    m_slotNumbers[0] = m_slotNumbers[1] = kNoNumber;
+    m_pSlotNumbers = m_slotNumbers.data();
+    m_nSlotNumbers = int(m_slotNumbers.size());
 }
 
 void CGzItemEvaluator::SetCell(int nItem, const QString& strText, bool bText)
@@ -27,11 +33,12 @@ void CGzItemEvaluator::SetCell(int nItem, const QString& strText, bool bText)
     if (bText) {
         value.bValid = true;
         value.strText = strText;
+        m_slotNumbers[2 * size_t(nItem)] = kNoNumber;
         return;
     }
     const QString number = RemoveChars(strText, QStringLiteral(","));
     value.bValid = IsNumberText(number, -1, -1);
-    value.dNumber = value.bValid ? CanonicalNumber(StrToDouble(number)) : 0.0;
+    m_slotNumbers[2 * size_t(nItem)] = value.bValid ? CanonicalNumber(StrToDouble(number)) : kNoNumber;
 }
 
 void CGzItemEvaluator::SetNumber(int nItem, double dValue)
@@ -40,13 +47,13 @@ void CGzItemEvaluator::SetNumber(int nItem, double dValue)
     Value& value = m_cells[nItem - 1];
     value.bText = false;
     value.bValid = true;
-    value.dNumber = CanonicalNumber(dValue);
+    m_slotNumbers[2 * size_t(nItem)] = CanonicalNumber(dValue);
 }
 
 void CGzItemEvaluator::SetTotal(int nItem, double dTotal)
 {
-    Q_ASSERT(nItem >= 1 && nItem <= m_totals.size());
-    m_totals[nItem - 1] = CanonicalNumber(dTotal);
+    Q_ASSERT(nItem >= 1 && nItem <= m_cells.size());
+    m_slotNumbers[2 * size_t(nItem) + 1] = CanonicalNumber(dTotal);
 }
 
 void CGzItemEvaluator::SetTable(const QString& strMonth, const QString& strYear, const QString& strFile)
@@ -88,11 +95,11 @@ bool CGzItemEvaluator::GetVariableValue(const QString& strName, CFormulaValue& v
             return false;
         }
         value = cell.bText ? CFormulaValue(cell.strText, CFormulaValue::String)
-                           : CFormulaValue::FromCanonical(cell.dNumber);
+                           : CFormulaValue::FromCanonical(context.m_slotNumbers[2 * size_t(nItem)]);
         return true;
     }
     if (const int nItem = itemOf(strName, u's')) {
-        value = CFormulaValue::FromCanonical(context.m_totals[nItem - 1]);
+        value = CFormulaValue::FromCanonical(context.m_slotNumbers[2 * size_t(nItem) + 1]);
         return true;
     }
     return CCaculateChild::GetVariableValue(strName, value);
@@ -106,21 +113,6 @@ int CGzItemEvaluator::VariableSlot(const QString& strName) const
     if (const int n = itemNumber(strName, u's'))
         return 2 * n + 1;
     return -1;
-}
-
-bool CGzItemEvaluator::GetSlotNumber(int nSlot, double& dValue)
-{
-    const CGzItemEvaluator& context = values();
-    const int nItem = nSlot / 2;
-    if (nItem < 1 || nItem > context.m_cells.size())
-        return false;
-    if (nSlot % 2 == 1) {
-        dValue = context.m_totals[nItem - 1];
-        return true;
-    }
-    const Value& cell = context.m_cells[nItem - 1];
-    dValue = cell.dNumber;
-    return !cell.bText && cell.bValid;
 }
 
 bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, int& nType)
@@ -150,7 +142,10 @@ bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, in
 void CGzItemEvaluator::CopyContextTo(CCaculate* pNested)
 {
     CCaculateChild::CopyContextTo(pNested);
-    static_cast<CGzItemEvaluator*>(pNested)->m_pOuter = &values();
+    auto* pItems = static_cast<CGzItemEvaluator*>(pNested);
+    pItems->m_pOuter = &values();
+    pItems->m_pSlotNumbers = m_pSlotNumbers;
+    pItems->m_nSlotNumbers = m_nSlotNumbers;
 }
 
 std::unique_ptr<CCaculate> CGzItemEvaluator::CreateNested() const

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <vector>
+
 // The evaluator of salary item formulas. Items 1 to N of the format are the
 // variables "#c<n>" (the row's value) and "#s<n>" (the column total before
 // the computation); "#dw" is the row's department, "#y" the table's month,
@@ -41,7 +43,6 @@ public:
     bool GetVariable(const QString& strName, QString& strValue, int& nType) override;
     bool GetVariableValue(const QString& strName, CFormulaValue& value) override;
     int VariableSlot(const QString& strName) const override;
-    bool GetSlotNumber(int nSlot, double& dValue) override;
     void CopyContextTo(CCaculate* pNested) override;
 
 protected:
@@ -52,8 +53,7 @@ private:
     {
         bool bText = false;
         bool bValid = true;
-        double dNumber = 0; // a number item's value, as its text reads back
-        QString strText;    // a text item's value
+        QString strText; // a text item's value
     };
     // The n of "#c<n>" or "#s<n>" (written without leading zeros); 0 when
     // the name is no such reference.
@@ -67,7 +67,8 @@ private:
     const CGzItemEvaluator& values() const { return m_pOuter ? *m_pOuter : *this; }
 
     QList<Value> m_cells;
-    QList<double> m_totals; // as their texts read back
+    // Slot 2n item n's number, 2n + 1 its total; see m_pSlotNumbers.
+    std::vector<double> m_slotNumbers;
     QString m_strDept, m_strMonth, m_strYear, m_strFile;
     const CGzItemEvaluator* m_pOuter = nullptr;
 };

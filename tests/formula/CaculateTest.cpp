@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <limits>
+
 TEST(Caculate, Arithmetic)
 {
     CheckFormulas({
@@ -447,12 +449,21 @@ namespace {
 class CNumberCaculate : public CCaculate
 {
 public:
-    explicit CNumberCaculate(bool bNumbers) { m_bNumberVariables = bNumbers; }
+    explicit CNumberCaculate(bool bNumbers) : m_bNumbers(bNumbers)
+    {
+        for (size_t i = 0; i < std::size(kValues); ++i)
+            m_numbers[i] = CanonicalNumber(kValues[i].second);
+        m_numbers[kText] = std::numeric_limits<double>::quiet_NaN();
+        if (bNumbers) {
+            m_pSlotNumbers = m_numbers;
+            m_nSlotNumbers = int(std::size(m_numbers));
+        }
+    }
 
     bool GetVariableValue(const QString& strName, CFormulaValue& value) override
     {
         const int nSlot = VariableSlot(strName);
-        if (strName == "#t")
+        if (nSlot == kText)
             value = CFormulaValue("abc", CFormulaValue::String);
         else if (nSlot >= 0)
             value = CFormulaValue::FromNumber(kValues[nSlot].second);
@@ -466,19 +477,13 @@ public:
         for (int i = 0; i < int(std::size(kValues)); ++i)
             if (strName == QLatin1String(kValues[i].first))
                 return i;
-        return -1;
-    }
-
-    bool GetSlotNumber(int nSlot, double& dValue) override
-    {
-        dValue = CanonicalNumber(kValues[nSlot].second);
-        return true;
+        return strName == "#t" ? kText : -1;
     }
 
 protected:
     std::unique_ptr<CCaculate> CreateNested() const override
     {
-        return std::make_unique<CNumberCaculate>(m_bNumberVariables);
+        return std::make_unique<CNumberCaculate>(m_bNumbers);
     }
 
 private:
@@ -489,6 +494,10 @@ private:
                                                                  {"#tiny", 4e-7},
                                                                  {"#third", 1.0 / 3},
                                                                  {"#long", 1234567.1234567}};
+    // "#t", a text: its slot holds no number.
+    static constexpr int kText = int(std::size(kValues));
+    const bool m_bNumbers;
+    double m_numbers[kText + 1] = {};
 };
 } // namespace
 
