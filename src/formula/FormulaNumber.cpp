@@ -35,12 +35,15 @@ bool scaledInteger(double value, int nDecimals, qint64& n)
     const double t = value * kPow10[nDecimals];
     if (!(std::fabs(t) < double(kMaxScaled)))
         return false;
-    const double whole = std::floor(t);
-    const double frac = t - whole;
+    // Cut toward zero, the part cut off is exact in this range; its size is
+    // the distance to the integer on the side of zero.
+    const qint64 whole = qint64(t);
+    const double frac = t - double(whole);
+    const double cut = std::fabs(frac);
     // The product's rounding error is below |t| * 2^-53; keep four times that.
-    if (std::fabs(frac - 0.5) <= std::fabs(t) * 4.5e-16)
+    if (std::fabs(cut - 0.5) <= std::fabs(t) * 4.5e-16)
         return false;
-    n = qint64(whole) + (frac > 0.5 ? 1 : 0);
+    n = cut < 0.5 ? whole : frac > 0 ? whole + 1 : whole - 1;
     return true;
 }
 
