@@ -9,7 +9,10 @@
 #include "formula/FormulaOperators.h"
 #include "formula/FormulaProgram.h"
 
+#include <QVarLengthArray>
+
 #include <cmath>
+#include <typeinfo>
 #include <iterator>
 
 CCaculate::CCaculate() = default;
@@ -49,23 +52,41 @@ bool CCaculate::EvaluateNumber(double& dResult, const QString& strExpr)
 
 // The steps of one evaluation. The error code of an earlier evaluation stays
 // until this one comes to run a program.
-bool CCaculate::evaluateValue(CFormulaValue& result, const QString& strExpr)
+void CCaculate::startEvaluation(CFormulaValue& result)
 {
     result = CFormulaValue();
     m_strNote.clear();
     m_strToken.clear();
     m_nLabel = 0;
     m_pProgram.reset();
-    if (strExpr.isEmpty())
+}
+
+CLocalPtr<const CFormulaProgram> CCaculate::Compile(const QString& strExpr)
+{
+    return CFormulaCache::Plain(strExpr);
+}
+
+bool CCaculate::Evaluate(CFormulaValue& result, const CLocalPtr<const CFormulaProgram>& program)
+{
+    Q_ASSERT(!m_bCommentMode);
+    startEvaluation(result);
+    if (program->Text().isEmpty())
         return true;
     // The local share keeps the program alive through the run, whatever a
     // hook does to this evaluator meanwhile.
-    CLocalPtr<const CFormulaProgram> program;
-    if (!m_bCommentMode) {
-        m_pProgram = program = CFormulaCache::Plain(strExpr);
-        return runProgram(*program, result);
-    }
+    const CLocalPtr<const CFormulaProgram> running = program;
+    m_pProgram = running;
+    return runProgram(*running, result);
+}
 
+bool CCaculate::evaluateValue(CFormulaValue& result, const QString& strExpr)
+{
+    if (!m_bCommentMode && !strExpr.isEmpty())
+        return Evaluate(result, CFormulaCache::Plain(strExpr));
+    startEvaluation(result);
+    if (strExpr.isEmpty())
+        return true;
+    CLocalPtr<const CFormulaProgram> program;
     const CLocalPtr<const CCommentedFormula> formula = CFormulaCache::Commented(strExpr);
     if (formula->nError != 0) {
         m_nError = formula->nError;
@@ -93,15 +114,102 @@ bool CCaculate::runProgram(const CFormulaProgram& program, CFormulaValue& result
         result = CFormulaValue::Borrow(program.Literal(0));
         return true;
     }
+    if (double dValue = 0; program.ArithmeticDepth() > 0 && runNumbers(program, dValue)) {
+        result = CFormulaValue::FromCanonical(dValue);
+        return true;
+    }
+    const bool bOk = runSteps(program, result);
+    if (!bOk)
+        m_nErrorPos = program.GbkPosition(m_nErrorPos);
+    return bOk;
+}
+
+// Runs the steps of a program into result: a program of one function call
+// straight into it, any other on the stack.
+bool CCaculate::runSteps(const CFormulaProgram& program, CFormulaValue& result)
+{
+    const std::vector<CFormulaProgram::Instruction>& steps = program.Instructions();
+    if (steps.size() == 1 && steps[0].op == CFormulaProgram::Op::Call)
+        return callFunction(program, steps[0].nIndex, result) || failStep(program, steps[0], 0);
     const size_t base = m_stack.size();
     const bool bOk = run(program);
-    if (bOk) {
+    if (bOk)
         result = std::move(m_stack.back());
-    } else {
-        m_nErrorPos = program.GbkPosition(m_nErrorPos);
-    }
     m_stack.resize(base);
     return bOk;
+}
+
+// Runs an arithmetic program (ArithmeticDepth above 0) on plain numbers,
+// which gives what run gives when every variable is a number and no step
+// fails. False, with no error set, when that is not so: run then gives the
+// value or the error, and the variables read here (plain reads) are read
+// again.
+bool CCaculate::runNumbers(const CFormulaProgram& program, double& dResult)
+{
+    using Op = CFormulaProgram::Op;
+    const int nDepth = program.ArithmeticDepth();
+    Q_ASSERT(nDepth > 0);
+    if (program.HasVariables() && !m_pSlotNumbers)
+        return false;
+    const int* pSlots = program.HasVariables() ? variableSlots(program) : nullptr;
+    QVarLengthArray<double, 64> stack(nDepth);
+    double* top = stack.data() - 1;
+    for (const CFormulaProgram::Instruction& step : program.Instructions()) {
+        switch (step.op) {
+        case Op::Push:
+            *++top = program.LiteralNumber(step.nIndex);
+            break;
+        case Op::Variable: {
+            const int nSlot = pSlots[step.nIndex];
+            if (nSlot < 0 || nSlot >= m_nSlotNumbers || std::isnan(m_pSlotNumbers[nSlot]))
+                return false;
+            *++top = m_pSlotNumbers[nSlot];
+            break;
+        }
+        case Op::Binary:
+            --top;
+            if (ApplyNumberOperator(CFormulaProgram::BinaryOp(step.nSub), top[0], top[1], top[0]) != 0)
+                return false;
+            break;
+        case Op::Prefix:
+            if (ApplyNumberPrefix(CFormulaProgram::PrefixOp(step.nSub), *top, *top) != 0)
+                return false;
+            break;
+        default:
+            return false;
+        }
+    }
+    dResult = *top;
+    return true;
+}
+
+// The slots of the program's variables for this class of evaluator, worked
+// out when another class ran it last.
+const int* CCaculate::variableSlots(const CFormulaProgram& program) const
+{
+    CFormulaProgram::Binding& binding = program.VariableBinding();
+    const void* pKind = &typeid(*this);
+    if (binding.pKind != pKind) {
+        binding.items.clear();
+        for (int i = 0; i < program.VariableCount(); ++i)
+            binding.items.push_back(VariableSlot(program.VariableName(i)));
+        binding.pKind = pKind;
+    }
+    return binding.items.data();
+}
+
+// A built-in function's number argument as evaluateNested and the type check
+// would give it, for a number literal or an arithmetic program that runs on
+// numbers alone; false when it is neither, which the full way then takes.
+bool CCaculate::numberArgument(const CFormulaProgram& program, double& dValue)
+{
+    if (program.IsLiteral()) {
+        if (program.Literal(0).Type() != CFormulaValue::Number)
+            return false;
+        dValue = program.LiteralNumber(0);
+        return true;
+    }
+    return program.ArithmeticDepth() > 0 && m_nDepth < kMaxNesting && runNumbers(program, dValue);
 }
 
 // Runs the steps of a program; on success its value is on top of the stack.
@@ -149,16 +257,23 @@ bool CCaculate::run(const CFormulaProgram& program)
             nError = step.nIndex;
             break;
         }
-        // A failing hook or function names its own token unless a nested
-        // evaluation has already named one.
-        if (nError != 0)
-            m_nError = nError;
-        if (nError != 0 || m_strToken.isEmpty())
-            m_strToken = program.Token(step.nToken);
-        m_nErrorPos = int(step.nPos);
-        return false;
+        return failStep(program, step, nError);
     }
     return true;
+}
+
+// A step failed with nError, or 0 when a hook or function failed and set
+// its own error. False.
+bool CCaculate::failStep(const CFormulaProgram& program, const CFormulaProgram::Instruction& step, int nError)
+{
+    // A failing hook or function names its own token unless a nested
+    // evaluation has already named one.
+    if (nError != 0)
+        m_nError = nError;
+    if (nError != 0 || m_strToken.isEmpty())
+        m_strToken = program.Token(step.nToken);
+    m_nErrorPos = int(step.nPos);
+    return false;
 }
 
 bool CCaculate::callFunction(const CFormulaProgram& program, int nCall, CFormulaValue& result)
@@ -182,11 +297,10 @@ CCaculate* CCaculate::GetNested()
         m_nError = -1;
         return nullptr;
     }
-    if (!m_pNested) {
+    if (!m_pNested)
         m_pNested = CreateNested();
-        m_pNested->m_nDepth = m_nDepth + 1;
-    }
     CCaculate* pNested = m_pNested.get();
+    pNested->m_nDepth = m_nDepth + 1;
     pNested->m_bCommentMode = false;
     pNested->m_bLabelFilter = false;
     pNested->m_nWantedLabel = 0;
@@ -199,6 +313,8 @@ CCaculate* CCaculate::GetNested()
 // would evaluate its text with comment mode off.
 bool CCaculate::evaluateNested(const CFormulaProgram& program, CFormulaValue& result)
 {
+    if (program.CallsOnlyBuiltins())
+        return evaluateInPlace(program, result);
     CCaculate* pNested = GetNested();
     if (!pNested)
         return false;
@@ -213,6 +329,28 @@ bool CCaculate::evaluateNested(const CFormulaProgram& program, CFormulaValue& re
         return true;
     CopyErrorFrom(pNested);
     return false;
+}
+
+// An argument that calls only built-in functions cannot change the context a
+// nested evaluator would be given, so it runs here, on this evaluator's stack
+// one level deeper, with the outcome the nested evaluator would have had.
+bool CCaculate::evaluateInPlace(const CFormulaProgram& program, CFormulaValue& result)
+{
+    if (m_nDepth >= kMaxNesting) {
+        m_nError = -1;
+        return false;
+    }
+    result = CFormulaValue();
+    if (program.Text().isEmpty())
+        return true;
+    if (double dValue = 0; program.ArithmeticDepth() > 0 && runNumbers(program, dValue)) {
+        result = CFormulaValue::FromCanonical(dValue);
+        return true;
+    }
+    ++m_nDepth;
+    const bool bOk = runSteps(program, result);
+    --m_nDepth;
+    return bOk;
 }
 
 bool CCaculate::EvaluateSub(const QString& strExpr, QString& strValue, int* pType, bool bNumberMode,
@@ -339,6 +477,11 @@ bool CCaculate::GetVariableValue(const QString& strName, CFormulaValue& value)
         return false;
     value = CFormulaValue(std::move(strValue), nType);
     return true;
+}
+
+int CCaculate::VariableSlot(const QString&) const
+{
+    return -1;
 }
 
 bool CCaculate::GetVariable(const QString&, QString&, int&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formula/FormulaProgram.h"
 #include "formula/FormulaValue.h"
 #include "formula/LocalPtr.h"
 
@@ -7,8 +8,6 @@
 
 #include <memory>
 #include <vector>
-
-class CFormulaProgram;
 
 // The formula evaluator: one formula text in, one value out. A value is a text
 // and a type: 4 a number (its text; zero is the empty text), 5 a string, 100
@@ -43,6 +42,12 @@ public:
     // The same, with the value as the evaluator holds it: a number's text is
     // only written when asked for.
     bool Evaluate(CFormulaValue& result, const QString& strExpr) { return evaluateValue(result, strExpr); }
+    // The parsed form of strExpr, for a caller that evaluates the same text
+    // many times with comment mode off.
+    static CLocalPtr<const CFormulaProgram> Compile(const QString& strExpr);
+    // Evaluate(result, program's text) with comment mode off, without
+    // looking the text up again.
+    bool Evaluate(CFormulaValue& result, const CLocalPtr<const CFormulaProgram>& program);
     // Evaluates strExpr as a number (0 for the empty text); -14 when the
     // result is not of type 4.
     bool EvaluateNumber(double& dResult, const QString& strExpr);
@@ -84,6 +89,10 @@ public:
     // evaluator whose variables are numbers overrides it to hand them over
     // without a text.
     virtual bool GetVariableValue(const QString& strName, CFormulaValue& value);
+    // Number variables, read without their names: the slot of a name in
+    // m_pSlotNumbers, the same for every evaluator of a class (so a program
+    // keeps it); -1 for a name without one. Here: no slots.
+    virtual int VariableSlot(const QString& strName) const;
     // A function that is not built in. Here: -7, an unknown function.
     virtual bool CallFunction(const QString& strName, const QString& strArgs, QString& strValue, int& nType);
     // Hands this evaluator's context to a nested one. Here: nothing.
@@ -115,6 +124,11 @@ protected:
 
     QString m_strNote;
     int m_nErrorPos = 0; // GBK bytes
+    // The variables' numbers by slot (VariableSlot), each as its text reads
+    // back (see CFormulaValue::FromCanonical); NaN where the value is no
+    // number, which GetVariableValue then gives. Null: no number variables.
+    const double* m_pSlotNumbers = nullptr;
+    int m_nSlotNumbers = 0;
 
 private:
     friend class CFormulaCall;
@@ -123,9 +137,16 @@ private:
     static constexpr int kMaxNesting = 100;
 
     bool evaluateValue(CFormulaValue& result, const QString& strExpr);
+    void startEvaluation(CFormulaValue& result);
     bool evaluateNested(const CFormulaProgram& program, CFormulaValue& result);
+    bool evaluateInPlace(const CFormulaProgram& program, CFormulaValue& result);
     bool runProgram(const CFormulaProgram& program, CFormulaValue& result);
+    bool runNumbers(const CFormulaProgram& program, double& dResult);
+    const int* variableSlots(const CFormulaProgram& program) const;
+    bool numberArgument(const CFormulaProgram& program, double& dValue);
+    bool runSteps(const CFormulaProgram& program, CFormulaValue& result);
     bool run(const CFormulaProgram& program);
+    bool failStep(const CFormulaProgram& program, const CFormulaProgram::Instruction& step, int nError);
     bool callFunction(const CFormulaProgram& program, int nCall, CFormulaValue& result);
 
     // The last operator, name or call read, which heads messages. Written

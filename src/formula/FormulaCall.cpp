@@ -36,6 +36,8 @@ bool CFormulaCall::Evaluate(int nIndex, CFormulaValue& value)
 
 bool CFormulaCall::EvaluateNumber(int nIndex, double& dValue)
 {
+    if (m_evaluator.numberArgument(m_call.Argument(nIndex), dValue))
+        return true;
     CFormulaValue value;
     if (!Evaluate(nIndex, value))
         return false;

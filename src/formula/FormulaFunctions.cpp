@@ -34,6 +34,8 @@ enum Math
 // A number written with "%lf": six decimals.
 CFormulaValue sixDecimals(double value)
 {
+    if (double rounded = 0; SixDecimalsAsText(value, rounded))
+        return CFormulaValue::FromRounded(rounded, 6, 6);
     const QString text = SixDecimalText(value);
     return CFormulaValue::FromTextAndNumber(text, ReadNumber(text));
 }

@@ -16,6 +16,8 @@ const qint64 kIntPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 
 
 // Beyond this a scaled value no longer holds every unit exactly.
 constexpr qint64 kMaxScaled = qint64(1) << 50;
+// Rounding again a value rounded below this gives the same units.
+constexpr qint64 kMaxRescaled = qint64(1) << 48;
 
 bool isCSpace(QChar c)
 {
@@ -33,12 +35,15 @@ bool scaledInteger(double value, int nDecimals, qint64& n)
     const double t = value * kPow10[nDecimals];
     if (!(std::fabs(t) < double(kMaxScaled)))
         return false;
-    const double whole = std::floor(t);
-    const double frac = t - whole;
+    // Cut toward zero, the part cut off is exact in this range; its size is
+    // the distance to the integer on the side of zero.
+    const qint64 whole = qint64(t);
+    const double frac = t - double(whole);
+    const double cut = std::fabs(frac);
     // The product's rounding error is below |t| * 2^-53; keep four times that.
-    if (std::fabs(frac - 0.5) <= std::fabs(t) * 4.5e-16)
+    if (std::fabs(cut - 0.5) <= std::fabs(t) * 4.5e-16)
         return false;
-    n = qint64(whole) + (frac > 0.5 ? 1 : 0);
+    n = cut < 0.5 ? whole : frac > 0 ? whole + 1 : whole - 1;
     return true;
 }
 
@@ -203,4 +208,24 @@ double RoundedNumber(double value, int nMaxDecimals)
         return ReadNumber(RoundedText(value, 0, nMaxDecimals));
     const double rounded = double(n) / kPow10[nMaxDecimals];
     return Sign(rounded) == 0 ? 0.0 : rounded;
+}
+
+bool RoundedAsText(double value, int nMinDecimals, int nMaxDecimals, double& rounded)
+{
+    Q_ASSERT(nMinDecimals >= 0 && nMinDecimals <= nMaxDecimals);
+    qint64 n = 0;
+    if (nMaxDecimals > 9 || !scaledInteger(nudged(value), nMaxDecimals, n) || std::abs(n) >= kMaxRescaled)
+        return false;
+    const double r = double(n) / kPow10[nMaxDecimals];
+    rounded = Sign(r) == 0 ? 0.0 : r;
+    return true;
+}
+
+bool SixDecimalsAsText(double value, double& rounded)
+{
+    qint64 n = 0;
+    if (!scaledInteger(value, 6, n) || n == 0 || std::abs(n) >= kMaxRescaled)
+        return false;
+    rounded = double(n) / 1e6;
+    return true;
 }

@@ -45,3 +45,14 @@ QString RoundedText(double value, int nMinDecimals, int nMaxDecimals);
 // The value RoundedText(value, 0, nMaxDecimals) reads back as, without
 // writing the text: 0 where that text is empty.
 double RoundedNumber(double value, int nMaxDecimals);
+
+// RoundedNumber(value, nMaxDecimals) where RoundedText of that number with
+// nMinDecimals to nMaxDecimals decimals is RoundedText(value, nMinDecimals,
+// nMaxDecimals), so that the text can be written later from the number;
+// false where that is not sure (more than nine decimals, values near the end
+// of the exact range). nMinDecimals <= nMaxDecimals, both at least 0.
+bool RoundedAsText(double value, int nMinDecimals, int nMaxDecimals, double& rounded);
+
+// The same for SixDecimalText(value): the value it reads back as, where
+// RoundedText(that, 6, 6) is the same text (not for texts of zero).
+bool SixDecimalsAsText(double value, double& rounded);

@@ -1,5 +1,6 @@
 #include "formula/FormulaOperators.h"
 
+#include "formula/FormulaNumber.h"
 #include "formula/FormulaValue.h"
 #include "platform/Gbk.h"
 
@@ -73,9 +74,9 @@ bool truncateToInt(double value, int& n)
     return true;
 }
 
-int applyToNumbers(B op, double a, double b, CFormulaValue& left)
+// The operation on two numbers that passed the operand checks.
+int applyToNumbers(B op, double a, double b, double& r)
 {
-    double r = 0;
     switch (op) {
     case B::Add:
         r = a + b;
@@ -130,7 +131,22 @@ int applyToNumbers(B op, double a, double b, CFormulaValue& left)
     }
     if (!std::isfinite(r))
         return -3;
-    left = CFormulaValue::FromNumber(r);
+    r = CanonicalNumber(r);
+    return 0;
+}
+
+// The divisor and 0^0 checks, which come before any type check: a string
+// that does not read as a number is a zero divisor.
+int checkOperands(B op, double a, double b)
+{
+    if (op == B::Divide && std::fabs(b) < kTolerance)
+        return -2;
+    // A remainder needs a divisor whose integer part is not zero (7%1 is 0,
+    // 7%0.5 fails).
+    if (op == B::Modulo && std::fabs(std::trunc(b)) < kTolerance)
+        return -2;
+    if (op == B::Power && std::fabs(a) < kTolerance && std::fabs(b) < kTolerance)
+        return -10;
     return 0;
 }
 } // namespace
@@ -150,41 +166,50 @@ int CompareGbk(const QString& a, const QString& b)
     return QStringView(a).compare(QStringView(b));
 }
 
-int ApplyBinaryOperator(CFormulaProgram::BinaryOp op, CFormulaValue& left, CFormulaValue& right)
+int ApplyNumberOperator(CFormulaProgram::BinaryOp op, double a, double b, double& r)
 {
-    // The divisor and 0^0 checks come before any type check: a string that
-    // does not read as a number is a zero divisor.
-    if (op == B::Divide && std::fabs(right.NumberValue()) < kTolerance)
-        return -2;
-    // A remainder needs a divisor whose integer part is not zero (7%1 is 0,
-    // 7%0.5 fails).
-    if (op == B::Modulo && std::fabs(std::trunc(right.NumberValue())) < kTolerance)
-        return -2;
-    if (op == B::Power && std::fabs(left.NumberValue()) < kTolerance &&
-        std::fabs(right.NumberValue()) < kTolerance)
-        return -10;
-
-    const bool bLeftString = left.Type() == CFormulaValue::String;
-    const bool bRightString = right.Type() == CFormulaValue::String;
-    if (bLeftString || bRightString)
-        return applyToTexts(op, left, right, true);
-    if (left.Type() == CFormulaValue::Number && right.Type() == CFormulaValue::Number)
-        return applyToNumbers(op, left.NumberValue(), right.NumberValue(), left);
-    return applyToTexts(op, left, right, false);
+    const int nError = checkOperands(op, a, b);
+    return nError != 0 ? nError : applyToNumbers(op, a, b, r);
 }
 
-int ApplyPrefixOperator(CFormulaProgram::PrefixOp op, CFormulaValue& operand)
+int ApplyBinaryOperator(CFormulaProgram::BinaryOp op, CFormulaValue& left, CFormulaValue& right)
 {
-    if (operand.Type() != CFormulaValue::Number)
-        return -14;
-    const double value = operand.NumberValue();
-    double r = value;
+    if (left.Type() == CFormulaValue::Number && right.Type() == CFormulaValue::Number) {
+        double r = 0;
+        const int nError = ApplyNumberOperator(op, left.NumberValue(), right.NumberValue(), r);
+        if (nError == 0)
+            left = CFormulaValue::FromCanonical(r);
+        return nError;
+    }
+    // Other operands are read as numbers only for the operators checked.
+    if (op == B::Divide || op == B::Modulo || op == B::Power) {
+        if (const int nError = checkOperands(op, left.NumberValue(), right.NumberValue()))
+            return nError;
+    }
+    return applyToTexts(op, left, right,
+                        left.Type() == CFormulaValue::String || right.Type() == CFormulaValue::String);
+}
+
+int ApplyNumberPrefix(CFormulaProgram::PrefixOp op, double value, double& r)
+{
+    r = value;
     if (op == CFormulaProgram::Minus)
         r = -value;
     else if (op == CFormulaProgram::Not)
         r = std::fabs(value) <= kTolerance ? 1 : 0;
     if (!std::isfinite(r))
         return -3;
-    operand = CFormulaValue::FromNumber(r);
+    r = CanonicalNumber(r);
     return 0;
+}
+
+int ApplyPrefixOperator(CFormulaProgram::PrefixOp op, CFormulaValue& operand)
+{
+    if (operand.Type() != CFormulaValue::Number)
+        return -14;
+    double r = 0;
+    const int nError = ApplyNumberPrefix(op, operand.NumberValue(), r);
+    if (nError == 0)
+        operand = CFormulaValue::FromCanonical(r);
+    return nError;
 }

@@ -17,5 +17,10 @@ int ApplyBinaryOperator(CFormulaProgram::BinaryOp op, CFormulaValue& left, CForm
 // Prefix + - !; the operand must be a number (-14).
 int ApplyPrefixOperator(CFormulaProgram::PrefixOp op, CFormulaValue& operand);
 
+// The same on two numbers and on one, with r as the result's number (its
+// text's value): what the operators above give for operands of type 4.
+int ApplyNumberOperator(CFormulaProgram::BinaryOp op, double a, double b, double& r);
+int ApplyNumberPrefix(CFormulaProgram::PrefixOp op, double value, double& r);
+
 // <0, 0 or >0 as a is before, equal to or after b in GBK byte order.
 int CompareGbk(const QString& a, const QString& b);

@@ -229,6 +229,8 @@ bool CFormulaParser::parseCall()
     call.nBuiltin = FindBuiltinFunction(name);
     if (call.nBuiltin >= 0)
         call.args = SplitFormulaArgs(call.strArgs);
+    else
+        m_program.m_bOnlyBuiltins = false;
     m_program.m_calls.push_back(std::move(call));
     addStep(Op::Call, 0, int(m_program.m_calls.size() - 1));
     return true;

@@ -71,7 +71,14 @@ public:
         // The arguments' programs, parsed when first evaluated.
         mutable std::vector<CLocalPtr<const CFormulaProgram>> programs;
 
-        const CFormulaProgram& Argument(int nIndex) const;
+        const CFormulaProgram& Argument(int nIndex) const
+        {
+            return size_t(nIndex) < programs.size() && programs[size_t(nIndex)] ? *programs[size_t(nIndex)]
+                                                                                : parseArgument(nIndex);
+        }
+
+    private:
+        const CFormulaProgram& parseArgument(int nIndex) const;
     };
 
     static CLocalPtr<const CFormulaProgram> Parse(const QString& text);
@@ -87,11 +94,33 @@ public:
     qsizetype FinalPosition() const { return m_nFinalPos; }
     // The text is one literal and nothing else; its value is Literal(0).
     bool IsLiteral() const { return m_instructions.size() == 1 && m_instructions[0].op == Op::Push; }
+    // No step calls a function of a derived evaluator: running the program
+    // reads the evaluator's context but cannot change it.
+    bool CallsOnlyBuiltins() const { return m_bOnlyBuiltins; }
+    // Every step pushes a number literal or a variable or applies an
+    // operator, so the program can run on plain numbers while its variables
+    // are numbers. 0 when it cannot; else the most values it holds at once.
+    int ArithmeticDepth() const { return m_nArithmeticDepth; }
+    bool HasVariables() const { return !m_names.isEmpty(); }
+    int VariableCount() const { return int(m_names.size()); }
+    // The slots one class of evaluator gives the variable names (at their
+    // indexes), kept from the last run by that class.
+    struct Binding
+    {
+        const void* pKind = nullptr; // the class's type_info
+        std::vector<int> items;      // the slot of variable name i at i
+    };
+    Binding& VariableBinding() const { return m_binding; }
+    // A number literal's value as "%lf" reads it.
+    double LiteralNumber(int nIndex) const { return m_literalNumbers[size_t(nIndex)]; }
     // A character position as a GBK byte offset into the text.
     int GbkPosition(qsizetype nPos) const;
 
 private:
     friend class CFormulaParser;
+
+    // Sets what the steps allow once the text is read.
+    void classify();
 
     QString m_strText;
     std::vector<Instruction> m_instructions;
@@ -101,4 +130,8 @@ private:
     QStringList m_tokens;
     int m_nFinalToken = 0;
     qsizetype m_nFinalPos = 0;
+    bool m_bOnlyBuiltins = true;
+    int m_nArithmeticDepth = 0;
+    std::vector<double> m_literalNumbers;
+    mutable Binding m_binding;
 };

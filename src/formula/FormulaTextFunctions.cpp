@@ -133,7 +133,13 @@ bool CallRound(CFormulaCall& call, CFormulaValue& result, int)
         return false;
     if (a > kMaxDecimals || b > kMaxDecimals || !std::isfinite(x))
         return call.Fail(-3);
-    const QString text = RoundedText(x, a, b);
+    const int nMin = std::max(a, 0);
+    const int nMax = std::max(b, nMin);
+    if (double rounded = 0; RoundedAsText(x, nMin, nMax, rounded)) {
+        result = CFormulaValue::FromRounded(rounded, nMin, nMax);
+        return true;
+    }
+    const QString text = RoundedText(x, nMin, nMax);
     result = CFormulaValue::FromTextAndNumber(text, ReadNumber(text));
     return true;
 }

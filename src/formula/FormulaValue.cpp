@@ -4,10 +4,23 @@
 
 CFormulaValue CFormulaValue::FromNumber(double value)
 {
+    return FromCanonical(CanonicalNumber(value));
+}
+
+CFormulaValue CFormulaValue::FromCanonical(double value)
+{
     CFormulaValue result;
-    result.m_dNumber = CanonicalNumber(value);
+    result.m_dNumber = value;
     result.m_bHasNumber = true;
     result.m_bHasText = false;
+    return result;
+}
+
+CFormulaValue CFormulaValue::FromRounded(double value, int nMinDecimals, int nMaxDecimals)
+{
+    CFormulaValue result = FromCanonical(value);
+    result.m_nMinDecimals = quint8(nMinDecimals);
+    result.m_nMaxDecimals = quint8(nMaxDecimals);
     return result;
 }
 
@@ -34,7 +47,7 @@ const QString& CFormulaValue::Text()
     if (m_pText)
         return *m_pText;
     if (!m_bHasText) {
-        m_strText = NumberText(m_dNumber);
+        m_strText = RoundedText(m_dNumber, m_nMinDecimals, m_nMaxDecimals);
         m_bHasText = true;
     }
     return m_strText;

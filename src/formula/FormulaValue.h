@@ -22,6 +22,13 @@ public:
 
     // A number made by an operation: its text is DoubleToText(value).
     static CFormulaValue FromNumber(double value);
+    // The same for a value that is already what its text reads back as
+    // (CanonicalNumber's result).
+    static CFormulaValue FromCanonical(double value);
+    // A number whose text, written when asked for, is RoundedText(value,
+    // nMinDecimals, nMaxDecimals); value must read back from that text (see
+    // RoundedAsText). FromCanonical's text has 0 to 6 decimals.
+    static CFormulaValue FromRounded(double value, int nMinDecimals, int nMaxDecimals);
     // A text together with the value "%lf" reads from it.
     static CFormulaValue FromTextAndNumber(const QString& text, double value);
     // A copy of literal whose text stays with literal (no copy of the text);
@@ -44,4 +51,6 @@ private:
     int m_nType = Number;
     bool m_bHasText = true;
     bool m_bHasNumber = false;
+    quint8 m_nMinDecimals = 0; // of the text still to write
+    quint8 m_nMaxDecimals = 6;
 };

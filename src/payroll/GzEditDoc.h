@@ -124,7 +124,7 @@ private:
     };
     Compiled compileFormulas(QList<ItemFormula>& formulas, QList<std::pair<int, int>>& columns,
                              int* pnHighest);
-    static QSet<int> totalledItems(const QList<ItemFormula>& formulas);
+    static QSet<int> referencedItems(const QList<ItemFormula>& formulas, QChar kind);
     double columnTotal(int nCol) const;
 
     QList<int> m_arrAmountSlot; // per shown column: its slot in a row's amounts, -1 but for a number item

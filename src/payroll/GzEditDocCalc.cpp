@@ -5,6 +5,7 @@
 #include "common/QkNumber.h"
 #include "common/QkString.h"
 #include "formula/FormulaNumber.h"
+#include "formula/FormulaProgram.h"
 #include "formula/FormulaValue.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzItemEvaluator.h"
@@ -21,6 +22,8 @@ struct CGzEditDoc::ItemFormula
     int nItem = 0;
     int nCol = 0; // shown position
     QString strText;
+    CLocalPtr<const CFormulaProgram> pProgram; // strText parsed
+    bool bRead = false;                        // a formula reads the item
 };
 
 // The format's items with their shown positions and its formulas, rewritten
@@ -39,7 +42,7 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
         }
         columns.append({item.Number(), nCol});
         if (!item.strFormula.isEmpty())
-            formulas.append({0, item.Number(), nCol, item.strFormula});
+            formulas.append({0, item.Number(), nCol, item.strFormula, {}, false});
     }
     if (formulas.isEmpty() || m_arrRows.isEmpty())
         return Compiled::Nothing;
@@ -51,18 +54,20 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
         }
         f.nLabel = reader.TakeLabel(f.strText);
         f.strText = CGzItemEvaluator::RewriteReferences(f.strText);
+        f.pProgram = CCaculate::Compile(f.strText);
     }
     CGzItemEvaluator::OrderByLabel(formulas);
     return Compiled::Ready;
 }
 
-// The items whose column total ("#s") a formula uses: only those are summed.
-QSet<int> CGzEditDoc::totalledItems(const QList<ItemFormula>& formulas)
+// The items whose value ("#c", kind 'c') or column total ("#s") a formula
+// uses: only those are handed to the evaluator or summed.
+QSet<int> CGzEditDoc::referencedItems(const QList<ItemFormula>& formulas, QChar kind)
 {
-    static const QRegularExpression total(QStringLiteral("#s(\\d+)"));
+    const QRegularExpression reference(u'#' + QString(kind) + QStringLiteral("(\\d+)"));
     QSet<int> items;
     for (const ItemFormula& f : formulas)
-        for (auto it = total.globalMatch(f.strText); it.hasNext();)
+        for (auto it = reference.globalMatch(f.strText); it.hasNext();)
             items.insert(it.next().captured(1).toInt());
     return items;
 }
@@ -94,13 +99,20 @@ void CGzEditDoc::CalculateColumns()
     eval.SetItemCount(nHighest);
     eval.SetTable(m_strMonth, QString::number(m_nYear), m_pDb ? m_pDb->path() : QString());
     eval.Prepare();
-    const QSet<int> totalled = totalledItems(formulas);
-    for (const auto& [nItem, nCol] : columns)
+    const QSet<int> totalled = referencedItems(formulas, u's');
+    const QSet<int> read = referencedItems(formulas, u'c');
+    for (ItemFormula& f : formulas)
+        f.bRead = read.contains(f.nItem);
+    QList<std::pair<int, int>> readColumns;
+    for (const auto& [nItem, nCol] : columns) {
         if (totalled.contains(nItem))
             eval.SetTotal(nItem, columnTotal(nCol));
+        if (read.contains(nItem))
+            readColumns.append({nItem, nCol});
+    }
     for (int r = 0; r < m_arrRows.size(); ++r) {
         QStringList& row = m_arrRows[r];
-        for (const auto& [nItem, nCol] : columns) {
+        for (const auto& [nItem, nCol] : std::as_const(readColumns)) {
             if (const qsizetype i = amountIndex(r, nCol); i >= 0)
                 eval.SetNumber(nItem, m_aAmounts[size_t(i)]);
             else
@@ -109,7 +121,7 @@ void CGzEditDoc::CalculateColumns()
         eval.SetRowDepartment(row[m_nShownCols + 1]);
         for (const ItemFormula& f : std::as_const(formulas)) {
             CFormulaValue value;
-            if (!eval.Evaluate(value, f.strText)) {
+            if (!eval.Evaluate(value, f.pProgram)) {
                 int nCode = 0, nPos = 0;
                 QString strText;
                 eval.GetError(nCode, strText, nPos);
@@ -120,10 +132,12 @@ void CGzEditDoc::CalculateColumns()
                 const double dValue =
                     value.Type() == CFormulaValue::Number ? value.NumberValue() : StrToDouble(value.Text());
                 setAmount(i, RoundedNumber(dValue, m_arrMaxDec[m_arrShownIndex[f.nCol]]));
-                eval.SetNumber(f.nItem, m_aAmounts[size_t(i)]);
+                if (f.bRead)
+                    eval.SetNumber(f.nItem, m_aAmounts[size_t(i)]);
             } else {
                 row[f.nCol] = value.TakeText();
-                eval.SetCell(f.nItem, row[f.nCol], true);
+                if (f.bRead)
+                    eval.SetCell(f.nItem, row[f.nCol], true);
             }
         }
     }

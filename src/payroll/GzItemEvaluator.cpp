@@ -2,15 +2,27 @@
 
 #include "common/QkNumber.h"
 #include "common/QkString.h"
+#include "formula/FormulaNumber.h"
 #include "formula/FormulaValue.h"
 #include "formula/QkVar.h"
 
 #include <QRegularExpression>
 
+#include <limits>
+
+namespace {
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+}
+
+CGzItemEvaluator::CGzItemEvaluator() = default;
+
 void CGzItemEvaluator::SetItemCount(int nHighest)
 {
     m_cells = QList<Value>(nHighest);
-    m_totals = QList<double>(nHighest, 0.0);
+    m_slotNumbers.assign(2 * size_t(nHighest + 1), 0.0);
+    m_slotNumbers[0] = m_slotNumbers[1] = kNoNumber;
+    m_pSlotNumbers = m_slotNumbers.data();
+    m_nSlotNumbers = int(m_slotNumbers.size());
 }
 
 void CGzItemEvaluator::SetCell(int nItem, const QString& strText, bool bText)
@@ -21,11 +33,12 @@ void CGzItemEvaluator::SetCell(int nItem, const QString& strText, bool bText)
     if (bText) {
         value.bValid = true;
         value.strText = strText;
+        m_slotNumbers[2 * size_t(nItem)] = kNoNumber;
         return;
     }
     const QString number = RemoveChars(strText, QStringLiteral(","));
     value.bValid = IsNumberText(number, -1, -1);
-    value.dNumber = value.bValid ? StrToDouble(number) : 0.0;
+    m_slotNumbers[2 * size_t(nItem)] = value.bValid ? CanonicalNumber(StrToDouble(number)) : kNoNumber;
 }
 
 void CGzItemEvaluator::SetNumber(int nItem, double dValue)
@@ -34,13 +47,13 @@ void CGzItemEvaluator::SetNumber(int nItem, double dValue)
     Value& value = m_cells[nItem - 1];
     value.bText = false;
     value.bValid = true;
-    value.dNumber = dValue;
+    m_slotNumbers[2 * size_t(nItem)] = CanonicalNumber(dValue);
 }
 
 void CGzItemEvaluator::SetTotal(int nItem, double dTotal)
 {
-    Q_ASSERT(nItem >= 1 && nItem <= m_totals.size());
-    m_totals[nItem - 1] = dTotal;
+    Q_ASSERT(nItem >= 1 && nItem <= m_cells.size());
+    m_slotNumbers[2 * size_t(nItem) + 1] = CanonicalNumber(dTotal);
 }
 
 void CGzItemEvaluator::SetTable(const QString& strMonth, const QString& strYear, const QString& strFile)
@@ -50,8 +63,8 @@ void CGzItemEvaluator::SetTable(const QString& strMonth, const QString& strYear,
     m_strFile = strFile;
 }
 
-// Runs for every reference of every formula of every row: no text is made.
-int CGzItemEvaluator::itemOf(const QString& strName, QChar kind) const
+// Runs for every reference the formulas make by name: no text is made.
+int CGzItemEvaluator::itemNumber(const QString& strName, QChar kind)
 {
     const qsizetype nSize = strName.size();
     if (nSize < 3 || nSize > 6 || strName.at(0) != u'#' || strName.at(1) != kind || strName.at(2) == u'0')
@@ -63,7 +76,13 @@ int CGzItemEvaluator::itemOf(const QString& strName, QChar kind) const
             return 0;
         n = n * 10 + (c - u'0');
     }
-    return n >= 1 && n <= values().m_cells.size() ? n : 0;
+    return n;
+}
+
+int CGzItemEvaluator::itemOf(const QString& strName, QChar kind) const
+{
+    const int n = itemNumber(strName, kind);
+    return n <= values().m_cells.size() ? n : 0;
 }
 
 bool CGzItemEvaluator::GetVariableValue(const QString& strName, CFormulaValue& value)
@@ -76,14 +95,24 @@ bool CGzItemEvaluator::GetVariableValue(const QString& strName, CFormulaValue& v
             return false;
         }
         value = cell.bText ? CFormulaValue(cell.strText, CFormulaValue::String)
-                           : CFormulaValue::FromNumber(cell.dNumber);
+                           : CFormulaValue::FromCanonical(context.m_slotNumbers[2 * size_t(nItem)]);
         return true;
     }
     if (const int nItem = itemOf(strName, u's')) {
-        value = CFormulaValue::FromNumber(context.m_totals[nItem - 1]);
+        value = CFormulaValue::FromCanonical(context.m_slotNumbers[2 * size_t(nItem) + 1]);
         return true;
     }
     return CCaculateChild::GetVariableValue(strName, value);
+}
+
+// "#c<n>" is slot 2n, "#s<n>" 2n + 1.
+int CGzItemEvaluator::VariableSlot(const QString& strName) const
+{
+    if (const int n = itemNumber(strName, u'c'))
+        return 2 * n;
+    if (const int n = itemNumber(strName, u's'))
+        return 2 * n + 1;
+    return -1;
 }
 
 bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, int& nType)
@@ -113,7 +142,10 @@ bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, in
 void CGzItemEvaluator::CopyContextTo(CCaculate* pNested)
 {
     CCaculateChild::CopyContextTo(pNested);
-    static_cast<CGzItemEvaluator*>(pNested)->m_pOuter = &values();
+    auto* pItems = static_cast<CGzItemEvaluator*>(pNested);
+    pItems->m_pOuter = &values();
+    pItems->m_pSlotNumbers = m_pSlotNumbers;
+    pItems->m_nSlotNumbers = m_nSlotNumbers;
 }
 
 std::unique_ptr<CCaculate> CGzItemEvaluator::CreateNested() const

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <vector>
+
 // The evaluator of salary item formulas. Items 1 to N of the format are the
 // variables "#c<n>" (the row's value) and "#s<n>" (the column total before
 // the computation); "#dw" is the row's department, "#y" the table's month,
@@ -25,6 +27,8 @@ public:
                 if (formulas[i].nLabel > formulas[j].nLabel)
                     formulas.swapItemsAt(i, j);
     }
+    CGzItemEvaluator();
+
     // Items 1 to nHighest, every value empty.
     void SetItemCount(int nHighest);
     // Item nItem's value from a cell: a text item as it stands, a number item
@@ -38,6 +42,7 @@ public:
 
     bool GetVariable(const QString& strName, QString& strValue, int& nType) override;
     bool GetVariableValue(const QString& strName, CFormulaValue& value) override;
+    int VariableSlot(const QString& strName) const override;
     void CopyContextTo(CCaculate* pNested) override;
 
 protected:
@@ -48,11 +53,12 @@ private:
     {
         bool bText = false;
         bool bValid = true;
-        double dNumber = 0; // a number item's value
-        QString strText;    // a text item's value
+        QString strText; // a text item's value
     };
-    // The item of "#c<n>" or "#s<n>" (written without leading zeros); 0 when
+    // The n of "#c<n>" or "#s<n>" (written without leading zeros); 0 when
     // the name is no such reference.
+    static int itemNumber(const QString& strName, QChar kind);
+    // The same when n is one of the items, else 0.
     int itemOf(const QString& strName, QChar kind) const;
 
     // Where the values are: this evaluator, or for a nested one the
@@ -61,7 +67,8 @@ private:
     const CGzItemEvaluator& values() const { return m_pOuter ? *m_pOuter : *this; }
 
     QList<Value> m_cells;
-    QList<double> m_totals;
+    // Slot 2n item n's number, 2n + 1 its total; see m_pSlotNumbers.
+    std::vector<double> m_slotNumbers;
     QString m_strDept, m_strMonth, m_strYear, m_strFile;
     const CGzItemEvaluator* m_pOuter = nullptr;
 };

@@ -1,6 +1,10 @@
 #include "FormulaCase.h"
+#include "formula/FormulaNumber.h"
+#include "formula/FormulaValue.h"
 
 #include <QHash>
+
+#include <limits>
 
 TEST(Caculate, Arithmetic)
 {
@@ -437,4 +441,118 @@ TEST(Caculate, DerivedEvaluatorSuppliesVariablesAndFunctions)
     // A variable that refers to itself stops at the nesting limit.
     calc.m_vars.insert("#loop", "#loop+1");
     CheckFormula(calc, {"#loop", "", 0, -1});
+}
+
+namespace {
+// An evaluator whose variables are numbers, handed over as values and, when
+// bNumbers, as plain numbers too.
+class CNumberCaculate : public CCaculate
+{
+public:
+    explicit CNumberCaculate(bool bNumbers) : m_bNumbers(bNumbers)
+    {
+        for (size_t i = 0; i < std::size(kValues); ++i)
+            m_numbers[i] = CanonicalNumber(kValues[i].second);
+        m_numbers[kText] = std::numeric_limits<double>::quiet_NaN();
+        if (bNumbers) {
+            m_pSlotNumbers = m_numbers;
+            m_nSlotNumbers = int(std::size(m_numbers));
+        }
+    }
+
+    bool GetVariableValue(const QString& strName, CFormulaValue& value) override
+    {
+        const int nSlot = VariableSlot(strName);
+        if (nSlot == kText)
+            value = CFormulaValue("abc", CFormulaValue::String);
+        else if (nSlot >= 0)
+            value = CFormulaValue::FromNumber(kValues[nSlot].second);
+        else
+            return CCaculate::GetVariableValue(strName, value);
+        return true;
+    }
+
+    int VariableSlot(const QString& strName) const override
+    {
+        for (int i = 0; i < int(std::size(kValues)); ++i)
+            if (strName == QLatin1String(kValues[i].first))
+                return i;
+        return strName == "#t" ? kText : -1;
+    }
+
+protected:
+    std::unique_ptr<CCaculate> CreateNested() const override
+    {
+        return std::make_unique<CNumberCaculate>(m_bNumbers);
+    }
+
+private:
+    static constexpr std::pair<const char*, double> kValues[] = {{"#a", 2.5},
+                                                                 {"#b", -1.25},
+                                                                 {"#z", 0},
+                                                                 {"#big", 1e15},
+                                                                 {"#tiny", 4e-7},
+                                                                 {"#third", 1.0 / 3},
+                                                                 {"#long", 1234567.1234567}};
+    // "#t", a text: its slot holds no number.
+    static constexpr int kText = int(std::size(kValues));
+    const bool m_bNumbers;
+    double m_numbers[kText + 1] = {};
+};
+} // namespace
+
+// Formulas on number variables run on plain numbers; whatever they give, a
+// value, an error, its message and position, is what the values give.
+TEST(Caculate, NumberVariablesGiveWhatValueVariablesGive)
+{
+    const char* const formulas[] = {
+        "#a+#b*2",
+        "#third*3",
+        "#long*10-#long",
+        "#tiny*1000000",
+        "(#a+#b)*(#a-#b)/#third",
+        "-#b",
+        "!#z",
+        "#a&&#z||#b",
+        "#a>2.4999999",
+        "#a=#a+0.00000001",
+        "7%#a",
+        "#a^#b",
+        "#a/#z",
+        "#a%#z",
+        "#z^#z",
+        "#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*"
+        "#big",
+        "#t+#a",
+        "#a+#t",
+        "#a>#t",
+        "#nosuch+1",
+        "#a+",
+        "round(#third,2,4)",
+        "round(#a*#b,3)",
+        "round(#long,9)",
+        "round(#long*#big,2)",
+        "iif(#a>#b,#a/#z,0)",
+        "iif(#z,1,#a-0.0000005)",
+        "caseif(#a*1000,0,1000,0.1,0.2)",
+        "abs(#b)+sqrt(#a)",
+        "abs(#b-#b)",
+    };
+    for (const char* formula : formulas) {
+        SCOPED_TRACE(formula);
+        QString texts[2], messages[2];
+        int types[2] = {}, codes[2] = {}, positions[2] = {};
+        bool oks[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            CNumberCaculate calc(k == 1);
+            oks[k] = calc.Evaluate(texts[k], types[k], QString::fromUtf8(formula));
+            calc.GetError(codes[k], messages[k], positions[k]);
+        }
+        EXPECT_EQ(oks[1], oks[0]);
+        EXPECT_EQ(texts[1], texts[0]);
+        EXPECT_EQ(types[1], types[0]);
+        EXPECT_EQ(codes[1], codes[0]);
+        EXPECT_EQ(messages[1], messages[0]);
+        EXPECT_EQ(positions[1], positions[0]);
+    }
 }

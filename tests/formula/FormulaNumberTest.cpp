@@ -65,6 +65,35 @@ TEST(FormulaNumber, AgreesWithTheCommonHelpers)
     }
 }
 
+// A rounded number whose text is written later must read as the text written
+// at once reads, and must give that same text.
+TEST(FormulaNumber, DeferredTextsAreTheTextsOfTheirNumbers)
+{
+    const std::pair<int, int> decimals[] = {{0, 0}, {0, 2}, {2, 2}, {1, 4}, {6, 6}, {0, 9}, {9, 9}};
+    for (double value : sampleValues()) {
+        SCOPED_TRACE(QString::number(value, 'g', 17).toStdString());
+        for (const auto& [nMin, nMax] : decimals) {
+            double rounded = 0;
+            if (!RoundedAsText(value, nMin, nMax, rounded))
+                continue;
+            const QString text = RoundedText(value, nMin, nMax);
+            ASSERT_EQ(rounded, ReadNumber(text)) << nMin << " " << nMax;
+            ASSERT_EQ(RoundedText(rounded, nMin, nMax), text) << nMin << " " << nMax;
+        }
+        double six = 0;
+        if (SixDecimalsAsText(value, six)) {
+            const QString text = SixDecimalText(value);
+            ASSERT_EQ(six, ReadNumber(text));
+            ASSERT_EQ(RoundedText(six, 6, 6), text);
+        }
+    }
+    double rounded = 0;
+    EXPECT_TRUE(RoundedAsText(1234.5678, 0, 2, rounded));
+    EXPECT_EQ(rounded, 1234.57);
+    EXPECT_FALSE(RoundedAsText(1e300, 0, 2, rounded));
+    EXPECT_FALSE(SixDecimalsAsText(-1e-7, rounded)); // "-0.000000" is no text of a number
+}
+
 TEST(FormulaNumber, ReadsAsPercentLfDoes)
 {
     struct Case
