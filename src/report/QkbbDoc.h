@@ -310,6 +310,36 @@ public:
     bool RangeContains(const BbRect& range, int nCol, int nRow) const;
     // Ends any selection: the range on the current cell, no text selected.
     void CollapseSelection();
+    // The views' moves of the current cell, the caret and the selection;
+    // each announces a selection change when something moved.
+    void SetCurrentCell(int nCol, int nRow);
+    // Cells selected, the range as it stands.
+    void SelectCells();
+    // Cells selected from the range's anchor to (nCol, nRow); bClamp keeps
+    // the range in the grid.
+    void ExtendSelection(int nCol, int nRow, bool bClamp);
+    // A press on a header (-1 for the row bar, the column bar or both):
+    // whole rows, columns or the report; bKeepAnchor (Shift or Ctrl) moves
+    // only the range's moving corner.
+    void SelectHeaders(int nCol, int nRow, bool bKeepAnchor);
+    // A plain press on a cell: the range on it, nothing selected;
+    // bMoveCurrent makes it the current cell.
+    void PressCell(int nCol, int nRow, bool bMoveCurrent);
+    // The caret to nPos; bAnchor puts both ends of the text selection there.
+    void SetCaret(int nPos, bool bAnchor);
+    // The current cell's text selected up to nPos (a Shift press on it).
+    void SelectTextTo(int nPos);
+    // A drag over the current cell with the caret under the mouse at nPos:
+    // a cell range shrinks to the cell, else its text is selected.
+    void DragOverCurrentCell(int nPos);
+    // Left or Right in the current cell's text, Shift selecting; false when
+    // the caret does not move (read-only, cells selected, at the end).
+    bool StepCaret(bool bRight, bool bShift);
+    // Home or End in the current cell's text, Shift selecting.
+    void CaretToEdge(bool bHome, bool bShift);
+    // Before a key moves: the multi-range step, and the selection ends
+    // unless Shift extends one.
+    void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);
 
     // Sizes in screen pixels at the current zoom (QkbbDocSizes.cpp), stored
     // as the shortest 0.1 mm length drawn that wide; the array grows.

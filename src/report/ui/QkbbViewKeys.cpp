@@ -231,11 +231,7 @@ void CQkbbView::PrepareKeyMove(int nKey)
     if (nKey == Qt::Key_Backspace || nKey == Qt::Key_Delete || nKey == Qt::Key_Shift ||
         nKey == Qt::Key_Control || bTracking)
         return;
-    CQkbbDoc* pDoc = Doc();
-    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
-    pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
-    if (!(Shift() && pDoc->Data().nSelMode != SEL_NONE))
-        pDoc->CollapseSelection();
+    Doc()->BeginKeyMove(nHitCol, nHitRow, Shift(), Ctrl());
     if (Shift() && IsMoveKey(nKey))
         return;
     EnsureCellVisible(nKey, nullptr);
