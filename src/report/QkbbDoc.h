@@ -138,6 +138,11 @@ public:
     void TogglePrintByCol();
     bool PrintByRow() const { return bPrintByRow; }
     bool PrintByCol() const { return bPrintByCol; }
+    // The print's page columns and rows for the print mode and scale, kept
+    // for the pages that follow.
+    BbPair PaginateForPrint();
+    BbPair PageGrid() const { return m_sizePages; }
+    BbRect PageRange() const { return m_rectPages; }
     // The layer typed into and shown (EditMode).
     int EditMode() const { return nEditMode; }
 
@@ -432,8 +437,6 @@ public:
     int bSaveToDatabase = 1;
     int nNo = -1;
     QString sSubNo; // "\" between levels, at most 15 characters
-    BbPair sizePages;
-    BbRect rectPages;
     QList<StructureChange> arrStructureChanges;
 
 signals:
@@ -486,6 +489,8 @@ private:
     ToolState m_tools;
     CQkbbData m_dataSaved; // as last loaded or saved
     int bSavedCopyValid = 1;
+    BbPair m_sizePages;
+    BbRect m_rectPages;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
     CQkbbUndoStack m_undo;
     PixelScale m_screen{0.379147, 0.379147};
