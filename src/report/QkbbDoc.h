@@ -136,6 +136,8 @@ public:
     // 按行打印 and 按列打印: each turns the other off when it turns on.
     void TogglePrintByRow();
     void TogglePrintByCol();
+    // Opened for reading only, or turned so when the write password was not given.
+    bool ReadOnly() const { return bReadOnly != 0; }
     bool PrintByRow() const { return bPrintByRow; }
     bool PrintByCol() const { return bPrintByCol; }
     // The print's page columns and rows for the print mode and scale, kept
@@ -433,7 +435,6 @@ public:
     QString strFilePath;  // the .QRX; for a child kept in files its mother
     QString strChildPath; // the .BSJ of a child kept in files
     int bIsChild = 0;
-    int bReadOnly = 0;
     int bSaveToDatabase = 1;
     int nNo = -1;
     QString sSubNo; // "\" between levels, at most 15 characters
@@ -489,6 +490,7 @@ private:
     ToolState m_tools;
     CQkbbData m_dataSaved; // as last loaded or saved
     int bSavedCopyValid = 1;
+    int bReadOnly = 0;
     BbPair m_sizePages;
     BbRect m_rectPages;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's

@@ -209,7 +209,7 @@ TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "deletions are not merged";
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "");
 
-    doc.bReadOnly = 1;
+    doc.SetSource(nullptr, 1, -1, QString(), true);
     doc.SetCellLayerText(0, 0, "ab");
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
     EXPECT_TRUE(doc.TypeText(QStringLiteral("x")));

@@ -86,7 +86,7 @@ void CQkbbView::DeclareEditCommands()
         ReportCommandContext c;
         c.nRowNum = pDoc->Data().nRowNum;
         c.nColNum = pDoc->Data().nColNum;
-        c.bReadOnly = pDoc->bReadOnly;
+        c.bReadOnly = pDoc->ReadOnly();
         c.bIsChild = pDoc->bIsChild;
         c.nEditMode = pDoc->EditMode();
         c.bPrintByRow = pDoc->PrintByRow();

@@ -86,7 +86,7 @@ void CQkbbView::OnHomeEnd(int nKey)
 {
     CQkbbDoc* pDoc = Doc();
     const bool bHome = nKey == Qt::Key_Home;
-    if (pDoc->bReadOnly || Ctrl() || pDoc->Data().nSelMode == SEL_CELLS) {
+    if (pDoc->ReadOnly() || Ctrl() || pDoc->Data().nSelMode == SEL_CELLS) {
         if (Ctrl())
             MoveVert(bHome ? Qt::Key_Up : Qt::Key_Down);
         MoveHorz(bHome ? Qt::Key_Left : Qt::Key_Right);
