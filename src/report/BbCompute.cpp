@@ -28,7 +28,7 @@ int BbCompute::ValueLayer(const CQkbbDoc& doc)
 bool BbCompute::IsEnabled(const CQkbbDoc& doc, bool bAudit)
 {
     const int nExcluded = bAudit ? EDIT_MODE_FETCH_FORMULA : EDIT_MODE_AUDIT_FORMULA;
-    if (doc.Data().nRowNum <= 0 || doc.Data().nColNum <= 0 || doc.bReadOnly || doc.EditMode() == nExcluded ||
+    if (doc.Data().nRowNum <= 0 || doc.Data().nColNum <= 0 || doc.ReadOnly() || doc.EditMode() == nExcluded ||
         !doc.bIsChild)
         return false;
     return !doc.bSaveToDatabase || (doc.nNo > 0 && !doc.sSubNo.isEmpty());
@@ -143,7 +143,7 @@ bool BbCompute::TestFormula(const CQkbbDoc& doc, const QString& strRef, QString 
 bool BbCompute::IsFormulaEditEnabled(const CQkbbDoc& doc)
 {
     const CQkbbData& data = doc.Data();
-    return data.nRowNum > 0 && data.nColNum > 0 && !doc.bReadOnly && data.nSelMode == SEL_NONE;
+    return data.nRowNum > 0 && data.nColNum > 0 && !doc.ReadOnly() && data.nSelMode == SEL_NONE;
 }
 
 void BbCompute::SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula)

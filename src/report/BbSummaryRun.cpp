@@ -102,7 +102,7 @@ void addSubFolders(const QString& strFolder, QStringList& folders)
 bool BbSummary::IsEnabled(const CQkbbDoc& doc)
 {
     const CQkbbData& d = doc.Data();
-    if (d.nRowNum <= 0 || d.nColNum <= 0 || doc.bReadOnly || !doc.bIsChild)
+    if (d.nRowNum <= 0 || d.nColNum <= 0 || doc.ReadOnly() || !doc.bIsChild)
         return false;
     return !doc.bSaveToDatabase || (doc.nNo > 0 && !doc.sSubNo.isEmpty());
 }

@@ -136,8 +136,15 @@ public:
     // 按行打印 and 按列打印: each turns the other off when it turns on.
     void TogglePrintByRow();
     void TogglePrintByCol();
+    // Opened for reading only, or turned so when the write password was not given.
+    bool ReadOnly() const { return bReadOnly != 0; }
     bool PrintByRow() const { return bPrintByRow; }
     bool PrintByCol() const { return bPrintByCol; }
+    // The print's page columns and rows for the print mode and scale, kept
+    // for the pages that follow.
+    BbPair PaginateForPrint();
+    BbPair PageGrid() const { return m_sizePages; }
+    BbRect PageRange() const { return m_rectPages; }
     // The layer typed into and shown (EditMode).
     int EditMode() const { return nEditMode; }
 
@@ -310,6 +317,36 @@ public:
     bool RangeContains(const BbRect& range, int nCol, int nRow) const;
     // Ends any selection: the range on the current cell, no text selected.
     void CollapseSelection();
+    // The views' moves of the current cell, the caret and the selection;
+    // each announces a selection change when something moved.
+    void SetCurrentCell(int nCol, int nRow);
+    // Cells selected, the range as it stands.
+    void SelectCells();
+    // Cells selected from the range's anchor to (nCol, nRow); bClamp keeps
+    // the range in the grid.
+    void ExtendSelection(int nCol, int nRow, bool bClamp);
+    // A press on a header (-1 for the row bar, the column bar or both):
+    // whole rows, columns or the report; bKeepAnchor (Shift or Ctrl) moves
+    // only the range's moving corner.
+    void SelectHeaders(int nCol, int nRow, bool bKeepAnchor);
+    // A plain press on a cell: the range on it, nothing selected;
+    // bMoveCurrent makes it the current cell.
+    void PressCell(int nCol, int nRow, bool bMoveCurrent);
+    // The caret to nPos; bAnchor puts both ends of the text selection there.
+    void SetCaret(int nPos, bool bAnchor);
+    // The current cell's text selected up to nPos (a Shift press on it).
+    void SelectTextTo(int nPos);
+    // A drag over the current cell with the caret under the mouse at nPos:
+    // a cell range shrinks to the cell, else its text is selected.
+    void DragOverCurrentCell(int nPos);
+    // Left or Right in the current cell's text, Shift selecting; false when
+    // the caret does not move (read-only, cells selected, at the end).
+    bool StepCaret(bool bRight, bool bShift);
+    // Home or End in the current cell's text, Shift selecting.
+    void CaretToEdge(bool bHome, bool bShift);
+    // Before a key moves: the multi-range step, and the selection ends
+    // unless Shift extends one.
+    void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);
 
     // Sizes in screen pixels at the current zoom (QkbbDocSizes.cpp), stored
     // as the shortest 0.1 mm length drawn that wide; the array grows.
@@ -398,12 +435,9 @@ public:
     QString strFilePath;  // the .QRX; for a child kept in files its mother
     QString strChildPath; // the .BSJ of a child kept in files
     int bIsChild = 0;
-    int bReadOnly = 0;
     int bSaveToDatabase = 1;
     int nNo = -1;
     QString sSubNo; // "\" between levels, at most 15 characters
-    BbPair sizePages;
-    BbRect rectPages;
     QList<StructureChange> arrStructureChanges;
 
 signals:
@@ -456,6 +490,9 @@ private:
     ToolState m_tools;
     CQkbbData m_dataSaved; // as last loaded or saved
     int bSavedCopyValid = 1;
+    int bReadOnly = 0;
+    BbPair m_sizePages;
+    BbRect m_rectPages;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
     CQkbbUndoStack m_undo;
     PixelScale m_screen{0.379147, 0.379147};

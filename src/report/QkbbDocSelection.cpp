@@ -9,6 +9,7 @@ BbRect Normalized(const BbRect& r)
 
 bool CQkbbDoc::BeginExtraRange(int nCol, int nRow, bool bShift, bool bCtrl)
 {
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
     CQkbbData& d = m_data;
     if (!bShift && !bCtrl) {
         const bool bHad = !d.arrRanges.isEmpty();
@@ -97,4 +98,129 @@ void CQkbbDoc::CollapseSelection()
     d.nSelStart = d.nSelEnd = d.nCaretPos;
     d.rectSel = BbRect{d.nCurCol, d.nCurRow, d.nCurCol, d.nCurRow};
     d.nSelMode = SEL_NONE;
+}
+
+void CQkbbDoc::SetCurrentCell(int nCol, int nRow)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    m_data.nCurCol = nCol;
+    m_data.nCurRow = nRow;
+}
+
+void CQkbbDoc::SelectCells()
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    m_data.nSelMode = SEL_CELLS;
+}
+
+void CQkbbDoc::ExtendSelection(int nCol, int nRow, bool bClamp)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    m_data.nSelMode = SEL_CELLS;
+    m_data.rectSel.right = nCol;
+    m_data.rectSel.bottom = nRow;
+    if (bClamp)
+        ClampSelection();
+}
+
+void CQkbbDoc::SelectHeaders(int nCol, int nRow, bool bKeepAnchor)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    CQkbbData& d = m_data;
+    d.nSelMode = SEL_CELLS;
+    const auto select = [bKeepAnchor](int nHit, int nCount, int& nFirst, int& nLast, int& nCurrent) {
+        if (nHit == -1) {
+            nFirst = 0;
+            nLast = nCount - 1;
+            nCurrent = 0;
+            return;
+        }
+        if (!bKeepAnchor)
+            nFirst = nCurrent = nHit;
+        nLast = nHit;
+    };
+    select(nCol, d.nColNum, d.rectSel.left, d.rectSel.right, d.nCurCol);
+    select(nRow, d.nRowNum, d.rectSel.top, d.rectSel.bottom, d.nCurRow);
+    d.nCaretPos = 0;
+    ClampSelection();
+}
+
+void CQkbbDoc::PressCell(int nCol, int nRow, bool bMoveCurrent)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    m_data.rectSel = BbRect{nCol, nRow, nCol, nRow};
+    ClampSelection();
+    if (bMoveCurrent) {
+        m_data.nCurCol = nCol;
+        m_data.nCurRow = nRow;
+    }
+    m_data.nSelMode = SEL_NONE;
+}
+
+void CQkbbDoc::SetCaret(int nPos, bool bAnchor)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    m_data.nCaretPos = nPos;
+    if (bAnchor)
+        m_data.nSelStart = m_data.nSelEnd = nPos;
+}
+
+void CQkbbDoc::SelectTextTo(int nPos)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    m_data.nSelMode = SEL_TEXT;
+    ClampSelection();
+    m_data.nCaretPos = m_data.nSelEnd = nPos;
+}
+
+void CQkbbDoc::DragOverCurrentCell(int nPos)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    CQkbbData& d = m_data;
+    const int nPrevious = d.nSelMode;
+    d.nSelMode = SEL_TEXT;
+    if (nPrevious == SEL_CELLS) {
+        d.rectSel.right = d.nCurCol;
+        d.rectSel.bottom = d.nCurRow;
+        ClampSelection();
+        return;
+    }
+    d.nCaretPos = d.nSelEnd = nPos;
+    if (nPrevious == SEL_NONE && d.nSelStart == d.nSelEnd)
+        d.nSelMode = SEL_NONE;
+}
+
+bool CQkbbDoc::StepCaret(bool bRight, bool bShift)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    CQkbbData& d = m_data;
+    if (bReadOnly || d.nSelMode == SEL_CELLS || !CaretStep(CurrentVisibleText(), d.nCaretPos, bRight))
+        return false;
+    if (bShift) {
+        d.nSelMode = SEL_TEXT;
+        d.nSelEnd = d.nCaretPos;
+    }
+    return true;
+}
+
+void CQkbbDoc::CaretToEdge(bool bHome, bool bShift)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    CQkbbData& d = m_data;
+    if (bShift)
+        d.nSelMode = SEL_TEXT;
+    if (bHome)
+        d.nCaretPos = d.nTextScroll = 0;
+    else
+        d.nCaretPos = int(CurrentVisibleText().size());
+    if (bShift)
+        d.nSelEnd = d.nCaretPos;
+}
+
+void CQkbbDoc::BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl)
+{
+    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    BeginExtraRange(nCol, nRow, bShift, bCtrl);
+    if (!(bShift && m_data.nSelMode != SEL_NONE))
+        CollapseSelection();
 }

@@ -106,7 +106,7 @@ TEST_F(QkbbDocTest, PasswordsAtOpening)
         EXPECT_EQ(doc->onOpenDocument(QString()), c.bOpens);
         EXPECT_EQ(asked.size(), c.nAsked);
         EXPECT_EQ(messages.texts(), c.messages);
-        EXPECT_EQ(bool(doc->bReadOnly), c.bEndsReadOnly);
+        EXPECT_EQ(bool(doc->ReadOnly()), c.bEndsReadOnly);
         if (c.bOpens && c.bEndsReadOnly) {
             doc->arrChangeCount[0] = 1;
             EXPECT_FALSE(doc->isModified()); // a read-only document never counts as modified
@@ -242,7 +242,7 @@ TEST_F(QkbbDocTest, MissingChildFileKeepsReadOnlyAsAsked)
     ASSERT_TRUE(makeReport(1, 1).WriteFile(qrx));
     auto doc = makeDoc(0, -1, {}, true);
     ASSERT_TRUE(doc->onOpenDocument(dir.file("r.BSJ")));
-    EXPECT_TRUE(doc->bReadOnly);
+    EXPECT_TRUE(doc->ReadOnly());
     EXPECT_TRUE(doc->isReadOnly());
 }
 

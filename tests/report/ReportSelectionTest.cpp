@@ -209,7 +209,7 @@ TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "deletions are not merged";
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "");
 
-    doc.bReadOnly = 1;
+    doc.SetSource(nullptr, 1, -1, QString(), true);
     doc.SetCellLayerText(0, 0, "ab");
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
     EXPECT_TRUE(doc.TypeText(QStringLiteral("x")));
@@ -400,4 +400,48 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
     ASSERT_TRUE(doc.UndoRedo(false));
     EXPECT_EQ(d.arrAlign[3], (BbPair{2, 1}));
     EXPECT_EQ(d.arrSpanTo[1], (BbPair{1, 1}));
+}
+
+TEST(ReportSelectionTest, HeaderPressesSelectWholeRowsColumnsOrTheReport)
+{
+    struct Case
+    {
+        const char* name;
+        int nCol, nRow;
+        bool bKeepAnchor;
+        BbRect expected;
+        QPoint current;
+    };
+    const Case cases[] = {
+        {"corner box", -1, -1, false, BbRect{0, 0, 7, 4}, QPoint(0, 0)},
+        {"row bar", -1, 3, false, BbRect{0, 3, 7, 3}, QPoint(0, 3)},
+        {"column bar", 5, -1, false, BbRect{5, 0, 5, 4}, QPoint(5, 0)},
+        {"row bar with Shift", -1, 3, true, BbRect{0, 1, 7, 3}, QPoint(0, 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQkbbDoc doc;
+        makeGrid(doc, 5, 8);
+        doc.PressCell(2, 1, true);
+        doc.SelectHeaders(c.nCol, c.nRow, c.bKeepAnchor);
+        const CQkbbData& d = doc.Data();
+        EXPECT_EQ(d.nSelMode, SEL_CELLS);
+        EXPECT_EQ(d.rectSel, c.expected);
+        EXPECT_EQ(QPoint(d.nCurCol, d.nCurRow), c.current);
+    }
+}
+
+TEST(ReportSelectionTest, SelectionMovesAnnounceOnlyWhatMoved)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 5, 8);
+    QList<CQkbbChange> changes;
+    QObject::connect(&doc, &CQkbbDoc::changed, [&](const CQkbbChange& c) { changes.append(c); });
+    doc.SetCurrentCell(3, 2);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0].kind, CQkbbChange::Selection);
+    doc.SetCurrentCell(3, 2);
+    doc.ExtendSelection(9, 9, true);
+    EXPECT_EQ(changes.size(), 2) << "staying put is not announced";
+    EXPECT_EQ(doc.Data().rectSel, (BbRect{0, 0, 7, 4})) << "the range is clamped to the grid";
 }

@@ -236,7 +236,7 @@ void CQkbbView::wheelEvent(QWheelEvent* pEvent)
 void CQkbbView::focusInEvent(QFocusEvent* pEvent)
 {
     ScrollView::focusInEvent(pEvent);
-    if (Doc() && !Doc()->bReadOnly) {
+    if (Doc() && !Doc()->ReadOnly()) {
         m_pCaretTimer->start();
         SyncFormatBar();
     }
@@ -393,7 +393,7 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
         return;
     }
     DrawCurrentText(painter, rcText, visible, GetInverseColor(sys(QPalette::WindowText), bKeep), back);
-    if (m_bCaretOn && !pDoc->bReadOnly) {
+    if (m_bCaretOn && !pDoc->ReadOnly()) {
         const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
         const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
         const int x = rcText.left() + fm.horizontalAdvance(FromGbk(visible.mid(nFrom, nTo - nFrom)));
@@ -420,7 +420,7 @@ void CQkbbView::DrawComposition(QPainter& painter, const QRect& rcText, const QB
     const int xPreedit = x + fm.horizontalAdvance(before);
     const int xCaret = preedit().draw(painter, xPreedit, y);
     painter.drawText(xPreedit + fm.horizontalAdvance(preedit().text()), y, FromGbk(visible.mid(nTo)));
-    if (m_bCaretOn && !Doc()->bReadOnly) {
+    if (m_bCaretOn && !Doc()->ReadOnly()) {
         const int t = fm.height();
         painter.fillRect(QRect(xCaret, rcText.bottom() + 1 - t, t / 15 + 1, t), painter.pen().color());
     }

@@ -72,7 +72,7 @@ void CQkbbView::OnEditCellText()
 void CQkbbView::OnVariables()
 {
     CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->bReadOnly || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
+    if (!pDoc || pDoc->ReadOnly() || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
         return;
     CVariablesDlg dlg(pDoc->Data().varList, m_pPlacements);
     if (dlg.exec() == QDialog::Accepted)
@@ -87,7 +87,7 @@ void CQkbbView::OnCalculator()
     setFocus();
     pDoc->ClampSelection();
     const CQkbbData& d = pDoc->Data();
-    const bool bSend = d.nRowNum > 0 && d.nColNum > 0 && !pDoc->bReadOnly;
+    const bool bSend = d.nRowNum > 0 && d.nColNum > 0 && !pDoc->ReadOnly();
     const QString strStart =
         d.nSelMode == SEL_NONE ? QString() : CellBytesToText(pDoc->GetSelectionSumText());
     QString strResult;

@@ -70,52 +70,33 @@ void CQkbbView::TrackSelection(const QPoint& pt)
     if (!bTracking || IsBorderHit(nHitKind))
         return;
     CQkbbDoc* pDoc = Doc();
-    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
-    CQkbbData& d = edit.Data();
+    const CQkbbData& d = pDoc->Data();
     QPoint c;
     const int k = CellHitTest(pt, c);
     if (k == HIT_CURRENT_CELL) {
-        const int nPrevious = d.nSelMode;
-        d.nSelMode = SEL_TEXT;
-        if (nPrevious == SEL_CELLS) {
-            d.rectSel.right = d.nCurCol;
-            d.rectSel.bottom = d.nCurRow;
-            pDoc->ClampSelection();
-        } else {
-            d.nCaretPos = d.nSelEnd = CaretAt(pt.x());
-            if (nPrevious == SEL_NONE && d.nSelStart == d.nSelEnd)
-                d.nSelMode = SEL_NONE;
-        }
+        pDoc->DragOverCurrentCell(CaretAt(pt.x()));
         return;
     }
     const bool bHeaderPress = nHitKind == HIT_HEADER;
     if (k == HIT_CELL && !bHeaderPress) {
-        if (d.rectSel.right == c.x() && d.rectSel.bottom == c.y())
-            return;
-        d.nSelMode = SEL_CELLS;
-        d.rectSel.right = c.x();
-        d.rectSel.bottom = c.y();
-        pDoc->ClampSelection();
+        if (d.rectSel.right != c.x() || d.rectSel.bottom != c.y())
+            pDoc->ExtendSelection(c.x(), c.y(), true);
         return;
     }
-    d.nSelMode = SEL_CELLS;
+    pDoc->SelectCells();
     if (bHeaderPress) {
         if (nHitCol == -1 && nHitRow == -1 && c == QPoint(-1, -1))
             return;
         const bool bRowPress = nHitCol == -1;
         const bool bColPress = nHitRow == -1;
         if (bRowPress && c.y() >= 0 && c.y() < d.nRowNum) {
-            if (d.rectSel.bottom != c.y()) {
-                d.rectSel.bottom = c.y();
-                pDoc->ClampSelection();
-            }
+            if (d.rectSel.bottom != c.y())
+                pDoc->ExtendSelection(d.rectSel.right, c.y(), true);
             return;
         }
         if (bColPress && c.x() >= 0 && c.x() < d.nColNum) {
-            if (d.rectSel.right != c.x()) {
-                d.rectSel.right = c.x();
-                pDoc->ClampSelection();
-            }
+            if (d.rectSel.right != c.x())
+                pDoc->ExtendSelection(c.x(), d.rectSel.bottom, true);
             return;
         }
     }

@@ -60,7 +60,7 @@ bool CQkbbView::OnEditCopy()
 void CQkbbView::OnEditCut()
 {
     setFocus();
-    if (OnEditCopy() && !Doc()->bReadOnly)
+    if (OnEditCopy() && !Doc()->ReadOnly())
         Doc()->DeleteSelection();
 }
 
@@ -69,7 +69,7 @@ void CQkbbView::OnEditPaste()
     setFocus();
     CQkbbDoc* pDoc = Doc();
     const QClipboard* pClipboard = QGuiApplication::clipboard();
-    if (!pDoc || pDoc->bReadOnly || !pClipboard || !pClipboard->mimeData() ||
+    if (!pDoc || pDoc->ReadOnly() || !pClipboard || !pClipboard->mimeData() ||
         !pClipboard->mimeData()->hasText())
         return;
     QByteArray block = ToGbk(ClipBlock(*pDoc));
@@ -81,7 +81,7 @@ void CQkbbView::OnEditPaste()
 void CQkbbView::OnRowsCols(bool bInsert)
 {
     CQkbbDoc* pDoc = Doc();
-    if (!pDoc || pDoc->bReadOnly || (bInsert && !pDoc->CanInsertRowsCols()))
+    if (!pDoc || pDoc->ReadOnly() || (bInsert && !pDoc->CanInsertRowsCols()))
         return;
     CRowColDlg dlg(bInsert, this);
     dlg.m_nRows = pDoc->Data().nRowNum;

@@ -111,7 +111,7 @@ bool CQkbbView::HasGrid() const
 // on a read-only report, but must not change it.
 bool CQkbbView::CanFormat() const
 {
-    return HasGrid() && !Doc()->bReadOnly;
+    return HasGrid() && !Doc()->ReadOnly();
 }
 
 // The frame's lists are filled by its first pane; a pick goes to the frame's
@@ -180,7 +180,7 @@ void CQkbbView::SyncFormatBar()
 // that may change.
 void CQkbbView::keyReleaseEvent(QKeyEvent* pEvent)
 {
-    if (HasGrid() && (Doc()->Data().nSelMode != SEL_NONE || !Doc()->bReadOnly))
+    if (HasGrid() && (Doc()->Data().nSelMode != SEL_NONE || !Doc()->ReadOnly()))
         SyncFormatBar();
     ScrollView::keyReleaseEvent(pEvent);
 }
@@ -270,7 +270,7 @@ void CQkbbView::SetAlignment(int nCode)
     if (!pDoc)
         return;
     if (nCode >= 0) {
-        if (pDoc->bReadOnly)
+        if (pDoc->ReadOnly())
             return;
         pDoc->AlignSelection(nCode);
         return;

@@ -86,7 +86,7 @@ void CQkbbView::DeclareEditCommands()
         ReportCommandContext c;
         c.nRowNum = pDoc->Data().nRowNum;
         c.nColNum = pDoc->Data().nColNum;
-        c.bReadOnly = pDoc->bReadOnly;
+        c.bReadOnly = pDoc->ReadOnly();
         c.bIsChild = pDoc->bIsChild;
         c.nEditMode = pDoc->EditMode();
         c.bPrintByRow = pDoc->PrintByRow();
@@ -231,11 +231,7 @@ void CQkbbView::PrepareKeyMove(int nKey)
     if (nKey == Qt::Key_Backspace || nKey == Qt::Key_Delete || nKey == Qt::Key_Shift ||
         nKey == Qt::Key_Control || bTracking)
         return;
-    CQkbbDoc* pDoc = Doc();
-    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
-    pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
-    if (!(Shift() && pDoc->Data().nSelMode != SEL_NONE))
-        pDoc->CollapseSelection();
+    Doc()->BeginKeyMove(nHitCol, nHitRow, Shift(), Ctrl());
     if (Shift() && IsMoveKey(nKey))
         return;
     EnsureCellVisible(nKey, nullptr);

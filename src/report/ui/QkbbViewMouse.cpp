@@ -174,62 +174,20 @@ void CQkbbView::LeftPress(const QPoint& pt)
 void CQkbbView::SelectAtPress(const QPoint& pt)
 {
     CQkbbDoc* pDoc = Doc();
-    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
-    CQkbbData& d = edit.Data();
     pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
-    const bool bCell = nHitKind == HIT_CELL || nHitKind == HIT_CURRENT_CELL;
-    if (!bCell) {
-        d.nSelMode = SEL_CELLS;
-        if (nHitCol == -1) {
-            d.rectSel.left = 0;
-            d.rectSel.right = d.nColNum - 1;
-            d.nCurCol = 0;
-        } else {
-            if (!Shift() && !Ctrl()) {
-                d.rectSel.left = nHitCol;
-                d.nCurCol = nHitCol;
-            }
-            d.rectSel.right = nHitCol;
-        }
-        if (nHitRow == -1) {
-            d.rectSel.top = 0;
-            d.rectSel.bottom = d.nRowNum - 1;
-            d.nCurRow = 0;
-        } else {
-            if (!Shift() && !Ctrl()) {
-                d.rectSel.top = nHitRow;
-                d.nCurRow = nHitRow;
-            }
-            d.rectSel.bottom = nHitRow;
-        }
-        d.nCaretPos = 0;
-        pDoc->ClampSelection();
+    if (nHitKind != HIT_CELL && nHitKind != HIT_CURRENT_CELL) {
+        pDoc->SelectHeaders(nHitCol, nHitRow, Shift() || Ctrl());
         return;
     }
+    const bool bCells = pDoc->Data().nSelMode == SEL_CELLS;
     if (Shift() || Ctrl()) {
-        if (d.nSelMode != SEL_CELLS && nHitKind == HIT_CURRENT_CELL) {
-            d.nSelMode = SEL_TEXT;
-            pDoc->ClampSelection();
-            d.nCaretPos = d.nSelEnd = CaretAt(pt.x());
-        } else {
-            d.nSelMode = SEL_CELLS;
-            d.rectSel.right = nHitCol;
-            d.rectSel.bottom = nHitRow;
-            pDoc->ClampSelection();
-        }
+        if (!bCells && nHitKind == HIT_CURRENT_CELL)
+            pDoc->SelectTextTo(CaretAt(pt.x()));
+        else
+            pDoc->ExtendSelection(nHitCol, nHitRow, true);
         return;
     }
-    d.rectSel = BbRect{nHitCol, nHitRow, nHitCol, nHitRow};
-    pDoc->ClampSelection();
-    if (d.nSelMode == SEL_CELLS) {
-        d.nCurCol = nHitCol;
-        d.nCurRow = nHitRow;
-    } else if (nHitKind == HIT_CELL) {
-        d.nCurCol = nHitCol;
-        d.nCurRow = nHitRow;
-        d.nCaretPos = CaretAt(pt.x());
-    } else {
-        d.nCaretPos = d.nSelStart = d.nSelEnd = CaretAt(pt.x());
-    }
-    d.nSelMode = SEL_NONE;
+    pDoc->PressCell(nHitCol, nHitRow, bCells || nHitKind == HIT_CELL);
+    if (!bCells)
+        pDoc->SetCaret(CaretAt(pt.x()), nHitKind != HIT_CELL);
 }

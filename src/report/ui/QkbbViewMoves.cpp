@@ -19,22 +19,18 @@ bool IsHorizontallyInside(const QRect& cell, const QRect& area)
 
 void CQkbbView::MoveCurrentCell(const QPoint& cell)
 {
-    const CQkbbDoc::Edit edit(*Doc(), {CQkbbChange::Selection, {}});
-    CQkbbData& d = edit.Data();
-    d.nCurCol = cell.x();
-    d.nCurRow = cell.y();
+    Doc()->SetCurrentCell(cell.x(), cell.y());
 }
 
 void CQkbbView::MoveVert(int nKey)
 {
-    const CQkbbDoc::Edit edit(*Doc(), {CQkbbChange::Selection, {}});
-    CQkbbData& d = edit.Data();
+    const CQkbbData& d = Doc()->Data();
     const bool bExtend = Shift() || bTracking;
     QPoint target = bExtend ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
     if (!FindNextRow(nKey, target))
         return;
     if (!bExtend && (nKey == Qt::Key_Return || nKey == Qt::Key_Enter))
-        d.nCaretPos = 0;
+        Doc()->SetCaret(0, false);
     FollowArrowMove(nKey, target, bExtend, Qt::Vertical, nKey == Qt::Key_Up);
 }
 
@@ -52,13 +48,8 @@ void CQkbbView::MoveHorz(int nKey)
 
 void CQkbbView::FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt::Orientation o, bool bBack)
 {
-    const CQkbbDoc::Edit edit(*Doc(), {CQkbbChange::Selection, {}});
-    CQkbbData& d = edit.Data();
-    if (bExtend) {
-        d.nSelMode = SEL_CELLS;
-        d.rectSel.right = target.x();
-        d.rectSel.bottom = target.y();
-    }
+    if (bExtend)
+        Doc()->ExtendSelection(target.x(), target.y(), false);
     const QRect cell = Geometry().CellRect(target.x(), target.y());
     const bool bInside =
         o == Qt::Vertical ? IsVerticallyInside(cell, DataArea()) : IsHorizontallyInside(cell, DataArea());
@@ -74,34 +65,19 @@ void CQkbbView::FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt
 
 bool CQkbbView::CaretMove(bool bRight)
 {
-    CQkbbDoc* pDoc = Doc();
-    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
-    CQkbbData& d = edit.Data();
-    if (pDoc->bReadOnly || Ctrl() || d.nSelMode == SEL_CELLS)
-        return false;
-    if (!CQkbbDoc::CaretStep(pDoc->CurrentVisibleText(), d.nCaretPos, bRight))
-        return false;
-    if (Shift()) {
-        d.nSelMode = SEL_TEXT;
-        d.nSelEnd = d.nCaretPos;
-    }
-    return true;
+    return !Ctrl() && Doc()->StepCaret(bRight, Shift());
 }
 
 void CQkbbView::OnPageKey(int nKey)
 {
-    const CQkbbDoc::Edit edit(*Doc(), {CQkbbChange::Selection, {}});
-    CQkbbData& d = edit.Data();
+    const CQkbbData& d = Doc()->Data();
     QPoint target = Shift() ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);
     if (!FindPageRow(nKey, target))
         return;
-    if (Shift()) {
-        d.nSelMode = SEL_CELLS;
-        d.rectSel.right = target.x();
-        d.rectSel.bottom = target.y();
-    } else {
+    if (Shift())
+        Doc()->ExtendSelection(target.x(), target.y(), false);
+    else
         MoveCurrentCell(target);
-    }
     ScrollSynced(Qt::Vertical, nKey == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
                                                         : QAbstractSlider::SliderPageStepSub);
 }
@@ -109,23 +85,14 @@ void CQkbbView::OnPageKey(int nKey)
 void CQkbbView::OnHomeEnd(int nKey)
 {
     CQkbbDoc* pDoc = Doc();
-    const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
-    CQkbbData& d = edit.Data();
     const bool bHome = nKey == Qt::Key_Home;
-    if (pDoc->bReadOnly || Ctrl() || d.nSelMode == SEL_CELLS) {
+    if (pDoc->ReadOnly() || Ctrl() || pDoc->Data().nSelMode == SEL_CELLS) {
         if (Ctrl())
             MoveVert(bHome ? Qt::Key_Up : Qt::Key_Down);
         MoveHorz(bHome ? Qt::Key_Left : Qt::Key_Right);
         return;
     }
-    if (Shift())
-        d.nSelMode = SEL_TEXT;
-    if (bHome)
-        d.nCaretPos = d.nTextScroll = 0;
-    else
-        d.nCaretPos = int(pDoc->CurrentVisibleText().size());
-    if (Shift())
-        d.nSelEnd = d.nCaretPos;
+    pDoc->CaretToEdge(bHome, Shift());
 }
 
 void CQkbbView::EnsureCellVisible(int, const QPoint* pCell)

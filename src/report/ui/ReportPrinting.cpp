@@ -33,12 +33,11 @@ bool CReportPrinting::preparePrinting(PrintInfo& info)
         return false;
     m_nUnprintableLeft = paper.nLeft;
     m_nUnprintableTop = paper.nTop;
-    m_doc.sizePages = CBbPagination(d, m_doc.PrintByRow(), m_doc.PrintByCol()).CountPages(d.nLpFact);
-    const int nPages = m_doc.sizePages.first * m_doc.sizePages.second;
+    const BbPair pages = m_doc.PaginateForPrint();
+    const int nPages = pages.first * pages.second;
     if (nPages <= 0)
         return false;
     m_nPrintPageCount = nPages;
-    m_doc.rectPages = {0, 0, m_doc.sizePages.first - 1, m_doc.sizePages.second - 1};
     info.m_nMaxPage = nPages;
     return true;
 }
@@ -130,7 +129,8 @@ void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
     if (!GetPrintRect(rcPrint) || !pagination.GetBodyBlock(body))
         return;
     m_nPrintPage = info.m_nCurPage;
-    const BbPair pos = CBbPagination::PagePosition(info.m_nCurPage, m_doc.rectPages, d.bIsRowFirst % 2 != 0);
+    const BbPair pos =
+        CBbPagination::PagePosition(info.m_nCurPage, m_doc.PageRange(), d.bIsRowFirst % 2 != 0);
     const BbRect page = pagination.GetPageBlock(pos.first, pos.second, d.nLpFact);
     const QList<BbPair> colRanges{{0, body.left}, {page.left, page.right}, {body.right, d.nColNum}};
     const QList<BbPair> rowRanges{{0, body.top}, {page.top, page.bottom}, {body.bottom, d.nRowNum}};

@@ -168,7 +168,7 @@ TEST_F(ReportFormatViewTest, SpanButtonsCheckAndTheSpanTextIsCentred)
 TEST_F(ReportFormatViewTest, StyleAndAlignmentButtonsLeaveAReadOnlyReportAlone)
 {
     open(makeReport(3, 3), true);
-    ASSERT_TRUE(pDoc->bReadOnly);
+    ASSERT_TRUE(pDoc->ReadOnly());
     block(0, 0, 1, 0);
     const CQkbbData before = pDoc->m_data;
     for (const int nId : {32787, 43308, 43309, 43329, 43335}) {

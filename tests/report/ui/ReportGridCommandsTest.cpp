@@ -151,7 +151,7 @@ TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
     pDoc->m_data.nColNum = 60;
     EXPECT_FALSE(enabled(43302));
     pDoc->m_data.nColNum = 5;
-    pDoc->bReadOnly = 1;
+    pDoc->SetSource(pDoc->DataFile(), pDoc->bSaveToDatabase, pDoc->nNo, pDoc->sSubNo, true);
     EXPECT_FALSE(enabled(43302));
 }
 

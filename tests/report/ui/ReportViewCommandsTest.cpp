@@ -317,7 +317,7 @@ TEST_F(ReportViewCommandsTest, CustomPaperPassesThePrintDialogIntoANamedJob)
     pView->onCommand(Cmd::FilePrint);
     EXPECT_EQ(nDialogs, 1);
     const QList<QSizeF> sizes = PdfPageSizes(strFile);
-    ASSERT_EQ(sizes.size(), pDoc->sizePages.first * pDoc->sizePages.second);
+    ASSERT_EQ(sizes.size(), pDoc->PageGrid().first * pDoc->PageGrid().second);
     for (const QSizeF& size : sizes) {
         EXPECT_NEAR(size.width(), 241 / 25.4 * 72, 1);
         EXPECT_NEAR(size.height(), 280 / 25.4 * 72, 1);
