@@ -178,17 +178,21 @@ double timed(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// One measured run: state's time is the measured part only.
-// A work that may run again on what it left (F5) can be timed as the best of
-// several runs, so that a millisecond figure is not one sample of the noise.
+// A measured figure: state's time is the measured part only. Several runs give
+// the best time, so that a figure is not one sample of the machine's noise;
+// each run prepares afresh.
 void measure(benchmark::State& state, const char* name, const std::function<void()>& prepare,
              const std::function<void()>& work, const std::function<void()>& restore, int nRuns = 1)
 {
     for (auto _ : state) {
-        prepare();
-        double seconds = timed(work);
-        for (int i = 1; i < nRuns; ++i)
-            seconds = std::min(seconds, timed(work));
+        double seconds = 0;
+        for (int i = 0; i < nRuns; ++i) {
+            prepare();
+            const double run = timed(work);
+            seconds = i == 0 ? run : std::min(seconds, run);
+            if (i + 1 < nRuns)
+                restore();
+        }
         state.SetIterationTime(seconds);
         g_seconds[name] = seconds;
         restore();
@@ -937,9 +941,14 @@ void changeAndCalculate()
     g_doc->CalculateColumns();
 }
 
+// Runs of each salary table figure, the best taken; F5 is over in a
+// millisecond bare, so it takes more.
+constexpr int kTableRuns = 3;
+constexpr int kF5Runs = 5;
+
 void layerOpen(benchmark::State& state)
 {
-    measure(state, "Open table layer", prepareOnce, openTable, nothing);
+    measure(state, "Open table layer", prepareOnce, openTable, nothing, kTableRuns);
 }
 
 struct BareEmployee
@@ -974,10 +983,8 @@ void bareOpen(benchmark::State& state)
             sqlite3_finalize(stmt);
             benchmark::DoNotOptimize(men.size() + values.size());
         },
-        nothing);
+        nothing, kTableRuns);
 }
-
-constexpr int kF5Runs = 5;
 
 void layerCalculate(benchmark::State& state)
 {
@@ -1024,7 +1031,7 @@ void layerSave(benchmark::State& state)
             if (!g_doc->save())
                 fail("the save failed");
         },
-        nothing);
+        nothing, kTableRuns);
 }
 
 struct BareChange
@@ -1093,7 +1100,7 @@ void bareSave(benchmark::State& state)
                 sqlite3_finalize(stmt);
             exec("COMMIT");
         },
-        nothing);
+        nothing, kTableRuns);
 }
 
 bool g_bUnchangedWrote = true;
