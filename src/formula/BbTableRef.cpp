@@ -52,3 +52,27 @@ void CBbTableRef::SetTable(const QString& strRef, int nRows, int nCols, const QS
     m_nPos2 = 0;
     m_bLoaded = true;
 }
+
+double CBbTableRef::SumNumbers(int nLeft, int nTop, int nRight, int nBottom,
+                               double (*read)(const QString&)) const
+{
+    Q_ASSERT(nLeft >= 0 && nTop >= 0 && nRight < m_nCols && nBottom < m_nRows);
+    std::vector<KeptNumber>& kept = m_numbers.list;
+    if (qsizetype(kept.size()) < m_aCell.size())
+        kept.resize(m_aCell.size());
+    double dSum = 0;
+    for (int r = nTop; r <= nBottom; ++r) {
+        for (qsizetype i = qsizetype(r) * m_nCols + nLeft, end = i + nRight - nLeft + 1; i < end; ++i) {
+            const QString& cell = m_aCell[i];
+            KeptNumber& k = kept[i];
+            // The same data and size is the same text: the kept copy holds
+            // the data, so it can neither change in place nor be reused.
+            if (k.text.constData() != cell.constData() || k.text.size() != cell.size()) {
+                k.text = cell;
+                k.value = read(cell);
+            }
+            dSum += k.value;
+        }
+    }
+    return dSum;
+}

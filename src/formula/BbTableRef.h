@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 // One report as formulas see it: the texts of its cells, row by row, and the
 // date of the period it is evaluated for. The report module, which knows how
@@ -28,6 +29,12 @@ public:
     // Binds the given table, its current cell at A1; cells beyond rows x
     // columns are dropped, missing ones are empty.
     void SetTable(const QString& strRef, int nRows, int nCols, const QStringList& cells);
+    // The sum, row by row, of the numbers that read reads from the texts of
+    // the cells in columns nLeft..nRight of rows nTop..nBottom, all within the
+    // table. A sum over a range reads the same cells for every cell computed:
+    // each number is kept with the text it was read from and read again once
+    // the cell holds another text.
+    double SumNumbers(int nLeft, int nTop, int nRight, int nBottom, double (*read)(const QString&)) const;
 
     bool m_bLoaded = false;
     int m_nYear = 0; // date context of the period evaluated
@@ -39,4 +46,20 @@ public:
     QStringList m_aCell; // m_nRows x m_nCols texts, row-major
     int m_nRows = 0;
     int m_nCols = 0;
+
+private:
+    struct KeptNumber
+    {
+        QString text; // shared with the cell: a change to it detaches
+        double value = 0;
+    };
+    // Not copied with the table: each evaluator keeps its own.
+    struct KeptNumbers
+    {
+        KeptNumbers() = default;
+        KeptNumbers(const KeptNumbers&) {}
+        KeptNumbers& operator=(const KeptNumbers&) { return *this; }
+        std::vector<KeptNumber> list;
+    };
+    mutable KeptNumbers m_numbers;
 };

@@ -356,6 +356,19 @@ bool CCaculate::evaluateInPlace(const CFormulaProgram& program, CFormulaValue& r
 bool CCaculate::EvaluateSub(const QString& strExpr, QString& strValue, int* pType, bool bNumberMode,
                             bool bCommentMode)
 {
+    // A report function's cell or area argument is mostly a bare word: its
+    // value is the literal, as a nested evaluator would give it, without
+    // handing the report context to one.
+    if (!bNumberMode && !bCommentMode && !strExpr.isEmpty() && m_nDepth < kMaxNesting) {
+        const CLocalPtr<const CFormulaProgram> program = CFormulaCache::Plain(strExpr);
+        if (!program->Text().isEmpty() && program->IsLiteral()) {
+            CFormulaValue value = CFormulaValue::Borrow(program->Literal(0));
+            strValue = value.TakeText();
+            if (pType)
+                *pType = value.Type();
+            return true;
+        }
+    }
     CCaculate* pNested = GetNested();
     if (!pNested)
         return false;

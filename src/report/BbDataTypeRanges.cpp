@@ -101,6 +101,14 @@ bool CBbDataType::WalkRange(CCaculateChild* pEval, QPoint first, QPoint last, co
     const int nTop = qMax(0, qMin(first.y(), last.y()));
     const int nRight = qMin(table.m_nCols - 1, qMax(first.x(), last.x()));
     const int nBottom = qMin(table.m_nRows - 1, qMax(first.y(), last.y()));
+    if (bAll && bSum && !bCoded) {
+        if (nLeft > nRight || nTop > nBottom)
+            return true;
+        dSubtotal = table.SumNumbers(nLeft, nTop, nRight, nBottom, leadingNumber);
+        pEval->m_nPos1 = nRight;
+        pEval->m_nPos2 = nBottom;
+        return true;
+    }
     for (int r = nTop; r <= nBottom; ++r) {
         for (int c = nLeft; c <= nRight; ++c) {
             pEval->m_nPos1 = c;

@@ -7,10 +7,22 @@
 #include "report/QkbbDoc.h"
 #include "report/RichText.h"
 
+#include <algorithm>
+
 namespace {
 QByteArray leadingCodes(const QByteArray& text)
 {
     return text.left(LeadingCodesLength(text));
+}
+
+// Part 0 holds more than codes and commas. A whole table is written cell by
+// cell: a part without codes is looked at in place.
+bool hasMotherText(const QByteArray& cell)
+{
+    const QByteArrayView part = CQkbbData::GetCellPartView(cell, 0);
+    if (part.contains(RICH_TEXT_ESC))
+        return !StripRichCodes(part.toByteArray()).replace(',', QByteArray()).isEmpty();
+    return std::any_of(part.begin(), part.end(), [](char c) { return c != ','; });
 }
 } // namespace
 
@@ -73,8 +85,7 @@ void CQkbbDoc::SetLayerPart(QByteArray& cell, const QByteArray& text, int nLayer
     Q_ASSERT(nLayer >= 0 && nLayer <= 3);
     QByteArray value = nLayer != 0 ? StripCodes(text) : text;
     if (nLayer == 0 || nLayer == 3) {
-        const bool bHasMother =
-            !StripCodes(CQkbbData::GetCellPart(cell, 0)).replace(',', QByteArray()).isEmpty();
+        const bool bHasMother = hasMotherText(cell);
         if (bHasMother && nLayer == 3)
             value.clear();
         if (bHasMother && nLayer == 0 && cell.count(CELL_PART_SEPARATOR) > 2)

@@ -556,3 +556,23 @@ TEST(Caculate, NumberVariablesGiveWhatValueVariablesGive)
         EXPECT_EQ(positions[1], positions[0]);
     }
 }
+
+// A sub-expression gives what evaluating it alone, comments off, gives: the
+// literal ones too, which take a shorter way.
+TEST(Caculate, SubExpressionsMatchTheirEvaluationAlone)
+{
+    for (const char* text :
+         {"B3", "A1:T1", "12", "007", "1.50", " 5 ", "\"x y\"", "#", "1+", "B3 C4", "\"a\"+1"}) {
+        SCOPED_TRACE(text);
+        CCaculate alone;
+        QString expected;
+        int nExpectedType = -1;
+        const bool bExpected = alone.Evaluate(expected, nExpectedType, QString::fromLatin1(text));
+        CCaculate eval;
+        QString value;
+        int nType = -1;
+        EXPECT_EQ(eval.EvaluateSub(QString::fromLatin1(text), value, &nType, false, false), bExpected);
+        EXPECT_EQ(value, expected);
+        EXPECT_EQ(nType, nExpectedType);
+    }
+}
