@@ -208,11 +208,16 @@ public:
     }
 
 private:
-    // The text's UTF-8, terminated, in a buffer on the stack that the engine copies.
+    // The text's UTF-8, terminated, in a buffer on the stack that the engine
+    // copies; an ASCII head is copied as it is, the rest encoded.
     void bindText(int nIndex, const QString& text)
     {
         char utf8[64];
-        char* end = m_encoder.appendToBuffer(utf8, text);
+        qsizetype i = 0;
+        for (; i < text.size() && text[i].unicode() < 0x80; ++i)
+            utf8[i] = char(text[i].unicode());
+        char* end =
+            i == text.size() ? utf8 + i : m_encoder.appendToBuffer(utf8 + i, QStringView(text).mid(i));
         *end = '\0';
         sqlite3_bind_text(m_stmt, nIndex, utf8, -1, SQLITE_TRANSIENT);
     }

@@ -21,8 +21,8 @@
     X(OverlayPreview, 43408, "套打预览")                                                                     \
     X(ExportStructure, 43410, "卸出文档结构 ...")                                                            \
     X(ImportStructure, 43411, "载入文档结构 ...")                                                            \
-    X(PrintOdd, 43412, "", "", "", "", true)  /* 打印奇数页 */                                          \
-    X(PrintEven, 43413, "", "", "", "", true) /* 打印偶数页 */                                          \
+    X(PrintOdd, 43412, "打印奇数页", "", "", "", true)                                                       \
+    X(PrintEven, 43413, "打印偶数页", "", "", "", true)                                                      \
     X(ImportText, 43414, "从文本文档中载入 ...")
 
 // How a form document window shows the commands of the folders below where

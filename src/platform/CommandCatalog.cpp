@@ -19,7 +19,7 @@ const CommandIdEntry& CommandCatalog::entry(int nId) const
 CommandItem CommandCatalog::item(int nId) const
 {
     const CommandIdEntry& e = entry(nId);
-    return CommandItem(nId, QString::fromUtf8(e.text), {}, e.checkable);
+    return CommandItem(nId, QString::fromUtf8(e.text), e.checkable);
 }
 
 QList<CommandItem> CommandCatalog::menu(std::initializer_list<int> ids) const
@@ -32,10 +32,15 @@ QList<CommandItem> CommandCatalog::menu(std::initializer_list<int> ids) const
 
 QList<CommandItem> CommandCatalog::toolBar(std::initializer_list<int> ids) const
 {
-    QList<CommandItem> items = menu(ids);
-    for (CommandItem& item : items)
-        if (item.id != 0 && *entry(item.id).tip)
-            item.text = QString::fromUtf8(entry(item.id).tip);
+    QList<CommandItem> items;
+    for (const int nId : ids) {
+        if (nId == 0) {
+            items.append(CommandItem());
+            continue;
+        }
+        const CommandIdEntry& e = entry(nId);
+        items.append(CommandItem(nId, QString::fromUtf8(*e.tip ? e.tip : e.text), e.checkable));
+    }
     return items;
 }
 

@@ -8,18 +8,16 @@
 
 // One menu item or toolbar button. Id 0 is a separator. A menu shows text as
 // written: "保存(&S)\tCtrl+S" shows the key after the tab. A toolbar button
-// shows the icon and takes the text, without its key, as its tooltip.
+// takes the text, without its key, as its tooltip.
 struct CommandItem
 {
-    CommandItem(int nId = 0, const QString& strText = {}, const QString& strIcon = {},
-                bool bCheckable = false)
-        : id(nId), text(strText), icon(strIcon), checkable(bCheckable)
+    CommandItem(int nId = 0, const QString& strText = {}, bool bCheckable = false)
+        : id(nId), text(strText), checkable(bCheckable)
     {
     }
 
     int id;
     QString text;
-    QString icon;           // resource path of the toolbar image; empty when none
     bool checkable = false; // a toggle: shows a check mark from the start
 };
 

@@ -61,7 +61,9 @@ bool CQkDlg::IsCommandAllowed(int)
 QMenu* CQkDlg::CreateContextMenu()
 {
     QList<CommandItem> items = ListCommands().menu({Cmd::Help, QkCmd::Calculator, QkCmd::ChangeBackground});
-    items[1].text = QStringLiteral("计算器\tF12"); // here without the lists' mnemonic
+    for (CommandItem& item : items)
+        if (item.id == QkCmd::Calculator)
+            item.text = QStringLiteral("计算器\tF12"); // here without the lists' mnemonic
     QMenu* pMenu = m_pCommands->createMenu(QStringLiteral("对话框右键菜单"), items, this);
     PrepareContextMenu(pMenu);
     m_pCommands->updateActions(pMenu->actions());

@@ -2,7 +2,9 @@
 
 #include "common/QkCommandIds.h"
 #include "forms/FormCommandIds.h"
+#include "forms/FormCommands.h"
 #include "forms/ui/FormPageSetupDlg.h"
+#include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/Clipboard.h"
@@ -179,12 +181,14 @@ void CThirdView::PrepareContextMenu(QMenu& menu)
         pAction->setEnabled(isEnabled(nId));
         return pAction;
     };
-    QAction* pOdd = add(FormCmd::PrintOdd, QStringLiteral("打印奇数页"));
-    pOdd->setCheckable(true);
-    pOdd->setChecked(m_parity == PageParity::Odd);
-    QAction* pEven = add(FormCmd::PrintEven, QStringLiteral("打印偶数页"));
-    pEven->setCheckable(true);
-    pEven->setChecked(m_parity == PageParity::Even);
+    const auto addToggle = [&](int nId, bool bChecked) {
+        const CommandItem item = FormWindowCommands().item(nId);
+        QAction* pAction = add(nId, item.text);
+        pAction->setCheckable(item.checkable);
+        pAction->setChecked(bChecked);
+    };
+    addToggle(FormCmd::PrintOdd, m_parity == PageParity::Odd);
+    addToggle(FormCmd::PrintEven, m_parity == PageParity::Even);
     menu.addSeparator();
     add(Cmd::EditCut, QStringLiteral("剪切(&T)\tCtrl+X"));
     add(Cmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));

@@ -42,8 +42,6 @@ QAction* CommandTable::createAction(const CommandItem& item, QObject* pParent)
     }
     pAction->setProperty(kCommandId, item.id);
     pAction->setCheckable(item.checkable);
-    if (!item.icon.isEmpty())
-        pAction->setIcon(QIcon(item.icon));
     pAction->setToolTip(toolTipText(item.text));
     const int nId = item.id;
     connect(pAction, &QAction::triggered, this, [this, nId] { execute(nId); });
