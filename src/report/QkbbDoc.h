@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/Document.h"
 #include "report/BbFontState.h"
 #include "report/BbUndoRecord.h"
@@ -495,6 +497,10 @@ private:
     BbRect m_rectPages;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
     CQkbbUndoStack m_undo;
+    // Edits within an edit are announced once, as one change, when the
+    // outermost ends.
+    int m_nEditDepth = 0;
+    std::optional<CQkbbChange> m_pending;
     PixelScale m_screen{0.379147, 0.379147};
     PixelScale m_print;
     Database* m_pDb = nullptr;

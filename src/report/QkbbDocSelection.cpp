@@ -1,5 +1,7 @@
 #include "report/QkbbDoc.h"
 
+#include <utility>
+
 namespace {
 BbRect Normalized(const BbRect& r)
 {
@@ -64,32 +66,59 @@ bool CQkbbDoc::RangeContains(const BbRect& r, int nCol, int nRow) const
     return false;
 }
 
+namespace {
+BbRect BoundingBox(const BbRect& a, const BbRect& b)
+{
+    return {qMin(a.left, b.left), qMin(a.top, b.top), qMax(a.right, b.right), qMax(a.bottom, b.bottom)};
+}
+} // namespace
+
 CQkbbChange CQkbbDoc::SelectionCells() const
 {
     const QList<BbRect> ranges = SelectionRanges(true);
     BbRect box = ranges.value(0);
     for (const BbRect& r : ranges)
-        box = BbRect{qMin(box.left, r.left), qMin(box.top, r.top), qMax(box.right, r.right),
-                     qMax(box.bottom, r.bottom)};
+        box = BoundingBox(box, r);
     return {CQkbbChange::Cells, box};
 }
 
 CQkbbDoc::Edit::Edit(CQkbbDoc& doc, const CQkbbChange& change)
     : m_doc(doc), m_change(change), m_before(doc.m_data)
 {
+    ++m_doc.m_nEditDepth;
 }
 
 CQkbbDoc::Edit::~Edit()
 {
+    --m_doc.m_nEditDepth;
     if (m_change.kind != CQkbbChange::Selection || !(CQkbbSelection(m_doc.m_data) == m_before))
         m_doc.Announce(m_change);
+    else if (m_doc.m_nEditDepth == 0 && m_doc.m_pending)
+        m_doc.Announce(*std::exchange(m_doc.m_pending, std::nullopt));
 }
+
+namespace {
+// One change that covers both: the cells of both, or the whole report.
+CQkbbChange Merged(const CQkbbChange& a, const CQkbbChange& b)
+{
+    if (a.kind != b.kind)
+        return {CQkbbChange::Layout, {}};
+    if (a.kind != CQkbbChange::Cells)
+        return a;
+    return {CQkbbChange::Cells, BoundingBox(a.range, b.range)};
+}
+} // namespace
 
 void CQkbbDoc::Announce(const CQkbbChange& change)
 {
+    const CQkbbChange whole = m_pending ? Merged(*std::exchange(m_pending, std::nullopt), change) : change;
+    if (m_nEditDepth > 0) {
+        m_pending = whole;
+        return;
+    }
     Q_ASSERT_X(m_data.checkInvariants().isEmpty(), "CQkbbDoc::Announce",
                qPrintable(m_data.checkInvariants()));
-    emit changed(change);
+    emit changed(whole);
 }
 
 void CQkbbDoc::CollapseSelection()

@@ -72,6 +72,7 @@ void CQkbbDoc::ResizeSelectedPixels(int nCol, int nRow, int nPixels)
     const bool bRows = nCol == -1;
     const int nFrom = bRows ? qMin(d.rectSel.top, d.rectSel.bottom) : qMin(d.rectSel.left, d.rectSel.right);
     const int nTo = bRows ? qMax(d.rectSel.top, d.rectSel.bottom) : qMax(d.rectSel.left, d.rectSel.right);
+    const Edit edit(*this, {CQkbbChange::RowsCols, {}}); // one announcement for the whole selection
     for (int k = nFrom; k <= nTo; ++k) {
         if (bRows)
             SetRowHeightPixels(k, nPixels);

@@ -42,9 +42,9 @@ void CQkbbDoc::TogglePrintByCol()
 
 bool CQkbbDoc::SetZoom(int nZoom)
 {
-    const Edit edit(*this, {CQkbbChange::Layout, {}});
     if (nZoom == m_data.nScrFact)
         return false;
+    const Edit edit(*this, {CQkbbChange::Layout, {}});
     m_data.nScrFact = nZoom;
     NoteChangeWithoutUndo();
     return true;

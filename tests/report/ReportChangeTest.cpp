@@ -80,3 +80,30 @@ TEST_F(ReportChangeTest, EditsNameTheCellsTheyChanged)
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(kinds(), QList<CQkbbChange::Kind>{CQkbbChange::Layout});
 }
+
+TEST_F(ReportChangeTest, EditsWithinAnEditAreAnnouncedOnceWhenItEnds)
+{
+    using K = CQkbbChange::Kind;
+    {
+        const CQkbbDoc::Edit outer(doc, {K::Cells, BbRect{1, 1, 1, 1}});
+        CQkbbDoc::Edit(doc, {K::Cells, BbRect{3, 0, 3, 0}});
+        EXPECT_TRUE(heard.isEmpty());
+    }
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_EQ(heard[0].range, (BbRect{1, 0, 3, 1})) << "the cells of both";
+
+    heard.clear();
+    {
+        const CQkbbDoc::Edit outer(doc, {K::Cells, BbRect{1, 1, 1, 1}});
+        CQkbbDoc::Edit(doc, {K::Selection, {}}).Data().nCurCol = 3;
+    }
+    EXPECT_EQ(kinds(), QList<K>{K::Layout}) << "two kinds: the whole report";
+
+    heard.clear();
+    {
+        const CQkbbDoc::Edit outer(doc, {K::Selection, {}});
+        doc.TogglePrintByRow();
+    }
+    EXPECT_EQ(kinds(), QList<K>{K::PrintMode})
+        << "an outer edit that moved nothing still sends the inner one";
+}
