@@ -88,7 +88,7 @@ bool CQkbbDoc::onOpenDocument(const QString& strPath)
 
 bool CQkbbDoc::AskPassword(const QString& strName, const QString& strStored) const
 {
-    return m_askPassword && m_askPassword(strName, strStored);
+    return m_hosts.askPassword && m_hosts.askPassword(strName, strStored);
 }
 
 bool CQkbbDoc::OpenFromDatabase()
@@ -289,7 +289,7 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
         return SaveWithChildren();
     if (nNewNo < 0) {
         CBbCatalogEntry mother, child;
-        if (!m_askNumber || !m_askNumber(bIsChild, mother, child))
+        if (!m_hosts.askNumber || !m_hosts.askNumber(bIsChild, mother, child))
             return false;
         m_data.sNa = mother.sNa;
         m_data.srptNo = mother.srptNo;
@@ -341,11 +341,11 @@ bool CQkbbDoc::StoredPartsUnchanged(bool bWritesMother) const
 
 void CQkbbDoc::FinishDatabaseSave()
 {
-    if (m_reportSaved) {
+    if (m_hosts.reportSaved) {
         QStringList path{QString::number(nNo)};
         if (!sSubNo.isEmpty())
             path += sSubNo.split(u'\\');
-        m_reportSaved(path);
+        m_hosts.reportSaved(path);
     }
     arrChangeCount.fill(0);
     arrStructureChanges.clear();
@@ -365,7 +365,7 @@ bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
     if (!strPath.isEmpty() && strPath == strFilePath && !arrStructureChanges.isEmpty())
         return SaveWithChildren();
     if (strPath.isEmpty()) {
-        const QString strChosen = m_askFileName ? m_askFileName(strFilePath) : QString();
+        const QString strChosen = m_hosts.askFileName ? m_hosts.askFileName(strFilePath) : QString();
         if (strChosen.isEmpty())
             return false;
         strFilePath = strChosen;

@@ -44,7 +44,8 @@ struct StructureChange
 // its window.
 //
 // What needs the operator (a password, a new number, a file name) is asked
-// through the hooks the widget side sets; without a hook the answer is no.
+// through the hooks the widget side hands over (SetHosts); without a hook the
+// answer is no.
 //
 // Every operation that changes the report or its selection announces what
 // changed through changed(), after which the panes repaint; a change made
@@ -80,7 +81,25 @@ public:
     // Asks the name of a report file to write, proposing strStart; empty on Cancel.
     using FileNamePrompt = std::function<QString(const QString& strStart)>;
 
+    // What the document asks of the widget side; each may be left empty.
+    struct Hosts
+    {
+        PasswordPrompt askPassword;
+        NumberPrompt askNumber;
+        FileNamePrompt askFileName;
+        // After a save to the data file: the report's tree path ("5", "3", "2").
+        std::function<void(const QStringList& path)> reportSaved;
+        // The other open documents of the report template, for FindOpenChildren.
+        std::function<QList<const CQkbbDoc*>()> otherDocuments;
+        // The wait box while the children change: shown as long as the token lives.
+        std::function<std::shared_ptr<void>()> beginWait;
+        // Shows the status text of a child being changed.
+        std::function<void(const QString&)> showStatus;
+    };
+
     explicit CQkbbDoc(QObject* pParent = nullptr);
+
+    void SetHosts(Hosts hosts) { m_hosts = std::move(hosts); }
 
     // Where the document comes from, set before it opens.
     void SetSource(Database* pDb, int nStorage, int nReportNo, const QString& strSubNo, bool bOpenReadOnly);
@@ -416,18 +435,6 @@ public:
                            QList<QPair<QString, CQkbbData>>& children);
     bool ApplyStructureChanges(const QString& strName, CQkbbData& child);
     static void ShowStructureError(const QString& strName, int nCode);
-    // The other open documents of the report template, for FindOpenChildren.
-    std::function<QList<const CQkbbDoc*>()> m_otherDocuments;
-    // The wait box while the children change: shown as long as the token lives.
-    std::function<std::shared_ptr<void>()> m_beginWait;
-    // Shows the status text of a child being changed.
-    std::function<void(const QString&)> m_showStatus;
-
-    PasswordPrompt m_askPassword;
-    NumberPrompt m_askNumber;
-    FileNamePrompt m_askFileName;
-    // After a save to the data file: the report's tree path ("5", "3", "2").
-    std::function<void(const QStringList& path)> m_reportSaved;
 
     // The content being edited; changed only through the operations.
     const CQkbbData& Data() const { return m_data; }
@@ -503,6 +510,7 @@ private:
     std::optional<CQkbbChange> m_pending;
     PixelScale m_screen{0.379147, 0.379147};
     PixelScale m_print;
+    Hosts m_hosts;
     Database* m_pDb = nullptr;
     // The report's files as last read or written (ReportFileSet::Digest; empty:
     // no file), which a save expects to find; unknown for a name just chosen.

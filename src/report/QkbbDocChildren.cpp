@@ -66,11 +66,11 @@ bool CQkbbDoc::SaveWithChildren()
         ShowMessage(e.message());
         return false;
     }
-    const std::shared_ptr<void> wait = bChildren && m_beginWait ? m_beginWait() : nullptr;
+    const std::shared_ptr<void> wait = bChildren && m_hosts.beginWait ? m_hosts.beginWait() : nullptr;
     // The status bar names each child while it is changed, and nothing after.
     const auto statusDone = qScopeGuard([this, bChildren] {
-        if (bChildren && m_showStatus)
-            m_showStatus(QString());
+        if (bChildren && m_hosts.showStatus)
+            m_hosts.showStatus(QString());
     });
     if (bChildren && FindOpenChildren())
         return false;
@@ -113,7 +113,8 @@ bool CQkbbDoc::SaveWithChildren()
 bool CQkbbDoc::FindOpenChildren()
 {
     QString strList;
-    const QList<const CQkbbDoc*> others = m_otherDocuments ? m_otherDocuments() : QList<const CQkbbDoc*>();
+    const QList<const CQkbbDoc*> others =
+        m_hosts.otherDocuments ? m_hosts.otherDocuments() : QList<const CQkbbDoc*>();
     for (const CQkbbDoc* p : others) {
         if (p == this || p->bSaveToDatabase != bSaveToDatabase)
             continue;
@@ -203,8 +204,8 @@ bool CQkbbDoc::UpdateChildFolder(const QString& strFolder, const QString& strPat
 
 bool CQkbbDoc::ApplyStructureChanges(const QString& strName, CQkbbData& child)
 {
-    if (m_showStatus)
-        m_showStatus(QStringLiteral("处理:") + strName);
+    if (m_hosts.showStatus)
+        m_hosts.showStatus(QStringLiteral("处理:") + strName);
     auto fail = [&](int nCode) {
         ShowStructureError(strName, nCode);
         return false;

@@ -279,7 +279,9 @@ TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
     openChild.bIsChild = 1;
     openChild.sSubNo = QStringLiteral("3");
     otherReport.nNo = 6;
-    doc->m_otherDocuments = [&] { return QList<const CQkbbDoc*>{&openChild, &openMother, &otherReport}; };
+    CQkbbDoc::Hosts hosts;
+    hosts.otherDocuments = [&] { return QList<const CQkbbDoc*>{&openChild, &openMother, &otherReport}; };
+    doc->SetHosts(std::move(hosts));
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
     EXPECT_FALSE(doc->DoFileSave());
     EXPECT_EQ(messages.texts(),

@@ -20,19 +20,21 @@ protected:
         auto doc = std::make_unique<CQkbbDoc>();
         WatchInvariants(*doc);
         doc->SetSource(&db, nStorage, nNo, sSubNo, bReadOnly);
-        doc->m_askPassword = [this](const QString& strName, const QString& strStored) {
+        CQkbbDoc::Hosts hosts;
+        hosts.askPassword = [this](const QString& strName, const QString& strStored) {
             asked.append(strName);
             return CheckReportPassword(strStored, typed.isEmpty() ? QString() : typed.takeFirst());
         };
-        doc->m_askNumber = [this](bool, CBbCatalogEntry& mother, CBbCatalogEntry&) {
+        hosts.askNumber = [this](bool, CBbCatalogEntry& mother, CBbCatalogEntry&) {
             ++numberAsked;
             mother = CBbCatalogEntry(newNumber, QString(), QStringLiteral("新号"), QString());
             return newNumber >= 0;
         };
-        doc->m_askFileName = [this](const QString&) {
+        hosts.askFileName = [this](const QString&) {
             ++fileAsked;
             return chosenFile;
         };
+        doc->SetHosts(std::move(hosts));
         return doc;
     }
 

@@ -29,11 +29,12 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
 {
     QWidget* pParent = mainFrame();
     Database* pDb = m_database ? m_database() : nullptr;
-    pDoc->m_askPassword = [pParent](const QString& strName, const QString& strStored) {
+    CQkbbDoc::Hosts hosts;
+    hosts.askPassword = [pParent](const QString& strName, const QString& strStored) {
         CBbPasswordDlg dlg(strName, strStored, pParent);
         return dlg.exec() == QDialog::Accepted;
     };
-    pDoc->m_askNumber = [pParent, pDb](bool bChild, CBbCatalogEntry& mother, CBbCatalogEntry& child) {
+    hosts.askNumber = [pParent, pDb](bool bChild, CBbCatalogEntry& mother, CBbCatalogEntry& child) {
         CReportSaveDlg dlg(bChild ? CReportSaveDlg::MODE_NEW_MOTHER_AND_CHILD
                                   : CReportSaveDlg::MODE_SAVE_MOTHER,
                            -1, QString(), pDb, pParent);
@@ -43,15 +44,15 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
         child = dlg.m_child;
         return true;
     };
-    pDoc->m_askFileName = [pParent](const QString& strStart) {
+    hosts.askFileName = [pParent](const QString& strStart) {
         QFileDialog dlg(pParent, QString(), strStart, QStringLiteral("泓岳丰报表文件(*.QRX)"));
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("QRX"));
         return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
     };
-    pDoc->m_reportSaved = m_reportSaved;
-    pDoc->m_otherDocuments = [this, pDoc] {
+    hosts.reportSaved = m_reportSaved;
+    hosts.otherDocuments = [this, pDoc] {
         QList<const CQkbbDoc*> others;
         for (Document* p : documents())
             if (p != pDoc)
@@ -59,8 +60,8 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
                     others.append(pReport);
         return others;
     };
-    pDoc->m_beginWait = [] { return std::make_shared<CWaitBox>(); };
-    pDoc->m_showStatus = [this](const QString& strText) {
+    hosts.beginWait = [] { return std::make_shared<CWaitBox>(); };
+    hosts.showStatus = [this](const QString& strText) {
         auto* pFrame =
             mainFrame() ? qobject_cast<CQkbbChildFrm*>(mainFrame()->mdiArea()->activeSubWindow()) : nullptr;
         if (auto* pPane = pFrame ? pFrame->findChild<QLabel*>(QStringLiteral("pane0")) : nullptr) {
@@ -68,6 +69,7 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
             pPane->repaint();
         }
     };
+    pDoc->SetHosts(std::move(hosts));
 }
 
 // The open document of the report the request names, null when none is.
