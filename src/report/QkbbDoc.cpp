@@ -45,6 +45,16 @@ CQkbbDoc::CQkbbDoc(QObject* pParent) : Document(pParent)
     }
 }
 
+void CQkbbDoc::SetHosts(Hosts hosts)
+{
+    m_askPassword = std::move(hosts.askPassword);
+    m_askNumber = std::move(hosts.askNumber);
+    m_askFileName = std::move(hosts.askFileName);
+    m_reportSaved = std::move(hosts.reportSaved);
+    m_children.SetHosts(
+        {std::move(hosts.otherDocuments), std::move(hosts.beginWait), std::move(hosts.showStatus)});
+}
+
 // The next save goes to the other storage, asking a number or a file name
 // when the report has none there yet.
 void CQkbbDoc::SetStorage(int nStorage)
@@ -88,7 +98,7 @@ bool CQkbbDoc::onOpenDocument(const QString& strPath)
 
 bool CQkbbDoc::AskPassword(const QString& strName, const QString& strStored) const
 {
-    return m_hosts.askPassword && m_hosts.askPassword(strName, strStored);
+    return m_askPassword && m_askPassword(strName, strStored);
 }
 
 bool CQkbbDoc::OpenFromDatabase()
@@ -213,7 +223,7 @@ bool CQkbbDoc::isModified() const
 {
     if (m_data.nColNum <= 0 || m_data.nRowNum <= 0 || bReadOnly)
         return false;
-    if (IsNeverSaved() || !arrStructureChanges.isEmpty())
+    if (IsNeverSaved() || !m_children.Pending().isEmpty())
         return true;
     return std::any_of(arrChangeCount.begin(), arrChangeCount.end(), [](int n) { return n != 0; });
 }
@@ -222,15 +232,15 @@ QString CQkbbDoc::savePrompt() const
 {
     if (IsNeverSaved())
         return QStringLiteral("新建报表存盘吗？");
-    const QString strChanged = arrStructureChanges.isEmpty() ? QStringLiteral("已被改变，存盘吗？")
-                                                             : QStringLiteral("的行栏数已被改变，存盘吗？");
+    const QString strChanged = m_children.Pending().isEmpty() ? QStringLiteral("已被改变，存盘吗？")
+                                                              : QStringLiteral("的行栏数已被改变，存盘吗？");
     if (bSaveToDatabase) {
         const QString strSub = bIsChild ? QStringLiteral("\\") + sSubNo : QString();
         return QStringLiteral("当前报表：\n\n  (%1)%2%3\n\n    ")
                    .arg(QString::number(nNo), m_data.sNa, strSub) +
                strChanged;
     }
-    if (arrStructureChanges.isEmpty() && bIsChild)
+    if (m_children.Pending().isEmpty() && bIsChild)
         return QStringLiteral("当前报表：\n\n  %1\n  %2\n\n    ").arg(strFilePath, strChildPath) + strChanged;
     return QStringLiteral("当前报表：\n\n  %1\n\n    ").arg(strFilePath) + strChanged;
 }
@@ -285,11 +295,11 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
 {
     // A saved copy written to report files says nothing of the data file.
     bSavedCopyValid = m_bSavedElsewhere ? 0 : 1;
-    if (nNewNo >= 0 && nNewNo == nNo && !arrStructureChanges.isEmpty())
+    if (nNewNo >= 0 && nNewNo == nNo && !m_children.Pending().isEmpty())
         return SaveWithChildren();
     if (nNewNo < 0) {
         CBbCatalogEntry mother, child;
-        if (!m_hosts.askNumber || !m_hosts.askNumber(bIsChild, mother, child))
+        if (!m_askNumber || !m_askNumber(bIsChild, mother, child))
             return false;
         m_data.sNa = mother.sNa;
         m_data.srptNo = mother.srptNo;
@@ -341,14 +351,14 @@ bool CQkbbDoc::StoredPartsUnchanged(bool bWritesMother) const
 
 void CQkbbDoc::FinishDatabaseSave()
 {
-    if (m_hosts.reportSaved) {
+    if (m_reportSaved) {
         QStringList path{QString::number(nNo)};
         if (!sSubNo.isEmpty())
             path += sSubNo.split(u'\\');
-        m_hosts.reportSaved(path);
+        m_reportSaved(path);
     }
     arrChangeCount.fill(0);
-    arrStructureChanges.clear();
+    m_children.Clear();
     setPathName(QString());
 }
 
@@ -362,10 +372,10 @@ void CQkbbDoc::AfterSave()
 
 bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
 {
-    if (!strPath.isEmpty() && strPath == strFilePath && !arrStructureChanges.isEmpty())
+    if (!strPath.isEmpty() && strPath == strFilePath && !m_children.Pending().isEmpty())
         return SaveWithChildren();
     if (strPath.isEmpty()) {
-        const QString strChosen = m_hosts.askFileName ? m_hosts.askFileName(strFilePath) : QString();
+        const QString strChosen = m_askFileName ? m_askFileName(strFilePath) : QString();
         if (strChosen.isEmpty())
             return false;
         strFilePath = strChosen;
@@ -437,7 +447,7 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
     m_bKnowsFiles = true;
     setPathName(QString());
     arrChangeCount.fill(0);
-    arrStructureChanges.clear();
+    m_children.Clear();
     return true;
 }
 

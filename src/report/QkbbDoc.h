@@ -7,6 +7,7 @@
 #include "report/BbUndoRecord.h"
 #include "report/LineState.h"
 #include "report/QkbbChange.h"
+#include "report/QkbbChildren.h"
 #include "report/QkbbData.h"
 #include "report/QkbbUndoStack.h"
 
@@ -25,16 +26,6 @@ class CBbCatalogEntry;
 struct BbPageValues;
 class Database;
 class ReportFileSet;
-
-// A row or column insertion or deletion not yet carried into the child tables.
-// Counts are negative for a deletion.
-struct StructureChange
-{
-    int nCol = 0;
-    int nRow = 0;
-    int nColCount = 0;
-    int nRowCount = 0;
-};
 
 // The document of one open report: the content being edited and the copy as
 // last loaded or saved, the edit layer, the ten change counters behind
@@ -89,17 +80,15 @@ public:
         FileNamePrompt askFileName;
         // After a save to the data file: the report's tree path ("5", "3", "2").
         std::function<void(const QStringList& path)> reportSaved;
-        // The other open documents of the report template, for FindOpenChildren.
+        // Those of the child tables' carrying (CQkbbChildren::Hosts).
         std::function<QList<const CQkbbDoc*>()> otherDocuments;
-        // The wait box while the children change: shown as long as the token lives.
         std::function<std::shared_ptr<void>()> beginWait;
-        // Shows the status text of a child being changed.
         std::function<void(const QString&)> showStatus;
     };
 
     explicit CQkbbDoc(QObject* pParent = nullptr);
 
-    void SetHosts(Hosts hosts) { m_hosts = std::move(hosts); }
+    void SetHosts(Hosts hosts);
 
     // Where the document comes from, set before it opens.
     void SetSource(Database* pDb, int nStorage, int nReportNo, const QString& strSubNo, bool bOpenReadOnly);
@@ -427,27 +416,22 @@ public:
     // written; nothing is written when an open window shows the report or a
     // child cannot be changed.
     bool SaveWithChildren();
-    bool FindOpenChildren();
-    bool UpdateDatabaseChildren();
-    // Reads and changes a child file into children (written later).
-    bool UpdateChildFile(const QString& strPath, QList<QPair<QString, CQkbbData>>& children);
-    bool UpdateChildFolder(const QString& strFolder, const QString& strPattern,
-                           QList<QPair<QString, CQkbbData>>& children);
-    bool ApplyStructureChanges(const QString& strName, CQkbbData& child);
-    static void ShowStructureError(const QString& strName, int nCode);
+    // The row and column changes not yet carried into the child tables.
+    const CQkbbChildren& Children() const { return m_children; }
+    // The ten change counters behind "modified".
+    const std::array<int, 10>& ChangeCounts() const { return arrChangeCount; }
 
     // The content being edited; changed only through the operations.
     const CQkbbData& Data() const { return m_data; }
 
     CQkbbData m_data; // the content being edited
-    std::array<int, 10> arrChangeCount{};
+
     QString strFilePath;  // the .QRX; for a child kept in files its mother
     QString strChildPath; // the .BSJ of a child kept in files
     int bIsChild = 0;
     int bSaveToDatabase = 1;
     int nNo = -1;
     QString sSubNo; // "\" between levels, at most 15 characters
-    QList<StructureChange> arrStructureChanges;
 
 signals:
     // After every operation that changed the report or its selection.
@@ -510,7 +494,12 @@ private:
     std::optional<CQkbbChange> m_pending;
     PixelScale m_screen{0.379147, 0.379147};
     PixelScale m_print;
-    Hosts m_hosts;
+    PasswordPrompt m_askPassword;
+    NumberPrompt m_askNumber;
+    FileNamePrompt m_askFileName;
+    std::function<void(const QStringList& path)> m_reportSaved;
+    std::array<int, 10> arrChangeCount{};
+    CQkbbChildren m_children{*this};
     Database* m_pDb = nullptr;
     // The report's files as last read or written (ReportFileSet::Digest; empty:
     // no file), which a save expects to find; unknown for a name just chosen.

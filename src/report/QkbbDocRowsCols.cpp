@@ -232,7 +232,7 @@ void CQkbbDoc::ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nC
     const int nSign = bInsert ? 1 : -1;
     const StructureChange change{nStartCol, nStartRow, nSign * nColCount, nSign * nRowCount};
     m_undo.PushSnapshot(m_data, true);
-    arrStructureChanges.append(change);
+    m_children.Add(change);
     BbUndoRecord record;
     record.nType = UNDO_STRUCTURE;
     record.strData = QByteArray::number(change.nCol) + ' ' + QByteArray::number(change.nRow) + ' ' +

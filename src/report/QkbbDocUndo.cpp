@@ -236,12 +236,10 @@ bool CQkbbDoc::undoSnapshot(BbUndoRecord& record, bool bUndo)
     CQkbbData snapshot;
     if (!m_undo.PopSnapshot(snapshot, bUndo))
         return false;
-    if (!bUndo)
-        arrStructureChanges.append(change);
-    else if (!arrStructureChanges.isEmpty())
-        arrStructureChanges.removeLast();
+    if (bUndo)
+        m_children.Withdraw(change);
     else
-        arrStructureChanges.append({change.nCol, change.nRow, -change.nColCount, -change.nRowCount});
+        m_children.Add(change);
     m_undo.PushSnapshot(m_data, !bUndo);
     m_data = snapshot;
     PushUndo(record, true, !bUndo, false);

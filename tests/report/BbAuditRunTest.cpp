@@ -86,7 +86,7 @@ TEST_F(BbAuditRunTest, WriteBackRecordsOnlyWhenCodesWereRemoved)
     EXPECT_EQ(CQkbbData::GetCellPart(doc.m_data.arrCellText[0], 2), QByteArray("1"));
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_AUDIT);
-    EXPECT_EQ(doc.arrChangeCount[2], 1);
+    EXPECT_EQ(doc.ChangeCounts()[2], 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
 }

@@ -134,8 +134,8 @@ TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
     ASSERT_TRUE(run.Apply());
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_CALCULATION);
-    EXPECT_EQ(doc.arrChangeCount[1], 1);
-    EXPECT_EQ(doc.arrChangeCount[3], 1);
+    EXPECT_EQ(doc.ChangeCounts()[1], 1);
+    EXPECT_EQ(doc.ChangeCounts()[3], 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
     EXPECT_FALSE(doc.isModified());

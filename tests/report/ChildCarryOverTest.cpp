@@ -84,7 +84,7 @@ protected:
     static void typeInto(CQkbbDoc& target, int nCol, int nRow, const QByteArray& text)
     {
         target.SetCellLayerText(nCol, nRow, text);
-        target.arrChangeCount[0] = 1;
+        target.NoteChangeWithoutUndo();
     }
 
     Database second;
@@ -212,7 +212,7 @@ TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedIsRefused)
     for (CQkbbDoc* late : {other.get(), child.get()}) {
         messages.clear();
         late->SetCellLayerText(1, 3, "typed");
-        late->arrChangeCount[0] = 1;
+        late->NoteChangeWithoutUndo();
         EXPECT_FALSE(late->DoFileSave());
         EXPECT_EQ(messages.texts(),
                   QStringList{QStringLiteral("报表已被其他用户修改，请重新打开后再修改。")});
@@ -224,7 +224,7 @@ TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedIsRefused)
     // Saved again after reopening, it goes through; every file is its owner's alone.
     auto reopened = openFileDoc(QStringLiteral("M/a.BSJ"));
     reopened->SetCellLayerText(1, 3, "typed");
-    reopened->arrChangeCount[0] = 1;
+    reopened->NoteChangeWithoutUndo();
     ASSERT_TRUE(reopened->DoFileSave());
     EXPECT_EQ(fileChild(QStringLiteral("M/a.BSJ")).arrCellText[3 * 5 + 1], "typed");
     for (const char* name : {"M.QRX", "M/a.BSJ"}) {
@@ -250,7 +250,7 @@ TEST_F(ChildCarryOverTest, InsertedRowsReachEveryChildInTheDataFile)
         EXPECT_EQ(child.arrCellText[1 + 4 * 5], "v2,1");
         EXPECT_EQ(child.arrCellText[4 + 11 * 5], "v9,4");
     }
-    EXPECT_TRUE(doc->arrStructureChanges.isEmpty());
+    EXPECT_TRUE(doc->Children().Pending().isEmpty());
     EXPECT_FALSE(doc->isModified());
     EXPECT_TRUE(messages.texts().isEmpty());
 }
@@ -261,7 +261,7 @@ TEST_F(ChildCarryOverTest, AnUndoneInsertionAfterASaveIsRemovedFromTheChildren)
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
     ASSERT_TRUE(doc->DoFileSave());
     ASSERT_TRUE(doc->UndoRedo(true));
-    ASSERT_EQ(doc->arrStructureChanges.size(), 1);
+    ASSERT_EQ(doc->Children().Pending().size(), 1);
     ASSERT_TRUE(doc->DoFileSave());
     const CQkbbData child = storedChild(QStringLiteral("3"));
     ASSERT_EQ(child.nRowNum, 10);
@@ -292,7 +292,7 @@ TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
     ASSERT_TRUE(mother.LoadFromDatabase(5, QString(), true, &db));
     EXPECT_EQ(mother.nRowNum, 10) << "nothing written";
     EXPECT_TRUE(doc->isModified());
-    EXPECT_EQ(doc->arrStructureChanges.size(), 1);
+    EXPECT_EQ(doc->Children().Pending().size(), 1);
 }
 
 TEST_F(ChildCarryOverTest, ChildFilesBesideAndBelowTheMotherFollowIt)
@@ -326,7 +326,7 @@ TEST_F(ChildCarryOverTest, AChildThatDoesNotFitStopsTheSaveWithNothingWritten)
                                 QStringLiteral("M/sub/b.BSJ"), QStringLiteral("M.QRX")})
         EXPECT_EQ(fileChild(name).nRowNum, 10) << name.toStdString();
     EXPECT_TRUE(doc->isModified());
-    EXPECT_EQ(doc->arrStructureChanges.size(), 1);
+    EXPECT_EQ(doc->Children().Pending().size(), 1);
 }
 
 TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
@@ -352,19 +352,21 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
-        mother.arrStructureChanges = {c.change};
+        CQkbbChildren changes(mother);
+        changes.Add(c.change);
         mother.m_data.nRowNum = c.nMotherRows;
         mother.m_data.nColNum = c.nMotherCols;
         CQkbbData child = childCells(10, 5);
-        EXPECT_EQ(mother.ApplyStructureChanges(QStringLiteral("child"), child), c.pError == nullptr);
+        EXPECT_EQ(changes.Apply(QStringLiteral("child"), child), c.pError == nullptr);
         if (c.pError) {
             EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("child") + QString::fromUtf16(c.pError)});
         }
     }
-    mother.arrStructureChanges = {{3, 0, -2, 0}};
+    CQkbbChildren changes(mother);
+    changes.Add({3, 0, -2, 0});
     mother.m_data.nRowNum = 10;
     mother.m_data.nColNum = 3;
     CQkbbData child = childCells(10, 5);
-    ASSERT_TRUE(mother.ApplyStructureChanges(QStringLiteral("child"), child));
+    ASSERT_TRUE(changes.Apply(QStringLiteral("child"), child));
     EXPECT_EQ(child.arrCellText.mid(0, 4), (QList<QByteArray>{"v0,0", "v0,1", "v0,2", "v1,0"}));
 }

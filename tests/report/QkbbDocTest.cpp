@@ -110,7 +110,7 @@ TEST_F(QkbbDocTest, PasswordsAtOpening)
         EXPECT_EQ(messages.texts(), c.messages);
         EXPECT_EQ(bool(doc->ReadOnly()), c.bEndsReadOnly);
         if (c.bOpens && c.bEndsReadOnly) {
-            doc->arrChangeCount[0] = 1;
+            doc->NoteChangeWithoutUndo();
             EXPECT_FALSE(doc->isModified()); // a read-only document never counts as modified
         }
     }
@@ -127,7 +127,7 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
 
     doc->SetCellLayerText(1, 1, ToGbk(QStringLiteral("新值")));
     doc->m_data.nScrFact = 150;
-    doc->arrChangeCount[0] = 1;
+    doc->NoteChangeWithoutUndo();
     EXPECT_TRUE(doc->isModified());
     // A header row that a full write would replace shows whether it was written.
     db.execute("Update bbInfo Set sCopyRight='marker' Where nNo=3");
@@ -153,13 +153,13 @@ TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
     storeReport(4, {}, {});
     auto doc = makeDoc(1, 4);
     ASSERT_TRUE(doc->onOpenDocument(QString()));
-    doc->arrStructureChanges.append(StructureChange{});
+    doc->ChangeRowsCols(true, 0, 0, 0, 1);
     EXPECT_EQ(doc->savePrompt(), "当前报表：\n\n  (4)资产负债表\n\n    的行栏数已被改变，存盘吗？");
-    doc->arrStructureChanges.clear();
+    ASSERT_TRUE(doc->UndoRedo(true));
 
     // Deleted elsewhere after opening: the save asks for a new number.
     CBbCatalogEntry::Delete(4, QString(), &db);
-    doc->arrChangeCount[1] = 1;
+    doc->NoteChangeWithoutUndo();
     EXPECT_FALSE(doc->DoFileSave()); // dialog cancelled
     EXPECT_EQ(numberAsked, 1);
     EXPECT_TRUE(doc->isModified());
@@ -186,7 +186,7 @@ TEST_F(QkbbDocTest, FilesRoundTripAndChecks)
     ASSERT_TRUE(doc->onOpenDocument(qrx));
     EXPECT_FALSE(doc->isModified()); // an empty new report
     doc->m_data = makeReport(2, 3);
-    doc->arrChangeCount[0] = 1;
+    doc->NoteChangeWithoutUndo();
     chosenFile = qrx;
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_EQ(fileAsked, 1); // no such file yet: asks a name
@@ -225,7 +225,7 @@ TEST_F(QkbbDocTest, ChildFilesFillTheCommonCellsAndKeepTheMother)
 
     // Only the child changed: the mother file is left alone.
     doc->SetCellLayerText(0, 2, "c4");
-    doc->arrChangeCount[0] = 1;
+    doc->NoteChangeWithoutUndo();
     CQkbbData other = mother;
     other.arrCellText[0] = "saved meanwhile";
     ASSERT_TRUE(other.WriteFile(qrx));
@@ -253,9 +253,9 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(dir.file("gone/x.QRX")));
     doc->m_data = makeReport(1, 1);
-    doc->arrChangeCount[0] = 1;
+    doc->NoteChangeWithoutUndo();
     chosenFile = dir.file("gone/x.QRX"); // its folder does not exist
     EXPECT_FALSE(doc->DoFileSave());
     EXPECT_TRUE(doc->isModified());
-    EXPECT_EQ(doc->arrChangeCount[0], 1);
+    EXPECT_EQ(doc->ChangeCounts()[8], 1);
 }

@@ -387,8 +387,8 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
     ASSERT_TRUE(doc.BuildLineUndo(before.arrLineStyle, before.arrLineColor, before.arrBackColor, lines));
     EXPECT_EQ(lines.strData, "0 4 1 1\n2 3 16777215 0\n");
     doc.PushUndo(lines, true, true, true);
-    EXPECT_EQ(doc.arrChangeCount[5], 1);
-    EXPECT_EQ(doc.arrChangeCount[6], 1);
+    EXPECT_EQ(doc.ChangeCounts()[5], 1);
+    EXPECT_EQ(doc.ChangeCounts()[6], 1);
 
     ASSERT_TRUE(doc.UndoRedo(true));
     ASSERT_TRUE(doc.UndoRedo(true));
@@ -396,7 +396,7 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
     EXPECT_EQ(d.arrSpanTo, before.arrSpanTo);
     EXPECT_EQ(d.arrLineStyle, before.arrLineStyle);
     EXPECT_EQ(d.arrBackColor, before.arrBackColor);
-    EXPECT_EQ(doc.arrChangeCount[5], 0);
+    EXPECT_EQ(doc.ChangeCounts()[5], 0);
     ASSERT_TRUE(doc.UndoRedo(false));
     EXPECT_EQ(d.arrAlign[3], (BbPair{2, 1}));
     EXPECT_EQ(d.arrSpanTo[1], (BbPair{1, 1}));

@@ -85,9 +85,9 @@ TEST_F(ReportUndoTest, AClosedTypingRecordUndoneKeepsTheReportModified)
     type(0, 0, "a");
     doc->CommitTyping();
     ASSERT_TRUE(doc->UndoRedo(true));
-    EXPECT_EQ(doc->arrChangeCount[1], -1);
-    EXPECT_EQ(doc->arrChangeCount[2], 1);
-    EXPECT_EQ(doc->arrChangeCount[0], 0);
+    EXPECT_EQ(doc->ChangeCounts()[1], -1);
+    EXPECT_EQ(doc->ChangeCounts()[2], 1);
+    EXPECT_EQ(doc->ChangeCounts()[0], 0);
     EXPECT_TRUE(doc->isModified());
 }
 
@@ -97,7 +97,7 @@ TEST_F(ReportUndoTest, ReadOnlyReportsNeitherUndoNorCount)
     type(0, 0, "a");
     EXPECT_FALSE(doc->CanUndo());
     EXPECT_FALSE(doc->CanRedo());
-    EXPECT_EQ(doc->arrChangeCount, (std::array<int, 10>{}));
+    EXPECT_EQ(doc->ChangeCounts(), (std::array<int, 10>{}));
 }
 
 TEST_F(ReportUndoTest, SizesComeBackInOneStep)
@@ -111,7 +111,7 @@ TEST_F(ReportUndoTest, SizesComeBackInOneStep)
     ASSERT_TRUE(doc->BuildSizeUndo(widths, heights, record));
     EXPECT_EQ(record.strData, "0 4 200\n1 0 60\n1 1 60\n");
     doc->PushUndo(record, true, true, true);
-    EXPECT_EQ(doc->arrChangeCount[4], 1);
+    EXPECT_EQ(doc->ChangeCounts()[4], 1);
 
     ASSERT_TRUE(doc->UndoRedo(true));
     EXPECT_EQ(doc->m_data.arrRowHeight, heights);
@@ -155,15 +155,15 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
 TEST_F(ReportUndoTest, StructureUndoAfterASaveQueuesTheReverseChange)
 {
     doc->ChangeRowsCols(true, 0, 1, 0, 1);
-    doc->arrStructureChanges.clear(); // as a save carries them into the children
-    EXPECT_EQ(doc->arrChangeCount, (std::array<int, 10>{}));
+    ASSERT_TRUE(doc->DoFileSave()); // the changes are carried into the children
+    EXPECT_EQ(doc->ChangeCounts(), (std::array<int, 10>{}));
 
     ASSERT_TRUE(doc->UndoRedo(true));
     EXPECT_EQ(doc->m_data.nRowNum, 3);
-    ASSERT_EQ(doc->arrStructureChanges.size(), 1);
-    EXPECT_EQ(doc->arrStructureChanges[0].nRowCount, -1);
+    ASSERT_EQ(doc->Children().Pending().size(), 1);
+    EXPECT_EQ(doc->Children().Pending()[0].nRowCount, -1);
     ASSERT_TRUE(doc->UndoRedo(false));
     EXPECT_EQ(doc->m_data.nRowNum, 4);
-    EXPECT_EQ(doc->arrStructureChanges.size(), 2);
+    EXPECT_EQ(doc->Children().Pending().size(), 2);
     EXPECT_FALSE(doc->UndoRedo(false));
 }

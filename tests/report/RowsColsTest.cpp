@@ -176,20 +176,20 @@ TEST_F(RowsColsTest, AChangeIsOneUndoStepAndACarriedStructureChange)
     doc.ChangeRowsCols(true, 1, 2, 1, 2);
     EXPECT_EQ(doc.m_data.nRowNum, 7);
     EXPECT_EQ(doc.m_data.nColNum, 4);
-    ASSERT_EQ(doc.arrStructureChanges.size(), 1);
-    EXPECT_EQ(doc.arrStructureChanges[0].nRowCount, 2);
+    ASSERT_EQ(doc.Children().Pending().size(), 1);
+    EXPECT_EQ(doc.Children().Pending()[0].nRowCount, 2);
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_STRUCTURE);
     EXPECT_EQ(doc.UndoStack().UndoRecords()[0].strData, "1 2 1 2 ");
     EXPECT_EQ(doc.UndoStack().SnapshotCount(true), 1);
     EXPECT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(doc.m_data.nRowNum, 5);
-    EXPECT_TRUE(doc.arrStructureChanges.isEmpty());
+    EXPECT_TRUE(doc.Children().Pending().isEmpty());
     EXPECT_TRUE(doc.UndoRedo(false));
     EXPECT_EQ(doc.m_data.nRowNum, 7);
 
     doc.ChangeRowsCols(false, 0, 0, 0, 0);
-    EXPECT_EQ(doc.arrStructureChanges.size(), 2) << "zero counts still leave a change and a record";
+    EXPECT_EQ(doc.Children().Pending().size(), 2) << "zero counts still leave a change and a record";
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2);
 }
 

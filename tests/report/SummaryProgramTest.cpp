@@ -235,7 +235,7 @@ TEST(SummaryStoredFormTest, SettingsPrefixAndTheDefaultProgram)
     EXPECT_TRUE(BbSummary::StoreProgram(doc, "  \r\n" + program + "\r\n", defaultProgram, false,
                                         QStringLiteral("gzd")));
     EXPECT_EQ(doc.m_data.sSumProgram, program);
-    EXPECT_EQ(doc.arrChangeCount[9], 1);
+    EXPECT_EQ(doc.ChangeCounts()[9], 1);
     EXPECT_TRUE(
         BbSummary::StoreProgram(doc, defaultProgram.toLower(), program, false, QStringLiteral("gzd")));
     EXPECT_EQ(doc.m_data.sSumProgram, QByteArray()) << "the default program is stored empty";

@@ -138,7 +138,7 @@ TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
     });
     EXPECT_EQ(pDoc->m_data.nRowNum, 12);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 4), 0), "2,0");
-    EXPECT_EQ(pDoc->arrStructureChanges.size(), 1);
+    EXPECT_EQ(pDoc->Children().Pending().size(), 1);
 
     runWithDialog<CRowColDlg>(43317, [this](CRowColDlg& dlg) {
         dlg.findChild<QLineEdit*>(QStringLiteral("1029"))->setText(QStringLiteral("20"));
