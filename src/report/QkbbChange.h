@@ -3,7 +3,9 @@
 #include "report/QkbbData.h"
 
 // What an operation of the report document changed, as CQkbbDoc::changed
-// announces it to every pane, which repaints what it shows of it.
+// announces it to every pane. A pane repaints its whole view on any change;
+// the kind tells it whether to re-read its scroll sizes and the cell
+// position it shows.
 struct CQkbbChange
 {
     enum Kind

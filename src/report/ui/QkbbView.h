@@ -52,6 +52,8 @@ public:
     QFont HeaderFont() const;
 
     void onInitialUpdate() override;
+    // Re-reads the scroll sizes and repaints; the frame calls it on every
+    // pane when the split changes.
     void onUpdate(DocumentView* pSender, int nHint, QObject* pHint) override;
     // Paints the pane (header bars, then cells) on any painter.
     void Paint(QPainter& painter, const QRect& rcClient);
