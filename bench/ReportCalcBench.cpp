@@ -129,7 +129,7 @@ void calculate(benchmark::State& state)
         doc.sSubNo = QStringLiteral("1");
         doc.bIsChild = 1;
         doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
-        if (!doc.m_data.LoadFromDatabase(kReport, doc.sSubNo, false, &db)) {
+        if (!CQkbbDoc::Edit(doc, {}).Data().LoadFromDatabase(kReport, doc.sSubNo, false, &db)) {
             state.SkipWithError("cannot load the child table");
             return;
         }

@@ -432,7 +432,6 @@ public:
     // The content being edited; changed only through the operations.
     const CQkbbData& Data() const { return m_data; }
 
-    CQkbbData m_data; // the content being edited
     std::array<int, 10> arrChangeCount{};
     QString strFilePath;  // the .QRX; for a child kept in files its mother
     QString strChildPath; // the .BSJ of a child kept in files
@@ -486,6 +485,7 @@ private:
     // Files a record of the current cell's string before an edit at the caret.
     void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
+    CQkbbData m_data; // the content being edited
     int bPrintByRow = 0;
     int bPrintByCol = 0;
     int nEditMode = EDIT_MODE_MOTHER_TEXT;

@@ -274,7 +274,7 @@ TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
     CQkbbDoc openChild, openMother, otherReport;
     for (CQkbbDoc* p : {&openChild, &openMother, &otherReport}) {
         p->SetSource(&db, 1, 5, QString(), false);
-        p->m_data.sNa = QStringLiteral("工资汇总");
+        CQkbbDoc::Edit(*p, {}).Data().sNa = QStringLiteral("工资汇总");
     }
     openChild.bIsChild = 1;
     openChild.sSubNo = QStringLiteral("3");
@@ -351,8 +351,7 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
         SCOPED_TRACE(c.name);
         messages.clear();
         mother.arrStructureChanges = {c.change};
-        mother.m_data.nRowNum = c.nMotherRows;
-        mother.m_data.nColNum = c.nMotherCols;
+        CQkbbDoc::Edit(mother, {}).Data() = makeReport(c.nMotherRows, c.nMotherCols);
         CQkbbData child = childCells(10, 5);
         EXPECT_EQ(mother.ApplyStructureChanges(QStringLiteral("child"), child), c.pError == nullptr);
         if (c.pError) {
@@ -360,8 +359,7 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
         }
     }
     mother.arrStructureChanges = {{3, 0, -2, 0}};
-    mother.m_data.nRowNum = 10;
-    mother.m_data.nColNum = 3;
+    CQkbbDoc::Edit(mother, {}).Data() = makeReport(10, 3);
     CQkbbData child = childCells(10, 5);
     ASSERT_TRUE(mother.ApplyStructureChanges(QStringLiteral("child"), child));
     EXPECT_EQ(child.arrCellText.mid(0, 4), (QList<QByteArray>{"v0,0", "v0,1", "v0,2", "v1,0"}));

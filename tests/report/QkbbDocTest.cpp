@@ -124,7 +124,7 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
     EXPECT_FALSE(doc->isModified());
 
     doc->SetCellLayerText(1, 1, ToGbk(QStringLiteral("新值")));
-    doc->m_data.nScrFact = 150;
+    CQkbbDoc::Edit(*doc, {}).Data().nScrFact = 150;
     doc->arrChangeCount[0] = 1;
     EXPECT_TRUE(doc->isModified());
     // A header row that a full write would replace shows whether it was written.
@@ -136,14 +136,14 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
     auto again = makeDoc(1, 3);
     ASSERT_TRUE(again->onOpenDocument(QString()));
     EXPECT_EQ(FromGbk(again->GetCellLayerText(1, 1, 0)), "新值");
-    EXPECT_EQ(again->m_data.nScrFact, 150);
+    EXPECT_EQ(again->Data().nScrFact, 150);
 }
 
 TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
 {
     auto fresh = makeDoc(1, -1);
     ASSERT_TRUE(fresh->onNewDocument());
-    fresh->m_data = makeReport(1, 1);
+    CQkbbDoc::Edit(*fresh, {}).Data() = makeReport(1, 1);
     EXPECT_EQ(fresh->savePrompt(), "新建报表存盘吗？");
     messages.answer({Msg::IdCancel});
     EXPECT_FALSE(fresh->saveModified()); // Cancel keeps the window
@@ -183,7 +183,7 @@ TEST_F(QkbbDocTest, FilesRoundTripAndChecks)
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(qrx));
     EXPECT_FALSE(doc->isModified()); // an empty new report
-    doc->m_data = makeReport(2, 3);
+    CQkbbDoc::Edit(*doc, {}).Data() = makeReport(2, 3);
     doc->arrChangeCount[0] = 1;
     chosenFile = qrx;
     ASSERT_TRUE(doc->DoFileSave());
@@ -250,7 +250,7 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
 {
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(dir.file("gone/x.QRX")));
-    doc->m_data = makeReport(1, 1);
+    CQkbbDoc::Edit(*doc, {}).Data() = makeReport(1, 1);
     doc->arrChangeCount[0] = 1;
     chosenFile = dir.file("gone/x.QRX"); // its folder does not exist
     EXPECT_FALSE(doc->DoFileSave());

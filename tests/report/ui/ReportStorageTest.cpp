@@ -32,7 +32,7 @@ protected:
 TEST_F(ReportStorageTest, AReportOfTheDataFileIsSavedAsANewReportFileAndBack)
 {
     open(makeReport(2, 2));
-    cell(0, 0) = "X\x01\x01"; // changed before it goes to a file
+    SetCellText(*pDoc, 0, 0, "X\x01\x01"); // changed before it goes to a file
     pDoc->NoteChangeWithoutUndo();
     QAction* pFile = editItem(BbCmd::SaveFormatFile);
     QAction* pData = editItem(BbCmd::SaveFormatDatabase);

@@ -116,7 +116,7 @@ TEST_F(ReportWindowsTest, TheFirstSaveOfANewReportKeepsItsWindowInFront)
     CQkbbDoc* pOld = openReport(1);
     CQkbbDoc* pNew = pTemplate->OpenReportDocument({QString(), 1, -1, QString(), false, true});
     ASSERT_NE(pNew, nullptr);
-    pNew->m_data = makeReport(2, 2, QString());
+    CQkbbDoc::Edit(*pNew, {}).Data() = makeReport(2, 2, QString());
     pNew->updateAllViews(nullptr);
     QCoreApplication::processEvents();
     ASSERT_EQ(activeReport(), pNew);
