@@ -67,6 +67,25 @@ void CQkbbDoc::SetSource(Database* pDb, int nStorage, int nReportNo, const QStri
     setReadOnly(bOpenReadOnly);
 }
 
+CQkbbPlace CQkbbDoc::Place() const
+{
+    return {bSaveToDatabase, nNo, sSubNo, strFilePath, strChildPath, bIsChild};
+}
+
+void CQkbbDoc::SetPlace(const CQkbbPlace& place)
+{
+    if (place == Place())
+        return;
+    bSaveToDatabase = place.bSaveToDatabase;
+    nNo = place.nNo;
+    sSubNo = place.sSubNo;
+    strFilePath = place.strFilePath;
+    strChildPath = place.strChildPath;
+    bIsChild = place.bIsChild;
+    m_bKnowsFiles = false;
+    m_bKnowsCounts = false;
+}
+
 bool CQkbbDoc::onNewDocument()
 {
     strFilePath.clear();

@@ -8,6 +8,7 @@
 #include "report/LineState.h"
 #include "report/QkbbChange.h"
 #include "report/QkbbData.h"
+#include "report/QkbbPlace.h"
 #include "report/QkbbUndoStack.h"
 
 #include <QByteArray>
@@ -99,6 +100,18 @@ public:
 
     // The year data file a report of the data file belongs to; null before SetSource.
     Database* DataFile() const { return m_pDb; }
+    // Where the report is kept, as the source, an open or a save set it.
+    bool SavesToDatabase() const { return bSaveToDatabase != 0; }
+    int ReportNo() const { return nNo; }
+    const QString& SubNo() const { return sSubNo; }
+    const QString& FilePath() const { return strFilePath; }
+    const QString& ChildPath() const { return strChildPath; }
+    bool IsChild() const { return bIsChild != 0; }
+    CQkbbPlace Place() const;
+    // Where the report is kept from now on (the title follows at the next
+    // save); what the last load or save found at another place (save counts,
+    // file digests) is forgotten.
+    void SetPlace(const CQkbbPlace& place);
     bool DoFileSave();
     bool SaveReport(const QString& strPath, int nNewNo);
     bool IsNeverSaved() const;
@@ -433,12 +446,6 @@ public:
     const CQkbbData& Data() const { return m_data; }
 
     std::array<int, 10> arrChangeCount{};
-    QString strFilePath;  // the .QRX; for a child kept in files its mother
-    QString strChildPath; // the .BSJ of a child kept in files
-    int bIsChild = 0;
-    int bSaveToDatabase = 1;
-    int nNo = -1;
-    QString sSubNo; // "\" between levels, at most 15 characters
     QList<StructureChange> arrStructureChanges;
 
 signals:
@@ -504,6 +511,13 @@ private:
     PixelScale m_screen{0.379147, 0.379147};
     PixelScale m_print;
     Database* m_pDb = nullptr;
+    // Where the report is kept (CQkbbPlace).
+    QString strFilePath;
+    QString strChildPath;
+    int bIsChild = 0;
+    int bSaveToDatabase = 1;
+    int nNo = -1;
+    QString sSubNo;
     // The report's files as last read or written (ReportFileSet::Digest; empty:
     // no file), which a save expects to find; unknown for a name just chosen.
     QByteArray m_motherDigest;

@@ -51,11 +51,15 @@ TEST_F(BbCalcRunTest, Enabling)
     doc.SetEditMode(EDIT_MODE_AUDIT_FORMULA);
     EXPECT_FALSE(BbCompute::IsEnabled(doc, false));
     EXPECT_TRUE(BbCompute::IsEnabled(doc, true));
-    doc.sSubNo.clear();
+    CQkbbPlace place = doc.Place();
+    place.sSubNo.clear();
+    doc.SetPlace(place);
     EXPECT_FALSE(BbCompute::IsEnabled(doc, true));
-    doc.bSaveToDatabase = 0;
+    place.bSaveToDatabase = 0;
+    doc.SetPlace(place);
     EXPECT_TRUE(BbCompute::IsEnabled(doc, true));
-    doc.bIsChild = 0;
+    place.bIsChild = 0;
+    doc.SetPlace(place);
     EXPECT_FALSE(BbCompute::IsEnabled(doc, true));
 }
 

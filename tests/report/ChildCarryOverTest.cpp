@@ -276,9 +276,8 @@ TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
         p->SetSource(&db, 1, 5, QString(), false);
         CQkbbDoc::Edit(*p, {}).Data().sNa = QStringLiteral("工资汇总");
     }
-    openChild.bIsChild = 1;
-    openChild.sSubNo = QStringLiteral("3");
-    otherReport.nNo = 6;
+    openChild.SetPlace(CQkbbPlace::InDataFile(5, QStringLiteral("3")));
+    otherReport.SetPlace(CQkbbPlace::InDataFile(6));
     doc->m_otherDocuments = [&] { return QList<const CQkbbDoc*>{&openChild, &openMother, &otherReport}; };
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
     EXPECT_FALSE(doc->DoFileSave());

@@ -5,6 +5,7 @@
 #include "report/BbCatalogEntry.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
+#include "report/ReportSaveCount.h"
 
 #include <QFile>
 
@@ -163,9 +164,24 @@ TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
     EXPECT_TRUE(doc->isModified());
     newNumber = 9;
     ASSERT_TRUE(doc->DoFileSave());
-    EXPECT_EQ(doc->nNo, 9);
+    EXPECT_EQ(doc->ReportNo(), 9);
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9 And sNa='新号'"), 1);
     EXPECT_EQ(doc->title(), "(9)新号");
+}
+
+// The save counts found at one report say nothing of another.
+TEST_F(QkbbDocTest, AReportMovedToAnotherNumberForgetsTheCountsItFound)
+{
+    storeReport(3, {}, {});
+    storeReport(5, {}, {});
+    ReportSaveCount::Raise(&db, 5, QString());
+    auto doc = makeDoc(1, 3);
+    ASSERT_TRUE(doc->onOpenDocument(QString()));
+    doc->SetPlace(CQkbbPlace::InDataFile(5));
+    doc->SetCellLayerText(0, 0, "x");
+    doc->NoteChangeWithoutUndo();
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList());
 }
 
 TEST_F(QkbbDocTest, TitlesLongerThanThirtyBytesAreCut)

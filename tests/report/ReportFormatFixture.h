@@ -19,7 +19,7 @@ protected:
     void open(int nRows, int nCols)
     {
         CQkbbDoc::Edit(doc, {}).Data() = makeReport(nRows, nCols);
-        doc.nNo = 1;
+        doc.SetPlace(CQkbbPlace::InDataFile(1));
         doc.ForgetUndo();
         doc.ResetChangeCounters();
     }

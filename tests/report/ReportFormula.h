@@ -65,9 +65,7 @@ protected:
             }
         }
         WatchInvariants(doc);
-        doc.bIsChild = 1;
-        doc.nNo = 3;
-        doc.sSubNo = QStringLiteral("11");
+        doc.SetPlace(CQkbbPlace::InDataFile(3, QStringLiteral("11")));
         doc.SetEditMode(nLayer);
     }
 

@@ -22,10 +22,7 @@ protected:
             makeYear(QStringLiteral("A"), year, {QStringLiteral("567"), QStringLiteral("1")});
         makeYear(QStringLiteral("B"), QStringLiteral("2020"), {QStringLiteral("1000")});
         makeYear(QStringLiteral("B/sub"), QStringLiteral("2020"), {QStringLiteral("1")});
-        doc.bSaveToDatabase = 1;
-        doc.bIsChild = 1;
-        doc.nNo = 5;
-        doc.sSubNo = QStringLiteral("5");
+        doc.SetPlace(CQkbbPlace::InDataFile(5, QStringLiteral("5")));
         const CQkbbDoc::Edit edit(doc, {});
         edit.Data() = makeReport(2, 2, QStringLiteral("月报"));
         for (QByteArray& cell : edit.Data().arrCellText)
@@ -202,16 +199,19 @@ TEST_F(SummaryProgramTest, ASumOfZeroLeavesTheCellEmptyAndTextCellsStay)
 
 TEST_F(SummaryProgramTest, OnlyAChildTableOfTheDataFileIsATarget)
 {
-    doc.bSaveToDatabase = 0;
-    doc.sSubNo.clear();
-    doc.strChildPath = dir.file(QStringLiteral("x.BSJ"));
+    CQkbbPlace place = doc.Place();
+    place.bSaveToDatabase = 0;
+    place.sSubNo.clear();
+    place.strChildPath = dir.file(QStringLiteral("x.BSJ"));
+    doc.SetPlace(place);
     CBbSummaryRun runner(doc, yearFile(QStringLiteral("A"), QStringLiteral("2021")), QStringLiteral("gzd"));
     CBbTableRef target;
     EXPECT_FALSE(runner.Summarize(QStringLiteral("anything"), {}, target));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("目标表号有误！")});
-    EXPECT_EQ(runner.TargetName(), doc.strChildPath);
+    EXPECT_EQ(runner.TargetName(), doc.ChildPath());
     EXPECT_TRUE(BbSummary::IsEnabled(doc)) << "a child file may open the dialog";
-    doc.bIsChild = 0;
+    place.bIsChild = 0;
+    doc.SetPlace(place);
     EXPECT_FALSE(BbSummary::IsEnabled(doc));
 }
 

@@ -26,9 +26,7 @@ protected:
                 d.arrCellText[i] = QByteArray("\x01") + TextToCellBytes(fetch.value(i)) + "\x01" +
                                    TextToCellBytes(audit.value(i)) + "\x01";
         }
-        doc.bIsChild = 1;
-        doc.nNo = 3;
-        doc.sSubNo = QStringLiteral("11");
+        doc.SetPlace(CQkbbPlace::InDataFile(3, QStringLiteral("11")));
     }
 
     template <typename T> T* child(QWidget& dlg, const char* id)

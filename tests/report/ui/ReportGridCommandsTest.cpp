@@ -160,7 +160,7 @@ TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
     CQkbbDoc::Edit(*pDoc, {}).Data() = makeReport(12, 60);
     EXPECT_FALSE(enabled(43302));
     CQkbbDoc::Edit(*pDoc, {}).Data() = makeReport(12, 5);
-    pDoc->SetSource(pDoc->DataFile(), pDoc->bSaveToDatabase, pDoc->nNo, pDoc->sSubNo, true);
+    pDoc->SetSource(pDoc->DataFile(), pDoc->SavesToDatabase(), pDoc->ReportNo(), pDoc->SubNo(), true);
     EXPECT_FALSE(enabled(43302));
 }
 

@@ -130,7 +130,7 @@ TEST_F(ReportWindowsTest, TheFirstSaveOfANewReportKeepsItsWindowInFront)
         });
     main.activateWindow(); // as the window manager does once the dialog is gone
     QCoreApplication::processEvents();
-    EXPECT_EQ(pNew->nNo, 5);
+    EXPECT_EQ(pNew->ReportNo(), 5);
     EXPECT_EQ(activeReport(), pNew);
     QWidget* pFocus = QApplication::focusWidget();
     EXPECT_TRUE(pTemplate->frames(pNew).value(0)->isAncestorOf(pFocus))
