@@ -9,6 +9,7 @@
 #include "report/QkbbChange.h"
 #include "report/QkbbData.h"
 #include "report/QkbbPlace.h"
+#include "report/QkbbStoredState.h"
 #include "report/QkbbUndoStack.h"
 
 #include <QByteArray>
@@ -459,7 +460,7 @@ private:
     CQkbbChange SelectionCells() const;
     bool OpenFromDatabase();
     bool OpenFromFile(const QString& strName);
-    bool ReadReportFiles(CQkbbData& child);
+    bool ReadReportFiles(CQkbbData& child, QByteArray& motherDigest, QByteArray& childDigest);
     // Takes the child's values into the report; false when the counts differ and the operator declines.
     bool MergeChildFile(const CQkbbData& child);
     bool AskPassword(const QString& strName, const QString& strStored) const;
@@ -518,14 +519,5 @@ private:
     int bSaveToDatabase = 1;
     int nNo = -1;
     QString sSubNo;
-    // The report's files as last read or written (ReportFileSet::Digest; empty:
-    // no file), which a save expects to find; unknown for a name just chosen.
-    QByteArray m_motherDigest;
-    QByteArray m_childDigest;
-    bool m_bKnowsFiles = false;
-    // The save counts (ReportSaveCount) of the mother and, for a child table,
-    // of the child as last loaded or saved; unknown for a number just chosen.
-    qint64 m_nMotherCount = 0;
-    qint64 m_nChildCount = 0;
-    bool m_bKnowsCounts = false;
+    CQkbbStoredState m_stored; // what the next save expects to find at the place
 };
