@@ -125,11 +125,9 @@ void calculate(benchmark::State& state)
     });
     for (auto _ : state) {
         CQkbbDoc doc;
-        doc.nNo = kReport;
-        doc.sSubNo = QStringLiteral("1");
-        doc.bIsChild = 1;
+        doc.SetPlace(CQkbbPlace::InDataFile(kReport, QStringLiteral("1")));
         doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
-        if (!doc.m_data.LoadFromDatabase(kReport, doc.sSubNo, false, &db)) {
+        if (!CQkbbDoc::Edit(doc, {}).Data().LoadFromDatabase(kReport, doc.SubNo(), false, &db)) {
             state.SkipWithError("cannot load the child table");
             return;
         }

@@ -22,23 +22,23 @@ BbCalcArea cut(BbCalcArea a, const CQkbbData& data)
 
 int BbCompute::ValueLayer(const CQkbbDoc& doc)
 {
-    return doc.bIsChild ? EDIT_MODE_CHILD_TEXT : EDIT_MODE_MOTHER_TEXT;
+    return doc.IsChild() ? EDIT_MODE_CHILD_TEXT : EDIT_MODE_MOTHER_TEXT;
 }
 
 bool BbCompute::IsEnabled(const CQkbbDoc& doc, bool bAudit)
 {
     const int nExcluded = bAudit ? EDIT_MODE_FETCH_FORMULA : EDIT_MODE_AUDIT_FORMULA;
     if (doc.Data().nRowNum <= 0 || doc.Data().nColNum <= 0 || doc.ReadOnly() || doc.EditMode() == nExcluded ||
-        !doc.bIsChild)
+        !doc.IsChild())
         return false;
-    return !doc.bSaveToDatabase || (doc.nNo > 0 && !doc.sSubNo.isEmpty());
+    return !doc.SavesToDatabase() || (doc.ReportNo() > 0 && !doc.SubNo().isEmpty());
 }
 
 QString BbCompute::ReferenceText(const CQkbbDoc& doc, const QString& strDataFile)
 {
-    if (doc.bSaveToDatabase)
-        return strDataFile + u'\\' + QString::number(doc.nNo) + u'\\' + doc.sSubNo;
-    return doc.bIsChild ? doc.strChildPath : doc.strFilePath;
+    if (doc.SavesToDatabase())
+        return strDataFile + u'\\' + QString::number(doc.ReportNo()) + u'\\' + doc.SubNo();
+    return doc.IsChild() ? doc.ChildPath() : doc.FilePath();
 }
 
 QList<BbCalcArea> BbCompute::BuildAreas(const CQkbbDoc& doc)

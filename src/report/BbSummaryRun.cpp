@@ -102,9 +102,9 @@ void addSubFolders(const QString& strFolder, QStringList& folders)
 bool BbSummary::IsEnabled(const CQkbbDoc& doc)
 {
     const CQkbbData& d = doc.Data();
-    if (d.nRowNum <= 0 || d.nColNum <= 0 || doc.ReadOnly() || !doc.bIsChild)
+    if (d.nRowNum <= 0 || d.nColNum <= 0 || doc.ReadOnly() || !doc.IsChild())
         return false;
-    return !doc.bSaveToDatabase || (doc.nNo > 0 && !doc.sSubNo.isEmpty());
+    return !doc.SavesToDatabase() || (doc.ReportNo() > 0 && !doc.SubNo().isEmpty());
 }
 
 QString BbSummary::ScaleName(int nScale)
@@ -283,7 +283,7 @@ bool CBbSummaryRun::SearchBlock(Block block, QStringList& refs)
 {
     const QByteArray defaults[5] = {ToGbk(m_strDataExt), ToGbk(GetPathFolder(m_strDataFile)),
                                     ToGbk(m_strDataFile.left(m_strDataFile.size() - 4).right(4)),
-                                    QByteArray::number(m_doc.nNo), ToGbk(m_doc.sSubNo)};
+                                    QByteArray::number(m_doc.ReportNo()), ToGbk(m_doc.SubNo())};
     for (int k = 0; k < 5; ++k)
         if (block.fields[k].isEmpty())
             block.fields[k] = defaults[k];
@@ -317,7 +317,7 @@ bool CBbSummaryRun::SearchFile(const QString& strFile, const Block& block, QStri
         ShowMessage(QStringLiteral("打开数据库%1失败！").arg(strFile), Msg::IconInformation);
         return true;
     }
-    const QString ownSub = m_doc.sSubNo;
+    const QString ownSub = m_doc.SubNo();
     const QString ownLast = ownSub.section(u'\\', -1);
     for (const QString& item : items(block.fields[FIELD_MOTHERS])) {
         QString first, last;
@@ -362,11 +362,11 @@ CBbTableRef CBbSummaryRun::MakeTarget() const
 
 QString CBbSummaryRun::TargetName() const
 {
-    if (!m_doc.bSaveToDatabase)
-        return m_doc.bIsChild ? m_doc.strChildPath : m_doc.strFilePath;
-    if (m_doc.nNo <= 0)
+    if (!m_doc.SavesToDatabase())
+        return m_doc.IsChild() ? m_doc.ChildPath() : m_doc.FilePath();
+    if (m_doc.ReportNo() <= 0)
         return {};
-    return m_doc.sSubNo.isEmpty() ? m_doc.Data().sNa : m_doc.Data().sNa + u'\\' + m_doc.sSubNo;
+    return m_doc.SubNo().isEmpty() ? m_doc.Data().sNa : m_doc.Data().sNa + u'\\' + m_doc.SubNo();
 }
 
 // Every summary starts from the report's values as they are, so that a
@@ -387,7 +387,7 @@ bool CBbSummaryRun::Summarize(const QString& strSources, const BbSummarySettings
             if (formats.value(i).first >= 0 && IsNumberText(target.m_aCell[i], -1, -1))
                 target.m_aCell[i].clear();
     }
-    if (!m_doc.bSaveToDatabase || m_doc.nNo < 0 || m_doc.sSubNo.isEmpty()) {
+    if (!m_doc.SavesToDatabase() || m_doc.ReportNo() < 0 || m_doc.SubNo().isEmpty()) {
         ShowMessage(QStringLiteral("目标表号有误！"), Msg::IconError);
         return false;
     }

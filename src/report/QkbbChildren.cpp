@@ -55,12 +55,12 @@ void CQkbbChildren::Withdraw(const StructureChange& change)
 
 bool CQkbbChildren::Exist() const
 {
-    if (m_mother.bSaveToDatabase)
+    if (m_mother.SavesToDatabase())
         return m_mother.DataFile() &&
                QueryScalarInt(m_mother.DataFile(), QStringLiteral("Select Count(*) From bbInfo6 Where nNo=?"),
-                              {m_mother.nNo}) > 0;
-    return exists(besideChildFile(m_mother.strFilePath)) ||
-           m_mother.Data().util.FindChildFile(m_mother.strFilePath);
+                              {m_mother.ReportNo()}) > 0;
+    return exists(besideChildFile(m_mother.FilePath())) ||
+           m_mother.Data().util.FindChildFile(m_mother.FilePath());
 }
 
 // The status bar names each child while it is changed, and nothing after.
@@ -78,20 +78,21 @@ bool CQkbbChildren::FindOpen() const
     QString strList;
     const QList<const CQkbbDoc*> others =
         m_hosts.otherDocuments ? m_hosts.otherDocuments() : QList<const CQkbbDoc*>();
-    const bool bDatabase = m_mother.bSaveToDatabase;
+    const bool bDatabase = m_mother.SavesToDatabase();
     for (const CQkbbDoc* p : others) {
-        if (p == &m_mother || p->bSaveToDatabase != m_mother.bSaveToDatabase)
+        if (p == &m_mother || p->SavesToDatabase() != m_mother.SavesToDatabase())
             continue;
-        if (bDatabase ? p->nNo == -1 || p->nNo != m_mother.nNo
-                      : p->strFilePath.isEmpty() || p->strFilePath != m_mother.strFilePath)
+        if (bDatabase ? p->ReportNo() == -1 || p->ReportNo() != m_mother.ReportNo()
+                      : p->FilePath().isEmpty() || p->FilePath() != m_mother.FilePath())
             continue;
         QString strName;
         if (bDatabase)
-            strName = p->bIsChild
-                          ? QStringLiteral("(%1)%2/%3").arg(QString::number(p->nNo), p->Data().sNa, p->sSubNo)
-                          : QStringLiteral("(%1)%2").arg(QString::number(p->nNo), p->Data().sNa);
+            strName = p->IsChild()
+                          ? QStringLiteral("(%1)%2/%3")
+                                .arg(QString::number(p->ReportNo()), p->Data().sNa, p->SubNo())
+                          : QStringLiteral("(%1)%2").arg(QString::number(p->ReportNo()), p->Data().sNa);
         else
-            strName = p->bIsChild ? p->strChildPath : p->strFilePath;
+            strName = p->IsChild() ? p->ChildPath() : p->FilePath();
         strList += QStringLiteral("\n    ") + strName;
     }
     if (strList.isEmpty())
@@ -104,7 +105,7 @@ bool CQkbbChildren::FindOpen() const
 bool CQkbbChildren::UpdateDatabase() const
 {
     Database* pDb = m_mother.DataFile();
-    const int nNo = m_mother.nNo;
+    const int nNo = m_mother.ReportNo();
     CQkbbData child;
     if (!child.LoadFromDatabase(nNo, QString(), true, pDb))
         return true;
@@ -128,10 +129,10 @@ bool CQkbbChildren::UpdateDatabase() const
 
 bool CQkbbChildren::UpdateFiles(QList<QPair<QString, CQkbbData>>& children) const
 {
-    const QString strBeside = besideChildFile(m_mother.strFilePath);
+    const QString strBeside = besideChildFile(m_mother.FilePath());
     if (exists(strBeside) && !UpdateChildFile(strBeside, children))
         return false;
-    return UpdateChildFolder(motherFolder(m_mother.strFilePath), QStringLiteral("*.BSJ"), children);
+    return UpdateChildFolder(motherFolder(m_mother.FilePath()), QStringLiteral("*.BSJ"), children);
 }
 
 bool CQkbbChildren::UpdateChildFile(const QString& strPath, QList<QPair<QString, CQkbbData>>& children) const

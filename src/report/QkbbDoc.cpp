@@ -11,7 +11,6 @@
 #include "report/BbCatalogEntry.h"
 #include "report/BbCommandIds.h"
 #include "report/ReportFileSet.h"
-#include "report/ReportSaveCount.h"
 
 #include <QFileInfo>
 
@@ -77,11 +76,30 @@ void CQkbbDoc::SetSource(Database* pDb, int nStorage, int nReportNo, const QStri
     setReadOnly(bOpenReadOnly);
 }
 
+CQkbbPlace CQkbbDoc::Place() const
+{
+    return {bSaveToDatabase, nNo, sSubNo, strFilePath, strChildPath, bIsChild};
+}
+
+void CQkbbDoc::SetPlace(const CQkbbPlace& place)
+{
+    if (place == Place())
+        return;
+    bSaveToDatabase = place.bSaveToDatabase;
+    nNo = place.nNo;
+    sSubNo = place.sSubNo;
+    strFilePath = place.strFilePath;
+    strChildPath = place.strChildPath;
+    bIsChild = place.bIsChild;
+    m_stored.ForgetFiles();
+    m_stored.ForgetCounts();
+}
+
 bool CQkbbDoc::onNewDocument()
 {
     strFilePath.clear();
     strChildPath.clear();
-    m_bKnowsFiles = false;
+    m_stored.ForgetFiles();
     ResetEditState();
     copyWithVariables(m_dataSaved, m_data);
     return true;
@@ -159,8 +177,7 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
     }
     if (!bIsChild && !QFileInfo::exists(strFilePath)) {
         ResetEditState();
-        m_motherDigest.clear();
-        m_bKnowsFiles = true;
+        m_stored.FoundFiles({}, {});
         return true;
     }
     CQkbbData header;
@@ -170,27 +187,30 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
     if (!strStored.isEmpty() && !AskPassword(strFilePath, strStored))
         return false;
     CQkbbData child;
-    if (!ReadReportFiles(child))
+    QByteArray motherDigest, childDigest;
+    if (!ReadReportFiles(child, motherDigest, childDigest))
         return false;
     ResetChangeCounters();
-    m_bKnowsFiles = child.nRowNum == 0 || MergeChildFile(child);
-    return m_bKnowsFiles;
+    if (child.nRowNum != 0 && !MergeChildFile(child)) {
+        m_stored.ForgetFiles();
+        return false;
+    }
+    m_stored.FoundFiles(motherDigest, childDigest);
+    return true;
 }
 
 // The mother and the child file read as one set, under its lock; the prompts
 // come after, with the lock released.
-bool CQkbbDoc::ReadReportFiles(CQkbbData& child)
+bool CQkbbDoc::ReadReportFiles(CQkbbData& child, QByteArray& motherDigest, QByteArray& childDigest)
 {
     const ReportFileLock lock(strFilePath);
     if (!lock.isHeld()) {
         ShowMessage(ReportFileSet::Message(ReportFileSet::Busy));
         return false;
     }
-    if (!m_data.ReadFile(strFilePath, false, &m_motherDigest))
+    if (!m_data.ReadFile(strFilePath, false, &motherDigest))
         return false;
-    m_childDigest.clear();
-    return !bIsChild || !QFileInfo::exists(strChildPath) ||
-           child.ReadFile(strChildPath, false, &m_childDigest);
+    return !bIsChild || !QFileInfo::exists(strChildPath) || child.ReadFile(strChildPath, false, &childDigest);
 }
 
 // A child file not saved yet opens with the mother's content; read-only stays
@@ -309,7 +329,7 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
             m_data.sTableName = child.sNa;
         }
         bSavedCopyValid = 0;
-        m_bKnowsCounts = false;
+        m_stored.ForgetCounts();
     } else {
         nNo = nNewNo;
     }
@@ -333,17 +353,12 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
 
 void CQkbbDoc::KeepStoredCounts()
 {
-    m_nMotherCount = ReportSaveCount::Read(m_pDb, nNo, QString());
-    m_nChildCount = bIsChild ? ReportSaveCount::Read(m_pDb, nNo, sSubNo) : 0;
-    m_bKnowsCounts = true;
+    m_stored.ReadCounts(m_pDb, nNo, sSubNo, bIsChild);
 }
 
 bool CQkbbDoc::StoredPartsUnchanged(bool bWritesMother) const
 {
-    if (!m_bKnowsCounts)
-        return true;
-    const bool bSame = (!bWritesMother || ReportSaveCount::Read(m_pDb, nNo, QString()) == m_nMotherCount) &&
-                       (!bIsChild || ReportSaveCount::Read(m_pDb, nNo, sSubNo) == m_nChildCount);
+    const bool bSame = m_stored.CountsUnchanged(m_pDb, nNo, sSubNo, bIsChild, bWritesMother);
     if (!bSame)
         ShowMessage(ReportFileSet::Message(ReportFileSet::Changed));
     return bSame;
@@ -381,7 +396,7 @@ bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
         strFilePath = strChosen;
         nEditMode = EDIT_MODE_MOTHER_TEXT;
         bIsChild = 0;
-        m_bKnowsFiles = false;
+        m_stored.ForgetFiles();
     }
     ReportFileSet set(strFilePath);
     if (!WriteReportFiles(set))
@@ -420,19 +435,17 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
             child.arrCellText.append(CQkbbData::GetCellPart(cell, EDIT_MODE_CHILD_TEXT));
         childImage = child.FileImage(strChildPath);
         set.Add(strChildPath, childImage);
-        if (m_bKnowsFiles)
-            set.Expect(strChildPath, m_childDigest);
+        m_stored.ExpectFile(set, strChildPath, true);
     }
     if (!bIsChild || m_bSavedElsewhere || MotherDiffersFromSaved()) {
         motherImage = withoutChildTexts(m_data).FileImage(strFilePath);
         set.Add(strFilePath, motherImage);
-        if (m_bKnowsFiles)
-            set.Expect(strFilePath, m_motherDigest);
+        m_stored.ExpectFile(set, strFilePath, false);
     }
     ReportFileSet::Result result = ReportFileSet::Saved;
     // A child alone may be saved over a mother changed meanwhile, not over
     // one with other rows or columns: its cells would land in other places.
-    if (motherImage.isNull() && m_bKnowsFiles && !MotherHasSameShape())
+    if (motherImage.isNull() && m_stored.KnowsFiles() && !MotherHasSameShape())
         result = ReportFileSet::Changed;
     if (result == ReportFileSet::Saved)
         result = set.Commit();
@@ -440,11 +453,7 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
         ShowMessage(ReportFileSet::Message(result));
         return false;
     }
-    if (bIsChild)
-        m_childDigest = ReportFileSet::Digest(childImage);
-    if (!motherImage.isNull())
-        m_motherDigest = ReportFileSet::Digest(motherImage);
-    m_bKnowsFiles = true;
+    m_stored.WroteFiles(motherImage, childImage);
     setPathName(QString());
     arrChangeCount.fill(0);
     m_children.Clear();

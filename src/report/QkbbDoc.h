@@ -9,6 +9,8 @@
 #include "report/QkbbChange.h"
 #include "report/QkbbChildren.h"
 #include "report/QkbbData.h"
+#include "report/QkbbPlace.h"
+#include "report/QkbbStoredState.h"
 #include "report/QkbbUndoStack.h"
 
 #include <QByteArray>
@@ -107,6 +109,18 @@ public:
 
     // The year data file a report of the data file belongs to; null before SetSource.
     Database* DataFile() const { return m_pDb; }
+    // Where the report is kept, as the source, an open or a save set it.
+    bool SavesToDatabase() const { return bSaveToDatabase != 0; }
+    int ReportNo() const { return nNo; }
+    const QString& SubNo() const { return sSubNo; }
+    const QString& FilePath() const { return strFilePath; }
+    const QString& ChildPath() const { return strChildPath; }
+    bool IsChild() const { return bIsChild != 0; }
+    CQkbbPlace Place() const;
+    // Where the report is kept from now on (the title follows at the next
+    // save); what the last load or save found at another place (save counts,
+    // file digests) is forgotten.
+    void SetPlace(const CQkbbPlace& place);
     bool DoFileSave();
     bool SaveReport(const QString& strPath, int nNewNo);
     bool IsNeverSaved() const;
@@ -424,15 +438,6 @@ public:
     // The content being edited; changed only through the operations.
     const CQkbbData& Data() const { return m_data; }
 
-    CQkbbData m_data; // the content being edited
-
-    QString strFilePath;  // the .QRX; for a child kept in files its mother
-    QString strChildPath; // the .BSJ of a child kept in files
-    int bIsChild = 0;
-    int bSaveToDatabase = 1;
-    int nNo = -1;
-    QString sSubNo; // "\" between levels, at most 15 characters
-
 signals:
     // After every operation that changed the report or its selection.
     void changed(const CQkbbChange& change);
@@ -444,7 +449,7 @@ private:
     CQkbbChange SelectionCells() const;
     bool OpenFromDatabase();
     bool OpenFromFile(const QString& strName);
-    bool ReadReportFiles(CQkbbData& child);
+    bool ReadReportFiles(CQkbbData& child, QByteArray& motherDigest, QByteArray& childDigest);
     // Takes the child's values into the report; false when the counts differ and the operator declines.
     bool MergeChildFile(const CQkbbData& child);
     bool AskPassword(const QString& strName, const QString& strStored) const;
@@ -477,6 +482,7 @@ private:
     // Files a record of the current cell's string before an edit at the caret.
     void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
+    CQkbbData m_data; // the content being edited
     int bPrintByRow = 0;
     int bPrintByCol = 0;
     int nEditMode = EDIT_MODE_MOTHER_TEXT;
@@ -501,14 +507,12 @@ private:
     std::array<int, 10> arrChangeCount{};
     CQkbbChildren m_children{*this};
     Database* m_pDb = nullptr;
-    // The report's files as last read or written (ReportFileSet::Digest; empty:
-    // no file), which a save expects to find; unknown for a name just chosen.
-    QByteArray m_motherDigest;
-    QByteArray m_childDigest;
-    bool m_bKnowsFiles = false;
-    // The save counts (ReportSaveCount) of the mother and, for a child table,
-    // of the child as last loaded or saved; unknown for a number just chosen.
-    qint64 m_nMotherCount = 0;
-    qint64 m_nChildCount = 0;
-    bool m_bKnowsCounts = false;
+    // Where the report is kept (CQkbbPlace).
+    QString strFilePath;
+    QString strChildPath;
+    int bIsChild = 0;
+    int bSaveToDatabase = 1;
+    int nNo = -1;
+    QString sSubNo;
+    CQkbbStoredState m_stored; // what the next save expects to find at the place
 };

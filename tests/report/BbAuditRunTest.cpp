@@ -78,15 +78,15 @@ TEST_F(BbAuditRunTest, WriteBackRecordsOnlyWhenCodesWereRemoved)
     EXPECT_EQ(doc.EditMode(), EDIT_MODE_CHILD_TEXT);
 
     open(1, 2, {QStringLiteral("\x1bG1"), QStringLiteral("1")});
-    const CQkbbData before(doc.m_data);
+    const CQkbbData before(doc.Data());
     CBbAuditRun run(&doc, ref());
     ASSERT_TRUE(run.Bind());
     run.Run(false);
     ASSERT_TRUE(run.Apply());
-    EXPECT_EQ(CQkbbData::GetCellPart(doc.m_data.arrCellText[0], 2), QByteArray("1"));
+    EXPECT_EQ(CQkbbData::GetCellPart(doc.Data().arrCellText[0], 2), QByteArray("1"));
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_AUDIT);
     EXPECT_EQ(doc.ChangeCounts()[2], 1);
     ASSERT_TRUE(doc.UndoRedo(true));
-    EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
+    EXPECT_EQ(doc.Data().arrCellText, before.arrCellText);
 }

@@ -15,7 +15,7 @@ protected:
 
     QString child(int nCell) const
     {
-        return CellBytesToText(CQkbbData::GetCellPart(doc.m_data.arrCellText[nCell], 3));
+        return CellBytesToText(CQkbbData::GetCellPart(doc.Data().arrCellText[nCell], 3));
     }
 
     CQkbbDoc doc;
@@ -25,9 +25,12 @@ TEST_F(BbCalcRunTest, AreasAndTheirDescriptions)
 {
     open(20, 6, {});
     EXPECT_EQ(BbCompute::DescribeAreas(BbCompute::BuildAreas(doc), doc), QStringLiteral("全部：A1 至 F20"));
-    doc.m_data.nSelMode = SEL_CELLS;
-    doc.m_data.arrRanges = {BbRect{0, 0, 1, 1}, BbRect{3, 3, 3, 3}};
-    doc.m_data.rectSel = BbRect{5, 19, 4, 30}; // cut at the last row
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_CELLS;
+        edit.Data().arrRanges = {BbRect{0, 0, 1, 1}, BbRect{3, 3, 3, 3}};
+        edit.Data().rectSel = BbRect{5, 19, 4, 30}; // cut at the last row
+    }
     const QList<BbCalcArea> areas = BbCompute::BuildAreas(doc);
     ASSERT_EQ(areas.size(), 3);
     EXPECT_EQ(areas[0].right, 1);
@@ -48,11 +51,15 @@ TEST_F(BbCalcRunTest, Enabling)
     doc.SetEditMode(EDIT_MODE_AUDIT_FORMULA);
     EXPECT_FALSE(BbCompute::IsEnabled(doc, false));
     EXPECT_TRUE(BbCompute::IsEnabled(doc, true));
-    doc.sSubNo.clear();
+    CQkbbPlace place = doc.Place();
+    place.sSubNo.clear();
+    doc.SetPlace(place);
     EXPECT_FALSE(BbCompute::IsEnabled(doc, true));
-    doc.bSaveToDatabase = 0;
+    place.bSaveToDatabase = 0;
+    doc.SetPlace(place);
     EXPECT_TRUE(BbCompute::IsEnabled(doc, true));
-    doc.bIsChild = 0;
+    place.bIsChild = 0;
+    doc.SetPlace(place);
     EXPECT_FALSE(BbCompute::IsEnabled(doc, true));
 }
 
@@ -104,7 +111,7 @@ TEST_F(BbCalcRunTest, PauseCorrectContinueAndStep)
     EXPECT_EQ(run.Values(),
               (QStringList{QStringLiteral("4.00"), QStringLiteral("2.00"), QStringLiteral("3.00")}));
     run.Apply();
-    EXPECT_EQ(CQkbbData::GetCellPart(doc.m_data.arrCellText[0], 1), QByteArray("4"));
+    EXPECT_EQ(CQkbbData::GetCellPart(doc.Data().arrCellText[0], 1), QByteArray("4"));
 
     open(1, 2, {QStringLiteral("1"), QStringLiteral("2")});
     CBbCalcRun step(&doc, BbCompute::ReferenceText(doc, db.path()));
@@ -127,7 +134,7 @@ TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
 {
     open(2, 2, {QStringLiteral("1"), QString(), QString(), QStringLiteral("2")},
          {QString(), QStringLiteral("x"), QString(), QString()});
-    const CQkbbData before(doc.m_data);
+    const CQkbbData before(doc.Data());
     CBbCalcRun run(&doc, BbCompute::ReferenceText(doc, db.path()));
     ASSERT_TRUE(run.Bind());
     run.Run(false);
@@ -137,7 +144,7 @@ TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
     EXPECT_EQ(doc.ChangeCounts()[1], 1);
     EXPECT_EQ(doc.ChangeCounts()[3], 1);
     ASSERT_TRUE(doc.UndoRedo(true));
-    EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
+    EXPECT_EQ(doc.Data().arrCellText, before.arrCellText);
     EXPECT_FALSE(doc.isModified());
     ASSERT_TRUE(doc.UndoRedo(false));
     EXPECT_EQ(child(3), QStringLiteral("2.00"));
@@ -153,8 +160,8 @@ TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
 TEST_F(BbCalcRunTest, FormulaTestShowsResultOrMessageAndChangesNothing)
 {
     open(1, 2, {}, {QStringLiteral("4"), QString()});
-    doc.m_data.nCurCol = 1;
-    const CQkbbData before(doc.m_data);
+    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCurCol = 1;
+    const CQkbbData before(doc.Data());
     const QString ref = BbCompute::ReferenceText(doc, db.path());
     const struct
     {
@@ -174,5 +181,5 @@ TEST_F(BbCalcRunTest, FormulaTestShowsResultOrMessageAndChangesNothing)
         EXPECT_EQ(BbCompute::TestFormula(doc, ref, c.formula, shown), c.tested);
         EXPECT_TRUE(shown.contains(c.shown)) << shown.toStdString();
     }
-    EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
+    EXPECT_EQ(doc.Data().arrCellText, before.arrCellText);
 }

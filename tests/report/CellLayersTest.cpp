@@ -10,20 +10,30 @@
 namespace {
 const QByteArray kBoldCode{"\x1bG"};
 
-std::unique_ptr<CQkbbDoc> oneCell(const QByteArray& cell, BbPair format = {-1, -1})
+// A report of one row holding cells, each with format.
+std::unique_ptr<CQkbbDoc> oneRow(const QList<QByteArray>& cells, BbPair format = {-1, -1})
 {
     auto doc = std::make_unique<CQkbbDoc>();
-    CQkbbData& d = doc->m_data;
-    d.nColNum = d.nRowNum = 1;
+    const CQkbbDoc::Edit edit(*doc, {});
+    CQkbbData& d = edit.Data();
+    const int nCols = int(cells.size());
+    d.nColNum = nCols;
+    d.nRowNum = 1;
     d.arrRowHeight = {60};
-    d.arrColWidth = {200};
-    d.arrLineStyle.fill(BbPair{1, 1}, 4);
-    d.arrLineColor.fill(BbPair(), 4);
-    d.arrBackColor = {0xFFFFFF};
-    d.arrAlign = d.arrSpanFrom = d.arrSpanTo = {BbPair()};
-    d.arrCellText = {cell};
-    d.arrNumFormat = {format};
+    d.arrColWidth.fill(200, nCols);
+    d.arrLineStyle.fill(BbPair{1, 1}, 2 * (nCols + 1));
+    d.arrLineColor.fill(BbPair(), 2 * (nCols + 1));
+    d.arrBackColor.fill(0xFFFFFF, nCols);
+    d.arrAlign.fill(BbPair(), nCols);
+    d.arrSpanFrom = d.arrSpanTo = d.arrAlign;
+    d.arrCellText = cells;
+    d.arrNumFormat.fill(format, nCols);
     return doc;
+}
+
+std::unique_ptr<CQkbbDoc> oneCell(const QByteArray& cell, BbPair format = {-1, -1})
+{
+    return oneRow({cell}, format);
 }
 } // namespace
 
@@ -125,23 +135,21 @@ TEST(CellLayers, NumbersShowInTheCellsFormat)
 
 TEST(CellLayers, WholeLayersInAndOut)
 {
-    CQkbbDoc doc;
-    doc.m_data.nColNum = 2;
-    doc.m_data.nRowNum = 1;
-    doc.m_data.arrCellText = {kBoldCode + "A\x01"
+    const auto pDoc = oneRow({kBoldCode + "A\x01"
                                           "f",
-                              "B"};
+                              "B"});
+    CQkbbDoc& doc = *pDoc;
     QList<QByteArray> texts;
     doc.GetLayerTexts(texts, 0);
     EXPECT_EQ(texts, (QList<QByteArray>{"A", "B"}));
 
     doc.SetLayerTexts({"X", "Y"}, 0);
-    EXPECT_EQ(doc.m_data.arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
+    EXPECT_EQ(doc.Data().arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
                                                                      "f",
                                                          "Y"}));
 
     doc.SetLayerTexts({"only one"}, 1);
-    EXPECT_EQ(doc.m_data.arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
+    EXPECT_EQ(doc.Data().arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
                                                                      "f",
                                                          "Y"}));
 }

@@ -274,11 +274,10 @@ TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
     CQkbbDoc openChild, openMother, otherReport;
     for (CQkbbDoc* p : {&openChild, &openMother, &otherReport}) {
         p->SetSource(&db, 1, 5, QString(), false);
-        p->m_data.sNa = QStringLiteral("工资汇总");
+        CQkbbDoc::Edit(*p, {}).Data().sNa = QStringLiteral("工资汇总");
     }
-    openChild.bIsChild = 1;
-    openChild.sSubNo = QStringLiteral("3");
-    otherReport.nNo = 6;
+    openChild.SetPlace(CQkbbPlace::InDataFile(5, QStringLiteral("3")));
+    otherReport.SetPlace(CQkbbPlace::InDataFile(6));
     CQkbbDoc::Hosts hosts;
     hosts.otherDocuments = [&] { return QList<const CQkbbDoc*>{&openChild, &openMother, &otherReport}; };
     doc->SetHosts(std::move(hosts));
@@ -354,8 +353,7 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
         messages.clear();
         CQkbbChildren changes(mother);
         changes.Add(c.change);
-        mother.m_data.nRowNum = c.nMotherRows;
-        mother.m_data.nColNum = c.nMotherCols;
+        CQkbbDoc::Edit(mother, {}).Data() = makeReport(c.nMotherRows, c.nMotherCols);
         CQkbbData child = childCells(10, 5);
         EXPECT_EQ(changes.Apply(QStringLiteral("child"), child), c.pError == nullptr);
         if (c.pError) {
@@ -364,8 +362,7 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
     }
     CQkbbChildren changes(mother);
     changes.Add({3, 0, -2, 0});
-    mother.m_data.nRowNum = 10;
-    mother.m_data.nColNum = 3;
+    CQkbbDoc::Edit(mother, {}).Data() = makeReport(10, 3);
     CQkbbData child = childCells(10, 5);
     ASSERT_TRUE(changes.Apply(QStringLiteral("child"), child));
     EXPECT_EQ(child.arrCellText.mid(0, 4), (QList<QByteArray>{"v0,0", "v0,1", "v0,2", "v1,0"}));

@@ -5,6 +5,7 @@
 #include "report/BbCatalogEntry.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
+#include "report/ReportSaveCount.h"
 
 #include <QFile>
 
@@ -126,7 +127,7 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
     EXPECT_FALSE(doc->isModified());
 
     doc->SetCellLayerText(1, 1, ToGbk(QStringLiteral("新值")));
-    doc->m_data.nScrFact = 150;
+    CQkbbDoc::Edit(*doc, {}).Data().nScrFact = 150;
     doc->NoteChangeWithoutUndo();
     EXPECT_TRUE(doc->isModified());
     // A header row that a full write would replace shows whether it was written.
@@ -138,14 +139,14 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
     auto again = makeDoc(1, 3);
     ASSERT_TRUE(again->onOpenDocument(QString()));
     EXPECT_EQ(FromGbk(again->GetCellLayerText(1, 1, 0)), "新值");
-    EXPECT_EQ(again->m_data.nScrFact, 150);
+    EXPECT_EQ(again->Data().nScrFact, 150);
 }
 
 TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
 {
     auto fresh = makeDoc(1, -1);
     ASSERT_TRUE(fresh->onNewDocument());
-    fresh->m_data = makeReport(1, 1);
+    CQkbbDoc::Edit(*fresh, {}).Data() = makeReport(1, 1);
     EXPECT_EQ(fresh->savePrompt(), "新建报表存盘吗？");
     messages.answer({Msg::IdCancel});
     EXPECT_FALSE(fresh->saveModified()); // Cancel keeps the window
@@ -165,9 +166,24 @@ TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
     EXPECT_TRUE(doc->isModified());
     newNumber = 9;
     ASSERT_TRUE(doc->DoFileSave());
-    EXPECT_EQ(doc->nNo, 9);
+    EXPECT_EQ(doc->ReportNo(), 9);
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9 And sNa='新号'"), 1);
     EXPECT_EQ(doc->title(), "(9)新号");
+}
+
+// The save counts found at one report say nothing of another.
+TEST_F(QkbbDocTest, AReportMovedToAnotherNumberForgetsTheCountsItFound)
+{
+    storeReport(3, {}, {});
+    storeReport(5, {}, {});
+    ReportSaveCount::Raise(&db, 5, QString());
+    auto doc = makeDoc(1, 3);
+    ASSERT_TRUE(doc->onOpenDocument(QString()));
+    doc->SetPlace(CQkbbPlace::InDataFile(5));
+    doc->SetCellLayerText(0, 0, "x");
+    doc->NoteChangeWithoutUndo();
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList());
 }
 
 TEST_F(QkbbDocTest, TitlesLongerThanThirtyBytesAreCut)
@@ -185,7 +201,7 @@ TEST_F(QkbbDocTest, FilesRoundTripAndChecks)
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(qrx));
     EXPECT_FALSE(doc->isModified()); // an empty new report
-    doc->m_data = makeReport(2, 3);
+    CQkbbDoc::Edit(*doc, {}).Data() = makeReport(2, 3);
     doc->NoteChangeWithoutUndo();
     chosenFile = qrx;
     ASSERT_TRUE(doc->DoFileSave());
@@ -252,7 +268,7 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
 {
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(dir.file("gone/x.QRX")));
-    doc->m_data = makeReport(1, 1);
+    CQkbbDoc::Edit(*doc, {}).Data() = makeReport(1, 1);
     doc->NoteChangeWithoutUndo();
     chosenFile = dir.file("gone/x.QRX"); // its folder does not exist
     EXPECT_FALSE(doc->DoFileSave());

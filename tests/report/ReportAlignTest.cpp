@@ -8,10 +8,11 @@ protected:
     // Cells (l..r, row y) as one horizontal span of code nCode.
     void span(int l, int r, int y, int nCode)
     {
+        const CQkbbDoc::Edit e(doc, {});
         for (int x = l; x <= r; ++x) {
-            align(x, y).first = nCode;
-            spanFrom(x, y).first = l;
-            spanTo(x, y).first = r;
+            align(e, x, y).first = nCode;
+            spanFrom(e, x, y).first = l;
+            spanTo(e, x, y).first = r;
         }
     }
 };
@@ -109,11 +110,11 @@ TEST_F(ReportAlignTest, SeveralRangesTakePlainCodesButNoSpans)
     EXPECT_EQ(align(0, 0), (BbPair{0, 2}));
     EXPECT_EQ(align(3, 3), (BbPair{0, 2}));
     EXPECT_EQ(align(0, 1), (BbPair{0, 0}));
-    const CQkbbData before = doc.m_data;
+    const CQkbbData before = doc.Data();
     for (const int nCode : {14, 4, 5, 6, 7}) {
         SCOPED_TRACE(nCode);
         EXPECT_FALSE(doc.AlignSelection(nCode));
-        EXPECT_EQ(doc.m_data.arrAlign, before.arrAlign);
+        EXPECT_EQ(doc.Data().arrAlign, before.arrAlign);
     }
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
 }
@@ -131,20 +132,21 @@ TEST_F(ReportAlignTest, TheStateIsTheAnchorsPairAndWhetherEachCodeIsShared)
         {"a caret cell in a span shows no span code",
          [this] {
              span(0, 2, 1, 6);
-             align(1, 1).second = 4;
+             align(CQkbbDoc::Edit(doc, {}), 1, 1).second = 4;
              caret(1, 1);
          },
          6, 4, false, false, false},
         {"a block with one right-aligned cell",
          [this] {
-             align(2, 2).first = 1;
+             align(CQkbbDoc::Edit(doc, {}), 2, 2).first = 1;
              block(0, 0, 2, 2);
          },
          0, 0, false, true, false},
-        {"a stored vertical 3", [this] { align(0, 0).second = 3; }, 0, 3, true, true, false},
+        {"a stored vertical 3", [this] { align(CQkbbDoc::Edit(doc, {}), 0, 0).second = 3; }, 0, 3, true, true,
+         false},
         {"several ranges",
          [this] {
-             align(0, 0).second = 1;
+             align(CQkbbDoc::Edit(doc, {}), 0, 0).second = 1;
              block(2, 2, 2, 2, {BbRect{0, 0, 0, 0}});
          },
          0, 0, true, false, true},

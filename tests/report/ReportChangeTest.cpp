@@ -70,8 +70,8 @@ TEST_F(ReportChangeTest, EditsNameTheCellsTheyChanged)
     EXPECT_EQ(heard[0].kind, CQkbbChange::Cells);
     EXPECT_EQ(heard[0].range, (BbRect{1, 2, 1, 2}));
 
-    heard.clear();
     block(3, 3, 0, 1, {BbRect{4, 0, 4, 0}});
+    heard.clear();
     doc.ApplyNumFormat(0, 0);
     ASSERT_EQ(heard.size(), 1);
     EXPECT_EQ(heard[0].range, (BbRect{0, 0, 4, 3})) << "one box over every range";

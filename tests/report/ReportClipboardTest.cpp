@@ -11,13 +11,14 @@ protected:
     void SetUp() override
     {
         ReportFileTest::SetUp();
-        doc.m_data = makeReport(4, 4);
+        CQkbbDoc::Edit(doc, {}).Data() = makeReport(4, 4);
         WatchInvariants(doc);
     }
 
     void selectBlock(int nLeft, int nTop, int nRight, int nBottom)
     {
-        CQkbbData& d = doc.m_data;
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        CQkbbData& d = edit.Data();
         d.nSelMode = SEL_CELLS;
         d.rectSel = BbRect{nLeft, nTop, nRight, nBottom};
         d.nCurCol = nLeft;
@@ -26,14 +27,18 @@ protected:
 
     void moveTo(int nCol, int nRow, int nCaret = 0)
     {
-        CQkbbData& d = doc.m_data;
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        CQkbbData& d = edit.Data();
         d.nSelMode = SEL_NONE;
         d.nCurCol = nCol;
         d.nCurRow = nRow;
         d.nCaretPos = d.nSelStart = d.nSelEnd = nCaret;
     }
 
-    QByteArray& cell(int nCol, int nRow) { return doc.m_data.arrCellText[nCol + nRow * doc.m_data.nColNum]; }
+    const QByteArray& cell(int nCol, int nRow) const
+    {
+        return doc.Data().arrCellText[nCol + nRow * doc.Data().nColNum];
+    }
 
     CQkbbDoc doc;
     QByteArray block;
@@ -41,38 +46,47 @@ protected:
 
 TEST_F(ReportClipboardTest, CopyGivesTabsAndLineBreaksAndKeepsTheCodedBlock)
 {
-    cell(1, 0) = "\x1B"
-                 "G1,0\x01\x01\x01";
+    SetCellText(doc, 1, 0,
+                "\x1B"
+                "G1,0\x01\x01\x01");
     selectBlock(2, 1, 0, 0); // not normalised
     EXPECT_EQ(doc.CopySelection(block), "0,0\t1,0\t0,2\n1,0\t1,1\t1,2\n");
     EXPECT_EQ(block, "0,0\t\x1B"
                      "G1,0\t0,2\n1,0\t1,1\t1,2\n");
 
-    doc.m_data.arrRanges = {BbRect{3, 3, 3, 3}};
+    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().arrRanges = {BbRect{3, 3, 3, 3}};
     QByteArray kept = block;
     EXPECT_EQ(doc.CopySelection(kept), QByteArray()) << "two ranges copy nothing";
     EXPECT_EQ(kept, block);
 
-    doc.m_data.arrRanges.clear();
+    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().arrRanges.clear();
     moveTo(1, 1);
-    doc.m_data.nSelMode = SEL_TEXT;
-    doc.m_data.nSelStart = 2;
-    doc.m_data.nSelEnd = 0;
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_TEXT;
+        edit.Data().nSelStart = 2;
+        edit.Data().nSelEnd = 0;
+    }
     EXPECT_EQ(doc.CopySelection(kept), "1,");
     EXPECT_EQ(kept, block) << "a text selection leaves the block alone";
 
-    for (QByteArray& text : doc.m_data.arrCellText)
-        text.clear();
+    {
+        const CQkbbDoc::Edit edit(doc, {});
+        for (QByteArray& text : edit.Data().arrCellText)
+            text.clear();
+    }
     selectBlock(0, 0, 1, 1);
     EXPECT_EQ(doc.CopySelection(block), "\t\n\t\n") << "empty cells still give their separators";
 }
 
 TEST_F(ReportClipboardTest, PastingInsideTheProgramKeepsCodesAndForeignTextArrivesPlain)
 {
-    cell(0, 0) = "\x1B"
-                 "Gbold\x01\x01\x01";
-    cell(1, 0) = "\x1B"
-                 "Aital\x01\x01\x01";
+    SetCellText(doc, 0, 0,
+                "\x1B"
+                "Gbold\x01\x01\x01");
+    SetCellText(doc, 1, 0,
+                "\x1B"
+                "Aital\x01\x01\x01");
     selectBlock(0, 0, 1, 0);
     const QByteArray plain = doc.CopySelection(block);
     EXPECT_EQ(plain, "bold\tital\n");
@@ -94,9 +108,9 @@ TEST_F(ReportClipboardTest, PastingInsideTheProgramKeepsCodesAndForeignTextArriv
 TEST_F(ReportClipboardTest, APasteNearTheEdgeIsClippedAndItsUndoCoversTheChangedCells)
 {
     moveTo(2, 2);
-    cell(2, 2) = "a";
+    SetCellText(doc, 2, 2, "a");
     EXPECT_TRUE(doc.PasteText("a\tb\tc\nd\te\tf\nxx\tyy\tzz", block));
-    EXPECT_EQ(doc.m_data.nRowNum, 4);
+    EXPECT_EQ(doc.Data().nRowNum, 4);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(3, 2), 0), "b");
     EXPECT_EQ(CQkbbData::GetCellPart(cell(3, 3), 0), "e");
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
@@ -121,11 +135,11 @@ TEST_F(ReportClipboardTest, TheLastLineWithoutALineBreakIsPasted)
 TEST_F(ReportClipboardTest, PasteWhileABlockIsSelectedOnlyCollapsesIt)
 {
     selectBlock(1, 1, 2, 2);
-    const CQkbbData before = doc.m_data;
+    const CQkbbData before = doc.Data();
     EXPECT_FALSE(doc.PasteText("a\tb\n", block));
-    EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
-    EXPECT_EQ(doc.m_data.nSelMode, SEL_NONE);
-    EXPECT_EQ(doc.m_data.rectSel, (BbRect{1, 1, 1, 1}));
+    EXPECT_EQ(doc.Data().arrCellText, before.arrCellText);
+    EXPECT_EQ(doc.Data().nSelMode, SEL_NONE);
+    EXPECT_EQ(doc.Data().rectSel, (BbRect{1, 1, 1, 1}));
 }
 
 TEST_F(ReportClipboardTest, PasteInTheFetchLayerReplacesPartOneWithoutCodes)
@@ -142,13 +156,14 @@ TEST_F(ReportClipboardTest, PasteInTheFetchLayerReplacesPartOneWithoutCodes)
 
 TEST_F(ReportClipboardTest, ASingleTextGoesInAtTheCaretAndUndoRestoresTheCell)
 {
-    cell(1, 1) = "\x1B"
-                 "Gab\x01\x01\x01";
+    SetCellText(doc, 1, 1,
+                "\x1B"
+                "Gab\x01\x01\x01");
     moveTo(1, 1, 1);
     EXPECT_TRUE(doc.PasteText("XY\r\n", block));
     EXPECT_EQ(CQkbbData::GetCellPart(cell(1, 1), 0), "\x1B"
                                                      "GaXYb");
-    EXPECT_EQ(doc.m_data.nCaretPos, 3);
+    EXPECT_EQ(doc.Data().nCaretPos, 3);
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_EQ(doc.UndoStack().UndoRecords().last().nType, UNDO_CELL_TEXT);
     EXPECT_TRUE(doc.UndoRedo(true));
@@ -158,26 +173,29 @@ TEST_F(ReportClipboardTest, ASingleTextGoesInAtTheCaretAndUndoRestoresTheCell)
 
 TEST_F(ReportClipboardTest, DeletingABlockEmptiesItsLayerInOneUndoStep)
 {
-    cell(3, 3).clear();
+    SetCellText(doc, 3, 3, {});
     selectBlock(3, 2, 2, 3);
     EXPECT_TRUE(doc.DeleteSelection());
     EXPECT_EQ(cell(2, 2), "\x01\x01");
-    EXPECT_EQ(doc.m_data.nCurCol, 2);
-    EXPECT_EQ(doc.m_data.nSelMode, SEL_NONE);
+    EXPECT_EQ(doc.Data().nCurCol, 2);
+    EXPECT_EQ(doc.Data().nSelMode, SEL_NONE);
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(cell(3, 2), "2,3\x01\x01");
 
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
-            cell(c, r).clear();
+            SetCellText(doc, c, r, {});
     selectBlock(0, 0, 1, 1);
     EXPECT_FALSE(doc.DeleteSelection()) << "empty cells change nothing";
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 0);
 
     moveTo(0, 3, 0);
-    doc.m_data.nSelMode = SEL_TEXT;
-    doc.m_data.nSelEnd = 2;
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_TEXT;
+        edit.Data().nSelEnd = 2;
+    }
     EXPECT_TRUE(doc.DeleteSelection());
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 3), 0), "0");
 }

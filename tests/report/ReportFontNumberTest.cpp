@@ -39,9 +39,12 @@ protected:
 TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
 {
     open(2, 3);
-    text(0, 0) = Cell("ab");
-    text(1, 0) = Cell("~Gxy");
-    text(2, 0) = Cell("p~Gq");
+    {
+        const CQkbbDoc::Edit e(doc, {});
+        text(e, 0, 0) = Cell("ab");
+        text(e, 1, 0) = Cell("~Gxy");
+        text(e, 2, 0) = Cell("p~Gq");
+    }
     block(0, 0, 2, 0);
     pressBold();
     EXPECT_TRUE(doc.Tools().bBold);
@@ -52,8 +55,11 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
     for (int x = 0; x < 3; ++x)
         EXPECT_EQ(boldness(x, 0), 0) << x;
 
-    text(0, 0) = Cell("~Gab");
-    text(1, 0) = Cell("xy");
+    {
+        const CQkbbDoc::Edit e(doc, {});
+        text(e, 0, 0) = Cell("~Gab");
+        text(e, 1, 0) = Cell("xy");
+    }
     BbFontState font;
     QByteArray mixed;
     doc.SyncToolState(font, mixed);
@@ -67,8 +73,11 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
 TEST_F(ReportFontStyleTest, TheToolbarShowsMixedFacesAsMixed)
 {
     open(2, 2);
-    text(0, 0) = Cell("~O\xBA\xDA\xCC\xE5|ab"); // 黑体
-    text(1, 0) = Cell("cd");
+    {
+        const CQkbbDoc::Edit e(doc, {});
+        text(e, 0, 0) = Cell("~O\xBA\xDA\xCC\xE5|ab"); // 黑体
+        text(e, 1, 0) = Cell("cd");
+    }
     block(0, 0, 1, 0);
     BbFontState font;
     QByteArray mixed;
@@ -104,7 +113,7 @@ TEST_F(ReportFontStyleTest, ANewZoomMarksTheReportModifiedTheSameOneDoesNot)
     EXPECT_FALSE(doc.SetZoom(100));
     EXPECT_FALSE(doc.isModified());
     EXPECT_TRUE(doc.SetZoom(150));
-    EXPECT_EQ(doc.m_data.nScrFact, 150);
+    EXPECT_EQ(doc.Data().nScrFact, 150);
     EXPECT_TRUE(doc.isModified());
     EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
 }
@@ -114,7 +123,7 @@ using ReportNumberFormatTest = ReportFormatTest;
 TEST_F(ReportNumberFormatTest, EveryRangeTakesTheFormatAndOneUndoRestoresThem)
 {
     open(4, 4);
-    doc.m_data.arrNumFormat[cellIndex(3, 3)] = BbPair{0, 4};
+    CQkbbDoc::Edit(doc, {}).Data().arrNumFormat[cellIndex(3, 3)] = BbPair{0, 4};
     block(2, 2, 3, 3, {BbRect{0, 0, 1, 0}});
     BbPair pair;
     bool bSame = true;
@@ -126,13 +135,13 @@ TEST_F(ReportNumberFormatTest, EveryRangeTakesTheFormatAndOneUndoRestoresThem)
 
     ASSERT_TRUE(doc.ApplyNumFormat(-1, 0)); // 文字型
     for (const QPoint& p : {QPoint(0, 0), QPoint(1, 0), QPoint(2, 2), QPoint(3, 3)})
-        EXPECT_EQ(doc.m_data.arrNumFormat[cellIndex(p.x(), p.y())], (BbPair{-1, 0}));
-    EXPECT_EQ(doc.m_data.arrNumFormat[cellIndex(0, 1)], (BbPair{2, 2}));
+        EXPECT_EQ(doc.Data().arrNumFormat[cellIndex(p.x(), p.y())], (BbPair{-1, 0}));
+    EXPECT_EQ(doc.Data().arrNumFormat[cellIndex(0, 1)], (BbPair{2, 2}));
     EXPECT_FALSE(doc.ApplyNumFormat(-1, 0));
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(doc.UndoRedo(true));
-    EXPECT_EQ(doc.m_data.arrNumFormat[cellIndex(0, 0)], (BbPair{2, 2}));
-    EXPECT_EQ(doc.m_data.arrNumFormat[cellIndex(3, 3)], (BbPair{0, 4}));
+    EXPECT_EQ(doc.Data().arrNumFormat[cellIndex(0, 0)], (BbPair{2, 2}));
+    EXPECT_EQ(doc.Data().arrNumFormat[cellIndex(3, 3)], (BbPair{0, 4}));
     EXPECT_FALSE(doc.isModified());
 }
 

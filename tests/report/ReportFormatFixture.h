@@ -18,15 +18,16 @@ protected:
 
     void open(int nRows, int nCols)
     {
-        doc.m_data = makeReport(nRows, nCols);
-        doc.nNo = 1;
+        CQkbbDoc::Edit(doc, {}).Data() = makeReport(nRows, nCols);
+        doc.SetPlace(CQkbbPlace::InDataFile(1));
         doc.ForgetUndo();
         doc.ResetChangeCounters();
     }
 
     void caret(int nCol, int nRow)
     {
-        CQkbbData& d = doc.m_data;
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        CQkbbData& d = edit.Data();
         d.nCurCol = nCol;
         d.nCurRow = nRow;
         d.arrRanges.clear();
@@ -37,20 +38,38 @@ protected:
     // The block (l, t)..(r, b), anchored at (l, t); extra earlier ranges.
     void block(int l, int t, int r, int b, const QList<BbRect>& extra = {})
     {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
         caret(l, t);
-        doc.m_data.nSelMode = SEL_CELLS;
-        doc.m_data.rectSel = BbRect{l, t, r, b};
-        doc.m_data.arrRanges = extra;
+        CQkbbData& d = edit.Data();
+        d.nSelMode = SEL_CELLS;
+        d.rectSel = BbRect{l, t, r, b};
+        d.arrRanges = extra;
     }
 
-    int point(int x, int y) const { return x + y * (doc.m_data.nColNum + 1); }
-    int cellIndex(int x, int y) const { return x + y * doc.m_data.nColNum; }
-    BbPair& style(int x, int y) { return doc.m_data.arrLineStyle[point(x, y)]; }
-    BbPair& colour(int x, int y) { return doc.m_data.arrLineColor[point(x, y)]; }
-    BbPair& align(int x, int y) { return doc.m_data.arrAlign[cellIndex(x, y)]; }
-    BbPair& spanFrom(int x, int y) { return doc.m_data.arrSpanFrom[cellIndex(x, y)]; }
-    BbPair& spanTo(int x, int y) { return doc.m_data.arrSpanTo[cellIndex(x, y)]; }
-    QByteArray& text(int x, int y) { return doc.m_data.arrCellText[cellIndex(x, y)]; }
+    int point(int x, int y) const { return x + y * (doc.Data().nColNum + 1); }
+    int cellIndex(int x, int y) const { return x + y * doc.Data().nColNum; }
+    const BbPair& style(int x, int y) const { return doc.Data().arrLineStyle[point(x, y)]; }
+    const BbPair& colour(int x, int y) const { return doc.Data().arrLineColor[point(x, y)]; }
+    const BbPair& align(int x, int y) const { return doc.Data().arrAlign[cellIndex(x, y)]; }
+    const BbPair& spanFrom(int x, int y) const { return doc.Data().arrSpanFrom[cellIndex(x, y)]; }
+    const BbPair& spanTo(int x, int y) const { return doc.Data().arrSpanTo[cellIndex(x, y)]; }
+    const QByteArray& text(int x, int y) const { return doc.Data().arrCellText[cellIndex(x, y)]; }
+    // The same, to set up inside an edit of doc.
+    BbPair& style(const CQkbbDoc::Edit& e, int x, int y) const { return e.Data().arrLineStyle[point(x, y)]; }
+    BbPair& colour(const CQkbbDoc::Edit& e, int x, int y) const { return e.Data().arrLineColor[point(x, y)]; }
+    BbPair& align(const CQkbbDoc::Edit& e, int x, int y) const { return e.Data().arrAlign[cellIndex(x, y)]; }
+    BbPair& spanFrom(const CQkbbDoc::Edit& e, int x, int y) const
+    {
+        return e.Data().arrSpanFrom[cellIndex(x, y)];
+    }
+    BbPair& spanTo(const CQkbbDoc::Edit& e, int x, int y) const
+    {
+        return e.Data().arrSpanTo[cellIndex(x, y)];
+    }
+    QByteArray& text(const CQkbbDoc::Edit& e, int x, int y) const
+    {
+        return e.Data().arrCellText[cellIndex(x, y)];
+    }
 
     CQkbbDoc doc;
 };

@@ -53,17 +53,19 @@ protected:
     static void openChildTable(CQkbbDoc& doc, int nLayer, int nRows, int nCols, const QStringList& formulas,
                                const QStringList& values)
     {
-        doc.m_data = makeReport(nRows, nCols);
-        WatchInvariants(doc);
-        for (int i = 0; i < doc.m_data.arrCellText.size(); ++i) {
-            QList<QByteArray> parts(4);
-            parts[nLayer] = TextToCellBytes(formulas.value(i));
-            parts[EDIT_MODE_CHILD_TEXT] = TextToCellBytes(values.value(i));
-            doc.m_data.arrCellText[i] = parts.join('\x01');
+        {
+            const CQkbbDoc::Edit edit(doc, {});
+            CQkbbData& d = edit.Data();
+            d = makeReport(nRows, nCols);
+            for (int i = 0; i < d.arrCellText.size(); ++i) {
+                QList<QByteArray> parts(4);
+                parts[nLayer] = TextToCellBytes(formulas.value(i));
+                parts[EDIT_MODE_CHILD_TEXT] = TextToCellBytes(values.value(i));
+                d.arrCellText[i] = parts.join('\x01');
+            }
         }
-        doc.bIsChild = 1;
-        doc.nNo = 3;
-        doc.sSubNo = QStringLiteral("11");
+        WatchInvariants(doc);
+        doc.SetPlace(CQkbbPlace::InDataFile(3, QStringLiteral("11")));
         doc.SetEditMode(nLayer);
     }
 

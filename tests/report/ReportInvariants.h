@@ -11,5 +11,13 @@
 inline void WatchInvariants(CQkbbDoc& doc)
 {
     QObject::connect(&doc, &CQkbbDoc::changed, &doc,
-                     [&doc] { EXPECT_EQ(doc.m_data.checkInvariants(), QString()) << "after an operation"; });
+                     [&doc] { EXPECT_EQ(doc.Data().checkInvariants(), QString()) << "after an operation"; });
+}
+
+// Sets the text of cell (nCol, nRow) of doc's report as a test's setup, in
+// one edit of that cell.
+inline void SetCellText(CQkbbDoc& doc, int nCol, int nRow, const QByteArray& text)
+{
+    const CQkbbDoc::Edit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
+    edit.Data().arrCellText[nCol + nRow * edit.Data().nColNum] = text;
 }

@@ -21,20 +21,21 @@ protected:
     void openFramedBlock()
     {
         open(5, 5);
+        const CQkbbDoc::Edit e(doc, {});
         for (int y = 1; y <= 3; ++y)
             for (int x = 1; x <= 3; ++x) {
                 if (x > 1) {
-                    style(x, y).first = LINE_DASHED;
-                    colour(x, y).first = kGrey;
+                    style(e, x, y).first = LINE_DASHED;
+                    colour(e, x, y).first = kGrey;
                 }
                 if (y > 1) {
-                    style(x, y).second = LINE_DASHED;
-                    colour(x, y).second = kGrey;
+                    style(e, x, y).second = LINE_DASHED;
+                    colour(e, x, y).second = kGrey;
                 }
             }
         for (int i = 1; i <= 3; ++i) {
-            colour(1, i).first = colour(4, i).first = kBlue;
-            colour(i, 1).second = colour(i, 4).second = kBlue;
+            colour(e, 1, i).first = colour(e, 4, i).first = kBlue;
+            colour(e, i, 1).second = colour(e, i, 4).second = kBlue;
         }
         block(1, 1, 3, 3);
     }
@@ -90,7 +91,7 @@ TEST_F(ReportLinesTest, PresetsWriteTheirPartsAndKeepTheRest)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openFramedBlock();
-        const QList<int> backs = doc.m_data.arrBackColor;
+        const QList<int> backs = doc.Data().arrBackColor;
         ASSERT_TRUE(preset(c.nPreset));
         for (const int nSide : {LINE_LEFT, LINE_TOP, LINE_RIGHT, LINE_BOTTOM}) {
             EXPECT_EQ(part(nSide).codes, std::set<int>{c.nFrameCode});
@@ -99,7 +100,7 @@ TEST_F(ReportLinesTest, PresetsWriteTheirPartsAndKeepTheRest)
         EXPECT_EQ(part(LINE_GRID).codes, std::set<int>{c.nGridCode});
         EXPECT_EQ(part(LINE_GRID).colours, std::set<int>{c.nGridColour});
         EXPECT_EQ(style(0, 0), (BbPair{1, 1})) << "outside the block";
-        EXPECT_EQ(doc.m_data.arrBackColor, backs);
+        EXPECT_EQ(doc.Data().arrBackColor, backs);
         EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     }
 }
@@ -117,9 +118,12 @@ TEST_F(ReportLinesTest, TheQuerySamplesEachPartAndFlagsWhatVaries)
     EXPECT_EQ(s.gridColour, kGrey);
     EXPECT_TRUE(s.setBack);
 
-    style(4, 3).first = LINE_THICK;                  // one segment of the right side
-    colour(2, 2).second = 0;                         // one inner segment's colour
-    doc.m_data.arrBackColor[cellIndex(3, 3)] = 0xFF; // one cell's background
+    {
+        const CQkbbDoc::Edit e(doc, {});
+        style(e, 4, 3).first = LINE_THICK;             // one segment of the right side
+        colour(e, 2, 2).second = 0;                    // one inner segment's colour
+        e.Data().arrBackColor[cellIndex(3, 3)] = 0xFF; // one cell's background
+    }
     ASSERT_TRUE(doc.GetLineState(s));
     EXPECT_EQ(s.setCode, (std::array<bool, 4>{true, true, false, true}));
     EXPECT_EQ(s.code[LINE_RIGHT], LINE_THICK) << "the right side is sampled at its bottom";
@@ -175,12 +179,12 @@ TEST_F(ReportLinesTest, AKeptColourStaysWhenTheCodeChanges)
 TEST_F(ReportLinesTest, OneUndoRestoresExactlyTheChangedSegments)
 {
     openFramedBlock();
-    const CQkbbData before = doc.m_data;
+    const CQkbbData before = doc.Data();
     ASSERT_TRUE(preset(0));
     ASSERT_TRUE(doc.isModified());
     ASSERT_TRUE(doc.UndoRedo(true));
-    EXPECT_EQ(doc.m_data.arrLineStyle, before.arrLineStyle);
-    EXPECT_EQ(doc.m_data.arrLineColor, before.arrLineColor);
+    EXPECT_EQ(doc.Data().arrLineStyle, before.arrLineStyle);
+    EXPECT_EQ(doc.Data().arrLineColor, before.arrLineColor);
     EXPECT_FALSE(doc.isModified());
 
     ASSERT_TRUE(doc.UndoRedo(false));
@@ -205,9 +209,9 @@ TEST_F(ReportLinesTest, SeveralRangesOrAnEmptyReportDoNothing)
     block(2, 2, 3, 3, {BbRect{0, 0, 1, 1}});
     LineState s;
     EXPECT_FALSE(doc.GetLineState(s));
-    const CQkbbData before = doc.m_data;
+    const CQkbbData before = doc.Data();
     doc.SetLines(LineState::Preset(s, 0));
-    EXPECT_EQ(doc.m_data.arrLineStyle, before.arrLineStyle);
+    EXPECT_EQ(doc.Data().arrLineStyle, before.arrLineStyle);
 
     open(0, 0);
     EXPECT_FALSE(doc.GetLineState(s));
@@ -218,7 +222,7 @@ TEST_F(ReportLinesTest, ABlockPastTheGridIsCutToIt)
     open(3, 3);
     block(1, 1, 7, 9);      // a stale selection
     ASSERT_TRUE(preset(1)); // 框粗网无
-    EXPECT_EQ(doc.m_data.arrLineStyle.size(), 16);
+    EXPECT_EQ(doc.Data().arrLineStyle.size(), 16);
     EXPECT_EQ(part(LINE_RIGHT, 1, 1, 2, 2).codes, std::set<int>{LINE_THICK});
     EXPECT_EQ(style(0, 2), (BbPair{1, 1})) << "no wrap into the next row of points";
 }

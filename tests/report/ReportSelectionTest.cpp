@@ -13,7 +13,8 @@ namespace {
 void makeGrid(CQkbbDoc& doc, int nRows, int nCols)
 {
     WatchInvariants(doc);
-    CQkbbData& d = doc.m_data;
+    const CQkbbDoc::Edit edit(doc, {});
+    CQkbbData& d = edit.Data();
     d.nRowNum = nRows;
     d.nColNum = nCols;
     d.arrRowHeight.fill(60, nRows);
@@ -67,15 +68,21 @@ TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
 {
     CQkbbDoc doc;
     makeGrid(doc, 5, 8);
-    CQkbbData& d = doc.m_data;
-    d.nSelMode = SEL_CELLS;
-    d.rectSel = BbRect{4, 4, 2, 0}; // columns C to E, anchored at E
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_CELLS;
+        edit.Data().rectSel = BbRect{4, 4, 2, 0}; // columns C to E, anchored at E
+    }
+    const CQkbbData& d = doc.Data();
     EXPECT_FALSE(doc.BeginExtraRange(6, -1, false, true));
     ASSERT_EQ(d.arrRanges.size(), 1);
     EXPECT_EQ(d.arrRanges[0], (BbRect{2, 0, 4, 4}));
-    d.rectSel.right = 6;
-    d.rectSel.bottom = 4;
-    d.rectSel.top = 0;
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().rectSel.right = 6;
+        edit.Data().rectSel.bottom = 4;
+        edit.Data().rectSel.top = 0;
+    }
     EXPECT_TRUE(doc.IsInSelection(3, 2));
     EXPECT_TRUE(doc.IsInSelection(6, -1));
     EXPECT_FALSE(doc.IsInSelection(5, 0));
@@ -84,7 +91,7 @@ TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
     EXPECT_EQ(d.arrRanges.size(), 1);
     EXPECT_TRUE(doc.BeginExtraRange(1, 1, false, false));
     EXPECT_TRUE(d.arrRanges.isEmpty());
-    d.nSelMode = SEL_TEXT;
+    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nSelMode = SEL_TEXT;
     EXPECT_FALSE(doc.IsInSelection(6, 0));
 }
 
@@ -92,9 +99,9 @@ TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
 {
     CQkbbDoc doc;
     makeGrid(doc, 5, 8);
-    doc.m_data.rectSel = BbRect{-3, 9, 8, -1};
+    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{-3, 9, 8, -1};
     doc.ClampSelection();
-    EXPECT_EQ(doc.m_data.rectSel, (BbRect{0, 4, 7, 0}));
+    EXPECT_EQ(doc.Data().rectSel, (BbRect{0, 4, 7, 0}));
 }
 
 TEST(ReportSelectionTest, ADraggedBorderResizesTheWholeRowsOrColumnsSelectedWithIt)
@@ -120,29 +127,32 @@ TEST(ReportSelectionTest, ADraggedBorderResizesTheWholeRowsOrColumnsSelectedWith
         SCOPED_TRACE(c.name);
         CQkbbDoc doc;
         makeGrid(doc, 5, 5);
-        doc.m_data.nSelMode = SEL_CELLS;
-        doc.m_data.rectSel = c.sel;
-        if (c.bExtraRange)
-            doc.m_data.arrRanges.append(BbRect{0, 0, 0, 0});
+        {
+            const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+            edit.Data().nSelMode = SEL_CELLS;
+            edit.Data().rectSel = c.sel;
+            if (c.bExtraRange)
+                edit.Data().arrRanges.append(BbRect{0, 0, 0, 0});
+        }
         doc.ResizeSelectedPixels(c.nCol, c.nRow, c.nPixels);
-        EXPECT_EQ(doc.m_data.arrRowHeight, c.heights);
-        EXPECT_EQ(doc.m_data.arrColWidth, c.widths);
+        EXPECT_EQ(doc.Data().arrRowHeight, c.heights);
+        EXPECT_EQ(doc.Data().arrColWidth, c.widths);
     }
 
     CQkbbDoc doc;
     makeGrid(doc, 5, 5);
-    doc.m_data.nScrFact = 50;
+    CQkbbDoc::Edit(doc, {}).Data().nScrFact = 50;
     doc.SetColWidthPixels(6, 37);
-    EXPECT_EQ(doc.m_data.arrColWidth.size(), 7);
-    EXPECT_EQ(doc.m_data.arrColWidth[5], 0) << "a grown entry";
-    EXPECT_EQ(CReportGeometry::Pixels(doc.m_data.arrColWidth[6], 50, doc.ScreenScale().dX), 37);
+    EXPECT_EQ(doc.Data().arrColWidth.size(), 7);
+    EXPECT_EQ(doc.Data().arrColWidth[5], 0) << "a grown entry";
+    EXPECT_EQ(CReportGeometry::Pixels(doc.Data().arrColWidth[6], 50, doc.ScreenScale().dX), 37);
 }
 
 TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
 {
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
-    CQkbbData& d = doc.m_data;
+    const CQkbbData& d = doc.Data();
     const auto layer = [&] { return doc.GetCellLayerText(0, 0, doc.EditMode()); };
 
     EXPECT_TRUE(doc.TypeText(QStringLiteral("中")));
@@ -161,7 +171,7 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "a closed record makes the next keystroke open one";
     doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
-    d.nCaretPos = 0;
+    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 0;
     doc.TypeText(QStringLiteral("y"));
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 3) << "another layer of the same cell";
 
@@ -175,19 +185,25 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
 {
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
-    CQkbbData& d = doc.m_data;
+    const CQkbbData& d = doc.Data();
     doc.SetCellLayerText(0, 0, "abcd");
-    d.nSelMode = SEL_CELLS;
-    d.rectSel = BbRect{0, 0, 2, 2};
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_CELLS;
+        edit.Data().rectSel = BbRect{0, 0, 2, 2};
+    }
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "abcd");
     EXPECT_EQ(d.nSelMode, SEL_NONE);
     EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
 
-    d.nSelMode = SEL_TEXT;
-    d.nSelStart = 3;
-    d.nSelEnd = 1;
-    d.nCaretPos = 1;
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_TEXT;
+        edit.Data().nSelStart = 3;
+        edit.Data().nSelEnd = 1;
+        edit.Data().nCaretPos = 1;
+    }
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "axd");
     EXPECT_EQ(d.nCaretPos, 2);
@@ -198,10 +214,9 @@ TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
 {
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
-    CQkbbData& d = doc.m_data;
     doc.SetCellLayerText(0, 0, "ab");
     EXPECT_FALSE(doc.DeleteAtCaretKey(false));
-    d.nCaretPos = 2;
+    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 2;
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
     EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
@@ -300,13 +315,17 @@ TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
 {
     CQkbbDoc doc;
     makeGrid(doc, 4, 4);
-    CQkbbData& d = doc.m_data;
-    for (int i = 0; i < 16; ++i)
-        d.arrCellText[i] = QByteArray::number(i) + "\x01\x01";
+    const CQkbbData& d = doc.Data();
+    {
+        const CQkbbDoc::Edit edit(doc, {});
+        CQkbbData& e = edit.Data();
+        for (int i = 0; i < 16; ++i)
+            e.arrCellText[i] = QByteArray::number(i) + "\x01\x01";
+        e.nSelMode = SEL_CELLS;
+        e.arrRanges = {BbRect{0, 0, 0, 1}};
+        e.rectSel = BbRect{3, 3, 2, 2};
+    }
     const QList<QByteArray> before = d.arrCellText;
-    d.nSelMode = SEL_CELLS;
-    d.arrRanges = {BbRect{0, 0, 0, 1}};
-    d.rectSel = BbRect{3, 3, 2, 2};
     BbFontState bold;
     EXPECT_TRUE(doc.ApplyFontToSelection(bold, "\x1BG"));
     for (const int nCell : {0, 4, 10, 11, 14, 15})
@@ -318,19 +337,23 @@ TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
     EXPECT_EQ(font.nWeight, 700);
     EXPECT_EQ(mixed, "");
 
-    d.arrCellText[15] = "x\x01\x01";
+    CQkbbDoc::Edit(doc, {}).Data().arrCellText[15] = "x\x01\x01";
     doc.GetSelFontState(font, mixed);
     EXPECT_EQ(mixed, "\x1BG") << "the anchor cell is not bold, the others are";
-    d.arrCellText[15] = "\x1BG" + before[15];
+    CQkbbDoc::Edit(doc, {}).Data().arrCellText[15] = "\x1BG" + before[15];
 
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(d.arrCellText, before);
 
-    d.nSelMode = SEL_TEXT;
-    d.nCurCol = d.nCurRow = 1;
-    d.nSelStart = d.nCaretPos = 0;
-    d.nSelEnd = 1;
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        CQkbbData& e = edit.Data();
+        e.nSelMode = SEL_TEXT;
+        e.nCurCol = e.nCurRow = 1;
+        e.nSelStart = e.nCaretPos = 0;
+        e.nSelEnd = 1;
+    }
     EXPECT_FALSE(doc.ApplyFontToSelection(bold, "\x1BG"));
     EXPECT_EQ(d.arrCellText[5], "\x1BG5\x01\x01");
     ASSERT_TRUE(doc.UndoRedo(true));
@@ -341,16 +364,18 @@ TEST(ReportSelectionTest, SumTextAndNumberFormatsOfTheSelection)
 {
     CQkbbDoc doc;
     makeGrid(doc, 2, 2);
-    CQkbbData& d = doc.m_data;
-    d.arrCellText = {"1\x01\x01", " 2 \x01\x01", "x\x01\x01", "\x01\x01"};
+    CQkbbDoc::Edit(doc, {}).Data().arrCellText = {"1\x01\x01", " 2 \x01\x01", "x\x01\x01", "\x01\x01"};
     EXPECT_EQ(doc.GetSelectionSumText(), "");
-    d.nSelMode = SEL_CELLS;
-    d.rectSel = BbRect{1, 1, 0, 0};
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_CELLS;
+        edit.Data().rectSel = BbRect{1, 1, 0, 0};
+    }
     EXPECT_EQ(doc.GetSelectionSumText(), "1+2");
 
     EXPECT_EQ(doc.SetNumFormat(2, 2, true), "");
     EXPECT_EQ(doc.SetNumFormat(0, 4, false), "");
-    d.arrNumFormat[3] = BbPair{1, 1};
+    CQkbbDoc::Edit(doc, {}).Data().arrNumFormat[3] = BbPair{1, 1};
     BbPair format;
     bool bSame = true;
     doc.GetNumFormatState(format, bSame);
@@ -365,24 +390,34 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
 {
     CQkbbDoc doc;
     makeGrid(doc, 2, 2);
-    CQkbbData& d = doc.m_data;
-    d.arrAlign.fill(BbPair{0, 0}, 4);
-    d.arrSpanFrom.fill(BbPair{0, 0}, 4);
-    d.arrSpanTo.fill(BbPair{0, 0}, 4);
-    d.arrLineStyle.fill(BbPair{1, 1}, 9);
-    d.arrLineColor.fill(BbPair{0, 0}, 9);
-    d.arrBackColor.fill(0xFFFFFF, 4);
+    {
+        const CQkbbDoc::Edit edit(doc, {});
+        CQkbbData& e = edit.Data();
+        e.arrAlign.fill(BbPair{0, 0}, 4);
+        e.arrSpanFrom.fill(BbPair{0, 0}, 4);
+        e.arrSpanTo.fill(BbPair{0, 0}, 4);
+        e.arrLineStyle.fill(BbPair{1, 1}, 9);
+        e.arrLineColor.fill(BbPair{0, 0}, 9);
+        e.arrBackColor.fill(0xFFFFFF, 4);
+    }
+    const CQkbbData& d = doc.Data();
     const CQkbbData before = d;
 
-    d.arrAlign[3] = BbPair{2, 1};
-    d.arrSpanTo[1] = BbPair{1, 1};
+    {
+        const CQkbbDoc::Edit edit(doc, {});
+        edit.Data().arrAlign[3] = BbPair{2, 1};
+        edit.Data().arrSpanTo[1] = BbPair{1, 1};
+    }
     BbUndoRecord align;
     ASSERT_TRUE(doc.BuildAlignUndo(before.arrAlign, before.arrSpanFrom, before.arrSpanTo, align));
     EXPECT_EQ(align.strData, "2 1 0 0\n0 3 0 0\n");
     doc.PushUndo(align, true, true, true);
 
-    d.arrLineStyle[4] = BbPair{2, 0};
-    d.arrBackColor[3] = 255;
+    {
+        const CQkbbDoc::Edit edit(doc, {});
+        edit.Data().arrLineStyle[4] = BbPair{2, 0};
+        edit.Data().arrBackColor[3] = 255;
+    }
     BbUndoRecord lines;
     ASSERT_TRUE(doc.BuildLineUndo(before.arrLineStyle, before.arrLineColor, before.arrBackColor, lines));
     EXPECT_EQ(lines.strData, "0 4 1 1\n2 3 16777215 0\n");

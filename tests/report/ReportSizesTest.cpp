@@ -100,7 +100,7 @@ using ReportSizesTest = ReportFormatTest;
 TEST_F(ReportSizesTest, TheQueryTellsWhetherRowsAndColumnsAgree)
 {
     open(6, 4);
-    doc.m_data.arrRowHeight[3] = 90;
+    CQkbbDoc::Edit(doc, {}).Data().arrRowHeight[3] = 90;
     BbRect rc;
     BbPair size;
     bool uniform[2];
@@ -119,17 +119,17 @@ TEST_F(ReportSizesTest, TheQueryTellsWhetherRowsAndColumnsAgree)
 TEST_F(ReportSizesTest, TheTypedRangeIsSetAndOneUndoRestoresIt)
 {
     open(12, 4);
-    doc.m_data.arrRowHeight[5] = 0;
-    const CQkbbData before = doc.m_data;
+    CQkbbDoc::Edit(doc, {}).Data().arrRowHeight[5] = 0;
+    const CQkbbData before = doc.Data();
     block(0, 2, 0, 3);
     ASSERT_TRUE(doc.ApplySizes(BbRect{1, 0, 2, 9}, 150, 80, true, true));
     for (int y = 0; y < 12; ++y)
-        EXPECT_EQ(doc.m_data.arrRowHeight[y], y < 10 ? 80 : 60) << y;
-    EXPECT_EQ(doc.m_data.arrColWidth, (QList<int>{200, 150, 150, 200}));
+        EXPECT_EQ(doc.Data().arrRowHeight[y], y < 10 ? 80 : 60) << y;
+    EXPECT_EQ(doc.Data().arrColWidth, (QList<int>{200, 150, 150, 200}));
     EXPECT_FALSE(doc.ApplySizes(BbRect{1, 0, 2, 9}, 150, 80, true, true)) << "nothing new, nothing recorded";
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(doc.UndoRedo(true));
-    EXPECT_EQ(doc.m_data.arrRowHeight, before.arrRowHeight);
-    EXPECT_EQ(doc.m_data.arrColWidth, before.arrColWidth);
+    EXPECT_EQ(doc.Data().arrRowHeight, before.arrRowHeight);
+    EXPECT_EQ(doc.Data().arrColWidth, before.arrColWidth);
     EXPECT_FALSE(doc.isModified());
 }

@@ -28,18 +28,21 @@ protected:
     // Types into (nCol, nRow) as the keyboard does: one typing record, then the cell changes.
     void type(int nCol, int nRow, const QByteArray& text)
     {
-        doc->m_data.nCurCol = nCol;
-        doc->m_data.nCurRow = nRow;
+        {
+            const CQkbbDoc::Edit edit(*doc, {CQkbbChange::Selection, {}});
+            edit.Data().nCurCol = nCol;
+            edit.Data().nCurRow = nRow;
+        }
         BbUndoRecord record;
         record.nType = UNDO_TYPING;
         record.strData = cell(nCol, nRow);
         doc->PushUndo(record, true, true, true);
-        cell(nCol, nRow) = text;
+        SetCellText(*doc, nCol, nRow, text);
     }
 
-    QByteArray& cell(int nCol, int nRow)
+    const QByteArray& cell(int nCol, int nRow) const
     {
-        return doc->m_data.arrCellText[nCol + nRow * doc->m_data.nColNum];
+        return doc->Data().arrCellText[nCol + nRow * doc->Data().nColNum];
     }
 
     std::unique_ptr<CQkbbDoc> doc;
@@ -102,11 +105,14 @@ TEST_F(ReportUndoTest, ReadOnlyReportsNeitherUndoNorCount)
 
 TEST_F(ReportUndoTest, SizesComeBackInOneStep)
 {
-    const QList<int> widths = doc->m_data.arrColWidth;
-    const QList<int> heights = doc->m_data.arrRowHeight;
-    doc->m_data.arrRowHeight[0] = 0;
-    doc->m_data.arrRowHeight[1] = 120;
-    doc->m_data.arrColWidth[4] = 50;
+    const QList<int> widths = doc->Data().arrColWidth;
+    const QList<int> heights = doc->Data().arrRowHeight;
+    {
+        const CQkbbDoc::Edit edit(*doc, {});
+        edit.Data().arrRowHeight[0] = 0;
+        edit.Data().arrRowHeight[1] = 120;
+        edit.Data().arrColWidth[4] = 50;
+    }
     BbUndoRecord record;
     ASSERT_TRUE(doc->BuildSizeUndo(widths, heights, record));
     EXPECT_EQ(record.strData, "0 4 200\n1 0 60\n1 1 60\n");
@@ -114,14 +120,14 @@ TEST_F(ReportUndoTest, SizesComeBackInOneStep)
     EXPECT_EQ(doc->ChangeCounts()[4], 1);
 
     ASSERT_TRUE(doc->UndoRedo(true));
-    EXPECT_EQ(doc->m_data.arrRowHeight, heights);
-    EXPECT_EQ(doc->m_data.arrColWidth, widths);
+    EXPECT_EQ(doc->Data().arrRowHeight, heights);
+    EXPECT_EQ(doc->Data().arrColWidth, widths);
     EXPECT_FALSE(doc->isModified());
     ASSERT_TRUE(doc->UndoRedo(false));
-    EXPECT_EQ(doc->m_data.arrRowHeight, QList<int>({0, 120, 60}));
+    EXPECT_EQ(doc->Data().arrRowHeight, QList<int>({0, 120, 60}));
 
     BbUndoRecord unchanged;
-    EXPECT_FALSE(doc->BuildSizeUndo(doc->m_data.arrColWidth, doc->m_data.arrRowHeight, unchanged));
+    EXPECT_FALSE(doc->BuildSizeUndo(doc->Data().arrColWidth, doc->Data().arrRowHeight, unchanged));
 }
 
 TEST_F(ReportUndoTest, BlocksAndNumberFormats)
@@ -148,7 +154,7 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
     format.strData = "0 0 0 4\n";
     doc->PushUndo(format, true, true, true);
     ASSERT_TRUE(doc->UndoRedo(true));
-    EXPECT_EQ(doc->m_data.arrNumFormat[0], (BbPair{0, 4}));
+    EXPECT_EQ(doc->Data().arrNumFormat[0], (BbPair{0, 4}));
     EXPECT_EQ(doc->UndoStack().RedoRecords().last().strData, "0 0 2 2\n");
 }
 
@@ -159,11 +165,11 @@ TEST_F(ReportUndoTest, StructureUndoAfterASaveQueuesTheReverseChange)
     EXPECT_EQ(doc->ChangeCounts(), (std::array<int, 10>{}));
 
     ASSERT_TRUE(doc->UndoRedo(true));
-    EXPECT_EQ(doc->m_data.nRowNum, 3);
+    EXPECT_EQ(doc->Data().nRowNum, 3);
     ASSERT_EQ(doc->Children().Pending().size(), 1);
     EXPECT_EQ(doc->Children().Pending()[0].nRowCount, -1);
     ASSERT_TRUE(doc->UndoRedo(false));
-    EXPECT_EQ(doc->m_data.nRowNum, 4);
+    EXPECT_EQ(doc->Data().nRowNum, 4);
     EXPECT_EQ(doc->Children().Pending().size(), 2);
     EXPECT_FALSE(doc->UndoRedo(false));
 }

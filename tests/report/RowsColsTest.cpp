@@ -13,20 +13,20 @@ protected:
         WatchInvariants(doc);
     }
 
-    void make(int nRows, int nCols) { doc.m_data = makeReport(nRows, nCols); }
+    void make(int nRows, int nCols) { CQkbbDoc::Edit(doc, {}).Data() = makeReport(nRows, nCols); }
 
     QByteArray text(int nCol, int nRow) const
     {
-        return CQkbbData::GetCellPart(doc.m_data.arrCellText[nCol + nRow * doc.m_data.nColNum], 0);
+        return CQkbbData::GetCellPart(doc.Data().arrCellText[nCol + nRow * doc.Data().nColNum], 0);
     }
 
-    int cell(int nCol, int nRow) const { return nCol + nRow * doc.m_data.nColNum; }
-    int point(int nCol, int nRow) const { return nCol + nRow * (doc.m_data.nColNum + 1); }
+    int cell(int nCol, int nRow) const { return nCol + nRow * doc.Data().nColNum; }
+    int point(int nCol, int nRow) const { return nCol + nRow * (doc.Data().nColNum + 1); }
 
     // Every array as long as the counts say.
     void expectConsistent() const
     {
-        const CQkbbData& d = doc.m_data;
+        const CQkbbData& d = doc.Data();
         EXPECT_EQ(d.arrRowHeight.size(), d.nRowNum);
         EXPECT_EQ(d.arrColWidth.size(), d.nColNum);
         EXPECT_EQ(d.arrLineStyle.size(), d.GridCount());
@@ -42,15 +42,19 @@ protected:
 TEST_F(RowsColsTest, InsertedRowsTakeTheLayoutOfTheRowAtTheStart)
 {
     make(10, 3);
-    CQkbbData& d = doc.m_data;
-    d.arrRowHeight[2] = 95;
-    for (int c = 0; c < 3; ++c) {
-        d.arrLineStyle[point(c, 2)] = BbPair{3, 2};
-        d.arrLineColor[point(c, 2)] = BbPair{0xFF, 0xFF00};
-        d.arrBackColor[cell(c, 2)] = 0x123456;
-        d.arrAlign[cell(c, 2)] = BbPair{2, 1};
-        d.arrNumFormat[cell(c, 2)] = BbPair{0, 4};
+    {
+        const CQkbbDoc::Edit edit(doc, {});
+        CQkbbData& d = edit.Data();
+        d.arrRowHeight[2] = 95;
+        for (int c = 0; c < 3; ++c) {
+            d.arrLineStyle[point(c, 2)] = BbPair{3, 2};
+            d.arrLineColor[point(c, 2)] = BbPair{0xFF, 0xFF00};
+            d.arrBackColor[cell(c, 2)] = 0x123456;
+            d.arrAlign[cell(c, 2)] = BbPair{2, 1};
+            d.arrNumFormat[cell(c, 2)] = BbPair{0, 4};
+        }
     }
+    const CQkbbData& d = doc.Data();
     doc.InsertRows(2, 2);
     EXPECT_EQ(d.nRowNum, 12);
     expectConsistent();
@@ -73,9 +77,12 @@ TEST_F(RowsColsTest, InsertedRowsTakeTheLayoutOfTheRowAtTheStart)
 TEST_F(RowsColsTest, InsertedColumnsAndAppending)
 {
     make(2, 3);
-    CQkbbData& d = doc.m_data;
-    d.arrColWidth[1] = 450;
-    d.arrBackColor[cell(1, 1)] = 0xABCDEF;
+    {
+        const CQkbbDoc::Edit edit(doc, {});
+        edit.Data().arrColWidth[1] = 450;
+        edit.Data().arrBackColor[cell(1, 1)] = 0xABCDEF;
+    }
+    const CQkbbData& d = doc.Data();
     doc.InsertCols(1, 2);
     EXPECT_EQ(d.nColNum, 5);
     expectConsistent();
@@ -95,7 +102,7 @@ TEST_F(RowsColsTest, InsertedColumnsAndAppending)
 
 TEST_F(RowsColsTest, AnEmptyReportGetsDefaultRowsAndColumns)
 {
-    CQkbbData& d = doc.m_data;
+    const CQkbbData& d = doc.Data();
     doc.InsertRows(0, 1);
     doc.InsertCols(0, 1);
     expectConsistent();
@@ -111,12 +118,13 @@ TEST_F(RowsColsTest, AnEmptyReportGetsDefaultRowsAndColumns)
 TEST_F(RowsColsTest, SpansStretchAndShrink)
 {
     make(2, 8);
-    CQkbbData& d = doc.m_data;
+    const CQkbbData& d = doc.Data();
     const auto span = [&](int nFrom, int nTo) {
+        const CQkbbDoc::Edit edit(doc, {});
         for (int c = nFrom; c <= nTo; ++c) {
-            d.arrAlign[cell(c, 0)] = BbPair{6, 0};
-            d.arrSpanFrom[cell(c, 0)] = BbPair{nFrom, 0};
-            d.arrSpanTo[cell(c, 0)] = BbPair{nTo, 0};
+            edit.Data().arrAlign[cell(c, 0)] = BbPair{6, 0};
+            edit.Data().arrSpanFrom[cell(c, 0)] = BbPair{nFrom, 0};
+            edit.Data().arrSpanTo[cell(c, 0)] = BbPair{nTo, 0};
         }
     };
     span(2, 5);
@@ -149,16 +157,19 @@ TEST_F(RowsColsTest, SpansStretchAndShrink)
 TEST_F(RowsColsTest, DeletionMovesTheCurrentCellAndIgnoresRangesOutsideTheGrid)
 {
     make(10, 4);
-    CQkbbData& d = doc.m_data;
-    d.nCurRow = 4;
-    d.nSelMode = SEL_CELLS;
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nCurRow = 4;
+        edit.Data().nSelMode = SEL_CELLS;
+    }
+    const CQkbbData& d = doc.Data();
     doc.DeleteRowsCols(0, 4, 0, 2);
     expectConsistent();
     EXPECT_EQ(d.nRowNum, 8);
     EXPECT_EQ(d.nCurRow, 4);
     EXPECT_EQ(text(0, 4), "6,0");
     EXPECT_EQ(d.nSelMode, SEL_NONE);
-    d.nCurRow = 7;
+    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCurRow = 7;
     doc.DeleteRowsCols(0, 6, 0, 2);
     EXPECT_EQ(d.nCurRow, 5) << "the last row when the deleted ones were the last";
 
@@ -174,8 +185,8 @@ TEST_F(RowsColsTest, AChangeIsOneUndoStepAndACarriedStructureChange)
 {
     make(5, 3);
     doc.ChangeRowsCols(true, 1, 2, 1, 2);
-    EXPECT_EQ(doc.m_data.nRowNum, 7);
-    EXPECT_EQ(doc.m_data.nColNum, 4);
+    EXPECT_EQ(doc.Data().nRowNum, 7);
+    EXPECT_EQ(doc.Data().nColNum, 4);
     ASSERT_EQ(doc.Children().Pending().size(), 1);
     EXPECT_EQ(doc.Children().Pending()[0].nRowCount, 2);
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
@@ -183,10 +194,10 @@ TEST_F(RowsColsTest, AChangeIsOneUndoStepAndACarriedStructureChange)
     EXPECT_EQ(doc.UndoStack().UndoRecords()[0].strData, "1 2 1 2 ");
     EXPECT_EQ(doc.UndoStack().SnapshotCount(true), 1);
     EXPECT_TRUE(doc.UndoRedo(true));
-    EXPECT_EQ(doc.m_data.nRowNum, 5);
+    EXPECT_EQ(doc.Data().nRowNum, 5);
     EXPECT_TRUE(doc.Children().Pending().isEmpty());
     EXPECT_TRUE(doc.UndoRedo(false));
-    EXPECT_EQ(doc.m_data.nRowNum, 7);
+    EXPECT_EQ(doc.Data().nRowNum, 7);
 
     doc.ChangeRowsCols(false, 0, 0, 0, 0);
     EXPECT_EQ(doc.Children().Pending().size(), 2) << "zero counts still leave a change and a record";
@@ -197,10 +208,9 @@ TEST_F(RowsColsTest, InsertionIsOfferedBelowTheLimits)
 {
     make(899, 59);
     EXPECT_TRUE(doc.CanInsertRowsCols());
-    doc.m_data.nRowNum = 900;
+    make(900, 59);
     EXPECT_FALSE(doc.CanInsertRowsCols());
-    doc.m_data.nRowNum = 1;
-    doc.m_data.nColNum = 60;
+    make(1, 60);
     EXPECT_FALSE(doc.CanInsertRowsCols()) << "60 columns also stop rows";
 }
 
@@ -244,17 +254,20 @@ TEST(RowColRulesTest, DialogChecks)
 TEST_F(RowsColsTest, SizesOfTheSelection)
 {
     make(4, 4);
-    CQkbbData& d = doc.m_data;
+    const CQkbbData& d = doc.Data();
     doc.SetScreenScale({0.5, 0.5});
-    d.nScrFact = 200;
+    CQkbbDoc::Edit(doc, {}).Data().nScrFact = 200;
     doc.SetColWidthPixels(5, 99);
     EXPECT_EQ(d.arrColWidth.size(), 6) << "the array grows";
     EXPECT_EQ(d.arrColWidth[5], 99) << "99 / (200 x 0.5 x 0.01) = 99";
     doc.SetRowHeightPixels(0, 50);
     EXPECT_EQ(d.arrRowHeight[0], 50);
 
-    d.nSelMode = SEL_CELLS;
-    d.rectSel = BbRect{0, 1, 3, 3}; // whole rows 1 to 3
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_CELLS;
+        edit.Data().rectSel = BbRect{0, 1, 3, 3}; // whole rows 1 to 3
+    }
     doc.ResizeSelectedPixels(-1, 2, 30);
     EXPECT_EQ(d.arrRowHeight, (QList<int>{50, 30, 30, 30}));
     doc.ResizeSelectedPixels(-1, 0, 10);
@@ -263,7 +276,7 @@ TEST_F(RowsColsTest, SizesOfTheSelection)
     BbRect rc;
     BbPair size;
     bool uniform[2] = {};
-    d.rectSel = BbRect{1, 3, 0, 1};
+    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{1, 3, 0, 1};
     doc.GetSelectionSizes(rc, size, uniform);
     EXPECT_EQ(rc, (BbRect{0, 1, 1, 3}));
     EXPECT_EQ(size, (BbPair{200, 30}));
@@ -272,9 +285,12 @@ TEST_F(RowsColsTest, SizesOfTheSelection)
     doc.SetSelectionSizes(BbRect{2, 0, 1, 1}, 120, 80, true, false);
     EXPECT_EQ(d.arrColWidth.mid(0, 4), (QList<int>{200, 120, 120, 200}));
     EXPECT_EQ(d.arrRowHeight[0], 50);
-    d.nSelMode = SEL_NONE;
-    d.nCurCol = 1;
-    d.nCurRow = 0;
+    {
+        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_NONE;
+        edit.Data().nCurCol = 1;
+        edit.Data().nCurRow = 0;
+    }
     doc.GetSelectionSizes(rc, size, uniform);
     EXPECT_EQ(rc, (BbRect{1, 0, 1, 0}));
     EXPECT_EQ(size, (BbPair{120, 50}));

@@ -22,12 +22,10 @@ protected:
             makeYear(QStringLiteral("A"), year, {QStringLiteral("567"), QStringLiteral("1")});
         makeYear(QStringLiteral("B"), QStringLiteral("2020"), {QStringLiteral("1000")});
         makeYear(QStringLiteral("B/sub"), QStringLiteral("2020"), {QStringLiteral("1")});
-        doc.bSaveToDatabase = 1;
-        doc.bIsChild = 1;
-        doc.nNo = 5;
-        doc.sSubNo = QStringLiteral("5");
-        doc.m_data = makeReport(2, 2, QStringLiteral("月报"));
-        for (QByteArray& cell : doc.m_data.arrCellText)
+        doc.SetPlace(CQkbbPlace::InDataFile(5, QStringLiteral("5")));
+        const CQkbbDoc::Edit edit(doc, {});
+        edit.Data() = makeReport(2, 2, QStringLiteral("月报"));
+        for (QByteArray& cell : edit.Data().arrCellText)
             cell = "\x01\x01\x01";
     }
 
@@ -173,13 +171,16 @@ TEST_F(SummaryProgramTest, ScaledSumsIntoAFreshTarget)
 
 TEST_F(SummaryProgramTest, ASumOfZeroLeavesTheCellEmptyAndTextCellsStay)
 {
-    doc.m_data.arrCellText = {"\x01\x01\x01-1",
-                              "\x01\x01\x01"
-                              "abc",
-                              "\x01\x01\x01"
-                              "7",
-                              "\x01\x01\x01"};
-    doc.m_data.arrNumFormat[2] = BbPair{-1, 0};
+    {
+        const CQkbbDoc::Edit edit(doc, {});
+        edit.Data().arrCellText = {"\x01\x01\x01-1",
+                                   "\x01\x01\x01"
+                                   "abc",
+                                   "\x01\x01\x01"
+                                   "7",
+                                   "\x01\x01\x01"};
+        edit.Data().arrNumFormat[2] = BbPair{-1, 0};
+    }
     CBbSummaryRun runner(doc, yearFile(QStringLiteral("A"), QStringLiteral("2021")), QStringLiteral("gzd"));
     BbSummarySettings settings;
     settings.bClear = 0;
@@ -198,16 +199,19 @@ TEST_F(SummaryProgramTest, ASumOfZeroLeavesTheCellEmptyAndTextCellsStay)
 
 TEST_F(SummaryProgramTest, OnlyAChildTableOfTheDataFileIsATarget)
 {
-    doc.bSaveToDatabase = 0;
-    doc.sSubNo.clear();
-    doc.strChildPath = dir.file(QStringLiteral("x.BSJ"));
+    CQkbbPlace place = doc.Place();
+    place.bSaveToDatabase = 0;
+    place.sSubNo.clear();
+    place.strChildPath = dir.file(QStringLiteral("x.BSJ"));
+    doc.SetPlace(place);
     CBbSummaryRun runner(doc, yearFile(QStringLiteral("A"), QStringLiteral("2021")), QStringLiteral("gzd"));
     CBbTableRef target;
     EXPECT_FALSE(runner.Summarize(QStringLiteral("anything"), {}, target));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("目标表号有误！")});
-    EXPECT_EQ(runner.TargetName(), doc.strChildPath);
+    EXPECT_EQ(runner.TargetName(), doc.ChildPath());
     EXPECT_TRUE(BbSummary::IsEnabled(doc)) << "a child file may open the dialog";
-    doc.bIsChild = 0;
+    place.bIsChild = 0;
+    doc.SetPlace(place);
     EXPECT_FALSE(BbSummary::IsEnabled(doc));
 }
 
@@ -230,15 +234,15 @@ TEST(SummaryStoredFormTest, SettingsPrefixAndTheDefaultProgram)
     EXPECT_TRUE(back.IsDefault());
 
     CQkbbDoc doc;
-    doc.m_data = CQkbbData();
+    CQkbbDoc::Edit(doc, {}).Data() = CQkbbData();
     const QByteArray defaultProgram = BbSummary::DefaultProgram(QStringLiteral("gzd"));
     EXPECT_TRUE(BbSummary::StoreProgram(doc, "  \r\n" + program + "\r\n", defaultProgram, false,
                                         QStringLiteral("gzd")));
-    EXPECT_EQ(doc.m_data.sSumProgram, program);
+    EXPECT_EQ(doc.Data().sSumProgram, program);
     EXPECT_EQ(doc.ChangeCounts()[9], 1);
     EXPECT_TRUE(
         BbSummary::StoreProgram(doc, defaultProgram.toLower(), program, false, QStringLiteral("gzd")));
-    EXPECT_EQ(doc.m_data.sSumProgram, QByteArray()) << "the default program is stored empty";
+    EXPECT_EQ(doc.Data().sSumProgram, QByteArray()) << "the default program is stored empty";
     EXPECT_FALSE(BbSummary::StoreProgram(doc, program, program, true, QStringLiteral("gzd"))) << "unchanged";
     messages.answer({Msg::IdNo});
     EXPECT_FALSE(BbSummary::StoreProgram(doc, "x", program, true, QStringLiteral("gzd")));

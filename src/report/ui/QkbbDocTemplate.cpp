@@ -81,10 +81,10 @@ CQkbbDoc* CQkbbDocTemplate::FindOpenReport(const OpenRequest& request) const
     const QString strPath = QFileInfo(request.strPath).absoluteFilePath();
     for (Document* p : documents()) {
         auto* pReport = qobject_cast<CQkbbDoc*>(p);
-        if (!pReport || pReport->isClosing() || pReport->bSaveToDatabase != request.nStorage)
+        if (!pReport || pReport->isClosing() || int(pReport->SavesToDatabase()) != request.nStorage)
             continue;
-        const QString strOpen = pReport->bIsChild ? pReport->strChildPath : pReport->strFilePath;
-        if (request.nStorage ? pReport->nNo == request.nNo && pReport->sSubNo == request.sSubNo
+        const QString strOpen = pReport->IsChild() ? pReport->ChildPath() : pReport->FilePath();
+        if (request.nStorage ? pReport->ReportNo() == request.nNo && pReport->SubNo() == request.sSubNo
                              : !strOpen.isEmpty() && QFileInfo(strOpen).absoluteFilePath() == strPath)
             return pReport;
     }

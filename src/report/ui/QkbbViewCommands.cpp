@@ -39,7 +39,7 @@ void CQkbbView::OnEncrypt()
 {
     CQkbbDoc* pDoc = Doc();
     const CQkbbData& d = pDoc->Data();
-    CBbSetPasswordDlg dlg(pDoc->strFilePath, d.sReadPsd, d.sWritePsd, nullptr);
+    CBbSetPasswordDlg dlg(pDoc->FilePath(), d.sReadPsd, d.sWritePsd, nullptr);
     if (dlg.exec() == QDialog::Accepted)
         pDoc->SetPasswords(dlg.NewReadPassword(), dlg.NewWritePassword());
 }

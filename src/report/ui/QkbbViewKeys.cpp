@@ -87,7 +87,7 @@ void CQkbbView::DeclareEditCommands()
         c.nRowNum = pDoc->Data().nRowNum;
         c.nColNum = pDoc->Data().nColNum;
         c.bReadOnly = pDoc->ReadOnly();
-        c.bIsChild = pDoc->bIsChild;
+        c.bIsChild = pDoc->IsChild();
         c.nEditMode = pDoc->EditMode();
         c.bPrintByRow = pDoc->PrintByRow();
         c.bPrintByCol = pDoc->PrintByCol();

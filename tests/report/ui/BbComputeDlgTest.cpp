@@ -18,13 +18,15 @@ class BbComputeDlgTest : public ReportFormulaTest
 protected:
     void open(int nRows, int nCols, const QStringList& fetch, const QStringList& audit = {})
     {
-        doc.m_data = makeReport(nRows, nCols);
-        for (int i = 0; i < doc.m_data.arrCellText.size(); ++i)
-            doc.m_data.arrCellText[i] = QByteArray("\x01") + TextToCellBytes(fetch.value(i)) + "\x01" +
-                                        TextToCellBytes(audit.value(i)) + "\x01";
-        doc.bIsChild = 1;
-        doc.nNo = 3;
-        doc.sSubNo = QStringLiteral("11");
+        {
+            const CQkbbDoc::Edit edit(doc, {});
+            CQkbbData& d = edit.Data();
+            d = makeReport(nRows, nCols);
+            for (int i = 0; i < d.arrCellText.size(); ++i)
+                d.arrCellText[i] = QByteArray("\x01") + TextToCellBytes(fetch.value(i)) + "\x01" +
+                                   TextToCellBytes(audit.value(i)) + "\x01";
+        }
+        doc.SetPlace(CQkbbPlace::InDataFile(3, QStringLiteral("11")));
     }
 
     template <typename T> T* child(QWidget& dlg, const char* id)
@@ -60,8 +62,8 @@ TEST_F(BbComputeDlgTest, CalculationPausesContinuesAndConfirms)
     pStart->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     ASSERT_TRUE(dlg.Run().Apply());
-    EXPECT_EQ(CQkbbData::GetCellPart(doc.m_data.arrCellText[0], 1), QByteArray("7"));
-    EXPECT_EQ(CQkbbData::GetCellPart(doc.m_data.arrCellText[0], 3), QByteArray("7.00"));
+    EXPECT_EQ(CQkbbData::GetCellPart(doc.Data().arrCellText[0], 1), QByteArray("7"));
+    EXPECT_EQ(CQkbbData::GetCellPart(doc.Data().arrCellText[0], 3), QByteArray("7.00"));
 }
 
 TEST_F(BbComputeDlgTest, AuditListKeepsOneRowPerCell)
@@ -94,10 +96,13 @@ TEST_F(BbComputeDlgTest, AuditListKeepsOneRowPerCell)
 TEST_F(BbComputeDlgTest, FormulaDialogTitleInputAndTest)
 {
     open(3, 28, {});
-    doc.m_data.arrCellText[2 * 28 + 27] = TextToCellBytes(QStringLiteral("\x1bG合计"));
-    doc.m_data.nCurCol = 27;
-    doc.m_data.nCurRow = 2;
-    const CQkbbData before(doc.m_data);
+    {
+        const CQkbbDoc::Edit edit(doc, {});
+        edit.Data().arrCellText[2 * 28 + 27] = TextToCellBytes(QStringLiteral("\x1bG合计"));
+        edit.Data().nCurCol = 27;
+        edit.Data().nCurRow = 2;
+    }
+    const CQkbbData before(doc.Data());
     CBbFormulaDlg dlg(&doc, ref(), nullptr);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("编辑单元格 AB3 的公式："));
     EXPECT_EQ(dlg.Formula(), QStringLiteral("合计")) << "the mother text, plain, without a formula";
@@ -112,12 +117,12 @@ TEST_F(BbComputeDlgTest, FormulaDialogTitleInputAndTest)
     pEdit->setText(QStringLiteral("2:3*4"));
     dlg.OnTest();
     EXPECT_EQ(dlg.TestResult(), QStringLiteral("12"));
-    EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
+    EXPECT_EQ(doc.Data().arrCellText, before.arrCellText);
 
     BbCompute::SetCurrentFormula(doc, dlg.Formula());
-    EXPECT_EQ(CQkbbData::GetCellPart(doc.m_data.arrCellText[2 * 28 + 27], 1), QByteArray("2:3*4"));
+    EXPECT_EQ(CQkbbData::GetCellPart(doc.Data().arrCellText[2 * 28 + 27], 1), QByteArray("2:3*4"));
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_TYPING);
     ASSERT_TRUE(doc.UndoRedo(true));
-    EXPECT_EQ(doc.m_data.arrCellText, before.arrCellText);
+    EXPECT_EQ(doc.Data().arrCellText, before.arrCellText);
 }

@@ -106,12 +106,17 @@ protected:
         return nullptr;
     }
 
-    QByteArray& cell(int nCol, int nRow)
+    const QByteArray& cell(int nCol, int nRow) const
     {
-        return pDoc->m_data.arrCellText[nCol + nRow * pDoc->m_data.nColNum];
+        return pDoc->Data().arrCellText[nCol + nRow * pDoc->Data().nColNum];
     }
 
-    QPoint current() const { return {pDoc->m_data.nCurCol, pDoc->m_data.nCurRow}; }
+    void setCaretPos(int nPos)
+    {
+        CQkbbDoc::Edit(*pDoc, {CQkbbChange::Selection, {}}).Data().nCaretPos = nPos;
+    }
+
+    QPoint current() const { return {pDoc->Data().nCurCol, pDoc->Data().nCurRow}; }
 
     // The report window active with the keyboard in the view, as the clerk has it.
     void focusView()
@@ -131,10 +136,10 @@ protected:
 TEST_F(ReportEditViewTest, CommittedChineseIsStoredInGbkAsOneRun)
 {
     open(makeReport(5, 4));
-    cell(0, 0) = "\x01\x01";
+    SetCellText(*pDoc, 0, 0, "\x01\x01");
     commit(QStringLiteral("中"));
     EXPECT_EQ(cell(0, 0), "\xD6\xD0\x01\x01");
-    EXPECT_EQ(pDoc->m_data.nCaretPos, 2);
+    EXPECT_EQ(pDoc->Data().nCaretPos, 2);
     commit(QStringLiteral("工资"));
     EXPECT_EQ(cell(0, 0), "\xD6\xD0\xB9\xA4\xD7\xCA\x01\x01");
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
@@ -152,14 +157,14 @@ TEST_F(ReportEditViewTest, CommittedChineseIsStoredInGbkAsOneRun)
 TEST_F(ReportEditViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
 {
     open(makeReport(5, 4));
-    cell(0, 0) = "\x01\x01";
+    SetCellText(*pDoc, 0, 0, "\x01\x01");
     typeLetters(QStringLiteral("abc"));
     EXPECT_EQ(cell(0, 0), "abc\x01\x01");
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(pDoc->UndoRedo(true));
     EXPECT_EQ(cell(0, 0), "\x01\x01");
 
-    cell(1, 0) = "\x01\x01";
+    SetCellText(*pDoc, 1, 0, "\x01\x01");
     key(Qt::Key_Right);
     ASSERT_EQ(current(), QPoint(1, 0));
     typeLetters(QStringLiteral("ab"));
@@ -173,9 +178,9 @@ TEST_F(ReportEditViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 3);
 
     const int nRecords = int(pDoc->UndoStack().UndoRecords().size());
-    pDoc->m_data.nCaretPos = 0;
+    setCaretPos(0);
     key(Qt::Key_Backspace);
-    pDoc->m_data.nCaretPos = 99;
+    setCaretPos(99);
     key(Qt::Key_Delete);
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), nRecords);
 }
@@ -205,13 +210,13 @@ TEST_F(ReportEditViewTest, VerticalKeysSkipHiddenRows)
     data.arrRowHeight[2] = 1; // less than a pixel
     data.arrRowHeight[7] = 0;
     open(data);
-    pDoc->m_data.nCaretPos = 2;
+    setCaretPos(2);
     key(Qt::Key_Down);
     EXPECT_EQ(current(), QPoint(0, 3));
-    EXPECT_EQ(pDoc->m_data.nCaretPos, 2) << "Down keeps the caret";
+    EXPECT_EQ(pDoc->Data().nCaretPos, 2) << "Down keeps the caret";
     key(Qt::Key_Return);
     EXPECT_EQ(current(), QPoint(0, 4));
-    EXPECT_EQ(pDoc->m_data.nCaretPos, 0) << "Enter puts it at the start";
+    EXPECT_EQ(pDoc->Data().nCaretPos, 0) << "Enter puts it at the start";
     key(Qt::Key_Down, Qt::ControlModifier);
     EXPECT_EQ(current(), QPoint(0, 6));
     key(Qt::Key_Down);
@@ -223,25 +228,26 @@ TEST_F(ReportEditViewTest, VerticalKeysSkipHiddenRows)
 TEST_F(ReportEditViewTest, TheCaretMovesOverWholeCharactersAndShiftSelectsText)
 {
     open(makeReport(3, 3));
-    cell(0, 0) = "\xD6\xD0"
-                 "a\x01\x01";
-    pDoc->m_data.nCaretPos = 3;
+    SetCellText(*pDoc, 0, 0,
+                "\xD6\xD0"
+                "a\x01\x01");
+    setCaretPos(3);
     key(Qt::Key_Left);
-    EXPECT_EQ(pDoc->m_data.nCaretPos, 2);
+    EXPECT_EQ(pDoc->Data().nCaretPos, 2);
     EXPECT_EQ(current(), QPoint(0, 0));
 
-    cell(0, 0) = "abcd\x01\x01";
-    pDoc->m_data.nCaretPos = 0;
+    SetCellText(*pDoc, 0, 0, "abcd\x01\x01");
+    setCaretPos(0);
     for (int i = 0; i < 3; ++i)
         key(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_TEXT);
-    EXPECT_EQ(pDoc->m_data.nSelStart, 0);
-    EXPECT_EQ(pDoc->m_data.nSelEnd, 3);
+    EXPECT_EQ(pDoc->Data().nSelMode, SEL_TEXT);
+    EXPECT_EQ(pDoc->Data().nSelStart, 0);
+    EXPECT_EQ(pDoc->Data().nSelEnd, 3);
     key(Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_CELLS);
-    EXPECT_EQ(pDoc->m_data.rectSel, (BbRect{0, 0, 0, 1}));
+    EXPECT_EQ(pDoc->Data().nSelMode, SEL_CELLS);
+    EXPECT_EQ(pDoc->Data().rectSel, (BbRect{0, 0, 0, 1}));
     key(Qt::Key_Escape);
-    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_NONE);
+    EXPECT_EQ(pDoc->Data().nSelMode, SEL_NONE);
 }
 
 TEST_F(ReportEditViewTest, PagingStopsWithTheLastRowAtTheTop)
@@ -282,7 +288,7 @@ TEST_F(ReportEditViewTest, LayerAndPrintModeCommands)
 TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
 {
     open(makeReport(5, 8));
-    const CQkbbData& d = pDoc->m_data;
+    const CQkbbData& d = pDoc->Data();
     click(columnHeader(2));
     EXPECT_EQ(d.nSelMode, SEL_CELLS);
     EXPECT_EQ(d.rectSel, (BbRect{2, 0, 2, 4}));
@@ -316,17 +322,17 @@ TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
 TEST_F(ReportEditViewTest, DraggingInTheCurrentCellSelectsText)
 {
     open(makeReport(3, 3));
-    cell(0, 0) = "abcdef\x01\x01";
+    SetCellText(*pDoc, 0, 0, "abcdef\x01\x01");
     const QRect rc = pView->Geometry().CellRect(0, 0);
     click(QPoint(rc.left() + 4, rc.center().y()));
-    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_NONE) << "a press and release without moving";
-    EXPECT_EQ(pDoc->m_data.nCaretPos, 0);
+    EXPECT_EQ(pDoc->Data().nSelMode, SEL_NONE) << "a press and release without moving";
+    EXPECT_EQ(pDoc->Data().nCaretPos, 0);
     mouse(QEvent::MouseButtonPress, QPoint(rc.left() + 4, rc.center().y()));
     mouse(QEvent::MouseMove, QPoint(rc.right() - 2, rc.center().y()));
     mouse(QEvent::MouseButtonRelease, QPoint(rc.right() - 2, rc.center().y()));
-    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_TEXT);
-    EXPECT_EQ(pDoc->m_data.nSelStart, 0);
-    EXPECT_EQ(pDoc->m_data.nSelEnd, 6);
+    EXPECT_EQ(pDoc->Data().nSelMode, SEL_TEXT);
+    EXPECT_EQ(pDoc->Data().nSelStart, 0);
+    EXPECT_EQ(pDoc->Data().nSelEnd, 6);
     typeLetters(QStringLiteral("x"));
     EXPECT_EQ(cell(0, 0), "x\x01\x01") << "typing replaces the selected text";
 }
@@ -339,9 +345,9 @@ TEST_F(ReportEditViewTest, RightClickMovesTheCellOnlyWithoutASelection)
     mouse(QEvent::MouseButtonPress, cellCentre(1, 1));
     mouse(QEvent::MouseMove, cellCentre(2, 3));
     mouse(QEvent::MouseButtonRelease, cellCentre(2, 3));
-    EXPECT_EQ(pDoc->m_data.rectSel, (BbRect{1, 1, 2, 3}));
+    EXPECT_EQ(pDoc->Data().rectSel, (BbRect{1, 1, 2, 3}));
     mouse(QEvent::MouseButtonPress, cellCentre(2, 2), Qt::NoModifier, Qt::RightButton);
-    EXPECT_EQ(pDoc->m_data.nSelMode, SEL_CELLS);
+    EXPECT_EQ(pDoc->Data().nSelMode, SEL_CELLS);
     EXPECT_EQ(current(), QPoint(1, 1));
 }
 
@@ -353,14 +359,14 @@ TEST_F(ReportEditViewTest, HoldingTheButtonBelowTheViewGrowsTheRangeARowATick)
     ASSERT_NE(pTimer, nullptr);
     EXPECT_TRUE(pTimer->isActive());
     mouse(QEvent::MouseMove, QPoint(40, pView->viewport()->height() + 30));
-    const int nAfterMove = pDoc->m_data.rectSel.bottom;
+    const int nAfterMove = pDoc->Data().rectSel.bottom;
     for (int i = 1; i <= 3; ++i) {
         QMetaObject::invokeMethod(pTimer, "timeout");
-        EXPECT_EQ(pDoc->m_data.rectSel.bottom, nAfterMove + i);
+        EXPECT_EQ(pDoc->Data().rectSel.bottom, nAfterMove + i);
     }
     for (int i = 0; i < 60; ++i)
         QMetaObject::invokeMethod(pTimer, "timeout");
-    EXPECT_EQ(pDoc->m_data.rectSel.bottom, 39);
+    EXPECT_EQ(pDoc->Data().rectSel.bottom, 39);
     mouse(QEvent::MouseButtonRelease, QPoint(40, pView->viewport()->height() + 30));
     EXPECT_FALSE(pTimer->isActive());
 }
@@ -378,11 +384,11 @@ TEST_F(ReportEditViewTest, DraggingARowBorderAboveItsTopHidesTheRow)
     mouse(QEvent::MouseButtonPress, border);
     mouse(QEvent::MouseMove, QPoint(10, nRow1Top + 5));
     mouse(QEvent::MouseButtonRelease, QPoint(10, nRow1Top + 5));
-    EXPECT_EQ(pDoc->m_data.arrRowHeight[2], 0);
+    EXPECT_EQ(pDoc->Data().arrRowHeight[2], 0);
     EXPECT_EQ(pView->Geometry().RowHeight(1), 5);
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(pDoc->UndoRedo(true));
-    EXPECT_EQ(pDoc->m_data.arrRowHeight, QList<int>(6, 60));
+    EXPECT_EQ(pDoc->Data().arrRowHeight, QList<int>(6, 60));
     EXPECT_EQ(pView->Geometry().RowHeight(2), nRowPx);
 }
 
@@ -399,11 +405,11 @@ TEST_F(ReportEditViewTest, DraggingTheBorderOfSelectedColumnsResizesThemAll)
     mouse(QEvent::MouseButtonRelease, QPoint(nBorder + 20, 10));
     for (int c = 1; c <= 3; ++c)
         EXPECT_EQ(pView->Geometry().ColumnWidth(c), nWidth) << "column " << c;
-    EXPECT_EQ(pDoc->m_data.arrColWidth[0], 200);
-    EXPECT_EQ(pDoc->m_data.arrColWidth[4], 200);
+    EXPECT_EQ(pDoc->Data().arrColWidth[0], 200);
+    EXPECT_EQ(pDoc->Data().arrColWidth[4], 200);
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(pDoc->UndoRedo(true));
-    EXPECT_EQ(pDoc->m_data.arrColWidth, QList<int>(5, 200));
+    EXPECT_EQ(pDoc->Data().arrColWidth, QList<int>(5, 200));
 }
 
 TEST_F(ReportEditViewTest, CursorsFollowWhatLiesUnderThePointer)
@@ -482,11 +488,16 @@ TEST_F(ReportEditViewTest, CalculatorStartsFromTheSumAndSendsItsResultIntoTheCel
 TEST_F(ReportEditViewTest, VariablesChangeTheReportOnlyWhenEdited)
 {
     open(makeReport(2, 2));
-    CQkVarList& vars = pDoc->m_data.varList;
-    vars.Clear();
-    vars.Add(CQkVar(QStringLiteral("#a"), QStringLiteral("1+1"), CQkVar::TYPE_NUMBER, QStringLiteral("甲")));
-    vars.Add(CQkVar(QStringLiteral("#b"), QStringLiteral("2"), CQkVar::TYPE_NUMBER, QStringLiteral("乙")));
-    const CQkVarList before = pDoc->m_data.varList;
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {});
+        CQkVarList& vars = edit.Data().varList;
+        vars.Clear();
+        vars.Add(
+            CQkVar(QStringLiteral("#a"), QStringLiteral("1+1"), CQkVar::TYPE_NUMBER, QStringLiteral("甲")));
+        vars.Add(
+            CQkVar(QStringLiteral("#b"), QStringLiteral("2"), CQkVar::TYPE_NUMBER, QStringLiteral("乙")));
+    }
+    const CQkVarList before = pDoc->Data().varList;
     const auto answer = [](std::function<void(CVariablesDlg*)> fn) {
         QTimer::singleShot(0, [fn] {
             if (auto* pDlg = qobject_cast<CVariablesDlg*>(QApplication::activeModalWidget()))
@@ -500,7 +511,7 @@ TEST_F(ReportEditViewTest, VariablesChangeTheReportOnlyWhenEdited)
     pView->onCommand(43119);
     answer([](CVariablesDlg* pDlg) { pDlg->accept(); });
     pView->onCommand(43119);
-    EXPECT_EQ(pDoc->m_data.varList, before);
+    EXPECT_EQ(pDoc->Data().varList, before);
     EXPECT_FALSE(pDoc->isModified()) << "Cancel, and OK without a change";
 
     answer([](CVariablesDlg* pDlg) {
@@ -508,7 +519,7 @@ TEST_F(ReportEditViewTest, VariablesChangeTheReportOnlyWhenEdited)
         pDlg->accept();
     });
     pView->onCommand(43119);
-    EXPECT_EQ(pDoc->m_data.varList.GetCount(), before.GetCount() - 1);
+    EXPECT_EQ(pDoc->Data().varList.GetCount(), before.GetCount() - 1);
     EXPECT_TRUE(pDoc->isModified());
 }
 
@@ -592,7 +603,7 @@ TEST_F(ReportEditViewTest, DraggingABorderShowsTheSizeInTheStatusBar)
     auto* pPane0 = pTemplate->frames(pDoc).value(0)->findChild<QLabel*>(QStringLiteral("pane0"));
     ASSERT_NE(pPane0, nullptr);
     const CReportGeometry g = pView->Geometry();
-    const double dPxPerMm = pDoc->m_data.nScrFact * 0.1 * pDoc->ScreenScale().dX;
+    const double dPxPerMm = pDoc->Data().nScrFact * 0.1 * pDoc->ScreenScale().dX;
     const int nColBorder = g.CellRect(1, 0).right() + 1;
     mouse(QEvent::MouseButtonPress, QPoint(nColBorder, 10));
     mouse(QEvent::MouseMove, QPoint(nColBorder + 20, 10));
@@ -615,12 +626,15 @@ TEST_F(ReportEditViewTest, TheRowBarHoldsTheLargestRowNumberAtEveryZoom)
     open(makeReport(900, 2));
     for (const int nZoom : {25, 50, 100, 150, 200, 400}) {
         SCOPED_TRACE(nZoom);
-        pDoc->m_data.nScrFact = nZoom;
+        CQkbbDoc::Edit(*pDoc, {}).Data().nScrFact = nZoom;
         const int nBar = pView->Geometry().HeaderSize().width();
         EXPECT_GE(nBar, QFontMetrics(pView->HeaderFont()).horizontalAdvance(QStringLiteral("900")) + 3);
         EXPECT_GE(nBar, CReportGeometry::RowBarWidth(nZoom));
     }
-    pDoc->m_data.nRowNum = 9;
-    pDoc->m_data.nScrFact = 100;
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {});
+        edit.Data() = makeReport(9, 2);
+        edit.Data().nScrFact = 100;
+    }
     EXPECT_EQ(pView->Geometry().HeaderSize().width(), 30) << "a short report keeps the usual bar";
 }

@@ -49,17 +49,17 @@ TEST_F(ReportFormatViewTest, APickedZoomRepaintsAtTheNewScaleATypedOneDoesNothin
     QComboBox* pZoom = pFrame->ZoomCombo();
     const int nWidth = pView->Geometry().ColumnWidth(0);
     emit pZoom->activated(5); // as typed text or an arrow key on the closed box reports it
-    EXPECT_EQ(pDoc->m_data.nScrFact, 100);
+    EXPECT_EQ(pDoc->Data().nScrFact, 100);
     pZoom->showPopup();
     pZoom->hidePopup(); // Escape or a click outside
     QCoreApplication::processEvents();
     emit pZoom->activated(5);
-    EXPECT_EQ(pDoc->m_data.nScrFact, 100);
+    EXPECT_EQ(pDoc->Data().nScrFact, 100);
     pick(pZoom, 3); // 100%
-    EXPECT_EQ(pDoc->m_data.nScrFact, 100);
+    EXPECT_EQ(pDoc->Data().nScrFact, 100);
     EXPECT_FALSE(pDoc->isModified());
     pick(pZoom, 5); // 150%
-    EXPECT_EQ(pDoc->m_data.nScrFact, 150);
+    EXPECT_EQ(pDoc->Data().nScrFact, 150);
     EXPECT_TRUE(pDoc->isModified());
     EXPECT_GT(pView->Geometry().ColumnWidth(0), nWidth * 14 / 10);
 }
@@ -67,7 +67,7 @@ TEST_F(ReportFormatViewTest, APickedZoomRepaintsAtTheNewScaleATypedOneDoesNothin
 TEST_F(ReportFormatViewTest, APickedSizeWritesThePointSize)
 {
     open(makeReport(3, 3));
-    cell(1, 1) = "ab\x01\x01";
+    SetCellText(*pDoc, 1, 1, "ab\x01\x01");
     block(1, 1, 1, 1);
     QComboBox* pSize = pFrame->SizeCombo();
     pick(pSize, pSize->findText(QStringLiteral("16")));
@@ -80,9 +80,10 @@ TEST_F(ReportFormatViewTest, APickedSizeWritesThePointSize)
 TEST_F(ReportFormatViewTest, TheFaceListShowsOneFaceOrNone)
 {
     open(makeReport(3, 3));
-    cell(0, 0) = "\x1BO\xBA\xDA\xCC\xE5\x1C"
-                 "ab\x01\x01"; // 黑体
-    cell(1, 0) = "cd\x01\x01";
+    SetCellText(*pDoc, 0, 0,
+                "\x1BO\xBA\xDA\xCC\xE5\x1C"
+                "ab\x01\x01"); // 黑体
+    SetCellText(*pDoc, 1, 0, "cd\x01\x01");
     block(0, 0, 1, 0);
     pView->SyncFormatBar();
     EXPECT_EQ(pFrame->FaceCombo()->currentIndex(), -1);
@@ -107,9 +108,10 @@ TEST_F(ReportFormatViewTest, TheBoldButtonTogglesAndShowsItsState)
 TEST_F(ReportFormatViewTest, TheFontDialogKeepsMixedColours)
 {
     open(makeReport(3, 3));
-    cell(0, 0) = "\x1BQ255\x1C"
-                 "ab\x01\x01";
-    cell(1, 0) = "cd\x01\x01";
+    SetCellText(*pDoc, 0, 0,
+                "\x1BQ255\x1C"
+                "ab\x01\x01");
+    SetCellText(*pDoc, 1, 0, "cd\x01\x01");
     block(0, 0, 1, 0);
     const QByteArray before0 = cell(0, 0), before1 = cell(1, 0);
     withDialog<CFontChooserDlg>(43301, [](CFontChooserDlg& dlg) {
@@ -140,8 +142,11 @@ TEST_F(ReportFormatViewTest, SpanButtonsCheckAndTheSpanTextIsCentred)
         }
     }
     EXPECT_FALSE(checked(43311));
-    pDoc->m_data.nCurRow = 2; // the current cell is drawn apart
-    pDoc->m_data.nSelMode = SEL_NONE;
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        edit.Data().nCurRow = 2; // the current cell is drawn apart
+        edit.Data().nSelMode = SEL_NONE;
+    }
 
     QImage image(pView->viewport()->size(), QImage::Format_RGB32);
     {
@@ -162,7 +167,7 @@ TEST_F(ReportFormatViewTest, SpanButtonsCheckAndTheSpanTextIsCentred)
     block(0, 1, 0, 2);
     pView->onCommand(43335); // 跨行居中
     EXPECT_TRUE(checked(43335));
-    EXPECT_EQ(pDoc->m_data.arrSpanTo[0 + 2 * 3], (BbPair{0, 2}));
+    EXPECT_EQ(pDoc->Data().arrSpanTo[0 + 2 * 3], (BbPair{0, 2}));
 }
 
 TEST_F(ReportFormatViewTest, StyleAndAlignmentButtonsLeaveAReadOnlyReportAlone)
@@ -170,7 +175,7 @@ TEST_F(ReportFormatViewTest, StyleAndAlignmentButtonsLeaveAReadOnlyReportAlone)
     open(makeReport(3, 3), true);
     ASSERT_TRUE(pDoc->ReadOnly());
     block(0, 0, 1, 0);
-    const CQkbbData before = pDoc->m_data;
+    const CQkbbData before = pDoc->Data();
     for (const int nId : {32787, 43308, 43309, 43329, 43335}) {
         CommandState state;
         state.id = nId;
@@ -179,8 +184,8 @@ TEST_F(ReportFormatViewTest, StyleAndAlignmentButtonsLeaveAReadOnlyReportAlone)
         pView->onCommand(nId);
     }
     pick(pFrame->SizeCombo(), pFrame->SizeCombo()->findText(QStringLiteral("20")));
-    EXPECT_EQ(pDoc->m_data.arrCellText, before.arrCellText);
-    EXPECT_EQ(pDoc->m_data.arrAlign, before.arrAlign);
+    EXPECT_EQ(pDoc->Data().arrCellText, before.arrCellText);
+    EXPECT_EQ(pDoc->Data().arrAlign, before.arrAlign);
     EXPECT_TRUE(pDoc->UndoStack().UndoRecords().isEmpty());
 }
 

@@ -86,22 +86,25 @@ TEST(ReportFormatDialogs, AlignDialogStartsMixedDirectionsUncheckedAndKeepsThem)
 TEST_F(ReportFormatViewTest, AlignDialogOnAMixedBlockLeavesTheMixedDirection)
 {
     open(makeReport(3, 3));
-    pDoc->m_data.arrAlign[1] = BbPair{1, 0};
+    CQkbbDoc::Edit(*pDoc, {}).Data().arrAlign[1] = BbPair{1, 0};
     block(0, 0, 2, 0);
     withDialog<CCellAlignDlg>(43304, [](CCellAlignDlg& dlg) {
         box(dlg, 1051)->click(); // 靠上
         dlg.accept();
     });
-    EXPECT_EQ(pDoc->m_data.arrAlign[0], (BbPair{0, 2}));
-    EXPECT_EQ(pDoc->m_data.arrAlign[1], (BbPair{1, 2}));
+    EXPECT_EQ(pDoc->Data().arrAlign[0], (BbPair{0, 2}));
+    EXPECT_EQ(pDoc->Data().arrAlign[1], (BbPair{1, 2}));
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
 }
 
 TEST_F(ReportFormatViewTest, LineDialogKeepsAGridOfTwoByTwoAndAColourKeptInThePopup)
 {
     open(makeReport(4, 4));
-    pDoc->m_data.arrLineColor[1 + 1 * 5].first = 0xFF; // the left side of B2:C3
-    pDoc->m_data.arrLineColor[1 + 2 * 5].first = 0xFF;
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {});
+        edit.Data().arrLineColor[1 + 1 * 5].first = 0xFF; // the left side of B2:C3
+        edit.Data().arrLineColor[1 + 2 * 5].first = 0xFF;
+    }
     block(1, 1, 2, 2);
     withDialog<CTableLineDlg>(43303, [](CTableLineDlg& dlg) {
         box(dlg, 1020)->click(); // the grid
@@ -120,9 +123,9 @@ TEST_F(ReportFormatViewTest, LineDialogKeepsAGridOfTwoByTwoAndAColourKeptInThePo
         ShotUnclipped(dlg, QStringLiteral("dialog-828.png"));
         dlg.accept();
     });
-    const QList<BbPair>& colours = pDoc->m_data.arrLineColor;
-    EXPECT_EQ(pDoc->m_data.arrLineStyle[1 + 1 * 5].first, LINE_THICK);
-    EXPECT_EQ(pDoc->m_data.arrLineStyle[1 + 2 * 5].first, LINE_THICK);
+    const QList<BbPair>& colours = pDoc->Data().arrLineColor;
+    EXPECT_EQ(pDoc->Data().arrLineStyle[1 + 1 * 5].first, LINE_THICK);
+    EXPECT_EQ(pDoc->Data().arrLineStyle[1 + 2 * 5].first, LINE_THICK);
     EXPECT_EQ(colours[1 + 1 * 5].first, 0xFF);
     EXPECT_EQ(colours[1 + 2 * 5].first, 0xFF);
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
@@ -155,10 +158,10 @@ TEST_F(ReportFormatViewTest, SizeDialogStartsKeptOnRowsThatDifferAndRefusesTooHi
         dlg.accept();
     });
     for (int y = 0; y < 12; ++y)
-        EXPECT_EQ(pDoc->m_data.arrRowHeight[y], y < 10 ? 52 : 60) << y;
+        EXPECT_EQ(pDoc->Data().arrRowHeight[y], y < 10 ? 52 : 60) << y;
     ASSERT_TRUE(pDoc->UndoRedo(true));
-    EXPECT_EQ(pDoc->m_data.arrRowHeight[3], 90);
-    EXPECT_EQ(pDoc->m_data.arrRowHeight[0], 60);
+    EXPECT_EQ(pDoc->Data().arrRowHeight[3], 90);
+    EXPECT_EQ(pDoc->Data().arrRowHeight[0], 60);
 }
 
 TEST_F(ReportFormatViewTest, NumberDialogOnMixedFormatsChangesNothing)
@@ -196,7 +199,7 @@ TEST_F(ReportFormatViewTest, SizeDialogPicture)
 {
     open(makeReport(5, 5));
     const bool uniform[2] = {true, true};
-    CRowColSizeDlg dlg(pDoc->m_data, BbRect{0, 0, 1, 1}, BbPair{200, 60}, uniform);
+    CRowColSizeDlg dlg(pDoc->Data(), BbRect{0, 0, 1, 1}, BbPair{200, 60}, uniform);
     ShotUnclipped(dlg, QStringLiteral("dialog-829.png"));
 }
 

@@ -70,7 +70,8 @@ protected:
 
     void block(int l, int t, int r, int b)
     {
-        CQkbbData& d = pDoc->m_data;
+        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        CQkbbData& d = edit.Data();
         d.nCurCol = l;
         d.nCurRow = t;
         d.nSelMode = SEL_CELLS;
@@ -78,9 +79,9 @@ protected:
         d.arrRanges.clear();
     }
 
-    QByteArray& cell(int nCol, int nRow)
+    const QByteArray& cell(int nCol, int nRow) const
     {
-        return pDoc->m_data.arrCellText[nCol + nRow * pDoc->m_data.nColNum];
+        return pDoc->Data().arrCellText[nCol + nRow * pDoc->Data().nColNum];
     }
 
     bool checked(int nId)

@@ -81,9 +81,9 @@ protected:
         EXPECT_TRUE(bSeen);
     }
 
-    QByteArray& cell(int nCol, int nRow)
+    const QByteArray& cell(int nCol, int nRow) const
     {
-        return pDoc->m_data.arrCellText[nCol + nRow * pDoc->m_data.nColNum];
+        return pDoc->Data().arrCellText[nCol + nRow * pDoc->Data().nColNum];
     }
 
     MainFrame main;
@@ -99,26 +99,35 @@ TEST_F(ReportGridCommandsTest, CopyAndPasteGoThroughTheSystemClipboard)
     for (int i = 0; i < 6; ++i)
         data.arrCellText[(i / 3) * 4 + i % 3] = QByteArray(texts[i]) + "\x01\x01\x01";
     open(data);
-    pDoc->m_data.nSelMode = SEL_CELLS;
-    pDoc->m_data.rectSel = BbRect{0, 0, 2, 1};
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_CELLS;
+        edit.Data().rectSel = BbRect{0, 0, 2, 1};
+    }
     ASSERT_TRUE(enabled(Cmd::EditCopy));
     pView->onCommand(Cmd::EditCopy);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\tc\nd\te\tf\n"));
 
-    pDoc->m_data.nSelMode = SEL_NONE;
-    pDoc->m_data.nCurCol = 1;
-    pDoc->m_data.nCurRow = 2;
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_NONE;
+        edit.Data().nCurCol = 1;
+        edit.Data().nCurRow = 2;
+    }
     QGuiApplication::clipboard()->setText(QStringLiteral("甲\r\n乙"));
     ASSERT_TRUE(enabled(Cmd::EditPaste));
     pView->onCommand(Cmd::EditPaste);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(1, 2), 0), ToGbk(QStringLiteral("甲")));
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
 
-    pDoc->m_data.nSelMode = SEL_CELLS;
-    pDoc->m_data.rectSel = BbRect{0, 0, 0, 1};
-    pDoc->m_data.arrRanges = {BbRect{3, 2, 3, 2}};
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_CELLS;
+        edit.Data().rectSel = BbRect{0, 0, 0, 1};
+        edit.Data().arrRanges = {BbRect{3, 2, 3, 2}};
+    }
     EXPECT_FALSE(enabled(Cmd::EditCopy)) << "two Ctrl ranges";
-    pDoc->m_data.arrRanges.clear();
+    CQkbbDoc::Edit(*pDoc, {CQkbbChange::Selection, {}}).Data().arrRanges.clear();
     pView->onCommand(Cmd::EditCut);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\nd\n"));
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 1), 0), QByteArray());
@@ -128,7 +137,7 @@ TEST_F(ReportGridCommandsTest, CopyAndPasteGoThroughTheSystemClipboard)
 TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
 {
     open(makeReport(10, 5));
-    pDoc->m_data.nCurRow = 2;
+    CQkbbDoc::Edit(*pDoc, {CQkbbChange::Selection, {}}).Data().nCurRow = 2;
     ASSERT_TRUE(enabled(43302));
     runWithDialog<CRowColDlg>(43302, [](CRowColDlg& dlg) {
         EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("1025"))->text(), QStringLiteral("3"));
@@ -136,7 +145,7 @@ TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
         dlg.StepUpDown(1030, -1);
         dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
-    EXPECT_EQ(pDoc->m_data.nRowNum, 12);
+    EXPECT_EQ(pDoc->Data().nRowNum, 12);
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 4), 0), "2,0");
     EXPECT_EQ(pDoc->Children().Pending().size(), 1);
 
@@ -146,12 +155,12 @@ TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
         EXPECT_EQ(messages.last(), QStringLiteral("企图删除的行数太多！"));
         EXPECT_TRUE(dlg.isVisible());
     });
-    EXPECT_EQ(pDoc->m_data.nRowNum, 12) << "cancelled";
+    EXPECT_EQ(pDoc->Data().nRowNum, 12) << "cancelled";
 
-    pDoc->m_data.nColNum = 60;
+    CQkbbDoc::Edit(*pDoc, {}).Data() = makeReport(12, 60);
     EXPECT_FALSE(enabled(43302));
-    pDoc->m_data.nColNum = 5;
-    pDoc->SetSource(pDoc->DataFile(), pDoc->bSaveToDatabase, pDoc->nNo, pDoc->sSubNo, true);
+    CQkbbDoc::Edit(*pDoc, {}).Data() = makeReport(12, 5);
+    pDoc->SetSource(pDoc->DataFile(), pDoc->SavesToDatabase(), pDoc->ReportNo(), pDoc->SubNo(), true);
     EXPECT_FALSE(enabled(43302));
 }
 
@@ -181,7 +190,7 @@ TEST_F(ReportGridCommandsTest, SummaryDialogCancelAsksAboutAChangedProgram)
     messages.answer({Msg::IdYes});
     changed.reject();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("汇总程序被改变，认可吗？")});
-    EXPECT_EQ(pDoc->m_data.sSumProgram, "121\x1B" + ToGbk(QStringLiteral("开始 年度 2024 结束")));
+    EXPECT_EQ(pDoc->Data().sSumProgram, "121\x1B" + ToGbk(QStringLiteral("开始 年度 2024 结束")));
     EXPECT_TRUE(pDoc->isModified());
 }
 

@@ -111,7 +111,7 @@ TEST_F(ReportSelectionDrawTest, TextSelectedInTheCurrentCellIsInverted)
     EXPECT_FALSE(darkAt(shown(), QPoint(rcText.left() + 2, y)));
     for (int i = 0; i < 4; ++i)
         key(Qt::Key_Right, Qt::ShiftModifier);
-    ASSERT_EQ(pDoc->m_data.nSelMode, SEL_TEXT);
+    ASSERT_EQ(pDoc->Data().nSelMode, SEL_TEXT);
     const QImage image = shown();
     EXPECT_TRUE(darkAt(image, QPoint(rcText.left() + 2, y)));
     EXPECT_FALSE(darkAt(image, QPoint(rcText.right() - 2, y))) << "only the four letters";

@@ -32,7 +32,7 @@ protected:
 TEST_F(ReportStorageTest, AReportOfTheDataFileIsSavedAsANewReportFileAndBack)
 {
     open(makeReport(2, 2));
-    cell(0, 0) = "X\x01\x01"; // changed before it goes to a file
+    SetCellText(*pDoc, 0, 0, "X\x01\x01"); // changed before it goes to a file
     pDoc->NoteChangeWithoutUndo();
     QAction* pFile = editItem(BbCmd::SaveFormatFile);
     QAction* pData = editItem(BbCmd::SaveFormatDatabase);
@@ -81,7 +81,7 @@ TEST_F(ReportStorageTest, TheOpenDialogTakesANewReportFileInAnExistingFolder)
     pDoc = pTemplate->OpenReportDocument({files[0], 0, -1, QString(), false, true});
     ASSERT_NE(pDoc, nullptr);
     EXPECT_EQ(pDoc->title(), "新表.QRX");
-    EXPECT_EQ(pDoc->strFilePath, files[0]);
+    EXPECT_EQ(pDoc->FilePath(), files[0]);
 
     CQkbbFileDialog missing(&main);
     missing.setDirectory(dir.path());

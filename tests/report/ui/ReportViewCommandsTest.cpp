@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "common/ui/AppPrinter.h"
 #include "common/ui/CalculatorHook.h"
@@ -89,9 +90,9 @@ protected:
 
     static void accept(QWidget* pDlg) { qobject_cast<QDialog*>(pDlg)->accept(); }
 
-    QByteArray& cell(int nCol, int nRow)
+    const QByteArray& cell(int nCol, int nRow) const
     {
-        return pDoc->m_data.arrCellText[nCol + nRow * pDoc->m_data.nColNum];
+        return pDoc->Data().arrCellText[nCol + nRow * pDoc->Data().nColNum];
     }
 
     // Twelve columns: a fixed one of 200 on each side of ten body columns of
@@ -133,12 +134,15 @@ TEST_F(ReportViewCommandsTest, VariablesConfirmedUnchangedLeaveTheReportUnmodifi
 TEST_F(ReportViewCommandsTest, PasswordsChangeOnlyWhenTyped)
 {
     open(makeReport(2, 2));
-    pDoc->m_data.sWritePsd = StoredReportPassword(QStringLiteral("w1"));
-    pDoc->m_data.sReadPsd = StoredReportPassword(QStringLiteral("r1"));
-    const QString write = pDoc->m_data.sWritePsd;
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {});
+        edit.Data().sWritePsd = StoredReportPassword(QStringLiteral("w1"));
+        edit.Data().sReadPsd = StoredReportPassword(QStringLiteral("r1"));
+    }
+    const QString write = pDoc->Data().sWritePsd;
     command(43324, [](QWidget* p) { p->findChild<QPushButton*>(QStringLiteral("1055"))->click(); });
     EXPECT_FALSE(pDoc->isModified());
-    EXPECT_EQ(pDoc->m_data.sWritePsd, write);
+    EXPECT_EQ(pDoc->Data().sWritePsd, write);
 
     command(43324, [](QWidget* p) {
         auto* pRead = p->findChild<CQkEdit*>(QStringLiteral("1054"));
@@ -155,21 +159,25 @@ TEST_F(ReportViewCommandsTest, PasswordsChangeOnlyWhenTyped)
         p->findChild<QPushButton*>(QStringLiteral("1055"))->click();
     });
     EXPECT_TRUE(pDoc->isModified());
-    EXPECT_TRUE(CheckReportPassword(pDoc->m_data.sReadPsd, QStringLiteral("r2")));
-    EXPECT_TRUE(CheckReportPassword(pDoc->m_data.sWritePsd, QStringLiteral("w1")));
+    EXPECT_TRUE(CheckReportPassword(pDoc->Data().sReadPsd, QStringLiteral("r2")));
+    EXPECT_TRUE(CheckReportPassword(pDoc->Data().sWritePsd, QStringLiteral("w1")));
 }
 
 TEST_F(ReportViewCommandsTest, CalculatorStartsWithTheSumSendsAndUndoes)
 {
     open(makeReport(2, 3));
-    cell(0, 0) = "1\x01";
-    cell(1, 0) = "2\x01";
-    cell(2, 0) = "x\x01";
-    cell(0, 1) = "old\x01"
-                 "f\x01"
-                 "a";
-    pDoc->m_data.nSelMode = SEL_CELLS;
-    pDoc->m_data.rectSel = {0, 0, 2, 0};
+    SetCellText(*pDoc, 0, 0, "1\x01");
+    SetCellText(*pDoc, 1, 0, "2\x01");
+    SetCellText(*pDoc, 2, 0, "x\x01");
+    SetCellText(*pDoc, 0, 1,
+                "old\x01"
+                "f\x01"
+                "a");
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_CELLS;
+        edit.Data().rectSel = {0, 0, 2, 0};
+    }
     QString strStart;
     command(43002, [&strStart](QWidget* p) {
         auto* pCalc = qobject_cast<CCalculatorDlg*>(p);
@@ -178,9 +186,12 @@ TEST_F(ReportViewCommandsTest, CalculatorStartsWithTheSumSendsAndUndoes)
     });
     EXPECT_EQ(strStart, "1+2");
 
-    pDoc->m_data.nSelMode = SEL_NONE;
-    pDoc->m_data.nCurCol = 0;
-    pDoc->m_data.nCurRow = 1;
+    {
+        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        edit.Data().nSelMode = SEL_NONE;
+        edit.Data().nCurCol = 0;
+        edit.Data().nCurRow = 1;
+    }
     command(43002, [](QWidget* p) {
         auto* pCalc = qobject_cast<CCalculatorDlg*>(p);
         EXPECT_TRUE(pCalc->ExpressionEdit()->text().isEmpty());
@@ -241,7 +252,7 @@ TEST_F(ReportViewCommandsTest, PagesPrintAcrossFirstWithTheirNumbers)
     EXPECT_TRUE(pages[2].contains(QStringLiteral("0,11"))) << "the fixed columns on every page";
     EXPECT_TRUE(pages[5].contains(QStringLiteral("6,10")));
 
-    pDoc->m_data.bIsRowFirst = 1; // 先栏后行: down first
+    CQkbbDoc::Edit(*pDoc, {}).Data().bIsRowFirst = 1; // 先栏后行: down first
     pages = printToPdf();
     ASSERT_EQ(pages.size(), 6);
     EXPECT_TRUE(pages[1].contains(QStringLiteral("4,1")));
@@ -289,7 +300,7 @@ TEST_F(ReportViewCommandsTest, LandscapeSheetAndNothingWithoutABody)
     ASSERT_FALSE(sizes.isEmpty());
     EXPECT_GT(sizes[0].width(), sizes[0].height());
 
-    pDoc->m_data.rectStatic = {1, 5, 1, 3};
+    CQkbbDoc::Edit(*pDoc, {}).Data().rectStatic = {1, 5, 1, 3};
     const QString strNone = dir.file(QStringLiteral("none.pdf"));
     AppPrinter::Instance().SelectPdfFile(strNone);
     pView->onCommand(Cmd::FilePrintDirect);
@@ -355,7 +366,7 @@ TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWrit
     EXPECT_EQ(text.readAll(), "a\tb\r\nc\td");
     EXPECT_EQ(logged, QStringList{QStringLiteral("“泓岳丰报表”导出：“") + strText + QStringLiteral("”")});
 
-    cell(0, 0) = QByteArray(40000, 'x'); // more than a workbook cell holds
+    SetCellText(*pDoc, 0, 0, QByteArray(40000, 'x')); // more than a workbook cell holds
     saveAs(dir.file("out.xlsx"), nullptr);
     EXPECT_EQ(messages.last(), QStringLiteral("保存文档失败。\n") + dir.file("out.xlsx"));
     EXPECT_EQ(logged.size(), 1);

@@ -76,7 +76,7 @@ protected:
     std::unique_ptr<CQkbbDoc> docWith(const CQkbbData& data)
     {
         auto doc = std::make_unique<CQkbbDoc>();
-        doc->m_data = data;
+        CQkbbDoc::Edit(*doc, {}).Data() = data;
         return doc;
     }
 
@@ -96,7 +96,7 @@ protected:
     // The contents of every cell of doc painted on the screen from (0, 0).
     static QImage paintContents(const CQkbbDoc& doc, const QSize& size)
     {
-        const CQkbbData& d = doc.m_data;
+        const CQkbbData& d = doc.Data();
         ReportPaintScale screen;
         auto topLeft = [&d, &screen](int c, int r) {
             QPoint pt;

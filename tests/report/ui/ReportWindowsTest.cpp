@@ -116,7 +116,7 @@ TEST_F(ReportWindowsTest, TheFirstSaveOfANewReportKeepsItsWindowInFront)
     CQkbbDoc* pOld = openReport(1);
     CQkbbDoc* pNew = pTemplate->OpenReportDocument({QString(), 1, -1, QString(), false, true});
     ASSERT_NE(pNew, nullptr);
-    pNew->m_data = makeReport(2, 2, QString());
+    CQkbbDoc::Edit(*pNew, {}).Data() = makeReport(2, 2, QString());
     pNew->updateAllViews(nullptr);
     QCoreApplication::processEvents();
     ASSERT_EQ(activeReport(), pNew);
@@ -130,7 +130,7 @@ TEST_F(ReportWindowsTest, TheFirstSaveOfANewReportKeepsItsWindowInFront)
         });
     main.activateWindow(); // as the window manager does once the dialog is gone
     QCoreApplication::processEvents();
-    EXPECT_EQ(pNew->nNo, 5);
+    EXPECT_EQ(pNew->ReportNo(), 5);
     EXPECT_EQ(activeReport(), pNew);
     QWidget* pFocus = QApplication::focusWidget();
     EXPECT_TRUE(pTemplate->frames(pNew).value(0)->isAncestorOf(pFocus))

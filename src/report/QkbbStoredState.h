@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class Database;
+class ReportFileSet;
+
+// What the next save of a report expects to find where it is kept, as its
+// last load or save left it there: the save counts (ReportSaveCount) of the
+// mother and of a child table in the year data file, or the digests
+// (ReportFileSet::Digest; empty: no file) of its report files. Each is
+// unknown for a place just chosen, where a save expects nothing.
+class CQkbbStoredState
+{
+public:
+    // The counts of report nNo and, with bChild, of its child table sSubNo,
+    // read now; database errors throw.
+    void ReadCounts(Database* pDb, int nNo, const QString& sSubNo, bool bChild);
+    // Whether the parts a save writes (the mother when bWritesMother, the
+    // child table always) still have the counts read; true when unknown.
+    bool CountsUnchanged(Database* pDb, int nNo, const QString& sSubNo, bool bChild,
+                         bool bWritesMother) const;
+    void ForgetCounts() { m_bKnowsCounts = false; }
+
+    // The files as just read or found missing.
+    void FoundFiles(const QByteArray& motherDigest, const QByteArray& childDigest);
+    // After a write: each image written (null: that file was not) is what
+    // the file holds.
+    void WroteFiles(const QByteArray& motherImage, const QByteArray& childImage);
+    void ForgetFiles() { m_bKnowsFiles = false; }
+    bool KnowsFiles() const { return m_bKnowsFiles; }
+    // Tells set what the mother (the child table with bChild) at strPath
+    // must still hold, when known.
+    void ExpectFile(ReportFileSet& set, const QString& strPath, bool bChild) const;
+
+private:
+    qint64 m_nMotherCount = 0;
+    qint64 m_nChildCount = 0;
+    bool m_bKnowsCounts = false;
+    QByteArray m_motherDigest;
+    QByteArray m_childDigest;
+    bool m_bKnowsFiles = false;
+};
