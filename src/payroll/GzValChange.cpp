@@ -59,12 +59,15 @@ void GzValChange::WriteAll(const QString& strMonth, const QString& strFormat,
                            const QList<GzValChange>& changes, QList<bool>& written, Database* pDb)
 {
     written.clear();
-    // Writing DW or Sy costs half as much again as the amount alone, even
-    // where they stay as they are (DW moves the row in the department
-    // index), so an amount is first written alone where both already read
-    // as the full update would write them.
+    // Writing DW costs half as much again as the value, even where it stays
+    // as it is (the row moves in the department index), and writing Sy with
+    // an amount costs as much again: a row is first written without what
+    // already reads as the full update would write it.
     Statement amountOnly = pDb->prepare(QStringLiteral("Update GzVal Set My=?8") + QLatin1String(kStillHeld) +
                                         QStringLiteral(" And DW=?7 Collate Binary And Sy=?9 Collate Binary"));
+    Statement keepDept =
+        pDb->prepare(QStringLiteral("Update GzVal Set My=?8,Sy=?9") + QLatin1String(kStillHeld) +
+                     QStringLiteral(" And DW=?7 Collate Binary"));
     Statement update =
         pDb->prepare(QStringLiteral("Update GzVal Set DW=?7,My=?8,Sy=?9") + QLatin1String(kStillHeld));
     Statement remove = pDb->prepare(QStringLiteral("Delete From GzVal") + QLatin1String(kStillHeld));
@@ -76,8 +79,8 @@ void GzValChange::WriteAll(const QString& strMonth, const QString& strFormat,
             written.append(true);
             continue;
         }
-        if (change.bOld && change.bNew && !change.bText &&
-            run(amountOnly, strMonth, strFormat, change, pDb)) {
+        if (change.bOld && change.bNew &&
+            run(change.bText ? keepDept : amountOnly, strMonth, strFormat, change, pDb)) {
             written.append(true);
             continue;
         }
