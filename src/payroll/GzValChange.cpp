@@ -39,12 +39,35 @@ void bindNewValue(Statement& stmt, int nFirst, const GzValChange& change)
     stmt.bind(nFirst + 1, change.bText ? 0.0 : change.dMy);
     stmt.bind(nFirst + 2, change.bText ? change.strSy : QString());
 }
+
+// Runs stmt for change; whether it wrote a row.
+bool run(Statement& stmt, const QString& strMonth, const QString& strFormat, const GzValChange& change,
+         Database* pDb)
+{
+    stmt.reset();
+    bindKey(stmt, strMonth, strFormat, change);
+    if (change.bOld)
+        bindOldValue(stmt, change);
+    if (change.bNew)
+        bindNewValue(stmt, change.bOld ? 7 : 5, change);
+    stmt.exec();
+    return pDb->changes() > 0;
+}
 } // namespace
 
 void GzValChange::WriteAll(const QString& strMonth, const QString& strFormat,
                            const QList<GzValChange>& changes, QList<bool>& written, Database* pDb)
 {
     written.clear();
+    // Writing DW costs half as much again as the value, even where it stays
+    // as it is (the row moves in the department index), and writing Sy with
+    // an amount costs as much again: a row is first written without what
+    // already reads as the full update would write it.
+    Statement amountOnly = pDb->prepare(QStringLiteral("Update GzVal Set My=?8") + QLatin1String(kStillHeld) +
+                                        QStringLiteral(" And DW=?7 Collate Binary And Sy=?9 Collate Binary"));
+    Statement keepDept =
+        pDb->prepare(QStringLiteral("Update GzVal Set My=?8,Sy=?9") + QLatin1String(kStillHeld) +
+                     QStringLiteral(" And DW=?7 Collate Binary"));
     Statement update =
         pDb->prepare(QStringLiteral("Update GzVal Set DW=?7,My=?8,Sy=?9") + QLatin1String(kStillHeld));
     Statement remove = pDb->prepare(QStringLiteral("Delete From GzVal") + QLatin1String(kStillHeld));
@@ -56,14 +79,12 @@ void GzValChange::WriteAll(const QString& strMonth, const QString& strFormat,
             written.append(true);
             continue;
         }
+        if (change.bOld && change.bNew &&
+            run(change.bText ? keepDept : amountOnly, strMonth, strFormat, change, pDb)) {
+            written.append(true);
+            continue;
+        }
         Statement& stmt = !change.bOld ? insert : change.bNew ? update : remove;
-        stmt.reset();
-        bindKey(stmt, strMonth, strFormat, change);
-        if (change.bOld)
-            bindOldValue(stmt, change);
-        if (change.bNew)
-            bindNewValue(stmt, change.bOld ? 7 : 5, change);
-        stmt.exec();
-        written.append(pDb->changes() > 0);
+        written.append(run(stmt, strMonth, strFormat, change, pDb));
     }
 }

@@ -145,6 +145,40 @@ TEST_F(GzEditDocTest, SaveReplacesShownItemsOfChosenDepartmentsOnly)
               (QStringList{"0001:1=10", "0001:2=50", "0002:1=10", "0002:2=20", "0003:1=10", "0003:2=33"}));
 }
 
+// A changed value is stored under the employee's department, also where it
+// was loaded under another one (he moved) or under another case of the same
+// code, and a changed amount with no text even where its text was null (a
+// file from before text items); an unchanged value keeps what it has.
+TEST_F(GzEditDocTest, SaveWritesTheEmployeesDepartmentWithAChangedValue)
+{
+    addDept("A1");
+    addEmployee("01", "0001", "甲", "01");
+    addEmployee("01", "0002", "乙", "A1");
+    addValue("01", "0001", 1, 10, "02");
+    addValue("01", "0001", 2, 20, "01");
+    addValue("01", "0002", 1, 30, "a1");
+    addValue("01", "0002", 2, 40, "02");
+    db.execute("Insert Into GzVal (TT,KNO,DW,FMT,COL,My,Sy) "
+               "Values ('01','0001','02','1','03',0,'旧'),('01','0002','A1','1','03',0,'旧')");
+    db.execute("Update GzVal Set Sy=Null Where KNO='0001' And COL='02'");
+    OpenTable t(&db, {"01", "1", "01", "02", "A1"});
+    ASSERT_EQ(t.doc.m_arrRows.size(), 2);
+    t.set(0, 1, "11");
+    t.set(0, 2, "21");
+    t.set(1, 1, "31");
+    t.set(0, 3, "新");
+    t.set(1, 3, "新");
+    ASSERT_TRUE(t.doc.save());
+    EXPECT_EQ(stored(),
+              (QStringList{"0001:1=11", "0001:2=21", "0001:3=新", "0002:1=31", "0002:2=40", "0002:3=新"}));
+    Statement stmt = db.prepare("Select KNO||':'||COL||'='||DW||quote(Sy) From GzVal Order By KNO,COL");
+    QStringList rows;
+    while (stmt.step())
+        rows.append(stmt.textValue(0));
+    EXPECT_EQ(rows, (QStringList{"0001:01=01''", "0001:02=01''", "0001:03=01'新'", "0002:01=A1''",
+                                 "0002:02=02''", "0002:03=A1'新'"}));
+}
+
 TEST_F(GzEditDocTest, QueryTypeRefusesToSave)
 {
     addEmployee("01", "0001", "甲");
