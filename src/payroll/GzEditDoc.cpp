@@ -146,6 +146,7 @@ void CGzEditDoc::resetCells()
     m_storedTexts.clear();
     m_arrUnbound.clear();
     m_bComputed = false;
+    m_nTypedIndex = -1;
 }
 
 // One row per employee; the month's values then go straight into their
@@ -250,6 +251,8 @@ QString CGzEditDoc::CellText(int nRow, int nCol) const
     const qsizetype i = amountIndex(nRow, nCol);
     if (i < 0)
         return CQkDoc::CellText(nRow, nCol);
+    if (i == m_nTypedIndex)
+        return m_strTypedText;
     return AmountText(m_aAmounts[size_t(i)], m_arrMaxDec.value(m_arrShownIndex[nCol], 2));
 }
 
@@ -267,13 +270,20 @@ bool CGzEditDoc::SetCell(int nRow, int nCol, const QString& strRegion, const QSt
     const qsizetype i = amountIndex(nRow, nCol);
     if (i < 0)
         return CQkDoc::SetCell(nRow, nCol, strRegion, strText);
-    setAmount(i, StrToDouble(RemoveChars(strText, QStringLiteral(","))));
+    const double dAmount = StrToDouble(RemoveChars(strText, QStringLiteral(",")));
+    setAmount(i, dAmount);
+    if (strText != AmountText(dAmount, m_arrMaxDec.value(m_arrShownIndex[nCol], 2))) {
+        m_nTypedIndex = i;
+        m_strTypedText = strText;
+    }
     return true;
 }
 
 void CGzEditDoc::setAmount(qsizetype nIndex, double dAmount)
 {
     m_aAmounts[size_t(nIndex)] = dAmount;
+    if (nIndex == m_nTypedIndex)
+        m_nTypedIndex = -1;
 }
 
 // The template's own column formulas work on texts: each row is handed over

@@ -134,4 +134,9 @@ private:
     QHash<qsizetype, QString> m_storedTexts; // row * m_nShownCols + column: a text item's stored text
     QList<GzValChange> m_arrUnbound; // loaded values of employees not in the table: a save removes them
     bool m_bComputed = false;        // the formula items are computed from the cells as they stand
+    // The amount cell being typed into, as typed ("12." or "-"), while its
+    // number is what that text reads as: the next key builds on the text,
+    // not on the number's own.
+    qsizetype m_nTypedIndex = -1;
+    QString m_strTypedText;
 };

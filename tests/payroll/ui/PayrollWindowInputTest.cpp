@@ -136,6 +136,30 @@ TEST_F(PayrollInputTest, TabAndShiftTabMoveBetweenTheCellsOfTheSalaryTable)
     EXPECT_EQ(QApplication::focusWidget(), pView);
 }
 
+// Regression: an amount cell kept only its number, so a point or a minus
+// typed last vanished and "2000.5" arrived as 20005.
+TEST_F(PayrollInputTest, AmountsTypedKeyByKeyKeepTheirPointAndSign)
+{
+    CGzEditView* pView = openSalaryTable();
+    ASSERT_NE(pView, nullptr);
+    frame->activateWindow();
+    pView->setFocus();
+    FlushEvents();
+    pView->SetCurrentCell(0, 1, 0, "TEXT");
+    press("2000.");
+    EXPECT_EQ(pView->GzDoc()->CellText(0, 1), "2000.");
+    press("5\t-");
+    EXPECT_EQ(pView->GzDoc()->CellText(0, 2), "-");
+    press("12.25\t0.05\n");
+    const CGzEditDoc& doc = *pView->GzDoc();
+    EXPECT_EQ(doc.CellNumber(0, 1), 2000.5);
+    EXPECT_EQ(doc.CellNumber(0, 2), -12.25);
+    EXPECT_EQ(doc.CellNumber(0, 3), 0.05);
+    pView->SetCurrentCell(0, 1, 0, "TEXT");
+    press("\t");
+    EXPECT_EQ(doc.CellNumber(0, 1), 2000.5) << "leaving a cell keeps what was typed";
+}
+
 TEST_F(PayrollInputTest, CaptionsStayOverTheirItemsWhenItemsAreAddedAndRemoved)
 {
     CGzEditView* pView = openSalaryTable();
