@@ -28,7 +28,10 @@ inline bool wholeUnits(double value, qint64& nUnits)
 {
     if (!(std::fabs(value) < double(kMaxUnits) / 1e6))
         return false;
-    nUnits = std::llround(value * 1e6);
+    // Rounded by cutting value * 10^6 + 1/2 toward zero: a count that is off
+    // by one where the product lies near a half fails the check below.
+    const double scaled = value * 1e6;
+    nUnits = qint64(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
     return double(nUnits) / 1e6 == value;
 }
 } // namespace
