@@ -39,11 +39,12 @@ CFormulaValue sixDecimals(double value)
     const QString text = SixDecimalText(value);
     return CFormulaValue::FromTextAndNumber(text, ReadNumber(text));
 }
+} // namespace
 
 // The mathematical functions of one number argument. Results that are not
 // finite numbers (ln 0, arcsin 2, int beyond the int range, an overflowing
 // exp) are refused as a domain error, -15.
-int mathValue(int nWhich, double x, CFormulaValue& result)
+int MathFunctionValue(int nWhich, double x, CFormulaValue& result)
 {
     if ((nWhich == Sqrt || nWhich == Ln || nWhich == Log) && x < -0.000001)
         return -15;
@@ -108,12 +109,13 @@ int mathValue(int nWhich, double x, CFormulaValue& result)
     return 0;
 }
 
+namespace {
 bool callMath(CFormulaCall& call, CFormulaValue& result, int nWhich)
 {
     double x = 0;
     if (!call.CheckCount(1) || !call.EvaluateNumber(0, x))
         return false;
-    const int nError = mathValue(nWhich, x, result);
+    const int nError = MathFunctionValue(nWhich, x, result);
     return nError == 0 || call.Fail(nError);
 }
 
@@ -212,11 +214,6 @@ int CaseValue(double x, const double* pValues, int n, bool bOne, CFormulaValue& 
         return -3;
     result = sixDecimals(y);
     return 0;
-}
-
-int MathFunctionValue(int nWhich, double x, CFormulaValue& result)
-{
-    return mathValue(nWhich, x, result);
 }
 
 NumberFunction BuiltinNumberFunction(int nFunction, int& nVariant)
