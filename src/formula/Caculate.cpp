@@ -8,6 +8,7 @@
 #include "formula/FormulaNumber.h"
 #include "formula/FormulaOperators.h"
 #include "formula/FormulaProgram.h"
+#include "formula/NumberFormula.h"
 
 #include <QVarLengthArray>
 
@@ -114,7 +115,11 @@ bool CCaculate::runProgram(const CFormulaProgram& program, CFormulaValue& result
         result = CFormulaValue::Borrow(program.Literal(0));
         return true;
     }
-    if (double dValue = 0; program.ArithmeticDepth() > 0 && runNumbers(program, dValue)) {
+    if (m_pSlotNumbers) {
+        const CNumberFormula* pCompiled = numberFormula(program);
+        if (pCompiled && pCompiled->Run(m_pSlotNumbers, m_nSlotNumbers, result))
+            return true;
+    } else if (double dValue = 0; program.ArithmeticDepth() > 0 && runNumbers(program, dValue)) {
         result = CFormulaValue::FromCanonical(dValue);
         return true;
     }
@@ -122,6 +127,22 @@ bool CCaculate::runProgram(const CFormulaProgram& program, CFormulaValue& result
     if (!bOk)
         m_nErrorPos = program.GbkPosition(m_nErrorPos);
     return bOk;
+}
+
+// The program compiled on this class's slots, made on its first run by the
+// class; null when it does not compile or its calls would nest beyond the
+// limit from here.
+const CNumberFormula* CCaculate::numberFormula(const CFormulaProgram& program) const
+{
+    CFormulaProgram::Compiled& compiled = program.NumberFormula();
+    const void* pKind = &typeid(*this);
+    if (compiled.pKind != pKind) {
+        compiled.pFormula = CNumberFormula::Compile(
+            program, [this](const QString& strName) { return VariableSlot(strName); });
+        compiled.pKind = pKind;
+    }
+    const CNumberFormula* pCompiled = compiled.pFormula.get();
+    return pCompiled && m_nDepth + pCompiled->Depth() < kMaxNesting ? pCompiled : nullptr;
 }
 
 // Runs the steps of a program into result: a program of one function call

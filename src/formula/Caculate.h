@@ -23,7 +23,9 @@
 // evaluators of its own class with its context (CopyContextTo).
 //
 // Each formula text is parsed once and the parsed form kept, so evaluating
-// the same text again (a salary item on every row) costs no parsing.
+// the same text again (a salary item on every row) costs no parsing. An
+// evaluator whose variables are numbers by slot runs a formula of numbers
+// compiled (CNumberFormula), and its steps only where that gives up.
 //
 // Calling order: construct, set the public fields, Prepare where a derived
 // class needs it, then Evaluate any number of times; after a false result
@@ -142,6 +144,7 @@ private:
     bool evaluateInPlace(const CFormulaProgram& program, CFormulaValue& result);
     bool runProgram(const CFormulaProgram& program, CFormulaValue& result);
     bool runNumbers(const CFormulaProgram& program, double& dResult);
+    const CNumberFormula* numberFormula(const CFormulaProgram& program) const;
     const int* variableSlots(const CFormulaProgram& program) const;
     bool numberArgument(const CFormulaProgram& program, double& dValue);
     bool runSteps(const CFormulaProgram& program, CFormulaValue& result);

@@ -39,17 +39,15 @@ CFormulaValue sixDecimals(double value)
     const QString text = SixDecimalText(value);
     return CFormulaValue::FromTextAndNumber(text, ReadNumber(text));
 }
+} // namespace
 
 // The mathematical functions of one number argument. Results that are not
 // finite numbers (ln 0, arcsin 2, int beyond the int range, an overflowing
 // exp) are refused as a domain error, -15.
-bool callMath(CFormulaCall& call, CFormulaValue& result, int nWhich)
+int MathFunctionValue(int nWhich, double x, CFormulaValue& result)
 {
-    double x = 0;
-    if (!call.CheckCount(1) || !call.EvaluateNumber(0, x))
-        return false;
     if ((nWhich == Sqrt || nWhich == Ln || nWhich == Log) && x < -0.000001)
-        return call.Fail(-15);
+        return -15;
     double y = 0;
     switch (nWhich) {
     case Abs:
@@ -101,14 +99,24 @@ bool callMath(CFormulaCall& call, CFormulaValue& result, int nWhich)
     case Int:
         y = std::trunc(x);
         if (!(y >= -2147483648.0 && y <= 2147483647.0))
-            return call.Fail(-15);
+            return -15;
         y += 0.0; // no "-0"
         break;
     }
     if (!std::isfinite(y))
-        return call.Fail(-15);
+        return -15;
     result = sixDecimals(y);
-    return true;
+    return 0;
+}
+
+namespace {
+bool callMath(CFormulaCall& call, CFormulaValue& result, int nWhich)
+{
+    double x = 0;
+    if (!call.CheckCount(1) || !call.EvaluateNumber(0, x))
+        return false;
+    const int nError = MathFunctionValue(nWhich, x, result);
+    return nError == 0 || call.Fail(nError);
 }
 
 // iif(condition, a, b): only the chosen branch is evaluated.
@@ -121,7 +129,7 @@ bool callIif(CFormulaCall& call, CFormulaValue& result, int)
     double condition = 0;
     if (!call.EvaluateNumber(0, condition))
         return false;
-    const int nChosen = std::fabs(condition) > 1e-7 ? 1 : 2;
+    const int nChosen = IifTakesFirst(condition) ? 1 : 2;
     if (call.IsBlank(nChosen))
         return call.Fail(-11);
     return call.Evaluate(nChosen, result);
@@ -151,28 +159,8 @@ bool callCase(CFormulaCall& call, CFormulaValue& result, int bOne)
     for (int i = 1; i < nCount; ++i)
         if (!call.EvaluateNumber(i, values[i - 1]))
             return false;
-    const double* t = values.constData();
-    const double* r = t + n;
-    const double x = result.NumberValue();
-    double y = 0;
-    for (int k = 0; k < n; ++k) {
-        const bool bLast = k == n - 1;
-        if (bOne) {
-            if (bLast || x <= t[k + 1]) {
-                y = r[k];
-                break;
-            }
-        } else if (!bLast && x > t[k + 1]) {
-            y += (t[k + 1] - t[k]) * r[k];
-        } else {
-            y += (x - t[k]) * r[k];
-            break;
-        }
-    }
-    if (!std::isfinite(y))
-        return call.Fail(-3);
-    result = sixDecimals(y);
-    return true;
+    const int nError = CaseValue(result.NumberValue(), values.constData(), n, bOne, result);
+    return nError == 0 || call.Fail(nError);
 }
 
 struct Builtin
@@ -197,6 +185,51 @@ const Builtin kBuiltins[] = {
     {u"num", CallChinese, 1},      {u"changeday", CallChinese, 2},
 };
 } // namespace
+
+bool IifTakesFirst(double condition)
+{
+    return std::fabs(condition) > 1e-7;
+}
+
+int CaseValue(double x, const double* pValues, int n, bool bOne, CFormulaValue& result)
+{
+    const double* t = pValues;
+    const double* r = t + n;
+    double y = 0;
+    for (int k = 0; k < n; ++k) {
+        const bool bLast = k == n - 1;
+        if (bOne) {
+            if (bLast || x <= t[k + 1]) {
+                y = r[k];
+                break;
+            }
+        } else if (!bLast && x > t[k + 1]) {
+            y += (t[k + 1] - t[k]) * r[k];
+        } else {
+            y += (x - t[k]) * r[k];
+            break;
+        }
+    }
+    if (!std::isfinite(y))
+        return -3;
+    result = sixDecimals(y);
+    return 0;
+}
+
+NumberFunction BuiltinNumberFunction(int nFunction, int& nVariant)
+{
+    const Builtin& builtin = kBuiltins[nFunction];
+    nVariant = builtin.nVariant;
+    if (builtin.function == callMath)
+        return NumberFunction::Math;
+    if (builtin.function == callIif)
+        return NumberFunction::Iif;
+    if (builtin.function == callCase)
+        return NumberFunction::Case;
+    if (builtin.function == CallRound)
+        return NumberFunction::Round;
+    return NumberFunction::None;
+}
 
 int FindBuiltinFunction(QStringView name)
 {

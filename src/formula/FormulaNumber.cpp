@@ -10,46 +10,14 @@
 #include <locale.h>
 
 namespace {
-const double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 const qint64 kIntPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
-// Beyond this a scaled value no longer holds every unit exactly.
-constexpr qint64 kMaxScaled = qint64(1) << 50;
 // Rounding again a value rounded below this gives the same units.
 constexpr qint64 kMaxRescaled = qint64(1) << 48;
 
 bool isCSpace(QChar c)
 {
     return c == u' ' || (c.unicode() >= 0x09 && c.unicode() <= 0x0D);
-}
-
-// The integer nearest to value * 10^nDecimals taken exactly, which is what
-// printing value with nDecimals decimals shows. False when the double product
-// lies too close to a half for its rounding error to be ruled out (a tie is
-// left to the exact printer), or when it is out of the exact range.
-bool scaledInteger(double value, int nDecimals, qint64& n)
-{
-    if (nDecimals < 0 || nDecimals > 9)
-        return false;
-    const double t = value * kPow10[nDecimals];
-    if (!(std::fabs(t) < double(kMaxScaled)))
-        return false;
-    // Cut toward zero, the part cut off is exact in this range; its size is
-    // the distance to the integer on the side of zero.
-    const qint64 whole = qint64(t);
-    const double frac = t - double(whole);
-    const double cut = std::fabs(frac);
-    // The product's rounding error is below |t| * 2^-53; keep four times that.
-    if (std::fabs(cut - 0.5) <= std::fabs(t) * 4.5e-16)
-        return false;
-    n = cut < 0.5 ? whole : frac > 0 ? whole + 1 : whole - 1;
-    return true;
-}
-
-double nudged(double value)
-{
-    return value < 0 ? value - 1e-10 : value + 1e-10;
 }
 
 // |n| / 10^nDecimals in decimal with nDecimals decimals, trailing zeros dropped
@@ -143,7 +111,7 @@ double ReadNumber(QStringView text)
     // At most 15 digits fit a double exactly; divided by an exact power of
     // ten that is one correctly rounded division, the value strtod gives.
     if (!bExponent && nInteger + nDecimals <= 15) {
-        const double value = double(mantissa) / kPow10[nDecimals];
+        const double value = double(mantissa) / kFormulaPow10[nDecimals];
         return bNegative ? -value : value;
     }
     return strtodC(QStringView(start, last).toLatin1().constData());
@@ -166,11 +134,8 @@ int ReadInt(QStringView text)
     return int(std::clamp(value, qint64(INT_MIN), qint64(INT_MAX)));
 }
 
-double CanonicalNumber(double value)
+double CanonicalNumberByText(double value)
 {
-    qint64 n = 0;
-    if (scaledInteger(nudged(value), 6, n))
-        return n == 0 ? 0.0 : double(n) / 1e6;
     return ReadNumber(DoubleToText(value));
 }
 
@@ -182,7 +147,7 @@ QString NumberText(double value)
 QString SixDecimalText(double value)
 {
     qint64 n = 0;
-    if (scaledInteger(value, 6, n))
+    if (ScaledInteger(value, 6, n))
         return scaledText(n, 6, 6, value < 0);
     return QString::number(value, 'f', 6);
 }
@@ -192,9 +157,9 @@ QString RoundedText(double value, int nMinDecimals, int nMaxDecimals)
     nMinDecimals = std::max(nMinDecimals, 0);
     nMaxDecimals = std::max(nMaxDecimals, nMinDecimals);
     qint64 n = 0;
-    if (!scaledInteger(nudged(value), nMaxDecimals, n))
+    if (!ScaledInteger(NudgedNumber(value), nMaxDecimals, n))
         return FormatNumber(value, 0, nMinDecimals, nMaxDecimals, false).remove(u',');
-    const double rounded = double(n) / kPow10[nMaxDecimals];
+    const double rounded = double(n) / kFormulaPow10[nMaxDecimals];
     if (Sign(rounded) == 0)
         return QString();
     return scaledText(n, nMaxDecimals, nMinDecimals, n < 0);
@@ -204,9 +169,9 @@ double RoundedNumber(double value, int nMaxDecimals)
 {
     nMaxDecimals = std::max(nMaxDecimals, 0);
     qint64 n = 0;
-    if (!scaledInteger(nudged(value), nMaxDecimals, n))
+    if (!ScaledInteger(NudgedNumber(value), nMaxDecimals, n))
         return ReadNumber(RoundedText(value, 0, nMaxDecimals));
-    const double rounded = double(n) / kPow10[nMaxDecimals];
+    const double rounded = double(n) / kFormulaPow10[nMaxDecimals];
     return Sign(rounded) == 0 ? 0.0 : rounded;
 }
 
@@ -214,9 +179,10 @@ bool RoundedAsText(double value, int nMinDecimals, int nMaxDecimals, double& rou
 {
     Q_ASSERT(nMinDecimals >= 0 && nMinDecimals <= nMaxDecimals);
     qint64 n = 0;
-    if (nMaxDecimals > 9 || !scaledInteger(nudged(value), nMaxDecimals, n) || std::abs(n) >= kMaxRescaled)
+    if (nMaxDecimals > 9 || !ScaledInteger(NudgedNumber(value), nMaxDecimals, n) ||
+        std::abs(n) >= kMaxRescaled)
         return false;
-    const double r = double(n) / kPow10[nMaxDecimals];
+    const double r = double(n) / kFormulaPow10[nMaxDecimals];
     rounded = Sign(r) == 0 ? 0.0 : r;
     return true;
 }
@@ -224,7 +190,7 @@ bool RoundedAsText(double value, int nMinDecimals, int nMaxDecimals, double& rou
 bool SixDecimalsAsText(double value, double& rounded)
 {
     qint64 n = 0;
-    if (!scaledInteger(value, 6, n) || n == 0 || std::abs(n) >= kMaxRescaled)
+    if (!ScaledInteger(value, 6, n) || n == 0 || std::abs(n) >= kMaxRescaled)
         return false;
     rounded = double(n) / 1e6;
     return true;

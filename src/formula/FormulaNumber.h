@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cmath>
+
 // How the evaluator reads and writes numbers, always in the C locale.
 //
 // Numbers travel between operations as texts: every result is written with
@@ -27,9 +29,54 @@ double ReadNumber(QStringView text);
 // digits; 0 when nothing reads; saturates at the int range.
 int ReadInt(QStringView text);
 
+inline constexpr double kFormulaPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The integer nearest to value * 10^nDecimals taken exactly, which is what
+// printing value with nDecimals decimals shows. False when the double product
+// lies too close to a half for its rounding error to be ruled out (a tie is
+// left to the exact printer), or when it is out of the exact range. Inline:
+// every arithmetic step of a formula rounds through it.
+inline bool ScaledInteger(double value, int nDecimals, qint64& n)
+{
+    // Beyond this a scaled value no longer holds every unit exactly.
+    constexpr double kMaxScaled = double(qint64(1) << 50);
+    if (nDecimals < 0 || nDecimals > 9)
+        return false;
+    const double t = value * kFormulaPow10[nDecimals];
+    if (!(std::fabs(t) < kMaxScaled))
+        return false;
+    // Cut toward zero, the part cut off is exact in this range; its size is
+    // the distance to the integer on the side of zero.
+    const qint64 whole = qint64(t);
+    const double frac = t - double(whole);
+    const double cut = std::fabs(frac);
+    // The product's rounding error is below |t| * 2^-53; keep four times that.
+    if (std::fabs(cut - 0.5) <= std::fabs(t) * 4.5e-16)
+        return false;
+    n = cut < 0.5 ? whole : frac > 0 ? whole + 1 : whole - 1;
+    return true;
+}
+
+// value moved a hair away from zero, so that a printed half rounds away.
+inline double NudgedNumber(double value)
+{
+    return value < 0 ? value - 1e-10 : value + 1e-10;
+}
+
+// CanonicalNumber where the integer way is not sure: the text read back.
+double CanonicalNumberByText(double value);
+
 // The value that DoubleToText(value) reads back as: value rounded half away
 // from zero to six decimals. value must be finite.
-double CanonicalNumber(double value);
+inline double CanonicalNumber(double value)
+{
+    qint64 n = 0;
+    if (ScaledInteger(NudgedNumber(value), 6, n))
+        return n == 0 ? 0.0 : double(n) / 1e6;
+    return CanonicalNumberByText(value);
+}
 
 // DoubleToText(value): up to six decimals, no trailing zeros, the empty text
 // for a value that rounds to zero.

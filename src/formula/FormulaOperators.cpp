@@ -1,5 +1,6 @@
 #include "formula/FormulaOperators.h"
 
+#include "formula/FormulaFunctions.h"
 #include "formula/FormulaNumber.h"
 #include "formula/FormulaValue.h"
 #include "platform/Gbk.h"
@@ -64,16 +65,6 @@ int applyToTexts(B op, CFormulaValue& left, CFormulaValue& right, bool bString)
     }
 }
 
-// A value truncated toward zero into an int; false outside the int range.
-bool truncateToInt(double value, int& n)
-{
-    const double t = std::trunc(value);
-    if (!(t >= -2147483648.0 && t <= 2147483647.0))
-        return false;
-    n = int(t);
-    return true;
-}
-
 // The operation on two numbers that passed the operand checks.
 int applyToNumbers(B op, double a, double b, double& r)
 {
@@ -93,7 +84,7 @@ int applyToNumbers(B op, double a, double b, double& r)
     case B::Modulo: {
         int na = 0;
         int nb = 0;
-        if (!truncateToInt(a, na) || !truncateToInt(b, nb))
+        if (!TruncateToInt(a, na) || !TruncateToInt(b, nb))
             return -3;
         // INT_MIN % -1 overflows; any value modulo -1 is 0.
         r = nb == -1 ? 0 : na % nb;

@@ -1,6 +1,7 @@
 #include "formula/FormulaProgram.h"
 
 #include "formula/FormulaParser.h"
+#include "formula/NumberFormula.h"
 #include "platform/Gbk.h"
 
 CLocalPtr<const CFormulaProgram> CFormulaProgram::Parse(const QString& text)
@@ -11,6 +12,8 @@ CLocalPtr<const CFormulaProgram> CFormulaProgram::Parse(const QString& text)
     program->classify();
     return result;
 }
+
+CFormulaProgram::~CFormulaProgram() = default;
 
 void CFormulaProgram::classify()
 {

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
+
+class CNumberFormula;
 
 // The parsed form of one formula text: the steps the evaluator takes, in the
 // order in which reading the text left to right would take them. Operands are
@@ -82,6 +85,7 @@ public:
     };
 
     static CLocalPtr<const CFormulaProgram> Parse(const QString& text);
+    ~CFormulaProgram();
 
     const QString& Text() const { return m_strText; }
     const std::vector<Instruction>& Instructions() const { return m_instructions; }
@@ -111,6 +115,15 @@ public:
         std::vector<int> items;      // the slot of variable name i at i
     };
     Binding& VariableBinding() const { return m_binding; }
+    // The program compiled on plain numbers with the slots of one class of
+    // evaluator, kept from the last run by that class; null when it does
+    // not compile.
+    struct Compiled
+    {
+        const void* pKind = nullptr; // the class's type_info
+        std::unique_ptr<const CNumberFormula> pFormula;
+    };
+    Compiled& NumberFormula() const { return m_compiled; }
     // A number literal's value as "%lf" reads it.
     double LiteralNumber(int nIndex) const { return m_literalNumbers[size_t(nIndex)]; }
     // A character position as a GBK byte offset into the text.
@@ -134,4 +147,5 @@ private:
     int m_nArithmeticDepth = 0;
     std::vector<double> m_literalNumbers;
     mutable Binding m_binding;
+    mutable Compiled m_compiled;
 };

@@ -55,11 +55,7 @@ bool truncatedArg(CFormulaCall& call, int nIndex, int& n)
     double value = 0;
     if (!call.EvaluateNumber(nIndex, value))
         return false;
-    const double t = std::trunc(value);
-    if (!(t >= INT_MIN && t <= INT_MAX))
-        return call.Fail(-3);
-    n = int(t);
-    return true;
+    return TruncateToInt(value, n) || call.Fail(-3);
 }
 } // namespace
 
@@ -131,17 +127,32 @@ bool CallRound(CFormulaCall& call, CFormulaValue& result, int)
     int b = a;
     if (call.Count() > 2 && !truncatedArg(call, 2, b))
         return false;
+    const int nError = RoundValue(x, a, b, result);
+    return nError == 0 || call.Fail(nError);
+}
+
+bool TruncateToInt(double value, int& n)
+{
+    const double t = std::trunc(value);
+    if (!(t >= INT_MIN && t <= INT_MAX))
+        return false;
+    n = int(t);
+    return true;
+}
+
+int RoundValue(double x, int a, int b, CFormulaValue& result)
+{
     if (a > kMaxDecimals || b > kMaxDecimals || !std::isfinite(x))
-        return call.Fail(-3);
+        return -3;
     const int nMin = std::max(a, 0);
     const int nMax = std::max(b, nMin);
     if (double rounded = 0; RoundedAsText(x, nMin, nMax, rounded)) {
         result = CFormulaValue::FromRounded(rounded, nMin, nMax);
-        return true;
+        return 0;
     }
     const QString text = RoundedText(x, nMin, nMax);
     result = CFormulaValue::FromTextAndNumber(text, ReadNumber(text));
-    return true;
+    return 0;
 }
 
 // len(x): GBK bytes of the text (a number normalised first); val(x): the

@@ -24,6 +24,7 @@ struct CGzEditDoc::ItemFormula
     QString strText;
     CLocalPtr<const CFormulaProgram> pProgram; // strText parsed
     bool bRead = false;                        // a formula reads the item
+    int nDecimals = 0;                         // an amount's, rounded to
 };
 
 // The format's items with their shown positions and its formulas, rewritten
@@ -42,7 +43,7 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
         }
         columns.append({item.Number(), nCol});
         if (!item.strFormula.isEmpty())
-            formulas.append({0, item.Number(), nCol, item.strFormula, {}, false});
+            formulas.append({0, item.Number(), nCol, item.strFormula, {}, false, 0});
     }
     if (formulas.isEmpty() || m_arrRows.isEmpty())
         return Compiled::Nothing;
@@ -101,8 +102,10 @@ void CGzEditDoc::CalculateColumns()
     eval.Prepare();
     const QSet<int> totalled = referencedItems(formulas, u's');
     const QSet<int> read = referencedItems(formulas, u'c');
-    for (ItemFormula& f : formulas)
+    for (ItemFormula& f : formulas) {
         f.bRead = read.contains(f.nItem);
+        f.nDecimals = m_arrMaxDec.value(m_arrShownIndex.value(f.nCol, -1), 0);
+    }
     QList<std::pair<int, int>> readColumns;
     for (const auto& [nItem, nCol] : columns) {
         if (totalled.contains(nItem))
@@ -131,7 +134,7 @@ void CGzEditDoc::CalculateColumns()
             if (const qsizetype i = amountIndex(r, f.nCol); i >= 0) {
                 const double dValue =
                     value.Type() == CFormulaValue::Number ? value.NumberValue() : StrToDouble(value.Text());
-                setAmount(i, RoundedNumber(dValue, m_arrMaxDec[m_arrShownIndex[f.nCol]]));
+                setAmount(i, RoundedNumber(dValue, f.nDecimals));
                 if (f.bRead)
                     eval.SetNumber(f.nItem, m_aAmounts[size_t(i)]);
             } else {

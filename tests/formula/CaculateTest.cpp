@@ -1,9 +1,11 @@
 #include "FormulaCase.h"
 #include "formula/FormulaNumber.h"
 #include "formula/FormulaValue.h"
+#include "formula/NumberFormula.h"
 
 #include <QHash>
 
+#include <bit>
 #include <limits>
 
 TEST(Caculate, Arithmetic)
@@ -554,6 +556,121 @@ TEST(Caculate, NumberVariablesGiveWhatValueVariablesGive)
         EXPECT_EQ(codes[1], codes[0]);
         EXPECT_EQ(messages[1], messages[0]);
         EXPECT_EQ(positions[1], positions[0]);
+    }
+}
+
+namespace {
+// abs( nested n deep around #a.
+std::string nestedAbs(int n)
+{
+    return (QString("abs(").repeated(n) + "#a" + QString(n, u')')).toStdString();
+}
+} // namespace
+
+// A formula of numbers runs compiled when the variables are numbers by slot:
+// whatever it gives, value, number, text, type, error, message and position,
+// is what the steps give. Compiles says whether it runs compiled at all; a
+// compiled formula can still give up on a run (a text in a variable, a
+// failing step) and leave it to the steps.
+TEST(Caculate, CompiledFormulasGiveWhatTheStepsGive)
+{
+    const struct
+    {
+        std::string formula;
+        bool bCompiles;
+    } cases[] = {
+        {"#a+#b*2-#third", true},
+        {"#t+1", true},
+        {"round(#third,2)+round(#long,3,5)", true},
+        {"round(#third)", true},
+        {"round(#a*#b,#b)", true},
+        {"round(#long,2,1)", true},
+        {"round(#a,3,5)", true},
+        {"round(#long,#big)", true},
+        {"round(#a,101)", true},
+        {"round(#big*#big,2)", true},
+        {"round(#z,2)", true},
+        {"round(#tiny,6,9)", true},
+        {"iif(#a>#b,1.50,2)", true},
+        {"iif(#a<#b,1.50,#a)", true},
+        {"iif(#a>#b,007,#t)", true},
+        {"iif(#a<#b,007,#t)", true},
+        {"iif(#t,1,2)", true},
+        {"iif(#a>1,#a/#z,0)", true},
+        {"iif(#z,#a/#z,-#b)", true},
+        {"iif(#tiny,1,2)+iif(#tiny*10,1,2)", true},
+        {"caseif(#a*1000,0,1000,0.1,0.2)", true},
+        {"caseif(#b*100,0,1000,0.1,0.2)", true},
+        {"caseif(#z,0,1000,0.1,0.2)", true},
+        {"caseif(#z,0,1000,0.1,0.2)+1", true},
+        {"caseif(#long,0,3000,12000,25000,0.03,0.1,0.2,0.25)", true},
+        {"caseone(#a*1000,0,1000,2000,0.1,0.2,0.3)", true},
+        {"caseone(#a*1000,0,2500,2600,0.1,0.2,0.3)", true},
+        {"caseif(#big*#big,0,1,#big,#big)", true},
+        {"round(iif(#a>2,caseif(#long,0,1000000,0.1,0.2),#b),2)", true},
+        {"abs(#b)+sign(#b)+int(#long)+sqrt(#a)+exp(#a)+ln(#a)+log(#a)", true},
+        {"sin(#a)*cos(#a)+tg(#a)+ctg(#a)+arctg(#a)+absz(#b)+absf(#b)", true},
+        {"arcsin(#tiny)+arccos(#tiny)", true},
+        {"int(#big)", true},
+        {"sqrt(#b)", true},
+        {"ln(#z)", true},
+        {"ctg(#z)", true},
+        {"arcsin(#a)", true},
+        {"abs(#b-#b)", true},
+        {"abs(-#b)*2", true},
+        {nestedAbs(98), true},
+        {nestedAbs(99), true},
+        {nestedAbs(100), true},
+        {nestedAbs(101), true},
+        {"caseif(#a)", false},
+        {"caseif()", false},
+        {"caseif(#a,1)", false},
+        {"round()", false},
+        {"round(,2)", false},
+        {"round(#a,2,3,4)", false},
+        {"abs(#a,#b)", false},
+        {"iif(#a,1)", false},
+        {"iif(#a>1,,2)", false},
+        {"iif(#a<1,,2)", false},
+        {"iif(#a>1,\"x\",2)", false},
+        {"round(#a,2", false},
+        {"len(#a)+1", false},
+        {"#a+nosuch(1)", false},
+        {"#nosuch+1", false},
+        {"#a+", true},
+    };
+    CNumberCaculate binder(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const QString formula = QString::fromStdString(c.formula);
+        const auto compiled =
+            CNumberFormula::Compile(*CCaculate::Compile(formula), [&binder](const QString& strName) {
+                return binder.VariableSlot(strName);
+            });
+        EXPECT_EQ(compiled != nullptr, c.bCompiles);
+        QString texts[2], messages[2];
+        quint64 numbers[2] = {};
+        int types[2] = {}, codes[2] = {}, positions[2] = {};
+        bool oks[2] = {};
+        for (int k = 0; k < 2; ++k) {
+            CNumberCaculate calc(k == 1);
+            CFormulaValue value;
+            oks[k] = calc.Evaluate(value, formula);
+            calc.GetError(codes[k], messages[k], positions[k]);
+            types[k] = value.Type();
+            texts[k] = value.Text();
+            if (oks[k] && value.Type() == CFormulaValue::Number)
+                numbers[k] = std::bit_cast<quint64>(value.NumberValue());
+        }
+        EXPECT_EQ(oks[1], oks[0]);
+        EXPECT_EQ(codes[1], codes[0]);
+        EXPECT_EQ(messages[1], messages[0]);
+        EXPECT_EQ(positions[1], positions[0]);
+        if (oks[0]) {
+            EXPECT_EQ(types[1], types[0]);
+            EXPECT_EQ(texts[1], texts[0]);
+            EXPECT_EQ(numbers[1], numbers[0]);
+        }
     }
 }
 
