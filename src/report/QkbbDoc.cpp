@@ -39,7 +39,7 @@ CQkbbDoc::CQkbbDoc(QObject* pParent) : Document(pParent)
         addCommand(nId, [this, nStorage] { SetStorage(nStorage); });
         addUpdate(nId, [this, nStorage](CommandState& state) {
             state.enabled = true;
-            state.checked = bSaveToDatabase == nStorage;
+            state.checked = m_place.bSaveToDatabase == nStorage;
         });
     }
 }
@@ -58,9 +58,9 @@ void CQkbbDoc::SetHosts(Hosts hosts)
 // when the report has none there yet.
 void CQkbbDoc::SetStorage(int nStorage)
 {
-    if (bSaveToDatabase != nStorage)
+    if (m_place.bSaveToDatabase != nStorage)
         m_bSavedElsewhere = true;
-    bSaveToDatabase = nStorage;
+    m_place.bSaveToDatabase = nStorage;
     setPathName(QString());
     setModified(isModified());
 }
@@ -69,36 +69,26 @@ void CQkbbDoc::SetSource(Database* pDb, int nStorage, int nReportNo, const QStri
                          bool bOpenReadOnly)
 {
     m_pDb = pDb;
-    bSaveToDatabase = nStorage;
-    nNo = nReportNo;
-    sSubNo = strSubNo;
+    m_place.bSaveToDatabase = nStorage;
+    m_place.nNo = nReportNo;
+    m_place.sSubNo = strSubNo;
     bReadOnly = bOpenReadOnly;
     setReadOnly(bOpenReadOnly);
 }
 
-CQkbbPlace CQkbbDoc::Place() const
-{
-    return {bSaveToDatabase, nNo, sSubNo, strFilePath, strChildPath, bIsChild};
-}
-
 void CQkbbDoc::SetPlace(const CQkbbPlace& place)
 {
-    if (place == Place())
+    if (place == m_place)
         return;
-    bSaveToDatabase = place.bSaveToDatabase;
-    nNo = place.nNo;
-    sSubNo = place.sSubNo;
-    strFilePath = place.strFilePath;
-    strChildPath = place.strChildPath;
-    bIsChild = place.bIsChild;
+    m_place = place;
     m_stored.ForgetFiles();
     m_stored.ForgetCounts();
 }
 
 bool CQkbbDoc::onNewDocument()
 {
-    strFilePath.clear();
-    strChildPath.clear();
+    m_place.strFilePath.clear();
+    m_place.strChildPath.clear();
     m_stored.ForgetFiles();
     ResetEditState();
     copyWithVariables(m_dataSaved, m_data);
@@ -107,7 +97,7 @@ bool CQkbbDoc::onNewDocument()
 
 bool CQkbbDoc::onOpenDocument(const QString& strPath)
 {
-    const bool bOk = bSaveToDatabase ? OpenFromDatabase() : OpenFromFile(strPath);
+    const bool bOk = m_place.bSaveToDatabase ? OpenFromDatabase() : OpenFromFile(strPath);
     if (bOk)
         copyWithVariables(m_dataSaved, m_data);
     setReadOnly(bReadOnly);
@@ -121,13 +111,13 @@ bool CQkbbDoc::AskPassword(const QString& strName, const QString& strStored) con
 
 bool CQkbbDoc::OpenFromDatabase()
 {
-    bIsChild = !sSubNo.isEmpty();
-    nEditMode = bIsChild ? EDIT_MODE_CHILD_TEXT : EDIT_MODE_MOTHER_TEXT;
+    m_place.bIsChild = !m_place.sSubNo.isEmpty();
+    nEditMode = m_place.bIsChild ? EDIT_MODE_CHILD_TEXT : EDIT_MODE_MOTHER_TEXT;
     try {
         if (!m_pDb)
             return false;
         Transaction reading(*m_pDb);
-        if (!m_data.LoadFromDatabase(nNo, sSubNo, false, m_pDb))
+        if (!m_data.LoadFromDatabase(m_place.nNo, m_place.sSubNo, false, m_pDb))
             return false;
         KeepStoredCounts();
         reading.commit();
@@ -155,36 +145,36 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
 {
     const QString ext = GetPathExt(strName).toUpper();
     if (ext == QLatin1String("BSJ")) {
-        strFilePath = m_data.util.FindMotherFile(strName);
-        strChildPath = strName;
-        if (strFilePath.isEmpty()) {
-            ShowMessage(strChildPath + QStringLiteral("\n\n无母表文件!"));
+        m_place.strFilePath = m_data.util.FindMotherFile(strName);
+        m_place.strChildPath = strName;
+        if (m_place.strFilePath.isEmpty()) {
+            ShowMessage(m_place.strChildPath + QStringLiteral("\n\n无母表文件!"));
             return false;
         }
-        bIsChild = 1;
+        m_place.bIsChild = 1;
         nEditMode = EDIT_MODE_CHILD_TEXT;
     } else if (ext == QLatin1String("QRX")) {
-        strFilePath = strName;
-        bIsChild = 0;
+        m_place.strFilePath = strName;
+        m_place.bIsChild = 0;
         nEditMode = EDIT_MODE_MOTHER_TEXT;
     } else {
         ShowMessage(strName + QStringLiteral("\n\n该文件名无效!"));
         return false;
     }
-    if (!ReportFileLock(strFilePath).isHeld()) {
+    if (!ReportFileLock(m_place.strFilePath).isHeld()) {
         ShowMessage(ReportFileSet::Message(ReportFileSet::Busy));
         return false;
     }
-    if (!bIsChild && !QFileInfo::exists(strFilePath)) {
+    if (!m_place.bIsChild && !QFileInfo::exists(m_place.strFilePath)) {
         ResetEditState();
         m_stored.FoundFiles({}, {});
         return true;
     }
     CQkbbData header;
-    if (!header.ReadFile(strFilePath, true))
+    if (!header.ReadFile(m_place.strFilePath, true))
         return false;
     const QString& strStored = bReadOnly ? header.sReadPsd : header.sWritePsd;
-    if (!strStored.isEmpty() && !AskPassword(strFilePath, strStored))
+    if (!strStored.isEmpty() && !AskPassword(m_place.strFilePath, strStored))
         return false;
     CQkbbData child;
     QByteArray motherDigest, childDigest;
@@ -203,14 +193,15 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
 // come after, with the lock released.
 bool CQkbbDoc::ReadReportFiles(CQkbbData& child, QByteArray& motherDigest, QByteArray& childDigest)
 {
-    const ReportFileLock lock(strFilePath);
+    const ReportFileLock lock(m_place.strFilePath);
     if (!lock.isHeld()) {
         ShowMessage(ReportFileSet::Message(ReportFileSet::Busy));
         return false;
     }
-    if (!m_data.ReadFile(strFilePath, false, &motherDigest))
+    if (!m_data.ReadFile(m_place.strFilePath, false, &motherDigest))
         return false;
-    return !bIsChild || !QFileInfo::exists(strChildPath) || child.ReadFile(strChildPath, false, &childDigest);
+    return !m_place.bIsChild || !QFileInfo::exists(m_place.strChildPath) ||
+           child.ReadFile(m_place.strChildPath, false, &childDigest);
 }
 
 // A child file not saved yet opens with the mother's content; read-only stays
@@ -219,8 +210,8 @@ bool CQkbbDoc::MergeChildFile(const CQkbbData& child)
 {
     if (child.nColNum != m_data.nColNum || child.nRowNum != m_data.nRowNum) {
         const QString text =
-            strFilePath + QStringLiteral(":%1栏,%2行\n").arg(m_data.nColNum).arg(m_data.nRowNum) +
-            strChildPath + QStringLiteral(":%1栏,%2行\n\n").arg(child.nColNum).arg(child.nRowNum) +
+            m_place.strFilePath + QStringLiteral(":%1栏,%2行\n").arg(m_data.nColNum).arg(m_data.nRowNum) +
+            m_place.strChildPath + QStringLiteral(":%1栏,%2行\n\n").arg(child.nColNum).arg(child.nRowNum) +
             QStringLiteral("该表和母表的栏、行数目不相等,打开吗?");
         if (ShowMessage(text, Msg::YesNo) != Msg::IdYes)
             return false;
@@ -236,7 +227,7 @@ bool CQkbbDoc::MergeChildFile(const CQkbbData& child)
 
 bool CQkbbDoc::IsNeverSaved() const
 {
-    return bSaveToDatabase ? nNo < 0 : strFilePath.isEmpty();
+    return m_place.bSaveToDatabase ? m_place.nNo < 0 : m_place.strFilePath.isEmpty();
 }
 
 bool CQkbbDoc::isModified() const
@@ -254,15 +245,17 @@ QString CQkbbDoc::savePrompt() const
         return QStringLiteral("新建报表存盘吗？");
     const QString strChanged = m_children.Pending().isEmpty() ? QStringLiteral("已被改变，存盘吗？")
                                                               : QStringLiteral("的行栏数已被改变，存盘吗？");
-    if (bSaveToDatabase) {
-        const QString strSub = bIsChild ? QStringLiteral("\\") + sSubNo : QString();
+    if (m_place.bSaveToDatabase) {
+        const QString strSub = m_place.bIsChild ? QStringLiteral("\\") + m_place.sSubNo : QString();
         return QStringLiteral("当前报表：\n\n  (%1)%2%3\n\n    ")
-                   .arg(QString::number(nNo), m_data.sNa, strSub) +
+                   .arg(QString::number(m_place.nNo), m_data.sNa, strSub) +
                strChanged;
     }
-    if (m_children.Pending().isEmpty() && bIsChild)
-        return QStringLiteral("当前报表：\n\n  %1\n  %2\n\n    ").arg(strFilePath, strChildPath) + strChanged;
-    return QStringLiteral("当前报表：\n\n  %1\n\n    ").arg(strFilePath) + strChanged;
+    if (m_children.Pending().isEmpty() && m_place.bIsChild)
+        return QStringLiteral("当前报表：\n\n  %1\n  %2\n\n    ")
+                   .arg(m_place.strFilePath, m_place.strChildPath) +
+               strChanged;
+    return QStringLiteral("当前报表：\n\n  %1\n\n    ").arg(m_place.strFilePath) + strChanged;
 }
 
 bool CQkbbDoc::saveModified()
@@ -286,59 +279,59 @@ bool CQkbbDoc::save()
 
 bool CQkbbDoc::DoFileSave()
 {
-    if (bSaveToDatabase) {
+    if (m_place.bSaveToDatabase) {
         int nCount = 0;
         try {
             nCount = m_pDb ? QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"),
-                                            {nNo})
+                                            {m_place.nNo})
                            : 0;
         } catch (const DatabaseError& e) {
             ShowMessage(e.message());
             return false;
         }
-        return SaveReport(QString(), nCount > 0 ? nNo : -1);
+        return SaveReport(QString(), nCount > 0 ? m_place.nNo : -1);
     }
-    if (!bIsChild) {
-        const QFileInfo info(strFilePath);
-        if (strFilePath.isEmpty() || !info.exists() || !info.isWritable())
+    if (!m_place.bIsChild) {
+        const QFileInfo info(m_place.strFilePath);
+        if (m_place.strFilePath.isEmpty() || !info.exists() || !info.isWritable())
             return SaveReport(QString(), -1);
     }
-    return SaveReport(strFilePath, -1);
+    return SaveReport(m_place.strFilePath, -1);
 }
 
 bool CQkbbDoc::SaveReport(const QString& strPath, int nNewNo)
 {
-    return bSaveToDatabase ? SaveToDatabaseNow(nNewNo) : SaveToFilesNow(strPath);
+    return m_place.bSaveToDatabase ? SaveToDatabaseNow(nNewNo) : SaveToFilesNow(strPath);
 }
 
 bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
 {
     // A saved copy written to report files says nothing of the data file.
     bSavedCopyValid = m_bSavedElsewhere ? 0 : 1;
-    if (nNewNo >= 0 && nNewNo == nNo && !m_children.Pending().isEmpty())
+    if (nNewNo >= 0 && nNewNo == m_place.nNo && !m_children.Pending().isEmpty())
         return SaveWithChildren();
     if (nNewNo < 0) {
         CBbCatalogEntry mother, child;
-        if (!m_askNumber || !m_askNumber(bIsChild, mother, child))
+        if (!m_askNumber || !m_askNumber(m_place.bIsChild, mother, child))
             return false;
         m_data.sNa = mother.sNa;
         m_data.srptNo = mother.srptNo;
-        nNo = mother.nNo;
-        if (bIsChild) {
-            sSubNo = child.sSubNo;
+        m_place.nNo = mother.nNo;
+        if (m_place.bIsChild) {
+            m_place.sSubNo = child.sSubNo;
             m_data.sTableName = child.sNa;
         }
         bSavedCopyValid = 0;
         m_stored.ForgetCounts();
     } else {
-        nNo = nNewNo;
+        m_place.nNo = nNewNo;
     }
     try {
         if (!m_pDb)
             return false;
         Transaction transaction(*m_pDb);
         if (!StoredPartsUnchanged(!bSavedCopyValid || m_data.MotherDiffersFrom(&m_dataSaved)) ||
-            !m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, nNo, sSubNo, m_pDb))
+            !m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, m_place.nNo, m_place.sSubNo, m_pDb))
             return false;
         KeepStoredCounts();
         transaction.commit();
@@ -353,12 +346,13 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
 
 void CQkbbDoc::KeepStoredCounts()
 {
-    m_stored.ReadCounts(m_pDb, nNo, sSubNo, bIsChild);
+    m_stored.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
 }
 
 bool CQkbbDoc::StoredPartsUnchanged(bool bWritesMother) const
 {
-    const bool bSame = m_stored.CountsUnchanged(m_pDb, nNo, sSubNo, bIsChild, bWritesMother);
+    const bool bSame =
+        m_stored.CountsUnchanged(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild, bWritesMother);
     if (!bSame)
         ShowMessage(ReportFileSet::Message(ReportFileSet::Changed));
     return bSame;
@@ -367,9 +361,9 @@ bool CQkbbDoc::StoredPartsUnchanged(bool bWritesMother) const
 void CQkbbDoc::FinishDatabaseSave()
 {
     if (m_reportSaved) {
-        QStringList path{QString::number(nNo)};
-        if (!sSubNo.isEmpty())
-            path += sSubNo.split(u'\\');
+        QStringList path{QString::number(m_place.nNo)};
+        if (!m_place.sSubNo.isEmpty())
+            path += m_place.sSubNo.split(u'\\');
         m_reportSaved(path);
     }
     arrChangeCount.fill(0);
@@ -387,18 +381,18 @@ void CQkbbDoc::AfterSave()
 
 bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
 {
-    if (!strPath.isEmpty() && strPath == strFilePath && !m_children.Pending().isEmpty())
+    if (!strPath.isEmpty() && strPath == m_place.strFilePath && !m_children.Pending().isEmpty())
         return SaveWithChildren();
     if (strPath.isEmpty()) {
-        const QString strChosen = m_askFileName ? m_askFileName(strFilePath) : QString();
+        const QString strChosen = m_askFileName ? m_askFileName(m_place.strFilePath) : QString();
         if (strChosen.isEmpty())
             return false;
-        strFilePath = strChosen;
+        m_place.strFilePath = strChosen;
         nEditMode = EDIT_MODE_MOTHER_TEXT;
-        bIsChild = 0;
+        m_place.bIsChild = 0;
         m_stored.ForgetFiles();
     }
-    ReportFileSet set(strFilePath);
+    ReportFileSet set(m_place.strFilePath);
     if (!WriteReportFiles(set))
         return false;
     AfterSave();
@@ -408,14 +402,14 @@ bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
 bool CQkbbDoc::MotherHasSameShape() const
 {
     CQkbbData mother;
-    return mother.ReadFile(strFilePath, false) && mother.nRowNum == m_data.nRowNum &&
+    return mother.ReadFile(m_place.strFilePath, false) && mother.nRowNum == m_data.nRowNum &&
            mother.nColNum == m_data.nColNum;
 }
 
 bool CQkbbDoc::MotherDiffersFromSaved() const
 {
-    return withoutChildTexts(m_data).FileImage(strFilePath) !=
-           withoutChildTexts(m_dataSaved).FileImage(strFilePath);
+    return withoutChildTexts(m_data).FileImage(m_place.strFilePath) !=
+           withoutChildTexts(m_dataSaved).FileImage(m_place.strFilePath);
 }
 
 // The report's own files join the set, which is written as one. A set
@@ -426,21 +420,21 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
     if (bReadOnly)
         return true;
     QByteArray childImage, motherImage;
-    if (bIsChild) {
+    if (m_place.bIsChild) {
         CQkbbData child;
         child.nColNum = m_data.nColNum;
         child.nRowNum = m_data.nRowNum;
         child.arrCellText.reserve(m_data.CellCount());
         for (const QByteArray& cell : std::as_const(m_data.arrCellText))
             child.arrCellText.append(CQkbbData::GetCellPart(cell, EDIT_MODE_CHILD_TEXT));
-        childImage = child.FileImage(strChildPath);
-        set.Add(strChildPath, childImage);
-        m_stored.ExpectFile(set, strChildPath, true);
+        childImage = child.FileImage(m_place.strChildPath);
+        set.Add(m_place.strChildPath, childImage);
+        m_stored.ExpectFile(set, m_place.strChildPath, true);
     }
-    if (!bIsChild || m_bSavedElsewhere || MotherDiffersFromSaved()) {
-        motherImage = withoutChildTexts(m_data).FileImage(strFilePath);
-        set.Add(strFilePath, motherImage);
-        m_stored.ExpectFile(set, strFilePath, false);
+    if (!m_place.bIsChild || m_bSavedElsewhere || MotherDiffersFromSaved()) {
+        motherImage = withoutChildTexts(m_data).FileImage(m_place.strFilePath);
+        set.Add(m_place.strFilePath, motherImage);
+        m_stored.ExpectFile(set, m_place.strFilePath, false);
     }
     ReportFileSet::Result result = ReportFileSet::Saved;
     // A child alone may be saved over a mother changed meanwhile, not over
@@ -468,16 +462,18 @@ void CQkbbDoc::NoteChangeWithoutUndo()
 
 void CQkbbDoc::setPathName(const QString&)
 {
-    if (bSaveToDatabase) {
+    if (m_place.bSaveToDatabase) {
         QString strName = QStringLiteral("新报表");
-        if (nNo >= 0)
-            strName = bIsChild ? QStringLiteral("(%1)%2\\%3").arg(QString::number(nNo), m_data.sNa, sSubNo)
-                               : QStringLiteral("(%1)%2").arg(QString::number(nNo), m_data.sNa);
+        if (m_place.nNo >= 0)
+            strName = m_place.bIsChild
+                          ? QStringLiteral("(%1)%2\\%3")
+                                .arg(QString::number(m_place.nNo), m_data.sNa, m_place.sSubNo)
+                          : QStringLiteral("(%1)%2").arg(QString::number(m_place.nNo), m_data.sNa);
         Document::setPathName(QString());
         setTitle(strName);
         return;
     }
-    const QString strPath = bIsChild ? strChildPath : strFilePath;
+    const QString strPath = m_place.bIsChild ? m_place.strChildPath : m_place.strFilePath;
     if (strPath.isEmpty()) {
         Document::setPathName(QString());
         setTitle(QStringLiteral("新报表文件"));

@@ -110,13 +110,13 @@ public:
     // The year data file a report of the data file belongs to; null before SetSource.
     Database* DataFile() const { return m_pDb; }
     // Where the report is kept, as the source, an open or a save set it.
-    bool SavesToDatabase() const { return bSaveToDatabase != 0; }
-    int ReportNo() const { return nNo; }
-    const QString& SubNo() const { return sSubNo; }
-    const QString& FilePath() const { return strFilePath; }
-    const QString& ChildPath() const { return strChildPath; }
-    bool IsChild() const { return bIsChild != 0; }
-    CQkbbPlace Place() const;
+    bool SavesToDatabase() const { return m_place.bSaveToDatabase != 0; }
+    int ReportNo() const { return m_place.nNo; }
+    const QString& SubNo() const { return m_place.sSubNo; }
+    const QString& FilePath() const { return m_place.strFilePath; }
+    const QString& ChildPath() const { return m_place.strChildPath; }
+    bool IsChild() const { return m_place.bIsChild != 0; }
+    const CQkbbPlace& Place() const { return m_place; }
     // Where the report is kept from now on (the title follows at the next
     // save); what the last load or save found at another place (save counts,
     // file digests) is forgotten.
@@ -507,12 +507,6 @@ private:
     std::array<int, 10> arrChangeCount{};
     CQkbbChildren m_children{*this};
     Database* m_pDb = nullptr;
-    // Where the report is kept (CQkbbPlace).
-    QString strFilePath;
-    QString strChildPath;
-    int bIsChild = 0;
-    int bSaveToDatabase = 1;
-    int nNo = -1;
-    QString sSubNo;
+    CQkbbPlace m_place;        // where the report is kept
     CQkbbStoredState m_stored; // what the next save expects to find at the place
 };

@@ -22,15 +22,15 @@ bool CQkbbDoc::SaveWithChildren()
     const std::shared_ptr<void> work = bChildren ? m_children.BeginWork() : nullptr;
     if (bChildren && m_children.FindOpen())
         return false;
-    if (bSaveToDatabase) {
+    if (m_place.bSaveToDatabase) {
         try {
             Transaction transaction(*m_pDb);
             if (!StoredPartsUnchanged(true) || (bChildren && !m_children.UpdateDatabase()))
                 return false;
-            if (!m_data.SaveChangedToDatabase(&m_dataSaved, false, nNo, sSubNo, m_pDb))
+            if (!m_data.SaveChangedToDatabase(&m_dataSaved, false, m_place.nNo, m_place.sSubNo, m_pDb))
                 return false;
             // The cells of every child table have moved: what a program holds of any is out of date.
-            ReportSaveCount::RaiseAll(m_pDb, nNo);
+            ReportSaveCount::RaiseAll(m_pDb, m_place.nNo);
             KeepStoredCounts();
             transaction.commit();
         } catch (const DatabaseError& e) {
@@ -41,7 +41,7 @@ bool CQkbbDoc::SaveWithChildren()
         AfterSave();
         return true;
     }
-    ReportFileSet set(strFilePath);
+    ReportFileSet set(m_place.strFilePath);
     QList<QPair<QString, CQkbbData>> children;
     if (bChildren && !m_children.UpdateFiles(children))
         return false;

@@ -156,10 +156,10 @@ bool CQkbbDoc::ReplaceLayers(int nShowLayer, const QList<QPair<int, QList<QByteA
 void CQkbbDoc::ResetEditState()
 {
     nEditMode = EDIT_MODE_MOTHER_TEXT;
-    bIsChild = 0;
+    m_place.bIsChild = 0;
     m_data.varList.Clear();
     m_data.varList.m_nSoft = 3;
-    m_data.varList.m_nNo = nNo;
+    m_data.varList.m_nNo = m_place.nNo;
     m_data.varList.m_nThird = 0;
     m_data.varList.SetDefaults();
     ResetChangeCounters();

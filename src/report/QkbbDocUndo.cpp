@@ -82,7 +82,7 @@ void CQkbbDoc::UpdateChangeCounters(bool bToUndo, int nMode, int nType)
         break;
     case UNDO_CALCULATION:
         arrChangeCount[1] += d;
-        arrChangeCount[bIsChild ? 3 : 0] += d;
+        arrChangeCount[m_place.bIsChild ? 3 : 0] += d;
         break;
     case UNDO_AUDIT:
         arrChangeCount[2] += d;
