@@ -74,6 +74,8 @@ public:
     QString CellText(int nRow, int nCol) const override;
     double CellNumber(int nRow, int nCol) const override;
     bool SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText) override;
+    // The caret left the amount cell typed into: it reads as its number again.
+    void EndTyping() { m_nTypedIndex = -1; }
     void CalculateRows() override;
     void ApplyColumnScale() override;
 

@@ -102,6 +102,13 @@ void CGzEditView::OnCalculateColumns()
     viewport()->update();
 }
 
+void CGzEditView::OnLeaveCell(int nRow, int nCol, const QString& strRegion)
+{
+    CForthView::OnLeaveCell(nRow, nCol, strRegion);
+    if (CGzEditDoc* pDoc = GzDoc())
+        pDoc->EndTyping();
+}
+
 bool CGzEditView::DrawCustomCell(QPainter& painter, bool bPrinting, int nRow, int nCol,
                                  const QString& strRegion)
 {

@@ -21,6 +21,7 @@ public:
     void InitLayout() override;
     bool CanEditCell(int nRow, int nCol, const QString& strRegion) override;
     bool CanAddRows() override { return false; }
+    void OnLeaveCell(int nRow, int nCol, const QString& strRegion) override;
     void ResolveNoteText(CQkFormHeadNote& note) override;
     void ExtendContextMenu(QMenu& menu) override;
     bool IsCommandEnabled(int nId) override;

@@ -152,6 +152,10 @@ TEST_F(PayrollInputTest, AmountsTypedKeyByKeyKeepTheirPointAndSign)
     EXPECT_EQ(pView->GzDoc()->CellText(0, 2), "-");
     press("12.25\t0.05\n");
     const CGzEditDoc& doc = *pView->GzDoc();
+    EXPECT_EQ(doc.CellText(0, 2), "-12.25");
+    pView->SetCurrentCell(1, 1, 0, "TEXT");
+    press("1.50\t");
+    EXPECT_EQ(doc.CellText(1, 1), "1.5") << "a cell left reads as its number";
     EXPECT_EQ(doc.CellNumber(0, 1), 2000.5);
     EXPECT_EQ(doc.CellNumber(0, 2), -12.25);
     EXPECT_EQ(doc.CellNumber(0, 3), 0.05);
