@@ -79,12 +79,12 @@ void GzValChange::WriteAll(const QString& strMonth, const QString& strFormat,
             written.append(true);
             continue;
         }
-        if (change.bOld && change.bNew &&
-            run(change.bText ? keepDept : amountOnly, strMonth, strFormat, change, pDb)) {
-            written.append(true);
-            continue;
-        }
+        const bool bNarrow = change.bOld && change.bNew &&
+                             run(change.bText ? keepDept : amountOnly, strMonth, strFormat, change, pDb);
+        // After a narrow write this finds only rows still holding the old
+        // value: an old file can hold one value twice.
         Statement& stmt = !change.bOld ? insert : change.bNew ? update : remove;
-        written.append(run(stmt, strMonth, strFormat, change, pDb));
+        const bool bFull = run(stmt, strMonth, strFormat, change, pDb);
+        written.append(bNarrow || bFull);
     }
 }
