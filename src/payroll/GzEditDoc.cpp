@@ -144,6 +144,7 @@ void CGzEditDoc::resetCells()
     m_aAmounts.clear();
     m_aStoredAmounts.clear();
     m_storedTexts.clear();
+    m_heldTwice.clear();
     m_arrUnbound.clear();
     m_bComputed = false;
     m_nTypedIndex = -1;
@@ -228,12 +229,16 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
             const qsizetype i = qsizetype(nRow) * m_nAmountSlots + nSlot;
             if (std::isnan(m_aStoredAmounts[size_t(i)]))
                 m_aAmounts[size_t(i)] = m_aStoredAmounts[size_t(i)] = stmt.doubleValue(2);
+            else
+                m_heldTwice.insert(qsizetype(nRow) * m_nShownCols + nCol);
             continue;
         }
         const qsizetype nKey = qsizetype(nRow) * m_nShownCols + nCol;
         if (!m_storedTexts.contains(nKey)) {
             m_arrRows[nRow][nCol] = stmt.textValue(3);
             m_storedTexts.insert(nKey, m_arrRows[nRow][nCol]);
+        } else {
+            m_heldTwice.insert(nKey);
         }
     }
 }

@@ -134,6 +134,7 @@ private:
     std::vector<double> m_aAmounts;          // row * m_nAmountSlots + slot
     std::vector<double> m_aStoredAmounts;    // as m_aAmounts; NaN where GzVal held no value
     QHash<qsizetype, QString> m_storedTexts; // row * m_nShownCols + column: a text item's stored text
+    QSet<qsizetype> m_heldTwice;             // row * m_nShownCols + column: a value GzVal held in two rows
     QList<GzValChange> m_arrUnbound; // loaded values of employees not in the table: a save removes them
     bool m_bComputed = false;        // the formula items are computed from the cells as they stand
     // The amount cell being typed into, as typed ("12." or "-"), while its

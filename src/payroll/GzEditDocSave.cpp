@@ -57,6 +57,8 @@ QList<GzValChange> CGzEditDoc::CollectChanges(QList<std::pair<int, int>>* pCells
             change.strDept = row[m_nShownCols + 1];
             change.nCol = nItem;
             change.bText = amountIndex(r, nCol) < 0;
+            change.bHeldTwice =
+                !m_heldTwice.isEmpty() && m_heldTwice.contains(qsizetype(r) * m_nShownCols + nCol);
             if (!change.bText) {
                 const size_t i = size_t(amountIndex(r, nCol));
                 change.dOldMy = m_aStoredAmounts[i];

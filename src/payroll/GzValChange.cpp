@@ -81,8 +81,12 @@ void GzValChange::WriteAll(const QString& strMonth, const QString& strFormat,
         }
         const bool bNarrow = change.bOld && change.bNew &&
                              run(change.bText ? keepDept : amountOnly, strMonth, strFormat, change, pDb);
-        // After a narrow write this finds only rows still holding the old
-        // value: an old file can hold one value twice.
+        if (bNarrow && !change.bHeldTwice) {
+            written.append(true);
+            continue;
+        }
+        // After a narrow write this finds only the other rows still holding
+        // the old value.
         Statement& stmt = !change.bOld ? insert : change.bNew ? update : remove;
         const bool bFull = run(stmt, strMonth, strFormat, change, pDb);
         written.append(bNarrow || bFull);

@@ -13,7 +13,8 @@ struct GzValChange
     QString strCode; // KNO
     QString strDept; // DW written with a new value
     int nCol = 0;
-    bool bText = false; // a text item: Sy holds the value, else My
+    bool bText = false;      // a text item: Sy holds the value, else My
+    bool bHeldTwice = false; // GzVal held the old value in more than one row (an old file)
     bool bOld = false;
     double dOldMy = 0;
     QString strOldSy;

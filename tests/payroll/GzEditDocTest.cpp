@@ -179,14 +179,14 @@ TEST_F(GzEditDocTest, SaveWritesTheEmployeesDepartmentWithAChangedValue)
                                  "0002:02=02''", "0002:03=A1'新'"}));
 }
 
-// An old file can hold one value twice, once under another department: a
-// change reaches both rows, or the other one could read back as the value.
+// An old file can hold one value twice, here under two departments of the
+// table: a change reaches both rows, or the other could read back as the value.
 TEST_F(GzEditDocTest, SaveChangesEveryRowOfAValueHeldTwice)
 {
     addEmployee("01", "0001", "甲");
     addValue("01", "0001", 1, 10);
     addValue("01", "0001", 1, 10, "02");
-    OpenTable t(&db, {"01", "1", "01"});
+    OpenTable t(&db, {"01", "1", "01", "02"});
     t.set(0, 1, "11");
     ASSERT_TRUE(t.doc.save());
     EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0001:1=11"}));
