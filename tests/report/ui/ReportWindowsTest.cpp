@@ -117,7 +117,6 @@ TEST_F(ReportWindowsTest, TheFirstSaveOfANewReportKeepsItsWindowInFront)
     CQkbbDoc* pNew = pTemplate->OpenReportDocument({QString(), 1, -1, QString(), false, true});
     ASSERT_NE(pNew, nullptr);
     CQkbbDoc::Edit(*pNew, {}).Data() = makeReport(2, 2, QString());
-    pNew->updateAllViews(nullptr);
     QCoreApplication::processEvents();
     ASSERT_EQ(activeReport(), pNew);
 
