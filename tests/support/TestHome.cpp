@@ -31,6 +31,14 @@ void UseTestHome(const QTemporaryDir& home)
     std::setlocale(LC_ALL, "C.UTF-8");
 }
 
+void KeepPrintersAway(const QTemporaryDir& home)
+{
+    const QByteArray root = home.path().toUtf8();
+    qputenv("CUPS_SERVER", root + "/no-print-server");
+    qputenv("CUPS_SERVERROOT", root + "/no-print-settings");
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + root + "/no-system-bus");
+}
+
 void NameTestApplication()
 {
     QCoreApplication::setOrganizationName("DaVavo");

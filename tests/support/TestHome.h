@@ -15,6 +15,13 @@ void UseMemoryForTemporaryFiles();
 // or files. Call before the application object is made.
 void UseTestHome(const QTemporaryDir& home);
 
+// Points the printing system at a print server that is not there (a socket
+// in home that does not exist), hides the machine's printing settings and
+// takes away the system bus through which network printers are found, so
+// that no test lists the user's printers or sends them a job. Tests that need
+// a printer start one of their own (TestPrintServer).
+void KeepPrintersAway(const QTemporaryDir& home);
+
 // Names the test application the way the settings of every test expect.
 void NameTestApplication();
 
@@ -27,6 +34,7 @@ template <typename App> int RunTestsIn(int& argc, char** argv)
     if (!home.isValid())
         return 2;
     UseTestHome(home);
+    KeepPrintersAway(home);
     App app(argc, argv);
     NameTestApplication();
     ::testing::InitGoogleTest(&argc, argv);

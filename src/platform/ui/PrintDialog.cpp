@@ -27,7 +27,13 @@ QString millimetres(qreal mm)
 
 bool showDialog(QPrinter& printer, PrintRange& range, QWidget* pParent)
 {
+    const bool bToFile = IsPdfOutput(printer);
+    const QString strFile = printer.outputFileName();
     QPrintDialog dlg(&printer, pParent);
+    // Qt's dialog moves a printer that prints to a file onto the system's
+    // default queue, where the machine has one; shown, it opens on the file.
+    if (bToFile)
+        SetPdfOutput(printer, strFile);
     // Without the page size option the dialog has no paper to choose.
     dlg.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                    QAbstractPrintDialog::PrintCollateCopies);
@@ -96,7 +102,7 @@ PrintFileHandler SetPrintFileHandler(PrintFileHandler h)
 PrintFileScope::~PrintFileScope()
 {
     if (m_bAsked)
-        m_printer.setOutputFileName(QString());
+        SetPdfOutput(m_printer, QString());
 }
 
 bool PrintFileScope::Ask(QWidget* pParent)

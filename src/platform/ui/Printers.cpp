@@ -1,5 +1,6 @@
 #include "platform/ui/Printers.h"
 
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -23,7 +24,12 @@ void SetPrinterOutput(QPrinter& printer, const QString& strName)
 void SetPdfOutput(QPrinter& printer, const QString& strFile)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(strFile);
+    // QPrinter takes an empty file name for the system's default queue, where
+    // the machine has one: the PDF engine is told itself that none is named yet.
+    if (strFile.isEmpty())
+        printer.printEngine()->setProperty(QPrintEngine::PPK_OutputFileName, QString());
+    else
+        printer.setOutputFileName(strFile);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 

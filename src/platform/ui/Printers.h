@@ -16,7 +16,8 @@ QString GetDefaultPrinterName(); // empty when the system has none
 // Points printer at a system printer.
 void SetPrinterOutput(QPrinter& printer, const QString& strName);
 
-// Points printer at a PDF file. A PDF page has no unprintable margin.
+// Points printer at a PDF file; an empty name leaves the file to be asked
+// for (PrintFileScope). A PDF page has no unprintable margin.
 void SetPdfOutput(QPrinter& printer, const QString& strFile);
 
 bool IsPdfOutput(const QPrinter& printer);

@@ -10,6 +10,7 @@
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
+#include "support/TestPrintServer.h"
 
 #include <QFile>
 
@@ -224,8 +225,12 @@ TEST_F(PrintJobTest, DocumentThatCannotStartIsReportedAfterEndPrinting)
     EXPECT_EQ(messages.texts(), QStringList{"无法启动打印作业。"});
 }
 
+// Regression: where the machine has a printer (here one of the test's own,
+// where cupsd is installed) a file not yet named, and after a run the file
+// forgotten, were the system's default queue.
 TEST_F(PrintJobTest, PrintToFileAsksForTheFileEachTime)
 {
+    TestPrintServer server;
     AppPrinter::Instance().SelectPdfFile(QString()); // print to a file not yet named
     QString strAnswer;
     int nAsked = 0;
@@ -244,5 +249,12 @@ TEST_F(PrintJobTest, PrintToFileAsksForTheFileEachTime)
     EXPECT_EQ(pageTexts(), QStringList({"Page 1", "Page 2"}));
     EXPECT_TRUE(AppPrinter::Instance().Printer().outputFileName().isEmpty());
     EXPECT_EQ(nAsked, 2);
+
+    strAnswer = dir.file("again.pdf");
+    PagesJob again(1);
+    again.DoPrint(Cmd::FilePrint);
+    EXPECT_EQ(nAsked, 3);
+    EXPECT_TRUE(QFile::exists(strAnswer));
+    EXPECT_EQ(server.jobCount(), 0);
     SetPrintFileHandler(previousFile);
 }

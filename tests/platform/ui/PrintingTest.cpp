@@ -5,6 +5,7 @@
 
 #include "support/PdfText.h"
 #include "support/TempDir.h"
+#include "support/TestPrintServer.h"
 
 #include <QFile>
 #include <QImage>
@@ -50,23 +51,44 @@ TEST(PaperFormsTest, FormsAreKeptPerPrinterAndReplacedByName)
 }
 
 // The machine may have no printer at all: every call must still answer.
-TEST(PrintersTest, SystemPrinterListAnswersWithOrWithoutPrinters)
+TEST(PrintersTest, WithoutAPrinterEveryCallAnswers)
 {
-    const QStringList names = GetPrinterNames();
-    const QString strDefault = GetDefaultPrinterName();
-    if (!strDefault.isEmpty()) {
-        EXPECT_TRUE(names.contains(strDefault));
-    }
+    EXPECT_TRUE(GetPrinterNames().isEmpty());
+    EXPECT_TRUE(GetDefaultPrinterName().isEmpty());
     QPrinter printer(QPrinter::HighResolution);
-    for (const QString& strName : names) {
-        SetPrinterOutput(printer, strName);
-        EXPECT_FALSE(IsPdfOutput(printer));
-        EXPECT_EQ(GetPrinterKey(printer), strName);
-        GetPrinterPageSizes(printer);
-    }
+    EXPECT_TRUE(IsPdfOutput(printer));
     // Qt falls back to its PDF engine for a printer it does not know.
     SetPrinterOutput(printer, QStringLiteral("无此打印机"));
-    EXPECT_TRUE(IsPdfOutput(printer) || GetPrinterPageSizes(printer).isEmpty());
+    EXPECT_TRUE(IsPdfOutput(printer));
+    EXPECT_EQ(GetPrinterKey(printer), PrintToFileName());
+}
+
+// Regression: where the machine has a printer, a file not yet named was
+// printed on the system's default queue.
+TEST(PrintersTest, WithAPrinterTheQueueIsListedAndAFileStaysAFile)
+{
+    TestPrintServer server;
+    if (!server.failure().isEmpty())
+        GTEST_SKIP() << server.failure().toStdString();
+    const QString strQueue = TestPrintServer::queueName();
+    EXPECT_EQ(GetPrinterNames(), QStringList{strQueue});
+    EXPECT_EQ(GetDefaultPrinterName(), strQueue);
+    QPrinter printer(QPrinter::HighResolution);
+    SetPrinterOutput(printer, strQueue);
+    EXPECT_FALSE(IsPdfOutput(printer));
+    EXPECT_EQ(GetPrinterKey(printer), strQueue);
+    SetPrinterOutput(printer, QStringLiteral("无此打印机"));
+    EXPECT_EQ(GetPrinterKey(printer), strQueue) << "Qt keeps the printer it has for a name it does not know";
+
+    SetPdfOutput(printer, QString());
+    EXPECT_TRUE(IsPdfOutput(printer));
+    EXPECT_TRUE(printer.outputFileName().isEmpty());
+    TempDir dir;
+    SetPdfOutput(printer, dir.file("a.pdf"));
+    SetPdfOutput(printer, QString());
+    EXPECT_TRUE(IsPdfOutput(printer)) << "a named file forgotten";
+    EXPECT_TRUE(printer.outputFileName().isEmpty());
+    EXPECT_EQ(server.jobCount(), 0);
 }
 
 TEST(PrintersTest, PdfTargetOffersTheStandardPapers)

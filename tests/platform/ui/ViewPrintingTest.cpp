@@ -10,6 +10,7 @@
 
 #include "support/PdfText.h"
 #include "support/TempDir.h"
+#include "support/TestPrintServer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -201,9 +202,12 @@ private:
 } // namespace
 
 // Regression: Qt's dialog put its default paper in place of a custom one, on
-// the sheet and in the queue's media.
+// the sheet and in the queue's media; where the machine has a printer (here
+// one of the test's own, where cupsd is installed) it opened on the default
+// queue and printed there in place of the file.
 TEST(ViewPrinting, TheDialogShowsAndKeepsACustomPaper)
 {
+    TestPrintServer server;
     const QPageSize custom(QSizeF(241, 280), QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     struct Case
     {
@@ -232,7 +236,9 @@ TEST(ViewPrinting, TheDialogShowsAndKeepsACustomPaper)
         EXPECT_NEAR(sizes[1].width(), c.sheet.width() / 25.4 * 72, 1);
         EXPECT_NEAR(sizes[1].height(), c.sheet.height() / 25.4 * 72, 1);
         EXPECT_EQ(PdfTitle(strFile), QStringLiteral("页码视图"));
+        EXPECT_TRUE(IsPdfOutput(*pPrinter));
     }
+    EXPECT_EQ(server.jobCount(), 0);
 }
 
 TEST(ViewPrinting, OddEvenPageFollowsTheRangeAndItsDirection)

@@ -19,6 +19,7 @@
 #include "report/ui/QkbbView.h"
 
 #include "support/PdfText.h"
+#include "support/TestPrintServer.h"
 #include "platform/ui/CommandTable.h"
 
 #include <QApplication>
@@ -308,9 +309,12 @@ TEST_F(ReportViewCommandsTest, LandscapeSheetAndNothingWithoutABody)
 }
 
 // Regression: the print dialog put its default paper in place of the report's
-// custom one, and the job carried no name.
+// custom one, and the job carried no name; where the machine has a printer
+// (here one of the test's own, where cupsd is installed) it printed there in
+// place of the file.
 TEST_F(ReportViewCommandsTest, CustomPaperPassesThePrintDialogIntoANamedJob)
 {
+    TestPrintServer server;
     CQkbbData data = printedReport();
     data.sizePaper = {2410, 2800};
     open(data);
@@ -334,6 +338,7 @@ TEST_F(ReportViewCommandsTest, CustomPaperPassesThePrintDialogIntoANamedJob)
         EXPECT_NEAR(size.height(), 280 / 25.4 * 72, 1);
     }
     EXPECT_EQ(PdfTitle(strFile), QStringLiteral("资产负债表"));
+    EXPECT_EQ(server.jobCount(), 0);
 }
 
 TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWritten)

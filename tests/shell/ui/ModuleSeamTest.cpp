@@ -14,6 +14,8 @@
 #include "shell/ui/QkMainFrm.h"
 #include "shell/ui/QkTemplateBox.h"
 
+#include "support/TestPrintServer.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
@@ -192,9 +194,12 @@ TEST_F(ModuleSeamTest, TheLogViewIsOfferedByAModuleThatHasIt)
     EXPECT_EQ(ui->calls, QStringList{"log"});
 }
 
-// Regression: 打印设置 opened the print dialog, whose 打印 button printed nothing.
+// Regression: 打印设置 opened the print dialog, whose 打印 button printed nothing;
+// where the machine has a printer (here one of the test's own, where cupsd is
+// installed) the file chosen was the system's default queue.
 TEST_F(ModuleSeamTest, PrintSetupChoosesPrinterAndPaperAlsoFromAList)
 {
+    TestPrintServer server;
     QStringList buttons;
     int nDialogs = 0;
     QTimer answer;
