@@ -4,7 +4,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
 build="${BUILD_DIR:-$top/build-test}"
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVODI_WERROR=ON -DVODI_SANITIZE=ON -DVODI_UNITY=ON
+# Line tables are all a sanitizer's report needs; full debug information
+# makes the clean build a tenth longer.
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+      -DVODI_WERROR=ON -DVODI_SANITIZE=ON -DVODI_UNITY=ON
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"
