@@ -168,12 +168,8 @@ bool SetDatabasePassword(Database* pDb, const QString& strOld, const QString& st
     }
 }
 
-bool OpenDatabase(Database* pDb, const QString& strPath)
-{
-    return OpenDatabaseChecked(pDb, strPath) == OpenResult::Opened;
-}
-
-OpenResult OpenDatabaseChecked(Database* pDb, const QString& strPath)
+namespace {
+OpenResult openWithPasswords(Database* pDb, const QString& strPath, Database::Mode mode)
 {
     if (pDb->isOpen())
         return OpenResult::Opened;
@@ -182,11 +178,27 @@ OpenResult OpenDatabaseChecked(Database* pDb, const QString& strPath)
     GetDatabasePasswords(passwords);
     for (const QString& password : passwords) {
         // A busy file answers busy to every password: no use trying the next.
-        const OpenResult result = tryOpenChecked(pDb, path, password, Database::Mode::Shared);
+        const OpenResult result = tryOpenChecked(pDb, path, password, mode);
         if (result != OpenResult::Failed)
             return result;
     }
     return OpenResult::Failed;
+}
+} // namespace
+
+bool OpenDatabase(Database* pDb, const QString& strPath)
+{
+    return OpenDatabaseChecked(pDb, strPath) == OpenResult::Opened;
+}
+
+bool OpenDatabaseReadOnly(Database* pDb, const QString& strPath)
+{
+    return openWithPasswords(pDb, strPath, Database::Mode::ReadOnly) == OpenResult::Opened;
+}
+
+OpenResult OpenDatabaseChecked(Database* pDb, const QString& strPath)
+{
+    return openWithPasswords(pDb, strPath, Database::Mode::Shared);
 }
 
 bool CreateDatabase(Database* pDb, const QString& strPath)

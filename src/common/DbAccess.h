@@ -26,6 +26,10 @@ bool SetDatabasePassword(Database* pDb, const QString& strOld, const QString& st
 // the message. The path is found without regard to case.
 bool OpenDatabase(Database* pDb, const QString& strPath);
 
+// OpenDatabase read-only (Database::Mode::ReadOnly): nothing run on pDb can
+// write the file.
+bool OpenDatabaseReadOnly(Database* pDb, const QString& strPath);
+
 // OpenDatabase that tells a file in use from a file that cannot be opened:
 // Busy when another instance holds it locked (a long write, or the file taken
 // for itself), so that no caller reports it as damaged or missing.

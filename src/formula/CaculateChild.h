@@ -60,7 +60,10 @@ public:
     // Chooses the database the next query runs on: the open year data file,
     // the file of #z (kept open), or another file (reopened when another is
     // asked for). Names compare without case. False when it cannot be opened;
-    // -212 when #z fails.
+    // -212 when #z fails. Each is a read-only connection of this evaluator's
+    // own, the year data file's too, opened on first use: a formula's query
+    // never reaches the application's connection, whose settings it could
+    // change.
     bool SelectAccountDatabase(const QString& strFile);
     // SelectAccountDatabase with -206 on any failure.
     bool OpenAccountDatabase(const QString& strFile);
@@ -129,9 +132,10 @@ private:
                      int* pType);
     bool fail(int nError);
 
+    Database m_dbYear;              // the open year data file, read here
     Database m_dbAccount;           // the file of #z, opened on first use
     Database m_dbOther;             // the last other file asked for
-    Database* m_pQueryDb = nullptr; // one of these or the year data file
+    Database* m_pQueryDb = nullptr; // one of these
     int m_nVarDepth = 0;            // variables being evaluated above this one
     QString m_strAskedRef;          // the last reference resolved, against
     QString m_strAskedBase;         // this default report,

@@ -30,26 +30,25 @@ bool isSameFile(const QString& a, const QString& b)
     return left.compare(right, Qt::CaseInsensitive) == 0;
 }
 
-// A formula's query may only read: one statement that SQLite judges
-// read-only and that is a SELECT (which keeps out ATTACH, PRAGMA and
-// transaction statements, which SQLite also calls read-only).
-bool isReadingQuery(const QString& strSql, const Statement& statement)
+// The reader of the year data file pYear: kept while it reads that file.
+bool readYearFile(Database* pYear, Database* pReader)
 {
-    const QString text = strSql.trimmed();
-    qsizetype end = 0;
-    while (end < text.size() && text.at(end).isLetter())
-        ++end;
-    const QString word = text.left(end);
-    return statement.isReadOnly() && (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0 ||
-                                      word.compare(QLatin1String("with"), Qt::CaseInsensitive) == 0);
+    if (pReader->isOpen() && pReader->path() == pYear->path())
+        return true;
+    try {
+        pReader->openReader(*pYear);
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
 }
 } // namespace
 
 bool CCaculateChild::SelectAccountDatabase(const QString& strFile)
 {
     if (Database* pYear = yearDatabase(); pYear && isSameFile(strFile, pYear->path())) {
-        m_pQueryDb = pYear;
-        return true;
+        m_pQueryDb = readYearFile(pYear, &m_dbYear) ? &m_dbYear : nullptr;
+        return m_pQueryDb != nullptr;
     }
     if (m_pQueryDb && m_pQueryDb->isOpen() && isSameFile(strFile, m_pQueryDb->path()))
         return true;
@@ -65,14 +64,14 @@ bool CCaculateChild::SelectAccountDatabase(const QString& strFile)
             // #z may have changed since the file was opened.
             if (m_dbAccount.isOpen() && !isSameFile(strFile, m_dbAccount.path()))
                 m_dbAccount.close();
-            if (!OpenDatabase(&m_dbAccount, strFile))
+            if (!OpenDatabaseReadOnly(&m_dbAccount, strFile))
                 return false;
             m_pQueryDb = &m_dbAccount;
             return true;
         }
     }
     m_dbOther.close();
-    if (!OpenDatabase(&m_dbOther, strFile))
+    if (!OpenDatabaseReadOnly(&m_dbOther, strFile))
         return false;
     m_pQueryDb = &m_dbOther;
     return true;
@@ -145,7 +144,7 @@ bool CCaculateChild::callSql(const QString& strArgs, QString& strValue, int& nTy
         strKind = QStringLiteral("0");
     try {
         // A formula reads data, never the operators' passwords or the modules'
-        // secrets, and ends.
+        // secrets, and ends; anything but a query is refused before it can act.
         const CFormulaHost& host = GetFormulaHost();
         StatementLimits limits;
         limits.deniedColumns = {QStringLiteral("OPR.PSD"), QStringLiteral("OPR.PSDHASH")};
@@ -153,10 +152,9 @@ bool CCaculateChild::callSql(const QString& strArgs, QString& strValue, int& nTy
             host.secretColumns(m_pQueryDb, &limits.deniedColumns);
         limits.nTimeLimitMs = host.nQueryTimeLimitMs;
         limits.nMaxValueBytes = kQueryMaxValueBytes;
+        limits.bQueryOnly = true;
         LimitedStatements scope(*m_pQueryDb, limits);
         Statement statement = m_pQueryDb->prepare(strQuery);
-        if (!isReadingQuery(strQuery, statement))
-            return fail(ERR_QUERY);
         const bool bRow = statement.step();
         if (strKind == QLatin1String("0")) {
             const int nValue = bRow ? int(statement.longValue(0)) : 0;

@@ -69,13 +69,36 @@ struct Database::Limits
     StatementLimits limits;
     QElapsedTimer clock;
     int nEngineMaxLength = 0; // the engine's own length limit, put back when the limits end
+    bool bSelects = false;    // the statement being prepared selected something
 };
 
 namespace {
+// What a query may do: select, read a table (not one of the pragma_* tables,
+// which run a PRAGMA), call a function, recurse.
+bool isQueryAction(int nAction, const char* pTable)
+{
+    switch (nAction) {
+    case SQLITE_SELECT:
+    case SQLITE_FUNCTION:
+    case SQLITE_RECURSIVE:
+        return true;
+    case SQLITE_READ:
+        return qstrnicmp(pTable, "pragma_", 7) != 0;
+    default:
+        return false;
+    }
+}
+
 int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*)
 {
-    const StatementLimits& limits = static_cast<Database::Limits*>(pLimits)->limits;
+    auto* p = static_cast<Database::Limits*>(pLimits);
+    const StatementLimits& limits = p->limits;
+    if (limits.bQueryOnly && !isQueryAction(nAction, pArg1))
+        return SQLITE_DENY;
     switch (nAction) {
+    case SQLITE_SELECT:
+        p->bSelects = true;
+        return SQLITE_OK;
     case SQLITE_PRAGMA:
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
@@ -105,7 +128,7 @@ Database::~Database()
     close();
 }
 
-void Database::openConnection(const QString& strPath, int nFlags, const QString* pKey)
+void Database::openConnection(const QString& strPath, int nFlags, const QByteArray* pKeyText)
 {
     const QByteArray path = QFile::encodeName(strPath);
     sqlite3* db = nullptr;
@@ -124,9 +147,8 @@ void Database::openConnection(const QString& strPath, int nFlags, const QString*
         sqlite3_close(db);
         throw;
     }
-    if (pKey) {
-        const QByteArray key = CipherKeyText(strPath, *pKey);
-        rc = sqlite3_key(db, key.constData(), int(key.size()));
+    if (pKeyText) {
+        rc = sqlite3_key(db, pKeyText->constData(), int(pKeyText->size()));
         if (rc != SQLITE_OK) {
             sqlite3_close(db);
             throw DatabaseError(rc, QStringLiteral("cannot apply the key"));
@@ -142,16 +164,23 @@ void Database::configureConnection()
     RegisterJetFunctions(m_db);
 }
 
-void Database::open(const QString& strPath, const QString& strPassword, Mode mode)
+void Database::takeUse(const QString& strPath)
 {
-    close();
     if (!QFileInfo(strPath).isFile())
         throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("no such file: ") + strPath);
     if (!AcquireSharedFileUse(strPath))
         throw DatabaseError(SQLITE_BUSY, QStringLiteral("in use by another instance: ") + strPath);
     m_strUsePath = strPath;
+}
+
+void Database::open(const QString& strPath, const QString& strPassword, Mode mode)
+{
+    close();
+    takeUse(strPath);
     try {
-        openKeyed(strPath, strPassword, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX);
+        openKeyed(strPath, strPassword,
+                  (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+                      SQLITE_OPEN_FULLMUTEX);
     } catch (const DatabaseError&) {
         releaseUse();
         throw;
@@ -162,11 +191,39 @@ void Database::open(const QString& strPath, const QString& strPassword, Mode mod
         takeExclusiveLock();
 }
 
+void Database::openReader(const Database& source)
+{
+    if (!source.isOpen())
+        throw DatabaseError(-1, QStringLiteral("database not open"));
+    const QString path = source.m_strPath;
+    const QString password = source.m_strKey;
+    const QByteArray keyText =
+        source.m_bEncrypted && source.m_keyText.isEmpty() ? CipherKeyText(path, password) : source.m_keyText;
+    const bool bEncrypted = source.m_bEncrypted;
+    close();
+    takeUse(path);
+    try {
+        openConnection(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, bEncrypted ? &keyText : nullptr);
+        if (const int rc = probe(m_db); rc != SQLITE_OK)
+            closeAfterProbe(rc);
+    } catch (const DatabaseError&) {
+        releaseUse();
+        throw;
+    }
+    m_strPath = path;
+    m_strKey = password;
+    m_keyText = keyText;
+    m_bEncrypted = bEncrypted;
+    m_mode = Mode::ReadOnly;
+    configureConnection();
+}
+
 void Database::openKeyed(const QString& strPath, const QString& strPassword, int flags)
 {
     // A keyed file opens with its key; a plain file opens with none whatever
     // password is given. Anything else (a wrong key, not a database) fails.
-    openConnection(strPath, flags, strPassword.isEmpty() ? nullptr : &strPassword);
+    const QByteArray keyText = strPassword.isEmpty() ? QByteArray() : CipherKeyText(strPath, strPassword);
+    openConnection(strPath, flags, strPassword.isEmpty() ? nullptr : &keyText);
     int rc = probe(m_db);
     bool encrypted = !strPassword.isEmpty();
     if (rc == SQLITE_NOTADB) {
@@ -176,15 +233,21 @@ void Database::openKeyed(const QString& strPath, const QString& strPassword, int
         rc = probe(m_db);
         encrypted = false;
     }
-    if (rc != SQLITE_OK) {
-        const QString message = lastError(m_db);
-        sqlite3_close(m_db);
-        m_db = nullptr;
-        throw DatabaseError(rc, message);
-    }
+    if (rc != SQLITE_OK)
+        closeAfterProbe(rc);
     m_strPath = strPath;
     m_strKey = encrypted ? strPassword : QString();
+    m_keyText = encrypted ? keyText : QByteArray();
     m_bEncrypted = encrypted;
+}
+
+// Closes the connection whose probe failed with rc and throws why.
+void Database::closeAfterProbe(int rc)
+{
+    const QString message = lastError(m_db);
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    throw DatabaseError(rc, message);
 }
 
 void Database::releaseUse()
@@ -213,8 +276,9 @@ void Database::create(const QString& strPath, const QString& strPassword)
     close();
     if (QFileInfo::exists(strPath) || !createPrivateFile(strPath))
         throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("file exists: ") + strPath);
+    const QByteArray keyText = strPassword.isEmpty() ? QByteArray() : CipherKeyText(strPath, strPassword);
     openConnection(strPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                   strPassword.isEmpty() ? nullptr : &strPassword);
+                   strPassword.isEmpty() ? nullptr : &keyText);
     // Writing the header page makes the file exist, keyed, on disk.
     const int rc = sqlite3_exec(m_db, "PRAGMA application_id=1448043625", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -226,6 +290,7 @@ void Database::create(const QString& strPath, const QString& strPassword)
     }
     m_strPath = strPath;
     m_strKey = strPassword;
+    m_keyText = keyText;
     m_bEncrypted = !strPassword.isEmpty();
     m_mode = Mode::Shared;
     configureConnection();
@@ -241,6 +306,7 @@ void Database::close()
     releaseUse();
     m_strPath.clear();
     m_strKey.clear();
+    m_keyText.clear();
     m_bEncrypted = false;
     m_nTransDepth = 0;
 }
@@ -267,6 +333,7 @@ void Database::changePassword(const QString& strOld, const QString& strNew)
         if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
             throwError(QStringLiteral("rekey"));
         m_strKey = strNew;
+        m_keyText.clear(); // a reader derives the new one
         return;
     }
     exportTo(strNew);
@@ -339,10 +406,17 @@ int Database::changes() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+// A statement that selects nothing (VACUUM, which meets no authoriser check)
+// is no query.
 Statement Database::prepare(const QString& strSql)
 {
     checkLimits(strSql);
-    return Statement(m_db, AdaptJetStatement(strSql));
+    if (m_pLimits)
+        m_pLimits->bSelects = false;
+    Statement statement(m_db, AdaptJetStatement(strSql));
+    if (m_pLimits && m_pLimits->limits.bQueryOnly && !m_pLimits->bSelects)
+        throw DatabaseError(SQLITE_AUTH, QStringLiteral("not authorized"));
+    return statement;
 }
 
 // The outer transaction takes the write lock at once, waiting for it while

@@ -45,6 +45,10 @@ struct StatementLimits
 {
     bool bUndoableOnly = false; // refuse what a rollback cannot undo: PRAGMA, ATTACH, DETACH,
                                 // VACUUM, transaction control
+    bool bQueryOnly = false;    // refuse all but a query: only SELECT, reading and functions pass,
+                                // so every PRAGMA (the cipher's key pragmas and the pragma_*
+                                // tables too), ATTACH, DETACH, transaction control, write and
+                                // VACUUM fails while it compiles, before it can act
     QStringList deniedColumns;  // "TABLE.COLUMN" that may not be read, compared without case
     int nTimeLimitMs = 0;       // from setLimits() on; 0 for none
     int nMaxValueBytes = 0;     // longest text or blob a statement may read or make; 0 for the
@@ -66,7 +70,8 @@ public:
     enum class Mode
     {
         Shared,
-        Exclusive
+        Exclusive,
+        ReadOnly // nothing run on the connection writes the file
     };
 
     Database();
@@ -80,6 +85,13 @@ public:
     // open: when another instance has the file for itself, the error's code is
     // SQLITE_BUSY, as it is when the file stays locked by another's write.
     void open(const QString& strPath, const QString& strPassword, Mode mode = Mode::Shared);
+
+    // Opens the file source has open, read-only (Mode::ReadOnly), with the key
+    // source opened it with: no key is derived again, so a reader costs little
+    // more than the file's schema. For statements that must never reach
+    // source's own connection, whose settings they could change. Throws as
+    // open does.
+    void openReader(const Database& source);
 
     // Creates a new file keyed with strPassword (plain when it is empty),
     // readable by the owner alone, and leaves it open (shared). Throws when the
@@ -120,8 +132,10 @@ public:
     struct Limits; // the limits in force and the clock of the time limit
 
 private:
-    void openConnection(const QString& strPath, int nFlags, const QString* pKey);
+    void openConnection(const QString& strPath, int nFlags, const QByteArray* pKeyText);
     void openKeyed(const QString& strPath, const QString& strPassword, int flags);
+    void takeUse(const QString& strPath);
+    [[noreturn]] void closeAfterProbe(int rc);
     void configureConnection();
     void takeExclusiveLock();
     void exportTo(const QString& strKey);
@@ -132,7 +146,8 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_strPath;
-    QString m_strKey; // password in force, "" for a plain file
+    QString m_strKey;     // password in force, "" for a plain file
+    QByteArray m_keyText; // the key handed to the cipher for m_strKey; empty when not known
     Mode m_mode = Mode::Shared;
     bool m_bEncrypted = false;
     int m_nTransDepth = 0;

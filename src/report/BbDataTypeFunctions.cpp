@@ -121,7 +121,7 @@ QString catalogueName(Database* pDb, int nNo, const QString& strSub)
 }
 
 // The catalogue is read from the data file the reference names: the open one
-// when it names none or that one, else the named file, opened for the read.
+// when it names none or that one, else the named file, opened read-only.
 bool readCatalogueName(const QString& strRef, QString& strName)
 {
     QString strPath;
@@ -140,7 +140,7 @@ bool readCatalogueName(const QString& strRef, QString& strName)
             return true;
         }
         Database other;
-        if (strPath.isEmpty() || !OpenDatabase(&other, strPath))
+        if (strPath.isEmpty() || !OpenDatabaseReadOnly(&other, strPath))
             return false;
         strName = catalogueName(&other, nNo, strSub);
         return true;

@@ -9,16 +9,31 @@
 #include "platform/Database.h"
 #include "platform/Gbk.h"
 #include "platform/PathCase.h"
+#include "report/ReportFileSet.h"
 #include "report/ReportText.h"
 
 #include <QFileInfo>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 bool fileExists(const QString& strPath)
 {
     return QFileInfo::exists(ResolvePathCase(QString(strPath).replace(u'\\', u'/')));
+}
+
+// A report file read as opening the report reads it: under the lock of its
+// set, which first finishes or undoes a save that was interrupted, so the
+// file agrees with the rest of its set. A child without a mother file
+// belongs to no set.
+bool readReportFile(const QString& strRef, bool bChild, CQkbbData& data)
+{
+    const QString mother = bChild ? CBbUtil().FindMotherFile(strRef) : strRef;
+    std::optional<ReportFileLock> lock;
+    if (!mother.isEmpty() && !lock.emplace(mother).isHeld())
+        return false;
+    return fileExists(strRef) && data.ReadFile(strRef, false);
 }
 
 // The value of a number text as "%lf" reads it; false for any other text.
@@ -36,7 +51,7 @@ bool LoadReportTable(const QString& strRef, int& nRows, int& nCols, QStringList&
     CQkbbData scratch;
     const QString ext = GetPathExt(strRef);
     if (ext == QLatin1String("QRX") || ext == QLatin1String("BSJ")) {
-        if (!fileExists(strRef) || !scratch.ReadFile(strRef, false))
+        if (!readReportFile(strRef, ext == QLatin1String("BSJ"), scratch))
             return false;
     } else if (!ext.isEmpty()) {
         return false;

@@ -189,9 +189,10 @@ bool CQkbbData::LoadFromOtherFile(const QString& strRef, Database* pDb)
         return false;
     Database other;
     Database* pFile = pDb;
-    // The open file is read as it is: a second connection would derive its key again.
+    // The open file is read as it is: a second connection would derive its key
+    // again. Another file is only read.
     if (!strPath.isEmpty() && !namesOpenFile(strPath, pDb) && !isOpenFile(strPath, pDb)) {
-        if (!OpenDatabase(&other, strPath))
+        if (!OpenDatabaseReadOnly(&other, strPath))
             return false;
         pFile = &other;
     }

@@ -79,7 +79,11 @@ TEST_F(CaculateChildData, AccountFileFollowsTheVariable)
     calc.m_varList.Add(CQkVar("#z", quotedPath(second), CQkVar::TYPE_STRING, ""));
     EXPECT_EQ(evaluateData(calc, "co()").text, "二厂");
     EXPECT_EQ(evaluateData(calc, "co(0,zw())").text, "红星厂");
-    EXPECT_EQ(calc.GetQueryDatabase(), &db);
+    // The year data file is read on a connection of the evaluator's own.
+    ASSERT_NE(calc.GetQueryDatabase(), nullptr);
+    EXPECT_NE(calc.GetQueryDatabase(), &db);
+    EXPECT_EQ(calc.GetQueryDatabase()->path(), db.path());
+    EXPECT_EQ(calc.GetQueryDatabase()->mode(), Database::Mode::ReadOnly);
     // Without #z a file is still opened, as the other file.
     calc.m_varList.Clear();
     EXPECT_EQ(evaluateData(calc, "co(0," + quotedPath(first) + ")").text, "一厂");

@@ -1,7 +1,12 @@
 #include "PayrollFixture.h"
 
 #include "forms/QkDocType.h"
+#include "formula/FormulaHost.h"
 #include "payroll/GzEditDoc.h"
+
+#include "support/FormulaQueries.h"
+
+#include <QFile>
 
 namespace {
 struct Table
@@ -148,4 +153,49 @@ TEST_F(GzFormulaItemTest, SaveComputesFormulaItemsFirst)
     for (const GzValRecord& v : values)
         sum += v.nCol == 2 ? v.dMy : 0;
     EXPECT_DOUBLE_EQ(sum, 1500.01);
+}
+
+// Once the fault: an item formula sql("pragma rekey='x'") run by F5 answered
+// the query error, yet the year file was keyed with x from then on, and other
+// PRAGMAs stayed in force on the program's connection (query_only=1 failed
+// every later save).
+TEST_F(GzFormulaItemTest, AQueryInAnItemChangesNeitherTheFileNorTheProgramsConnection)
+{
+    const CFormulaHost saved = GetFormulaHost();
+    CFormulaHost host = saved;
+    host.dataFile = [this] { return &db; };
+    SetFormulaHost(host);
+    item("01", "");
+    GzColRecord query{"02", "项目02", "1", "", "0", 0};
+    ASSERT_TRUE(query.Insert(&db));
+    const QStringList before = ConnectionSettings(db);
+    for (const QString& statement : HostileQueries(dir.path())) {
+        query.strFormula = "sql(\"" + statement + "\")";
+        SCOPED_TRACE(query.strFormula.toStdString());
+        ASSERT_TRUE(query.Modify("02", &db));
+        Table t(&db);
+        messages.clear();
+        t.doc.CalculateColumns();
+        EXPECT_EQ(messages.texts(), QStringList{"查询语句出错！"});
+    }
+    EXPECT_EQ(ConnectionSettings(db), before);
+    EXPECT_FALSE(QFile::exists(dir.file("attached.gzd")));
+
+    query.strFormula = "#c1+sql(\"select count(*) from GzMen\")";
+    ASSERT_TRUE(query.Modify("02", &db));
+    Table t(&db);
+    t.set(0, 1, "10");
+    messages.clear();
+    ASSERT_TRUE(t.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList());
+    GzValRecordArray values;
+    GzValRecord::LoadMonth("01", {}, {}, values, &db);
+    QList<double> computed;
+    for (const GzValRecord& v : values)
+        if (v.nCol == 2)
+            computed.append(v.dMy);
+    EXPECT_EQ(computed, QList<double>({12, 2})) << "two employees";
+    Database reopened;
+    EXPECT_TRUE(OpenDatabase(&reopened, db.path())) << "the year file opens with its own key";
+    SetFormulaHost(saved);
 }

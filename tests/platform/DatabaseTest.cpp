@@ -245,6 +245,76 @@ TEST(Database, LimitsDenyColumnsAndBoundTime)
     }
 }
 
+// A formula's query runs on a reader of the file under these limits: no
+// statement but a query compiles, so none can change the file, its key or the
+// connection's settings (the engine acts on a PRAGMA while compiling it).
+TEST(Database, ReaderUnderQueryLimitsRunsQueriesAlone)
+{
+    TempDir dir;
+    const QString path = dir.file("q.gzd");
+    Database db;
+    db.create(path, "pw");
+    db.execute("CREATE TABLE T (A Long)");
+    db.execute("INSERT INTO T VALUES (7)");
+    Database reader;
+    reader.openReader(db);
+    EXPECT_EQ(reader.mode(), Database::Mode::ReadOnly);
+    EXPECT_EQ(reader.path(), path);
+    const QString copy = dir.file("copy.gzd");
+    StatementLimits limits;
+    limits.bQueryOnly = true;
+    {
+        LimitedStatements scope(reader, limits);
+        // The pragma_* tables and VACUUM INTO come with newer engines; an
+        // older one refuses them as unknown.
+        const QString newer[] = {"SELECT * FROM pragma_table_info('T')",
+                                 "SELECT count(*) FROM main.pragma_database_list",
+                                 "VACUUM INTO '" + copy + "'", "/* */ VACUUM INTO '" + copy + "'"};
+        const QString refused[] = {"PRAGMA key='x'",
+                                   "PRAGMA rekey='x'",
+                                   "PRAGMA hexkey='0011'",
+                                   "PRAGMA hexrekey='0011'",
+                                   "PRAGMA cipher_compatibility=3",
+                                   "PRAGMA cipher_kdf_iter=1",
+                                   "PRAGMA query_only=1",
+                                   "PRAGMA case_sensitive_like=1",
+                                   "PRAGMA table_info(T)",
+                                   "ATTACH ':memory:' AS m",
+                                   "DETACH m",
+                                   "BEGIN",
+                                   "SAVEPOINT a",
+                                   "INSERT INTO T VALUES (8)",
+                                   "WITH x AS (SELECT 1) DELETE FROM T",
+                                   "CREATE TABLE U (B Long)",
+                                   "DROP TABLE T",
+                                   "ANALYZE",
+                                   "VACUUM"};
+        for (const QString& sql : refused) {
+            SCOPED_TRACE(sql.toStdString());
+            try {
+                reader.prepare(sql);
+                ADD_FAILURE() << "compiled";
+            } catch (const DatabaseError& e) {
+                EXPECT_EQ(e.code(), 23) << e.message().toStdString(); // SQLITE_AUTH
+            }
+        }
+        for (const QString& sql : newer)
+            EXPECT_THROW(reader.prepare(sql), DatabaseError) << sql.toStdString();
+        EXPECT_EQ(scalar(reader, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n LIMIT 3) "
+                                 "SELECT sum(i)+min(A) FROM n, T")
+                      .toInt(),
+                  13);
+    }
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_THROW(reader.execute("INSERT INTO T VALUES (9)"), DatabaseError) << "read-only without limits too";
+    db.execute("INSERT INTO T VALUES (8)");
+    EXPECT_EQ(scalar(reader, "SELECT count(*) FROM T").toInt(), 2) << "the reader sees what is saved";
+    reader.close();
+    db.close();
+    db.open(path, "pw");
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM T").toInt(), 2);
+}
+
 class JetDatabase : public ::testing::Test
 {
 protected:

@@ -3,6 +3,10 @@
 #include "report/BbCalcRun.h"
 #include "report/QkbbDoc.h"
 
+#include "support/FormulaQueries.h"
+
+#include <QFile>
+
 // A month child table of report 3 open in a document, every cell of number
 // format (2, 2), child texts given per cell (part 3) and fetch formulas (part 1).
 class BbCalcRunTest : public ReportFormulaTest
@@ -182,4 +186,57 @@ TEST_F(BbCalcRunTest, FormulaTestShowsResultOrMessageAndChangesNothing)
         EXPECT_TRUE(shown.contains(c.shown)) << shown.toStdString();
     }
     EXPECT_EQ(doc.Data().arrCellText, before.arrCellText);
+}
+
+// Once the fault: a formula sql("pragma rekey='x'") answered the query error,
+// yet the year file was keyed with x from then on; other PRAGMAs stayed in
+// force on the program's connection. A formula's statement, on the open file
+// or another one, now never reaches that connection and runs only as a query.
+TEST_F(BbCalcRunTest, AFormulasQueryChangesNeitherAFileNorTheProgramsConnection)
+{
+    const QString other = dir.file("2023.gzd");
+    {
+        Database made;
+        ASSERT_TRUE(CreateDatabase(&made, other));
+        made.execute("CREATE TABLE T(A Long)");
+    }
+    CQkbbData stored = makeReport(1, 1);
+    stored.varList.SetDefaults();
+    ASSERT_TRUE(stored.SaveToDatabase(5, QString(), false, &db));
+    CQkbbDoc report;
+    report.SetSource(&db, 1, 5, QString(), false);
+    ASSERT_TRUE(report.onOpenDocument(QString()));
+    const QString ref = BbCompute::ReferenceText(report, db.path());
+    const QStringList before = ConnectionSettings(db);
+    for (const QString& query : HostileQueries(dir.path())) {
+        for (const QString& file : {QString(), ",0,\"" + other + '"'}) {
+            const QString formula = "sql(\"" + query + '"' + file + ')';
+            SCOPED_TRACE(formula.toStdString());
+            BbCompute::SetCurrentFormula(report, formula);
+            CBbCalcRun run(&report, ref);
+            ASSERT_TRUE(run.Bind());
+            run.Run(true);
+            EXPECT_FALSE(run.IsFinished());
+            EXPECT_TRUE(run.m_strHint.contains(QStringLiteral("查询语句出错！")))
+                << run.m_strHint.toStdString();
+        }
+    }
+    EXPECT_EQ(ConnectionSettings(db), before);
+    EXPECT_FALSE(TableExists(&db, "Taken"));
+    EXPECT_FALSE(QFile::exists(dir.file("attached.gzd")));
+
+    BbCompute::SetCurrentFormula(
+        report, "sql(\"select count(*) from bbInfo\")+sql(\"select count(*)+2 from T\",0,\"" + other + "\")");
+    CBbCalcRun run(&report, ref);
+    ASSERT_TRUE(run.Bind());
+    run.Run(true);
+    ASSERT_TRUE(run.IsFinished()) << run.m_strHint.toStdString();
+    EXPECT_EQ(run.Values()[0], QStringLiteral("3.00"));
+    ASSERT_TRUE(run.Apply());
+    EXPECT_TRUE(report.DoFileSave());
+    EXPECT_EQ(messages.texts(), QStringList());
+    for (const QString& path : {db.path(), other}) {
+        Database reopened;
+        EXPECT_TRUE(OpenDatabase(&reopened, path)) << "opens with its own key: " << path.toStdString();
+    }
 }

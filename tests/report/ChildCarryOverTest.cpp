@@ -1,6 +1,8 @@
 #include "ReportFile.h"
 
+#include "formula/CaculateChild.h"
 #include "platform/FaultHook.h"
+#include "report/BbTableRefOps.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportFileSet.h"
 
@@ -108,6 +110,18 @@ protected:
         return rows;
     }
 
+    // A save of the file report with two rows and columns more, stopped dead
+    // after nSteps file operations; true when it got through.
+    bool saveStructureStoppedAfter(int nSteps)
+    {
+        makeFileReport(false);
+        doc->ChangeRowsCols(true, 0, 2, 0, 2);
+        ReportFileSet::InterruptAfter(nSteps);
+        const bool bSaved = doc->DoFileSave();
+        ReportFileSet::InterruptAfter(-1);
+        return bSaved;
+    }
+
     // Files a save leaves for itself: "<file>.new", the intent and its part.
     QStringList leftovers()
     {
@@ -140,11 +154,7 @@ TEST_F(ChildCarryOverTest, AStructureSaveStoppedAtAnyStepLeavesOneWholeSet)
     int nOld = 0, nNew = 0;
     for (int nSteps = 0;; ++nSteps) {
         SCOPED_TRACE(nSteps);
-        makeFileReport(false);
-        doc->ChangeRowsCols(true, 0, 2, 0, 2);
-        ReportFileSet::InterruptAfter(nSteps);
-        const bool bSaved = doc->DoFileSave();
-        ReportFileSet::InterruptAfter(-1);
+        const bool bSaved = saveStructureStoppedAfter(nSteps);
         if (bSaved) {
             EXPECT_EQ(setRows(), QList<int>({12, 12, 12, 12}));
             break;
@@ -157,6 +167,38 @@ TEST_F(ChildCarryOverTest, AStructureSaveStoppedAtAnyStepLeavesOneWholeSet)
     }
     EXPECT_GT(nOld, 4);
     EXPECT_GT(nNew, 2);
+}
+
+// Once the fault: a formula read report files without the set's lock, so
+// right after a killed save it could read a mother of one size beside
+// children of another. It now finishes or undoes that save first, as opening
+// the report does.
+TEST_F(ChildCarryOverTest, AFormulaReadsAWholeSetAfterAnInterruptedSave)
+{
+    InstallReportLoader();
+    int nOld = 0, nNew = 0;
+    for (int nSteps = 0;; ++nSteps) {
+        SCOPED_TRACE(nSteps);
+        const bool bSaved = saveStructureStoppedAfter(nSteps);
+        if (bSaved)
+            break;
+        CCaculateChild eval;
+        QList<int> rows;
+        for (const char* name : {"M/sub/b.BSJ", "M/a.BSJ", "M.BSJ", "M.QRX"}) {
+            QString text;
+            int nType = 0;
+            ASSERT_TRUE(
+                eval.Evaluate(text, nType, "rownum(\"" + dir.file(QString::fromLatin1(name)) + "\")"));
+            rows.append(text.toInt());
+        }
+        EXPECT_TRUE(rows == QList<int>({10, 10, 10, 10}) || rows == QList<int>({12, 12, 12, 12}))
+            << rows[0] << ' ' << rows[1] << ' ' << rows[2] << ' ' << rows[3];
+        (rows[0] == 10 ? nOld : nNew) += 1;
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+    EXPECT_GT(nOld, 4);
+    EXPECT_GT(nNew, 2);
+    CBbTableRef::SetLoader({});
 }
 
 // Once the fault: cells were written by position, so a save after another
