@@ -4,10 +4,10 @@
 #include "common/DbAccess.h"
 #include "common/QkPathName.h"
 #include "common/QkString.h"
-#include "platform/PathCase.h"
 #include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
+#include "platform/PathCase.h"
 #include "platform/Transaction.h"
 #include "report/BbCatalogEntry.h"
 #include "report/BbCommandIds.h"
@@ -68,8 +68,10 @@ void CQkbbDoc::SetHosts(Hosts hosts)
 // when the report has none there yet.
 void CQkbbDoc::SetStorage(int nStorage)
 {
-    if (m_place.bSaveToDatabase != nStorage)
+    if (m_place.bSaveToDatabase != nStorage) {
         m_bSavedElsewhere = true;
+        m_conflicts.clear();
+    }
     m_place.bSaveToDatabase = nStorage;
     setPathName(QString());
     setModified(isModified());
