@@ -5,7 +5,7 @@
 #include <iterator>
 
 namespace {
-enum Kind : int
+enum UnitKind : int
 {
     kShape,
     kName,
@@ -27,10 +27,10 @@ enum Kind : int
 };
 
 // How the units of one kind are counted, compared and copied.
-struct Field
+struct UnitField
 {
     int nKind;
-    bool bGrid;                     // hangs on the grid's rows and columns
+    bool bGrid;                     // hangs on the grid's unitRows and columns
     int (*count)(const CQkbbData&); // units of the kind; null: one
     bool (*same)(const CQkbbData&, const CQkbbData&, int);
     void (*copy)(const CQkbbData&, CQkbbData&, int);
@@ -57,14 +57,14 @@ template <auto Member> void copyAt(const CQkbbData& from, CQkbbData& to, int i)
         (to.*Member)[i] = (from.*Member).value(i);
 }
 
-QByteArrayView layerOf(const CQkbbData& d, int nCell, int nLayer)
+QByteArrayView mergeLayerOf(const CQkbbData& d, int nCell, int nLayer)
 {
     return nCell < d.arrCellText.size() ? CQkbbData::GetCellPartView(d.arrCellText[nCell], nLayer)
                                         : QByteArrayView();
 }
 
 // The cell's layer replaced by value, every other layer left as it is.
-void setLayer(QByteArray& cell, int nLayer, QByteArrayView value)
+void mergeSetLayer(QByteArray& cell, int nLayer, QByteArrayView value)
 {
     QList<QByteArray> parts = cell.split(CELL_PART_SEPARATOR);
     if (nLayer >= parts.size() && value.isEmpty())
@@ -75,41 +75,41 @@ void setLayer(QByteArray& cell, int nLayer, QByteArrayView value)
     cell = parts.join(CELL_PART_SEPARATOR);
 }
 
-template <int L> bool sameText(const CQkbbData& a, const CQkbbData& b, int i)
+template <int L> bool sameLayer(const CQkbbData& a, const CQkbbData& b, int i)
 {
-    return layerOf(a, i, L) == layerOf(b, i, L);
+    return mergeLayerOf(a, i, L) == mergeLayerOf(b, i, L);
 }
 
-template <int L> void copyText(const CQkbbData& from, CQkbbData& to, int i)
+template <int L> void copyLayer(const CQkbbData& from, CQkbbData& to, int i)
 {
     if (i < to.arrCellText.size())
-        setLayer(to.arrCellText[i], L, layerOf(from, i, L));
+        mergeSetLayer(to.arrCellText[i], L, mergeLayerOf(from, i, L));
 }
 
-int rows(const CQkbbData& d)
+int unitRows(const CQkbbData& d)
 {
     return d.nRowNum;
 }
 
-int cols(const CQkbbData& d)
+int unitCols(const CQkbbData& d)
 {
     return d.nColNum;
 }
 
-int points(const CQkbbData& d)
+int unitPoints(const CQkbbData& d)
 {
     return d.GridCount();
 }
 
-int cells(const CQkbbData& d)
+int unitCells(const CQkbbData& d)
 {
     return d.CellCount();
 }
 
 using C = CQkbbContent;
 
-// In the order of Kind.
-constexpr Field kFields[] = {
+// In the order of UnitKind.
+constexpr UnitField kFields[] = {
     {kShape, false, nullptr, sameAll<&C::nRowNum, &C::nColNum>, nullptr},
     {kName, false, nullptr, sameAll<&C::sNa, &C::sCopyRight>, copyAll<&C::sNa, &C::sCopyRight>},
     {kReportNo, false, nullptr, sameAll<&C::srptNo>, copyAll<&C::srptNo>},
@@ -124,26 +124,26 @@ constexpr Field kFields[] = {
     {kVariables, false, nullptr, sameAll<&CQkbbData::varList>, copyAll<&CQkbbData::varList>},
     {kAlignment, true, nullptr, sameAll<&C::arrAlign, &C::arrSpanFrom, &C::arrSpanTo>,
      copyAll<&C::arrAlign, &C::arrSpanFrom, &C::arrSpanTo>},
-    {kRowHeight, true, rows, sameAt<&C::arrRowHeight>, copyAt<&C::arrRowHeight>},
-    {kColWidth, true, cols, sameAt<&C::arrColWidth>, copyAt<&C::arrColWidth>},
-    {kLineStyle, true, points, sameAt<&C::arrLineStyle>, copyAt<&C::arrLineStyle>},
-    {kLineColor, true, points, sameAt<&C::arrLineColor>, copyAt<&C::arrLineColor>},
-    {kBackColor, true, cells, sameAt<&C::arrBackColor>, copyAt<&C::arrBackColor>},
-    {kNumFormat, true, cells, sameAt<&C::arrNumFormat>, copyAt<&C::arrNumFormat>},
-    {kText + 0, true, cells, sameText<0>, copyText<0>},
-    {kText + 1, true, cells, sameText<1>, copyText<1>},
-    {kText + 2, true, cells, sameText<2>, copyText<2>},
-    {kText + 3, true, cells, sameText<3>, copyText<3>},
+    {kRowHeight, true, unitRows, sameAt<&C::arrRowHeight>, copyAt<&C::arrRowHeight>},
+    {kColWidth, true, unitCols, sameAt<&C::arrColWidth>, copyAt<&C::arrColWidth>},
+    {kLineStyle, true, unitPoints, sameAt<&C::arrLineStyle>, copyAt<&C::arrLineStyle>},
+    {kLineColor, true, unitPoints, sameAt<&C::arrLineColor>, copyAt<&C::arrLineColor>},
+    {kBackColor, true, unitCells, sameAt<&C::arrBackColor>, copyAt<&C::arrBackColor>},
+    {kNumFormat, true, unitCells, sameAt<&C::arrNumFormat>, copyAt<&C::arrNumFormat>},
+    {kText + 0, true, unitCells, sameLayer<0>, copyLayer<0>},
+    {kText + 1, true, unitCells, sameLayer<1>, copyLayer<1>},
+    {kText + 2, true, unitCells, sameLayer<2>, copyLayer<2>},
+    {kText + 3, true, unitCells, sameLayer<3>, copyLayer<3>},
 };
 
-constexpr bool inKindOrder()
+constexpr bool inUnitKindOrder()
 {
     for (int i = 0; i < int(std::size(kFields)); ++i)
         if (kFields[i].nKind != i)
             return false;
     return true;
 }
-static_assert(std::size(kFields) == kChildText + 1 && inKindOrder());
+static_assert(std::size(kFields) == kChildText + 1 && inUnitKindOrder());
 
 bool sameGrid(const CQkbbData& a, const CQkbbData& b)
 {
@@ -160,7 +160,7 @@ ReportMerge::ReportMerge(const CQkbbData& base, const CQkbbData& theirs, bool bM
     : m_base(base), m_theirs(theirs), m_bChild(bChild)
 {
     const bool bSameGrid = sameGrid(base, theirs);
-    for (const Field& field : kFields) {
+    for (const UnitField& field : kFields) {
         const bool bMerged = field.nKind == kShape       ? bMother || bChild
                              : field.nKind == kChildText ? bChild
                                                          : bMother;
@@ -185,7 +185,7 @@ QList<ReportMerge::Unit> ReportMerge::TakeInto(CQkbbData& target) const
     QList<Unit> conflicts;
     const bool bSameGrid = sameGrid(target, m_base);
     for (const Unit& unit : m_changed) {
-        const Field& field = kFields[unit.nKind];
+        const UnitField& field = kFields[unit.nKind];
         if (unit.nKind == kShape || (field.bGrid && !bSameGrid))
             conflicts.append(unit);
         else if (field.same(target, m_base, unit.nIndex))
@@ -210,7 +210,7 @@ void ReportMerge::Rebase(CQkbbData& saved) const
     saved.sTableName = strTable;
     if (!m_bChild)
         for (QByteArray& cell : saved.arrCellText)
-            setLayer(cell, EDIT_MODE_CHILD_TEXT, {});
+            mergeSetLayer(cell, EDIT_MODE_CHILD_TEXT, {});
 }
 
 void ReportMerge::TakeInto(BbUndoRecord& record, int nColNum) const
@@ -241,11 +241,11 @@ void ReportMerge::TakeIntoCell(QByteArray& cell, int nCell) const
 {
     for (int nLayer = 0; nLayer < 4; ++nLayer)
         if (Changed(kText + nLayer, nCell) &&
-            CQkbbData::GetCellPartView(cell, nLayer) == layerOf(m_base, nCell, nLayer))
-            setLayer(cell, nLayer, layerOf(m_theirs, nCell, nLayer));
+            CQkbbData::GetCellPartView(cell, nLayer) == mergeLayerOf(m_base, nCell, nLayer))
+            mergeSetLayer(cell, nLayer, mergeLayerOf(m_theirs, nCell, nLayer));
 }
 
-// Block text: tabs between cells, a line feed after each row, 0x03 for a cell left alone.
+// Block text: tabs between unitCells, a line feed after each row, 0x03 for a cell left alone.
 void ReportMerge::TakeIntoBlock(BbUndoRecord& record, int nColNum) const
 {
     if (record.nCol < 0 || record.nRow < 0)
@@ -319,7 +319,7 @@ bool ReportMerge::TakeIntoLine(int nType, QList<int>& v, int nColNum) const
 
 bool ReportMerge::Differ(const CQkbbData& a, const CQkbbData& b, const Unit& unit)
 {
-    const Field& field = kFields[unit.nKind];
+    const UnitField& field = kFields[unit.nKind];
     return (field.bGrid && !sameGrid(a, b)) || !field.same(a, b, unit.nIndex);
 }
 
