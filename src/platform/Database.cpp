@@ -2,6 +2,7 @@
 
 #include "platform/CipherKey.h"
 #include "platform/EngineError.h"
+#include "platform/FileReplace.h"
 #include "platform/FileUse.h"
 #include "platform/JetDialect.h"
 #include "platform/Statement.h"
@@ -14,8 +15,6 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 constexpr int kBusyTimeoutMs = 3000;
@@ -47,17 +46,6 @@ void checkCipherLinked(sqlite3* db)
 int probe(sqlite3* db)
 {
     return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-}
-
-// Makes the empty file a new database starts from, readable by the owner
-// alone (SQLite gives its journals the same rights). False when it exists.
-bool createPrivateFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
 }
 
 int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*);
@@ -211,7 +199,9 @@ void Database::takeExclusiveLock()
 void Database::create(const QString& strPath, const QString& strPassword)
 {
     close();
-    if (QFileInfo::exists(strPath) || !createPrivateFile(strPath))
+    // The empty file a new database starts from is the owner's alone, and
+    // SQLite gives its journals the same rights.
+    if (QFileInfo::exists(strPath) || !CreatePrivateFile(strPath))
         throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("file exists: ") + strPath);
     openConnection(strPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                    strPassword.isEmpty() ? nullptr : &strPassword);
@@ -280,7 +270,7 @@ void Database::exportTo(const QString& strKey)
     const QString copy = m_strPath + QStringLiteral(".rekey");
     QFile::remove(copy);
     // The connection may not create files, so the copy starts as an empty file.
-    if (!createPrivateFile(copy))
+    if (!CreatePrivateFile(copy))
         throw DatabaseError(-1, QStringLiteral("cannot write ") + copy);
     try {
         Statement attach(m_db, QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"));
