@@ -114,6 +114,14 @@ public:
     void setLimits(const StatementLimits& limits);
     void clearLimits();
 
+    // The engine's check of the file: every page of its tables and indexes is
+    // read and checked, and with bQuick false each index is also compared with
+    // its table's rows, which costs most. Returns the engine's findings in its
+    // own words (IntegrityFindingTexts gives the clerk's), at most nMax; none
+    // when the file is sound. Damage that stops the check itself is a
+    // finding; a file busy with another's write, or no memory, throws.
+    QStringList checkIntegrity(bool bQuick, int nMax = 100);
+
     QStringList tableNames();
     QList<FieldInfo> fields(const QString& strTable); // throws when the table is missing
 
