@@ -1,36 +1,25 @@
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 
 #include "common/QkRegistry.h"
+#include "module/QkModuleContext.h"
 #include "platform/SettingsKey.h"
-#include "shell/QkApp.h"
 
 QString CQkDataType::labelValueName() const
 {
     return QStringLiteral("tablabel_%1").arg(m_nType);
 }
 
-void CQkDataType::Setup()
+void CQkDataType::Initialize(const CQkModuleContext& context)
 {
-    const CQkApp* pApp = GetQkApp();
-    if (!pApp)
-        return;
+    Setup();
     CQkRegistry reg;
     QString label;
-    if (reg.ReadString(SettingsRoot::CurrentUser, pApp->DataFileSettingsKey(), labelValueName(), label))
+    if (reg.ReadString(SettingsRoot::CurrentUser, context.DataFileSettingsKey(), labelValueName(), label))
         m_strLabel = label;
 }
 
-void CQkDataType::AddDocTemplate()
+void CQkDataType::SaveLabel(const CQkModuleContext& context) const
 {
-    if (CQkApp* pApp = GetQkApp())
-        pApp->AddDataType(this);
-}
-
-void CQkDataType::SaveLabel()
-{
-    const CQkApp* pApp = GetQkApp();
-    if (!pApp)
-        return;
     CQkRegistry reg;
-    reg.WriteString(SettingsRoot::CurrentUser, pApp->DataFileSettingsKey(), labelValueName(), m_strLabel);
+    reg.WriteString(SettingsRoot::CurrentUser, context.DataFileSettingsKey(), labelValueName(), m_strLabel);
 }

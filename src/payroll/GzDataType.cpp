@@ -13,8 +13,6 @@ void CGzDataType::Setup()
     m_nType = kType;
     m_nResourceId = kResourceId;
     m_strLabel = QStringLiteral("工资");
-    AddDocTemplate();
-    CQkDataType::Setup();
 }
 
 void CGzDataType::CreateTables(Database* pDb)

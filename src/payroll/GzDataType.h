@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 
 // The payroll module as the application sees it: module 6 with the tab label
 // "工资", its tables (created or upgraded at every login and in every new
