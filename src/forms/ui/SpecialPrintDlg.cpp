@@ -4,6 +4,7 @@
 #include "common/ui/QkPrintJob.h"
 #include "forms/SpecialPrintRules.h"
 #include "forms/ui/PrintFieldList.h"
+#include "module/QkModuleContext.h"
 #include "platform/Message.h"
 
 #include <QComboBox>
