@@ -114,6 +114,7 @@ private:
     // What the document announced: the pane repaints, re-reading its scroll
     // sizes when rows, columns or the layout changed.
     void OnDocumentChanged(const CQkbbChange& change);
+    bool FollowsCurrentCell() const;
     PaneSplitter* Splitter() const;
     void UpdateScrollSizes();
     void OnScrollAction(Qt::Orientation orientation, int nAction);
