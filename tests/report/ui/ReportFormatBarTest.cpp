@@ -273,3 +273,39 @@ TEST_F(ReportFormatViewTest, TheButtonsFollowTheCellClicked)
                   QStringLiteral("%1栏,%2行").arg(QChar('A' + step.from.x())).arg(step.from.y() + 1));
     }
 }
+
+// Regression: Ctrl+End left the last row and column half out of the
+// window, a smaller zoom left only the old corner in it and a larger one
+// the current cell outside.
+TEST_F(ReportFormatViewTest, CtrlEndAndTheZoomShowTheCurrentCellWhole)
+{
+    main.resize(1366, 768);
+    open(makeReport(300, 30));
+    QCoreApplication::processEvents();
+    pView->setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(pView, &end);
+    ASSERT_EQ(QPoint(pDoc->Data().nCurCol, pDoc->Data().nCurRow), QPoint(29, 299));
+    // AD300 where the pane shows it, in viewport pixels.
+    const auto lastCell = [this] {
+        const CReportGeometry g = pView->Geometry();
+        const QSize h = g.HeaderSize();
+        return g.CellRect(29, 299).translated(QPoint(h.width(), h.height()) -
+                                              g.CellTopLeft(pView->LeftCol(), pView->TopRow()));
+    };
+    const auto shownWhole = [this, &lastCell] {
+        const QSize h = pView->Geometry().HeaderSize();
+        return pView->viewport()->rect().adjusted(h.width(), h.height(), 0, 0).contains(lastCell());
+    };
+    EXPECT_TRUE(shownWhole()) << "at 100%";
+    pick(pFrame->ZoomCombo(), 1); // 50%
+    EXPECT_TRUE(shownWhole()) << "at 50%";
+    const int nTopAt50 = pView->TopRow();
+    pick(pFrame->ZoomCombo(), 0); // 25%
+    EXPECT_TRUE(shownWhole()) << "at 25%";
+    EXPECT_LT(pView->TopRow(), nTopAt50) << "the rows above come into the room the smaller zoom leaves";
+    EXPECT_LT(pView->viewport()->height() - lastCell().bottom(), 2 * pView->Geometry().RowHeight(0))
+        << "the window is filled down to the last row";
+    pick(pFrame->ZoomCombo(), 7); // 200%
+    EXPECT_TRUE(shownWhole()) << "at 200%";
+}
