@@ -309,3 +309,22 @@ TEST_F(ReportFormatViewTest, CtrlEndAndTheZoomShowTheCurrentCellWhole)
     pick(pFrame->ZoomCombo(), 7); // 200%
     EXPECT_TRUE(shownWhole()) << "at 200%";
 }
+
+// Regression: the lock panes stood empty.
+TEST_F(ReportFormatViewTest, TheStatusBarShowsTheCellAndTheLockPanes)
+{
+    main.resize(1366, 768);
+    open(makeReport(3, 3));
+    QCoreApplication::processEvents();
+    QLabel* panes[5];
+    for (int i = 0; i < 5; ++i) {
+        panes[i] = pFrame->statusBar()->findChild<QLabel*>(QStringLiteral("pane%1").arg(i));
+        ASSERT_NE(panes[i], nullptr);
+        EXPECT_TRUE(panes[i]->isVisible()) << i;
+    }
+    EXPECT_EQ(panes[2]->text(), QStringLiteral("A栏,1行"));
+    EXPECT_EQ(panes[3]->text(), QStringLiteral("大写"));
+    EXPECT_EQ(panes[4]->text(), QStringLiteral("数字"));
+    EXPECT_GE(panes[3]->width(), panes[3]->fontMetrics().horizontalAdvance(panes[3]->text()));
+    EXPECT_EQ(panes[2]->minimumWidth(), panes[3]->minimumWidth() * 5 / 2);
+}
