@@ -421,21 +421,25 @@ TEST_F(ReportViewCommandsTest, EveryCommandIsCheckableExactlyWhenItsUpdateStepCh
     EXPECT_EQ(wrong.join(u' '), QString());
 }
 
-TEST_F(ReportViewCommandsTest, CalculationNamesNoCellPastTheReportAndCutsItsTitleWithAnEllipsis)
+// Regression: the title was cut in the middle of a folder's name.
+TEST_F(ReportViewCommandsTest,
+       CalculationNamesNoCellPastTheReportAndShowsItsTitleWholeOrWithoutLeadingFolders)
 {
     main.resize(1366, 768);
     open(makeReport(14, 2), false, QStringLiteral("3")); // calculation runs in child tables
-    command(43319, [](QWidget* pDlg) {
+    command(43319, [this](QWidget* pDlg) {
         const QString strTitle = pDlg->windowTitle();
-        ASSERT_TRUE(strTitle.startsWith(QStringLiteral("报表计算：")));
-        const QString strRef = strTitle.mid(5);
+        const QString strRef = db.path() + QStringLiteral("\\1\\3");
+        EXPECT_EQ(strTitle, QStringLiteral("报表计算：") + strRef) << "the dialog opens wide enough";
+        QFont bold = pDlg->font();
+        bold.setBold(true);
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strTitle), pDlg->width());
         pDlg->resize(pDlg->minimumSizeHint().width(), pDlg->height());
         const QString strCut = pDlg->windowTitle();
-        EXPECT_LT(pDlg->fontMetrics().horizontalAdvance(strCut), pDlg->width());
-        if (strCut != strTitle) {
-            EXPECT_TRUE(strCut.contains(QChar(0x2026))) << strCut.toStdString();
-            EXPECT_TRUE(strCut.endsWith(strRef.right(3))) << "the report's own part stays";
-        }
+        ASSERT_NE(strCut, strTitle) << "narrowed, the title no longer fits";
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strCut), pDlg->width());
+        EXPECT_TRUE(strCut.startsWith(QStringLiteral("报表计算：…/"))) << strCut.toStdString();
+        EXPECT_TRUE(strRef.endsWith(strCut.mid(6))) << "whole folders dropped from the front";
         pDlg->findChild<QPushButton*>(QStringLiteral("1049"))->click(); // runs to the end
         EXPECT_EQ(pDlg->findChild<QLabel*>(QStringLiteral("1051"))->text(), QStringLiteral("B14"));
         qobject_cast<QDialog*>(pDlg)->reject();
