@@ -20,6 +20,7 @@
 
 #include "support/PdfText.h"
 #include "platform/ui/CommandTable.h"
+#include "platform/ui/PrintDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -257,6 +258,31 @@ TEST_F(ReportViewCommandsTest, PagesPrintAcrossFirstWithTheirNumbers)
     ASSERT_EQ(pages.size(), 6);
     EXPECT_TRUE(pages[1].contains(QStringLiteral("4,1")));
     EXPECT_TRUE(pages[2].contains(QStringLiteral("2,5")));
+}
+
+// Regression: the dialog proposed the file of the report printed before.
+TEST_F(ReportViewCommandsTest, PrintingToAFileProposesTheReportsOwnName)
+{
+    AppPrinter::Instance().SelectPdfFile(dir.file(QStringLiteral("earlier.pdf")));
+    QStringList proposed;
+    const PrintDialogHandler previous = SetPrintDialogHandler([&proposed](QPrinter& printer, PrintRange&) {
+        proposed << printer.outputFileName();
+        return true;
+    });
+    for (const QString& name : {QStringLiteral("收入表"), QStringLiteral("支出/表")}) {
+        if (pDoc)
+            pDoc->closeDocument();
+        CQkbbData data = printedReport();
+        data.sNa = name;
+        open(data);
+        pView->onCommand(Cmd::FilePrint);
+    }
+    SetPrintDialogHandler(previous);
+    // The file chosen in the printer setup first; then, not the file printed
+    // last, the report's own name in its folder.
+    EXPECT_EQ(proposed, QStringList({dir.file(QStringLiteral("earlier.pdf")),
+                                     dir.file(QStringLiteral("支出_表.pdf"))}));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("支出_表.pdf"))));
 }
 
 TEST_F(ReportViewCommandsTest, RowByRowRepeatsTheFixedRowsAroundEveryBodyRow)
