@@ -7,6 +7,7 @@
 #include "formula/ui/CalculatorDlg.h"
 #include "formula/ui/VariablesDlg.h"
 #include "platform/CommandIds.h"
+#include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
 #include "report/BbCommandIds.h"
 #include "report/QkbbDoc.h"
@@ -21,11 +22,15 @@
 #include "support/PdfText.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintPreviewWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFontDatabase>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -283,6 +288,76 @@ TEST_F(ReportViewCommandsTest, PrintingToAFileProposesTheReportsOwnName)
     EXPECT_EQ(proposed, QStringList({dir.file(QStringLiteral("earlier.pdf")),
                                      dir.file(QStringLiteral("支出_表.pdf"))}));
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("支出_表.pdf"))));
+}
+
+// Regressions: the preview drew bold text regular where the face has no bold
+// of its own, as the Chinese faces have none; 放大 enlarged by a tenth.
+TEST_F(ReportViewCommandsTest, ThePreviewKeepsBoldAndZoomsInLargeSteps)
+{
+    QString strFace; // a Chinese face with no bold of its own
+    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
+        const QStringList styles = QFontDatabase::styles(family);
+        if (std::none_of(styles.begin(), styles.end(), [&family](const QString& style) {
+                return QFontDatabase::weight(family, style) >= QFont::DemiBold;
+            }))
+            strFace = family;
+    }
+    if (strFace.isEmpty())
+        GTEST_SKIP() << "every Chinese face here has a bold of its own";
+    // The same text bold in row 3 and regular in row 6, and nothing else.
+    CQkbbData data = printedReport();
+    for (QByteArray& text : data.arrCellText)
+        text = "\x01\x01";
+    data.arrLineStyle.fill(BbPair{0, 0});
+    const QByteArray face = "\x1BO" + ToGbk(strFace) + "\x1C\x1BP20\x1C";
+    const QByteArray text = ToGbk(QStringLiteral("工资"));
+    data.arrCellText[2 * 12 + 1] = face + "\x1BG" + text + "\x01\x01";
+    data.arrCellText[5 * 12 + 1] = face + text + "\x01\x01";
+    data.arrRowHeight[2] = data.arrRowHeight[5] = 150;
+    open(data);
+    command(Cmd::FilePrintPreview, [](QWidget* pDlg) {
+        auto* pWindow = qobject_cast<PrintPreviewWindow*>(pDlg);
+        ASSERT_NE(pWindow, nullptr);
+        QPrintPreviewWidget* pPreview = pWindow->previewWidget();
+        pPreview->fitInView();
+        QCoreApplication::processEvents();
+        const QImage image = pPreview->grab().toImage();
+        // The paper, without its shadow: the white around the preview's
+        // middle, where no text stands.
+        const auto white = [&image](int x, int y) {
+            return image.rect().contains(x, y) && qGray(image.pixel(x, y)) > 250;
+        };
+        const QPoint c = image.rect().center();
+        QRect page(c, c);
+        while (white(page.left() - 1, c.y()))
+            page.setLeft(page.left() - 1);
+        while (white(page.right() + 1, c.y()))
+            page.setRight(page.right() + 1);
+        while (white(c.x(), page.top() - 1))
+            page.setTop(page.top() - 1);
+        while (white(c.x(), page.bottom() + 1))
+            page.setBottom(page.bottom() + 1);
+        QList<int> rows; // of the dark pixels on the paper, top to bottom
+        for (int y = page.top(); y <= page.bottom(); ++y)
+            for (int x = page.left(); x <= page.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    rows.append(y);
+        ASSERT_FALSE(rows.isEmpty());
+        const int nMiddle = (rows.first() + rows.last()) / 2;
+        const qsizetype nBold =
+            std::count_if(rows.begin(), rows.end(), [nMiddle](int y) { return y < nMiddle; });
+        EXPECT_GT(nBold, (rows.size() - nBold) * 23 / 20) << "the bold text takes more ink";
+
+        QAction* pZoomIn = nullptr;
+        for (QAction* pAction : pWindow->findChild<QToolBar*>()->actions())
+            if (pAction->text() == QStringLiteral("放大(&I)"))
+                pZoomIn = pAction;
+        ASSERT_NE(pZoomIn, nullptr);
+        const qreal nFit = pPreview->zoomFactor();
+        pZoomIn->trigger();
+        EXPECT_NEAR(pPreview->zoomFactor() / nFit, 1.5, 0.01);
+        pWindow->reject();
+    });
 }
 
 TEST_F(ReportViewCommandsTest, RowByRowRepeatsTheFixedRowsAroundEveryBodyRow)
