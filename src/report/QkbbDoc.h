@@ -452,6 +452,7 @@ private:
     bool ReadReportFiles(CQkbbData& child, QByteArray& motherDigest, QByteArray& childDigest);
     // Takes the child's values into the report; false when the counts differ and the operator declines.
     bool MergeChildFile(const CQkbbData& child);
+    void OpenUnsavedChildWritable();
     bool AskPassword(const QString& strName, const QString& strStored) const;
     bool SaveToDatabaseNow(int nNewNo);
     bool SaveToFilesNow(const QString& strPath);
