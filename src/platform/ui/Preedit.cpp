@@ -31,27 +31,34 @@ void Preedit::clear()
     m_formats.clear();
 }
 
-// The whole text as consecutive runs; characters the input method left
-// without a format are underlined, as a line edit shows them.
+// The whole text as consecutive runs, each with the formats the input
+// method gave for it merged in their order (an input method may underline
+// the whole composition and highlight a part of it in an overlapping range,
+// as a line edit draws them); characters left without a format are
+// underlined, as a line edit shows them.
 QList<Preedit::Segment> Preedit::segments() const
 {
     QTextCharFormat underlined;
     underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    QList<int> cuts{0, int(m_strText.size())};
+    for (const Segment& s : m_formats)
+        cuts << s.nStart << s.nStart + s.nLength;
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     QList<Segment> runs;
-    int nAt = 0;
-    QList<Segment> formats = m_formats;
-    std::sort(formats.begin(), formats.end(),
-              [](const Segment& a, const Segment& b) { return a.nStart < b.nStart; });
-    for (const Segment& s : formats) {
-        if (s.nStart < nAt)
-            continue;
-        if (s.nStart > nAt)
-            runs.append({nAt, s.nStart - nAt, underlined});
-        runs.append(s);
-        nAt = s.nStart + s.nLength;
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+        Segment run{cuts[i], cuts[i + 1] - cuts[i], {}};
+        bool bFormatted = false;
+        for (const Segment& s : m_formats) {
+            if (s.nStart <= run.nStart && run.nStart < s.nStart + s.nLength) {
+                run.format.merge(s.format);
+                bFormatted = true;
+            }
+        }
+        if (!bFormatted)
+            run.format = underlined;
+        runs.append(run);
     }
-    if (nAt < m_strText.size())
-        runs.append({nAt, int(m_strText.size()) - nAt, underlined});
     return runs;
 }
 
