@@ -66,6 +66,9 @@ int Preedit::draw(QPainter& painter, int x, int y) const
 {
     const QFontMetrics fm(painter.font());
     const int nCaretX = x + caretOffset(fm);
+    // Inside a highlight, above its last row: there a line in the highlighted
+    // text's colour would run into the cell's background and not be seen.
+    const int yUnderline = y + qMin(fm.underlinePos(), fm.descent() - 2);
     for (const Segment& s : segments()) {
         const QString strRun = m_strText.mid(s.nStart, s.nLength);
         const int w = fm.horizontalAdvance(strRun);
@@ -76,7 +79,7 @@ int Preedit::draw(QPainter& painter, int x, int y) const
             painter.setPen(s.format.foreground().color());
         painter.drawText(x, y, strRun);
         if (s.format.underlineStyle() != QTextCharFormat::NoUnderline || s.format.fontUnderline())
-            painter.drawLine(x, y + fm.underlinePos(), x + w - 1, y + fm.underlinePos());
+            painter.drawLine(x, yUnderline, x + w - 1, yUnderline);
         painter.restore();
         x += w;
     }
