@@ -148,6 +148,15 @@ ChildFrame* MainFrame::activeFrame() const
     return pFrame && !pFrame->isClosed() ? pFrame : nullptr;
 }
 
+bool MainFrame::hasOpenFrames() const
+{
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+    return std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* pWindow) {
+        auto* pFrame = qobject_cast<ChildFrame*>(pWindow);
+        return pFrame && !pFrame->isClosed();
+    });
+}
+
 DocumentView* MainFrame::activeView() const
 {
     ChildFrame* pFrame = activeFrame();

@@ -54,6 +54,9 @@ public:
     void addFrame(ChildFrame* pFrame);
 
     ChildFrame* activeFrame() const;
+    // Whether a document window is open (not closing), active or not: one
+    // stays open while the focus is in a dock or the window is minimised.
+    bool hasOpenFrames() const;
     DocumentView* activeView() const;
     Document* activeDocument() const;
 
