@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class ChildFrame;
+class QAction;
 class CommandTable;
 class Document;
 class DocumentTemplate;
@@ -104,6 +105,7 @@ private:
     QList<RoleMenu> m_menus;
     QMenu* m_pWindowMenu; // for document windows whose type has none
     QList<QAction*> m_shortcuts;
+    QAction* m_pCloseWindowKey = nullptr; // Ctrl+F4
     QList<DocumentTemplate*> m_templates;
     QHash<const DocumentTemplate*, TypeCommands> m_typeCommands;
     const DocumentTemplate* m_pShownTemplate = nullptr;
