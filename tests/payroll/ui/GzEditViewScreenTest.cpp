@@ -1,7 +1,11 @@
-// What the salary table's windows show after each way the table's values
-// change: saving, F5, undo, pasting, a second window on the same table.
+// What the salary table's windows show: the table after each way its values
+// change (saving, F5, undo, pasting, a second window on the same table), the
+// main window's title, the column properties.
 #include "GzEditViewFixture.h"
 
+#include "forms/FormCommandIds.h"
+#include "forms/ui/ColumnListCtrl.h"
+#include "forms/ui/QkPublicSheet.h"
 #include "payroll/PayrollCommandIds.h"
 #include "platform/CommandIds.h"
 
@@ -11,6 +15,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
 
 namespace {
 class GzEditViewScreenTest : public GzEditViewTest
@@ -132,4 +138,78 @@ TEST_F(GzEditViewScreenTest, MonthCopyWaitsForATableWindowThatIsNotActive)
     frame->mdiArea()->closeAllSubWindows();
     FlushEvents();
     EXPECT_TRUE(enabled(PayrollCmd::CopyPastMonth));
+}
+
+// The main window names the active table once, maximised or not.
+TEST_F(GzEditViewScreenTest, TheMainWindowNamesTheTableOnce)
+{
+    ASSERT_NE(openTable(), nullptr);
+    const QString strName = QStringLiteral("工资表编辑(一)");
+    EXPECT_EQ(frame->windowTitle().count(strName), 1) << frame->windowTitle().toStdString();
+    ASSERT_TRUE(run(Cmd::WindowTileHorz));
+    FlushEvents();
+    EXPECT_EQ(frame->windowTitle().count(strName), 1) << frame->windowTitle().toStdString();
+    frame->activeFrame()->showMaximized();
+    FlushEvents();
+    EXPECT_EQ(frame->windowTitle().count(strName), 1) << frame->windowTitle().toStdString();
+    EXPECT_TRUE(frame->windowTitle().startsWith(frame->FrameTitleText()));
+}
+
+namespace {
+// Format 1 with fifteen items: the column list numbers them up to 18.
+class GzEditViewManyItemsTest : public GzEditViewScreenTest
+{
+protected:
+    void prepareYearFile(Database* pDb) override
+    {
+        GzEditViewScreenTest::prepareYearFile(pDb);
+        for (int i = 7; i <= 15; ++i)
+            ASSERT_TRUE((GzColRecord{QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')),
+                                     QStringLiteral("项目%1").arg(i), "1", "", "0", 0})
+                            .Insert(pDb));
+    }
+};
+} // namespace
+
+// 文档属性 → 栏属性: 栏序 shows every number whole beside its check box and
+// icon, apart from the name that follows.
+TEST_F(GzEditViewManyItemsTest, ColumnNumbersShowWholeInTheColumnProperties)
+{
+    ASSERT_NE(openTable(), nullptr);
+    int nRows = 0, nWidth = 0, nNeeded = 0;
+    WhenModal<CQkPublicSheet>([&](CQkPublicSheet* pSheet) {
+        pSheet->findChild<QTabWidget*>()->setCurrentIndex(1);
+        auto* pTable = pSheet->findChild<CColumnListCtrl*>()->findChild<QTableView*>();
+        nRows = pTable->model()->rowCount();
+        nWidth = pTable->columnWidth(0);
+        nNeeded = static_cast<const QAbstractItemView*>(pTable)->sizeHintForColumn(0);
+        pSheet->reject();
+    });
+    ASSERT_TRUE(run(FormCmd::DocProperties));
+    EXPECT_EQ(nRows, 18);
+    EXPECT_GT(nNeeded, 0);
+    EXPECT_GE(nWidth, nNeeded);
+}
+
+// A printed total too wide for its cell shrinks into the cell's text area:
+// it ends where the amounts above it end, not on the cell's line.
+TEST_F(GzEditViewScreenTest, AWideTotalKeepsTheCellsInnerMarginOnPaper)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "9999999.99");
+    type(pView, 1, 1, "9999999.98");
+    ASSERT_EQ(cell(pView, 1, 1), "9999999.98");
+    pView->m_layout.m_colWidths[1] = 6; // characters: the amounts overflow it
+    ASSERT_FALSE(print(pView).isEmpty());
+    const QList<PdfWord> words = PdfWords(dir.file("table1.pdf"));
+    const auto word = [&](const QString& strText) {
+        const auto it =
+            std::find_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.strText == strText; });
+        return it == words.end() ? PdfWord{} : *it;
+    };
+    const PdfWord amount = word("9999999.99"), total = word("19999999.97");
+    ASSERT_FALSE(amount.strText.isEmpty());
+    ASSERT_FALSE(total.strText.isEmpty());
+    EXPECT_NEAR(total.xMax, amount.xMax, 1.0);
 }
