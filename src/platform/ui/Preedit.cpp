@@ -31,12 +31,8 @@ void Preedit::clear()
     m_formats.clear();
 }
 
-// The whole text as consecutive runs; characters the input method left
-// without a format are underlined, as a line edit shows them.
 QList<Preedit::Segment> Preedit::segments() const
 {
-    QTextCharFormat underlined;
-    underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
     QList<Segment> runs;
     int nAt = 0;
     QList<Segment> formats = m_formats;
@@ -46,33 +42,38 @@ QList<Preedit::Segment> Preedit::segments() const
         if (s.nStart < nAt)
             continue;
         if (s.nStart > nAt)
-            runs.append({nAt, s.nStart - nAt, underlined});
+            runs.append({nAt, s.nStart - nAt, {}});
         runs.append(s);
         nAt = s.nStart + s.nLength;
     }
     if (nAt < m_strText.size())
-        runs.append({nAt, int(m_strText.size()) - nAt, underlined});
+        runs.append({nAt, int(m_strText.size()) - nAt, {}});
     return runs;
 }
 
-int Preedit::draw(QPainter& painter, int x, int y) const
+int Preedit::draw(QPainter& painter, int x, int y, int nLowest) const
 {
     const QFontMetrics fm(painter.font());
     const int nCaretX = x + caretOffset(fm);
+    const int yUnderline = std::min(y + std::max(1, fm.underlinePos()), nLowest);
+    const int xStart = x;
     for (const Segment& s : segments()) {
         const QString strRun = m_strText.mid(s.nStart, s.nLength);
         const int w = fm.horizontalAdvance(strRun);
         painter.save();
-        if (s.format.background().style() != Qt::NoBrush)
-            painter.fillRect(QRect(x, y - fm.ascent(), w, fm.height()), s.format.background());
+        if (s.format.background().style() != Qt::NoBrush) {
+            const int nTop = y - fm.ascent();
+            painter.fillRect(QRect(x, nTop, w, std::min(fm.height(), yUnderline - nTop)),
+                             s.format.background());
+        }
         if (s.format.foreground().style() != Qt::NoBrush)
             painter.setPen(s.format.foreground().color());
         painter.drawText(x, y, strRun);
-        if (s.format.underlineStyle() != QTextCharFormat::NoUnderline || s.format.fontUnderline())
-            painter.drawLine(x, y + fm.underlinePos(), x + w - 1, y + fm.underlinePos());
         painter.restore();
         x += w;
     }
+    if (x > xStart)
+        painter.drawLine(xStart, yUnderline, x - 1, yUnderline);
     return nCaretX;
 }
 

@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTextCharFormat>
 
 TEST_F(GzEditViewTest, EightSalaryTablesWithTheirRights)
 {
@@ -245,6 +246,31 @@ TEST_F(GzEditViewInputMethodTest, ThePinyinShowsUnderlinedAtTheCaretUntilCommitt
     EXPECT_EQ(remark(0), QStringLiteral("你好吗"));
     EXPECT_TRUE(view->IsModified());
     EXPECT_LT(LongestNewDarkRun(plain, picture()), 20) << "no underline after the commit";
+}
+
+// fcitx marks the pinyin with a highlight of its own: the composition keeps
+// its underline under it, and neither reaches the cell's bottom line.
+TEST_F(GzEditViewInputMethodTest, AHighlightedPinyinKeepsItsUnderlineClearOfTheCellsLine)
+{
+    press(remarkCell(0).center());
+    const QImage plain = picture();
+    const QColor light(255, 255, 160);
+    QTextCharFormat highlight;
+    highlight.setBackground(light);
+    QInputMethodEvent event(QStringLiteral("nihaoma"), {{QInputMethodEvent::TextFormat, 0, 7, highlight},
+                                                        {QInputMethodEvent::Cursor, 7, 1, {}}});
+    QCoreApplication::sendEvent(view, &event);
+    const QImage composing = picture();
+    EXPECT_GT(LongestNewDarkRun(plain, composing), 25) << "the composition is underlined";
+    const QRect cell = remarkCell(0);
+    int nLowest = -1;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x < cell.right(); ++x)
+            if (composing.pixelColor(x, y) == light)
+                nLowest = y;
+    EXPECT_GE(nLowest, cell.top()) << "the highlight shows";
+    EXPECT_LT(nLowest, cell.bottom() - 1) << "the highlight ends above the underline and the line";
+    SaveScreenshot(view->viewport(), "salary-pinyin.png");
 }
 
 TEST_F(GzEditViewInputMethodTest, APressElsewhereCommitsWhereThePinyinWasTyped)
