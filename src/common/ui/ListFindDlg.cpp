@@ -12,9 +12,9 @@
 #include <QMainWindow>
 #include <QPushButton>
 
-// The dialog stands over the window of the list it searches (a settings
-// dialog stays in front of the main window); its history goes by the main
-// window's caption, the owner the list's find dialog always had.
+// The dialog stands over the window of the list it searches, so a settings
+// dialog stays in front of the main window, and its history goes by that
+// window's caption.
 CListFindDlg::CListFindDlg(int nColumn, QWidget* pParent)
     : QDialog(pParent ? pParent->window() : AppMainWindow()), m_nColumn(nColumn),
       m_pFind(new QComboBox(this)), m_pNote(new QLabel(this))
@@ -64,8 +64,8 @@ void CListFindDlg::SaveHistory() const
 
 QString CListFindDlg::GetHistoryKey() const
 {
-    const QWidget* pOwner = AppMainWindow();
-    const QString strCaption = pOwner ? pOwner->windowTitle() : QString();
+    const QWidget* pOwner = parentWidget();
+    const QString strCaption = pOwner ? pOwner->window()->windowTitle() : QString();
     return strCaption.isEmpty() ? QStringLiteral("泓岳丰列表框") : strCaption;
 }
 

@@ -1,6 +1,6 @@
 // What the salary table's windows show: the table after each way its values
 // change (saving, F5, undo, pasting, a second window on the same table), the
-// main window's title, the column properties.
+// main window's title, the column properties, a printed total.
 #include "GzEditViewFixture.h"
 
 #include "forms/FormCommandIds.h"
