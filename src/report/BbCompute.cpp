@@ -1,6 +1,7 @@
 #include "report/BbCalcRun.h"
 
 #include "common/QkString.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/RichText.h"
 #include "report/ReportText.h"
@@ -106,7 +107,7 @@ QStringList BbCompute::LayerTexts(const CQkbbDoc& doc, int nLayer)
     for (int i = 0; i < nCount; ++i) {
         const QByteArray cell = data.arrCellText.value(i);
         const QByteArrayView part = CQkbbData::GetCellPartView(cell, nLayer);
-        out.append(part.contains(RICH_TEXT_ESC) ? CellBytesToText(CQkbbDoc::StripCodes(part.toByteArray()))
+        out.append(part.contains(RICH_TEXT_ESC) ? CellBytesToText(StripRichCodes(part.toByteArray()))
                                                 : CellBytesToText(part));
     }
     return out;
@@ -155,6 +156,6 @@ void BbCompute::SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula)
     const int nCell = data.nCurCol + data.nCurRow * data.nColNum;
     Q_ASSERT(nCell >= 0 && nCell < data.arrCellText.size());
     doc.OpenTypingRecord();
-    CQkbbDoc::SetLayerPart(data.arrCellText[nCell], TextToCellBytes(strFormula), EDIT_MODE_FETCH_FORMULA);
+    CellLayers::SetLayerPart(data.arrCellText[nCell], TextToCellBytes(strFormula), EDIT_MODE_FETCH_FORMULA);
     doc.setModified(doc.isModified());
 }

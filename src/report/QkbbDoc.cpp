@@ -10,6 +10,7 @@
 #include "platform/Transaction.h"
 #include "report/BbCatalogEntry.h"
 #include "report/BbCommandIds.h"
+#include "report/CellLayers.h"
 #include "report/ReportFileSet.h"
 
 #include <QFileInfo>
@@ -21,7 +22,7 @@ CQkbbData withoutChildTexts(const CQkbbData& data)
     CQkbbData mother(data);
     mother.varList = data.varList;
     for (QByteArray& cell : mother.arrCellText)
-        CQkbbDoc::SetLayerPart(cell, QByteArray(), EDIT_MODE_CHILD_TEXT);
+        CellLayers::SetLayerPart(cell, QByteArray(), EDIT_MODE_CHILD_TEXT);
     return mother;
 }
 
@@ -220,8 +221,8 @@ bool CQkbbDoc::MergeChildFile(const CQkbbData& child)
     const int nRows = qMin(child.nRowNum, m_data.nRowNum);
     for (int r = 0; r < nRows; ++r)
         for (int c = 0; c < nCols; ++c)
-            SetLayerPart(m_data.arrCellText[c + r * m_data.nColNum], child.arrCellText[c + r * child.nColNum],
-                         EDIT_MODE_CHILD_TEXT);
+            CellLayers::SetLayerPart(m_data.arrCellText[c + r * m_data.nColNum],
+                                     child.arrCellText[c + r * child.nColNum], EDIT_MODE_CHILD_TEXT);
     return true;
 }
 

@@ -140,17 +140,6 @@ public:
     };
     CellFrame GetCellFrame(int nCol, int nRow) const;
 
-    // Cell text by edit layer (QkbbDocLayers.cpp). Texts are GBK bytes.
-    QByteArray GetCellLayerText(int nCol, int nRow, int nLayer) const;
-    QByteArray GetCellShowText(int nCol, int nRow, bool bFormatted, bool bNumber) const;
-    static QByteArray GetLayerText(const QByteArray& cell, int nLayer, bool bFormatted);
-    void SetCellLayerText(int nCol, int nRow, const QByteArray& text);
-    static void SetLayerPart(QByteArray& cell, const QByteArray& text, int nLayer);
-    static QByteArray StripCodes(const QByteArray& text);
-    static QByteArray GetLayerPlainText(const QByteArray& cell, int nLayer);
-    void GetLayerTexts(QList<QByteArray>& texts, int nLayer) const;
-    static QByteArray AddLeadingCodes(const QByteArray& source, const QByteArray& text);
-    void SetLayerTexts(const QList<QByteArray>& texts, int nLayer);
     // The layer typing and the panes show; false when it is that one already.
     bool SetEditMode(int nMode);
     // Whole layers replaced (a calculation, an audit, a summary), each pair a
@@ -244,40 +233,10 @@ public:
     // other; false when nothing was restored.
     bool UndoRedo(bool bUndo);
 
-    // Rich-text editing on GBK layer texts (QkbbDocRichText.cpp). A visible
-    // position counts bytes of the text without its codes.
-    //
-    // Walks text to nVisible visible bytes (extended to a whole character);
-    // returns the raw bytes consumed, the codes in front of the last byte
-    // taken included, and leaves the visible bytes taken in text and their
-    // count in nVisible.
-    static int CutFormatted(QByteArray& text, int& nVisible);
-    // The font of the character before nVisible (at 0: after the leading
-    // codes), starting from start.
-    static BbFontState GetFontAt(const QByteArray& text, int nVisible, const BbFontState& start = {});
-    // The fewest codes that turn from into to.
-    static QByteArray MakeFontCodes(const BbFontState& from, const BbFontState& to);
-    // Every run of codes replaced by its shortest equivalent; a run ending a
-    // text with visible text vanishes.
-    static QByteArray NormalizeCodes(const QByteArray& text);
-    static void InsertAtCaret(QByteArray& text, const QByteArray& insert, int& nCaret);
-    // Deletes |nCount| bytes before (negative) or after the caret, whole
-    // characters, and normalises the codes.
-    static void DeleteAtCaret(QByteArray& text, int& nCaret, int nCount);
-    // Cuts the visible range out, keeping the font of what follows; returns
-    // the visible text removed.
-    static QByteArray CutRange(QByteArray& text, int nStart, int nEnd);
-    // The caret moved over one whole character; false when it cannot move.
-    static bool CaretStep(const QByteArray& visible, int& nCaret, bool bRight);
-
     // Formats of the selection (QkbbDocFormat.cpp). strCodes lists the
     // changed attributes as ESC and letter, face, size and colour without
     // their values.
     //
-    // text with the font applied between two visible positions; what follows
-    // keeps its own font.
-    static QByteArray ApplyCodesToRange(const QByteArray& text, int nStart, int nEnd, const BbFontState& font,
-                                        const QByteArray& strCodes);
     // Every cell of every range in SEL_CELLS (true), else the selected text
     // or the caret of the current cell; one undo record.
     bool ApplyFontToSelection(const BbFontState& font, const QByteArray& strCodes);

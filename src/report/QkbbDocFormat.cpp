@@ -1,71 +1,13 @@
 #include "report/QkbbDoc.h"
+#include "report/RichTextEdit.h"
 
 #include "common/QkString.h"
 #include "platform/Gbk.h"
+#include "report/CellLayers.h"
 #include "report/RichText.h"
-
-#include <climits>
+#include "report/RichTextFont.h"
 
 namespace {
-int RawOf(const QByteArray& text, int nVisible)
-{
-    QByteArray copy = text;
-    return CQkbbDoc::CutFormatted(copy, nVisible);
-}
-
-QByteArray EscLetter(char c)
-{
-    return QByteArray(1, RICH_TEXT_ESC) + c;
-}
-
-bool IsCodeOverridden(const QByteArray& code, const QByteArray& strCodes)
-{
-    if (code.size() < 2)
-        return false;
-    const char c = code.at(1);
-    if (strCodes.contains(EscLetter(c)))
-        return true;
-    if (uchar(c) >= uchar('O') || c < 'A' || c > 'J')
-        return false;
-    const char partner = (c - 'A') % 2 == 0 ? char(c + 1) : char(c - 1);
-    return strCodes.contains(EscLetter(partner));
-}
-
-// The complete codes for strCodes: face, size and colour get their values.
-QByteArray FillCodeValues(const BbFontState& font, const QByteArray& strCodes)
-{
-    QByteArray full = strCodes;
-    const QByteArray end(1, RICH_TEXT_END);
-    full.replace(EscLetter('O'), EscLetter('O') + font.face + end);
-    full.replace(EscLetter('P'), EscLetter('P') + QByteArray::number(font.nHeight) + end);
-    full.replace(EscLetter('Q'), EscLetter('Q') + QByteArray::number(font.nColour) + end);
-    return full;
-}
-
-// mid without the codes that the new ones override; a value code without its
-// FS or an ESC at the end stops the walk and the rest stays.
-QByteArray StripOverriddenCodes(const QByteArray& mid, const QByteArray& strCodes)
-{
-    QByteArray out;
-    int i = 0;
-    while (i < mid.size()) {
-        if (mid.at(i) != RICH_TEXT_ESC) {
-            out += mid.at(i++);
-            continue;
-        }
-        const int nLen = RichCodeLength(mid, i);
-        if (nLen == 0) {
-            out += mid.mid(i);
-            break;
-        }
-        const QByteArray code = mid.mid(i, nLen);
-        if (!IsCodeOverridden(code, strCodes))
-            out += code;
-        i += nLen;
-    }
-    return out;
-}
-
 // Appends ESC and letter of each code in codes that mixed lacks.
 void AddUniqueCodes(const QByteArray& codes, QByteArray& mixed)
 {
@@ -83,39 +25,21 @@ void CollectMixedCodes(const QByteArray& text, int nStart, int nEnd, const BbFon
 {
     if (nStart > nEnd)
         std::swap(nStart, nEnd);
-    AddUniqueCodes(CQkbbDoc::MakeFontCodes(ref, CQkbbDoc::GetFontAt(text, nStart + 1)), mixed);
-    const int a = RawOf(text, nStart);
-    const int b = qMax(a, RawOf(text, nEnd));
+    AddUniqueCodes(RichText::MakeFontCodes(ref, RichText::GetFontAt(text, nStart + 1)), mixed);
+    const int a = RichText::RawOffset(text, nStart);
+    const int b = qMax(a, RichText::RawOffset(text, nEnd));
     const QByteArray part = text.mid(a, b - a);
     for (int i = 0; i < part.size();) {
         if (part.at(i) != RICH_TEXT_ESC) {
             ++i;
             continue;
         }
-        const int nRun = RawOf(part.mid(i), 0);
-        AddUniqueCodes(CQkbbDoc::MakeFontCodes(ref, CQkbbDoc::GetFontAt(part.mid(i, nRun), 0, ref)), mixed);
+        const int nRun = RichText::RawOffset(part.mid(i), 0);
+        AddUniqueCodes(RichText::MakeFontCodes(ref, RichText::GetFontAt(part.mid(i, nRun), 0, ref)), mixed);
         i += qMax(1, nRun);
     }
 }
 } // namespace
-
-QByteArray CQkbbDoc::ApplyCodesToRange(const QByteArray& text, int nStart, int nEnd, const BbFontState& font,
-                                       const QByteArray& strCodes)
-{
-    if (nStart > nEnd)
-        std::swap(nStart, nEnd);
-    const BbFontState after = GetFontAt(text, nEnd + 1);
-    const int a = nStart <= 0 ? 0 : RawOf(text, nStart);
-    const int b = qMax(a, RawOf(text, nEnd));
-    QByteArray tail = text.mid(b);
-    tail.remove(0, RawOf(tail, 0));
-    QByteArray out =
-        text.left(a) + FillCodeValues(font, strCodes) + StripOverriddenCodes(text.mid(a, b - a), strCodes);
-    if (!tail.isEmpty())
-        out += MakeFontCodes(GetFontAt(out, INT_MAX), after) + tail;
-    const BbFontState first = GetFontAt(out, 0);
-    return MakeFontCodes(BbFontState(), first) + out.mid(RawOf(out, 0));
-}
 
 QList<BbRect> CQkbbDoc::SelectionRanges(bool bCurrentOtherwise) const
 {
@@ -162,16 +86,19 @@ bool CQkbbDoc::ApplyFontToSelection(const BbFontState& font, const QByteArray& s
     CQkbbData& d = m_data;
     PushFontUndo();
     if (d.nSelMode != SEL_CELLS) {
-        const QByteArray text = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
-        SetCellLayerText(d.nCurCol, d.nCurRow,
-                         ApplyCodesToRange(text, d.nSelStart, d.nSelEnd, font, strCodes));
+        const QByteArray text = CellLayers::GetCellLayerText(m_data, d.nCurCol, d.nCurRow, nEditMode);
+        CellLayers::SetCellLayerText(
+            m_data, d.nCurCol, d.nCurRow,
+            RichText::ApplyCodesToRange(text, d.nSelStart, d.nSelEnd, font, strCodes), nEditMode);
         return false;
     }
     for (const BbRect& r : SelectionRanges(false))
         for (int nRow = r.top; nRow <= r.bottom; ++nRow)
             for (int nCol = r.left; nCol <= r.right; ++nCol) {
-                const QByteArray text = GetCellLayerText(nCol, nRow, nEditMode);
-                SetCellLayerText(nCol, nRow, ApplyCodesToRange(text, 0, int(text.size()), font, strCodes));
+                const QByteArray text = CellLayers::GetCellLayerText(m_data, nCol, nRow, nEditMode);
+                CellLayers::SetCellLayerText(
+                    m_data, nCol, nRow,
+                    RichText::ApplyCodesToRange(text, 0, int(text.size()), font, strCodes), nEditMode);
             }
     return true;
 }
@@ -184,8 +111,8 @@ void CQkbbDoc::GetSelFontState(BbFontState& font, QByteArray& mixed) const
     const int nCol = bCells ? d.rectSel.left : d.nCurCol;
     const int nRow = bCells ? d.rectSel.top : d.nCurRow;
     const int nPos = bCells ? 0 : d.nSelMode == SEL_TEXT ? qMin(d.nSelStart, d.nSelEnd) + 1 : d.nCaretPos;
-    const QByteArray text = GetCellLayerText(nCol, nRow, nEditMode);
-    font = GetFontAt(text, nPos);
+    const QByteArray text = CellLayers::GetCellLayerText(m_data, nCol, nRow, nEditMode);
+    font = RichText::GetFontAt(text, nPos);
     if (!bCells && d.nSelStart == d.nSelEnd)
         return;
     if (d.nSelMode == SEL_TEXT) {
@@ -195,7 +122,7 @@ void CQkbbDoc::GetSelFontState(BbFontState& font, QByteArray& mixed) const
     for (const BbRect& r : SelectionRanges(false))
         for (int y = r.top; y <= r.bottom; ++y)
             for (int x = r.left; x <= r.right; ++x) {
-                const QByteArray cell = GetCellLayerText(x, y, nEditMode);
+                const QByteArray cell = CellLayers::GetCellLayerText(m_data, x, y, nEditMode);
                 if (!cell.isEmpty())
                     CollectMixedCodes(cell, 0, int(cell.size()), font, mixed);
             }
@@ -251,7 +178,7 @@ QByteArray CQkbbDoc::GetSelectionSumText()
     for (const BbRect& range : ranges)
         for (int y = range.top; y <= range.bottom; ++y)
             for (int x = range.left; x <= range.right; ++x) {
-                QString text = FromGbk(StripRichCodes(GetCellLayerText(x, y, nEditMode)));
+                QString text = FromGbk(StripRichCodes(CellLayers::GetCellLayerText(m_data, x, y, nEditMode)));
                 TrimText(text, 3);
                 if (!text.isEmpty() && IsNumberText(text, -1, -1))
                     sum += ToGbk(text) + '+';

@@ -1,5 +1,7 @@
 #include "report/QkbbDoc.h"
 
+#include "report/RichTextEdit.h"
+
 #include <utility>
 
 namespace {
@@ -223,7 +225,8 @@ bool CQkbbDoc::StepCaret(bool bRight, bool bShift)
 {
     const Edit edit(*this, {CQkbbChange::Selection, {}});
     CQkbbData& d = m_data;
-    if (bReadOnly || d.nSelMode == SEL_CELLS || !CaretStep(CurrentVisibleText(), d.nCaretPos, bRight))
+    if (bReadOnly || d.nSelMode == SEL_CELLS ||
+        !RichText::CaretStep(CurrentVisibleText(), d.nCaretPos, bRight))
         return false;
     if (bShift) {
         d.nSelMode = SEL_TEXT;

@@ -1,6 +1,8 @@
 #include "report/QkbbDoc.h"
 
+#include "report/CellLayers.h"
 #include "report/RichText.h"
+#include "report/RichTextEdit.h"
 
 #include <QStringEncoder>
 
@@ -27,7 +29,7 @@ QString Typeable(const QString& text)
 
 QByteArray CQkbbDoc::CurrentVisibleText() const
 {
-    return StripRichCodes(GetCellLayerText(m_data.nCurCol, m_data.nCurRow, nEditMode));
+    return StripRichCodes(CellLayers::GetCellLayerText(m_data, m_data.nCurCol, m_data.nCurRow, nEditMode));
 }
 
 void CQkbbDoc::OpenTypingRecord()
@@ -52,7 +54,7 @@ void CQkbbDoc::ReplaceCurrentText(const QByteArray& text)
     record.nType = UNDO_TYPING;
     record.strData = m_data.arrCellText.value(m_data.nCurCol + m_data.nCurRow * m_data.nColNum);
     PushUndo(record, true, true, true);
-    SetCellLayerText(m_data.nCurCol, m_data.nCurRow, text);
+    CellLayers::SetCellLayerText(m_data, m_data.nCurCol, m_data.nCurRow, text, nEditMode);
 }
 
 void CQkbbDoc::PushCellEditUndo(const QByteArray& before, int nCaretBefore)
@@ -83,9 +85,9 @@ bool CQkbbDoc::TypeText(const QString& text)
     if (nMode == SEL_CELLS)
         return true;
     OpenTypingRecord();
-    QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
-    InsertAtCaret(layer, insert, d.nCaretPos);
-    SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+    QByteArray layer = CellLayers::GetCellLayerText(m_data, d.nCurCol, d.nCurRow, nEditMode);
+    RichText::InsertAtCaret(layer, insert, d.nCaretPos);
+    CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
     d.nSelStart = d.nSelEnd = d.nCaretPos;
     return true;
 }
@@ -102,9 +104,9 @@ bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
     const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
     const QByteArray before = d.arrCellText.value(nCell);
     const int nCaretBefore = d.nCaretPos;
-    QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
-    DeleteAtCaret(layer, d.nCaretPos, bForward ? 1 : -1);
-    SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+    QByteArray layer = CellLayers::GetCellLayerText(m_data, d.nCurCol, d.nCurRow, nEditMode);
+    RichText::DeleteAtCaret(layer, d.nCaretPos, bForward ? 1 : -1);
+    CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
     if (d.arrCellText.value(nCell) == before)
         return false;
     PushCellEditUndo(before, nCaretBefore);
@@ -121,13 +123,13 @@ bool CQkbbDoc::DeleteSelectedText()
         return false;
     const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
     const QByteArray before = d.arrCellText.value(nCell);
-    QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
-    CutRange(layer, d.nSelStart, d.nSelEnd);
+    QByteArray layer = CellLayers::GetCellLayerText(m_data, d.nCurCol, d.nCurRow, nEditMode);
+    RichText::CutRange(layer, d.nSelStart, d.nSelEnd);
     const int nCaretBefore = d.nCaretPos;
     d.nCaretPos = qMin(d.nSelStart, d.nSelEnd);
     d.nSelMode = SEL_NONE;
     d.nSelStart = d.nSelEnd = d.nCaretPos;
-    SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+    CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
     if (d.arrCellText.value(nCell) == before)
         return false;
     PushCellEditUndo(before, nCaretBefore);

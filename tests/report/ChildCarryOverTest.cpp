@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "formula/CaculateChild.h"
 #include "platform/FaultHook.h"
@@ -85,7 +86,7 @@ protected:
 
     static void typeInto(CQkbbDoc& target, int nCol, int nRow, const QByteArray& text)
     {
-        target.SetCellLayerText(nCol, nRow, text);
+        SetLayerText(target, nCol, nRow, text);
         target.NoteChangeWithoutUndo();
     }
 
@@ -253,7 +254,7 @@ TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedIsRefused)
     ASSERT_TRUE(doc->DoFileSave());
     for (CQkbbDoc* late : {other.get(), child.get()}) {
         messages.clear();
-        late->SetCellLayerText(1, 3, "typed");
+        SetLayerText(*late, 1, 3, "typed");
         late->NoteChangeWithoutUndo();
         EXPECT_FALSE(late->DoFileSave());
         EXPECT_EQ(messages.texts(),
@@ -265,7 +266,7 @@ TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedIsRefused)
 
     // Saved again after reopening, it goes through; every file is its owner's alone.
     auto reopened = openFileDoc(QStringLiteral("M/a.BSJ"));
-    reopened->SetCellLayerText(1, 3, "typed");
+    SetLayerText(*reopened, 1, 3, "typed");
     reopened->NoteChangeWithoutUndo();
     ASSERT_TRUE(reopened->DoFileSave());
     EXPECT_EQ(fileChild(QStringLiteral("M/a.BSJ")).arrCellText[3 * 5 + 1], "typed");

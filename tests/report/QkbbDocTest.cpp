@@ -1,5 +1,6 @@
 #include "ReportFile.h"
 #include "ReportInvariants.h"
+#include "report/CellLayers.h"
 
 #include "platform/Gbk.h"
 #include "report/BbCatalogEntry.h"
@@ -126,7 +127,7 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
     EXPECT_EQ(doc->title(), "(3)资产负债表");
     EXPECT_FALSE(doc->isModified());
 
-    doc->SetCellLayerText(1, 1, ToGbk(QStringLiteral("新值")));
+    SetLayerText(*doc, 1, 1, ToGbk(QStringLiteral("新值")));
     CQkbbDoc::Edit(*doc, {}).Data().nScrFact = 150;
     doc->NoteChangeWithoutUndo();
     EXPECT_TRUE(doc->isModified());
@@ -138,7 +139,7 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
 
     auto again = makeDoc(1, 3);
     ASSERT_TRUE(again->onOpenDocument(QString()));
-    EXPECT_EQ(FromGbk(again->GetCellLayerText(1, 1, 0)), "新值");
+    EXPECT_EQ(FromGbk(CellLayers::GetCellLayerText(again->Data(), 1, 1, 0)), "新值");
     EXPECT_EQ(again->Data().nScrFact, 150);
 }
 
@@ -180,7 +181,7 @@ TEST_F(QkbbDocTest, AReportMovedToAnotherNumberForgetsTheCountsItFound)
     auto doc = makeDoc(1, 3);
     ASSERT_TRUE(doc->onOpenDocument(QString()));
     doc->SetPlace(CQkbbPlace::InDataFile(5));
-    doc->SetCellLayerText(0, 0, "x");
+    SetLayerText(*doc, 0, 0, "x");
     doc->NoteChangeWithoutUndo();
     EXPECT_TRUE(doc->DoFileSave());
     EXPECT_EQ(messages.texts(), QStringList());
@@ -209,7 +210,7 @@ TEST_F(QkbbDocTest, FilesRoundTripAndChecks)
 
     auto again = makeDoc(0, -1);
     ASSERT_TRUE(again->onOpenDocument(qrx));
-    EXPECT_EQ(again->GetCellLayerText(2, 1, 0), "1,2");
+    EXPECT_EQ(CellLayers::GetCellLayerText(again->Data(), 2, 1, 0), "1,2");
 
     messages.clear();
     auto bad = makeDoc(0, -1);
@@ -236,11 +237,11 @@ TEST_F(QkbbDocTest, ChildFilesFillTheCommonCellsAndKeepTheMother)
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(bsj));
     EXPECT_EQ(messages.last(), qrx + ":2栏,3行\n" + bsj + ":2栏,1行\n\n该表和母表的栏、行数目不相等,打开吗?");
-    EXPECT_EQ(doc->GetCellLayerText(1, 0, 3), "c1");
-    EXPECT_EQ(doc->GetCellLayerText(1, 1, 3), "");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc->Data(), 1, 0, 3), "c1");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc->Data(), 1, 1, 3), "");
 
     // Only the child changed: the mother file is left alone.
-    doc->SetCellLayerText(0, 2, "c4");
+    SetLayerText(*doc, 0, 2, "c4");
     doc->NoteChangeWithoutUndo();
     CQkbbData other = mother;
     other.arrCellText[0] = "saved meanwhile";

@@ -1,4 +1,7 @@
 #include "ReportFormatFixture.h"
+#include "report/CellLayers.h"
+#include "report/RichText.h"
+#include "report/RichTextFont.h"
 
 #include "report/FormatBarRules.h"
 #include "report/NumberFormatChoice.h"
@@ -27,11 +30,11 @@ protected:
     // Every visible character of the cell is bold (1), none is (0), or some are (-1).
     int boldness(int x, int y)
     {
-        const QByteArray layer = doc.GetCellLayerText(x, y, 0);
-        const int nVisible = int(CQkbbDoc::StripCodes(layer).size());
+        const QByteArray layer = CellLayers::GetCellLayerText(doc.Data(), x, y, 0);
+        const int nVisible = int(StripRichCodes(layer).size());
         int nBold = 0;
         for (int i = 1; i <= nVisible; ++i)
-            nBold += CQkbbDoc::GetFontAt(layer, i).nWeight == 700;
+            nBold += RichText::GetFontAt(layer, i).nWeight == 700;
         return nBold == nVisible ? 1 : nBold == 0 ? 0 : -1;
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 
 #include "support/QStringPrinter.h"
@@ -20,4 +21,12 @@ inline void SetCellText(CQkbbDoc& doc, int nCol, int nRow, const QByteArray& tex
 {
     const CQkbbDoc::Edit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
     edit.Data().arrCellText[nCol + nRow * edit.Data().nColNum] = text;
+}
+
+// Sets the text of cell (nCol, nRow) in doc's edit layer as a test's setup
+// (the other layers stay), in one edit of that cell.
+inline void SetLayerText(CQkbbDoc& doc, int nCol, int nRow, const QByteArray& text)
+{
+    const CQkbbDoc::Edit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
+    CellLayers::SetCellLayerText(edit.Data(), nCol, nRow, text, doc.EditMode());
 }

@@ -1,4 +1,5 @@
 #include "ReportInvariants.h"
+#include "report/CellLayers.h"
 
 #include "report/QkbbDoc.h"
 #include "report/ReportCommandRules.h"
@@ -153,7 +154,7 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
     const CQkbbData& d = doc.Data();
-    const auto layer = [&] { return doc.GetCellLayerText(0, 0, doc.EditMode()); };
+    const auto layer = [&] { return CellLayers::GetCellLayerText(doc.Data(), 0, 0, doc.EditMode()); };
 
     EXPECT_TRUE(doc.TypeText(QStringLiteral("中")));
     EXPECT_EQ(layer(), kZhong);
@@ -186,14 +187,14 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
     const CQkbbData& d = doc.Data();
-    doc.SetCellLayerText(0, 0, "abcd");
+    SetLayerText(doc, 0, 0, "abcd");
     {
         const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{0, 0, 2, 2};
     }
     doc.TypeText(QStringLiteral("x"));
-    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "abcd");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 0, 0), "abcd");
     EXPECT_EQ(d.nSelMode, SEL_NONE);
     EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
 
@@ -205,7 +206,7 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
         edit.Data().nCaretPos = 1;
     }
     doc.TypeText(QStringLiteral("x"));
-    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "axd");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 0, 0), "axd");
     EXPECT_EQ(d.nCaretPos, 2);
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2);
 }
@@ -214,7 +215,7 @@ TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
 {
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
-    doc.SetCellLayerText(0, 0, "ab");
+    SetLayerText(doc, 0, 0, "ab");
     EXPECT_FALSE(doc.DeleteAtCaretKey(false));
     CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 2;
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
@@ -222,13 +223,13 @@ TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "deletions are not merged";
-    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 0, 0), "");
 
     doc.SetSource(nullptr, 1, -1, QString(), true);
-    doc.SetCellLayerText(0, 0, "ab");
+    SetLayerText(doc, 0, 0, "ab");
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
     EXPECT_TRUE(doc.TypeText(QStringLiteral("x")));
-    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "ab");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 0, 0), "ab");
 }
 
 TEST(ReportSelectionTest, EnablingRules)

@@ -9,6 +9,7 @@
 #include "platform/ui/PaneSplitBox.h"
 #include "platform/ui/PaneSplitter.h"
 #include "platform/ui/PrintContext.h"
+#include "report/CellLayers.h"
 #include "report/HelpKeyword.h"
 #include "report/QkbbDoc.h"
 #include "report/RichText.h"
@@ -353,7 +354,8 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
                 continue;
             }
             const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(c, r);
-            cells.DrawCellContent(c, r, rc, frame, pDoc->GetCellShowText(c, r, true, true));
+            cells.DrawCellContent(c, r, rc, frame,
+                                  CellLayers::GetCellShowText(d, c, r, pDoc->EditMode(), true, true));
             cells.DrawCellLines(c, r, rc, m_nLeftCol, m_nTopRow, frame);
         }
     }
@@ -378,7 +380,8 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     painter.setPen(GetInverseColor(sys(QPalette::Highlight), bKeep));
     painter.drawRect(rc.adjusted(2, 2, -3, -3));
     const QRect rcText = rc.adjusted(3, 3, -3, -3);
-    const QByteArray visible = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->EditMode()));
+    const QByteArray visible =
+        StripRichCodes(CellLayers::GetCellLayerText(d, d.nCurCol, d.nCurRow, pDoc->EditMode()));
     LogFont lf;
     d.util.GetDefaultFont(lf);
     const QFont font = FontFromLogFont(lf, qAbs(lf.lfHeight));
@@ -458,7 +461,7 @@ QString CQkbbView::HelpKeyword() const
     const CQkbbData& d = pDoc->Data();
     if (d.nSelMode == SEL_CELLS)
         return {};
-    QByteArray text = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->EditMode()));
+    QByteArray text = StripRichCodes(CellLayers::GetCellLayerText(d, d.nCurCol, d.nCurRow, pDoc->EditMode()));
     int nCaret = d.nCaretPos;
     if (d.nSelMode == SEL_TEXT) {
         const int a = qMin(d.nSelStart, d.nSelEnd), b = qMax(d.nSelStart, d.nSelEnd);

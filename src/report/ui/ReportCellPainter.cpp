@@ -3,6 +3,7 @@
 #include "common/ui/QkColor.h"
 #include "platform/Gbk.h"
 #include "platform/ui/FontFromLogFont.h"
+#include "report/CellLayers.h"
 #include "report/ReportGeometry.h"
 #include "report/RichText.h"
 
@@ -53,7 +54,7 @@ QRect CReportCellPainter::Inset(const QRect& rc) const
 
 QByteArray CReportCellPainter::ShowText(int nCol, int nRow) const
 {
-    return m_doc.GetCellShowText(nCol, nRow, true, true);
+    return CellLayers::GetCellShowText(m_doc.Data(), nCol, nRow, m_doc.EditMode(), true, true);
 }
 
 void CReportCellPainter::BeginCell(int nCol, int nRow, int nBackColor)

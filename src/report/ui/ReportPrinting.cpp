@@ -5,6 +5,7 @@
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
 #include "report/BbPagination.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportGeometry.h"
 #include "report/ui/ReportCellPainter.h"
@@ -205,7 +206,9 @@ void CReportPrinting::DrawBlock(QPainter& painter, const BbRect& block, bool bCl
                 continue;
             const QRect rc(x, y, w, h);
             const CQkbbDoc::CellFrame frame = m_doc.GetCellFrame(c, r);
-            cells.DrawCellContent(c, r, rc, frame, m_doc.GetCellShowText(c, r, true, true));
+            cells.DrawCellContent(
+                c, r, rc, frame,
+                CellLayers::GetCellShowText(m_doc.Data(), c, r, m_doc.EditMode(), true, true));
             cells.DrawCellLines(c, r, rc, nLastCol, nLastRow, frame);
             x += w;
         }

@@ -2,6 +2,7 @@
 // is built.
 #include "ReportFile.h"
 #include "ReportInvariants.h"
+#include "report/CellLayers.h"
 #include "support/InputMethod.h"
 
 #include "common/QkCommandIds.h"
@@ -576,7 +577,7 @@ TEST_F(ReportEditViewTest, MovingAwayCommitsTheCompositionWhereItWasTyped)
         focusView();
         click(cellCentre(1, 1));
         const int nLayer = pDoc->EditMode();
-        const QByteArray stored = pDoc->GetCellLayerText(1, 1, nLayer);
+        const QByteArray stored = CellLayers::GetCellLayerText(pDoc->Data(), 1, 1, nLayer);
         SendPreedit(pView, QStringLiteral("nihao"));
         int nTold = 0;
         const QMetaObject::Connection told = QObject::connect(
@@ -584,10 +585,11 @@ TEST_F(ReportEditViewTest, MovingAwayCommitsTheCompositionWhereItWasTyped)
 
         m.move();
         QObject::disconnect(told);
-        EXPECT_EQ(pDoc->GetCellLayerText(1, 1, nLayer), stored + "nihao");
+        EXPECT_EQ(CellLayers::GetCellLayerText(pDoc->Data(), 1, 1, nLayer), stored + "nihao");
         EXPECT_EQ(current(), m.cellAfter);
         SendCommit(pView, QStringLiteral("好"));
-        EXPECT_FALSE(pDoc->GetCellLayerText(1, 1, nLayer).contains(ToGbk(QStringLiteral("好"))))
+        EXPECT_FALSE(
+            CellLayers::GetCellLayerText(pDoc->Data(), 1, 1, nLayer).contains(ToGbk(QStringLiteral("好"))))
             << "later text goes where the caret now is";
         if (m.cellAfter != QPoint(1, 1)) {
             EXPECT_GE(nTold, 1);

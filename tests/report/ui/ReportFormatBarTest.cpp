@@ -1,4 +1,6 @@
 #include "ReportFormatViewFixture.h"
+#include "report/CellLayers.h"
+#include "report/RichTextFont.h"
 
 #include "common/ui/FontChooserDlg.h"
 #include "platform/ui/CommandTable.h"
@@ -99,10 +101,10 @@ TEST_F(ReportFormatViewTest, TheBoldButtonTogglesAndShowsItsState)
     block(0, 0, 2, 0);
     pView->onCommand(32787);
     EXPECT_TRUE(checked(32787));
-    EXPECT_EQ(CQkbbDoc::GetFontAt(pDoc->GetCellLayerText(2, 0, 0), 1).nWeight, 700);
+    EXPECT_EQ(RichText::GetFontAt(CellLayers::GetCellLayerText(pDoc->Data(), 2, 0, 0), 1).nWeight, 700);
     pView->onCommand(32787);
     EXPECT_FALSE(checked(32787));
-    EXPECT_EQ(CQkbbDoc::GetFontAt(pDoc->GetCellLayerText(2, 0, 0), 1).nWeight, 400);
+    EXPECT_EQ(RichText::GetFontAt(CellLayers::GetCellLayerText(pDoc->Data(), 2, 0, 0), 1).nWeight, 400);
 }
 
 TEST_F(ReportFormatViewTest, TheFontDialogKeepsMixedColours)

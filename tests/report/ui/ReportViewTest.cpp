@@ -1,5 +1,6 @@
 // Widget tests of the report window; belong in tests/report/ui once that folder is built.
 #include "ReportFile.h"
+#include "report/CellLayers.h"
 
 #include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
@@ -116,7 +117,8 @@ protected:
                     c, r,
                     QRect(topLeft(c, r), QSize(CReportGeometry::Pixels(d.arrColWidth[c], 100, screen.dPxX),
                                                CReportGeometry::Pixels(d.arrRowHeight[r], 100, screen.dPxY))),
-                    doc.GetCellFrame(c, r), doc.GetCellShowText(c, r, true, true));
+                    doc.GetCellFrame(c, r),
+                    CellLayers::GetCellShowText(doc.Data(), c, r, doc.EditMode(), true, true));
         return image;
     }
 };
@@ -174,7 +176,7 @@ TEST_F(ReportViewTest, SpanTextShowsOnceCentredOverTheSpan)
     CReportCellPainter cells(painter, *doc, screen, topLeft, image.rect());
     for (int c = 0; c < 2; ++c)
         cells.DrawCellContent(c, 0, QRect(c * w, 0, w, 37), doc->GetCellFrame(c, 0),
-                              doc->GetCellShowText(c, 0, true, true));
+                              CellLayers::GetCellShowText(doc->Data(), c, 0, doc->EditMode(), true, true));
     painter.end();
     // Both cells paint their part of the one centred text.
     EXPECT_GT(countOfDarkColumns(image, QRect(w - 10, 0, 10, 37)), 0);
