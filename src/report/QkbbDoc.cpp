@@ -63,7 +63,7 @@ void CQkbbDoc::SetStorage(int nStorage)
         m_bSavedElsewhere = true;
     m_place.bSaveToDatabase = nStorage;
     setPathName(QString());
-    setModified(isModified());
+    FollowModified();
 }
 
 void CQkbbDoc::SetSource(Database* pDb, int nStorage, int nReportNo, const QString& strSubNo,
@@ -377,7 +377,7 @@ void CQkbbDoc::AfterSave()
     copyWithVariables(m_dataSaved, m_data);
     bSavedCopyValid = 1;
     m_bSavedElsewhere = false;
-    setModified(isModified());
+    FollowModified();
 }
 
 bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
@@ -458,6 +458,10 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
 void CQkbbDoc::NoteChangeWithoutUndo()
 {
     ++arrChangeCount[8];
+}
+
+void CQkbbDoc::FollowModified()
+{
     setModified(isModified());
 }
 

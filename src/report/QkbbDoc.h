@@ -48,25 +48,6 @@ class CQkbbDoc : public Document
     Q_OBJECT
 
 public:
-    // A change in progress: gives the report to change and announces change
-    // when it ends, however the operation returns. The views move the
-    // current cell, the caret and the selection through one of kind
-    // Selection, which is announced only when one of them moved.
-    class Edit
-    {
-    public:
-        Edit(CQkbbDoc& doc, const CQkbbChange& change);
-        ~Edit();
-        Edit(const Edit&) = delete;
-        Edit& operator=(const Edit&) = delete;
-        CQkbbData& Data() const { return m_doc.m_data; }
-
-    private:
-        CQkbbDoc& m_doc;
-        CQkbbChange m_change;
-        CQkbbSelection m_before;
-    };
-
     // Asks a password for strName against the stored form; true when it was typed right.
     using PasswordPrompt = std::function<bool(const QString& strName, const QString& strStored)>;
     // Asks the number and name of a report to be saved (dialog 832); false on Cancel.
@@ -203,25 +184,11 @@ public:
     // CQkbbData::ClampScales on the report, before printing.
     void ClampScales();
 
-    // Undo and redo (QkbbDocUndo.cpp). PushUndo files record into the undo
-    // list (keeping the 20 newest) or the redo list and moves the change
-    // counters; bTakeCell takes the current cell and caret into it.
-    void PushUndo(BbUndoRecord record, bool bTakeCell, bool bToUndo, bool bClearRedo);
-    bool PopUndo(BbUndoRecord& record, bool bFromUndo);
+    // Undo and redo (QkbbDocUndo.cpp): each record puts back what one
+    // operation changed (CQkbbUndoKind).
+    //
     // Closes an open typing record, so that further typing opens a new one.
     void CommitTyping();
-    void UpdateChangeCounters(bool bToUndo, int nMode, int nType);
-    // The payload of the sizes that differ from the copies; false when none.
-    bool BuildSizeUndo(const QList<int>& widths, const QList<int>& heights, BbUndoRecord& record) const;
-    void ApplySizeUndo(const BbUndoRecord& record);
-    // Alignment, span-from and span-to pairs; line styles, line colours and
-    // backgrounds (QkbbDocUndoLayout.cpp), as for the sizes.
-    bool BuildAlignUndo(const QList<BbPair>& align, const QList<BbPair>& spanFrom,
-                        const QList<BbPair>& spanTo, BbUndoRecord& record) const;
-    void ApplyAlignUndo(const BbUndoRecord& record);
-    bool BuildLineUndo(const QList<BbPair>& styles, const QList<BbPair>& colours, const QList<int>& backs,
-                       BbUndoRecord& record) const;
-    void ApplyLineUndo(const BbUndoRecord& record);
     // 57643 and 57644: enabled while there is something to take and the
     // document may be changed.
     bool CanUndo() const;
@@ -331,14 +298,14 @@ public:
     // unless Shift extends one.
     void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);
 
-    // Sizes in screen pixels at the current zoom (QkbbDocSizes.cpp), stored
-    // as the shortest 0.1 mm length drawn that wide; the array grows.
-    void SetColWidthPixels(int nCol, int nPixels);
-    void SetRowHeightPixels(int nRow, int nPixels);
-    // After a border drag on header (nCol, nRow): when that header lies in a
-    // single selection of whole rows (columns), every row (column) of it
-    // takes nPixels.
-    void ResizeSelectedPixels(int nCol, int nRow, int nPixels);
+    // A border drag on header (nHitCol, nHitRow), -1 on the other axis, that
+    // ended nLine pixels past the start of that row (column) at the current
+    // zoom (QkbbDocSizes.cpp). The row (column) takes the size up to the
+    // line; a line above its start hides it and the rows above absorb the
+    // rest; the other rows (columns) of a selection holding it take its size.
+    // One undo record covers every size changed. False, nothing changed, for
+    // a border put back in place.
+    bool DragBorder(int nHitCol, int nHitRow, int nLine);
 
     // In-place typing (QkbbDocTyping.cpp). Inserts text at the caret of the
     // current cell in one run, opening a typing record unless one is open
@@ -354,9 +321,10 @@ public:
     // Replaces the current cell's edit-layer text by text behind an undo
     // record of its own (the calculator's result sent into the cell).
     void ReplaceCurrentText(const QByteArray& text);
-    // Files a typing record of the current cell's whole string unless one of
+    // Puts strFormula into part 1 of the current cell, whatever the edit
+    // layer, after a typing record of the cell's whole string unless one of
     // this cell and layer is still open.
-    void OpenTypingRecord();
+    void SetCurrentFormula(const QString& strFormula);
 
     // Rows and columns (QkbbDocRowsCols.cpp). Insert before nStart (a start
     // outside the grid appends); the new rows (columns) copy the layout of
@@ -402,8 +370,34 @@ signals:
     void changed(const CQkbbChange& change);
 
 private:
+    // Tests set up states no operation reaches through it (tests/report/ReportTestEdit.h).
+    friend class CQkbbDocTestAccess;
+
+    // A change in progress: gives the report to change and announces change
+    // when it ends, however the operation returns. One of kind Selection is
+    // announced only when the current cell, the caret or the selection moved.
+    // Edits within an edit are announced once, as one change, when the
+    // outermost ends.
+    class Edit
+    {
+    public:
+        Edit(CQkbbDoc& doc, const CQkbbChange& change);
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+        CQkbbData& Data() const { return m_doc.m_data; }
+
+    private:
+        CQkbbDoc& m_doc;
+        CQkbbChange m_change;
+        CQkbbSelection m_before;
+    };
+
     // Emits changed; in debug builds the report's arrays must fit its grid by then.
     void Announce(const CQkbbChange& change);
+    // The frame's modified flag (Document) follows isModified: after every
+    // announced change and every save or change of storage.
+    void FollowModified();
     // The cells of the selection's ranges (or the current cell) in one box.
     CQkbbChange SelectionCells() const;
     bool OpenFromDatabase();
@@ -425,19 +419,32 @@ private:
     bool MotherDiffersFromSaved() const;
     // Whether the mother file (read under the set's lock) has the document's counts.
     bool MotherHasSameShape() const;
-    bool undoCellText(BbUndoRecord& record, bool bUndo);
-    bool undoRangeText(BbUndoRecord& record, bool bUndo);
-    bool undoSizes(BbUndoRecord& record, bool bUndo);
-    bool undoAlignment(BbUndoRecord& record, bool bUndo);
-    bool undoLines(BbUndoRecord& record, bool bUndo);
-    bool undoNumberFormats(BbUndoRecord& record, bool bUndo);
-    bool undoSnapshot(BbUndoRecord& record, bool bUndo);
+    // Files record into the undo list (keeping the 20 newest) or the redo
+    // list and moves the change counters; bTakeCell takes the current cell
+    // and caret into it.
+    void PushUndo(BbUndoRecord record, bool bTakeCell, bool bToUndo, bool bClearRedo);
+    // Files one block record of nType (UNDO_BLOCK_TEXT, UNDO_CALCULATION or
+    // UNDO_AUDIT) holding the strings of before that the report no longer
+    // has, at the top-left changed cell, and clears the redo list; false when
+    // nothing changed.
+    bool PushBlockUndo(const CQkbbData& before, int nType);
     // arrRanges with the normalised rectSel (in SEL_CELLS, else the current
     // cell when bCurrentOtherwise) after them.
     QList<BbRect> SelectionRanges(bool bCurrentOtherwise) const;
     // The normalised block of the line commands, cut to the grid.
     bool LineRectangle(BbRect& rc) const;
     void PushFontUndo();
+    // Files a typing record of the current cell's whole string unless one of
+    // this cell and layer is still open.
+    void OpenTypingRecord();
+    // Sizes in screen pixels at the current zoom, stored as the shortest
+    // 0.1 mm length drawn that wide; the array grows.
+    void SetColWidthPixels(int nCol, int nPixels);
+    void SetRowHeightPixels(int nRow, int nPixels);
+    // After a border drag on header (nCol, nRow): when that header lies in a
+    // single selection of whole rows (columns), every row (column) of it
+    // takes nPixels.
+    void ResizeSelectedPixels(int nCol, int nRow, int nPixels);
     // Files a record of the current cell's string before an edit at the caret.
     void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
@@ -453,9 +460,7 @@ private:
     BbRect m_rectPages;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
     CQkbbUndoStack m_undo;
-    // Edits within an edit are announced once, as one change, when the
-    // outermost ends.
-    int m_nEditDepth = 0;
+    int m_nEditDepth = 0; // of the edits under way
     std::optional<CQkbbChange> m_pending;
     PixelScale m_screen{0.379147, 0.379147};
     PixelScale m_print;

@@ -156,7 +156,7 @@ bool CQkbbDoc::ApplyAlignment(int h, int v, bool bSetH, bool bSetV)
     const QList<BbPair> spanTo = m_data.arrSpanTo;
     const bool bChanged = SetSelAlignment(h, v, bSetH, bSetV);
     BbUndoRecord record;
-    if (BuildAlignUndo(align, spanFrom, spanTo, record))
+    if (record.TakeAlignment(align, spanFrom, spanTo, m_data))
         PushUndo(record, true, true, true);
     return bChanged;
 }

@@ -1,6 +1,6 @@
-#include "report/BbCalcRun.h"
-#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
+
+#include "report/CellLayers.h"
 #include "report/RichText.h"
 #include "report/RichTextEdit.h"
 
@@ -73,7 +73,7 @@ bool CQkbbDoc::DeleteSelection()
     d.nCurRow = nTop;
     d.nCaretPos = 0;
     CollapseSelection();
-    return BbCompute::PushBlockUndo(*this, before, UNDO_BLOCK_TEXT);
+    return PushBlockUndo(before, UNDO_BLOCK_TEXT);
 }
 
 // A clipboard text often lacks the line break after its last line; it is
@@ -107,7 +107,6 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
         CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
         d.nSelMode = SEL_NONE;
         d.nSelStart = d.nSelEnd = d.nCaretPos;
-        setModified(isModified());
         return true;
     }
     const CQkbbData before = d;
@@ -122,5 +121,5 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
                                          nEditMode);
     d.nCaretPos = 0;
     CollapseSelection();
-    return BbCompute::PushBlockUndo(*this, before, UNDO_BLOCK_TEXT) || bChanged;
+    return PushBlockUndo(before, UNDO_BLOCK_TEXT) || bChanged;
 }

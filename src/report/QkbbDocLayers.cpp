@@ -1,8 +1,8 @@
 // The edit layer of the report document and the operations that replace
 // whole layers.
-#include "report/BbCalcRun.h"
-#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
+
+#include "report/CellLayers.h"
 
 bool CQkbbDoc::SetEditMode(int nMode)
 {
@@ -21,7 +21,7 @@ bool CQkbbDoc::ReplaceLayers(int nShowLayer, const QList<QPair<int, QList<QByteA
     nEditMode = nShowLayer;
     for (const auto& [nLayer, texts] : layers)
         CellLayers::SetLayerTexts(m_data, texts, nLayer);
-    return BbCompute::PushBlockUndo(*this, before, nUndoType);
+    return PushBlockUndo(before, nUndoType);
 }
 
 void CQkbbDoc::ResetEditState()

@@ -128,7 +128,7 @@ bool CQkbbDoc::ApplyLineState(const LineState& s)
     const QList<int> backs = m_data.arrBackColor;
     SetLines(s);
     BbUndoRecord record;
-    if (!BuildLineUndo(styles, colours, backs, record))
+    if (!record.TakeLines(styles, colours, backs, m_data))
         return false;
     PushUndo(record, true, true, true);
     return true;

@@ -244,7 +244,6 @@ void CQkbbDoc::ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nC
     } else {
         DeleteRowsCols(nStartCol, nStartRow, nColCount, nRowCount);
     }
-    setModified(isModified());
 }
 
 bool CQkbbDoc::CanInsertRowsCols() const

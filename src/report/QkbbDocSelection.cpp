@@ -121,6 +121,7 @@ void CQkbbDoc::Announce(const CQkbbChange& change)
     Q_ASSERT_X(m_data.checkInvariants().isEmpty(), "CQkbbDoc::Announce",
                qPrintable(m_data.checkInvariants()));
     emit changed(whole);
+    FollowModified();
 }
 
 void CQkbbDoc::CollapseSelection()

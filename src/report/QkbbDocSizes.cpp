@@ -42,7 +42,7 @@ bool CQkbbDoc::ApplySizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWi
     const QList<int> heights = m_data.arrRowHeight;
     SetSelectionSizes(rc, nWidth, nHeight, bSetWidth, bSetHeight);
     BbUndoRecord record;
-    if (!BuildSizeUndo(widths, heights, record))
+    if (!record.TakeSizes(widths, heights, m_data))
         return false;
     PushUndo(record, true, true, true);
     return true;
@@ -79,4 +79,39 @@ void CQkbbDoc::ResizeSelectedPixels(int nCol, int nRow, int nPixels)
         else
             SetColWidthPixels(k, nPixels);
     }
+}
+
+bool CQkbbDoc::DragBorder(int nHitCol, int nHitRow, int nLine)
+{
+    const bool bRow = nHitCol == -1;
+    const int nHit = bRow ? nHitRow : nHitCol;
+    const auto drawn = [this, bRow](int k) {
+        return bRow ? CReportGeometry::Pixels(m_data.arrRowHeight.value(k), m_data.nScrFact, m_screen.dY)
+                    : CReportGeometry::Pixels(m_data.arrColWidth.value(k), m_data.nScrFact, m_screen.dX);
+    };
+    if (nLine == drawn(nHit))
+        return false;
+    const Edit edit(*this, {CQkbbChange::RowsCols, {}});
+    const QList<int> widths = m_data.arrColWidth;
+    const QList<int> heights = m_data.arrRowHeight;
+    int nStart = 0;    // of row (column) k, from the dragged one's
+    int nSelected = 0; // the dragged one's new size, 0 when hidden
+    for (int k = nHit; k >= 0; --k) {
+        if (k < nHit)
+            nStart -= drawn(k);
+        const int nDelta = nLine - nStart;
+        if (bRow)
+            SetRowHeightPixels(k, qMax(0, nDelta));
+        else
+            SetColWidthPixels(k, qMax(0, nDelta));
+        if (k == nHit)
+            nSelected = qMax(0, nDelta);
+        if (nDelta >= 0)
+            break;
+    }
+    ResizeSelectedPixels(nHitCol, nHitRow, nSelected);
+    BbUndoRecord record;
+    if (record.TakeSizes(widths, heights, m_data))
+        PushUndo(record, true, true, true);
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "report/CellLayers.h"
 #include "report/RichText.h"
+#include "report/ReportText.h"
 #include "report/RichTextEdit.h"
 
 #include <QStringEncoder>
@@ -134,4 +135,14 @@ bool CQkbbDoc::DeleteSelectedText()
         return false;
     PushCellEditUndo(before, nCaretBefore);
     return true;
+}
+
+void CQkbbDoc::SetCurrentFormula(const QString& strFormula)
+{
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
+    const int nCell = m_data.nCurCol + m_data.nCurRow * m_data.nColNum;
+    Q_ASSERT(nCell >= 0 && nCell < m_data.arrCellText.size());
+    OpenTypingRecord();
+    CellLayers::SetLayerPart(m_data.arrCellText[nCell], TextToCellBytes(strFormula), EDIT_MODE_FETCH_FORMULA);
 }

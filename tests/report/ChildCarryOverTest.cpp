@@ -317,7 +317,7 @@ TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
     CQkbbDoc openChild, openMother, otherReport;
     for (CQkbbDoc* p : {&openChild, &openMother, &otherReport}) {
         p->SetSource(&db, 1, 5, QString(), false);
-        CQkbbDoc::Edit(*p, {}).Data().sNa = QStringLiteral("工资汇总");
+        TestEdit(*p, {}).Data().sNa = QStringLiteral("工资汇总");
     }
     openChild.SetPlace(CQkbbPlace::InDataFile(5, QStringLiteral("3")));
     otherReport.SetPlace(CQkbbPlace::InDataFile(6));
@@ -396,7 +396,7 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
         messages.clear();
         CQkbbChildren changes(mother);
         changes.Add(c.change);
-        CQkbbDoc::Edit(mother, {}).Data() = makeReport(c.nMotherRows, c.nMotherCols);
+        TestEdit(mother, {}).Data() = makeReport(c.nMotherRows, c.nMotherCols);
         CQkbbData child = childCells(10, 5);
         EXPECT_EQ(changes.Apply(QStringLiteral("child"), child), c.pError == nullptr);
         if (c.pError) {
@@ -405,7 +405,7 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
     }
     CQkbbChildren changes(mother);
     changes.Add({3, 0, -2, 0});
-    CQkbbDoc::Edit(mother, {}).Data() = makeReport(10, 3);
+    TestEdit(mother, {}).Data() = makeReport(10, 3);
     CQkbbData child = childCells(10, 5);
     ASSERT_TRUE(changes.Apply(QStringLiteral("child"), child));
     EXPECT_EQ(child.arrCellText.mid(0, 4), (QList<QByteArray>{"v0,0", "v0,1", "v0,2", "v1,0"}));

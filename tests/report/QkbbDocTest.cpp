@@ -1,9 +1,9 @@
 #include "ReportFile.h"
 #include "ReportInvariants.h"
-#include "report/CellLayers.h"
 
 #include "platform/Gbk.h"
 #include "report/BbCatalogEntry.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
 #include "report/ReportSaveCount.h"
@@ -128,7 +128,7 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
     EXPECT_FALSE(doc->isModified());
 
     SetLayerText(*doc, 1, 1, ToGbk(QStringLiteral("新值")));
-    CQkbbDoc::Edit(*doc, {}).Data().nScrFact = 150;
+    TestEdit(*doc, {}).Data().nScrFact = 150;
     doc->NoteChangeWithoutUndo();
     EXPECT_TRUE(doc->isModified());
     // A header row that a full write would replace shows whether it was written.
@@ -147,7 +147,7 @@ TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
 {
     auto fresh = makeDoc(1, -1);
     ASSERT_TRUE(fresh->onNewDocument());
-    CQkbbDoc::Edit(*fresh, {}).Data() = makeReport(1, 1);
+    TestEdit(*fresh, {}).Data() = makeReport(1, 1);
     EXPECT_EQ(fresh->savePrompt(), "新建报表存盘吗？");
     messages.answer({Msg::IdCancel});
     EXPECT_FALSE(fresh->saveModified()); // Cancel keeps the window
@@ -202,7 +202,7 @@ TEST_F(QkbbDocTest, FilesRoundTripAndChecks)
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(qrx));
     EXPECT_FALSE(doc->isModified()); // an empty new report
-    CQkbbDoc::Edit(*doc, {}).Data() = makeReport(2, 3);
+    TestEdit(*doc, {}).Data() = makeReport(2, 3);
     doc->NoteChangeWithoutUndo();
     chosenFile = qrx;
     ASSERT_TRUE(doc->DoFileSave());
@@ -269,7 +269,7 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
 {
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(dir.file("gone/x.QRX")));
-    CQkbbDoc::Edit(*doc, {}).Data() = makeReport(1, 1);
+    TestEdit(*doc, {}).Data() = makeReport(1, 1);
     doc->NoteChangeWithoutUndo();
     chosenFile = dir.file("gone/x.QRX"); // its folder does not exist
     EXPECT_FALSE(doc->DoFileSave());

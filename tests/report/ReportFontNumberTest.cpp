@@ -1,10 +1,10 @@
 #include "ReportFormatFixture.h"
-#include "report/CellLayers.h"
-#include "report/RichText.h"
-#include "report/RichTextFont.h"
 
+#include "report/CellLayers.h"
 #include "report/FormatBarRules.h"
 #include "report/NumberFormatChoice.h"
+#include "report/RichText.h"
+#include "report/RichTextFont.h"
 
 namespace {
 // ESC is written as '~', FS as '|'; the cell gets its other three parts empty.
@@ -43,7 +43,7 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
 {
     open(2, 3);
     {
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         text(e, 0, 0) = Cell("ab");
         text(e, 1, 0) = Cell("~Gxy");
         text(e, 2, 0) = Cell("p~Gq");
@@ -59,7 +59,7 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
         EXPECT_EQ(boldness(x, 0), 0) << x;
 
     {
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         text(e, 0, 0) = Cell("~Gab");
         text(e, 1, 0) = Cell("xy");
     }
@@ -77,7 +77,7 @@ TEST_F(ReportFontStyleTest, TheToolbarShowsMixedFacesAsMixed)
 {
     open(2, 2);
     {
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         text(e, 0, 0) = Cell("~O\xBA\xDA\xCC\xE5|ab"); // 黑体
         text(e, 1, 0) = Cell("cd");
     }
@@ -126,7 +126,7 @@ using ReportNumberFormatTest = ReportFormatTest;
 TEST_F(ReportNumberFormatTest, EveryRangeTakesTheFormatAndOneUndoRestoresThem)
 {
     open(4, 4);
-    CQkbbDoc::Edit(doc, {}).Data().arrNumFormat[cellIndex(3, 3)] = BbPair{0, 4};
+    TestEdit(doc, {}).Data().arrNumFormat[cellIndex(3, 3)] = BbPair{0, 4};
     block(2, 2, 3, 3, {BbRect{0, 0, 1, 0}});
     BbPair pair;
     bool bSame = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportTestEdit.h"
+
 #include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 
@@ -19,7 +21,7 @@ inline void WatchInvariants(CQkbbDoc& doc)
 // one edit of that cell.
 inline void SetCellText(CQkbbDoc& doc, int nCol, int nRow, const QByteArray& text)
 {
-    const CQkbbDoc::Edit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
+    const TestEdit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
     edit.Data().arrCellText[nCol + nRow * edit.Data().nColNum] = text;
 }
 
@@ -27,6 +29,6 @@ inline void SetCellText(CQkbbDoc& doc, int nCol, int nRow, const QByteArray& tex
 // (the other layers stay), in one edit of that cell.
 inline void SetLayerText(CQkbbDoc& doc, int nCol, int nRow, const QByteArray& text)
 {
-    const CQkbbDoc::Edit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
+    const TestEdit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
     CellLayers::SetCellLayerText(edit.Data(), nCol, nRow, text, doc.EditMode());
 }

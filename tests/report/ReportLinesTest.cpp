@@ -21,7 +21,7 @@ protected:
     void openFramedBlock()
     {
         open(5, 5);
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         for (int y = 1; y <= 3; ++y)
             for (int x = 1; x <= 3; ++x) {
                 if (x > 1) {
@@ -119,7 +119,7 @@ TEST_F(ReportLinesTest, TheQuerySamplesEachPartAndFlagsWhatVaries)
     EXPECT_TRUE(s.setBack);
 
     {
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         style(e, 4, 3).first = LINE_THICK;             // one segment of the right side
         colour(e, 2, 2).second = 0;                    // one inner segment's colour
         e.Data().arrBackColor[cellIndex(3, 3)] = 0xFF; // one cell's background

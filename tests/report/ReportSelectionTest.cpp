@@ -1,6 +1,6 @@
 #include "ReportInvariants.h"
-#include "report/CellLayers.h"
 
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportCommandRules.h"
 #include "report/ReportGeometry.h"
@@ -14,7 +14,7 @@ namespace {
 void makeGrid(CQkbbDoc& doc, int nRows, int nCols)
 {
     WatchInvariants(doc);
-    const CQkbbDoc::Edit edit(doc, {});
+    const TestEdit edit(doc, {});
     CQkbbData& d = edit.Data();
     d.nRowNum = nRows;
     d.nColNum = nCols;
@@ -70,7 +70,7 @@ TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
     CQkbbDoc doc;
     makeGrid(doc, 5, 8);
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{4, 4, 2, 0}; // columns C to E, anchored at E
     }
@@ -79,7 +79,7 @@ TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
     ASSERT_EQ(d.arrRanges.size(), 1);
     EXPECT_EQ(d.arrRanges[0], (BbRect{2, 0, 4, 4}));
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().rectSel.right = 6;
         edit.Data().rectSel.bottom = 4;
         edit.Data().rectSel.top = 0;
@@ -92,7 +92,7 @@ TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
     EXPECT_EQ(d.arrRanges.size(), 1);
     EXPECT_TRUE(doc.BeginExtraRange(1, 1, false, false));
     EXPECT_TRUE(d.arrRanges.isEmpty());
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nSelMode = SEL_TEXT;
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nSelMode = SEL_TEXT;
     EXPECT_FALSE(doc.IsInSelection(6, 0));
 }
 
@@ -100,7 +100,7 @@ TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
 {
     CQkbbDoc doc;
     makeGrid(doc, 5, 8);
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{-3, 9, 8, -1};
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{-3, 9, 8, -1};
     doc.ClampSelection();
     EXPECT_EQ(doc.Data().rectSel, (BbRect{0, 4, 7, 0}));
 }
@@ -109,6 +109,10 @@ TEST(ReportSelectionTest, ADraggedBorderResizesTheWholeRowsOrColumnsSelectedWith
 {
     const int n = CReportGeometry::LengthForPixels(23, 100, 0.379147);
     const QList<int> h(5, 60), w(5, 200);
+    const auto with = [n](QList<int> sizes, int nIndex) {
+        sizes[nIndex] = n;
+        return sizes;
+    };
     struct Case
     {
         const char* name;
@@ -120,30 +124,30 @@ TEST(ReportSelectionTest, ADraggedBorderResizesTheWholeRowsOrColumnsSelectedWith
         {"rows 2 to 4, selected upwards", {4, 3, 0, 1}, false, -1, 2, 23, {60, n, n, n, 60}, w},
         {"columns B and C", {1, 0, 2, 4}, false, 2, -1, 23, h, {200, n, n, 200, 200}},
         {"a hidden result hides them all", {1, 0, 2, 4}, false, 1, -1, 0, h, {200, 0, 0, 200, 200}},
-        {"a header outside the selection", {0, 1, 4, 3}, false, -1, 4, 23, h, w},
-        {"a block of cells", {1, 1, 2, 3}, false, -1, 2, 23, h, w},
-        {"more than one range", {0, 1, 4, 3}, true, -1, 2, 23, h, w},
+        {"a header outside the selection", {0, 1, 4, 3}, false, -1, 4, 23, with(h, 4), w},
+        {"a block of cells", {1, 1, 2, 3}, false, -1, 2, 23, with(h, 2), w},
+        {"more than one range", {0, 1, 4, 3}, true, -1, 2, 23, with(h, 2), w},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CQkbbDoc doc;
         makeGrid(doc, 5, 5);
         {
-            const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+            const TestEdit edit(doc, {CQkbbChange::Selection, {}});
             edit.Data().nSelMode = SEL_CELLS;
             edit.Data().rectSel = c.sel;
             if (c.bExtraRange)
                 edit.Data().arrRanges.append(BbRect{0, 0, 0, 0});
         }
-        doc.ResizeSelectedPixels(c.nCol, c.nRow, c.nPixels);
+        EXPECT_TRUE(doc.DragBorder(c.nCol, c.nRow, c.nPixels));
         EXPECT_EQ(doc.Data().arrRowHeight, c.heights);
         EXPECT_EQ(doc.Data().arrColWidth, c.widths);
     }
 
     CQkbbDoc doc;
     makeGrid(doc, 5, 5);
-    CQkbbDoc::Edit(doc, {}).Data().nScrFact = 50;
-    doc.SetColWidthPixels(6, 37);
+    TestEdit(doc, {}).Data().nScrFact = 50;
+    EXPECT_TRUE(doc.DragBorder(6, -1, 37));
     EXPECT_EQ(doc.Data().arrColWidth.size(), 7);
     EXPECT_EQ(doc.Data().arrColWidth[5], 0) << "a grown entry";
     EXPECT_EQ(CReportGeometry::Pixels(doc.Data().arrColWidth[6], 50, doc.ScreenScale().dX), 37);
@@ -172,7 +176,7 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "a closed record makes the next keystroke open one";
     doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 0;
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 0;
     doc.TypeText(QStringLiteral("y"));
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 3) << "another layer of the same cell";
 
@@ -189,7 +193,7 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
     const CQkbbData& d = doc.Data();
     SetLayerText(doc, 0, 0, "abcd");
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{0, 0, 2, 2};
     }
@@ -199,7 +203,7 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
     EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
 
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_TEXT;
         edit.Data().nSelStart = 3;
         edit.Data().nSelEnd = 1;
@@ -217,7 +221,7 @@ TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
     makeGrid(doc, 3, 3);
     SetLayerText(doc, 0, 0, "ab");
     EXPECT_FALSE(doc.DeleteAtCaretKey(false));
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 2;
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 2;
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
     EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
@@ -318,7 +322,7 @@ TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
     makeGrid(doc, 4, 4);
     const CQkbbData& d = doc.Data();
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         CQkbbData& e = edit.Data();
         for (int i = 0; i < 16; ++i)
             e.arrCellText[i] = QByteArray::number(i) + "\x01\x01";
@@ -338,17 +342,17 @@ TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
     EXPECT_EQ(font.nWeight, 700);
     EXPECT_EQ(mixed, "");
 
-    CQkbbDoc::Edit(doc, {}).Data().arrCellText[15] = "x\x01\x01";
+    TestEdit(doc, {}).Data().arrCellText[15] = "x\x01\x01";
     doc.GetSelFontState(font, mixed);
     EXPECT_EQ(mixed, "\x1BG") << "the anchor cell is not bold, the others are";
-    CQkbbDoc::Edit(doc, {}).Data().arrCellText[15] = "\x1BG" + before[15];
+    TestEdit(doc, {}).Data().arrCellText[15] = "\x1BG" + before[15];
 
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(d.arrCellText, before);
 
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         CQkbbData& e = edit.Data();
         e.nSelMode = SEL_TEXT;
         e.nCurCol = e.nCurRow = 1;
@@ -365,10 +369,10 @@ TEST(ReportSelectionTest, SumTextAndNumberFormatsOfTheSelection)
 {
     CQkbbDoc doc;
     makeGrid(doc, 2, 2);
-    CQkbbDoc::Edit(doc, {}).Data().arrCellText = {"1\x01\x01", " 2 \x01\x01", "x\x01\x01", "\x01\x01"};
+    TestEdit(doc, {}).Data().arrCellText = {"1\x01\x01", " 2 \x01\x01", "x\x01\x01", "\x01\x01"};
     EXPECT_EQ(doc.GetSelectionSumText(), "");
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{1, 1, 0, 0};
     }
@@ -376,7 +380,7 @@ TEST(ReportSelectionTest, SumTextAndNumberFormatsOfTheSelection)
 
     EXPECT_EQ(doc.SetNumFormat(2, 2, true), "");
     EXPECT_EQ(doc.SetNumFormat(0, 4, false), "");
-    CQkbbDoc::Edit(doc, {}).Data().arrNumFormat[3] = BbPair{1, 1};
+    TestEdit(doc, {}).Data().arrNumFormat[3] = BbPair{1, 1};
     BbPair format;
     bool bSame = true;
     doc.GetNumFormatState(format, bSame);
@@ -392,7 +396,7 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
     CQkbbDoc doc;
     makeGrid(doc, 2, 2);
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         CQkbbData& e = edit.Data();
         e.arrAlign.fill(BbPair{0, 0}, 4);
         e.arrSpanFrom.fill(BbPair{0, 0}, 4);
@@ -405,24 +409,24 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
     const CQkbbData before = d;
 
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         edit.Data().arrAlign[3] = BbPair{2, 1};
         edit.Data().arrSpanTo[1] = BbPair{1, 1};
     }
     BbUndoRecord align;
-    ASSERT_TRUE(doc.BuildAlignUndo(before.arrAlign, before.arrSpanFrom, before.arrSpanTo, align));
+    ASSERT_TRUE(align.TakeAlignment(before.arrAlign, before.arrSpanFrom, before.arrSpanTo, d));
     EXPECT_EQ(align.strData, "2 1 0 0\n0 3 0 0\n");
-    doc.PushUndo(align, true, true, true);
+    CQkbbDocTestAccess::PushUndo(doc, align, true);
 
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         edit.Data().arrLineStyle[4] = BbPair{2, 0};
         edit.Data().arrBackColor[3] = 255;
     }
     BbUndoRecord lines;
-    ASSERT_TRUE(doc.BuildLineUndo(before.arrLineStyle, before.arrLineColor, before.arrBackColor, lines));
+    ASSERT_TRUE(lines.TakeLines(before.arrLineStyle, before.arrLineColor, before.arrBackColor, d));
     EXPECT_EQ(lines.strData, "0 4 1 1\n2 3 16777215 0\n");
-    doc.PushUndo(lines, true, true, true);
+    CQkbbDocTestAccess::PushUndo(doc, lines, true);
     EXPECT_EQ(doc.ChangeCounts()[5], 1);
     EXPECT_EQ(doc.ChangeCounts()[6], 1);
 

@@ -100,7 +100,7 @@ using ReportSizesTest = ReportFormatTest;
 TEST_F(ReportSizesTest, TheQueryTellsWhetherRowsAndColumnsAgree)
 {
     open(6, 4);
-    CQkbbDoc::Edit(doc, {}).Data().arrRowHeight[3] = 90;
+    TestEdit(doc, {}).Data().arrRowHeight[3] = 90;
     BbRect rc;
     BbPair size;
     bool uniform[2];
@@ -119,7 +119,7 @@ TEST_F(ReportSizesTest, TheQueryTellsWhetherRowsAndColumnsAgree)
 TEST_F(ReportSizesTest, TheTypedRangeIsSetAndOneUndoRestoresIt)
 {
     open(12, 4);
-    CQkbbDoc::Edit(doc, {}).Data().arrRowHeight[5] = 0;
+    TestEdit(doc, {}).Data().arrRowHeight[5] = 0;
     const CQkbbData before = doc.Data();
     block(0, 2, 0, 3);
     ASSERT_TRUE(doc.ApplySizes(BbRect{1, 0, 2, 9}, 150, 80, true, true));

@@ -13,7 +13,7 @@ protected:
         WatchInvariants(doc);
     }
 
-    void make(int nRows, int nCols) { CQkbbDoc::Edit(doc, {}).Data() = makeReport(nRows, nCols); }
+    void make(int nRows, int nCols) { TestEdit(doc, {}).Data() = makeReport(nRows, nCols); }
 
     QByteArray text(int nCol, int nRow) const
     {
@@ -43,7 +43,7 @@ TEST_F(RowsColsTest, InsertedRowsTakeTheLayoutOfTheRowAtTheStart)
 {
     make(10, 3);
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         CQkbbData& d = edit.Data();
         d.arrRowHeight[2] = 95;
         for (int c = 0; c < 3; ++c) {
@@ -78,7 +78,7 @@ TEST_F(RowsColsTest, InsertedColumnsAndAppending)
 {
     make(2, 3);
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         edit.Data().arrColWidth[1] = 450;
         edit.Data().arrBackColor[cell(1, 1)] = 0xABCDEF;
     }
@@ -120,7 +120,7 @@ TEST_F(RowsColsTest, SpansStretchAndShrink)
     make(2, 8);
     const CQkbbData& d = doc.Data();
     const auto span = [&](int nFrom, int nTo) {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         for (int c = nFrom; c <= nTo; ++c) {
             edit.Data().arrAlign[cell(c, 0)] = BbPair{6, 0};
             edit.Data().arrSpanFrom[cell(c, 0)] = BbPair{nFrom, 0};
@@ -158,7 +158,7 @@ TEST_F(RowsColsTest, DeletionMovesTheCurrentCellAndIgnoresRangesOutsideTheGrid)
 {
     make(10, 4);
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nCurRow = 4;
         edit.Data().nSelMode = SEL_CELLS;
     }
@@ -169,7 +169,7 @@ TEST_F(RowsColsTest, DeletionMovesTheCurrentCellAndIgnoresRangesOutsideTheGrid)
     EXPECT_EQ(d.nCurRow, 4);
     EXPECT_EQ(text(0, 4), "6,0");
     EXPECT_EQ(d.nSelMode, SEL_NONE);
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCurRow = 7;
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCurRow = 7;
     doc.DeleteRowsCols(0, 6, 0, 2);
     EXPECT_EQ(d.nCurRow, 5) << "the last row when the deleted ones were the last";
 
@@ -256,27 +256,30 @@ TEST_F(RowsColsTest, SizesOfTheSelection)
     make(4, 4);
     const CQkbbData& d = doc.Data();
     doc.SetScreenScale({0.5, 0.5});
-    CQkbbDoc::Edit(doc, {}).Data().nScrFact = 200;
-    doc.SetColWidthPixels(5, 99);
+    TestEdit(doc, {}).Data().nScrFact = 200;
+    EXPECT_TRUE(doc.DragBorder(5, -1, 99));
     EXPECT_EQ(d.arrColWidth.size(), 6) << "the array grows";
     EXPECT_EQ(d.arrColWidth[5], 99) << "99 / (200 x 0.5 x 0.01) = 99";
-    doc.SetRowHeightPixels(0, 50);
+    EXPECT_TRUE(doc.DragBorder(-1, 0, 50));
     EXPECT_EQ(d.arrRowHeight[0], 50);
 
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{0, 1, 3, 3}; // whole rows 1 to 3
     }
-    doc.ResizeSelectedPixels(-1, 2, 30);
+    EXPECT_TRUE(doc.DragBorder(-1, 2, 30));
     EXPECT_EQ(d.arrRowHeight, (QList<int>{50, 30, 30, 30}));
-    doc.ResizeSelectedPixels(-1, 0, 10);
-    EXPECT_EQ(d.arrRowHeight[0], 50) << "a header outside the selection";
+    EXPECT_TRUE(doc.DragBorder(-1, 0, 10));
+    EXPECT_EQ(d.arrRowHeight, (QList<int>{10, 30, 30, 30})) << "a header outside the selection alone";
+    EXPECT_FALSE(doc.DragBorder(-1, 0, 10)) << "put back in place";
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(d.arrRowHeight, (QList<int>{50, 30, 30, 30})) << "one record took the drag";
 
     BbRect rc;
     BbPair size;
     bool uniform[2] = {};
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{1, 3, 0, 1};
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{1, 3, 0, 1};
     doc.GetSelectionSizes(rc, size, uniform);
     EXPECT_EQ(rc, (BbRect{0, 1, 1, 3}));
     EXPECT_EQ(size, (BbPair{200, 30}));
@@ -286,7 +289,7 @@ TEST_F(RowsColsTest, SizesOfTheSelection)
     EXPECT_EQ(d.arrColWidth.mid(0, 4), (QList<int>{200, 120, 120, 200}));
     EXPECT_EQ(d.arrRowHeight[0], 50);
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_NONE;
         edit.Data().nCurCol = 1;
         edit.Data().nCurRow = 0;

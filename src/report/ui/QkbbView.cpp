@@ -138,6 +138,8 @@ void CQkbbView::onUpdate(DocumentView*, int, QObject*)
 
 void CQkbbView::OnDocumentChanged(const CQkbbChange& change)
 {
+    if (change.kind == CQkbbChange::Settings)
+        return;
     if (change.kind == CQkbbChange::RowsCols || change.kind == CQkbbChange::Layout)
         UpdateScrollSizes();
     viewport()->update();

@@ -66,7 +66,7 @@ void CQkbbView::OnEditCellText()
     CBbFormulaDlg dlg(pDoc, referenceText(*pDoc), m_pPlacements, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    BbCompute::SetCurrentFormula(*pDoc, dlg.Formula());
+    pDoc->SetCurrentFormula(dlg.Formula());
 }
 
 void CQkbbView::OnVariables()

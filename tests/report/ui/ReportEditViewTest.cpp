@@ -2,7 +2,6 @@
 // is built.
 #include "ReportFile.h"
 #include "ReportInvariants.h"
-#include "report/CellLayers.h"
 #include "support/InputMethod.h"
 
 #include "common/QkCommandIds.h"
@@ -11,6 +10,7 @@
 #include "formula/ui/VariablesDlg.h"
 #include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbDocTemplate.h"
@@ -112,10 +112,7 @@ protected:
         return pDoc->Data().arrCellText[nCol + nRow * pDoc->Data().nColNum];
     }
 
-    void setCaretPos(int nPos)
-    {
-        CQkbbDoc::Edit(*pDoc, {CQkbbChange::Selection, {}}).Data().nCaretPos = nPos;
-    }
+    void setCaretPos(int nPos) { TestEdit(*pDoc, {CQkbbChange::Selection, {}}).Data().nCaretPos = nPos; }
 
     QPoint current() const { return {pDoc->Data().nCurCol, pDoc->Data().nCurRow}; }
 
@@ -490,7 +487,7 @@ TEST_F(ReportEditViewTest, VariablesChangeTheReportOnlyWhenEdited)
 {
     open(makeReport(2, 2));
     {
-        const CQkbbDoc::Edit edit(*pDoc, {});
+        const TestEdit edit(*pDoc, {});
         CQkVarList& vars = edit.Data().varList;
         vars.Clear();
         vars.Add(
@@ -628,13 +625,13 @@ TEST_F(ReportEditViewTest, TheRowBarHoldsTheLargestRowNumberAtEveryZoom)
     open(makeReport(900, 2));
     for (const int nZoom : {25, 50, 100, 150, 200, 400}) {
         SCOPED_TRACE(nZoom);
-        CQkbbDoc::Edit(*pDoc, {}).Data().nScrFact = nZoom;
+        TestEdit(*pDoc, {}).Data().nScrFact = nZoom;
         const int nBar = pView->Geometry().HeaderSize().width();
         EXPECT_GE(nBar, QFontMetrics(pView->HeaderFont()).horizontalAdvance(QStringLiteral("900")) + 3);
         EXPECT_GE(nBar, CReportGeometry::RowBarWidth(nZoom));
     }
     {
-        const CQkbbDoc::Edit edit(*pDoc, {});
+        const TestEdit edit(*pDoc, {});
         edit.Data() = makeReport(9, 2);
         edit.Data().nScrFact = 100;
     }

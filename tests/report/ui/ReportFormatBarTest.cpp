@@ -1,9 +1,9 @@
 #include "ReportFormatViewFixture.h"
-#include "report/CellLayers.h"
-#include "report/RichTextFont.h"
 
 #include "common/ui/FontChooserDlg.h"
 #include "platform/ui/CommandTable.h"
+#include "report/CellLayers.h"
+#include "report/RichTextFont.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -145,7 +145,7 @@ TEST_F(ReportFormatViewTest, SpanButtonsCheckAndTheSpanTextIsCentred)
     }
     EXPECT_FALSE(checked(43311));
     {
-        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(*pDoc, {CQkbbChange::Selection, {}});
         edit.Data().nCurRow = 2; // the current cell is drawn apart
         edit.Data().nSelMode = SEL_NONE;
     }

@@ -1,6 +1,6 @@
 // Widget tests of the report window; belong in tests/report/ui once that folder is built.
 #include "ReportFile.h"
-#include "report/CellLayers.h"
+#include "ReportTestEdit.h"
 
 #include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
@@ -8,6 +8,7 @@
 #include "platform/ui/PaneSplitter.h"
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/Printers.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbDocTemplate.h"
@@ -77,7 +78,7 @@ protected:
     std::unique_ptr<CQkbbDoc> docWith(const CQkbbData& data)
     {
         auto doc = std::make_unique<CQkbbDoc>();
-        CQkbbDoc::Edit(*doc, {}).Data() = data;
+        TestEdit(*doc, {}).Data() = data;
         return doc;
     }
 
