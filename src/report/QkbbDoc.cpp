@@ -460,11 +460,6 @@ void CQkbbDoc::NoteChangeWithoutUndo()
     ++arrChangeCount[8];
 }
 
-void CQkbbDoc::FollowModified()
-{
-    setModified(isModified());
-}
-
 void CQkbbDoc::setPathName(const QString&)
 {
     if (m_place.bSaveToDatabase) {
@@ -494,29 +489,4 @@ void CQkbbDoc::setTitle(const QString& strTitle)
         Document::setTitle(strTitle);
     else
         Document::setTitle(FromGbk(TrimBrokenDbcsTail(gbk.left(28))) + QStringLiteral("..."));
-}
-
-CQkbbDoc::CellFrame CQkbbDoc::GetCellFrame(int nCol, int nRow) const
-{
-    CellFrame frame;
-    const CQkbbData& d = m_data;
-    const int nCell = nCol + nRow * d.nColNum;
-    const int g = nCol + nRow * (d.nColNum + 1);
-    auto line = [&](int nPoint, bool bSecond, bool bColour) {
-        const QList<BbPair>& arr = bColour ? d.arrLineColor : d.arrLineStyle;
-        if (nPoint < 0 || nPoint >= arr.size())
-            return bColour ? 0xC0C0C0 : 1;
-        return bSecond ? arr[nPoint].second : arr[nPoint].first;
-    };
-    const int points[4] = {g, g, g + 1, g + d.nColNum + 1};
-    const bool second[4] = {false, true, false, true};
-    for (int i = 0; i < 4; ++i) {
-        frame.lineStyle[i] = line(points[i], second[i], false);
-        frame.lineColor[i] = line(points[i], second[i], true);
-    }
-    frame.nBackColor = d.arrBackColor.value(nCell, 0xFFFFFF);
-    frame.align = d.arrAlign.value(nCell);
-    frame.spanFrom = d.arrSpanFrom.value(nCell);
-    frame.spanTo = d.arrSpanTo.value(nCell);
-    return frame;
 }

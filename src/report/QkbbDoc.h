@@ -9,6 +9,7 @@
 #include "report/QkbbChange.h"
 #include "report/QkbbChildren.h"
 #include "report/QkbbData.h"
+#include "report/QkbbDocSelection.h"
 #include "report/QkbbPlace.h"
 #include "report/QkbbStoredState.h"
 #include "report/QkbbUndoStack.h"
@@ -108,19 +109,6 @@ public:
     // 表保存格式：文件 (0) and 表保存格式：数据库 (1).
     void SetStorage(int nStorage);
 
-    // The cell's frame for painting: line codes and colours left, top, right,
-    // bottom; background; alignment, span-from and span-to pairs.
-    struct CellFrame
-    {
-        std::array<int, 4> lineStyle{};
-        std::array<int, 4> lineColor{};
-        int nBackColor = 0xFFFFFF;
-        BbPair align;
-        BbPair spanFrom;
-        BbPair spanTo;
-    };
-    CellFrame GetCellFrame(int nCol, int nRow) const;
-
     // The layer typing and the panes show; false when it is that one already.
     bool SetEditMode(int nMode);
     // Whole layers replaced (a calculation, an audit, a summary), each pair a
@@ -134,11 +122,6 @@ public:
     bool ReadOnly() const { return bReadOnly != 0; }
     bool PrintByRow() const { return bPrintByRow; }
     bool PrintByCol() const { return bPrintByCol; }
-    // The print's page columns and rows for the print mode and scale, kept
-    // for the pages that follow.
-    BbPair PaginateForPrint();
-    BbPair PageGrid() const { return m_sizePages; }
-    BbRect PageRange() const { return m_rectPages; }
     // The layer typed into and shown (EditMode).
     int EditMode() const { return nEditMode; }
 
@@ -154,8 +137,8 @@ public:
     };
     const ToolState& Tools() const { return m_tools; }
 
-    // Device pixels per 0.1 mm across and down, of the screen (which the
-    // panes set) and of the printer (which printing sets).
+    // Device pixels per 0.1 mm across and down of the screen, which the
+    // panes set.
     struct PixelScale
     {
         double dX = 0.0;
@@ -163,8 +146,6 @@ public:
     };
     const PixelScale& ScreenScale() const { return m_screen; }
     void SetScreenScale(const PixelScale& scale) { m_screen = scale; }
-    const PixelScale& PrintScale() const { return m_print; }
-    void SetPrintScale(const PixelScale& scale) { m_print = scale; }
     void ResetEditState();
     void ResetChangeCounters();
 
@@ -200,52 +181,29 @@ public:
     // other; false when nothing was restored.
     bool UndoRedo(bool bUndo);
 
-    // Formats of the selection (QkbbDocFormat.cpp). strCodes lists the
-    // changed attributes as ESC and letter, face, size and colour without
-    // their values.
+    // The format commands (QkbbDocFormat.cpp, QkbbDocLines.cpp,
+    // QkbbDocAlign.cpp, QkbbDocSizes.cpp, QkbbDocStyle.cpp) on the selection
+    // (CReportSelection), which CReportSelectionFormat reads. Each files one
+    // undo record of what changed, none when nothing did.
     //
     // Every cell of every range in SEL_CELLS (true), else the selected text
-    // or the caret of the current cell; one undo record.
+    // or the caret of the current cell. strCodes lists the changed attributes
+    // as ESC and letter, face, size and colour without their values.
     bool ApplyFontToSelection(const BbFontState& font, const QByteArray& strCodes);
-    // The font at the selection's start, and in mixed ESC and letter of each
-    // attribute that varies inside it.
-    void GetSelFontState(BbFontState& font, QByteArray& mixed) const;
-    // The current cell's pair; bSame false when a cell of the selection differs.
-    void GetNumFormatState(BbPair& format, bool& bSame);
-    // Gives every selected cell the pair; returns the undo payload of the
-    // cells changed, empty when none (or without bApply).
-    QByteArray SetNumFormat(int nFirst, int nSecond, bool bApply);
-    // The selection's numbers joined by "+" for the calculator.
-    QByteArray GetSelectionSumText();
-
-    // The format commands (QkbbDocLines.cpp, QkbbDocAlign.cpp, QkbbDocSizes.cpp,
-    // QkbbDocStyle.cpp). The Apply steps record one undo record of what
-    // changed, none when nothing did.
-    //
-    // The lines of the selected block (or the current cell); false, nothing
-    // done, without rows or columns or on several ranges.
-    bool GetLineState(LineState& state) const;
-    void SetLines(const LineState& state);
-    // SetLines with its undo record; true when something changed.
+    // Gives every selected cell (or the current cell) the pair; true when a
+    // cell changed.
+    bool ApplyNumFormat(int nFirst, int nSecond);
+    // The lines and background of the selected block (or the current cell);
+    // true when something changed.
     bool ApplyLineState(const LineState& state);
-    // The anchor cell's alignment pair, whether each code is the same over
-    // the selection, and whether it has several ranges.
-    void GetAlignState(int hv[2], bool set[2], bool* pMulti);
-    // False when nothing was done: a span code on several ranges, or a
-    // single cell that already has the plain code.
-    bool SetSelAlignment(int h, int v, bool bSetH, bool bSetV);
-    void BreakSpansIn(const BbRect& rc, bool bSetH, bool bSetV);
-    void BreakSpanAt(int nCol, int nRow, bool bSetH, bool bSetV);
-    void FillAlignment(int h, int v, const BbRect& rc, bool bSetH, bool bSetV);
-    // SetSelAlignment with its undo record; returns its result.
+    // Returns false when nothing was done: a span code (4 and up) on several
+    // ranges, or a single cell that already has the plain code.
     bool ApplyAlignment(int h, int v, bool bSetH, bool bSetV);
     // A toolbar alignment: 0..7 horizontal, 10 + v vertical; sets the shown
     // code. True when a cell changed.
     bool AlignSelection(int nCode);
-    // The selected block (or current cell), its first column's width and
-    // first row's height (0.1 mm), and whether all columns (rows) share them.
-    void GetSelectionSizes(BbRect& rc, BbPair& size, bool uniform[2]) const;
-    void SetSelectionSizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight);
+    // The columns (rows) of rc take nWidth (nHeight), 0.1 mm; true when a
+    // size changed.
     bool ApplySizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight);
     // A style button (FormatBarRules::Style): the font and code to apply; sets its check.
     QByteArray ToggleStyle(int nStyle, BbFontState& font);
@@ -253,50 +211,9 @@ public:
     void SyncToolState(BbFontState& font, QByteArray& mixed);
     // A new screen zoom raises C8; false when it is the zoom already.
     bool SetZoom(int nZoom);
-    // SetNumFormat with its undo record; true when a cell changed.
-    bool ApplyNumFormat(int nFirst, int nSecond);
 
-    // Selection model (QkbbDocSelection.cpp) on m_data.
-    // The multi-range step of a press or key: without Shift and Ctrl the
-    // extra ranges go (true when there were some); Ctrl alone keeps the range
-    // so far and anchors a new one at (nCol, nRow).
-    bool BeginExtraRange(int nCol, int nRow, bool bShift, bool bCtrl);
-    void ClampSelection();
-    // Whether a cell, or with -1 a column header, row header or the corner box, is selected.
-    bool IsInSelection(int nCol, int nRow) const;
-    bool RangeContains(const BbRect& range, int nCol, int nRow) const;
-    // Ends any selection: the range on the current cell, no text selected.
-    void CollapseSelection();
-    // The views' moves of the current cell, the caret and the selection;
-    // each announces a selection change when something moved.
-    void SetCurrentCell(int nCol, int nRow);
-    // Cells selected, the range as it stands.
-    void SelectCells();
-    // Cells selected from the range's anchor to (nCol, nRow); bClamp keeps
-    // the range in the grid.
-    void ExtendSelection(int nCol, int nRow, bool bClamp);
-    // A press on a header (-1 for the row bar, the column bar or both):
-    // whole rows, columns or the report; bKeepAnchor (Shift or Ctrl) moves
-    // only the range's moving corner.
-    void SelectHeaders(int nCol, int nRow, bool bKeepAnchor);
-    // A plain press on a cell: the range on it, nothing selected;
-    // bMoveCurrent makes it the current cell.
-    void PressCell(int nCol, int nRow, bool bMoveCurrent);
-    // The caret to nPos; bAnchor puts both ends of the text selection there.
-    void SetCaret(int nPos, bool bAnchor);
-    // The current cell's text selected up to nPos (a Shift press on it).
-    void SelectTextTo(int nPos);
-    // A drag over the current cell with the caret under the mouse at nPos:
-    // a cell range shrinks to the cell, else its text is selected.
-    void DragOverCurrentCell(int nPos);
-    // Left or Right in the current cell's text, Shift selecting; false when
-    // the caret does not move (read-only, cells selected, at the end).
-    bool StepCaret(bool bRight, bool bShift);
-    // Home or End in the current cell's text, Shift selecting.
-    void CaretToEdge(bool bHome, bool bShift);
-    // Before a key moves: the multi-range step, and the selection ends
-    // unless Shift extends one.
-    void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);
+    // The moves of the current cell, the caret and the selection.
+    CQkbbDocSelection& Selection() { return m_selection; }
 
     // A border drag on header (nHitCol, nHitRow), -1 on the other axis, that
     // ended nLine pixels past the start of that row (column) at the current
@@ -314,10 +231,6 @@ public:
     bool TypeText(const QString& text);
     // Backspace (bForward false) and Delete; true when the text changed.
     bool DeleteAtCaretKey(bool bForward);
-    // Removes the selected text of the current cell with its own record.
-    bool DeleteSelectedText();
-    // The current cell's text in the edit layer without its codes.
-    QByteArray CurrentVisibleText() const;
     // Replaces the current cell's edit-layer text by text behind an undo
     // record of its own (the calculator's result sent into the cell).
     void ReplaceCurrentText(const QByteArray& text);
@@ -326,16 +239,10 @@ public:
     // this cell and layer is still open.
     void SetCurrentFormula(const QString& strFormula);
 
-    // Rows and columns (QkbbDocRowsCols.cpp). Insert before nStart (a start
-    // outside the grid appends); the new rows (columns) copy the layout of
-    // the row (column) at nStart, else of the last one, and are empty.
-    void InsertRows(int nStart, int nCount);
-    void InsertCols(int nStart, int nCount);
-    // Ignores a range that leaves the grid; spans shrink with it.
-    void DeleteRowsCols(int nStartCol, int nStartRow, int nColCount, int nRowCount);
-    void ShiftCellAfterDelete(QPoint& pt, int nStartCol, int nStartRow, int nColCount, int nRowCount) const;
-    // One undoable insertion or deletion: the snapshot, the change for the
-    // child tables, the structure record, then the change itself.
+    // Rows and columns (QkbbDocRowsCols.cpp). One undoable insertion before
+    // the start (a start outside the grid appends) or deletion: the
+    // snapshot, the change for the child tables, the structure record, then
+    // the change itself.
     void ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nColCount, int nRowCount);
     // Whether rows or columns may still be inserted (43302).
     bool CanInsertRowsCols() const;
@@ -372,6 +279,7 @@ signals:
 private:
     // Tests set up states no operation reaches through it (tests/report/ReportTestEdit.h).
     friend class CQkbbDocTestAccess;
+    friend class CQkbbDocSelection;
 
     // A change in progress: gives the report to change and announces change
     // when it ends, however the operation returns. One of kind Selection is
@@ -428,25 +336,11 @@ private:
     // has, at the top-left changed cell, and clears the redo list; false when
     // nothing changed.
     bool PushBlockUndo(const CQkbbData& before, int nType);
-    // arrRanges with the normalised rectSel (in SEL_CELLS, else the current
-    // cell when bCurrentOtherwise) after them.
-    QList<BbRect> SelectionRanges(bool bCurrentOtherwise) const;
-    // The normalised block of the line commands, cut to the grid.
-    bool LineRectangle(BbRect& rc) const;
-    void PushFontUndo();
+    // Removes the selected text of the current cell with its own record.
+    bool DeleteSelectedText();
     // Files a typing record of the current cell's whole string unless one of
     // this cell and layer is still open.
     void OpenTypingRecord();
-    // Sizes in screen pixels at the current zoom, stored as the shortest
-    // 0.1 mm length drawn that wide; the array grows.
-    void SetColWidthPixels(int nCol, int nPixels);
-    void SetRowHeightPixels(int nRow, int nPixels);
-    // After a border drag on header (nCol, nRow): when that header lies in a
-    // single selection of whole rows (columns), every row (column) of it
-    // takes nPixels.
-    void ResizeSelectedPixels(int nCol, int nRow, int nPixels);
-    // Files a record of the current cell's string before an edit at the caret.
-    void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
 
     CQkbbData m_data; // the content being edited
     int bPrintByRow = 0;
@@ -456,14 +350,11 @@ private:
     CQkbbData m_dataSaved; // as last loaded or saved
     int bSavedCopyValid = 1;
     int bReadOnly = 0;
-    BbPair m_sizePages;
-    BbRect m_rectPages;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
     CQkbbUndoStack m_undo;
     int m_nEditDepth = 0; // of the edits under way
     std::optional<CQkbbChange> m_pending;
     PixelScale m_screen{0.379147, 0.379147};
-    PixelScale m_print;
     PasswordPrompt m_askPassword;
     NumberPrompt m_askNumber;
     FileNamePrompt m_askFileName;
@@ -473,4 +364,5 @@ private:
     Database* m_pDb = nullptr;
     CQkbbPlace m_place;        // where the report is kept
     CQkbbStoredState m_stored; // what the next save expects to find at the place
+    CQkbbDocSelection m_selection{*this};
 };

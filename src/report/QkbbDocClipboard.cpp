@@ -1,6 +1,7 @@
 #include "report/QkbbDoc.h"
 
 #include "report/CellLayers.h"
+#include "report/ReportSelection.h"
 #include "report/RichText.h"
 #include "report/RichTextEdit.h"
 
@@ -28,8 +29,8 @@ QList<QList<QByteArray>> splitTable(const QByteArray& text)
 
 QByteArray CQkbbDoc::CopySelection(QByteArray& block)
 {
-    CQkbbData& d = m_data;
-    ClampSelection();
+    m_selection.Clamp();
+    const CQkbbData& d = m_data;
     if (d.nSelMode == SEL_NONE || !d.arrRanges.isEmpty() || d.nRowNum <= 0 || d.nColNum <= 0)
         return {};
     if (d.nSelMode == SEL_TEXT) {
@@ -62,7 +63,7 @@ bool CQkbbDoc::DeleteSelection()
         return DeleteSelectedText();
     if (d.nSelMode != SEL_CELLS)
         return false;
-    ClampSelection();
+    CReportSelection::Clamp(d);
     const CQkbbData before = d;
     const int nLeft = qMin(d.rectSel.left, d.rectSel.right), nRight = qMax(d.rectSel.left, d.rectSel.right);
     const int nTop = qMin(d.rectSel.top, d.rectSel.bottom), nBottom = qMax(d.rectSel.top, d.rectSel.bottom);
@@ -72,7 +73,7 @@ bool CQkbbDoc::DeleteSelection()
     d.nCurCol = nLeft;
     d.nCurRow = nTop;
     d.nCaretPos = 0;
-    CollapseSelection();
+    CReportSelection::Collapse(d);
     return PushBlockUndo(before, UNDO_BLOCK_TEXT);
 }
 
@@ -89,7 +90,7 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
     if (d.nSelMode == SEL_TEXT)
         bChanged = DeleteSelection();
     else if (d.nSelMode == SEL_CELLS) {
-        CollapseSelection();
+        CReportSelection::Collapse(d);
         return false;
     }
     text = normalizeBreaks(text);
@@ -120,6 +121,6 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
             CellLayers::SetCellLayerText(m_data, d.nCurCol + c, d.nCurRow + r, source.value(r).value(c),
                                          nEditMode);
     d.nCaretPos = 0;
-    CollapseSelection();
+    CReportSelection::Collapse(d);
     return PushBlockUndo(before, UNDO_BLOCK_TEXT) || bChanged;
 }

@@ -1,7 +1,6 @@
 // The report's own settings changed as a whole: passwords, page, variables,
 // names and the summary program.
 #include "report/BbPageSetupRules.h"
-#include "report/BbPagination.h"
 #include "report/QkbbDoc.h"
 
 bool CQkbbDoc::SetPasswords(const QString& strRead, const QString& strWrite)
@@ -53,11 +52,4 @@ void CQkbbDoc::ClampScales()
     m_data.ClampScales();
     if (m_data.nScrFact != nZoom)
         Announce({CQkbbChange::Layout, {}});
-}
-
-BbPair CQkbbDoc::PaginateForPrint()
-{
-    m_sizePages = CBbPagination(m_data, bPrintByRow, bPrintByCol).CountPages(m_data.nLpFact);
-    m_rectPages = {0, 0, m_sizePages.first - 1, m_sizePages.second - 1};
-    return m_sizePages;
 }

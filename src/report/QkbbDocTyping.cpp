@@ -2,6 +2,7 @@
 
 #include "report/CellLayers.h"
 #include "report/RichText.h"
+#include "report/ReportSelection.h"
 #include "report/ReportText.h"
 #include "report/RichTextEdit.h"
 
@@ -26,12 +27,19 @@ QString Typeable(const QString& text)
             kept += c;
     return kept;
 }
-} // namespace
 
-QByteArray CQkbbDoc::CurrentVisibleText() const
+// The record of an edit at the caret: the current cell's string before it,
+// with the caret it had.
+BbUndoRecord cellEditRecord(const CQkbbData& d, const QByteArray& before, int nCaretBefore)
 {
-    return StripRichCodes(CellLayers::GetCellLayerText(m_data, m_data.nCurCol, m_data.nCurRow, nEditMode));
+    BbUndoRecord record;
+    record.nCaretPos = nCaretBefore;
+    record.nCol = d.nCurCol;
+    record.nRow = d.nCurRow;
+    record.strData = before;
+    return record;
 }
+} // namespace
 
 void CQkbbDoc::OpenTypingRecord()
 {
@@ -58,16 +66,6 @@ void CQkbbDoc::ReplaceCurrentText(const QByteArray& text)
     CellLayers::SetCellLayerText(m_data, m_data.nCurCol, m_data.nCurRow, text, nEditMode);
 }
 
-void CQkbbDoc::PushCellEditUndo(const QByteArray& before, int nCaretBefore)
-{
-    BbUndoRecord record;
-    record.nCaretPos = nCaretBefore;
-    record.nCol = m_data.nCurCol;
-    record.nRow = m_data.nCurRow;
-    record.strData = before;
-    PushUndo(record, false, true, true);
-}
-
 bool CQkbbDoc::TypeText(const QString& text)
 {
     const Edit edit(
@@ -82,7 +80,7 @@ bool CQkbbDoc::TypeText(const QString& text)
     if (d.nSelMode == SEL_TEXT)
         DeleteSelectedText();
     const int nMode = d.nSelMode;
-    CollapseSelection();
+    CReportSelection::Collapse(d);
     if (nMode == SEL_CELLS)
         return true;
     OpenTypingRecord();
@@ -110,7 +108,7 @@ bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
     CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
     if (d.arrCellText.value(nCell) == before)
         return false;
-    PushCellEditUndo(before, nCaretBefore);
+    PushUndo(cellEditRecord(d, before, nCaretBefore), false, true, true);
     d.nSelStart = d.nSelEnd = d.nCaretPos;
     return true;
 }
@@ -133,7 +131,7 @@ bool CQkbbDoc::DeleteSelectedText()
     CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
     if (d.arrCellText.value(nCell) == before)
         return false;
-    PushCellEditUndo(before, nCaretBefore);
+    PushUndo(cellEditRecord(d, before, nCaretBefore), false, true, true);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "ReportFormatFixture.h"
 
+#include "report/ReportSelectionFormat.h"
+
 #include <functional>
 
 class ReportAlignTest : public ReportFormatTest
@@ -159,7 +161,7 @@ TEST_F(ReportAlignTest, TheStateIsTheAnchorsPairAndWhetherEachCodeIsShared)
         int hv[2];
         bool set[2];
         bool bMulti = false;
-        doc.GetAlignState(hv, set, &bMulti);
+        CReportSelectionFormat(doc.Data(), doc.EditMode()).Alignment(hv, set, &bMulti);
         EXPECT_EQ(hv[0], c.h);
         EXPECT_EQ(hv[1], c.v);
         EXPECT_EQ(set[0], c.bSetH);

@@ -3,6 +3,7 @@
 #include "report/CellLayers.h"
 #include "report/FormatBarRules.h"
 #include "report/NumberFormatChoice.h"
+#include "report/ReportSelectionFormat.h"
 #include "report/RichText.h"
 #include "report/RichTextFont.h"
 
@@ -130,7 +131,7 @@ TEST_F(ReportNumberFormatTest, EveryRangeTakesTheFormatAndOneUndoRestoresThem)
     block(2, 2, 3, 3, {BbRect{0, 0, 1, 0}});
     BbPair pair;
     bool bSame = true;
-    doc.GetNumFormatState(pair, bSame);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).NumFormatState(pair, bSame);
     EXPECT_FALSE(bSame);
     const NumberFormatChoice mixed(pair.first, pair.second, bSame);
     EXPECT_TRUE(mixed.bKeep);

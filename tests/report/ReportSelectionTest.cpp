@@ -4,6 +4,8 @@
 #include "report/QkbbDoc.h"
 #include "report/ReportCommandRules.h"
 #include "report/ReportGeometry.h"
+#include "report/ReportSelection.h"
+#include "report/ReportSelectionFormat.h"
 
 #include "platform/CommandIds.h"
 
@@ -61,7 +63,7 @@ TEST(ReportSelectionTest, RangesContainCellsAndHeaders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(doc.RangeContains(c.range, c.nCol, c.nRow), c.bIn);
+        EXPECT_EQ(CReportSelection(doc.Data(), doc.EditMode()).RangeContains(c.range, c.nCol, c.nRow), c.bIn);
     }
 }
 
@@ -75,7 +77,7 @@ TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
         edit.Data().rectSel = BbRect{4, 4, 2, 0}; // columns C to E, anchored at E
     }
     const CQkbbData& d = doc.Data();
-    EXPECT_FALSE(doc.BeginExtraRange(6, -1, false, true));
+    EXPECT_FALSE(doc.Selection().BeginExtraRange(6, -1, false, true));
     ASSERT_EQ(d.arrRanges.size(), 1);
     EXPECT_EQ(d.arrRanges[0], (BbRect{2, 0, 4, 4}));
     {
@@ -84,16 +86,16 @@ TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
         edit.Data().rectSel.bottom = 4;
         edit.Data().rectSel.top = 0;
     }
-    EXPECT_TRUE(doc.IsInSelection(3, 2));
-    EXPECT_TRUE(doc.IsInSelection(6, -1));
-    EXPECT_FALSE(doc.IsInSelection(5, 0));
+    EXPECT_TRUE(CReportSelection(doc.Data(), doc.EditMode()).Contains(3, 2));
+    EXPECT_TRUE(CReportSelection(doc.Data(), doc.EditMode()).Contains(6, -1));
+    EXPECT_FALSE(CReportSelection(doc.Data(), doc.EditMode()).Contains(5, 0));
 
-    EXPECT_FALSE(doc.BeginExtraRange(1, 1, true, true));
+    EXPECT_FALSE(doc.Selection().BeginExtraRange(1, 1, true, true));
     EXPECT_EQ(d.arrRanges.size(), 1);
-    EXPECT_TRUE(doc.BeginExtraRange(1, 1, false, false));
+    EXPECT_TRUE(doc.Selection().BeginExtraRange(1, 1, false, false));
     EXPECT_TRUE(d.arrRanges.isEmpty());
     TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nSelMode = SEL_TEXT;
-    EXPECT_FALSE(doc.IsInSelection(6, 0));
+    EXPECT_FALSE(CReportSelection(doc.Data(), doc.EditMode()).Contains(6, 0));
 }
 
 TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
@@ -101,7 +103,7 @@ TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
     CQkbbDoc doc;
     makeGrid(doc, 5, 8);
     TestEdit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{-3, 9, 8, -1};
-    doc.ClampSelection();
+    doc.Selection().Clamp();
     EXPECT_EQ(doc.Data().rectSel, (BbRect{0, 4, 7, 0}));
 }
 
@@ -338,12 +340,12 @@ TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
     EXPECT_EQ(d.arrCellText[1], before[1]);
     BbFontState font;
     QByteArray mixed;
-    doc.GetSelFontState(font, mixed);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).FontState(font, mixed);
     EXPECT_EQ(font.nWeight, 700);
     EXPECT_EQ(mixed, "");
 
     TestEdit(doc, {}).Data().arrCellText[15] = "x\x01\x01";
-    doc.GetSelFontState(font, mixed);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).FontState(font, mixed);
     EXPECT_EQ(mixed, "\x1BG") << "the anchor cell is not bold, the others are";
     TestEdit(doc, {}).Data().arrCellText[15] = "\x1BG" + before[15];
 
@@ -370,23 +372,23 @@ TEST(ReportSelectionTest, SumTextAndNumberFormatsOfTheSelection)
     CQkbbDoc doc;
     makeGrid(doc, 2, 2);
     TestEdit(doc, {}).Data().arrCellText = {"1\x01\x01", " 2 \x01\x01", "x\x01\x01", "\x01\x01"};
-    EXPECT_EQ(doc.GetSelectionSumText(), "");
+    EXPECT_EQ(CReportSelectionFormat(doc.Data(), doc.EditMode()).SumText(), "");
     {
         const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{1, 1, 0, 0};
     }
-    EXPECT_EQ(doc.GetSelectionSumText(), "1+2");
+    EXPECT_EQ(CReportSelectionFormat(doc.Data(), doc.EditMode()).SumText(), "1+2");
 
-    EXPECT_EQ(doc.SetNumFormat(2, 2, true), "");
-    EXPECT_EQ(doc.SetNumFormat(0, 4, false), "");
+    EXPECT_FALSE(doc.ApplyNumFormat(2, 2));
     TestEdit(doc, {}).Data().arrNumFormat[3] = BbPair{1, 1};
     BbPair format;
     bool bSame = true;
-    doc.GetNumFormatState(format, bSame);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).NumFormatState(format, bSame);
     EXPECT_FALSE(bSame);
-    EXPECT_EQ(doc.SetNumFormat(0, 4, true), "0 0 2 2\n1 0 2 2\n0 1 2 2\n1 1 1 1\n");
-    doc.GetNumFormatState(format, bSame);
+    ASSERT_TRUE(doc.ApplyNumFormat(0, 4));
+    EXPECT_EQ(doc.UndoStack().UndoRecords().last().strData, "0 0 2 2\n1 0 2 2\n0 1 2 2\n1 1 1 1\n");
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).NumFormatState(format, bSame);
     EXPECT_TRUE(bSame);
     EXPECT_EQ(format, (BbPair{0, 4}));
 }
@@ -462,8 +464,8 @@ TEST(ReportSelectionTest, HeaderPressesSelectWholeRowsColumnsOrTheReport)
         SCOPED_TRACE(c.name);
         CQkbbDoc doc;
         makeGrid(doc, 5, 8);
-        doc.PressCell(2, 1, true);
-        doc.SelectHeaders(c.nCol, c.nRow, c.bKeepAnchor);
+        doc.Selection().PressCell(2, 1, true);
+        doc.Selection().SelectHeaders(c.nCol, c.nRow, c.bKeepAnchor);
         const CQkbbData& d = doc.Data();
         EXPECT_EQ(d.nSelMode, SEL_CELLS);
         EXPECT_EQ(d.rectSel, c.expected);
@@ -477,11 +479,11 @@ TEST(ReportSelectionTest, SelectionMovesAnnounceOnlyWhatMoved)
     makeGrid(doc, 5, 8);
     QList<CQkbbChange> changes;
     QObject::connect(&doc, &CQkbbDoc::changed, [&](const CQkbbChange& c) { changes.append(c); });
-    doc.SetCurrentCell(3, 2);
+    doc.Selection().SetCurrentCell(3, 2);
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0].kind, CQkbbChange::Selection);
-    doc.SetCurrentCell(3, 2);
-    doc.ExtendSelection(9, 9, true);
+    doc.Selection().SetCurrentCell(3, 2);
+    doc.Selection().ExtendSelection(9, 9, true);
     EXPECT_EQ(changes.size(), 2) << "staying put is not announced";
     EXPECT_EQ(doc.Data().rectSel, (BbRect{0, 0, 7, 4})) << "the range is clamped to the grid";
 }

@@ -1,5 +1,6 @@
 #include "ReportFormatFixture.h"
 
+#include "report/ReportSelectionFormat.h"
 #include "report/RowColSizeRules.h"
 
 namespace {
@@ -105,13 +106,13 @@ TEST_F(ReportSizesTest, TheQueryTellsWhetherRowsAndColumnsAgree)
     BbPair size;
     bool uniform[2];
     block(2, 4, 1, 2);
-    doc.GetSelectionSizes(rc, size, uniform);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).Sizes(rc, size, uniform);
     EXPECT_EQ(rc, (BbRect{1, 2, 2, 4}));
     EXPECT_EQ(size, (BbPair{200, 60}));
     EXPECT_TRUE(uniform[0]);
     EXPECT_FALSE(uniform[1]);
     caret(0, 3);
-    doc.GetSelectionSizes(rc, size, uniform);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).Sizes(rc, size, uniform);
     EXPECT_EQ(size, (BbPair{200, 90}));
     EXPECT_TRUE(uniform[1]);
 }

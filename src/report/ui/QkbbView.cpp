@@ -12,6 +12,8 @@
 #include "report/CellLayers.h"
 #include "report/HelpKeyword.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportCellFrame.h"
+#include "report/ReportSelection.h"
 #include "report/RichText.h"
 #include "report/ui/ReportCellPainter.h"
 
@@ -308,7 +310,7 @@ void CQkbbView::DrawHeaderCell(QPainter& painter, int nCol, int nRow, const QRec
 {
     if (rc.width() <= 0 || rc.height() <= 0)
         return;
-    const bool bKeep = !Doc()->IsInSelection(nCol, nRow);
+    const bool bKeep = !CReportSelection(Doc()->Data(), Doc()->EditMode()).Contains(nCol, nRow);
     const QColor face = GetInverseColor(sys(QPalette::Button), bKeep);
     const QColor text = GetInverseColor(sys(QPalette::WindowText), bKeep);
     const QColor light = GetInverseColor(sys(QPalette::Base), bKeep);
@@ -355,7 +357,7 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
                 rcCurrent = rc;
                 continue;
             }
-            const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(c, r);
+            const CReportCellFrame frame = CReportCellFrame::Of(pDoc->Data(), c, r);
             cells.DrawCellContent(c, r, rc, frame,
                                   CellLayers::GetCellShowText(d, c, r, pDoc->EditMode(), true, true));
             cells.DrawCellLines(c, r, rc, m_nLeftCol, m_nTopRow, frame);
@@ -363,7 +365,7 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
     }
     if (!rcCurrent.isNull()) {
         cells.DrawCellLines(d.nCurCol, d.nCurRow, rcCurrent, m_nLeftCol, m_nTopRow,
-                            pDoc->GetCellFrame(d.nCurCol, d.nCurRow));
+                            CReportCellFrame::Of(pDoc->Data(), d.nCurCol, d.nCurRow));
         DrawCurrentCell(painter, rcCurrent);
     }
     painter.restore();
@@ -375,8 +377,8 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
 {
     const CQkbbDoc* pDoc = Doc();
     const CQkbbData& d = pDoc->Data();
-    const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(d.nCurCol, d.nCurRow);
-    const bool bKeep = !pDoc->IsInSelection(d.nCurCol, d.nCurRow);
+    const CReportCellFrame frame = CReportCellFrame::Of(pDoc->Data(), d.nCurCol, d.nCurRow);
+    const bool bKeep = !CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(d.nCurCol, d.nCurRow);
     const QColor back = GetInverseColor(ColorFromRef(frame.nBackColor), bKeep);
     painter.fillRect(rc.adjusted(1, 1, 0, 0), back);
     painter.setPen(GetInverseColor(sys(QPalette::Highlight), bKeep));

@@ -74,16 +74,16 @@ void CQkbbView::TrackSelection(const QPoint& pt)
     QPoint c;
     const int k = CellHitTest(pt, c);
     if (k == HIT_CURRENT_CELL) {
-        pDoc->DragOverCurrentCell(CaretAt(pt.x()));
+        pDoc->Selection().DragOverCurrentCell(CaretAt(pt.x()));
         return;
     }
     const bool bHeaderPress = nHitKind == HIT_HEADER;
     if (k == HIT_CELL && !bHeaderPress) {
         if (d.rectSel.right != c.x() || d.rectSel.bottom != c.y())
-            pDoc->ExtendSelection(c.x(), c.y(), true);
+            pDoc->Selection().ExtendSelection(c.x(), c.y(), true);
         return;
     }
-    pDoc->SelectCells();
+    pDoc->Selection().SelectCells();
     if (bHeaderPress) {
         if (nHitCol == -1 && nHitRow == -1 && c == QPoint(-1, -1))
             return;
@@ -91,12 +91,12 @@ void CQkbbView::TrackSelection(const QPoint& pt)
         const bool bColPress = nHitRow == -1;
         if (bRowPress && c.y() >= 0 && c.y() < d.nRowNum) {
             if (d.rectSel.bottom != c.y())
-                pDoc->ExtendSelection(d.rectSel.right, c.y(), true);
+                pDoc->Selection().ExtendSelection(d.rectSel.right, c.y(), true);
             return;
         }
         if (bColPress && c.x() >= 0 && c.x() < d.nColNum) {
             if (d.rectSel.right != c.x())
-                pDoc->ExtendSelection(c.x(), d.rectSel.bottom, true);
+                pDoc->Selection().ExtendSelection(c.x(), d.rectSel.bottom, true);
             return;
         }
     }

@@ -12,6 +12,7 @@
 #include "platform/ui/MainFrame.h"
 #include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportSelection.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/QkbbView.h"
@@ -296,9 +297,9 @@ TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
     click(columnHeader(6), Qt::ControlModifier);
     ASSERT_EQ(d.arrRanges.size(), 1);
     EXPECT_EQ(d.arrRanges[0], (BbRect{2, 0, 4, 4}));
-    EXPECT_TRUE(pDoc->IsInSelection(3, -1));
-    EXPECT_TRUE(pDoc->IsInSelection(6, 2));
-    EXPECT_FALSE(pDoc->IsInSelection(5, 2));
+    EXPECT_TRUE(CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(3, -1));
+    EXPECT_TRUE(CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(6, 2));
+    EXPECT_FALSE(CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(5, 2));
 
     QMenu* pMenu = pView->CreateContextMenu();
     ASSERT_NE(pMenu, nullptr);
@@ -314,7 +315,7 @@ TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
     click(QPoint(5, 5));
     EXPECT_EQ(d.rectSel, (BbRect{0, 0, 7, 4}));
     EXPECT_TRUE(d.arrRanges.isEmpty());
-    EXPECT_TRUE(pDoc->IsInSelection(-1, -1));
+    EXPECT_TRUE(CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(-1, -1));
 }
 
 TEST_F(ReportEditViewTest, DraggingInTheCurrentCellSelectsText)

@@ -9,6 +9,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/MainFrame.h"
 #include "report/BbCommandIds.h"
+#include "report/BbPagination.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
 #include "forms/ui/QkSaveAsDlg.h"
@@ -332,7 +333,9 @@ TEST_F(ReportViewCommandsTest, CustomPaperPassesThePrintDialogIntoANamedJob)
     pView->onCommand(Cmd::FilePrint);
     EXPECT_EQ(nDialogs, 1);
     const QList<QSizeF> sizes = PdfPageSizes(strFile);
-    ASSERT_EQ(sizes.size(), pDoc->PageGrid().first * pDoc->PageGrid().second);
+    const BbPair pages =
+        CBbPagination(pDoc->Data(), pDoc->PrintByRow(), pDoc->PrintByCol()).CountPages(pDoc->Data().nLpFact);
+    ASSERT_EQ(sizes.size(), pages.first * pages.second);
     for (const QSizeF& size : sizes) {
         EXPECT_NEAR(size.width(), 241 / 25.4 * 72, 1);
         EXPECT_NEAR(size.height(), 280 / 25.4 * 72, 1);
