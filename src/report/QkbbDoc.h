@@ -82,7 +82,8 @@ public:
     bool isModified() const override;
     bool saveModified() override;
     QString savePrompt() const override;
-    // The framework's save: DoFileSave.
+    // To the data file or the report files, asking a number or a file name
+    // for a report that has none there.
     bool save() override;
     // The path argument is not used: the name comes from the document's members.
     void setPathName(const QString& strPath) override;
@@ -103,11 +104,6 @@ public:
     // save); what the last load or save found at another place (save counts,
     // file digests) is forgotten.
     void SetPlace(const CQkbbPlace& place);
-    bool DoFileSave();
-    bool SaveReport(const QString& strPath, int nNewNo);
-    bool IsNeverSaved() const;
-    // 表保存格式：文件 (0) and 表保存格式：数据库 (1).
-    void SetStorage(int nStorage);
 
     // The layer typing and the panes show; false when it is that one already.
     bool SetEditMode(int nMode);
@@ -146,11 +142,6 @@ public:
     };
     const PixelScale& ScreenScale() const { return m_screen; }
     void SetScreenScale(const PixelScale& scale) { m_screen = scale; }
-    void ResetEditState();
-    void ResetChangeCounters();
-
-    // Raises counter C8 for a change that has no undo record.
-    void NoteChangeWithoutUndo();
 
     // The report's own settings (QkbbDocProperties.cpp). The setters of
     // passwords and variables are false, changing nothing, when they are
@@ -175,8 +166,6 @@ public:
     bool CanUndo() const;
     bool CanRedo() const;
     const CQkbbUndoStack& UndoStack() const { return m_undo; }
-    // No record left to undo or redo, as in a report just loaded.
-    void ForgetUndo() { m_undo.Clear(); }
     // Restores the newest record of one list and files its reverse in the
     // other; false when nothing was restored.
     bool UndoRedo(bool bUndo);
@@ -259,11 +248,6 @@ public:
     // the document changed.
     bool PasteText(QByteArray text, QByteArray& block);
 
-    // Structure changes into the child tables (QkbbDocChildren.cpp): the
-    // pending changes carried into every child table, then the mother
-    // written; nothing is written when an open window shows the report or a
-    // child cannot be changed.
-    bool SaveWithChildren();
     // The row and column changes not yet carried into the child tables.
     const CQkbbChildren& Children() const { return m_children; }
     // The ten change counters behind "modified".
@@ -308,6 +292,20 @@ private:
     void FollowModified();
     // The cells of the selection's ranges (or the current cell) in one box.
     CQkbbChange SelectionCells() const;
+    bool DoFileSave();
+    bool SaveReport(const QString& strPath, int nNewNo);
+    bool IsNeverSaved() const;
+    // 表保存格式：文件 (0) and 表保存格式：数据库 (1).
+    void SetStorage(int nStorage);
+    // Structure changes into the child tables (QkbbDocChildren.cpp): the
+    // pending changes carried into every child table, then the mother
+    // written; nothing is written when an open window shows the report or a
+    // child cannot be changed.
+    bool SaveWithChildren();
+    void ResetEditState();
+    void ResetChangeCounters();
+    // Raises counter C8 for a change that has no undo record.
+    void NoteChangeWithoutUndo();
     bool OpenFromDatabase();
     bool OpenFromFile(const QString& strName);
     bool ReadReportFiles(CQkbbData& child, QByteArray& motherDigest, QByteArray& childDigest);

@@ -233,7 +233,7 @@ TEST_F(BbCalcRunTest, AFormulasQueryChangesNeitherAFileNorTheProgramsConnection)
     ASSERT_TRUE(run.IsFinished()) << run.m_strHint.toStdString();
     EXPECT_EQ(run.Values()[0], QStringLiteral("3.00"));
     ASSERT_TRUE(run.Apply());
-    EXPECT_TRUE(report.DoFileSave());
+    EXPECT_TRUE(report.save());
     EXPECT_EQ(messages.texts(), QStringList());
     for (const QString& path : {db.path(), other}) {
         Database reopened;

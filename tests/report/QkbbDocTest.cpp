@@ -112,7 +112,7 @@ TEST_F(QkbbDocTest, PasswordsAtOpening)
         EXPECT_EQ(messages.texts(), c.messages);
         EXPECT_EQ(bool(doc->ReadOnly()), c.bEndsReadOnly);
         if (c.bOpens && c.bEndsReadOnly) {
-            doc->NoteChangeWithoutUndo();
+            CQkbbDocTestAccess::NoteChange(*doc);
             EXPECT_FALSE(doc->isModified()); // a read-only document never counts as modified
         }
     }
@@ -129,11 +129,11 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
 
     SetLayerText(*doc, 1, 1, ToGbk(QStringLiteral("新值")));
     TestEdit(*doc, {}).Data().nScrFact = 150;
-    doc->NoteChangeWithoutUndo();
+    CQkbbDocTestAccess::NoteChange(*doc);
     EXPECT_TRUE(doc->isModified());
     // A header row that a full write would replace shows whether it was written.
     db.execute("Update bbInfo Set sCopyRight='marker' Where nNo=3");
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     EXPECT_FALSE(doc->isModified());
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=3 And sCopyRight='marker'"), 1);
 
@@ -161,12 +161,12 @@ TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
 
     // Deleted elsewhere after opening: the save asks for a new number.
     CBbCatalogEntry::Delete(4, QString(), &db);
-    doc->NoteChangeWithoutUndo();
-    EXPECT_FALSE(doc->DoFileSave()); // dialog cancelled
+    CQkbbDocTestAccess::NoteChange(*doc);
+    EXPECT_FALSE(doc->save()); // dialog cancelled
     EXPECT_EQ(numberAsked, 1);
     EXPECT_TRUE(doc->isModified());
     newNumber = 9;
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     EXPECT_EQ(doc->ReportNo(), 9);
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9 And sNa='新号'"), 1);
     EXPECT_EQ(doc->title(), "(9)新号");
@@ -182,8 +182,8 @@ TEST_F(QkbbDocTest, AReportMovedToAnotherNumberForgetsTheCountsItFound)
     ASSERT_TRUE(doc->onOpenDocument(QString()));
     doc->SetPlace(CQkbbPlace::InDataFile(5));
     SetLayerText(*doc, 0, 0, "x");
-    doc->NoteChangeWithoutUndo();
-    EXPECT_TRUE(doc->DoFileSave());
+    CQkbbDocTestAccess::NoteChange(*doc);
+    EXPECT_TRUE(doc->save());
     EXPECT_EQ(messages.texts(), QStringList());
 }
 
@@ -203,9 +203,9 @@ TEST_F(QkbbDocTest, FilesRoundTripAndChecks)
     ASSERT_TRUE(doc->onOpenDocument(qrx));
     EXPECT_FALSE(doc->isModified()); // an empty new report
     TestEdit(*doc, {}).Data() = makeReport(2, 3);
-    doc->NoteChangeWithoutUndo();
+    CQkbbDocTestAccess::NoteChange(*doc);
     chosenFile = qrx;
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     EXPECT_EQ(fileAsked, 1); // no such file yet: asks a name
 
     auto again = makeDoc(0, -1);
@@ -242,11 +242,11 @@ TEST_F(QkbbDocTest, ChildFilesFillTheCommonCellsAndKeepTheMother)
 
     // Only the child changed: the mother file is left alone.
     SetLayerText(*doc, 0, 2, "c4");
-    doc->NoteChangeWithoutUndo();
+    CQkbbDocTestAccess::NoteChange(*doc);
     CQkbbData other = mother;
     other.arrCellText[0] = "saved meanwhile";
     ASSERT_TRUE(other.WriteFile(qrx));
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     CQkbbData reread;
     ASSERT_TRUE(reread.ReadFile(qrx, false));
     EXPECT_EQ(reread.arrCellText[0], "saved meanwhile");
@@ -270,9 +270,9 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(dir.file("gone/x.QRX")));
     TestEdit(*doc, {}).Data() = makeReport(1, 1);
-    doc->NoteChangeWithoutUndo();
+    CQkbbDocTestAccess::NoteChange(*doc);
     chosenFile = dir.file("gone/x.QRX"); // its folder does not exist
-    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_FALSE(doc->save());
     EXPECT_TRUE(doc->isModified());
     EXPECT_EQ(doc->ChangeCounts()[8], 1);
 }

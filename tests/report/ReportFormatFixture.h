@@ -20,8 +20,7 @@ protected:
     {
         TestEdit(doc, {}).Data() = makeReport(nRows, nCols);
         doc.SetPlace(CQkbbPlace::InDataFile(1));
-        doc.ForgetUndo();
-        doc.ResetChangeCounters();
+        CQkbbDocTestAccess::Loaded(doc);
     }
 
     void caret(int nCol, int nRow)

@@ -20,6 +20,17 @@ public:
         const CQkbbDoc::Edit m_edit;
     };
 
+    // The document as just loaded: nothing to undo or redo, no change counted.
+    static void Loaded(CQkbbDoc& doc)
+    {
+        doc.m_undo.Clear();
+        doc.ResetChangeCounters();
+    }
+
+    // A change made through an Edit counted as one without an undo record,
+    // so that the document is modified.
+    static void NoteChange(CQkbbDoc& doc) { doc.NoteChangeWithoutUndo(); }
+
     // Files record as an operation of the document files it.
     static void PushUndo(CQkbbDoc& doc, const BbUndoRecord& record, bool bTakeCell)
     {

@@ -161,7 +161,7 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
 TEST_F(ReportUndoTest, StructureUndoAfterASaveQueuesTheReverseChange)
 {
     doc->ChangeRowsCols(true, 0, 1, 0, 1);
-    ASSERT_TRUE(doc->DoFileSave()); // the changes are carried into the children
+    ASSERT_TRUE(doc->save()); // the changes are carried into the children
     EXPECT_EQ(doc->ChangeCounts(), (std::array<int, 10>{}));
 
     ASSERT_TRUE(doc->UndoRedo(true));

@@ -231,14 +231,14 @@ TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
     CQkbbDoc* pChild = pTemplate->OpenReportDocument({QString(), 1, 1, QStringLiteral("3"), false, true});
     ASSERT_NE(pChild, nullptr);
     pDoc->ChangeRowsCols(true, 0, 1, 0, 1);
-    EXPECT_FALSE(pDoc->DoFileSave());
+    EXPECT_FALSE(pDoc->save());
     EXPECT_EQ(messages.last(), QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n\n"
                                               "    (1)资产负债表/3"));
     pChild->closeDocument();
     auto* pPane0 = pTemplate->frames(pDoc).value(0)->findChild<QLabel*>(QStringLiteral("pane0"));
     ASSERT_NE(pPane0, nullptr);
     pPane0->setText(QStringLiteral("处理:(1)资产负债表/3"));
-    EXPECT_TRUE(pDoc->DoFileSave());
+    EXPECT_TRUE(pDoc->save());
     EXPECT_EQ(pPane0->text(), QString()) << "emptied once the children are done";
     CQkbbData stored;
     ASSERT_TRUE(stored.LoadFromDatabase(1, QStringLiteral("3"), true, &db));
