@@ -4,7 +4,8 @@
 // months, with a value for every employee, item and month (N x 1,152 GzVal
 // rows), against the same work written with the bare SQLCipher C API on a
 // second connection to the same file, opened and keyed before timing, in the
-// same run; prints both and their ratio.
+// same run; prints both and their ratio. It also times the engine's checks of
+// that file: the quick one every login runs and the full one of the data check.
 // The salary table (open, F5, save, the clerk's whole road) is timed on a
 // year file of its own: 96 items of which 40 formulas, 10 departments, N
 // employees. Exits non-zero when anything fails, a message appears, the
@@ -37,6 +38,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -748,6 +750,55 @@ void layerAnnualTables(benchmark::State& state)
         nothing);
 }
 
+// -- The file checks: the quick one of every login, the full one of the data check
+// The engine reads every page in use; the data check also compares each index
+// with its table's rows.
+void bareFileCheck(const char* sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    check(raw(), sqlite3_prepare_v2(raw(), sql, -1, &stmt, nullptr));
+    std::string result;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (result != "ok") {
+        std::fprintf(stderr, "%s: %s\n", sql, result.c_str());
+        std::exit(1);
+    }
+}
+
+void layerFileCheck(bool bQuick)
+{
+    if (!g_db.checkIntegrity(bQuick, bQuick ? 1 : 100).isEmpty()) {
+        std::fprintf(stderr, "the year file is not sound\n");
+        std::exit(1);
+    }
+}
+
+void bareLoginCheck(benchmark::State& state)
+{
+    measure(
+        state, "Login check bare", nothing, [] { bareFileCheck("PRAGMA quick_check(1)"); }, nothing, 3);
+}
+
+void layerLoginCheck(benchmark::State& state)
+{
+    measure(
+        state, "Login check layer", nothing, [] { layerFileCheck(true); }, nothing, 3);
+}
+
+void bareDataCheck(benchmark::State& state)
+{
+    measure(
+        state, "Data check bare", nothing, [] { bareFileCheck("PRAGMA integrity_check(100)"); }, nothing);
+}
+
+void layerDataCheck(benchmark::State& state)
+{
+    measure(
+        state, "Data check layer", nothing, [] { layerFileCheck(false); }, nothing);
+}
+
 // -- Salary table: open, F5 and the write of the save ---------------------------
 // A second year file: one format of 96 items, items 1 to 56 amounts and 57
 // to 96 formulas, 10 departments and N employees in month 01 with a value
@@ -1230,6 +1281,10 @@ void registerAll()
         {"Summary/layer", layerSummary},
         {"AnnualTables/bare", bareAnnualTables},
         {"AnnualTables/layer", layerAnnualTables},
+        {"LoginCheck/bare", bareLoginCheck},
+        {"LoginCheck/layer", layerLoginCheck},
+        {"DataCheck/bare", bareDataCheck},
+        {"DataCheck/layer", layerDataCheck},
     };
     for (const auto& [name, fn] : all)
         benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -1241,7 +1296,7 @@ void printRatios()
                 "ratio", g_nEmployees, 12LL * kItems * g_nEmployees);
     for (const char* op : {"InsertAll", "LoadForDepartments", "SumByDepartment", "LoadEmployeeYear x100",
                            "CopyMonth", "CopyCarriedValues", "GzDwRecord::Modify", "ChangeCodeLength",
-                           "PaySlips 1000", "Summary 99", "AnnualTables x100"}) {
+                           "PaySlips 1000", "Summary 99", "AnnualTables x100", "Login check", "Data check"}) {
         const double bare = g_seconds[std::string(op) + " bare"];
         const double layer = g_seconds[std::string(op) + " layer"];
         std::printf("%-22s %12.1f %12.1f %8.2f\n", op, bare * 1000, layer * 1000,
@@ -1278,7 +1333,8 @@ int main(int argc, char** argv)
     });
     QTemporaryDir dir;
     const double build = timed([&] { buildYearFile(dir.filePath("bench.gzd")); });
-    std::printf("year file of %d employees built in %.1f s\n", g_nEmployees, build);
+    std::printf("year file of %d employees (%.0f MB) built in %.1f s\n", g_nEmployees,
+                double(QFileInfo(dir.filePath("bench.gzd")).size()) / (1 << 20), build);
     const double tableBuild = timed([&] { table::build(dir.filePath("table.gzd")); });
     std::printf("salary table year file built in %.1f s\n", tableBuild);
     registerAll();

@@ -18,6 +18,7 @@ auto queryScalar(Database* pDb, const QString& strSql, const QVariantList& param
 
 constexpr int kSqliteBusy = 5;
 constexpr int kSqliteLocked = 6;
+constexpr int kSqliteCorrupt = 11; // a wrong password gives SQLITE_NOTADB instead
 
 OpenResult tryOpenChecked(Database* pDb, const QString& strPath, const QString& strPassword,
                           Database::Mode mode)
@@ -26,6 +27,8 @@ OpenResult tryOpenChecked(Database* pDb, const QString& strPath, const QString& 
         pDb->open(strPath, strPassword, mode);
         return OpenResult::Opened;
     } catch (const DatabaseError& e) {
+        if (e.code() == kSqliteCorrupt)
+            return OpenResult::Damaged;
         return e.code() == kSqliteBusy || e.code() == kSqliteLocked ? OpenResult::Busy : OpenResult::Failed;
     }
 }
@@ -177,7 +180,8 @@ OpenResult openWithPasswords(Database* pDb, const QString& strPath, Database::Mo
     QStringList passwords;
     GetDatabasePasswords(passwords);
     for (const QString& password : passwords) {
-        // A busy file answers busy to every password: no use trying the next.
+        // A busy file answers busy to every password, and a damaged one was
+        // keyed right: no use trying the next.
         const OpenResult result = tryOpenChecked(pDb, path, password, mode);
         if (result != OpenResult::Failed)
             return result;

@@ -198,7 +198,7 @@ void CDocProperties::storeTemplate()
     pageSet.Load(pDb, nFlag, strNew, m_pDoc->m_pDocType ? m_pDoc->m_pDocType->Context() : nullptr);
     CQkFormTemplate::Delete(nFlag, nOld, pDb);
     if (!m_tmplEdit.Save() || !pageSet.Save(pDb, nFlag, strNew))
-        throw DatabaseError(-1, m_tmplEdit.CheckTexts() + pageSet.CheckTexts(strNew));
+        throw DatabaseError::WithText(-1, m_tmplEdit.CheckTexts() + pageSet.CheckTexts(strNew));
     trans.commit();
 }
 

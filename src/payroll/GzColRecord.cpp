@@ -156,7 +156,7 @@ bool GzColRecord::loadTemplate(CQkFormTemplate& form, int nFlag, Database* pDb) 
 void GzColRecord::saveColumnsAndBlocks(CQkFormTemplate& form)
 {
     if (!form.SaveColumns() || !form.SaveTopWords())
-        throw DatabaseError(-1, form.CheckTexts());
+        throw DatabaseError::WithText(-1, form.CheckTexts());
 }
 
 bool GzColRecord::Load(const QString& strFormat_, const QString& strCode_, Database* pDb)

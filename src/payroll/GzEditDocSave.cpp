@@ -26,7 +26,7 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
         if (WriteChanges())
             return true;
     } catch (const DatabaseError& e) {
-        ShowMessage(QStringLiteral("工资表存盘失败，已存的数据未改变：") + QString::fromUtf8(e.what()),
+        ShowMessage(QStringLiteral("工资表存盘失败，已存的数据未改变：") + e.message(),
                     Msg::Ok | Msg::IconError);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/CipherKey.h"
 #include "platform/EngineError.h"
+#include "platform/FileReplace.h"
 #include "platform/FileUse.h"
 #include "platform/JetDialect.h"
 #include "platform/Statement.h"
@@ -14,16 +15,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 constexpr int kBusyTimeoutMs = 3000;
-
-QString lastError(sqlite3* db)
-{
-    return EngineErrorMessage(db, db ? sqlite3_errcode(db) : SQLITE_NOMEM);
-}
 
 // The cipher must really be linked: a plain SQLite would take the key calls
 // and write files anyone can read.
@@ -39,7 +33,8 @@ void checkCipherLinked(sqlite3* db)
         linked = sqlite3_column_text(stmt, 0) != nullptr;
     sqlite3_finalize(stmt);
     if (!linked)
-        throw DatabaseError(-1, QStringLiteral("the database cipher is not available"));
+        throw DatabaseError::WithText(-1, QStringLiteral("数据库加密组件不可用，请重新安装软件！"),
+                                      QStringLiteral("the database cipher is not available"));
     checked = true;
 }
 
@@ -47,17 +42,6 @@ void checkCipherLinked(sqlite3* db)
 int probe(sqlite3* db)
 {
     return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-}
-
-// Makes the empty file a new database starts from, readable by the owner
-// alone (SQLite gives its journals the same rights). False when it exists.
-bool createPrivateFile(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    return true;
 }
 
 int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*);
@@ -134,9 +118,9 @@ void Database::openConnection(const QString& strPath, int nFlags, const QByteArr
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.constData(), &db, nFlags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = lastError(db);
+        const DatabaseError error = EngineFailure(db, rc, QStringLiteral("open"), strPath);
         sqlite3_close(db);
-        throw DatabaseError(rc, message);
+        throw error;
     }
     // Another connection may be writing: wait for it rather than fail the
     // probe below as if the key were wrong.
@@ -150,8 +134,9 @@ void Database::openConnection(const QString& strPath, int nFlags, const QByteArr
     if (pKeyText) {
         rc = sqlite3_key(db, pKeyText->constData(), int(pKeyText->size()));
         if (rc != SQLITE_OK) {
+            const DatabaseError error = EngineFailure(db, rc, QStringLiteral("key"), strPath);
             sqlite3_close(db);
-            throw DatabaseError(rc, QStringLiteral("cannot apply the key"));
+            throw error;
         }
     }
     m_db = db;
@@ -167,7 +152,7 @@ void Database::configureConnection()
 void Database::takeUse(const QString& strPath)
 {
     if (!QFileInfo(strPath).isFile())
-        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("no such file: ") + strPath);
+        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("no such file: ") + strPath, strPath);
     if (!AcquireSharedFileUse(strPath))
         throw DatabaseError(SQLITE_BUSY, QStringLiteral("in use by another instance: ") + strPath);
     m_strUsePath = strPath;
@@ -205,7 +190,7 @@ void Database::openReader(const Database& source)
     try {
         openConnection(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, bEncrypted ? &keyText : nullptr);
         if (const int rc = probe(m_db); rc != SQLITE_OK)
-            closeAfterProbe(rc);
+            closeAfterProbe(rc, path);
     } catch (const DatabaseError&) {
         releaseUse();
         throw;
@@ -234,20 +219,20 @@ void Database::openKeyed(const QString& strPath, const QString& strPassword, int
         encrypted = false;
     }
     if (rc != SQLITE_OK)
-        closeAfterProbe(rc);
+        closeAfterProbe(rc, strPath);
     m_strPath = strPath;
     m_strKey = encrypted ? strPassword : QString();
     m_keyText = encrypted ? keyText : QByteArray();
     m_bEncrypted = encrypted;
 }
 
-// Closes the connection whose probe failed with rc and throws why.
-void Database::closeAfterProbe(int rc)
+// Closes the connection to strPath whose probe failed with rc and throws why.
+void Database::closeAfterProbe(int rc, const QString& strPath)
 {
-    const QString message = lastError(m_db);
+    const DatabaseError error = EngineFailure(m_db, rc, QStringLiteral("open"), strPath);
     sqlite3_close(m_db);
     m_db = nullptr;
-    throw DatabaseError(rc, message);
+    throw error;
 }
 
 void Database::releaseUse()
@@ -265,28 +250,31 @@ void Database::takeExclusiveLock()
                                 nullptr, nullptr);
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     if (rc != SQLITE_OK) {
-        const QString message = lastError(m_db);
+        const DatabaseError error = EngineFailure(m_db, rc, QStringLiteral("exclusive lock"));
         close();
-        throw DatabaseError(rc, message);
+        throw error;
     }
 }
 
 void Database::create(const QString& strPath, const QString& strPassword)
 {
     close();
-    if (QFileInfo::exists(strPath) || !createPrivateFile(strPath))
-        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("file exists: ") + strPath);
+    // The empty file a new database starts from is the owner's alone, and
+    // SQLite gives its journals the same rights.
+    if (QFileInfo::exists(strPath) || !CreatePrivateFile(strPath))
+        throw DatabaseError::WithText(SQLITE_CANTOPEN, QStringLiteral("数据文件“%1”已存在！").arg(strPath),
+                                      QStringLiteral("file exists: ") + strPath);
     const QByteArray keyText = strPassword.isEmpty() ? QByteArray() : CipherKeyText(strPath, strPassword);
     openConnection(strPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                    strPassword.isEmpty() ? nullptr : &keyText);
     // Writing the header page makes the file exist, keyed, on disk.
     const int rc = sqlite3_exec(m_db, "PRAGMA application_id=1448043625", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = lastError(m_db);
+        const DatabaseError error = EngineFailure(m_db, rc, QStringLiteral("create"), strPath);
         sqlite3_close(m_db);
         m_db = nullptr;
         QFile::remove(strPath);
-        throw DatabaseError(rc, message);
+        throw error;
     }
     m_strPath = strPath;
     m_strKey = strPassword;
@@ -313,9 +301,7 @@ void Database::close()
 
 void Database::throwError(const QString& strWhat) const
 {
-    const int rc = sqlite3_errcode(m_db);
-    const QString message = EngineErrorMessage(m_db, rc);
-    throw DatabaseError(rc, IsBusyCode(rc) ? message : strWhat + QStringLiteral(": ") + message);
+    throw EngineFailure(m_db, sqlite3_errcode(m_db), strWhat);
 }
 
 void Database::changePassword(const QString& strOld, const QString& strNew)
@@ -325,7 +311,8 @@ void Database::changePassword(const QString& strOld, const QString& strNew)
     if (m_mode != Mode::Exclusive)
         throw DatabaseError(-1, QStringLiteral("the password changes only on a file open exclusively"));
     if (strOld != m_strKey)
-        throw DatabaseError(SQLITE_AUTH, QStringLiteral("wrong password"));
+        throw DatabaseError::WithText(SQLITE_AUTH, QStringLiteral("数据库口令不符！"),
+                                      QStringLiteral("wrong password"));
     if (strNew == m_strKey)
         return;
     if (m_bEncrypted && !strNew.isEmpty()) {
@@ -347,8 +334,9 @@ void Database::exportTo(const QString& strKey)
     const QString copy = m_strPath + QStringLiteral(".rekey");
     QFile::remove(copy);
     // The connection may not create files, so the copy starts as an empty file.
-    if (!createPrivateFile(copy))
-        throw DatabaseError(-1, QStringLiteral("cannot write ") + copy);
+    if (!CreatePrivateFile(copy))
+        throw DatabaseError::WithText(-1, QStringLiteral("无法写入文件“%1”！").arg(copy),
+                                      QStringLiteral("cannot write ") + copy);
     try {
         Statement attach(m_db, QStringLiteral("ATTACH DATABASE ? AS rekeyed KEY ?"));
         attach.bind(1, copy);
@@ -358,12 +346,12 @@ void Database::exportTo(const QString& strKey)
         QFile::remove(copy);
         throw;
     }
-    int rc = sqlite3_exec(m_db, "SELECT sqlcipher_export('rekeyed')", nullptr, nullptr, nullptr);
-    const QString message = lastError(m_db);
+    const int rc = sqlite3_exec(m_db, "SELECT sqlcipher_export('rekeyed')", nullptr, nullptr, nullptr);
+    const DatabaseError error = EngineFailure(m_db, rc, QStringLiteral("export"));
     sqlite3_exec(m_db, "DETACH DATABASE rekeyed", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         QFile::remove(copy);
-        throw DatabaseError(rc, QStringLiteral("export: ") + message);
+        throw error;
     }
     reopenAfterExport(strKey);
 }
@@ -379,7 +367,8 @@ void Database::reopenAfterExport(const QString& strKey)
     if (std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(copy);
         open(path, strKey, mode);
-        throw DatabaseError(-1, QStringLiteral("cannot replace ") + path);
+        throw DatabaseError::WithText(-1, QStringLiteral("无法替换文件“%1”！").arg(path),
+                                      QStringLiteral("cannot replace ") + path);
     }
     open(path, strKey, mode);
 }
@@ -481,6 +470,30 @@ void Database::clearLimits()
     m_pLimits.reset();
 }
 
+QStringList Database::checkIntegrity(bool bQuick, int nMax)
+{
+    const QString sql = QStringLiteral("PRAGMA %1(%2)")
+                            .arg(bQuick ? QStringLiteral("quick_check") : QStringLiteral("integrity_check"))
+                            .arg(nMax);
+    QStringList findings;
+    try {
+        Statement stmt(m_db, sql);
+        // Older engines give all findings in one row, a line each.
+        while (stmt.step())
+            findings += stmt.textValue(0).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    } catch (const DatabaseError& e) {
+        // A page that fails its check can stop the check itself, in more
+        // words than one; a busy file or a lack of memory says nothing of it.
+        const int primary = e.code() & 0xff;
+        if (IsBusyCode(e.code()) || primary == SQLITE_NOMEM || primary == SQLITE_INTERRUPT)
+            throw;
+        return findings + QStringList{e.detail()};
+    }
+    if (findings == QStringList{QStringLiteral("ok")})
+        return {};
+    return findings;
+}
+
 QStringList Database::tableNames()
 {
     Statement stmt(m_db, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE "
@@ -500,7 +513,8 @@ QList<FieldInfo> Database::fields(const QString& strTable)
         if (name.compare(strTable, Qt::CaseInsensitive) == 0)
             table = name;
     if (table.isEmpty())
-        throw DatabaseError(-1, QStringLiteral("no such table: ") + strTable);
+        throw DatabaseError::WithText(-1, QStringLiteral("表“%1”不存在！").arg(strTable),
+                                      QStringLiteral("no such table: ") + strTable);
     Statement stmt(m_db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
     QList<FieldInfo> result;
     while (stmt.step()) {

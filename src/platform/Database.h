@@ -126,6 +126,14 @@ public:
     void setLimits(const StatementLimits& limits);
     void clearLimits();
 
+    // The engine's check of the file: every page of its tables and indexes is
+    // read and checked, and with bQuick false each index is also compared with
+    // its table's rows, which costs most. Returns the engine's findings in its
+    // own words (IntegrityFindingTexts gives the clerk's), at most nMax; none
+    // when the file is sound. Damage that stops the check itself is a
+    // finding; a file busy with another's write, or no memory, throws.
+    QStringList checkIntegrity(bool bQuick, int nMax = 100);
+
     QStringList tableNames();
     QList<FieldInfo> fields(const QString& strTable); // throws when the table is missing
 
@@ -135,7 +143,7 @@ private:
     void openConnection(const QString& strPath, int nFlags, const QByteArray* pKeyText);
     void openKeyed(const QString& strPath, const QString& strPassword, int flags);
     void takeUse(const QString& strPath);
-    [[noreturn]] void closeAfterProbe(int rc);
+    [[noreturn]] void closeAfterProbe(int rc, const QString& strPath);
     void configureConnection();
     void takeExclusiveLock();
     void exportTo(const QString& strKey);

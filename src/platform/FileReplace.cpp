@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -93,4 +94,21 @@ bool CopyFileOver(const QString& strFrom, const QString& strTo)
         return false;
     }
     return true;
+}
+
+bool CreatePrivateFile(const QString& strPath)
+{
+    const int fd = ::open(native(strPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool OpenSaveFile(QSaveFile& file)
+{
+    const bool bNew = !QFileInfo::exists(file.fileName());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    return !bNew || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QSaveFile;
+
 // Whole-file writes that a crash or a full disk cannot leave half done: the
 // new content is written beside its final name, flushed to the disk, and then
 // renamed into place, so that the name holds either the old file or the new
@@ -23,3 +25,12 @@ bool CopyFileOver(const QString& strFrom, const QString& strTo);
 // Flushes the folder holding strPath, so that a rename or a new name in it
 // survives a crash of the machine.
 void SyncFolderOf(const QString& strPath);
+
+// Makes the empty file strPath, readable by its owner alone. False when it
+// exists already or cannot be made.
+bool CreatePrivateFile(const QString& strPath);
+
+// Opens file for writing. A file new to its folder is readable by its owner
+// alone, as every file the program writes; one that replaces another keeps
+// that one's rights, which its owner chose.
+bool OpenSaveFile(QSaveFile& file);

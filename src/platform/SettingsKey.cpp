@@ -1,5 +1,9 @@
 #include "platform/SettingsKey.h"
 
+#include "platform/FileReplace.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -113,8 +117,14 @@ long walk(QSettings& settings, const QString& group, const QString& strPath, boo
     return SettingsError::Success;
 }
 
+// The settings hold the last login and the like: the owner's alone, as every
+// file of the program. A settings file replaced keeps its rights, so a new
+// one is made private before its first write.
 long flush(QSettings& settings)
 {
+    const QFileInfo file(settings.fileName());
+    if (!file.exists() && QDir().mkpath(file.absolutePath()))
+        CreatePrivateFile(file.absoluteFilePath());
     settings.sync();
     return settings.status() == QSettings::AccessError ? SettingsError::AccessDenied : SettingsError::Success;
 }

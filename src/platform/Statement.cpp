@@ -18,17 +18,16 @@ Statement::Statement(sqlite3* db, const QString& strSql) : m_db(db)
     const QByteArray sql = strSql.toUtf8();
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, &tail);
-    if (IsBusyCode(rc))
-        throw DatabaseError(rc, EngineErrorMessage(db, rc));
     if (rc != SQLITE_OK)
-        throw DatabaseError(rc, QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + strSql);
+        throw EngineFailure(db, rc, strSql);
     if (!m_stmt)
-        throw DatabaseError(-1, QStringLiteral("empty statement"));
+        throw DatabaseError::WithText(-1, QStringLiteral("SQL语句为空！"), QStringLiteral("empty statement"));
     for (; tail && *tail; ++tail) {
         if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') {
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
-            throw DatabaseError(-1, QStringLiteral("more than one statement: ") + strSql);
+            throw DatabaseError::WithText(-1, QStringLiteral("一次只能执行一条SQL语句！"),
+                                          QStringLiteral("more than one statement: ") + strSql);
         }
     }
 }
@@ -56,8 +55,7 @@ Statement& Statement::operator=(Statement&& other) noexcept
 void Statement::check(int rc, const char* what) const
 {
     if (rc != SQLITE_OK)
-        throw DatabaseError(rc, QString::fromUtf8(what) + QStringLiteral(": ") +
-                                    QString::fromUtf8(sqlite3_errmsg(m_db)));
+        throw EngineFailure(m_db, rc, QString::fromUtf8(what));
 }
 
 void Statement::bind(int nIndex, qint64 nValue)
@@ -182,9 +180,9 @@ bool Statement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString message = EngineErrorMessage(m_db, rc);
+    const DatabaseError error = EngineFailure(m_db, rc);
     sqlite3_reset(m_stmt);
-    throw DatabaseError(rc, message);
+    throw error;
 }
 
 void Statement::exec()

@@ -1,12 +1,12 @@
 #include "report/BbReportExport.h"
 
 #include "common/QkColumn.h"
+#include "platform/FileReplace.h"
 #include "platform/Gbk.h"
 #include "platform/WorkbookWriter.h"
 #include "report/QkbbData.h"
 #include "report/RichText.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace {
@@ -69,12 +69,9 @@ QByteArray CBbReportExport::ExportCellText(int nCol, int nRow, int nLayer) const
 
 bool CBbReportExport::ExportText(const QString& strPath, int nLayer) const
 {
-    const bool bNew = !QFileInfo::exists(strPath);
     QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!OpenSaveFile(file))
         return false;
-    if (bNew)
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     for (int r = 0; r < m_data.nRowNum; ++r) {
         if (r > 0)
             file.write("\r\n");

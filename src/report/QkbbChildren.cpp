@@ -76,15 +76,8 @@ std::shared_ptr<void> CQkbbChildren::BeginWork() const
 bool CQkbbChildren::FindOpen() const
 {
     QString strList;
-    const QList<const CQkbbDoc*> others =
-        m_hosts.otherDocuments ? m_hosts.otherDocuments() : QList<const CQkbbDoc*>();
     const bool bDatabase = m_mother.SavesToDatabase();
-    for (const CQkbbDoc* p : others) {
-        if (p == &m_mother || p->SavesToDatabase() != m_mother.SavesToDatabase())
-            continue;
-        if (bDatabase ? p->ReportNo() == -1 || p->ReportNo() != m_mother.ReportNo()
-                      : p->FilePath().isEmpty() || p->FilePath() != m_mother.FilePath())
-            continue;
+    for (const CQkbbDoc* p : m_mother.OtherWindows()) {
         QString strName;
         if (bDatabase)
             strName = p->IsChild()

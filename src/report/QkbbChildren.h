@@ -30,8 +30,6 @@ public:
     // What the carrying shows of itself; each may be left empty.
     struct Hosts
     {
-        // The other open documents of the report template, for FindOpen.
-        std::function<QList<const CQkbbDoc*>()> otherDocuments;
         // The wait box while the children change: shown as long as the token lives.
         std::function<std::shared_ptr<void>()> beginWait;
         // Shows the status text of a child being changed.
@@ -54,8 +52,9 @@ public:
     bool Exist() const;
     // The wait box, then the status text while the children change; both end with the token.
     std::shared_ptr<void> BeginWork() const;
-    // Names the mother's tables that other windows show in a message; true
-    // when there are some, and the save must wait.
+    // Names the tables of the mother's report that other windows of the
+    // program show in a message; true when there are some, and the save
+    // must wait.
     bool FindOpen() const;
     // Changes every child table in the data file, inside the caller's
     // transaction; false after the child's message when one does not fit

@@ -20,8 +20,6 @@ constexpr int kMaxReportNo = 20;   // bbInfo7 srptNo
 constexpr int kMaxSubNo = 15;      // bbInfo6 and bbInfo7 sSubNo
 constexpr int kMaxCopyRight = 10;  // bbInfo sCopyRight
 
-const char* const kLayerNames[] = {"母表内容", "取数公式", "审核公式", "子表内容"};
-
 // A few changed cells are rewritten alone; a report whose shape changed, or
 // with many changes, is rewritten whole.
 void writeChangedTexts(const CQkbbData& current, const CQkbbData& saved, int nNo, Database* pDb)
@@ -76,10 +74,9 @@ QString CQkbbData::CheckColumnLengths(const QString& sSubNo, bool bWholeText) co
         const QString cell = QStringLiteral("单元格") + CellName(t / nColNum, t % nColNum);
         for (int n = 0; n < 3 && n < parts.size(); ++n)
             if (parts[n].size() > kMaxCellValue)
-                return tooLong(cell + QStringLiteral("的") + QString::fromUtf8(kLayerNames[n]),
-                               kMaxCellValue);
+                return tooLong(cell + QStringLiteral("的") + LayerName(n), kMaxCellValue);
         if (bChild && (bWholeText ? arrCellText[t] : GetCellPart(arrCellText[t], 3)).size() > kMaxCellValue)
-            return tooLong(cell + QStringLiteral("的") + QString::fromUtf8(kLayerNames[3]), kMaxCellValue);
+            return tooLong(cell + QStringLiteral("的") + LayerName(3), kMaxCellValue);
     }
     for (int n = 0; n < varList.GetCount(); ++n)
         if (!varList.GetAt(n).FitsTable())

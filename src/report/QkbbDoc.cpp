@@ -7,12 +7,15 @@
 #include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
+#include "platform/PathCase.h"
 #include "platform/Transaction.h"
 #include "report/BbCatalogEntry.h"
 #include "report/BbCommandIds.h"
 #include "report/CellLayers.h"
+#include "report/ReportSelection.h"
 #include "report/ReportFileSet.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -30,6 +33,14 @@ void copyWithVariables(CQkbbData& target, const CQkbbData& source)
 {
     target = source;
     target.varList = source.varList;
+}
+
+// The file a report path names, however it is spelt.
+QString storedFile(const QString& strPath)
+{
+    const QFileInfo info(ResolvePathCase(QString(strPath).replace(u'\\', u'/')));
+    const QString strCanonical = info.canonicalFilePath();
+    return strCanonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : strCanonical;
 }
 } // namespace
 
@@ -51,16 +62,18 @@ void CQkbbDoc::SetHosts(Hosts hosts)
     m_askNumber = std::move(hosts.askNumber);
     m_askFileName = std::move(hosts.askFileName);
     m_reportSaved = std::move(hosts.reportSaved);
-    m_children.SetHosts(
-        {std::move(hosts.otherDocuments), std::move(hosts.beginWait), std::move(hosts.showStatus)});
+    m_otherDocuments = std::move(hosts.otherDocuments);
+    m_children.SetHosts({std::move(hosts.beginWait), std::move(hosts.showStatus)});
 }
 
 // The next save goes to the other storage, asking a number or a file name
 // when the report has none there yet.
 void CQkbbDoc::SetStorage(int nStorage)
 {
-    if (m_place.bSaveToDatabase != nStorage)
+    if (m_place.bSaveToDatabase != nStorage) {
         m_bSavedElsewhere = true;
+        m_conflicts.clear();
+    }
     m_place.bSaveToDatabase = nStorage;
     setPathName(QString());
     FollowModified();
@@ -82,15 +95,21 @@ void CQkbbDoc::SetPlace(const CQkbbPlace& place)
     if (place == m_place)
         return;
     m_place = place;
+    ForgetStored();
+}
+
+void CQkbbDoc::ForgetStored()
+{
     m_stored.ForgetFiles();
     m_stored.ForgetCounts();
+    m_conflicts.clear();
 }
 
 bool CQkbbDoc::onNewDocument()
 {
     m_place.strFilePath.clear();
     m_place.strChildPath.clear();
-    m_stored.ForgetFiles();
+    ForgetStored();
     ResetEditState();
     copyWithVariables(m_dataSaved, m_data);
     return true;
@@ -323,25 +342,33 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
             m_data.sTableName = child.sNa;
         }
         bSavedCopyValid = 0;
-        m_stored.ForgetCounts();
+        ForgetStored();
     } else {
         m_place.nNo = nNewNo;
     }
+    if (!ConfirmOverOtherWindows())
+        return false;
+    SaveNote note;
     try {
         if (!m_pDb)
             return false;
         Transaction transaction(*m_pDb);
-        if (!StoredPartsUnchanged(!bSavedCopyValid || m_data.MotherDiffersFrom(&m_dataSaved)) ||
+        const bool bWritesMother = !bSavedCopyValid || m_data.MotherDiffersFrom(&m_dataSaved);
+        note.before.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
+        if (!StoredPartsUnchanged(note.before, bWritesMother) ||
             !m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, m_place.nNo, m_place.sSubNo, m_pDb))
             return false;
         KeepStoredCounts();
         transaction.commit();
+        note.nWritten =
+            (bWritesMother ? CQkbbStoredState::Mother : 0) | (m_place.bIsChild ? CQkbbStoredState::Child : 0);
     } catch (const DatabaseError& e) {
         ShowMessage(e.message());
         return false;
     }
     FinishDatabaseSave();
     AfterSave();
+    TellOtherWindows(note);
     return true;
 }
 
@@ -350,10 +377,9 @@ void CQkbbDoc::KeepStoredCounts()
     m_stored.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
 }
 
-bool CQkbbDoc::StoredPartsUnchanged(bool bWritesMother) const
+bool CQkbbDoc::StoredPartsUnchanged(const CQkbbStoredState& found, bool bWritesMother) const
 {
-    const bool bSame =
-        m_stored.CountsUnchanged(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild, bWritesMother);
+    const bool bSame = m_stored.CountsAgree(found, bWritesMother, m_place.bIsChild);
     if (!bSame)
         ShowMessage(ReportFileSet::Message(ReportFileSet::Changed));
     return bSame;
@@ -377,7 +403,113 @@ void CQkbbDoc::AfterSave()
     copyWithVariables(m_dataSaved, m_data);
     bSavedCopyValid = 1;
     m_bSavedElsewhere = false;
+    m_conflicts.clear();
     FollowModified();
+}
+
+bool CQkbbDoc::SharesStoredReport(const CQkbbDoc& other) const
+{
+    const CQkbbPlace& there = other.m_place;
+    if (there.bSaveToDatabase != m_place.bSaveToDatabase)
+        return false;
+    if (m_place.bSaveToDatabase)
+        return m_place.nNo >= 0 && there.nNo == m_place.nNo && other.m_pDb == m_pDb;
+    return !m_place.strFilePath.isEmpty() && !there.strFilePath.isEmpty() &&
+           storedFile(there.strFilePath) == storedFile(m_place.strFilePath);
+}
+
+bool CQkbbDoc::SameChildTable(const CQkbbDoc& other) const
+{
+    if (!m_place.bIsChild || !other.m_place.bIsChild)
+        return false;
+    return m_place.bSaveToDatabase
+               ? other.m_place.sSubNo == m_place.sSubNo
+               : storedFile(other.m_place.strChildPath) == storedFile(m_place.strChildPath);
+}
+
+QList<CQkbbDoc*> CQkbbDoc::OtherWindows() const
+{
+    QList<CQkbbDoc*> found;
+    if (m_otherDocuments)
+        for (CQkbbDoc* p : m_otherDocuments())
+            if (p != this && SharesStoredReport(*p))
+                found.append(p);
+    return found;
+}
+
+void CQkbbDoc::TellOtherWindows(const SaveNote& note)
+{
+    if (note.nWritten != 0)
+        for (CQkbbDoc* p : OtherWindows())
+            p->TakeSaveOf(*this, note);
+}
+
+// The store held the saved copy as the saver's own, when this window still
+// expects what the saver found there; else another program saved in between
+// and the next save here is refused as before.
+void CQkbbDoc::TakeSaveOf(const CQkbbDoc& saver, const SaveNote& note)
+{
+    if (!bSavedCopyValid || m_bSavedElsewhere)
+        return;
+    int nParts = note.nWritten & CQkbbStoredState::Mother;
+    if (SameChildTable(saver))
+        nParts |= note.nWritten & CQkbbStoredState::Child;
+    nParts = m_stored.Follow(note.before, saver.m_stored, nParts, !m_place.bSaveToDatabase);
+    if (nParts == 0)
+        return;
+    CQkbbData base;
+    copyWithVariables(base, m_dataSaved);
+    const ReportMerge merge(base, saver.m_data, nParts & CQkbbStoredState::Mother,
+                            nParts & CQkbbStoredState::Child);
+    {
+        const Edit edit(*this, {CQkbbChange::Layout, {}});
+        for (const ReportMerge::Unit& unit : merge.TakeInto(m_data)) {
+            m_conflicts.removeIf([&](const auto& conflict) { return conflict.first == unit; });
+            m_conflicts.append({unit, saver.title()});
+        }
+        TakeIntoUndo(merge, base);
+        KeepCaretInText();
+    }
+    merge.Rebase(m_dataSaved);
+    FollowModified();
+}
+
+// Records of other grids (around a row or column change) cannot be matched
+// cell by cell: they go, as after a load.
+void CQkbbDoc::TakeIntoUndo(const ReportMerge& merge, const CQkbbData& base)
+{
+    if (m_data.nRowNum != base.nRowNum || m_data.nColNum != base.nColNum)
+        return;
+    if (m_undo.SnapshotCount(true) + m_undo.SnapshotCount(false) > 0)
+        m_undo.Clear();
+    else
+        m_undo.ForEachRecord([&](BbUndoRecord& record) { merge.TakeInto(record, m_data.nColNum); });
+}
+
+void CQkbbDoc::KeepCaretInText()
+{
+    const int nLength = int(CReportSelection(m_data, nEditMode).CurrentVisibleText().size());
+    for (int* p : {&m_data.nCaretPos, &m_data.nSelStart, &m_data.nSelEnd, &m_data.nTextScroll})
+        *p = qMin(*p, nLength);
+}
+
+bool CQkbbDoc::ConfirmOverOtherWindows() const
+{
+    constexpr int kShown = 8;
+    QStringList lines;
+    for (const auto& [unit, strWindow] : m_conflicts)
+        if (ReportMerge::Differ(m_data, m_dataSaved, unit))
+            lines.append(QStringLiteral("    %1（窗口“%2”）")
+                             .arg(ReportMerge::Name(unit, m_dataSaved.nColNum), strWindow));
+    if (lines.isEmpty())
+        return true;
+    if (lines.size() > kShown) {
+        lines.resize(kShown);
+        lines.append(QStringLiteral("    ……"));
+    }
+    return ShowMessage(QStringLiteral("本窗口的下列修改与其他窗口已存盘的修改不同：\n\n") +
+                           lines.join(u'\n') + QStringLiteral("\n\n存盘将以本窗口的内容为准，继续存盘吗？"),
+                       Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
 }
 
 bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
@@ -391,12 +523,16 @@ bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
         m_place.strFilePath = strChosen;
         nEditMode = EDIT_MODE_MOTHER_TEXT;
         m_place.bIsChild = 0;
-        m_stored.ForgetFiles();
+        ForgetStored();
     }
+    if (!ConfirmOverOtherWindows())
+        return false;
     ReportFileSet set(m_place.strFilePath);
-    if (!WriteReportFiles(set))
+    SaveNote note;
+    if (!WriteReportFiles(set, note))
         return false;
     AfterSave();
+    TellOtherWindows(note);
     return true;
 }
 
@@ -416,7 +552,7 @@ bool CQkbbDoc::MotherDiffersFromSaved() const
 // The report's own files join the set, which is written as one. A set
 // changed by another program since it was read, or a failed write, keeps the
 // document modified with its pending changes, after the message.
-bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
+bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
 {
     if (bReadOnly)
         return true;
@@ -442,6 +578,11 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
     // one with other rows or columns: its cells would land in other places.
     if (motherImage.isNull() && m_stored.KnowsFiles() && !MotherHasSameShape())
         result = ReportFileSet::Changed;
+    // Read under the set's lock, for the other windows to compare.
+    if (result == ReportFileSet::Saved && !OtherWindows().isEmpty())
+        note.before.FoundFiles(ReportFileSet::FileDigest(m_place.strFilePath),
+                               m_place.bIsChild ? ReportFileSet::FileDigest(m_place.strChildPath)
+                                                : QByteArray());
     if (result == ReportFileSet::Saved)
         result = set.Commit();
     if (result != ReportFileSet::Saved) {
@@ -449,6 +590,8 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set)
         return false;
     }
     m_stored.WroteFiles(motherImage, childImage);
+    note.nWritten = (motherImage.isNull() ? 0 : CQkbbStoredState::Mother) |
+                    (childImage.isNull() ? 0 : CQkbbStoredState::Child);
     setPathName(QString());
     arrChangeCount.fill(0);
     m_children.Clear();

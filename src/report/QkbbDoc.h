@@ -13,6 +13,7 @@
 #include "report/QkbbPlace.h"
 #include "report/QkbbStoredState.h"
 #include "report/QkbbUndoStack.h"
+#include "report/ReportMerge.h"
 
 #include <QByteArray>
 #include <QPair>
@@ -64,8 +65,11 @@ public:
         FileNamePrompt askFileName;
         // After a save to the data file: the report's tree path ("5", "3", "2").
         std::function<void(const QStringList& path)> reportSaved;
+        // The program's other open report documents: those of the same
+        // report learn what a save wrote, and a save that carries row and
+        // column changes waits until they are closed.
+        std::function<QList<CQkbbDoc*>()> otherDocuments;
         // Those of the child tables' carrying (CQkbbChildren::Hosts).
-        std::function<QList<const CQkbbDoc*>()> otherDocuments;
         std::function<std::shared_ptr<void>()> beginWait;
         std::function<void(const QString&)> showStatus;
     };
@@ -104,6 +108,11 @@ public:
     // save); what the last load or save found at another place (save counts,
     // file digests) is forgotten.
     void SetPlace(const CQkbbPlace& place);
+    // Whether other shows a table of the same stored report: the same
+    // report number of the same data file, or the same mother file.
+    bool SharesStoredReport(const CQkbbDoc& other) const;
+    // The program's other documents that do (Hosts::otherDocuments).
+    QList<CQkbbDoc*> OtherWindows() const;
 
     // The layer typing and the panes show; false when it is that one already.
     bool SetEditMode(int nMode);
@@ -312,15 +321,39 @@ private:
     // Takes the child's values into the report; false when the counts differ and the operator declines.
     bool MergeChildFile(const CQkbbData& child);
     bool AskPassword(const QString& strName, const QString& strStored) const;
+    // What a save found where the report is kept before it wrote, and the
+    // parts it wrote (CQkbbStoredState::Part), for the other windows.
+    struct SaveNote
+    {
+        CQkbbStoredState before;
+        int nWritten = 0;
+    };
     bool SaveToDatabaseNow(int nNewNo);
     bool SaveToFilesNow(const QString& strPath);
-    bool WriteReportFiles(ReportFileSet& set);
+    bool WriteReportFiles(ReportFileSet& set, SaveNote& note);
     void FinishDatabaseSave();
     // Reads the save counts into the members; database errors throw.
     void KeepStoredCounts();
     // False after the message when another program saved since a part this
-    // save writes (the mother when bWritesMother, the child table always).
-    bool StoredPartsUnchanged(bool bWritesMother) const;
+    // save writes (the mother when bWritesMother, the child table always),
+    // found holding the counts read now.
+    bool StoredPartsUnchanged(const CQkbbStoredState& found, bool bWritesMother) const;
+    // What the report's last load or save found at its place, and the
+    // conflicts with other windows there, no longer apply.
+    void ForgetStored();
+    // The report's other windows take what this save wrote.
+    void TellOtherWindows(const SaveNote& note);
+    bool SameChildTable(const CQkbbDoc& other) const;
+    // Another window of the program saved this report: what it wrote goes
+    // into the content and the saved copy, unless another program saved in
+    // between; where this window changed the same thing otherwise, its own
+    // stays and the next save asks.
+    void TakeSaveOf(const CQkbbDoc& saver, const SaveNote& note);
+    void TakeIntoUndo(const ReportMerge& merge, const CQkbbData& base);
+    void KeepCaretInText();
+    // False when the operator declines to save over what other windows
+    // saved of the same things this one changed.
+    bool ConfirmOverOtherWindows() const;
     void AfterSave();
     bool MotherDiffersFromSaved() const;
     // Whether the mother file (read under the set's lock) has the document's counts.
@@ -357,10 +390,14 @@ private:
     NumberPrompt m_askNumber;
     FileNamePrompt m_askFileName;
     std::function<void(const QStringList& path)> m_reportSaved;
+    std::function<QList<CQkbbDoc*>()> m_otherDocuments;
     std::array<int, 10> arrChangeCount{};
     CQkbbChildren m_children{*this};
     Database* m_pDb = nullptr;
     CQkbbPlace m_place;        // where the report is kept
     CQkbbStoredState m_stored; // what the next save expects to find at the place
+    // What other windows saved that this one had changed otherwise, with the
+    // window's title.
+    QList<QPair<ReportMerge::Unit, QString>> m_conflicts;
     CQkbbDocSelection m_selection{*this};
 };

@@ -19,13 +19,17 @@ bool CQkbbDoc::SaveWithChildren()
         ShowMessage(e.message());
         return false;
     }
-    const std::shared_ptr<void> work = bChildren ? m_children.BeginWork() : nullptr;
-    if (bChildren && m_children.FindOpen())
+    // Every table of the report changes its grid: a window showing one would
+    // hold cells that no longer fit.
+    if (m_children.FindOpen() || !ConfirmOverOtherWindows())
         return false;
+    const std::shared_ptr<void> work = bChildren ? m_children.BeginWork() : nullptr;
     if (m_place.bSaveToDatabase) {
         try {
             Transaction transaction(*m_pDb);
-            if (!StoredPartsUnchanged(true) || (bChildren && !m_children.UpdateDatabase()))
+            CQkbbStoredState found;
+            found.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
+            if (!StoredPartsUnchanged(found, true) || (bChildren && !m_children.UpdateDatabase()))
                 return false;
             if (!m_data.SaveChangedToDatabase(&m_dataSaved, false, m_place.nNo, m_place.sSubNo, m_pDb))
                 return false;
@@ -47,7 +51,8 @@ bool CQkbbDoc::SaveWithChildren()
         return false;
     for (const auto& [strPath, child] : std::as_const(children))
         set.Add(strPath, child.FileImage(strPath));
-    if (!WriteReportFiles(set))
+    SaveNote note;
+    if (!WriteReportFiles(set, note))
         return false;
     AfterSave();
     return true;

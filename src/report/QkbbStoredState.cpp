@@ -10,13 +10,12 @@ void CQkbbStoredState::ReadCounts(Database* pDb, int nNo, const QString& sSubNo,
     m_bKnowsCounts = true;
 }
 
-bool CQkbbStoredState::CountsUnchanged(Database* pDb, int nNo, const QString& sSubNo, bool bChild,
-                                       bool bWritesMother) const
+bool CQkbbStoredState::CountsAgree(const CQkbbStoredState& found, bool bWritesMother, bool bChild) const
 {
     if (!m_bKnowsCounts)
         return true;
-    return (!bWritesMother || ReportSaveCount::Read(pDb, nNo, QString()) == m_nMotherCount) &&
-           (!bChild || ReportSaveCount::Read(pDb, nNo, sSubNo) == m_nChildCount);
+    return (!bWritesMother || found.m_nMotherCount == m_nMotherCount) &&
+           (!bChild || found.m_nChildCount == m_nChildCount);
 }
 
 void CQkbbStoredState::FoundFiles(const QByteArray& motherDigest, const QByteArray& childDigest)
@@ -39,4 +38,26 @@ void CQkbbStoredState::ExpectFile(ReportFileSet& set, const QString& strPath, bo
 {
     if (m_bKnowsFiles)
         set.Expect(strPath, bChild ? m_childDigest : m_motherDigest);
+}
+
+int CQkbbStoredState::Follow(const CQkbbStoredState& before, const CQkbbStoredState& after, int nParts,
+                             bool bFiles)
+{
+    if (bFiles ? !m_bKnowsFiles || !before.m_bKnowsFiles : !m_bKnowsCounts || !before.m_bKnowsCounts)
+        return 0;
+    int nFollowed = 0;
+    const auto follow = [&](Part part, auto member) {
+        if ((nParts & part) && this->*member == before.*member) {
+            this->*member = after.*member;
+            nFollowed |= part;
+        }
+    };
+    if (bFiles) {
+        follow(Mother, &CQkbbStoredState::m_motherDigest);
+        follow(Child, &CQkbbStoredState::m_childDigest);
+    } else {
+        follow(Mother, &CQkbbStoredState::m_nMotherCount);
+        follow(Child, &CQkbbStoredState::m_nChildCount);
+    }
+    return nFollowed;
 }

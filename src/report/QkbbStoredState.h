@@ -14,13 +14,20 @@ class ReportFileSet;
 class CQkbbStoredState
 {
 public:
+    // The parts of a report: its mother, a child table.
+    enum Part
+    {
+        Mother = 1,
+        Child = 2,
+    };
+
     // The counts of report nNo and, with bChild, of its child table sSubNo,
     // read now; database errors throw.
     void ReadCounts(Database* pDb, int nNo, const QString& sSubNo, bool bChild);
-    // Whether the parts a save writes (the mother when bWritesMother, the
-    // child table always) still have the counts read; true when unknown.
-    bool CountsUnchanged(Database* pDb, int nNo, const QString& sSubNo, bool bChild,
-                         bool bWritesMother) const;
+    // Whether found (counts just read) still has the counts of the parts a
+    // save writes (the mother when bWritesMother, the child table with
+    // bChild); true when unknown.
+    bool CountsAgree(const CQkbbStoredState& found, bool bWritesMother, bool bChild) const;
     void ForgetCounts() { m_bKnowsCounts = false; }
 
     // The files as just read or found missing.
@@ -33,6 +40,12 @@ public:
     // Tells set what the mother (the child table with bChild) at strPath
     // must still hold, when known.
     void ExpectFile(ReportFileSet& set, const QString& strPath, bool bChild) const;
+
+    // Another window of the program saved the parts nParts (Part flags),
+    // which held before and now hold after: those this state expected as
+    // before now expect after. Returns them; the counts are compared, or
+    // with bFiles the digests.
+    int Follow(const CQkbbStoredState& before, const CQkbbStoredState& after, int nParts, bool bFiles);
 
 private:
     qint64 m_nMotherCount = 0;

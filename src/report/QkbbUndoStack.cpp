@@ -57,3 +57,10 @@ void CQkbbUndoStack::CloseTyping()
     if (!m_undo.isEmpty() && m_undo.last().nType == UNDO_TYPING)
         m_undo.last().nType = UNDO_CELL_TEXT;
 }
+
+void CQkbbUndoStack::ForEachRecord(const std::function<void(BbUndoRecord&)>& visit)
+{
+    for (QList<BbUndoRecord>* pList : {&m_undo, &m_redo})
+        for (BbUndoRecord& record : *pList)
+            visit(record);
+}

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 // The undo and redo records of a report, each list oldest first, the undo
 // list keeping the kMaxUndo newest. A structure record (UNDO_STRUCTURE)
 // has the report as it was before it in a list of snapshots of its own,
@@ -28,6 +30,9 @@ public:
     bool PopSnapshot(CQkbbData& data, bool bFromUndo);
     // An open typing record is closed, so that further typing files a new one.
     void CloseTyping();
+
+    // Lets visit change every record of both lists.
+    void ForEachRecord(const std::function<void(BbUndoRecord&)>& visit);
 
     const QList<BbUndoRecord>& UndoRecords() const { return m_undo; }
     const QList<BbUndoRecord>& RedoRecords() const { return m_redo; }

@@ -31,6 +31,12 @@ QString CellName(int nRow, int nCol)
     return GetColumnName(nCol) + QString::number(nRow + 1);
 }
 
+QString LayerName(int nLayer)
+{
+    static const char16_t* const names[] = {u"母表内容", u"取数公式", u"审核公式", u"子表内容"};
+    return nLayer >= 0 && nLayer < 4 ? QString::fromUtf16(names[nLayer]) : QString();
+}
+
 bool IsCellNumber(QStringView text)
 {
     if (text.startsWith(u'-'))

@@ -3,6 +3,8 @@
 #include "common/DbAccess.h"
 #include "common/SysCsTabRow.h"
 #include "formula/CaculateChild.h"
+#include "platform/Database.h"
+#include "platform/EngineError.h"
 #include "platform/Gbk.h"
 #include "platform/Transaction.h"
 
@@ -135,4 +137,22 @@ QList<CCheckTopics::State> CCheckTopics::Evaluate(Database* pDb, const QString& 
         states.append(StateOf(ok, value));
     }
     return states;
+}
+
+QString CCheckTopics::CheckFile(Database* pDb, const QString& strFile)
+{
+    // The quick check names the first damaged page. Past it the engine can
+    // read no page of the file in that check, so what it says of later pages
+    // is noise; and the full check (which also compares each index with its
+    // table) may stop at the page with nothing to say.
+    QStringList findings = IntegrityFindingTexts(pDb->checkIntegrity(true, 1));
+    if (findings.isEmpty())
+        findings = IntegrityFindingTexts(pDb->checkIntegrity(false));
+    if (findings.isEmpty())
+        return {};
+    QString text = DamagedFileMessage(strFile) + QStringLiteral("\n\n检查发现：\n");
+    text += findings.mid(0, kShownFindings).join(QLatin1Char('\n'));
+    if (findings.size() > kShownFindings)
+        text += QStringLiteral("\n……（共%1处）").arg(findings.size());
+    return text;
 }

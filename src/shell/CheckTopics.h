@@ -57,4 +57,11 @@ public:
     // in pDb, year nYear), with the checks' variables; one state per formula.
     static QList<State> Evaluate(Database* pDb, const QString& strFile, int nYear, int nMonth,
                                  const QStringList& formulas);
+
+    // The engine's full check of the year file strFile (open in pDb): "" when
+    // it finds nothing, else what the clerk reads: the file is damaged, what
+    // was found (at most kShownFindings lines) and where to turn. Throws
+    // DatabaseError when the check cannot run (a busy file).
+    static QString CheckFile(Database* pDb, const QString& strFile);
+    static constexpr int kShownFindings = 10;
 };

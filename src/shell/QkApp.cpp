@@ -194,7 +194,7 @@ bool CQkApp::openOrBuildParamFile(const QString& strPath)
     if (opened == OpenResult::Opened && hasParamTable(&m_dbParam))
         return true;
     // A file that is there but will not open is damaged: not one to replace.
-    if (opened == OpenResult::Failed && QFileInfo::exists(strPath)) {
+    if (opened != OpenResult::Opened && QFileInfo::exists(strPath)) {
         ShowMessage(QStringLiteral("无法使用数据库，请重新安装软件！"), Msg::IconError);
         return false;
     }

@@ -228,6 +228,7 @@ protected:
 private:
     bool openOrBuildParamFile(const QString& strPath);
     bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst);
+    void warnIfDamaged();
     bool setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();

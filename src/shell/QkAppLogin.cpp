@@ -5,6 +5,7 @@
 #include "common/DbAccess.h"
 #include "common/QkShell.h"
 #include "common/SysCsTabRow.h"
+#include "platform/EngineError.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "platform/Transaction.h"
@@ -81,11 +82,27 @@ bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo
         RekeyDatabase(&m_env.m_db);
         opened = m_env.m_db.isOpen() || OpenDatabase(&m_env.m_db, m_env.GetFileName());
     }
+    if (opened)
+        warnIfDamaged();
     if (opened || bFirst)
         return opened;
     if (m_pFrame)
         m_pFrame->ExitProgram(0);
     return false;
+}
+
+// The engine's quick check reads every page in use, so a file damaged past
+// its first page is told at login, not when a report first meets the damage.
+// The login goes on: restoring the file or checking it needs it open.
+void CQkApp::warnIfDamaged()
+{
+    try {
+        if (m_env.m_db.checkIntegrity(true, 1).isEmpty())
+            return;
+    } catch (const DatabaseError&) {
+        return; // busy with another's write: checked at the next login
+    }
+    ShowMessage(DamagedFileMessage(m_env.GetFileName()), Msg::IconWarning);
 }
 
 bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo,

@@ -5,6 +5,7 @@
 #include "common/QkNumber.h"
 #include "common/QkRegistry.h"
 #include "common/QkShell.h"
+#include "platform/EngineError.h"
 #include "platform/Message.h"
 #include "platform/PathCase.h"
 #include "platform/SettingsKey.h"
@@ -23,7 +24,7 @@ void CQkEnvironment::Close()
     m_db.close();
 }
 
-QString CQkEnvironment::ErrorText(int nCode, int nYear, const QString& strExt)
+QString CQkEnvironment::ErrorText(int nCode, int nYear, const QString& strExt, const QString& strFile)
 {
     switch (nCode) {
     case -1:
@@ -55,15 +56,17 @@ QString CQkEnvironment::ErrorText(int nCode, int nYear, const QString& strExt)
         return QStringLiteral("无法打开此文件！");
     case kErrorBusy:
         return QStringLiteral("此文件正被其他用户使用，请稍后再试！");
+    case kErrorDamaged:
+        return DamagedFileMessage(strFile);
     default:
         return {};
     }
 }
 
-bool CQkEnvironment::ReportError(int nCode, bool bShow)
+bool CQkEnvironment::ReportError(int nCode, bool bShow, const QString& strFile)
 {
     m_nLastError = nCode;
-    const QString text = ErrorText(nCode, m_nYear, m_strExt);
+    const QString text = ErrorText(nCode, m_nYear, m_strExt, strFile);
     if (bShow && !text.isEmpty())
         ShowMessage(text, Msg::Ok);
     return false;
@@ -83,13 +86,13 @@ bool CQkEnvironment::Open(const QString& strPath, const QString& strOperatorNo, 
     Close();
     const OpenResult opened = OpenDatabaseChecked(&m_db, path);
     if (opened != OpenResult::Opened)
-        return ReportError(opened == OpenResult::Busy ? kErrorBusy : -13, bShowErrors);
+        return reportOpenFailure(opened, path, bShowErrors);
     m_strFolder = folder;
     m_nYear = year;
     m_strOperatorNo = strOperatorNo;
     if (!LoadUnitInfo(bShowErrors))
         return false;
-    if (!LoadOperator(bShowErrors) && !SelectDefaultOperator(bShowErrors))
+    if (!LoadOperator(bShowErrors) && (m_nLastError == kErrorDamaged || !SelectDefaultOperator(bShowErrors)))
         return false;
     m_bOpen = true;
     m_strFileName = path;
@@ -139,8 +142,27 @@ bool CQkEnvironment::CheckDataFile(QString& strPath, QString& strFolder, int& nY
     Database scratch;
     const OpenResult opened = OpenDatabaseChecked(&scratch, strPath);
     if (opened != OpenResult::Opened)
-        return ReportError(opened == OpenResult::Busy ? kErrorBusy : -13, bShowErrors);
+        return reportOpenFailure(opened, strPath, bShowErrors);
     return true;
+}
+
+bool CQkEnvironment::reportOpenFailure(OpenResult result, const QString& strPath, bool bShowErrors)
+{
+    switch (result) {
+    case OpenResult::Busy:
+        return ReportError(kErrorBusy, bShowErrors);
+    case OpenResult::Damaged:
+        return ReportError(kErrorDamaged, bShowErrors, strPath);
+    default:
+        return ReportError(-13, bShowErrors);
+    }
+}
+
+bool CQkEnvironment::reportReadFailure(const DatabaseError& error, int nCode, bool bShowErrors)
+{
+    if (IsDamageCode(error.code()))
+        return ReportError(kErrorDamaged, bShowErrors, m_db.path());
+    return ReportError(nCode, bShowErrors);
 }
 
 bool CQkEnvironment::LoadUnitInfo(bool bShowErrors)
@@ -165,9 +187,9 @@ bool CQkEnvironment::LoadUnitInfo(bool bShowErrors)
         m_strLegalRep = rs.m_aText[3];
         m_strT13 = rs.m_aText[4];
         return true;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         // A file without SYSTAB has no environment to read.
-        return ReportError(-9, bShowErrors);
+        return reportReadFailure(e, -9, bShowErrors);
     }
 }
 
@@ -206,8 +228,8 @@ bool CQkEnvironment::LoadOperator(bool bShowErrors)
         if (readOperator(QStringLiteral("select trim(na),trim(psd) from opr where opno=?"), {m_strOperatorNo},
                          false))
             return true;
-    } catch (const DatabaseError&) {
-        return ReportError(-11, bShowErrors);
+    } catch (const DatabaseError& e) {
+        return reportReadFailure(e, -11, bShowErrors);
     }
     return ReportError(-12, bShowErrors);
 }
@@ -222,8 +244,9 @@ bool CQkEnvironment::SelectDefaultOperator(bool bShowErrors)
         if (readOperator(QStringLiteral("select trim(opno),trim(na),trim(psd) from opr order by opno"), {},
                          true))
             return true;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
         // A file without OPR has no operator.
+        return reportReadFailure(e, -11, bShowErrors);
     }
     return ReportError(-11, bShowErrors);
 }

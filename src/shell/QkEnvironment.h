@@ -4,6 +4,8 @@
 
 #include <QString>
 
+enum class OpenResult;
+
 // The operating environment: the one open year data file, the operator who
 // works in it and the operator's rights. Knows what makes a file a year data
 // file: a plain file named by a four-digit year of at least 1990 with the
@@ -26,13 +28,16 @@ public:
     bool LoadOperator(bool bShowErrors);
     bool SelectDefaultOperator(bool bShowErrors);
     bool LoadRights();
-    // Shows the message of an error code (-1 to -14) when bShow; always false.
-    bool ReportError(int nCode, bool bShow);
+    // Shows the message of an error code (-1 to -15) when bShow; always
+    // false. strFile is the file a damaged file's message names.
+    bool ReportError(int nCode, bool bShow, const QString& strFile = QString());
     // The code of the last error reported, 0 after success; -14 is a file in
-    // use by another instance, which is no fault of the file.
+    // use by another instance, which is no fault of the file; -15 a file
+    // whose password fits but whose table catalogue is damaged.
     int LastError() const { return m_nLastError; }
     static constexpr int kErrorBusy = -14;
-    static QString ErrorText(int nCode, int nYear, const QString& strExt);
+    static constexpr int kErrorDamaged = -15;
+    static QString ErrorText(int nCode, int nYear, const QString& strExt, const QString& strFile = QString());
 
     bool IsOpen() const { return m_bOpen; }
     void Close();
@@ -79,6 +84,11 @@ private:
     // A field of SYSTAB, read again first when bReload.
     const QString& reloaded(const QString& strField, bool bReload);
     bool readOperator(const QString& strSql, const QVariantList& params, bool bTakeNumber);
+    // Reports a failed open of strPath; always false.
+    bool reportOpenFailure(OpenResult result, const QString& strPath, bool bShowErrors);
+    // Reports nCode for a table that could not be read, or the damage that
+    // stopped the reading; always false.
+    bool reportReadFailure(const DatabaseError& error, int nCode, bool bShowErrors);
 
     QString m_strFolder;
     QString m_strFileName;

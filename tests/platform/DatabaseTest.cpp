@@ -1,10 +1,13 @@
 #include "platform/Database.h"
+#include "platform/EngineError.h"
 #include "platform/FaultHook.h"
 #include "platform/JetDialect.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
+#include "support/DamagedPage.h"
 #include "support/FileMode.h"
+#include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -593,6 +596,51 @@ TEST_F(JetDatabase, BusyFileIsReportedInChinese)
     writing.commit();
     db.execute("INSERT INTO T VALUES (2)");
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM T").toInt(), 2);
+}
+
+// A page damaged after the first: the file still opens, the engine's check
+// finds the page, and a statement that reads it fails in the program's words,
+// naming the file.
+TEST(Database, ADamagedPageIsFoundByTheCheckAndReportedInChineseWhenRead)
+{
+    TempDir dir;
+    const QString path = dir.file("2024.gzd");
+    int pageSize = 0, pages = 0;
+    {
+        Database db;
+        db.create(path, "pw");
+        db.execute("CREATE TABLE T (A INTEGER PRIMARY KEY, B TEXT)");
+        Transaction fill(db);
+        for (int i = 0; i < 2000; ++i)
+            db.execute("INSERT INTO T (B) VALUES (?)", {QString(40, QChar(u'甲' + i % 50))});
+        fill.commit();
+        EXPECT_EQ(db.checkIntegrity(true), QStringList());
+        EXPECT_EQ(db.checkIntegrity(false), QStringList());
+        pageSize = scalar(db, "PRAGMA page_size").toInt();
+        pages = scalar(db, "PRAGMA page_count").toInt();
+    }
+    DamagePage(path, pageSize, pages); // a leaf of T, written last
+
+    Database db;
+    db.open(path, "pw");
+    for (const bool quick : {true, false}) {
+        SCOPED_TRACE(quick ? "quick" : "full");
+        const QStringList texts = IntegrityFindingTexts(db.checkIntegrity(quick));
+        ASSERT_FALSE(texts.isEmpty());
+        EXPECT_TRUE(texts.first().startsWith("第") && texts.first().endsWith("页已损坏"))
+            << texts.first().toStdString();
+    }
+    try {
+        scalar(db, "SELECT sum(length(B)) FROM T");
+        ADD_FAILURE() << "read the damaged page";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 11); // SQLITE_CORRUPT
+        EXPECT_EQ(e.message(), DamagedFileMessage(path));
+        EXPECT_EQ(e.message(),
+                  "数据文件“" + path +
+                      "”已损坏！\n请用“数据恢复”从备份件恢复该文件，或用“数据关系检测”检查其中的数据。");
+        EXPECT_TRUE(e.detail().contains("malformed")) << e.detail().toStdString();
+    }
 }
 
 TEST(Database, LimitsBoundTheLengthOfValues)

@@ -6,6 +6,8 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
+#include <QSaveFile>
+
 #include <gtest/gtest.h>
 
 TEST(FileReplace, CopyOverKeepsTheOldFileWhenTheMediumIsFull)
@@ -50,4 +52,28 @@ TEST(FileReplace, MoveNewFileNeverReplaces)
     EXPECT_TRUE(MoveNewFile(dir.file("a"), dir.file("c")));
     EXPECT_EQ(ReadFileBytes(dir.file("c")), "new");
     EXPECT_FALSE(QFile::exists(dir.file("a")));
+}
+
+// Exports and settings are the owner's alone when new; a file the owner had
+// shared keeps its rights when written over.
+TEST(FileReplace, ASaveFileNewToItsFolderIsTheOwnersAlone)
+{
+    TempDir dir;
+    for (const auto& [name, before, after] :
+         {std::tuple{"new.txt", -1, 0600}, std::tuple{"shared.txt", 0644, 0644}}) {
+        SCOPED_TRACE(name);
+        const QString path = dir.file(name);
+        if (before >= 0) {
+            WriteFileBytes(path, "old");
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            ASSERT_EQ(FileMode(path), before);
+        }
+        QSaveFile file(path);
+        ASSERT_TRUE(OpenSaveFile(file));
+        file.write("new");
+        ASSERT_TRUE(file.commit());
+        EXPECT_EQ(ReadFileBytes(path), "new");
+        EXPECT_EQ(FileMode(path), after);
+    }
 }

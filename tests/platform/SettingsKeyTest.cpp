@@ -1,5 +1,7 @@
 #include "platform/SettingsKey.h"
 
+#include "support/FileMode.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,6 +36,16 @@ TEST_F(SettingsKeyTest, FilesLieInTheConfigFolderOneForEachRoot)
     ASSERT_EQ(key.setValue(QString(), "gzdFile"), SettingsError::Success);
     EXPECT_TRUE(QFile::exists(SettingsFile(SettingsRoot::ClassesRoot)));
     EXPECT_FALSE(QFile::exists(SettingsFile(SettingsRoot::CurrentUser)));
+}
+
+// Regression: current-user.ini, which holds the last login, was made 0644.
+TEST_F(SettingsKeyTest, EachFileIsItsOwnersAlone)
+{
+    SettingsKey key;
+    ASSERT_EQ(key.create(SettingsRoot::CurrentUser, "Software\\RiZeraz\\Vodi\\A4.6"), SettingsError::Success);
+    EXPECT_EQ(FileMode(SettingsFile(SettingsRoot::CurrentUser)), 0600);
+    ASSERT_EQ(key.setValue("DataDir", "/home/会计/2024.gzd"), SettingsError::Success);
+    EXPECT_EQ(FileMode(SettingsFile(SettingsRoot::CurrentUser)), 0600) << "kept when written over";
 }
 
 TEST_F(SettingsKeyTest, ProgramKeyPaths)

@@ -322,7 +322,7 @@ TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
     openChild.SetPlace(CQkbbPlace::InDataFile(5, QStringLiteral("3")));
     otherReport.SetPlace(CQkbbPlace::InDataFile(6));
     CQkbbDoc::Hosts hosts;
-    hosts.otherDocuments = [&] { return QList<const CQkbbDoc*>{&openChild, &openMother, &otherReport}; };
+    hosts.otherDocuments = [&] { return QList<CQkbbDoc*>{&openChild, &openMother, &otherReport}; };
     doc->SetHosts(std::move(hosts));
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
     EXPECT_FALSE(doc->save());

@@ -1,6 +1,8 @@
 #include "ShellFixture.h"
 
+#include "platform/EngineError.h"
 #include "shell/CheckTopics.h"
+#include "support/DamagedPage.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +81,19 @@ TEST_F(CheckTopicsTest, FormulasAreEvaluatedForTheChosenMonth)
     EXPECT_EQ(states,
               QList<CCheckTopics::State>({CCheckTopics::Passed, CCheckTopics::Failed, CCheckTopics::Error,
                                           CCheckTopics::Passed, CCheckTopics::Passed}));
+}
+
+// The data check has the engine read the whole file: a sound file gives
+// nothing to tell; a damaged page is told in Chinese, with the file and where
+// to turn.
+TEST_F(CheckTopicsTest, TheFileCheckFindsADamagedPage)
+{
+    const QString file = dir.file("2024.gzd");
+    EXPECT_EQ(CCheckTopics::CheckFile(&db, file), "");
+    db.close();
+    const YearFilePages pages = FillFormFormulas(file);
+    DamagePage(file, pages.nSize, pages.nCount);
+    ASSERT_TRUE(OpenDatabase(&db, file));
+    EXPECT_EQ(CCheckTopics::CheckFile(&db, file),
+              DamagedFileMessage(file) + QString("\n\n检查发现：\n第%1页已损坏").arg(pages.nCount));
 }

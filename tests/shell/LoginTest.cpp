@@ -11,9 +11,12 @@
 #include "shell/OperatorRecord.h"
 #include "shell/QkAppFrame.h"
 
+#include "support/DamagedPage.h"
+#include "support/FileBytes.h"
 #include "support/FileMode.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +133,56 @@ TEST_F(LoginTest, AFileLockedByAnotherWriterIsInUseNotDamaged)
     EXPECT_FALSE(app.Login(dir.file("2024.gzd")));
     EXPECT_EQ(rec.texts(), QStringList{"此文件正被其他用户使用，请稍后再试！"});
     writer.execute("ROLLBACK");
+}
+
+// A year file damaged past its first page, as a bad sector or a torn copy
+// leaves it (8 bytes changed). Regression: four such files in five logged in
+// and the clerk later met the engine's English in a report. Now the login
+// tells it in Chinese, naming the file and where to turn; where the file
+// still opens, the login goes on so that it can be restored or checked.
+TEST_F(LoginTest, ADamagedYearFileIsToldAtLogin)
+{
+    const QString file = dir.file("2024.gzd");
+    const YearFilePages pages = FillFormFormulas(file);
+    QMap<QString, int> roots;
+    {
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, file));
+        for (const char* table : {"SYSTAB", "OPR"})
+            roots[table] = QueryScalarInt(&db, "SELECT rootpage FROM sqlite_master WHERE name=?", {table});
+    }
+    const QByteArray sound = ReadFileBytes(file);
+    const struct
+    {
+        const char* name;
+        int page;
+        bool loggedIn;
+    } cases[] = {
+        {"the unit information, read to open", roots["SYSTAB"], false},
+        {"the operators, read to open", roots["OPR"], false},
+        {"form formulas, written last", pages.nCount, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(file, sound);
+        DamagePage(file, pages.nSize, c.page);
+        TitledApp fresh;
+        fresh.InitIdentity();
+        TestFrame freshFrame;
+        freshFrame.file = file;
+        freshFrame.operatorNo = "102";
+        fresh.SetFrame(&freshFrame);
+        MessageRecorder messages;
+        EXPECT_EQ(fresh.Login(QString()), c.loggedIn);
+        EXPECT_EQ(fresh.YearFile().IsOpen(), c.loggedIn);
+        ASSERT_FALSE(messages.texts().isEmpty());
+        EXPECT_EQ(messages.texts().first(),
+                  "数据文件“" + file +
+                      "”已损坏！\n请用“数据恢复”从备份件恢复该文件，或用“数据关系检测”检查其中的数据。");
+        for (const QString& text : messages.texts())
+            EXPECT_FALSE(QString(text).remove(file).contains(QRegularExpression("[A-Za-z]")))
+                << text.toStdString();
+    }
 }
 
 TEST_F(LoginTest, LaterLoginCancelledReopensTheSameFile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DbAccess.h"
+#include "platform/Transaction.h"
 #include "shell/QkApp.h"
 #include "shell/QkDataType.h"
 
@@ -123,4 +124,26 @@ inline bool LoginWithRights(CQkApp& app, const QString& strFile, const QString& 
         return false;
     app.YearFile().LoadRights();
     return true;
+}
+
+// The page size and page count of a year file.
+struct YearFilePages
+{
+    int nSize = 0;
+    int nCount = 0;
+};
+
+// Gives the year file strFile 2,000 rows of form formulas, a table that
+// neither the login nor the data check reads, so that its last pages are
+// theirs; the file is closed again.
+inline YearFilePages FillFormFormulas(const QString& strFile)
+{
+    Database db;
+    if (!OpenDatabase(&db, strFile))
+        return {};
+    Transaction fill(db);
+    for (int i = 0; i < 2000; ++i)
+        db.execute("INSERT INTO QkFormFormula VALUES (6,?,1,4,0,0,0,'gzz(1)+gzz(2)')", {i});
+    fill.commit();
+    return {QueryScalarInt(&db, "PRAGMA page_size"), QueryScalarInt(&db, "PRAGMA page_count")};
 }

@@ -10,6 +10,7 @@
 #include "forms/TextTable.h"
 #include "forms/ui/QkSaveAsDlg.h"
 #include "platform/CommandIds.h"
+#include "platform/FileReplace.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "platform/WorkbookWriter.h"
@@ -84,7 +85,7 @@ bool CForthView::SaveAsText(const QString& strPath)
     }
     const QByteArray bytes = TextTable::Format(rows);
     QSaveFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!OpenSaveFile(file) || file.write(bytes) != bytes.size() || !file.commit()) {
         writeFailed(strPath, file.errorString());
         return false;
     }

@@ -53,10 +53,10 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
     };
     hosts.reportSaved = m_reportSaved;
     hosts.otherDocuments = [this, pDoc] {
-        QList<const CQkbbDoc*> others;
+        QList<CQkbbDoc*> others;
         for (Document* p : documents())
             if (p != pDoc)
-                if (const auto* pReport = qobject_cast<const CQkbbDoc*>(p))
+                if (auto* pReport = qobject_cast<CQkbbDoc*>(p))
                     others.append(pReport);
         return others;
     };

@@ -21,7 +21,8 @@
 
 CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
     : CQkDlg(797, pParent), m_app(app), m_pList(new CCheckTopicListCtrl(app, this)),
-      m_pMonth(new QComboBox(this)), m_pVariables(new QPushButton(QStringLiteral("&V.变量表"), this)),
+      m_pMonth(new QComboBox(this)), m_pFileState(new QLabel(this)),
+      m_pVariables(new QPushButton(QStringLiteral("&V.变量表"), this)),
       m_pCheck(new QPushButton(QStringLiteral("&S.检测"), this)),
       m_pCancel(new QPushButton(QStringLiteral("&X.取消"), this))
 {
@@ -54,6 +55,7 @@ CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
     auto* pBottom = new QHBoxLayout;
     pBottom->addWidget(new QLabel(QStringLiteral("月份："), this));
     pBottom->addWidget(m_pMonth);
+    pBottom->addWidget(m_pFileState);
     pBottom->addStretch();
     pBottom->addWidget(m_pVariables);
     pBottom->addWidget(m_pCheck);
@@ -99,6 +101,7 @@ bool CDataCheckDlg::CheckOK()
     SetControlsEnabled(false);
     {
         CWaitBox wait;
+        CheckFile(wait);
         try {
             const QList<CCheckTopics::State> states =
                 CCheckTopics::Evaluate(m_app.YearFile().GetDatabase(), m_app.YearFile().GetFileName(),
@@ -113,6 +116,27 @@ bool CDataCheckDlg::CheckOK()
         m_pList->Reload(true);
     }
     return false;
+}
+
+void CDataCheckDlg::CheckFile(CWaitBox& wait)
+{
+    CQkEnvironment& file = m_app.YearFile();
+    QString state = QStringLiteral("文件检查：未发现损坏。");
+    QString text;
+    try {
+        text = CCheckTopics::CheckFile(file.GetDatabase(), file.GetFileName());
+        if (!text.isEmpty())
+            state = QStringLiteral("文件检查：数据文件已损坏！");
+    } catch (const DatabaseError& e) {
+        state = QStringLiteral("文件检查：未能完成。");
+        text = e.message();
+    }
+    m_pFileState->setText(state);
+    if (text.isEmpty())
+        return;
+    wait.Hide();
+    ShowMessage(text, Msg::IconError);
+    wait.Show();
 }
 
 void CDataCheckDlg::SetControlsEnabled(bool bEnabled)

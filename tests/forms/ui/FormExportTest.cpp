@@ -5,6 +5,7 @@
 #include "forms/ui/ForthView.h"
 #include "platform/MessageRecorder.h"
 
+#include "support/FileMode.h"
 #include "support/XlsxReader.h"
 
 #include "common/QkRegistry.h"
@@ -218,6 +219,8 @@ TEST_F(FormExportTest, TextExportWritesRowsWithoutATrailingBreak)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), c.expected);
     }
+    // Regression: the text export was made 0644, every other export 0600.
+    EXPECT_EQ(FileMode(dir.file("t.txt")), 0600);
 }
 
 TEST_F(FormExportTest, FailedExportShowsItAndKeepsTheOldFile)

@@ -45,7 +45,7 @@ TEST(ErrorBoundary, ACommandThatThrowsIsShownAndTheProgramGoesOn)
     QObject::connect(&table, &CommandTable::commandExecuted, [&] { ++executed; });
 
     EXPECT_FALSE(table.execute(kThrows));
-    EXPECT_EQ(rec.texts(), QStringList{"no such table: GzVal"});
+    EXPECT_EQ(rec.texts(), QStringList{"表“GzVal”不存在！"}) << "in the program's words, not the engine's";
     EXPECT_EQ(executed, 1) << "the bars still refresh after a failed command";
     EXPECT_TRUE(table.execute(kFine));
     EXPECT_EQ(target.runs, 2);
@@ -62,7 +62,9 @@ TEST(ErrorBoundary, AnUpdateThatThrowsDisablesItsCommandAndIsShownOnce)
     for (int tick = 0; tick < 3; ++tick)
         table.updateActions({action});
     EXPECT_FALSE(action->isEnabled());
-    EXPECT_EQ(rec.texts(), QStringList{"database disk image is malformed"})
+    EXPECT_EQ(
+        rec.texts(),
+        QStringList{"数据文件已损坏！\n请用“数据恢复”从备份件恢复该文件，或用“数据关系检测”检查其中的数据。"})
         << "the idle timer repeats no box";
     EXPECT_FALSE(table.execute(kFine));
     EXPECT_EQ(target.runs, 0);

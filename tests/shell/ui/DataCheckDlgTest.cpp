@@ -13,11 +13,13 @@
 #include "shell/ui/CheckTopicDlg.h"
 #include "shell/ui/CheckTopicListCtrl.h"
 #include "shell/ui/DataCheckDlg.h"
+#include "support/DamagedPage.h"
 #include "support/QStringPrinter.h"
 
 #include <QComboBox>
 #include <QDate>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -102,6 +104,7 @@ TEST_F(DataCheckDlgTest, OnlySelectedTopicsAreCheckedAndStatesFollowTheirTopics)
               QList<State>({CCheckTopics::NotChecked, CCheckTopics::Failed, CCheckTopics::NotChecked,
                             CCheckTopics::NotChecked, CCheckTopics::Passed}));
     EXPECT_EQ(selectedRows(pList), QList<int>({1, 4})) << "the selection survives the reload";
+    EXPECT_EQ(dlg.fileStateLabel()->text(), "文件检查：未发现损坏。");
     EXPECT_TRUE(dlg.isEnabled() && pList->isEnabled() && dlg.monthCombo()->isEnabled());
 
     select(pList, {2});
@@ -123,6 +126,27 @@ TEST_F(DataCheckDlgTest, OnlySelectedTopicsAreCheckedAndStatesFollowTheirTopics)
     EXPECT_EQ(pList->m_aStates, QList<State>({CCheckTopics::Passed, CCheckTopics::Error, CCheckTopics::Passed,
                                               CCheckTopics::Passed}));
     EXPECT_EQ(dlg.result(), QDialog::Rejected) << "检测 never ends the dialog";
+}
+
+// 检测 has the engine check the whole file first; a damaged one is told in
+// Chinese and the topics are still checked.
+TEST_F(DataCheckDlgTest, ADamagedFileIsToldByTheCheck)
+{
+    const QString file = dir.file("2024.gzd");
+    const YearFilePages pages = FillFormFormulas(file);
+    DamagePage(file, pages.nSize, pages.nCount);
+    login({"0003"}, {"1-1"});
+    CDataCheckDlg dlg(app);
+    EXPECT_EQ(dlg.fileStateLabel()->text(), "");
+    dlg.checkButton()->click();
+    EXPECT_EQ(
+        messages.texts(),
+        QStringList{"数据文件“" + file +
+                    "”已损坏！\n请用“数据恢复”从备份件恢复该文件，或用“数据关系检测”检查其中的数据。\n\n"
+                    "检查发现：\n第" +
+                    QString::number(pages.nCount) + "页已损坏"});
+    EXPECT_EQ(dlg.fileStateLabel()->text(), "文件检查：数据文件已损坏！");
+    EXPECT_EQ(dlg.list()->m_aStates, QList<State>{CCheckTopics::Passed});
 }
 
 // Regression: the rows showed no mark, so a check's result was invisible.
