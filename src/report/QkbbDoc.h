@@ -108,10 +108,9 @@ public:
     // save); what the last load or save found at another place (save counts,
     // file digests) is forgotten.
     void SetPlace(const CQkbbPlace& place);
-    // Whether other shows a table of the same stored report: the same
-    // report number of the same data file, or the same mother file.
-    bool SharesStoredReport(const CQkbbDoc& other) const;
-    // The program's other documents that do (Hosts::otherDocuments).
+    // The program's other documents (Hosts::otherDocuments) that show a
+    // table of the same stored report: the same report number of the same
+    // data file, or the same mother file (QkbbDocWindows.cpp).
     QList<CQkbbDoc*> OtherWindows() const;
 
     // The layer typing and the panes show; false when it is that one already.
@@ -343,21 +342,15 @@ private:
     void ForgetStored();
     // The report's other windows take what this save wrote.
     void TellOtherWindows(const SaveNote& note);
-    bool SameChildTable(const CQkbbDoc& other) const;
     // Another window of the program saved this report: what it wrote goes
     // into the content and the saved copy, unless another program saved in
     // between; where this window changed the same thing otherwise, its own
     // stays and the next save asks.
     void TakeSaveOf(const CQkbbDoc& saver, const SaveNote& note);
-    void TakeIntoUndo(const ReportMerge& merge, const CQkbbData& base);
-    void KeepCaretInText();
     // False when the operator declines to save over what other windows
     // saved of the same things this one changed.
     bool ConfirmOverOtherWindows() const;
     void AfterSave();
-    bool MotherDiffersFromSaved() const;
-    // Whether the mother file (read under the set's lock) has the document's counts.
-    bool MotherHasSameShape() const;
     // Files record into the undo list (keeping the 20 newest) or the redo
     // list and moves the change counters; bTakeCell takes the current cell
     // and caret into it.
@@ -386,11 +379,7 @@ private:
     int m_nEditDepth = 0; // of the edits under way
     std::optional<CQkbbChange> m_pending;
     PixelScale m_screen{0.379147, 0.379147};
-    PasswordPrompt m_askPassword;
-    NumberPrompt m_askNumber;
-    FileNamePrompt m_askFileName;
-    std::function<void(const QStringList& path)> m_reportSaved;
-    std::function<QList<CQkbbDoc*>()> m_otherDocuments;
+    Hosts m_hosts;
     std::array<int, 10> arrChangeCount{};
     CQkbbChildren m_children{*this};
     Database* m_pDb = nullptr;
