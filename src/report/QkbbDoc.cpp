@@ -333,6 +333,7 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
         CBbCatalogEntry mother, child;
         if (!m_hosts.askNumber || !m_hosts.askNumber(m_place.bIsChild, mother, child))
             return false;
+        const Edit naming(*this, {CQkbbChange::Settings, {}});
         m_data.sNa = mother.sNa;
         m_data.srptNo = mother.srptNo;
         m_place.nNo = mother.nNo;

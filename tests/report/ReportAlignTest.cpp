@@ -134,7 +134,9 @@ TEST_F(ReportAlignTest, TheStateIsTheAnchorsPairAndWhetherEachCodeIsShared)
         {"a caret cell in a span shows no span code",
          [this] {
              span(0, 2, 1, 6);
-             align(TestEdit(doc, {}), 1, 1).second = 4;
+             const TestEdit edit(doc, {});
+             align(edit, 1, 1).second = 4; // a span of its own row
+             spanFrom(edit, 1, 1).second = spanTo(edit, 1, 1).second = 1;
              caret(1, 1);
          },
          6, 4, false, false, false},

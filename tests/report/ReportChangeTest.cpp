@@ -107,3 +107,12 @@ TEST_F(ReportChangeTest, EditsWithinAnEditAreAnnouncedOnceWhenItEnds)
     EXPECT_EQ(kinds(), QList<K>{K::PrintMode})
         << "an outer edit that moved nothing still sends the inner one";
 }
+
+// Debug builds check the report against its grid after every edit: one that
+// leaves the current cell outside the grid stops the program there.
+TEST_F(ReportChangeTest, AnEditThatBreaksTheReportStopsADebugBuild)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCurCol = 9,
+                       "current cell \\(9, 2\\) outside the grid");
+}
