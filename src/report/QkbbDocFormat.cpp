@@ -2,6 +2,7 @@
 #include "report/QkbbDoc.h"
 
 #include "report/CellLayers.h"
+#include "report/QkbbDocUndoKind.h"
 #include "report/ReportSelection.h"
 #include "report/RichTextFont.h"
 
@@ -38,17 +39,8 @@ QByteArray setNumberFormats(CQkbbData& d, const BbPair& pair)
     for (const BbRect& r : CReportSelection(d, 0).Ranges(true))
         for (int y = r.top; y <= r.bottom; ++y)
             for (int x = r.left; x <= r.right; ++x) {
-                const int nCell = x + y * d.nColNum;
-                if (nCell < 0 || x < 0 || x >= d.nColNum)
-                    continue;
-                if (d.arrNumFormat.size() <= nCell)
-                    d.arrNumFormat.resize(nCell + 1, BbPair{2, 2});
-                const BbPair old = d.arrNumFormat[nCell];
-                if (old == pair)
-                    continue;
-                payload += QByteArray::number(x) + ' ' + QByteArray::number(y) + ' ' +
-                           QByteArray::number(old.first) + ' ' + QByteArray::number(old.second) + '\n';
-                d.arrNumFormat[nCell] = pair;
+                if (x + y * d.nColNum >= 0 && x >= 0 && x < d.nColNum)
+                    payload += SwapNumberFormat(d, x, y, pair);
             }
     return payload;
 }

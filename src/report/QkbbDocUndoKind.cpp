@@ -129,17 +129,8 @@ bool applyNumberFormats(BbUndoRecord& record, const CQkbbUndoScope& scope)
         const int nRow = fields.value(1).toInt();
         const BbPair pair{fields.size() > 2 ? fields[2].toInt() : 2,
                           fields.size() > 3 ? fields[3].toInt() : 2};
-        const int nCell = nCol + nRow * d.nColNum;
-        if (nCell < 0)
-            continue;
-        if (nCell >= d.arrNumFormat.size())
-            d.arrNumFormat.resize(nCell + 1, BbPair{2, 2});
-        const BbPair present = d.arrNumFormat[nCell];
-        if (present == pair)
-            continue;
-        reverse += QByteArray::number(nCol) + ' ' + QByteArray::number(nRow) + ' ' +
-                   QByteArray::number(present.first) + ' ' + QByteArray::number(present.second) + '\n';
-        d.arrNumFormat[nCell] = pair;
+        if (nCol + nRow * d.nColNum >= 0)
+            reverse += SwapNumberFormat(d, nCol, nRow, pair);
     }
     if (reverse.isEmpty())
         return false;
@@ -209,6 +200,19 @@ const CQkbbUndoKind kKinds[] = {
     {UNDO_AUDIT, applyRangeText, false, [](Counts& c, int, bool, int nStep) { c[2] += nStep; }},
 };
 } // namespace
+
+QByteArray SwapNumberFormat(CQkbbData& d, int nCol, int nRow, const BbPair& pair)
+{
+    const int nCell = nCol + nRow * d.nColNum;
+    if (nCell >= d.arrNumFormat.size())
+        d.arrNumFormat.resize(nCell + 1, BbPair{2, 2});
+    const BbPair present = d.arrNumFormat[nCell];
+    if (present == pair)
+        return {};
+    d.arrNumFormat[nCell] = pair;
+    return QByteArray::number(nCol) + ' ' + QByteArray::number(nRow) + ' ' +
+           QByteArray::number(present.first) + ' ' + QByteArray::number(present.second) + '\n';
+}
 
 const CQkbbUndoKind* CQkbbUndoKind::Of(int nType)
 {

@@ -6,6 +6,7 @@
 
 class CQkbbChildren;
 class CQkbbData;
+struct BbPair;
 class CQkbbUndoStack;
 
 // What undoing or redoing one record works on: the report document's
@@ -39,3 +40,8 @@ struct CQkbbUndoKind
     // The kind of records of nType; null for a type the report does not file.
     static const CQkbbUndoKind* Of(int nType);
 };
+
+// Cell (nCol, nRow) of d takes pair as its number format, the array
+// grown to it; returns the UNDO_NUMBER_FORMAT line that puts the old pair
+// back, empty when the cell held pair already.
+QByteArray SwapNumberFormat(CQkbbData& d, int nCol, int nRow, const BbPair& pair);
