@@ -17,7 +17,6 @@
 
 #include <QByteArray>
 #include <QPair>
-#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -43,8 +42,11 @@ class ReportFileSet;
 // answer is no.
 //
 // Every operation that changes the report or its selection announces what
-// changed through changed(), after which the panes repaint; a change made
-// past the operations is not seen until the next one.
+// changed through changed(), after which the panes repaint; nothing outside
+// the document's own files (QkbbDoc*.cpp) writes the content. The selection
+// moves through Selection() (CQkbbDocSelection); CReportSelection and
+// CReportSelectionFormat read the selection and its formats from Data(); each
+// kind of undo record puts itself back (CQkbbUndoKind).
 class CQkbbDoc : public Document
 {
     Q_OBJECT
@@ -293,7 +295,8 @@ private:
         CQkbbSelection m_before;
     };
 
-    // Emits changed; in debug builds the report's arrays must fit its grid by then.
+    // Emits changed once the outermost edit ends; debug builds stop here when
+    // the report breaks its invariants (CQkbbData::checkInvariants).
     void Announce(const CQkbbChange& change);
     // The frame's modified flag (Document) follows isModified: after every
     // announced change and every save or change of storage.

@@ -1,5 +1,7 @@
 #include "report/QkbbDoc.h"
 
+#include <QPoint>
+
 #include <cmath>
 
 namespace {
