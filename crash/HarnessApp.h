@@ -4,7 +4,7 @@
 #include "forms/QkPageSet.h"
 #include "platform/Transaction.h"
 #include "shell/QkApp.h"
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 
 // The crash harness's application: the program's shell with one module
 // whose tables carry the rows the checks count. Bulk holds kRows rows whose

@@ -9,7 +9,7 @@
 #include "shell/Leftovers.h"
 #include "shell/NewYearFile.h"
 #include "shell/OperatorAdmin.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/SqlMaintenance.h"
 #include "shell/YearEndTransfer.h"
 

@@ -1,4 +1,4 @@
-#include "app/GzProduct.h"
+#include "app/ui/GzProduct.h"
 #include "common/ui/QtTranslation.h"
 #include "forms/ui/SpecialPrintDlg.h"
 #include "platform/ui/Application.h"
@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     InstallMessageBoxHandler();
 
     CGzProduct product;
-    InstallSpecialPrintDialog(product);
+    product.SetSpecialPrintDialog(MakeSpecialPrintDialog(product));
     CQkStartup startup(product, [&product](CQkDataType& type) { return product.CreateModuleUi(type); });
     if (!startup.InitInstance(QApplication::arguments().mid(1))) {
         startup.ExitInstance();

@@ -26,7 +26,7 @@
     X(ImportText, 43414, "从文本文档中载入 ...")
 
 // How a form document window shows the commands of the folders below where
-// it differs from the main window (shell/ShellCommandIds.h).
+// it differs from the main window (module/ShellCommandIds.h).
 #define VODI_FORM_SHOWN_COMMANDS(X)                                                                          \
     X(Cmd::FileClose, "关闭(&C)", "关闭")                                                                    \
     X(Cmd::FilePrintPreview, "打印预览(&V)", "预览")                                                         \

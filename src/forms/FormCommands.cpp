@@ -2,7 +2,7 @@
 
 #include "forms/FormCommandIds.h"
 #include "platform/CommandCatalog.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 const CommandCatalog& FormWindowCommands()
 {

@@ -2,6 +2,7 @@
 
 #include "common/DefaultCellFont.h"
 #include "common/QkDbset.h"
+#include "module/QkModuleContext.h"
 #include "platform/Gbk.h"
 #include "platform/Transaction.h"
 
@@ -246,7 +247,7 @@ void CQkPageSet::CreateFontTable(Database* pDb)
             .arg(columns.join(QLatin1Char(','))));
 }
 
-CQkApp::PageSetHooks CQkPageSet::AppHooks()
+PageSetHooks CQkPageSet::AppHooks()
 {
     return {[](Database* pDb) {
                 CreatePageTables(pDb);

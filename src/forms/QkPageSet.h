@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/LogFont.h"
-#include "shell/QkApp.h"
+#include "module/PageSetHooks.h"
 
 #include <QList>
 #include <QString>
@@ -61,7 +61,7 @@ public:
     static void CreateFontTable(Database* pDb);
     // What the application calls to create the tables in a new year file and
     // to write a document type's defaults under the key "0".
-    static CQkApp::PageSetHooks AppHooks();
+    static PageSetHooks AppHooks();
 
     enum Limit
     {

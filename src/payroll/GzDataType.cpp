@@ -13,8 +13,6 @@ void CGzDataType::Setup()
     m_nType = kType;
     m_nResourceId = kResourceId;
     m_strLabel = QStringLiteral("工资");
-    AddDocTemplate();
-    CQkDataType::Setup();
 }
 
 void CGzDataType::CreateTables(Database* pDb)
@@ -97,7 +95,5 @@ int CGzDataType::CallFunction(CCaculate* pEval, const QString& strName, const QS
                               QString* pResult, int* pType)
 {
     auto* pChild = dynamic_cast<CCaculateChild*>(pEval);
-    if (!pChild || (strName != QLatin1String("gzb") && strName != QLatin1String("gzz")))
-        return 0;
-    return GzFormulaFunctions::SumValues(strName == QLatin1String("gzz"), pChild, strArgs, pResult, pType);
+    return pChild ? GzFormulaFunctions::Call(pChild, strName, strArgs, pResult, pType) : 0;
 }

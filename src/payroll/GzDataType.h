@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 
 // The payroll module as the application sees it: module 6 with the tab label
 // "工资", its tables (created or upgraded at every login and in every new
@@ -34,7 +34,7 @@ public:
     // their carried values as month "01".
     bool TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
                       const std::function<void(const QString&)>& status) override;
-    // "gzb" and "gzz" (GzFormulaFunctions).
+    // The payroll's formula functions, gzb and gzz (GzFormulaFunctions' table).
     int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
                      int* pType) override;
 };

@@ -69,10 +69,15 @@ void appendClause(QkSqlClause& where, const QkSqlClause& part)
     where.strText += (where.strText.isEmpty() ? QString() : QStringLiteral(" AND ")) + part.strText;
     where.params += part.params;
 }
-} // namespace
 
-int GzFormulaFunctions::SumValues(bool bEmployees, CCaculateChild* pEval, const QString& strArgs,
-                                  QString* pResult, int* pType)
+// The codes a sum of salary values goes by.
+enum SumBy
+{
+    ByDepartment, // gzb: DW
+    ByEmployee    // gzz: KNO
+};
+
+int sumValues(CCaculateChild* pEval, const QString& strArgs, QString* pResult, int* pType, int nBy)
 {
     if (!pEval->CheckArgRange(strArgs, 2, 4))
         return -1;
@@ -91,7 +96,7 @@ int GzFormulaFunctions::SumValues(bool bEmployees, CCaculateChild* pEval, const 
         return -1;
     QkSqlClause where, part;
     if (!quoteCodes(pEval, args[0], codes) ||
-        !pEval->BuildCodeCondition(codes, QLatin1String(bEmployees ? "KNO" : "DW"), QString(), part))
+        !pEval->BuildCodeCondition(codes, QLatin1String(nBy == ByEmployee ? "KNO" : "DW"), QString(), part))
         return -1;
     appendClause(where, part);
     if (!normaliseRanges(pEval, args[1], items) || !pEval->BuildMonthCondition(items, 0, "COL", {}, part))
@@ -107,4 +112,26 @@ int GzFormulaFunctions::SumValues(bool bEmployees, CCaculateChild* pEval, const 
     *pResult = RemoveChars(FormatNumber(dSum, 0, 0, 6, false), QStringLiteral(","));
     *pType = 4;
     return 1;
+}
+
+struct PayrollFunction
+{
+    const char16_t* name;
+    int (*function)(CCaculateChild*, const QString& strArgs, QString* pResult, int* pType, int nVariant);
+    int nVariant;
+};
+
+const PayrollFunction kPayrollFunctions[] = {
+    {u"gzb", sumValues, ByDepartment},
+    {u"gzz", sumValues, ByEmployee},
+};
+} // namespace
+
+int GzFormulaFunctions::Call(CCaculateChild* pEval, const QString& strName, const QString& strArgs,
+                             QString* pResult, int* pType)
+{
+    for (const PayrollFunction& function : kPayrollFunctions)
+        if (strName == QStringView(function.name))
+            return function.function(pEval, strArgs, pResult, pType, function.nVariant);
+    return 0;
 }

@@ -4,7 +4,9 @@
 
 class CCaculateChild;
 
-// The payroll's formula functions, sums of stored salary values:
+// The payroll's formula functions, declared in one table (name, function,
+// variant) as the evaluator's built-ins are (formula/FormulaFunctions.cpp).
+// Both are sums of stored salary values:
 //   gzb(departments, items[, months[, data file]])  by department (DW)
 //   gzz(employees, items[, months[, data file]])    by employee (KNO)
 // Codes, items and months are ";"-separated lists whose entries may be
@@ -12,7 +14,8 @@ class CCaculateChild;
 // to #y, the data file to #z. Every code and number reaches the query as a
 // bound value.
 namespace GzFormulaFunctions {
-// 1 with the sum as a number text (empty for 0) and type 4; -1 with the
-// evaluator's error code set.
-int SumValues(bool bEmployees, CCaculateChild* pEval, const QString& strArgs, QString* pResult, int* pType);
+// Runs the payroll function strName (exact, case-sensitive name): 1 with its
+// result and type (a sum: the number text, empty for 0, and type 4), -1 with
+// the evaluator's error code set, 0 when strName is no payroll function.
+int Call(CCaculateChild* pEval, const QString& strName, const QString& strArgs, QString* pResult, int* pType);
 } // namespace GzFormulaFunctions

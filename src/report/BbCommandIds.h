@@ -62,7 +62,7 @@
     X(ImportReports, 43353, "载入报表 ...")
 
 // How the report window shows the commands of the folders below where it
-// differs from the main window (shell/ShellCommandIds.h).
+// differs from the main window (module/ShellCommandIds.h).
 #define VODI_REPORT_SHOWN_COMMANDS(X)                                                                        \
     X(Cmd::FileClose, "关闭(&C)\tCtrl+F4", "", "", "Ctrl+F4")                                                \
     X(Cmd::FilePrintPreview, "打印预览(&V)", "打印预览")                                                     \

@@ -64,9 +64,7 @@ void CBbDataType::Setup()
     m_nType = kType;
     m_nResourceId = kResourceId;
     m_strLabel = QStringLiteral("报表");
-    AddDocTemplate();
     InstallReportLoader();
-    CQkDataType::Setup();
 }
 
 void CBbDataType::GetRights(QStringList* pCodes, QStringList* pNames)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 
 #include <QPoint>
 #include <QString>

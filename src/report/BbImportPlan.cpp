@@ -3,7 +3,7 @@
 #include "common/QkClassCode.h"
 #include "common/QkCommandIds.h"
 #include "platform/CommandIds.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 namespace {
 int Find(const CBbCatalogArray& arr, int nNo, const QString& sSubNo)

@@ -3,7 +3,7 @@
 #include "common/QkCommandIds.h"
 #include "platform/CommandCatalog.h"
 #include "report/BbCommandIds.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 const CommandCatalog& ReportCommands()
 {

@@ -1,6 +1,6 @@
 #include "report/ReportPassword.h"
 
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 
 bool IsReportPasswordHash(const QString& strStored)
 {

@@ -7,7 +7,7 @@
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "report/BbCommandIds.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 namespace {
 constexpr int kMaxSubNo = 15; // characters of a child path

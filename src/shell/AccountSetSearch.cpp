@@ -1,6 +1,6 @@
 #include "shell/AccountSetSearch.h"
 
-#include "shell/QkEnvironment.h"
+#include "module/QkEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>

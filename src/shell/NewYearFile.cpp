@@ -9,7 +9,7 @@
 #include "platform/Transaction.h"
 #include "shell/Leftovers.h"
 #include "shell/QkApp.h"
-#include "shell/QkEnvironment.h"
+#include "module/QkEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>

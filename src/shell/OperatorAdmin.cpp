@@ -8,7 +8,7 @@
 #include "platform/DatabaseError.h"
 #include "platform/Message.h"
 #include "platform/Transaction.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/QkApp.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/Message.h"
 #include "platform/SettingsKey.h"
 #include "platform/Transaction.h"
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,8 +5,9 @@
 #include "common/QkLogTask.h"
 #include "common/QkMDBBak.h"
 #include "platform/Database.h"
-#include "shell/QkEnvironment.h"
-#include "shell/QkModuleContext.h"
+#include "module/QkEnvironment.h"
+#include "module/QkModuleContext.h"
+#include "module/PageSetHooks.h"
 
 #include <QList>
 #include <QSize>
@@ -156,13 +157,7 @@ public:
     void GetSecretColumns(Database* pDb, QStringList* pColumns);
     void BroadcastToModules(int nEvent, const QString& strText) override;
 
-    // The page settings belong to the form framework, which builds on this
-    // layer; it plugs its table creation and default writer in here.
-    struct PageSetHooks
-    {
-        std::function<void(Database*)> createTables; // QKPAGESET, FIELDWIDTH, then QKFONT
-        std::function<void(Database*, int nFlag, CQkModuleContext& context)> saveDefaults;
-    };
+    // The form framework's page settings, which the product plugs in.
     void SetPageSetHooks(PageSetHooks hooks) { m_pageSetHooks = std::move(hooks); }
     void InitPageSets(Database* pDb, const QList<int>& ids);
 
@@ -180,7 +175,7 @@ public:
 
     // Settings paths of this product and version.
     QString ProgramSettingsKey() const override;
-    QString DataFileSettingsKey() const;
+    QString DataFileSettingsKey() const override;
 
     // The year data file logged into, the parameters file and the dialog
     // placements.

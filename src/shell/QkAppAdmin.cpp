@@ -4,8 +4,8 @@
 #include "common/QkTextFile.h"
 #include "platform/Message.h"
 #include "shell/QkAppFrame.h"
-#include "shell/ShellCommandIds.h"
-#include "shell/QkDataType.h"
+#include "module/ShellCommandIds.h"
+#include "module/QkDataType.h"
 
 #include <QDir>
 

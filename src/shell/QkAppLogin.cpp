@@ -10,10 +10,10 @@
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 #include "shell/MonthStartArray.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/OperatorRecord.h"
 #include "shell/QkAppFrame.h"
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 #include "shell/RoutineBackup.h"
 
 #include <QRegularExpression>

@@ -6,7 +6,7 @@
 #include "common/SysCsTabRow.h"
 #include "platform/Transaction.h"
 #include "shell/MonthStartArray.h"
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 
 namespace {
 struct NamedCode

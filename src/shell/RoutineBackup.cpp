@@ -11,7 +11,7 @@
 #include "platform/Message.h"
 #include "platform/SettingsKey.h"
 #include "shell/BackupRestore.h"
-#include "shell/QkEnvironment.h"
+#include "module/QkEnvironment.h"
 
 #include <QDate>
 #include <QDateTime>

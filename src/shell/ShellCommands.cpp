@@ -1,7 +1,7 @@
 #include "shell/ShellCommands.h"
 
 #include "platform/CommandCatalog.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 const CommandCatalog& MainWindowCommands()
 {

@@ -4,8 +4,8 @@
 #include "common/QkLogTask.h"
 #include "platform/Transaction.h"
 #include "shell/QkApp.h"
-#include "shell/QkDataType.h"
-#include "shell/QkEnvironment.h"
+#include "module/QkDataType.h"
+#include "module/QkEnvironment.h"
 
 #include <QDir>
 #include <QFileInfo>

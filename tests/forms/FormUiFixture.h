@@ -16,10 +16,10 @@
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/View.h"
 #include "shell/QkApp.h"
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 #include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -137,7 +137,7 @@ public:
     int logTypesMade = 0;
 
 protected:
-    void RegisterFormTypes(CQkMainFrm&) override
+    void RegisterFormTypes(CQkModuleFrame&) override
     {
         const QString module = QString("%1").arg(DataType().m_nType, 2, 10, QChar('0'));
         sheets = CQkDocTemplate::create<HookDoc, HookView>(300, "工资表", m_nFlagBase, true);
@@ -170,8 +170,8 @@ protected:
         HookDoc::s_bAsk = true;
         HookDoc::s_bNoNewRow = false;
         HookDoc::s_bAskSave = false;
-        payroll.AddDocTemplate();
-        report.AddDocTemplate();
+        app.AddDataType(&payroll);
+        app.AddDataType(&report);
         app.SetPageSetHooks(CQkPageSet::AppHooks());
         app.InitIdentity();
         ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));

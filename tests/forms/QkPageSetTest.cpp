@@ -5,7 +5,7 @@
 #include "common/DbAccess.h"
 #include "platform/FaultHook.h"
 #include "shell/QkApp.h"
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 

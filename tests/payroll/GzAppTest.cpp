@@ -1,4 +1,4 @@
-#include "payroll/GzApp.h"
+#include "app/GzApp.h"
 
 #include "common/DbAccess.h"
 #include "forms/QkPageSet.h"

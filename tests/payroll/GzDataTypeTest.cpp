@@ -94,6 +94,27 @@ TEST_F(GzFunctionTest, ErrorsAndEmptySums)
     EXPECT_EQ(nError, 0);
 }
 
+// The module's table matches names exactly; any other name, and an evaluator
+// that is no CCaculateChild, is left to the evaluator.
+TEST_F(GzFunctionTest, OnlyTheTablesNamesArePayrollFunctions)
+{
+    for (const char* name : {"GZB", "Gzz", "gz", "gzbb", ""}) {
+        SCOPED_TRACE(name);
+        QString result = "unchanged";
+        int nType = -1;
+        EXPECT_EQ(gz.CallFunction(&eval, name, "\"0002\",1", &result, &nType), 0);
+        EXPECT_EQ(result, "unchanged");
+        EXPECT_EQ(nType, -1);
+    }
+    QString result;
+    int nType = 0;
+    EXPECT_EQ(gz.CallFunction(&eval, "gzz", "\"0002\",1", &result, &nType), 1);
+    EXPECT_EQ(nType, 4);
+    EXPECT_DOUBLE_EQ(result.toDouble(), sqlSum("KNO='0002' And COL='01' And TT='02'"));
+    CCaculate plain;
+    EXPECT_EQ(gz.CallFunction(&plain, "gzz", "\"0002\",1", &result, &nType), 0);
+}
+
 TEST(GzDataTypeRules, PageDefaultsAndTransferItem)
 {
     CGzDataType gz;

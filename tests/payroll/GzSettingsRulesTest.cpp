@@ -12,7 +12,7 @@
 #include "platform/CommandIds.h"
 #include "platform/DatabaseError.h"
 #include "platform/FaultHook.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 #include <QFile>
 
@@ -380,7 +380,8 @@ TEST_F(MonthCopyTest, AFailurePartWayLeavesTheTargetMonthAsItWas)
 TEST_F(SettingsTest, PayrollModuleRightsAndLogOperations)
 {
     CGzDataType type;
-    type.Setup();
+    type.Initialize(app);
+    app.AddDataType(&type);
     EXPECT_EQ(type.m_nType, 6);
     EXPECT_EQ(type.m_nResourceId, 313);
     EXPECT_EQ(type.m_strLabel, "工资");

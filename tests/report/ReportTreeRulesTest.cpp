@@ -5,7 +5,7 @@
 #include "report/BbCommandIds.h"
 #include "platform/DatabaseError.h"
 #include "report/ReportTreeRules.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 TEST(ReportTreeRules, EnablingByOperatorSelectionAndRights)
 {

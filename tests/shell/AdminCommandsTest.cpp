@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "platform/MessageRecorder.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>

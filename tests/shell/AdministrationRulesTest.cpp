@@ -84,7 +84,7 @@ TEST(YearEndTransfer, RunsTheChosenItemsThroughTheirModules)
     TempDir dir;
     TestApp app;
     TransferModule module;
-    module.AddDocTemplate();
+    app.AddDataType(&module);
     ASSERT_TRUE(app.makeYearFile(dir.file("2023.gzd"), 2023));
     ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
     Database src, dst;

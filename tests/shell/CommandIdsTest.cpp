@@ -4,7 +4,7 @@
 #include "payroll/PayrollCommandIds.h"
 #include "platform/CommandIds.h"
 #include "report/BbCommandIds.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 #include "support/QStringPrinter.h"
 

@@ -7,7 +7,7 @@
 #include "platform/SettingsKey.h"
 #include "shell/FileVersion.h"
 #include "shell/OperatorAdmin.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/OperatorRecord.h"
 #include "shell/QkAppFrame.h"
 
@@ -71,7 +71,7 @@ protected:
         ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
         frame.file = dir.file("2024.gzd");
         frame.operatorNo = "102";
-        module.AddDocTemplate();
+        app.AddDataType(&module);
     }
     TempDir dir;
     TitledApp app;

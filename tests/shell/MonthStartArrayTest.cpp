@@ -74,7 +74,7 @@ TEST_F(MonthStartTest, ModulesMayRefuseAChange)
     MessageRecorder rec;
     TestApp app;
     TestModule module(6);
-    module.AddDocTemplate();
+    app.AddDataType(&module);
     module.acceptMonthChange = false;
     EXPECT_FALSE(months.ChangeMonthStart(app, &db, 1, "20240205", 2024));
     EXPECT_EQ(months[1].m_strDate, "20240201");

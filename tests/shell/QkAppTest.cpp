@@ -171,9 +171,9 @@ TEST(QkApp, NewYearFileHoldsTheCommonTablesAndDefaultRows)
     TestModule payroll(6);
     payroll.rights = {"01", "02"};
     payroll.ownTable = "GzDw";
-    payroll.AddDocTemplate();
+    app.AddDataType(&payroll);
     TestModule report(3);
-    report.AddDocTemplate();
+    app.AddDataType(&report);
     const QString path = dir.file("2024.gzd");
     ASSERT_TRUE(app.makeYearFile(path, 2024));
 
@@ -202,8 +202,8 @@ TEST(QkApp, RightListMergesSharedRightsAndPrefixesModuleRights)
     a.rights = {"01"};
     b.sharedRights = {"0020"};
     b.rights = {"03", "03"};
-    a.AddDocTemplate();
-    b.AddDocTemplate();
+    app.AddDataType(&a);
+    app.AddDataType(&b);
     QStringList codes{"stale"}, names;
     app.GetRightList(&codes, &names);
     EXPECT_EQ(codes, QStringList({"0001", "0006", "0003", "0004", "0005", "0007", "0012", "0020", "0601",
@@ -220,8 +220,8 @@ TEST(QkApp, TransferItemsAndLogOperationsFromAllModules)
     b.transferItems = {0, 100, 101};
     a.sharedLogOperations = {7, 40};
     b.sharedLogOperations = {40};
-    a.AddDocTemplate();
-    b.AddDocTemplate();
+    app.AddDataType(&a);
+    app.AddDataType(&b);
     QList<int> codes;
     QStringList names, tables;
     app.GetTransferItems(&codes, &names, &tables);
@@ -242,8 +242,8 @@ TEST(QkApp, FirstAnsweringModuleDecides)
     a.functionAnswer = -1;
     b.functionName = "gzb";
     a.acceptMonthChange = false;
-    a.AddDocTemplate();
-    b.AddDocTemplate();
+    app.AddDataType(&a);
+    app.AddDataType(&b);
     QString result;
     EXPECT_EQ(app.CallFunction(nullptr, "gzb", "", &result, nullptr), -1);
     EXPECT_EQ(app.CallFunction(nullptr, "unknown", "", &result, nullptr), 0);
@@ -263,8 +263,8 @@ TEST(QkApp, CodeReferencesAreCheckedAndRenamedTogether)
     b.ownTable = "BbOwner";
     a.references = {{"GzMen", "OPNO", ""}};
     b.references = {{"BbOwner", "OPNO", " And N>0"}};
-    a.AddDocTemplate();
-    b.AddDocTemplate();
+    app.AddDataType(&a);
+    app.AddDataType(&b);
     const QString path = dir.file("2024.gzd");
     ASSERT_TRUE(app.makeYearFile(path, 2024));
     Database db;
@@ -313,7 +313,7 @@ TEST(QkApp, FormulasReachTheModulesFunctions)
     TestApp app;
     TestModule payroll(6);
     payroll.functionName = "gzb";
-    payroll.AddDocTemplate();
+    app.AddDataType(&payroll);
     const CFormulaHost& host = GetFormulaHost();
     ASSERT_TRUE(host.callFunction);
     QString result;

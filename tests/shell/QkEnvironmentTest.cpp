@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 
 #include "platform/MessageRecorder.h"
-#include "shell/QkEnvironment.h"
+#include "module/QkEnvironment.h"
 
 #include <QDir>
 #include <QFile>

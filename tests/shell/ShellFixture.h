@@ -3,7 +3,7 @@
 #include "common/DbAccess.h"
 #include "platform/Transaction.h"
 #include "shell/QkApp.h"
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"

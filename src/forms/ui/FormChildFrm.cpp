@@ -9,10 +9,10 @@
 #include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
-#include "shell/QkModuleContext.h"
-#include "shell/ShellCommandIds.h"
-#include "shell/ui/OperatorStatusBar.h"
-#include "shell/ui/QkMainFrm.h"
+#include "module/QkModuleContext.h"
+#include "module/ShellCommandIds.h"
+#include "module/ui/OperatorStatusBar.h"
+#include "module/ui/QkModuleFrame.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "forms/ui/QkLogDoc.h"
 #include "forms/ui/QkLogView.h"
 #include "forms/ui/QkTemplateList.h"
-#include "shell/QkDataType.h"
-#include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/QkDataType.h"
+#include "module/ui/QkModuleFrame.h"
+#include "module/ui/QkTemplateBox.h"
 
 namespace {
 constexpr int kLogFlag = 990;
@@ -19,7 +19,7 @@ CFormDataTypeUi::CFormDataTypeUi(CQkDataType& type) : CQkDataTypeUi(type) {}
 
 CFormDataTypeUi::~CFormDataTypeUi() = default;
 
-void CFormDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
+void CFormDataTypeUi::RegisterDocTemplates(CQkModuleFrame& frame)
 {
     RegisterFormTypes(frame);
     RegisterLogDocType();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/CommandItem.h"
-#include "shell/ui/QkDataTypeUi.h"
+#include "module/ui/QkDataTypeUi.h"
 
 class CQkDocEntry;
 class CQkDocTemplate;
@@ -58,8 +58,8 @@ public:
 
 protected:
     // The module's document types, then the operation log's.
-    void RegisterDocTemplates(CQkMainFrm& frame) final;
-    virtual void RegisterFormTypes(CQkMainFrm& /*frame*/) {}
+    void RegisterDocTemplates(CQkModuleFrame& frame) final;
+    virtual void RegisterFormTypes(CQkModuleFrame& /*frame*/) {}
     // Gives pTemplate the module's number and the form commands and
     // registers it with the main window; extraKeys join the form shortcuts.
     void AddDocTemplate(CQkDocTemplate* pTemplate, int nModule, const QList<ShortcutItem>& extraKeys = {});

@@ -8,7 +8,7 @@
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/ViewPrinting.h"
-#include "shell/QkModuleContext.h"
+#include "module/QkModuleContext.h"
 
 #include <QPainter>
 

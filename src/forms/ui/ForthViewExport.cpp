@@ -14,7 +14,7 @@
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "platform/WorkbookWriter.h"
-#include "shell/QkModuleContext.h"
+#include "module/QkModuleContext.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -13,7 +13,7 @@
 #include "platform/Database.h"
 #include "platform/Message.h"
 #include "platform/ui/CommandTable.h"
-#include "shell/QkModuleContext.h"
+#include "module/QkModuleContext.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>

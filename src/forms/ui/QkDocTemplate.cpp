@@ -6,11 +6,11 @@
 #include "forms/ui/FormDataTypeUi.h"
 #include "forms/ui/QkPublicSheet.h"
 #include "platform/Message.h"
-#include "shell/QkDataType.h"
-#include "shell/QkEnvironment.h"
-#include "shell/QkModuleContext.h"
-#include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/QkDataType.h"
+#include "module/QkEnvironment.h"
+#include "module/QkModuleContext.h"
+#include "module/ui/QkModuleFrame.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include <QMdiArea>
 #include <QStatusBar>
@@ -18,7 +18,7 @@
 
 namespace {
 // Whether pMain shows a document window that is not closing.
-bool hasDocumentWindows(const CQkMainFrm* pMain)
+bool hasDocumentWindows(const CQkModuleFrame* pMain)
 {
     const QList<QMdiSubWindow*> windows = pMain->mdiArea()->subWindowList();
     return std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* pWindow) {
@@ -45,9 +45,9 @@ CQkDocTemplate::CQkDocTemplate(int nIDResource, const QString& strName, Document
 {
 }
 
-CQkMainFrm* CQkDocTemplate::qkFrame() const
+CQkModuleFrame* CQkDocTemplate::qkFrame() const
 {
-    return qobject_cast<CQkMainFrm*>(mainFrame());
+    return qobject_cast<CQkModuleFrame*>(mainFrame());
 }
 
 CDlgPlacementStore* CQkDocTemplate::PlacementStore() const
@@ -89,7 +89,7 @@ void CQkDocTemplate::OpenEntryForOperator(const CQkDocEntry& entry, bool bOpen, 
 
 CQkDoc* CQkDocTemplate::OpenDocument(CQkDoc* pDoc, bool bMakeVisible)
 {
-    CQkMainFrm* pMain = qkFrame();
+    CQkModuleFrame* pMain = qkFrame();
     const bool bFirstWindow = !hasDocumentWindows(pMain);
     ChildFrame* pFrame = createFrame(pDoc);
     setDefaultTitle(pDoc);
@@ -111,7 +111,7 @@ CQkDoc* CQkDocTemplate::OpenDocument(CQkDoc* pDoc, bool bMakeVisible)
 
 CFormDataTypeUi* CQkDocTemplate::ModuleUi() const
 {
-    CQkMainFrm* pMain = qkFrame();
+    CQkModuleFrame* pMain = qkFrame();
     if (!pMain)
         return nullptr;
     for (CQkDataTypeUi* pUi : pMain->ModuleUis())
@@ -128,7 +128,7 @@ void CQkDocTemplate::ShowProperties(CQkDoc* pDoc)
 
 void CQkDocTemplate::OnFrameClosed()
 {
-    CQkMainFrm* pMain = qkFrame();
+    CQkModuleFrame* pMain = qkFrame();
     if (!pMain)
         return;
     if (CFormDataTypeUi* pForm = ModuleUi())

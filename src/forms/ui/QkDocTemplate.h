@@ -6,7 +6,7 @@
 class CDlgPlacementStore;
 class CFormDataTypeUi;
 class CQkDoc;
-class CQkMainFrm;
+class CQkModuleFrame;
 
 // A document type of a form module: its entries (the rows of the module's
 // template list) and the opening of a document for an entry, in the one order
@@ -61,5 +61,5 @@ public:
     int m_nIDResource; // frame menu, tool bar and shortcuts
 
 private:
-    CQkMainFrm* qkFrame() const;
+    CQkModuleFrame* qkFrame() const;
 };

@@ -12,11 +12,11 @@
 #include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
-#include "shell/QkEnvironment.h"
-#include "shell/QkModuleContext.h"
-#include "shell/ShellCommandIds.h"
-#include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/QkEnvironment.h"
+#include "module/QkModuleContext.h"
+#include "module/ShellCommandIds.h"
+#include "module/ui/QkModuleFrame.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -226,7 +226,7 @@ void CQkTemplateList::OnAddTemplate()
 
 void CQkTemplateList::OnToggleTemplateBox()
 {
-    CQkMainFrm* pMain = m_module.Frame();
+    CQkModuleFrame* pMain = m_module.Frame();
     pMain->ShowTemplateBox(!pMain->IsTemplateBoxVisible());
 }
 

@@ -4,8 +4,8 @@
 #include "common/ui/QkPrintJob.h"
 #include "forms/SpecialPrintRules.h"
 #include "forms/ui/PrintFieldList.h"
+#include "module/QkModuleContext.h"
 #include "platform/Message.h"
-#include "shell/QkApp.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -160,10 +160,10 @@ bool CSpecialPrintDlg::CheckOK()
     return false;
 }
 
-void InstallSpecialPrintDialog(CQkApp& app)
+std::function<void(Database*, QWidget*)> MakeSpecialPrintDialog(CQkModuleContext& context)
 {
-    app.SetSpecialPrintDialog([&app](Database* pDb, QWidget* pParent) {
-        CSpecialPrintDlg dlg(app, pDb, pParent);
+    return [&context](Database* pDb, QWidget* pParent) {
+        CSpecialPrintDlg dlg(context, pDb, pParent);
         dlg.exec();
-    });
+    };
 }

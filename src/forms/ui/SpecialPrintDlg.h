@@ -2,8 +2,9 @@
 
 #include "common/ui/QkDlg.h"
 
+#include <functional>
+
 class CPrintFieldList;
-class CQkApp;
 class CQkModuleContext;
 class Database;
 class QComboBox;
@@ -63,5 +64,7 @@ private:
     QPushButton* m_pCancel;      // 1010
 };
 
-// Plugs the dialog into app as the special print settings of command 43124.
-void InstallSpecialPrintDialog(CQkApp& app);
+// The special print settings of command 43124 as the application runs them
+// (CQkApp::SetSpecialPrintDialog): the dialog, modal over the year data file
+// it is given, with what context supplies.
+std::function<void(Database*, QWidget*)> MakeSpecialPrintDialog(CQkModuleContext& context);

@@ -9,7 +9,7 @@
 #include "platform/PrintInfo.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/PrintContext.h"
-#include "shell/QkEnvironment.h"
+#include "module/QkEnvironment.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -16,11 +16,11 @@
 #include "payroll/ui/SumGzView.h"
 #include "common/QkCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
-#include "shell/QkDataType.h"
-#include "shell/QkEnvironment.h"
-#include "shell/QkModuleContext.h"
+#include "module/QkDataType.h"
+#include "module/QkEnvironment.h"
+#include "module/QkModuleContext.h"
 #include "platform/CommandCatalog.h"
-#include "shell/ui/QkMainFrm.h"
+#include "module/ui/QkModuleFrame.h"
 
 namespace {
 const CommandCatalog& payrollCommands()
@@ -55,7 +55,7 @@ void CGzDataTypeUi::addSettingsCommand(int nId, const QString& strRight,
                                        std::function<void(CQkModuleContext&)> open)
 {
     addModuleCommand(nId, strRight, [this, strRight, open = std::move(open)] {
-        CQkMainFrm* pFrame = Frame();
+        CQkModuleFrame* pFrame = Frame();
         if (!pFrame || !Context().HasModuleRight(DataType().m_nType, strRight) || pFrame->IsDocumentOpen())
             return;
         open(Context());
@@ -68,7 +68,7 @@ QList<CommandItem> CGzDataTypeUi::GetSettingsMenu() const
                                    PayrollCmd::EmployeeCodeLength, 0, PayrollCmd::CopyPastMonth});
 }
 
-void CGzDataTypeUi::RegisterFormTypes(CQkMainFrm&)
+void CGzDataTypeUi::RegisterFormTypes(CQkModuleFrame&)
 {
     const QStringList numbers = {QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
                                  QStringLiteral("四")};

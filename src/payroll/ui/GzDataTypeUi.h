@@ -23,7 +23,7 @@ protected:
     // 170 to 172 (right 0605), each with F5 among its shortcuts; then the
     // annual table 173 (0609) and the pay slips 148 (0608), each paging with
     // Ctrl+PgUp and Ctrl+PgDn, and the summary 147 (0606).
-    void RegisterFormTypes(CQkMainFrm& frame) override;
+    void RegisterFormTypes(CQkModuleFrame& frame) override;
 
 private:
     void addSettingsCommand(int nId, const QString& strRight, std::function<void(CQkModuleContext&)> open);

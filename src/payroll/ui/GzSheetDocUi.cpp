@@ -4,8 +4,8 @@
 #include "payroll/ui/GzDeptList.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
-#include "shell/QkEnvironment.h"
-#include "shell/QkModuleContext.h"
+#include "module/QkEnvironment.h"
+#include "module/QkModuleContext.h"
 
 void CGzSheetDocUi::LoadParameters()
 {

@@ -3,8 +3,8 @@
 #include "common/ui/WaitBox.h"
 #include "payroll/ui/GzSumParamDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
-#include "shell/QkEnvironment.h"
-#include "shell/QkModuleContext.h"
+#include "module/QkEnvironment.h"
+#include "module/QkModuleContext.h"
 
 void CSumGzDocUi::LoadParameters()
 {

@@ -7,22 +7,22 @@
 #include "report/ui/QkbbFileDialog.h"
 #include "report/ui/BbExchangeDlg.h"
 #include "report/ui/QkbbTree.h"
-#include "shell/QkDataType.h"
-#include "shell/ui/QkTemplateBox.h"
-#include "shell/QkEnvironment.h"
-#include "shell/QkModuleContext.h"
-#include "shell/ui/QkMainFrm.h"
+#include "module/QkDataType.h"
+#include "module/ui/QkTemplateBox.h"
+#include "module/QkEnvironment.h"
+#include "module/QkModuleContext.h"
+#include "module/ui/QkModuleFrame.h"
 
 #include <QStatusBar>
 #include <QToolBar>
 
 CBbDataTypeUi::CBbDataTypeUi(CQkDataType& type) : CQkDataTypeUi(type) {}
 
-void CBbDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
+void CBbDataTypeUi::RegisterDocTemplates(CQkModuleFrame& frame)
 {
     CQkModuleContext* pContext = &Context();
     auto* pTemplate = new CQkbbDocTemplate([pContext] { return pContext->YearFile().GetDatabase(); });
-    CQkMainFrm* pFrame = &frame;
+    CQkModuleFrame* pFrame = &frame;
     // The template box, tool bar and status bar make room while reports are open.
     pTemplate->m_windowsChanged = [pFrame](bool bAnyOpen) {
         pFrame->ShowTemplateBox(!bAnyOpen);
@@ -45,7 +45,7 @@ void CBbDataTypeUi::RegisterDocTemplates(CQkMainFrm& frame)
 
 bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
 {
-    CQkMainFrm* pFrame = Frame();
+    CQkModuleFrame* pFrame = Frame();
     CQkModuleContext* pContext = &Context();
     const int nModule = DataType().m_nType;
     CQkbbTree::Hooks hooks;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/QkDataTypeUi.h"
+#include "module/ui/QkDataTypeUi.h"
 
 class CQkbbDoc;
 class CQkbbDocTemplate;
@@ -27,7 +27,7 @@ public:
     void OpenReportFiles();
 
 protected:
-    void RegisterDocTemplates(CQkMainFrm& frame) override;
+    void RegisterDocTemplates(CQkModuleFrame& frame) override;
 
 private:
     CQkbbDocTemplate* FindTemplate() const;

@@ -6,7 +6,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "report/ReportCommands.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 #include <QMenu>
 

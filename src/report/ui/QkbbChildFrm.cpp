@@ -11,7 +11,7 @@
 #include "report/BbCommandIds.h"
 #include "report/ReportCommands.h"
 #include "report/ui/QkbbView.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 #include <QActionGroup>
 #include <QComboBox>

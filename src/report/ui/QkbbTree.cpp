@@ -17,7 +17,7 @@
 #include "report/ReportTreeRules.h"
 #include "report/ui/BbPasswordDlg.h"
 #include "report/ui/ReportSaveDlg.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 #include <QMenu>
 

@@ -3,7 +3,7 @@
 #include "common/QkCommandIds.h"
 #include "common/ui/FolderBrowseDlg.h"
 #include "common/ui/WaitBox.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 #include "shell/QkApp.h"
 #include "shell/QkAppFrame.h"
 #include "common/ui/CalculatorHook.h"

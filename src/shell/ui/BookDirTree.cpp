@@ -6,7 +6,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/BookDirScan.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 #include "shell/ShellCommands.h"
 
 #include <QDialog>

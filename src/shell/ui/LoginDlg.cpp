@@ -7,7 +7,7 @@
 #include "shell/BookDirScan.h"
 #include "shell/FileVersion.h"
 #include "shell/OperatorAdmin.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/QkApp.h"
 #include "shell/ui/BookDirTree.h"
 #include "shell/ui/AccountSetSearchDlg.h"

@@ -2,7 +2,7 @@
 
 #include "common/ui/QkDlg.h"
 #include "shell/OperatorRecord.h"
-#include "shell/QkEnvironment.h"
+#include "module/QkEnvironment.h"
 
 class CBookDirTree;
 class CQkApp;

@@ -10,7 +10,7 @@
 #include "shell/FileCompaction.h"
 #include "shell/Leftovers.h"
 #include "shell/NewYearFile.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/QkApp.h"
 #include "shell/YearEndTransfer.h"
 

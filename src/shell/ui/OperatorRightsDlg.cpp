@@ -2,7 +2,7 @@
 
 #include "common/QkNumber.h"
 #include "shell/QkApp.h"
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 #include "shell/ui/OperatorListCtrl.h"
 #include "shell/ui/RightListCtrl.h"
 

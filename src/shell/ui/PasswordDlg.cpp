@@ -3,7 +3,7 @@
 #include "common/ui/QkEdit.h"
 #include "platform/Message.h"
 #include "shell/OperatorAdmin.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/QkApp.h"
 
 #include <QDialogButtonBox>

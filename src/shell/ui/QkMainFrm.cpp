@@ -13,13 +13,13 @@
 #include "platform/Message.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/QkApp.h"
-#include "shell/QkDataType.h"
-#include "shell/ShellCommandIds.h"
+#include "module/QkDataType.h"
+#include "module/ShellCommandIds.h"
 #include "shell/ShellCommands.h"
 #include "shell/ui/AboutDlg.h"
 #include "shell/ui/LoginDlg.h"
-#include "shell/ui/OperatorStatusBar.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/ui/OperatorStatusBar.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -70,7 +70,7 @@ QList<CommandItem> systemMenuItems()
 } // namespace
 
 CQkMainFrm::CQkMainFrm(CQkApp& app, ModuleUiFactory makeModuleUi, QWidget* pParent)
-    : MainFrame(pParent), m_app(app), m_makeModuleUi(std::move(makeModuleUi))
+    : CQkModuleFrame(pParent), m_app(app), m_makeModuleUi(std::move(makeModuleUi))
 {
     setObjectName(QStringLiteral("128"));
     setWindowIcon(ResourceIcon(128));

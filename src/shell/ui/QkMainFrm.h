@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/MainFrame.h"
+#include "module/ui/QkModuleFrame.h"
 #include "shell/QkAppFrame.h"
 #include "shell/ui/MdiClient.h"
-#include "shell/ui/QkDataTypeUi.h"
+#include "module/ui/QkDataTypeUi.h"
 
 #include <QIcon>
 #include <QList>
@@ -28,7 +28,7 @@ class QMenu;
 // module's document templates, makes the module's page, gives the settings
 // menu, and the selected module's side takes its commands on the route
 // before the application's. 新建 and 打开 go to the selected module.
-class CQkMainFrm : public MainFrame, public CQkAppFrame
+class CQkMainFrm : public CQkModuleFrame, public CQkAppFrame
 {
     Q_OBJECT
 
@@ -43,17 +43,17 @@ public:
 
     CQkApp& App() const { return m_app; }
 
-    CQkTemplateBox* TemplateBox() const { return m_wndTemplateBox; }
-    QToolBar* ToolBar() const { return m_wndToolBar; }
+    CQkTemplateBox* TemplateBox() const override { return m_wndTemplateBox; }
+    QToolBar* ToolBar() const override { return m_wndToolBar; }
     QLabel* OperatorPane() const { return m_pOperatorPane; }
     const CMdiClient& MdiClient() const { return m_wndClient; }
     // The module of the selected tab, and its widget side; null when none.
     CQkDataType* GetCurrentDataType() const;
-    CQkDataTypeUi* GetCurrentModuleUi() const;
+    CQkDataTypeUi* GetCurrentModuleUi() const override;
     // The modules' widget sides in module order (tab order).
-    QList<CQkDataTypeUi*> ModuleUis() const;
+    QList<CQkDataTypeUi*> ModuleUis() const override;
     CommandTarget* currentModuleTarget() const override { return GetCurrentModuleUi(); }
-    bool IsTemplateBoxVisible() const;
+    bool IsTemplateBoxVisible() const override;
 
     // "<title>(<short version>)：<unit>(<data file>)".
     QString FrameTitleText() const;

@@ -8,7 +8,7 @@
 #include "shell/QkApp.h"
 #include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ui/QkDataTypeUi.h"
+#include "module/ui/QkDataTypeUi.h"
 
 #include <QStringList>
 

@@ -9,7 +9,7 @@
 #include "platform/ui/CommandTable.h"
 #include "shell/OperatorAdmin.h"
 #include "shell/OperatorRecord.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 #include "shell/ShellCommands.h"
 
 #include <QMenu>

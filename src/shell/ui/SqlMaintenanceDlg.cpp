@@ -3,7 +3,7 @@
 #include "common/ui/WaitBox.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
-#include "shell/QkEnvironment.h"
+#include "module/QkEnvironment.h"
 #include "shell/SqlMaintenance.h"
 
 #include <QFile>

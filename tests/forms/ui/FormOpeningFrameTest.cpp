@@ -4,7 +4,7 @@
 #include "FormUiFixture.h"
 
 #include "platform/CommandIds.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -7,7 +7,7 @@
 #include "forms/ui/QkLogDoc.h"
 #include "forms/ui/QkLogView.h"
 #include "platform/MessageRecorder.h"
-#include "shell/QkDataType.h"
+#include "module/QkDataType.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

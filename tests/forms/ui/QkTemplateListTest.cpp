@@ -9,7 +9,7 @@
 #include "forms/QkFormTemplate.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -13,8 +13,8 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/PrintDialog.h"
-#include "shell/QkDataType.h"
-#include "shell/ShellCommandIds.h"
+#include "module/QkDataType.h"
+#include "module/ShellCommandIds.h"
 #include "shell/ui/AdminCommands.h"
 
 #include "support/PdfText.h"
@@ -89,7 +89,7 @@ CPrintFieldDlg* fieldDialog(QDialog* pDialog)
 class SpecialPrintDlgTest : public AdminDlgTest
 {
 protected:
-    void withItems() { module.AddDocTemplate(); }
+    void withItems() { app.AddDataType(&module); }
 
     void addOwnFields(int nItem, const QList<int>& numbers)
     {
@@ -149,7 +149,7 @@ TEST_F(SpecialPrintDlgTest, CommandOpensTheDialogForTheRightOnceInstalled)
     CAdminCommands commands(app, nullptr);
     login("103");
     EXPECT_FALSE(RouteUpdate({&commands}, AdminCmd::SpecialPrint).enabled) << "no dialog plugged in";
-    InstallSpecialPrintDialog(app);
+    app.SetSpecialPrintDialog(MakeSpecialPrintDialog(app));
     EXPECT_TRUE(RouteUpdate({&commands}, AdminCmd::SpecialPrint).enabled);
 
     QStringList titles;

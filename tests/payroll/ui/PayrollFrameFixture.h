@@ -2,7 +2,7 @@
 
 #include "shell/ui/ShellUiFixture.h"
 
-#include "payroll/GzApp.h"
+#include "app/GzApp.h"
 #include "payroll/GzDataType.h"
 #include "payroll/ui/GzDataTypeUi.h"
 #include "forms/ui/QkTemplateList.h"
@@ -15,7 +15,7 @@
 #include "platform/ui/ViewPrinting.h"
 #include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include "support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include "report/BbCommandIds.h"
 #include "report/ui/QkbbTree.h"
 #include "report/ui/ReportSaveDlg.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 
 #include <QApplication>
 #include <QMenu>

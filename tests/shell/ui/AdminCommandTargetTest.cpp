@@ -1,7 +1,7 @@
 #include "AdminDlgFixture.h"
 #include "ShellUiFixture.h"
 
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 #include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
 

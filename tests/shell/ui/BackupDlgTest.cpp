@@ -1,7 +1,7 @@
 #include "AdminDlgFixture.h"
 
 #include "common/ui/QkEdit.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 #include "shell/BackupRestore.h"
 #include "shell/QkAppFrame.h"
 #include "shell/ui/AdminCommands.h"

@@ -2,7 +2,7 @@
 
 #include "common/SysCsTabRow.h"
 #include "platform/MessageRecorder.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/ui/BookDirTree.h"
 #include "shell/ui/LoginDlg.h"
 #include "common/ui/QkEdit.h"

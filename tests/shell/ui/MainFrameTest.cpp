@@ -7,9 +7,9 @@
 #include "platform/MessageRecorder.h"
 #include "platform/SettingsKey.h"
 #include "shell/ui/AboutDlg.h"
-#include "shell/ui/ModuleNameDlg.h"
+#include "module/ui/ModuleNameDlg.h"
 #include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include <QFile>
 #include <QImage>
@@ -70,8 +70,8 @@ protected:
         CQkRegistry().DeleteKeyTree(SettingsRoot::CurrentUser, "Software\\RiZeraz\\Vodi");
         app.InitIdentity();
         ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
-        payroll.AddDocTemplate();
-        report.AddDocTemplate();
+        app.AddDataType(&payroll);
+        app.AddDataType(&report);
         payroll.settings = {{44102, "工资项目设置"}};
     }
 
@@ -177,7 +177,7 @@ TEST_F(MainFrameTest, RenamedTabLabelIsKeptForTheUser)
     EXPECT_EQ(frame.TemplateBox()->tabControl()->tabText(1), "");
 
     PageModule next{3, "报表"};
-    next.Setup();
+    next.Initialize(app);
     EXPECT_EQ(next.m_strLabel, "") << "an empty label comes back too";
 }
 

@@ -9,10 +9,10 @@
 #include "platform/MessageRecorder.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/Printers.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 #include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include "support/TestPrintServer.h"
 
@@ -74,7 +74,7 @@ public:
     QStringList calls;
 
 protected:
-    void RegisterDocTemplates(CQkMainFrm& frame) override
+    void RegisterDocTemplates(CQkModuleFrame& frame) override
     {
         noteType = DocumentTemplate::create<Document, View>("便笺");
         frame.addDocumentTemplate(noteType);
@@ -88,7 +88,7 @@ protected:
     {
         module.rights = {"01"};
         module.m_strLabel = "便笺";
-        module.AddDocTemplate();
+        app.AddDataType(&module);
         app.InitIdentity();
         ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
         ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));

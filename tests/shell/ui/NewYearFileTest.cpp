@@ -6,7 +6,7 @@
 #include "platform/MessageRecorder.h"
 #include "shell/FileCompaction.h"
 #include "shell/NewYearFile.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/ui/NewYearFileDlg.h"
 #include "support/FileMode.h"
 

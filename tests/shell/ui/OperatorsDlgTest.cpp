@@ -5,7 +5,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/OperatorAdmin.h"
-#include "shell/ShellCommandIds.h"
+#include "module/ShellCommandIds.h"
 #include "shell/ui/OperatorEditDlg.h"
 #include "shell/ui/OperatorListCtrl.h"
 #include "shell/ui/OperatorRightsDlg.h"

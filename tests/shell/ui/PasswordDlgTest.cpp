@@ -1,7 +1,7 @@
 #include "AdminDlgFixture.h"
 
 #include "common/ui/QkEdit.h"
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 #include "shell/ui/PasswordDlg.h"
 
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "platform/ui/View.h"
 #include "shell/ui/AdminCommands.h"
 #include "shell/ui/QkMainFrm.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include <QApplication>
 #include <QCoreApplication>

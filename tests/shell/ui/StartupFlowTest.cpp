@@ -13,7 +13,7 @@
 #include "shell/ui/NewYearFileDlg.h"
 #include "shell/ui/QkMainFrm.h"
 #include "shell/ui/QkStartup.h"
-#include "shell/ui/QkTemplateBox.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include <QComboBox>
 #include <QFile>

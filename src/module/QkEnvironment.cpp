@@ -1,4 +1,4 @@
-#include "shell/QkEnvironment.h"
+#include "module/QkEnvironment.h"
 
 #include "common/DbAccess.h"
 #include "common/QkDbset.h"

@@ -1,4 +1,4 @@
-#include "shell/ui/ModuleNameDlg.h"
+#include "module/ui/ModuleNameDlg.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/GzProduct.h"
+#include "app/ui/GzProduct.h"
 
 #include "payroll/GzDataType.h"
 #include "payroll/ui/GzDataTypeUi.h"
@@ -8,7 +8,8 @@ void CGzProduct::CreateDataTypes()
 {
     // The payroll module first, then the report module: their tab order.
     CGzApp::CreateDataTypes();
-    m_report.Initialize();
+    m_report.Initialize(*this);
+    AddDataType(&m_report);
 }
 
 std::unique_ptr<CQkDataTypeUi> CGzProduct::CreateModuleUi(CQkDataType& type) const

@@ -1,9 +1,9 @@
-#include "shell/ui/QkTemplateBox.h"
+#include "module/ui/QkTemplateBox.h"
 
 #include "common/ui/ResourceIcon.h"
-#include "shell/QkDataType.h"
-#include "shell/ui/ModuleNameDlg.h"
-#include "shell/ui/QkDataTypeUi.h"
+#include "module/QkDataType.h"
+#include "module/ui/ModuleNameDlg.h"
+#include "module/ui/QkDataTypeUi.h"
 
 #include <QTabWidget>
 
@@ -86,5 +86,5 @@ void CQkTemplateBox::OnRenameModule()
         return;
     type.m_strLabel = dlg.Label();
     m_wndTab->setTabText(m_nCurTab, type.m_strLabel);
-    type.SaveLabel();
+    type.SaveLabel(pModule->Context());
 }

@@ -1,4 +1,4 @@
-#include "shell/OperatorPassword.h"
+#include "module/OperatorPassword.h"
 
 #include "platform/Pbkdf2.h"
 

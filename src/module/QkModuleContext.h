@@ -27,6 +27,8 @@ public:
     virtual CDlgPlacementStore& Placements() = 0;
     // The extension of year data files, without the dot.
     virtual QString DataExt() const = 0;
+    // The settings key of the year data files (the modules' tab labels).
+    virtual QString DataFileSettingsKey() const = 0;
 
     // Rights of the operator logged in.
     virtual bool HasRight(const QString& strCode) const = 0;

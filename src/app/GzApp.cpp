@@ -1,4 +1,4 @@
-#include "payroll/GzApp.h"
+#include "app/GzApp.h"
 
 #include "forms/QkPageSet.h"
 #include "payroll/GzDataType.h"
@@ -20,5 +20,6 @@ void CGzApp::CreateDataTypes()
 {
     Q_ASSERT(!m_pPayroll);
     m_pPayroll = std::make_unique<CGzDataType>();
-    m_pPayroll->Initialize();
+    m_pPayroll->Initialize(*this);
+    AddDataType(m_pPayroll.get());
 }

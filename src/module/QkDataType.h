@@ -7,6 +7,7 @@
 #include <functional>
 
 class CCaculate;
+class CQkModuleContext;
 class CQkPageSet;
 class CQkVarList;
 class Database;
@@ -17,7 +18,8 @@ class Database;
 // only what it supports. Collecting operations append to the lists they are
 // given. What the module shows (its page, settings menu, document types, File
 // New and Open) is its widget side, CQkDataTypeUi, which the main frame asks
-// for once it exists.
+// for once it exists. The product makes its modules and adds them to the
+// application (CQkApp::AddDataType) in tab order.
 class CQkDataType
 {
 public:
@@ -26,10 +28,11 @@ public:
     CQkDataType(const CQkDataType&) = delete;
     CQkDataType& operator=(const CQkDataType&) = delete;
 
-    virtual void Initialize() { Setup(); }
-    // Reads the tab label the operator gave the module; an override sets the
-    // number, label and icon first and calls this last.
-    virtual void Setup();
+    // Setup, then the tab label the operator gave the module, kept per user
+    // under the settings key of context's year data files.
+    void Initialize(const CQkModuleContext& context);
+    // Sets the module's number, default tab label and icon.
+    virtual void Setup() {}
     // Creates or upgrades the module's tables; a DatabaseError may pass out
     // (a login then fails, Login).
     virtual void CreateTables(Database* /*pDb*/) {}
@@ -89,10 +92,8 @@ public:
     virtual void GetLogOperations(QList<int>* /*pCodes*/, QStringList* /*pNames*/) {}
     virtual void OnBroadcast(int /*nEvent*/, const QString& /*strText*/) {}
 
-    // Registers the module with the application; its place in the list is its tab.
-    void AddDocTemplate();
     // Keeps m_strLabel as the operator's tab label of this module.
-    void SaveLabel();
+    void SaveLabel(const CQkModuleContext& context) const;
 
     int m_nType = -1;      // module number
     int m_nResourceId = 0; // tab icon

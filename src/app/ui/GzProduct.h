@@ -1,8 +1,8 @@
 #pragma once
 
-#include "payroll/GzApp.h"
+#include "app/GzApp.h"
 #include "report/BbDataType.h"
-#include "shell/ui/QkDataTypeUi.h"
+#include "module/ui/QkDataTypeUi.h"
 
 #include <memory>
 

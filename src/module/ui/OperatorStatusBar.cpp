@@ -1,6 +1,6 @@
-#include "shell/ui/OperatorStatusBar.h"
+#include "module/ui/OperatorStatusBar.h"
 
-#include "shell/QkEnvironment.h"
+#include "module/QkEnvironment.h"
 
 #include <QLabel>
 #include <QStatusBar>

@@ -1,14 +1,14 @@
-#include "shell/ui/QkDataTypeUi.h"
+#include "module/ui/QkDataTypeUi.h"
 
-#include "shell/QkDataType.h"
-#include "shell/QkModuleContext.h"
-#include "shell/ui/QkMainFrm.h"
+#include "module/QkDataType.h"
+#include "module/QkModuleContext.h"
+#include "module/ui/QkModuleFrame.h"
 
 CQkDataTypeUi::CQkDataTypeUi(CQkDataType& type) : m_type(type) {}
 
 CQkDataTypeUi::~CQkDataTypeUi() = default;
 
-void CQkDataTypeUi::Attach(CQkMainFrm& frame, CQkModuleContext& context)
+void CQkDataTypeUi::Attach(CQkModuleFrame& frame, CQkModuleContext& context)
 {
     Q_ASSERT(!m_pFrame);
     m_pFrame = &frame;

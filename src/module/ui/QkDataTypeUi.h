@@ -11,7 +11,7 @@
 
 class CQkDataType;
 class CQkEnvironment;
-class CQkMainFrm;
+class CQkModuleFrame;
 class CQkModuleContext;
 class CQkTemplateBox;
 class Database;
@@ -35,7 +35,7 @@ public:
 
     CQkDataType& DataType() const { return m_type; }
     // The main frame, from Attach on.
-    CQkMainFrm* Frame() const { return m_pFrame; }
+    CQkModuleFrame* Frame() const { return m_pFrame; }
     // What the module may use of the application, from Attach on.
     CQkModuleContext& Context() const
     {
@@ -46,7 +46,7 @@ public:
     // Called by the main frame once, before the template box is made: keeps
     // the frame and the context and registers the module's document
     // templates with the frame.
-    void Attach(CQkMainFrm& frame, CQkModuleContext& context);
+    void Attach(CQkModuleFrame& frame, CQkModuleContext& context);
 
     // Makes the module's page (m_pWnd) in pBox; false when it cannot, which
     // keeps the main window from being made. The base makes none and the box
@@ -72,7 +72,7 @@ public:
     QWidget* m_pWnd = nullptr; // the module's page in the template box
 
 protected:
-    virtual void RegisterDocTemplates(CQkMainFrm& /*frame*/) {}
+    virtual void RegisterDocTemplates(CQkModuleFrame& /*frame*/) {}
     // A settings command of the module: handler carries it out; it is enabled
     // exactly while the operator holds the module's right strRight (two
     // digits, HasModuleRight) and no document window is open.
@@ -80,7 +80,7 @@ protected:
 
 private:
     CQkDataType& m_type;
-    CQkMainFrm* m_pFrame = nullptr;
+    CQkModuleFrame* m_pFrame = nullptr;
     CQkModuleContext* m_pContext = nullptr;
 };
 
