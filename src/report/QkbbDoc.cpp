@@ -200,12 +200,25 @@ bool CQkbbDoc::OpenFromFile(const QString& strName)
     if (!ReadReportFiles(child, motherDigest, childDigest))
         return false;
     ResetChangeCounters();
-    if (child.nRowNum != 0 && !MergeChildFile(child)) {
+    if (m_place.bIsChild && childDigest.isEmpty())
+        OpenUnsavedChildWritable();
+    else if (child.nRowNum != 0 && !MergeChildFile(child)) {
         m_stored.ForgetFiles();
         return false;
     }
     m_stored.FoundFiles(motherDigest, childDigest);
     return true;
+}
+
+// A child table whose file is not saved yet opens with the mother's content
+// and for editing, even when read-only was asked; but a report with a write
+// password asks that first, and stays read-only when it is refused. Its
+// first save writes the child file, and finds it changed when another
+// window has made it meanwhile.
+void CQkbbDoc::OpenUnsavedChildWritable()
+{
+    if (bReadOnly && (m_data.sWritePsd.isEmpty() || AskPassword(m_place.strFilePath, m_data.sWritePsd)))
+        bReadOnly = 0;
 }
 
 // The mother and the child file read as one set, under its lock; the prompts
@@ -223,8 +236,7 @@ bool CQkbbDoc::ReadReportFiles(CQkbbData& child, QByteArray& motherDigest, QByte
            child.ReadFile(m_place.strChildPath, false, &childDigest);
 }
 
-// A child file not saved yet opens with the mother's content; read-only stays
-// as asked, so that the mother file is never written from such a document.
+// The child file's texts become the child layer of the mother's cells.
 bool CQkbbDoc::MergeChildFile(const CQkbbData& child)
 {
     if (child.nColNum != m_data.nColNum || child.nRowNum != m_data.nRowNum) {

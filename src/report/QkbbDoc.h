@@ -322,6 +322,7 @@ private:
     bool ReadReportFiles(CQkbbData& child, QByteArray& motherDigest, QByteArray& childDigest);
     // Takes the child's values into the report; false when the counts differ and the operator declines.
     bool MergeChildFile(const CQkbbData& child);
+    void OpenUnsavedChildWritable();
     bool AskPassword(const QString& strName, const QString& strStored) const;
     // What a save found where the report is kept before it wrote, and the
     // parts it wrote (CQkbbStoredState::Part), for the other windows.

@@ -75,6 +75,26 @@ int ReportScroll::Start(const QList<int>& sizes, int nIndex)
     return nPos;
 }
 
+int ReportScroll::Reveal(const QList<int>& sizes, int nFirst, int nIndex, int nVisible)
+{
+    if (nIndex <= nFirst)
+        return nIndex;
+    const int nEnd = Start(sizes, nIndex + 1);
+    int k = nFirst;
+    while (k < nIndex && nEnd - Start(sizes, k) > nVisible)
+        ++k;
+    return k;
+}
+
+int ReportScroll::Fill(const QList<int>& sizes, int nFirst, int nVisible)
+{
+    const int nEnd = Start(sizes, int(sizes.size()));
+    int k = nFirst;
+    while (k > 0 && nEnd - Start(sizes, k - 1) <= nVisible)
+        --k;
+    return k;
+}
+
 int ReportScroll::PageBack(const QList<int>& sizes, int nFirst, int nVisible)
 {
     int k = nFirst;

@@ -61,4 +61,11 @@ int PageForward(const QList<int>& sizes, int nFirst, int nVisible);
 int ThumbTrack(const QList<int>& sizes, int nPos);
 // The pixel start of nIndex.
 int Start(const QList<int>& sizes, int nIndex);
+// The first shown so that nIndex lies wholly in a visible length nVisible:
+// nFirst when it already does, nIndex itself when it lies before nFirst or
+// is longer than nVisible, else the first whose start leaves room for it.
+int Reveal(const QList<int>& sizes, int nFirst, int nIndex, int nVisible);
+// The first shown, back from nFirst, as long as all from it to the end
+// still fits in nVisible: no more of the window stays empty than must.
+int Fill(const QList<int>& sizes, int nFirst, int nVisible);
 } // namespace ReportScroll

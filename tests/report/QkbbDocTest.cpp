@@ -255,14 +255,41 @@ TEST_F(QkbbDocTest, ChildFilesFillTheCommonCellsAndKeepTheMother)
     EXPECT_EQ(reread.arrCellText[4], "c4");
 }
 
-TEST_F(QkbbDocTest, MissingChildFileKeepsReadOnlyAsAsked)
+// A child table not saved yet opens for editing even when read-only was
+// asked, but not past a write password the operator does not know.
+TEST_F(QkbbDocTest, MissingChildFileOpensWritableBehindTheWritePassword)
 {
-    const QString qrx = dir.file("r.QRX");
-    ASSERT_TRUE(makeReport(1, 1).WriteFile(qrx));
-    auto doc = makeDoc(0, -1, {}, true);
-    ASSERT_TRUE(doc->onOpenDocument(dir.file("r.BSJ")));
-    EXPECT_TRUE(doc->ReadOnly());
-    EXPECT_TRUE(doc->isReadOnly());
+    struct Case
+    {
+        const char* name;
+        QString write, read;
+        bool bReadOnly;
+        QStringList typed;
+        bool bEndsReadOnly;
+        int nAsked;
+    };
+    const Case cases[] = {
+        {"asked read-only, no passwords", "", "", true, {}, false, 0},
+        {"read password, then the right write password", "w1", "r1", true, {"r1", "w1"}, false, 2},
+        {"read password, write password refused", "w1", "r1", true, {"r1", "x"}, true, 2},
+        {"no read password, write password refused", "w1", "", true, {"x"}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString qrx = dir.file(QStringLiteral("%1.QRX").arg(c.name));
+        CQkbbData mother = makeReport(1, 1);
+        mother.sWritePsd = StoredReportPassword(c.write);
+        mother.sReadPsd = StoredReportPassword(c.read);
+        ASSERT_TRUE(mother.WriteFile(qrx));
+        typed = c.typed;
+        asked.clear();
+        auto doc = makeDoc(0, -1, {}, c.bReadOnly);
+        ASSERT_TRUE(doc->onOpenDocument(dir.file(QStringLiteral("%1.BSJ").arg(c.name))));
+        EXPECT_EQ(bool(doc->ReadOnly()), c.bEndsReadOnly);
+        EXPECT_EQ(doc->isReadOnly(), c.bEndsReadOnly);
+        EXPECT_EQ(asked.size(), c.nAsked);
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
 }
 
 TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)

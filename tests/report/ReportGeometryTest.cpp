@@ -64,6 +64,30 @@ TEST(ReportGeometry, ScrollingByWholeColumns)
     EXPECT_EQ(ReportScroll::Start(sizes, 2), 540);
 }
 
+TEST(ReportGeometry, RevealingAColumnWholeAndFillingTheWindow)
+{
+    const QList<int> sizes{40, 40, 40, 40, 40, 0, 40};
+    struct Case
+    {
+        const char* name;
+        int nFirst, nIndex, nVisible, nExpected;
+    };
+    const Case reveal[] = {
+        {"already whole", 0, 2, 120, 0},
+        {"half out at the end", 0, 3, 150, 1},
+        {"the last behind a hidden one", 0, 6, 100, 4},
+        {"before the first", 4, 1, 100, 1},
+        {"wider than the window", 0, 3, 30, 3},
+    };
+    for (const Case& c : reveal) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReportScroll::Reveal(sizes, c.nFirst, c.nIndex, c.nVisible), c.nExpected);
+    }
+    EXPECT_EQ(ReportScroll::Fill(sizes, 6, 100), 4);  // 40 + 0 + 40 fit, one more would not
+    EXPECT_EQ(ReportScroll::Fill(sizes, 6, 1000), 0); // the whole report fits
+    EXPECT_EQ(ReportScroll::Fill(sizes, 1, 100), 1);  // the rest is longer than the window
+}
+
 TEST(ReportGeometry, HelpKeywordAroundTheCaret)
 {
     struct Case

@@ -1,7 +1,11 @@
 #include "platform/ui/FontFromLogFont.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -36,4 +40,33 @@ void ShrinkFontToFit(QPainter& painter, const QString& strText, int nWidth)
             break;
     }
     painter.setFont(font);
+}
+
+namespace {
+bool HasBoldFace(const QString& strFamily)
+{
+    const QStringList styles = QFontDatabase::styles(strFamily);
+    return std::any_of(styles.begin(), styles.end(), [&strFamily](const QString& strStyle) {
+        return QFontDatabase::weight(strFamily, strStyle) >= QFont::DemiBold;
+    });
+}
+} // namespace
+
+void DrawPrintText(QPainter& painter, int x, int y, const QString& strText)
+{
+    const QFont font = painter.font();
+    const bool bRecorded = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Picture;
+    if (!bRecorded || font.weight() < QFont::DemiBold || HasBoldFace(QFontInfo(font).family())) {
+        painter.drawText(x, y, strText);
+        return;
+    }
+    QPainterPath outline;
+    outline.addText(x, y, font, strText);
+    const QColor colour = painter.pen().color();
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(outline, colour);
+    // Emboldening widens each stroke by a 24th of the em.
+    painter.strokePath(outline, QPen(colour, QFontInfo(font).pixelSize() / 24.0));
+    painter.restore();
 }

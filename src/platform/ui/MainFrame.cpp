@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -37,9 +38,9 @@ MainFrame::MainFrame(QWidget* pParent)
 
     addCommand(Cmd::WindowNew, [this] { openNewWindow(); });
     addUpdate(Cmd::WindowNew, [this](CommandState& state) { state.enabled = activeDocument() != nullptr; });
-    addCommand(Cmd::WindowCascade, [this] { m_pMdiArea->cascadeSubWindows(); });
-    addCommand(Cmd::WindowTileHorz, [this] { m_pMdiArea->tileSubWindows(); });
-    addCommand(Cmd::WindowTileVert, [this] { m_pMdiArea->tileSubWindows(); });
+    addCommand(Cmd::WindowCascade, [this] { cascadeFrames(); });
+    addCommand(Cmd::WindowTileHorz, [this] { tileFrames(); });
+    addCommand(Cmd::WindowTileVert, [this] { tileFrames(); });
     addCommand(Cmd::WindowArrange, [this] { arrangeIcons(); });
     addUpdateRange(Cmd::WindowArrange, Cmd::WindowTileVert,
                    [this](CommandState& state) { state.enabled = activeFrame() != nullptr; });
@@ -50,14 +51,14 @@ MainFrame::MainFrame(QWidget* pParent)
                                              {Cmd::WindowArrange, QStringLiteral("排列图标(&A)")}},
                                             this);
     watchWindowMenu(m_pWindowMenu);
-    // Keys of the window area, whatever the type of its windows.
+    // Keys of the window area, whatever the type of its windows and wherever
+    // the focus is in the main window.
     for (const auto& [key, bPrevious] :
          {std::pair{Qt::CTRL | Qt::Key_Tab, false}, std::pair{Qt::CTRL | Qt::Key_F6, false},
           std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, true},
           std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, true},
           std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_F6, true}}) {
-        auto* pKey = new QShortcut(QKeySequence(key), m_pMdiArea);
-        pKey->setContext(Qt::WidgetWithChildrenShortcut);
+        auto* pKey = new QShortcut(QKeySequence(key), this);
         connect(pKey, &QShortcut::activated, this, [this, bPrevious] { activateNextFrame(bPrevious); });
     }
     addCommand(Cmd::AppExit, [this] { close(); });
@@ -312,7 +313,8 @@ void MainFrame::fillWindowList(QMenu* pMenu)
         QAction* pAction =
             pMenu->addAction(QStringLiteral("&%1 %2").arg(QString::number(i + 1), pFrame->windowTitle()));
         pAction->setProperty(kWindowListItem, true);
-        pAction->setCheckable(true);
+        // Only the active window carries a mark; the others no empty box.
+        pAction->setCheckable(pFrame == activeFrame());
         pAction->setChecked(pFrame == activeFrame());
         connect(pAction, &QAction::triggered, pFrame, &ChildFrame::activateFrame);
     }
@@ -326,9 +328,51 @@ void MainFrame::activateNextFrame(bool bPrevious)
         m_pMdiArea->activatePreviousSubWindow();
     else
         m_pMdiArea->activateNextSubWindow();
+    focusActiveView();
+}
+
+void MainFrame::focusActiveView()
+{
     if (ChildFrame* pFrame = activeFrame())
         if (auto* pView = dynamic_cast<QWidget*>(pFrame->activeView()))
             pView->setFocus();
+}
+
+// Side by side as the area's own tiling lays them out; the active window's
+// view keeps the keys, not the first box of its toolbars.
+void MainFrame::tileFrames()
+{
+    m_pMdiArea->tileSubWindows();
+    focusActiveView();
+}
+
+// One over another, each a title bar lower and further right than the one
+// behind it, all as large as that leaves of the area (no less than two
+// thirds of it, starting again at the top when more would not fit); the
+// active window in front.
+void MainFrame::cascadeFrames()
+{
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (!pWindow->isMinimized() && !pWindow->isHidden())
+            windows.append(pWindow);
+    if (windows.isEmpty())
+        return;
+    QMdiSubWindow* pActive = m_pMdiArea->activeSubWindow();
+    const QSize area = m_pMdiArea->viewport()->size();
+    const int nStep = qMax(1, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.first()));
+    const int nRoom = qMin(area.width(), area.height()) / 3;
+    const int nPlaces = qMin(int(windows.size()), 1 + nRoom / nStep);
+    const QSize size = area - QSize(nStep, nStep) * (nPlaces - 1);
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* pWindow = windows[i];
+        pWindow->showNormal();
+        pWindow->setGeometry(QRect(QPoint(nStep, nStep) * (i % nPlaces), size));
+        pWindow->raise();
+    }
+    if (pActive)
+        m_pMdiArea->setActiveSubWindow(pActive);
+    focusActiveView();
 }
 
 // The minimised windows in a row along the bottom of the window area.

@@ -92,6 +92,9 @@ private:
     void fillWindowList(QMenu* pMenu);
     void openNewWindow();
     void activateNextFrame(bool bPrevious);
+    void focusActiveView();
+    void tileFrames();
+    void cascadeFrames();
     void arrangeIcons();
 
     QMdiArea* m_pMdiArea;

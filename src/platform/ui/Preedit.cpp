@@ -31,27 +31,34 @@ void Preedit::clear()
     m_formats.clear();
 }
 
-// The whole text as consecutive runs; characters the input method left
-// without a format are underlined, as a line edit shows them.
+// The whole text as consecutive runs, each with the formats the input
+// method gave for it merged in their order (an input method may underline
+// the whole composition and highlight a part of it in an overlapping range,
+// as a line edit draws them); characters left without a format are
+// underlined, as a line edit shows them.
 QList<Preedit::Segment> Preedit::segments() const
 {
     QTextCharFormat underlined;
     underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+    QList<int> cuts{0, int(m_strText.size())};
+    for (const Segment& s : m_formats)
+        cuts << s.nStart << s.nStart + s.nLength;
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     QList<Segment> runs;
-    int nAt = 0;
-    QList<Segment> formats = m_formats;
-    std::sort(formats.begin(), formats.end(),
-              [](const Segment& a, const Segment& b) { return a.nStart < b.nStart; });
-    for (const Segment& s : formats) {
-        if (s.nStart < nAt)
-            continue;
-        if (s.nStart > nAt)
-            runs.append({nAt, s.nStart - nAt, underlined});
-        runs.append(s);
-        nAt = s.nStart + s.nLength;
+    for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
+        Segment run{cuts[i], cuts[i + 1] - cuts[i], {}};
+        bool bFormatted = false;
+        for (const Segment& s : m_formats) {
+            if (s.nStart <= run.nStart && run.nStart < s.nStart + s.nLength) {
+                run.format.merge(s.format);
+                bFormatted = true;
+            }
+        }
+        if (!bFormatted)
+            run.format = underlined;
+        runs.append(run);
     }
-    if (nAt < m_strText.size())
-        runs.append({nAt, int(m_strText.size()) - nAt, underlined});
     return runs;
 }
 
@@ -59,6 +66,9 @@ int Preedit::draw(QPainter& painter, int x, int y) const
 {
     const QFontMetrics fm(painter.font());
     const int nCaretX = x + caretOffset(fm);
+    // Inside a highlight, above its last row: there a line in the highlighted
+    // text's colour would run into the cell's background and not be seen.
+    const int yUnderline = y + qMin(fm.underlinePos(), fm.descent() - 2);
     for (const Segment& s : segments()) {
         const QString strRun = m_strText.mid(s.nStart, s.nLength);
         const int w = fm.horizontalAdvance(strRun);
@@ -69,7 +79,7 @@ int Preedit::draw(QPainter& painter, int x, int y) const
             painter.setPen(s.format.foreground().color());
         painter.drawText(x, y, strRun);
         if (s.format.underlineStyle() != QTextCharFormat::NoUnderline || s.format.fontUnderline())
-            painter.drawLine(x, y + fm.underlinePos(), x + w - 1, y + fm.underlinePos());
+            painter.drawLine(x, yUnderline, x + w - 1, yUnderline);
         painter.restore();
         x += w;
     }

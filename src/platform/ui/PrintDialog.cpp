@@ -3,7 +3,9 @@
 #include "platform/ui/Printers.h"
 
 #include <QBoxLayout>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
 
@@ -23,6 +25,29 @@ PrintFileHandler& fileHandler()
 QString millimetres(qreal mm)
 {
     return QString::number(qRound(mm * 10) / 10.0);
+}
+
+// The file the dialog was last left with, when printing to one.
+QString& lastChosenFile()
+{
+    static QString strFile;
+    return strFile;
+}
+
+// The file the dialog proposes for a document printed to a file: the file
+// the dialog was left with for the document before is no name for this
+// one, which gets its own name in that folder. A file chosen elsewhere (the
+// printer setup) stays.
+void ProposeFileName(QPrinter& printer)
+{
+    const QString strLast = printer.outputFileName();
+    if (!IsPdfOutput(printer) || strLast.isEmpty() || strLast != lastChosenFile() ||
+        printer.docName().isEmpty())
+        return;
+    QString strName = printer.docName();
+    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
+        strName.replace(c, u'_');
+    printer.setOutputFileName(QFileInfo(strLast).absoluteDir().filePath(strName + QStringLiteral(".pdf")));
 }
 
 bool showDialog(QPrinter& printer, PrintRange& range, QWidget* pParent)
@@ -58,9 +83,11 @@ PrintDialogResult RunPrintDialog(QPrinter& printer, PrintRange& range, QWidget* 
 {
     const QString strPrinter = GetPrinterKey(printer);
     const QPageLayout prepared = printer.pageLayout();
+    ProposeFileName(printer);
     const bool bAccepted = handler() ? handler()(printer, range) : showDialog(printer, range, pParent);
     if (!bAccepted)
         return PrintDialogResult::Cancelled;
+    lastChosenFile() = IsPdfOutput(printer) ? printer.outputFileName() : QString();
     if (GetPrinterKey(printer) != strPrinter)
         return PrintDialogResult::OtherPrinter;
     // Qt's dialog puts the printer's default paper in place of a custom one.

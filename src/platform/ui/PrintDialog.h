@@ -26,9 +26,10 @@ enum class PrintDialogResult
 // Shows the print dialog on printer: the printer, all pages or a range within
 // [nMin, nMax], no selection; the copies chosen stay with the printer. The
 // program fixes the paper: the dialog shows the paper and orientation of
-// printer but offers no other. On OK printer holds the chosen printer and its
-// settings (a file when printing to one) with its page layout as it was, and
-// nFrom, nTo the pages.
+// printer but offers no other. Printing to a file the dialog was left with
+// before, it proposes the printer's document name in that folder. On OK
+// printer holds the chosen printer and its settings (a file when printing to
+// one) with its page layout as it was, and nFrom, nTo the pages.
 PrintDialogResult RunPrintDialog(QPrinter& printer, PrintRange& range, QWidget* pParent = nullptr);
 
 // The line the dialog shows for the paper of layout: "纸张：W×L 毫米，纵向".

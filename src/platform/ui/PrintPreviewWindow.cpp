@@ -10,6 +10,11 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace {
+// Each 放大 or 缩小 makes the pages half as large again or two thirds as large.
+constexpr qreal kZoomStep = 1.5;
+} // namespace
+
 PrintPreviewWindow::PrintPreviewWindow(PrintableView& view, QPrinter& printer, QWidget* pParent)
     : QDialog(pParent), m_view(view), m_printer(printer), m_pPreview(new QPrintPreviewWidget(&printer, this))
 {
@@ -26,9 +31,9 @@ PrintPreviewWindow::PrintPreviewWindow(PrintableView& view, QPrinter& printer, Q
     m_pTwoPages = pBar->addAction(QStringLiteral("两页(&T)"));
     connect(m_pTwoPages, &QAction::triggered, this, &PrintPreviewWindow::toggleTwoPages);
     connect(pBar->addAction(QStringLiteral("放大(&I)")), &QAction::triggered, m_pPreview,
-            [this] { m_pPreview->zoomIn(); });
+            [this] { m_pPreview->zoomIn(kZoomStep); });
     connect(pBar->addAction(QStringLiteral("缩小(&O)")), &QAction::triggered, m_pPreview,
-            [this] { m_pPreview->zoomOut(); });
+            [this] { m_pPreview->zoomOut(kZoomStep); });
     connect(pBar->addAction(QStringLiteral("关闭(&C)")), &QAction::triggered, this, &QDialog::reject);
     // A tool bar's buttons show their "&" letter but do not answer Alt+letter of themselves.
     for (QAction* pAction : pBar->actions())

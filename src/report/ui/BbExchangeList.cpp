@@ -127,9 +127,11 @@ bool CBbExchangeList::IsCommandAllowed(int nId) const
            nId != Cmd::EditSelectAll;
 }
 
+// A row that loads shows the report's picture, one that will not the cross
+// of a failed check (700 is the tick of a check passed).
 void CBbExchangeList::GetIconIDs(QList<int>& ids) const
 {
-    ids = {625, 700};
+    ids = {625, 701};
 }
 
 void CBbExchangeList::OnModifyItem()

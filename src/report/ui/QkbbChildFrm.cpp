@@ -173,18 +173,27 @@ void CQkbbChildFrm::createBars(DocumentTemplate* pTemplate)
 }
 
 // Panes 0 (stretching), 1, 2 (the current cell, 2.5 x the width of pane 3),
-// 3 and 4, the Caps and Num Lock indicators, which Qt cannot read portably
-// and therefore stay empty.
+// 3 and 4, the Caps and Num Lock panes, greyed as in the main window, since
+// Qt cannot read the lock keys portably.
 void CQkbbChildFrm::CreateStatusBar()
 {
     QStatusBar* pBar = body()->statusBar();
-    const int nIndicator = pBar->fontMetrics().horizontalAdvance(QStringLiteral("大写")) + 8;
+    const QString locks[2] = {QStringLiteral("大写"), QStringLiteral("数字")};
+    const int nIndicator = pBar->fontMetrics().horizontalAdvance(locks[0]) + 12;
     const int widths[5] = {0, 0, nIndicator * 5 / 2, nIndicator, nIndicator};
     for (int i = 0; i < 5; ++i) {
         auto* pPane = new QLabel(pBar);
         pPane->setObjectName(QStringLiteral("pane%1").arg(i));
-        if (widths[i] > 0)
+        if (widths[i] > 0) {
             pPane->setMinimumWidth(widths[i]);
+            pPane->setFrameShape(QFrame::Panel);
+            pPane->setFrameShadow(QFrame::Sunken);
+        }
+        if (i >= 3) {
+            pPane->setText(locks[i - 3]);
+            pPane->setAlignment(Qt::AlignCenter);
+            pPane->setEnabled(false);
+        }
         pBar->addPermanentWidget(pPane, i == 0 ? 1 : 0);
     }
 }

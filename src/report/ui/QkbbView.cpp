@@ -145,8 +145,21 @@ void CQkbbView::OnDocumentChanged(const CQkbbChange& change)
     if (change.kind == CQkbbChange::RowsCols || change.kind == CQkbbChange::Layout)
         UpdateScrollSizes();
     viewport()->update();
-    if (change.kind != CQkbbChange::Cells && change.kind != CQkbbChange::PrintMode)
+    if ((change.kind == CQkbbChange::Selection || change.kind == CQkbbChange::Layout) && FollowsCurrentCell())
+        SyncFormatBar();
+    else if (change.kind != CQkbbChange::Cells && change.kind != CQkbbChange::PrintMode)
         ShowCellPosition();
+}
+
+// The format toolbar shows the current cell of a report that may change, as
+// a click, a key or an undo leaves it, through the pane the operator works
+// in; a range dragged with the mouse only once the button is released.
+bool CQkbbView::FollowsCurrentCell() const
+{
+    const ChildFrame* pFrame = frame();
+    const CQkbbDoc* pDoc = Doc();
+    return pFrame && pFrame->activeView() == this && HasGrid() && !pDoc->ReadOnly() &&
+           !(bTracking && pDoc->Data().nSelMode == SEL_CELLS);
 }
 
 void CQkbbView::resizeEvent(QResizeEvent* pEvent)

@@ -114,6 +114,7 @@ private:
     // What the document announced: the pane repaints, re-reading its scroll
     // sizes when rows, columns or the layout changed.
     void OnDocumentChanged(const CQkbbChange& change);
+    bool FollowsCurrentCell() const;
     PaneSplitter* Splitter() const;
     void UpdateScrollSizes();
     void OnScrollAction(Qt::Orientation orientation, int nAction);
@@ -169,13 +170,15 @@ private:
     bool FindPageRow(int nKey, QPoint& cell) const;
     bool CaretMove(bool bRight);
     void EnsureCellVisible(int nKey, const QPoint* pCell);
+    void FitAfterZoom();
+    // This pane and those that share its column (row) start at nIndex.
+    void ShowFirst(Qt::Orientation orientation, int nIndex);
     void MoveCurrentCell(const QPoint& cell);
     // After an arrow key found target: extends the selection to it or makes
     // it current, then, when it is out of view along o, shows it (Ctrl) or
     // scrolls one step (back with bBack).
     void FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt::Orientation o, bool bBack);
     void ScrollSynced(Qt::Orientation orientation, int nAction);
-    void ScrollToSynced(Qt::Orientation orientation, int nPos);
     // The panes of this pane's splitter column (horizontal) or row take its
     // first column (row); all are repainted.
     void SyncPanes(Qt::Orientation orientation);

@@ -216,7 +216,7 @@ void CQkbbView::OnZoomPicked(int nIndex)
         return;
     setFocus();
     if (Doc()->SetZoom(FormatBarRules::ZoomOfIndex(nIndex)))
-        EnsureCellVisible(0, nullptr);
+        FitAfterZoom();
 }
 
 void CQkbbView::OnStyle(int nStyle)

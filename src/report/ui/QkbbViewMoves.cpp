@@ -95,35 +95,42 @@ void CQkbbView::OnHomeEnd(int nKey)
     pDoc->Selection().CaretToEdge(bHome, Shift());
 }
 
+// The cell (the current cell without one) is shown whole, or from its
+// top-left corner when it is larger than the pane.
 void CQkbbView::EnsureCellVisible(int, const QPoint* pCell)
 {
     const CQkbbData& d = Doc()->Data();
     if (d.nRowNum <= 0 || d.nColNum <= 0)
         return;
     const QPoint cell = pCell ? *pCell : QPoint(d.nCurCol, d.nCurRow);
-    const QRect rc = Geometry().CellRect(cell.x(), cell.y());
+    const CReportGeometry g = Geometry();
     const QRect area = DataArea();
-    if (area.contains(rc.topLeft()))
+    ShowFirst(Qt::Vertical, ReportScroll::Reveal(g.RowHeights(), m_nTopRow, cell.y(), area.height()));
+    ShowFirst(Qt::Horizontal, ReportScroll::Reveal(g.ColumnWidths(), m_nLeftCol, cell.x(), area.width()));
+}
+
+// After a new zoom the pane shows as much of the report as fits, ending with
+// its last row and column where they come into view, then the current cell.
+void CQkbbView::FitAfterZoom()
+{
+    const CReportGeometry g = Geometry();
+    const QRect area = DataArea();
+    ShowFirst(Qt::Vertical, ReportScroll::Fill(g.RowHeights(), m_nTopRow, area.height()));
+    ShowFirst(Qt::Horizontal, ReportScroll::Fill(g.ColumnWidths(), m_nLeftCol, area.width()));
+    EnsureCellVisible(0, nullptr);
+}
+
+void CQkbbView::ShowFirst(Qt::Orientation o, int nIndex)
+{
+    if (nIndex == (o == Qt::Horizontal ? m_nLeftCol : m_nTopRow))
         return;
-    if (!area.contains(QPoint(area.left(), rc.top())))
-        ScrollToSynced(Qt::Vertical, rc.top() + rc.height() - area.height());
-    if (!area.contains(QPoint(rc.left(), area.top())))
-        ScrollToSynced(Qt::Horizontal, rc.left() + rc.width() - area.width());
+    SetFirst(o, nIndex);
+    SyncPanes(o);
 }
 
 void CQkbbView::ScrollSynced(Qt::Orientation o, int nAction)
 {
     OnScrollAction(o, nAction);
-    SyncPanes(o);
-}
-
-void CQkbbView::ScrollToSynced(Qt::Orientation o, int nPos)
-{
-    const CReportGeometry g = Geometry();
-    const bool bH = o == Qt::Horizontal;
-    const QSize h = g.HeaderSize();
-    SetFirst(o, ReportScroll::ThumbTrack(bH ? g.ColumnWidths() : g.RowHeights(),
-                                         nPos - (bH ? h.width() : h.height())));
     SyncPanes(o);
 }
 

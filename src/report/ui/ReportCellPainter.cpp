@@ -94,7 +94,7 @@ void CReportCellPainter::DrawRun(const QString& text, int x, int y, const QColor
         } else {
             m_painter.setPen(pen);
         }
-        m_painter.drawText(x, y - fm.descent(), parts[i]);
+        DrawPrintText(m_painter, x, y - fm.descent(), parts[i]);
         x += w;
     }
     m_nRunStart += int(gbk.size());

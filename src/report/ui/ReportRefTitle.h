@@ -5,9 +5,10 @@
 
 class QWidget;
 
-// Keeps a dialog's title "<prefix><reference text>" within the dialog's
-// width: a long path is cut in its middle with an ellipsis, so that both the
-// data file's folder and the report's own part stay readable.
+// Keeps a dialog's title "<prefix><reference text>" whole: the dialog opens
+// as wide as the title needs, up to nine tenths of the screen; what still
+// does not fit loses its leading folders to an ellipsis, so that the data
+// file's name and the report's own part stay readable.
 class CReportRefTitle : public QObject
 {
     Q_OBJECT
@@ -20,6 +21,7 @@ protected:
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
+    void Widen();
     void Apply();
 
     QWidget* m_pDlg;

@@ -4,6 +4,7 @@
 #include "report/ui/BbExchangeDlg.h"
 #include "report/ui/BbExchangeList.h"
 
+#include "common/ui/ResourceIcon.h"
 #include "platform/ui/MainFrame.h"
 #include "support/ShortcutKey.h"
 
@@ -163,4 +164,34 @@ TEST_F(BbExchangeDlgTest, LabelsShowTheirMnemonicsAndAltLetterFocusesTheField)
         EXPECT_TRUE(PressShortcut(c.key, Qt::AltModifier));
         EXPECT_EQ(QApplication::focusWidget(), pField);
     }
+}
+
+// Regression: the rows that would not load showed the green tick of a check
+// passed.
+TEST_F(BbExchangeDlgTest, ImportRowsThatWillNotLoadShowACross)
+{
+    MainFrame main;
+    main.show();
+    const QString strFile = dir.file("out.bbdata");
+    {
+        CBbExchangeDlg out(setup(false), &main);
+        out.AddReport(12, QString());
+        out.AddReport(12, "3");
+        out.List()->EndLabelEdit(0, "12");
+        out.List()->EndLabelEdit(1, "40\\3"); // report 40 is not here
+        out.m_chooseFile = [strFile](bool, const QString&) { return strFile; };
+        out.OnBrowse();
+        out.accept();
+    }
+    CBbExchangeDlg dlg(setup(true), &main);
+    dlg.show();
+    dlg.m_chooseFile = [strFile](bool, const QString&) { return strFile; };
+    dlg.OnBrowse();
+    ASSERT_EQ(dlg.List()->GetItemCount(), 2);
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+    const QIcon valid = dlg.List()->model()->item(0, 0)->icon();
+    const QIcon invalid = dlg.List()->model()->item(1, 0)->icon();
+    EXPECT_EQ(picture(valid), picture(ResourceIcon(625)));
+    EXPECT_EQ(picture(invalid), picture(ResourceIcon(701))) << "the cross of a check failed";
+    EXPECT_NE(picture(invalid), picture(ResourceIcon(700)));
 }

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QScrollBar>
 #include <QFontMetrics>
@@ -550,6 +551,47 @@ TEST_F(ReportEditViewTest, ThePinyinBeingComposedShowsInTheCellUntilCommitted)
     SendPreedit(pView, QString());
     EXPECT_EQ(cell(1, 1), QByteArray(stored).insert(3, ToGbk(QStringLiteral("你好吗"))))
         << "an emptied composition leaves nothing";
+}
+
+// Regression: an input method that highlights the composition and
+// underlines it in another attribute (as fcitx does) showed the highlight
+// without the underline, which a line edit draws in the highlighted text's
+// colour.
+TEST_F(ReportEditViewTest, TheCompositionShowsBothTheHighlightAndTheUnderline)
+{
+    open(makeReport(5, 4));
+    focusView();
+    click(cellCentre(1, 1));
+    const QColor blue(0, 0, 200);
+    QTextCharFormat highlight;
+    highlight.setBackground(blue);
+    highlight.setForeground(Qt::white);
+    QTextCharFormat underline;
+    underline.setUnderlineStyle(QTextCharFormat::DashUnderline);
+    const QString strPinyin = QStringLiteral("nihaoma");
+    const int nSize = int(strPinyin.size());
+    QInputMethodEvent event(strPinyin, {{QInputMethodEvent::TextFormat, 0, nSize, highlight},
+                                        {QInputMethodEvent::TextFormat, 0, nSize, underline},
+                                        {QInputMethodEvent::Cursor, nSize, 1, {}}});
+    QCoreApplication::sendEvent(pView, &event);
+    const QImage composing = pView->viewport()->grab().toImage();
+    QRect box; // the highlight
+    const QRect rcCell = pView->Geometry().CellRect(1, 1);
+    for (int y = rcCell.top(); y <= rcCell.bottom(); ++y)
+        for (int x = rcCell.left(); x <= rcCell.right(); ++x)
+            if (composing.pixelColor(x, y) == blue)
+                box |= QRect(x, y, 1, 1);
+    ASSERT_GT(box.width(), 20) << "the composition is highlighted";
+    int nLongest = 0; // light run across the highlight: the underline, no letter's stroke
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        int nRun = 0;
+        for (int x = box.left(); x <= box.right(); ++x) {
+            nRun = qGray(composing.pixel(x, y)) > 200 ? nRun + 1 : 0;
+            nLongest = qMax(nLongest, nRun);
+        }
+    }
+    EXPECT_GT(nLongest, box.width() * 2 / 3) << "the composition is underlined";
+    SendCommit(pView, QStringLiteral("你好吗"));
 }
 
 // A press elsewhere, a key that moves or another layer first commits the

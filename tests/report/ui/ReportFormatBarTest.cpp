@@ -10,7 +10,10 @@
 #include <QActionGroup>
 #include <QToolBar>
 #include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -23,6 +26,24 @@ void pick(QComboBox* pCombo, int nIndex)
     pCombo->view()->setCurrentIndex(pCombo->model()->index(nIndex, 0));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(pCombo->view(), &press);
+}
+
+// The left button pressed on cell from, moved to and released on cell to; a
+// click when they are the same.
+void drag(CQkbbView* pView, const QPoint& from, const QPoint& to)
+{
+    const QPoint points[] = {pView->Geometry().CellRect(from.x(), from.y()).center(),
+                             pView->Geometry().CellRect(to.x(), to.y()).center()};
+    const QEvent::Type types[] = {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease};
+    for (const QEvent::Type type : types) {
+        if (type == QEvent::MouseMove && from == to)
+            continue;
+        const QPointF pt = points[type == QEvent::MouseButtonPress ? 0 : 1];
+        QMouseEvent event(type, pt, pView->viewport()->mapToGlobal(pt),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(pView->viewport(), &event);
+    }
 }
 } // namespace
 
@@ -220,4 +241,92 @@ TEST_F(ReportFormatViewTest, BothBarsShowPicturesAndTheWholeFormatBarFitsAtTheNa
     const QRect field =
         pZoom->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, pZoom);
     EXPECT_GE(field.width(), pZoom->fontMetrics().horizontalAdvance(pZoom->currentText()));
+}
+
+// Regression: after a click the buttons kept the state of the cell left;
+// only the keys brought them up to date.
+TEST_F(ReportFormatViewTest, TheButtonsFollowTheCellClicked)
+{
+    CQkbbData data = makeReport(3, 4);
+    data.arrCellText[0] = "\x1BGab\x01\x01"; // bold
+    open(data);
+    block(2, 0, 3, 0);
+    pView->onCommand(43329); // 跨栏居中 over C1:D1
+    struct Step
+    {
+        const char* name;
+        QPoint from, to;
+        bool bBold, bSpanCentre;
+    };
+    const Step steps[] = {
+        {"bold cell", {0, 0}, {0, 0}, true, false},
+        {"plain cell", {1, 1}, {1, 1}, false, false},
+        {"the span dragged over", {2, 0}, {3, 0}, false, true},
+        {"plain cell again", {0, 2}, {0, 2}, false, false},
+        {"bold cell again", {0, 0}, {0, 0}, true, false},
+        {"one cell of the span", {3, 0}, {3, 0}, false, false}, // a single cell shows no span code
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        drag(pView, step.from, step.to);
+        EXPECT_EQ(checked(32787), step.bBold);
+        EXPECT_EQ(checked(43329), step.bSpanCentre);
+        EXPECT_EQ(pFrame->statusBar()->findChild<QLabel*>(QStringLiteral("pane2"))->text(),
+                  QStringLiteral("%1栏,%2行").arg(QChar('A' + step.from.x())).arg(step.from.y() + 1));
+    }
+}
+
+// Regression: Ctrl+End left the last row and column half out of the
+// window, a smaller zoom left only the old corner in it and a larger one
+// the current cell outside.
+TEST_F(ReportFormatViewTest, CtrlEndAndTheZoomShowTheCurrentCellWhole)
+{
+    main.resize(1366, 768);
+    open(makeReport(300, 30));
+    QCoreApplication::processEvents();
+    pView->setFocus();
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(pView, &end);
+    ASSERT_EQ(QPoint(pDoc->Data().nCurCol, pDoc->Data().nCurRow), QPoint(29, 299));
+    // AD300 where the pane shows it, in viewport pixels.
+    const auto lastCell = [this] {
+        const CReportGeometry g = pView->Geometry();
+        const QSize h = g.HeaderSize();
+        return g.CellRect(29, 299).translated(QPoint(h.width(), h.height()) -
+                                              g.CellTopLeft(pView->LeftCol(), pView->TopRow()));
+    };
+    const auto shownWhole = [this, &lastCell] {
+        const QSize h = pView->Geometry().HeaderSize();
+        return pView->viewport()->rect().adjusted(h.width(), h.height(), 0, 0).contains(lastCell());
+    };
+    EXPECT_TRUE(shownWhole()) << "at 100%";
+    pick(pFrame->ZoomCombo(), 1); // 50%
+    EXPECT_TRUE(shownWhole()) << "at 50%";
+    const int nTopAt50 = pView->TopRow();
+    pick(pFrame->ZoomCombo(), 0); // 25%
+    EXPECT_TRUE(shownWhole()) << "at 25%";
+    EXPECT_LT(pView->TopRow(), nTopAt50) << "the rows above come into the room the smaller zoom leaves";
+    EXPECT_LT(pView->viewport()->height() - lastCell().bottom(), 2 * pView->Geometry().RowHeight(0))
+        << "the window is filled down to the last row";
+    pick(pFrame->ZoomCombo(), 7); // 200%
+    EXPECT_TRUE(shownWhole()) << "at 200%";
+}
+
+// Regression: the lock panes stood empty.
+TEST_F(ReportFormatViewTest, TheStatusBarShowsTheCellAndTheLockPanes)
+{
+    main.resize(1366, 768);
+    open(makeReport(3, 3));
+    QCoreApplication::processEvents();
+    QLabel* panes[5];
+    for (int i = 0; i < 5; ++i) {
+        panes[i] = pFrame->statusBar()->findChild<QLabel*>(QStringLiteral("pane%1").arg(i));
+        ASSERT_NE(panes[i], nullptr);
+        EXPECT_TRUE(panes[i]->isVisible()) << i;
+    }
+    EXPECT_EQ(panes[2]->text(), QStringLiteral("A栏,1行"));
+    EXPECT_EQ(panes[3]->text(), QStringLiteral("大写"));
+    EXPECT_EQ(panes[4]->text(), QStringLiteral("数字"));
+    EXPECT_GE(panes[3]->width(), panes[3]->fontMetrics().horizontalAdvance(panes[3]->text()));
+    EXPECT_EQ(panes[2]->minimumWidth(), panes[3]->minimumWidth() * 5 / 2);
 }

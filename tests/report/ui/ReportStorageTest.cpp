@@ -8,6 +8,7 @@
 #include "report/ui/QkbbFileDialog.h"
 
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -92,4 +93,56 @@ TEST_F(ReportStorageTest, TheOpenDialogTakesANewReportFileInAnExistingFolder)
     });
     static_cast<QDialog&>(missing).accept();
     EXPECT_NE(missing.result(), QDialog::Accepted) << "the folder must exist";
+}
+
+// Regression: a child table whose file was not saved yet opened read-only
+// when read-only was asked. It opens for editing; its first save writes the
+// child file and keeps its value out of the mother file, but never writes
+// over a child file another window saved meanwhile.
+TEST_F(ReportStorageTest, AChildTableNotSavedYetOpensForEditingAndSavesItsOwnFile)
+{
+    const QString strMother = dir.file(QStringLiteral("月报.QRX"));
+    CQkbbData mother = makeReport(2, 2);
+    mother.arrCellText[0] = "\x01\x01\x01"; // a cell for the child's value
+    ASSERT_TRUE(mother.WriteFile(strMother));
+    for (const bool bOtherSavesFirst : {false, true}) {
+        SCOPED_TRACE(bOtherSavesFirst ? "another window saved the child first" : "alone");
+        const QString strChild =
+            dir.file(bOtherSavesFirst ? QStringLiteral("月报/2.BSJ") : QStringLiteral("月报.BSJ"));
+        QDir(dir.path()).mkpath(QStringLiteral("月报"));
+        pDoc = pTemplate->OpenReportDocument({strChild, 0, -1, QString(), true, true});
+        ASSERT_NE(pDoc, nullptr);
+        EXPECT_FALSE(pDoc->ReadOnly());
+        QCoreApplication::processEvents();
+        QWidget* pView = dynamic_cast<QWidget*>(main.activeView());
+        ASSERT_NE(pView, nullptr);
+        for (const auto& [nKey, text] :
+             {std::pair{int(Qt::Key_9), QStringLiteral("9")}, std::pair{int(Qt::Key_Return), QString()}}) {
+            QKeyEvent key(QEvent::KeyPress, nKey, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(pView, &key);
+        }
+        EXPECT_TRUE(pDoc->isModified());
+        CQkbbData other;
+        other.nColNum = other.nRowNum = 2;
+        other.arrCellText = {"a", "b", "c", "d"};
+        if (bOtherSavesFirst) {
+            ASSERT_TRUE(other.WriteFile(strChild));
+        }
+        messages.clear();
+        EXPECT_EQ(main.executeCommand(Cmd::FileSave), true);
+        CQkbbData saved;
+        ASSERT_TRUE(saved.ReadFile(strChild, false));
+        EXPECT_EQ(saved.arrCellText.value(0), bOtherSavesFirst ? QByteArray("a") : QByteArray("9"));
+        EXPECT_EQ(messages.texts(),
+                  bOtherSavesFirst ? QStringList{QStringLiteral("报表已被其他用户修改，请重新打开后再修改。")}
+                                   : QStringList());
+        EXPECT_EQ(pDoc->isModified(), bOtherSavesFirst) << "the change stays to be saved elsewhere";
+        CQkbbData motherNow;
+        ASSERT_TRUE(motherNow.ReadFile(strMother, false));
+        EXPECT_EQ(CQkbbData::GetCellPart(motherNow.arrCellText.value(0), EDIT_MODE_CHILD_TEXT), "")
+            << "the child's value stays out of the mother file";
+        EXPECT_EQ(motherNow.nRowNum, 2);
+        pDoc->closeDocument();
+        pDoc = nullptr;
+    }
 }

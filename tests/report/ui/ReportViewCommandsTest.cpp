@@ -7,6 +7,7 @@
 #include "formula/ui/CalculatorDlg.h"
 #include "formula/ui/VariablesDlg.h"
 #include "platform/CommandIds.h"
+#include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
 #include "report/BbCommandIds.h"
 #include "report/BbPagination.h"
@@ -22,11 +23,16 @@
 #include "support/PdfText.h"
 #include "support/TestPrintServer.h"
 #include "platform/ui/CommandTable.h"
+#include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintPreviewWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFontDatabase>
 #include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTimer>
 
@@ -261,6 +267,101 @@ TEST_F(ReportViewCommandsTest, PagesPrintAcrossFirstWithTheirNumbers)
     EXPECT_TRUE(pages[2].contains(QStringLiteral("2,5")));
 }
 
+// Regression: the dialog proposed the file of the report printed before.
+TEST_F(ReportViewCommandsTest, PrintingToAFileProposesTheReportsOwnName)
+{
+    AppPrinter::Instance().SelectPdfFile(dir.file(QStringLiteral("earlier.pdf")));
+    QStringList proposed;
+    const PrintDialogHandler previous = SetPrintDialogHandler([&proposed](QPrinter& printer, PrintRange&) {
+        proposed << printer.outputFileName();
+        return true;
+    });
+    for (const QString& name : {QStringLiteral("收入表"), QStringLiteral("支出/表")}) {
+        if (pDoc)
+            pDoc->closeDocument();
+        CQkbbData data = printedReport();
+        data.sNa = name;
+        open(data);
+        pView->onCommand(Cmd::FilePrint);
+    }
+    SetPrintDialogHandler(previous);
+    // The file chosen in the printer setup first; then, not the file printed
+    // last, the report's own name in its folder.
+    EXPECT_EQ(proposed, QStringList({dir.file(QStringLiteral("earlier.pdf")),
+                                     dir.file(QStringLiteral("支出_表.pdf"))}));
+    EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("支出_表.pdf"))));
+}
+
+// Regressions: the preview drew bold text regular where the face has no bold
+// of its own, as the Chinese faces have none; 放大 enlarged by a tenth.
+TEST_F(ReportViewCommandsTest, ThePreviewKeepsBoldAndZoomsInLargeSteps)
+{
+    QString strFace; // a Chinese face with no bold of its own
+    for (const QString& family : QFontDatabase::families(QFontDatabase::SimplifiedChinese)) {
+        const QStringList styles = QFontDatabase::styles(family);
+        if (std::none_of(styles.begin(), styles.end(), [&family](const QString& style) {
+                return QFontDatabase::weight(family, style) >= QFont::DemiBold;
+            }))
+            strFace = family;
+    }
+    if (strFace.isEmpty())
+        GTEST_SKIP() << "every Chinese face here has a bold of its own";
+    // The same text bold in row 3 and regular in row 6, and nothing else.
+    CQkbbData data = printedReport();
+    for (QByteArray& text : data.arrCellText)
+        text = "\x01\x01";
+    data.arrLineStyle.fill(BbPair{0, 0});
+    const QByteArray face = "\x1BO" + ToGbk(strFace) + "\x1C\x1BP20\x1C";
+    const QByteArray text = ToGbk(QStringLiteral("工资"));
+    data.arrCellText[2 * 12 + 1] = face + "\x1BG" + text + "\x01\x01";
+    data.arrCellText[5 * 12 + 1] = face + text + "\x01\x01";
+    data.arrRowHeight[2] = data.arrRowHeight[5] = 150;
+    open(data);
+    command(Cmd::FilePrintPreview, [](QWidget* pDlg) {
+        auto* pWindow = qobject_cast<PrintPreviewWindow*>(pDlg);
+        ASSERT_NE(pWindow, nullptr);
+        QPrintPreviewWidget* pPreview = pWindow->previewWidget();
+        pPreview->fitInView();
+        QCoreApplication::processEvents();
+        const QImage image = pPreview->grab().toImage();
+        // The paper, without its shadow: the white around the preview's
+        // middle, where no text stands.
+        const auto white = [&image](int x, int y) {
+            return image.rect().contains(x, y) && qGray(image.pixel(x, y)) > 250;
+        };
+        const QPoint c = image.rect().center();
+        QRect page(c, c);
+        while (white(page.left() - 1, c.y()))
+            page.setLeft(page.left() - 1);
+        while (white(page.right() + 1, c.y()))
+            page.setRight(page.right() + 1);
+        while (white(c.x(), page.top() - 1))
+            page.setTop(page.top() - 1);
+        while (white(c.x(), page.bottom() + 1))
+            page.setBottom(page.bottom() + 1);
+        QList<int> rows; // of the dark pixels on the paper, top to bottom
+        for (int y = page.top(); y <= page.bottom(); ++y)
+            for (int x = page.left(); x <= page.right(); ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    rows.append(y);
+        ASSERT_FALSE(rows.isEmpty());
+        const int nMiddle = (rows.first() + rows.last()) / 2;
+        const qsizetype nBold =
+            std::count_if(rows.begin(), rows.end(), [nMiddle](int y) { return y < nMiddle; });
+        EXPECT_GT(nBold, (rows.size() - nBold) * 23 / 20) << "the bold text takes more ink";
+
+        QAction* pZoomIn = nullptr;
+        for (QAction* pAction : pWindow->findChild<QToolBar*>()->actions())
+            if (pAction->text() == QStringLiteral("放大(&I)"))
+                pZoomIn = pAction;
+        ASSERT_NE(pZoomIn, nullptr);
+        const qreal nFit = pPreview->zoomFactor();
+        pZoomIn->trigger();
+        EXPECT_NEAR(pPreview->zoomFactor() / nFit, 1.5, 0.01);
+        pWindow->reject();
+    });
+}
+
 TEST_F(ReportViewCommandsTest, RowByRowRepeatsTheFixedRowsAroundEveryBodyRow)
 {
     CQkbbData data = printedReport();
@@ -429,21 +530,25 @@ TEST_F(ReportViewCommandsTest, EveryCommandIsCheckableExactlyWhenItsUpdateStepCh
     EXPECT_EQ(wrong.join(u' '), QString());
 }
 
-TEST_F(ReportViewCommandsTest, CalculationNamesNoCellPastTheReportAndCutsItsTitleWithAnEllipsis)
+// Regression: the title was cut in the middle of a folder's name.
+TEST_F(ReportViewCommandsTest,
+       CalculationNamesNoCellPastTheReportAndShowsItsTitleWholeOrWithoutLeadingFolders)
 {
     main.resize(1366, 768);
     open(makeReport(14, 2), false, QStringLiteral("3")); // calculation runs in child tables
-    command(43319, [](QWidget* pDlg) {
+    command(43319, [this](QWidget* pDlg) {
         const QString strTitle = pDlg->windowTitle();
-        ASSERT_TRUE(strTitle.startsWith(QStringLiteral("报表计算：")));
-        const QString strRef = strTitle.mid(5);
+        const QString strRef = db.path() + QStringLiteral("\\1\\3");
+        EXPECT_EQ(strTitle, QStringLiteral("报表计算：") + strRef) << "the dialog opens wide enough";
+        QFont bold = pDlg->font();
+        bold.setBold(true);
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strTitle), pDlg->width());
         pDlg->resize(pDlg->minimumSizeHint().width(), pDlg->height());
         const QString strCut = pDlg->windowTitle();
-        EXPECT_LT(pDlg->fontMetrics().horizontalAdvance(strCut), pDlg->width());
-        if (strCut != strTitle) {
-            EXPECT_TRUE(strCut.contains(QChar(0x2026))) << strCut.toStdString();
-            EXPECT_TRUE(strCut.endsWith(strRef.right(3))) << "the report's own part stays";
-        }
+        ASSERT_NE(strCut, strTitle) << "narrowed, the title no longer fits";
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strCut), pDlg->width());
+        EXPECT_TRUE(strCut.startsWith(QStringLiteral("报表计算：…/"))) << strCut.toStdString();
+        EXPECT_TRUE(strRef.endsWith(strCut.mid(6))) << "whole folders dropped from the front";
         pDlg->findChild<QPushButton*>(QStringLiteral("1049"))->click(); // runs to the end
         EXPECT_EQ(pDlg->findChild<QLabel*>(QStringLiteral("1051"))->text(), QStringLiteral("B14"));
         qobject_cast<QDialog*>(pDlg)->reject();

@@ -6,12 +6,13 @@
 #include "platform/CommandIds.h"
 #include "report/ui/QkbbTree.h"
 #include "report/ui/ReportSaveDlg.h"
+#include "support/ShortcutKey.h"
 
 #include <QDockWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QShortcut>
 
 class ReportWindowsTest : public ReportFormatViewTest
 {
@@ -40,14 +41,26 @@ protected:
         return nullptr;
     }
 
+    // The key as the window system gives it to the main window.
     void pressWindowKey(const QKeySequence& key)
     {
-        for (QShortcut* pKey : main.mdiArea()->findChildren<QShortcut*>())
-            if (pKey->key() == key) {
-                emit pKey->activated();
-                return;
-            }
-        ADD_FAILURE() << key.toString().toStdString() << " is no key of the window area";
+        main.activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(PressShortcut(key[0].key(), key[0].keyboardModifiers()))
+            << key.toString().toStdString() << " is no key of the main window";
+    }
+
+    // The report tree in a box docked at the main window's side.
+    CQkbbTree* addReportTree()
+    {
+        auto* pBox = new QDockWidget(&main);
+        main.addDockWidget(Qt::LeftDockWidgetArea, pBox);
+        CQkbbTree::Hooks hooks;
+        hooks.operatorNo = [] { return QStringLiteral("001"); };
+        auto* pTree = new CQkbbTree(hooks, pBox);
+        pBox->setWidget(pTree);
+        pTree->CreateInBox(&db);
+        return pTree;
     }
 };
 
@@ -102,14 +115,8 @@ TEST_F(ReportWindowsTest, TheWindowMenuAndTheWindowKeysReachEveryReport)
 // focus went to another report when the number dialog closed.
 TEST_F(ReportWindowsTest, TheFirstSaveOfANewReportKeepsItsWindowInFront)
 {
-    auto* pBox = new QDockWidget(&main);
-    main.addDockWidget(Qt::LeftDockWidgetArea, pBox);
-    CQkbbTree::Hooks hooks;
-    hooks.operatorNo = [] { return QStringLiteral("001"); };
-    auto* pTree = new CQkbbTree(hooks, pBox);
-    pBox->setWidget(pTree);
-    pTree->CreateInBox(&db);
-    pBox->hide(); // as while reports are open
+    CQkbbTree* pTree = addReportTree();
+    pTree->parentWidget()->hide(); // the box, as while reports are open
     pTemplate->m_reportSaved = [pTree](const QStringList& path) { pTree->refillAt(path); };
     main.activateWindow();
 
@@ -137,4 +144,57 @@ TEST_F(ReportWindowsTest, TheFirstSaveOfANewReportKeepsItsWindowInFront)
         << (pFocus ? pFocus->objectName().toStdString() : "");
     pNew->closeDocument();
     pOld->closeDocument();
+}
+
+// Regressions: Ctrl+Tab and Ctrl+F6 did nothing while the report tree had
+// the focus; after 平铺 the keys went to the font box, and after 层叠 the
+// windows were a few lines tall; the window list showed empty boxes.
+TEST_F(ReportWindowsTest, WindowKeysAndArrangingLeaveTheKeysWithTheReport)
+{
+    CQkbbTree* pTree = addReportTree();
+    CQkbbDoc* pFirst = openReport(1);
+    CQkbbDoc* pSecond = openReport(2);
+    main.activateWindow();
+    QCoreApplication::processEvents();
+    const auto viewOf = [this](CQkbbDoc* pReport) {
+        return qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pReport).value(0))->Panes().value(0);
+    };
+
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::CTRL, Qt::Key_Tab), QKeyCombination(Qt::CTRL, Qt::Key_F6)}) {
+        pTree->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(pTree->hasFocus());
+        CQkbbDoc* pBefore = activeReport();
+        EXPECT_TRUE(PressShortcut(key.key(), key.keyboardModifiers())) << "with the focus in the tree";
+        EXPECT_NE(activeReport(), pBefore);
+        EXPECT_TRUE(viewOf(activeReport())->hasFocus());
+    }
+
+    QMenu* pMenu = windowMenu();
+    emit pMenu->aboutToShow();
+    for (QAction* pAction : pMenu->actions()) {
+        if (!pAction->text().startsWith(u'&'))
+            continue;
+        EXPECT_EQ(pAction->isCheckable(), pAction->text().contains(activeReport()->title()))
+            << pAction->text().toStdString();
+    }
+
+    for (const int nId : {Cmd::WindowTileHorz, Cmd::WindowCascade}) {
+        SCOPED_TRACE(nId);
+        EXPECT_TRUE(main.executeCommand(nId));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(viewOf(activeReport())->hasFocus())
+            << QApplication::focusWidget()->metaObject()->className();
+    }
+    const QSize area = main.mdiArea()->viewport()->size();
+    for (QMdiSubWindow* pWindow : main.mdiArea()->subWindowList()) {
+        EXPECT_GE(pWindow->height(), area.height() * 2 / 3);
+        EXPECT_GE(pWindow->width(), area.width() * 2 / 3);
+        EXPECT_TRUE(QRect(QPoint(), area).contains(pWindow->geometry()));
+    }
+    EXPECT_EQ(main.mdiArea()->subWindowList(QMdiArea::StackingOrder).last(),
+              main.mdiArea()->activeSubWindow());
+    pSecond->closeDocument();
+    pFirst->closeDocument();
 }
