@@ -301,8 +301,6 @@ private:
     // The frame's modified flag (Document) follows isModified: after every
     // announced change and every save or change of storage.
     void FollowModified();
-    // The cells of the selection's ranges (or the current cell) in one box.
-    CQkbbChange SelectionCells() const;
     bool DoFileSave();
     bool SaveReport(const QString& strPath, int nNewNo);
     bool IsNeverSaved() const;

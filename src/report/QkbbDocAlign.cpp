@@ -112,7 +112,7 @@ bool setSelAlignment(CQkbbData& d, int h, int v, bool bSetH, bool bSetV)
 
 bool CQkbbDoc::ApplyAlignment(int h, int v, bool bSetH, bool bSetV)
 {
-    const Edit edit(*this, SelectionCells());
+    const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
     const QList<BbPair> align = m_data.arrAlign;
     const QList<BbPair> spanFrom = m_data.arrSpanFrom;
     const QList<BbPair> spanTo = m_data.arrSpanTo;

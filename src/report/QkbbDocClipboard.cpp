@@ -55,7 +55,7 @@ QByteArray CQkbbDoc::CopySelection(QByteArray& block)
 
 bool CQkbbDoc::DeleteSelection()
 {
-    const Edit edit(*this, SelectionCells());
+    const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
     CQkbbData& d = m_data;
     if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
         return false;

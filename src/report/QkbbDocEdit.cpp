@@ -49,8 +49,3 @@ void CQkbbDoc::FollowModified()
 {
     setModified(isModified());
 }
-
-CQkbbChange CQkbbDoc::SelectionCells() const
-{
-    return {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()};
-}

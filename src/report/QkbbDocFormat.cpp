@@ -48,7 +48,7 @@ QByteArray setNumberFormats(CQkbbData& d, const BbPair& pair)
 
 bool CQkbbDoc::ApplyFontToSelection(const BbFontState& font, const QByteArray& strCodes)
 {
-    const Edit edit(*this, SelectionCells());
+    const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
     CQkbbData& d = m_data;
     bool bTakeCell = false;
     const BbUndoRecord record = fontUndoRecord(d, bTakeCell);
@@ -73,7 +73,7 @@ bool CQkbbDoc::ApplyFontToSelection(const BbFontState& font, const QByteArray& s
 
 bool CQkbbDoc::ApplyNumFormat(int nFirst, int nSecond)
 {
-    const Edit edit(*this, SelectionCells());
+    const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
     BbUndoRecord record;
     record.nType = UNDO_NUMBER_FORMAT;
     record.strData = setNumberFormats(m_data, BbPair{nFirst, nSecond});

@@ -1,6 +1,7 @@
 // The table lines and backgrounds of the report document's selection.
 #include "report/QkbbDoc.h"
 
+#include "report/ReportSelection.h"
 #include "report/ReportSelectionFormat.h"
 
 namespace {
@@ -38,7 +39,7 @@ void setLines(CQkbbData& d, const LineState& s)
 
 bool CQkbbDoc::ApplyLineState(const LineState& s)
 {
-    const Edit edit(*this, SelectionCells());
+    const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
     const QList<BbPair> styles = m_data.arrLineStyle;
     const QList<BbPair> colours = m_data.arrLineColor;
     const QList<int> backs = m_data.arrBackColor;
