@@ -13,8 +13,10 @@ QByteArray undoLine(std::initializer_list<int> values)
 }
 } // namespace
 
-bool BbUndoRecord::TakeSizes(const QList<int>& widths, const QList<int>& heights, const CQkbbData& now)
+bool BbUndoRecord::TakeSizes(const CQkbbData& before, const CQkbbData& now)
 {
+    const QList<int>& widths = before.arrColWidth;
+    const QList<int>& heights = before.arrRowHeight;
     strData.clear();
     for (int i = 0; i < now.nColNum; ++i)
         if (widths.value(i) != now.arrColWidth.value(i))
@@ -26,11 +28,10 @@ bool BbUndoRecord::TakeSizes(const QList<int>& widths, const QList<int>& heights
     return !strData.isEmpty();
 }
 
-bool BbUndoRecord::TakeAlignment(const QList<BbPair>& align, const QList<BbPair>& spanFrom,
-                                 const QList<BbPair>& spanTo, const CQkbbData& now)
+bool BbUndoRecord::TakeAlignment(const CQkbbData& before, const CQkbbData& now)
 {
     strData.clear();
-    const QList<BbPair>* copies[] = {&align, &spanFrom, &spanTo};
+    const QList<BbPair>* copies[] = {&before.arrAlign, &before.arrSpanFrom, &before.arrSpanTo};
     const QList<BbPair>* present[] = {&now.arrAlign, &now.arrSpanFrom, &now.arrSpanTo};
     for (int i = 0; i < now.CellCount(); ++i)
         for (int k = 0; k < 3; ++k) {
@@ -42,9 +43,11 @@ bool BbUndoRecord::TakeAlignment(const QList<BbPair>& align, const QList<BbPair>
     return !strData.isEmpty();
 }
 
-bool BbUndoRecord::TakeLines(const QList<BbPair>& styles, const QList<BbPair>& colours,
-                             const QList<int>& backs, const CQkbbData& now)
+bool BbUndoRecord::TakeLines(const CQkbbData& before, const CQkbbData& now)
 {
+    const QList<BbPair>& styles = before.arrLineStyle;
+    const QList<BbPair>& colours = before.arrLineColor;
+    const QList<int>& backs = before.arrBackColor;
     strData.clear();
     for (int r = 0; r <= now.nRowNum; ++r)
         for (int c = 0; c <= now.nColNum; ++c) {

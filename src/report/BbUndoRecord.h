@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 
 class CQkbbData;
-struct BbPair;
 
 // Record types of the report's undo and redo lists; the payload describes
 // the state to put back.
@@ -32,14 +30,12 @@ struct BbUndoRecord
     int nType = UNDO_CELL_TEXT;
     QByteArray strData; // GBK
 
-    // The payload of the layout a report had before it became now: of the
-    // column widths and row heights (UNDO_SIZES); of the alignment, span-from
-    // and span-to pairs (UNDO_ALIGNMENT); of the line styles, line colours
-    // and backgrounds (UNDO_LINES). Each sets the type and is false when
-    // nothing differs.
-    bool TakeSizes(const QList<int>& widths, const QList<int>& heights, const CQkbbData& now);
-    bool TakeAlignment(const QList<BbPair>& align, const QList<BbPair>& spanFrom, const QList<BbPair>& spanTo,
-                       const CQkbbData& now);
-    bool TakeLines(const QList<BbPair>& styles, const QList<BbPair>& colours, const QList<int>& backs,
-                   const CQkbbData& now);
+    // The payload of the layout a report had (before) where it differs from
+    // what it has now: of the column widths and row heights (UNDO_SIZES); of
+    // the alignment, span-from and span-to pairs (UNDO_ALIGNMENT); of the
+    // line styles, line colours and backgrounds (UNDO_LINES). Each sets the
+    // type and is false when nothing differs.
+    bool TakeSizes(const CQkbbData& before, const CQkbbData& now);
+    bool TakeAlignment(const CQkbbData& before, const CQkbbData& now);
+    bool TakeLines(const CQkbbData& before, const CQkbbData& now);
 };

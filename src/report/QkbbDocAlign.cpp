@@ -113,12 +113,10 @@ bool setSelAlignment(CQkbbData& d, int h, int v, bool bSetH, bool bSetV)
 bool CQkbbDoc::ApplyAlignment(int h, int v, bool bSetH, bool bSetV)
 {
     const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
-    const QList<BbPair> align = m_data.arrAlign;
-    const QList<BbPair> spanFrom = m_data.arrSpanFrom;
-    const QList<BbPair> spanTo = m_data.arrSpanTo;
+    const CQkbbData before(m_data);
     const bool bChanged = setSelAlignment(m_data, h, v, bSetH, bSetV);
     BbUndoRecord record;
-    if (record.TakeAlignment(align, spanFrom, spanTo, m_data))
+    if (record.TakeAlignment(before, m_data))
         PushUndo(record, true, true, true);
     return bChanged;
 }

@@ -40,12 +40,10 @@ void setLines(CQkbbData& d, const LineState& s)
 bool CQkbbDoc::ApplyLineState(const LineState& s)
 {
     const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
-    const QList<BbPair> styles = m_data.arrLineStyle;
-    const QList<BbPair> colours = m_data.arrLineColor;
-    const QList<int> backs = m_data.arrBackColor;
+    const CQkbbData before(m_data);
     setLines(m_data, s);
     BbUndoRecord record;
-    if (!record.TakeLines(styles, colours, backs, m_data))
+    if (!record.TakeLines(before, m_data))
         return false;
     PushUndo(record, true, true, true);
     return true;

@@ -52,11 +52,10 @@ void resizeSelectedPixels(CQkbbData& d, int nCol, int nRow, int nPixels, double 
 bool CQkbbDoc::ApplySizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight)
 {
     const Edit edit(*this, {CQkbbChange::RowsCols, {}});
-    const QList<int> widths = m_data.arrColWidth;
-    const QList<int> heights = m_data.arrRowHeight;
+    const CQkbbData before(m_data);
     setSelectionSizes(m_data, rc, nWidth, nHeight, bSetWidth, bSetHeight);
     BbUndoRecord record;
-    if (!record.TakeSizes(widths, heights, m_data))
+    if (!record.TakeSizes(before, m_data))
         return false;
     PushUndo(record, true, true, true);
     return true;
@@ -74,8 +73,7 @@ bool CQkbbDoc::DragBorder(int nHitCol, int nHitRow, int nLine)
     if (nLine == drawn(nHit))
         return false;
     const Edit edit(*this, {CQkbbChange::RowsCols, {}});
-    const QList<int> widths = m_data.arrColWidth;
-    const QList<int> heights = m_data.arrRowHeight;
+    const CQkbbData before(m_data);
     int nStart = 0;    // of row (column) k, from the dragged one's
     int nSelected = 0; // the dragged one's new size, 0 when hidden
     for (int k = nHit; k >= 0; --k) {
@@ -90,7 +88,7 @@ bool CQkbbDoc::DragBorder(int nHitCol, int nHitRow, int nLine)
     }
     resizeSelectedPixels(m_data, nHitCol, nHitRow, nSelected, dPx);
     BbUndoRecord record;
-    if (record.TakeSizes(widths, heights, m_data))
+    if (record.TakeSizes(before, m_data))
         PushUndo(record, true, true, true);
     return true;
 }

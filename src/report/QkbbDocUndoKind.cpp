@@ -65,56 +65,51 @@ bool applyRangeText(BbUndoRecord& record, const CQkbbUndoScope& scope)
     return true;
 }
 
+// Each line of the payload put back by put, then the record turned by take
+// into the reverse of what changed.
+template <typename Put>
+bool applyLayout(BbUndoRecord& record, CQkbbData& d, int nMinLength, int nFields, Put put,
+                 bool (BbUndoRecord::*take)(const CQkbbData&, const CQkbbData&))
+{
+    const CQkbbData before(d);
+    for (const QList<int>& values : payloadLines(record.strData, nMinLength, nFields))
+        put(values);
+    takeRecordCell(d, record);
+    (record.*take)(before, d);
+    return true;
+}
+
 bool applySizes(BbUndoRecord& record, const CQkbbUndoScope& scope)
 {
     CQkbbData& d = scope.data;
-    const QList<int> widths = d.arrColWidth;
-    const QList<int> heights = d.arrRowHeight;
-    for (const QList<int>& values : payloadLines(record.strData, 2)) {
-        if (values.size() < 3)
-            continue;
-        if (values[0] == 0)
-            SetGrowing(d.arrColWidth, values[1], values[2]);
-        else if (values[0] == 1)
-            SetGrowing(d.arrRowHeight, values[1], values[2]);
-    }
-    takeRecordCell(d, record);
-    record.TakeSizes(widths, heights, d);
-    return true;
+    const auto put = [&d](const QList<int>& v) {
+        if (v.size() >= 3 && (v[0] == 0 || v[0] == 1))
+            SetGrowing(v[0] == 0 ? d.arrColWidth : d.arrRowHeight, v[1], v[2]);
+    };
+    return applyLayout(record, d, 2, 0, put, &BbUndoRecord::TakeSizes);
 }
 
 bool applyAlignment(BbUndoRecord& record, const CQkbbUndoScope& scope)
 {
     CQkbbData& d = scope.data;
-    const QList<BbPair> align = d.arrAlign;
-    const QList<BbPair> spanFrom = d.arrSpanFrom;
-    const QList<BbPair> spanTo = d.arrSpanTo;
-    QList<BbPair>* arrays[] = {&d.arrAlign, &d.arrSpanFrom, &d.arrSpanTo};
-    for (const QList<int>& v : payloadLines(record.strData, 3, 4))
+    const auto put = [&d](const QList<int>& v) {
+        QList<BbPair>* arrays[] = {&d.arrAlign, &d.arrSpanFrom, &d.arrSpanTo};
         if (v[0] >= 0 && v[0] <= 2)
             SetGrowing(*arrays[v[0]], v[1], BbPair{v[2], v[3]});
-    takeRecordCell(d, record);
-    record.TakeAlignment(align, spanFrom, spanTo, d);
-    return true;
+    };
+    return applyLayout(record, d, 3, 4, put, &BbUndoRecord::TakeAlignment);
 }
 
 bool applyLines(BbUndoRecord& record, const CQkbbUndoScope& scope)
 {
     CQkbbData& d = scope.data;
-    const QList<BbPair> styles = d.arrLineStyle;
-    const QList<BbPair> colours = d.arrLineColor;
-    const QList<int> backs = d.arrBackColor;
-    for (const QList<int>& v : payloadLines(record.strData, 3, 4)) {
-        if (v[0] == 0)
-            SetGrowing(d.arrLineStyle, v[1], BbPair{v[2], v[3]});
-        else if (v[0] == 1)
-            SetGrowing(d.arrLineColor, v[1], BbPair{v[2], v[3]});
+    const auto put = [&d](const QList<int>& v) {
+        if (v[0] == 0 || v[0] == 1)
+            SetGrowing(v[0] == 0 ? d.arrLineStyle : d.arrLineColor, v[1], BbPair{v[2], v[3]});
         else if (v[0] == 2)
             SetGrowing(d.arrBackColor, v[1], v[2]);
-    }
-    takeRecordCell(d, record);
-    record.TakeLines(styles, colours, backs, d);
-    return true;
+    };
+    return applyLayout(record, d, 3, 4, put, &BbUndoRecord::TakeLines);
 }
 
 bool applyNumberFormats(BbUndoRecord& record, const CQkbbUndoScope& scope)

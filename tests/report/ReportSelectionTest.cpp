@@ -416,7 +416,7 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
         edit.Data().arrSpanTo[1] = BbPair{1, 1};
     }
     BbUndoRecord align;
-    ASSERT_TRUE(align.TakeAlignment(before.arrAlign, before.arrSpanFrom, before.arrSpanTo, d));
+    ASSERT_TRUE(align.TakeAlignment(before, d));
     EXPECT_EQ(align.strData, "2 1 0 0\n0 3 0 0\n");
     CQkbbDocTestAccess::PushUndo(doc, align, true);
 
@@ -426,7 +426,7 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
         edit.Data().arrBackColor[3] = 255;
     }
     BbUndoRecord lines;
-    ASSERT_TRUE(lines.TakeLines(before.arrLineStyle, before.arrLineColor, before.arrBackColor, d));
+    ASSERT_TRUE(lines.TakeLines(before, d));
     EXPECT_EQ(lines.strData, "0 4 1 1\n2 3 16777215 0\n");
     CQkbbDocTestAccess::PushUndo(doc, lines, true);
     EXPECT_EQ(doc.ChangeCounts()[5], 1);

@@ -105,8 +105,9 @@ TEST_F(ReportUndoTest, ReadOnlyReportsNeitherUndoNorCount)
 
 TEST_F(ReportUndoTest, SizesComeBackInOneStep)
 {
-    const QList<int> widths = doc->Data().arrColWidth;
-    const QList<int> heights = doc->Data().arrRowHeight;
+    const CQkbbData before(doc->Data());
+    const QList<int> widths = before.arrColWidth;
+    const QList<int> heights = before.arrRowHeight;
     {
         const TestEdit edit(*doc, {});
         edit.Data().arrRowHeight[0] = 0;
@@ -114,7 +115,7 @@ TEST_F(ReportUndoTest, SizesComeBackInOneStep)
         edit.Data().arrColWidth[4] = 50;
     }
     BbUndoRecord record;
-    ASSERT_TRUE(record.TakeSizes(widths, heights, doc->Data()));
+    ASSERT_TRUE(record.TakeSizes(before, doc->Data()));
     EXPECT_EQ(record.strData, "0 4 200\n1 0 60\n1 1 60\n");
     CQkbbDocTestAccess::PushUndo(*doc, record, true);
     EXPECT_EQ(doc->ChangeCounts()[4], 1);
@@ -127,7 +128,7 @@ TEST_F(ReportUndoTest, SizesComeBackInOneStep)
     EXPECT_EQ(doc->Data().arrRowHeight, QList<int>({0, 120, 60}));
 
     BbUndoRecord unchanged;
-    EXPECT_FALSE(unchanged.TakeSizes(doc->Data().arrColWidth, doc->Data().arrRowHeight, doc->Data()));
+    EXPECT_FALSE(unchanged.TakeSizes(doc->Data(), doc->Data()));
 }
 
 TEST_F(ReportUndoTest, BlocksAndNumberFormats)
