@@ -127,7 +127,10 @@ QString FormEditModel::CalculatorPreset()
 
 void FormEditModel::ApplyCalculatorResult(const CFormUndoItem& before, const QString& strResult)
 {
-    m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strResult);
+    {
+        const RecordedEdit recorded(*this);
+        m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strResult);
+    }
     m_cur.nPos = 0;
     m_anchor = m_cur;
     m_bModified = true;

@@ -128,7 +128,10 @@ void FormEditModel::insertAtCaret(const QString& strInsert, bool bNumberPoint)
     if (!ValidateInputText(strValue, strText, nPos, strType, nParam1, nParam2))
         return;
     const QString strNew = GbkMid(strText, 0, nPos) + strValue + GbkMid(strText, nPos, GbkLength(strText));
-    m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strNew);
+    {
+        const RecordedEdit recorded(*this);
+        m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strNew);
+    }
     m_anchor.nPos = nPos + GbkLength(strValue);
     SetCurrentCell(m_cur.nRow, m_cur.nCol, nPos + GbkLength(strValue), m_cur.strRegion);
     m_bModified = true;
@@ -151,8 +154,11 @@ void FormEditModel::removeBytes(int nFrom, int nTo)
     const QString strText = CurrentText();
     CFormUndoItem before;
     before.Set(m_cur.nPos, m_cur.nRow, m_cur.nCol, m_cur.strRegion, strText);
-    m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion,
-                   GbkMid(strText, 0, nFrom) + GbkMid(strText, nTo, GbkLength(strText)));
+    {
+        const RecordedEdit recorded(*this);
+        m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion,
+                       GbkMid(strText, 0, nFrom) + GbkMid(strText, nTo, GbkLength(strText)));
+    }
     m_anchor.nPos = nFrom;
     SetCurrentCell(m_cur.nRow, m_cur.nCol, nFrom, m_cur.strRegion);
     m_bModified = true;
@@ -254,6 +260,20 @@ void FormEditModel::ForgetUndo()
     m_redoList.clear();
 }
 
+void FormEditModel::CellsChanged(const FormChange& change)
+{
+    if (!Recording()) {
+        const auto covered = [&change](const CFormUndoItem& item) {
+            return change.Covers(item.m_nRow, item.m_nCol, item.m_strRegion);
+        };
+        m_undoList.removeIf(covered);
+        m_redoList.removeIf(covered);
+    }
+    for (FormCellPos* p : {&m_cur, &m_anchor})
+        if (change.Covers(p->nRow, p->nCol, p->strRegion))
+            p->nPos = GbkSnapForward(CellText(p->nRow, p->nCol, p->strRegion), p->nPos);
+}
+
 void FormEditModel::PushUndo(const CFormUndoItem& item)
 {
     if (CurrentRecord() == item)
@@ -289,7 +309,10 @@ void FormEditModel::Undo(bool bUndo)
     if (now == item)
         return;
     to.append(now);
-    m_host.SetCell(item.m_nRow, item.m_nCol, item.m_strRegion, item.m_strText);
+    {
+        const RecordedEdit recorded(*this);
+        m_host.SetCell(item.m_nRow, item.m_nCol, item.m_strRegion, item.m_strText);
+    }
     SetCurrentCell(item.m_nRow, item.m_nCol, item.m_nPos, item.m_strRegion);
     m_bModified = true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FormChange.h"
 #include "forms/FormLayout.h"
 #include "forms/FormUndoItem.h"
 
@@ -73,6 +74,15 @@ public:
     // Rows moved, removed or inserted before others: the records would name
     // other rows' cells.
     void ForgetUndo();
+    // The document's cells in change were written. Unless by one of this
+    // model's recorded edits (typing, deleting, undo, the calculator), the
+    // records of those cells go: the cells' texts no longer come from the
+    // edits they took back, so undoing one would bring a text back that
+    // never stood after the write (a typing step under a pasted block).
+    // The carets stay within the texts.
+    void CellsChanged(const FormChange& change);
+    // Inside one of this model's recorded edits.
+    bool Recording() const { return m_nRecording > 0; }
 
     // Moving. nFirstShown and nLastShown are the body rows on screen.
     bool NextCell();
@@ -136,6 +146,20 @@ private:
     int nextNoteLine(const QString& strRegion, int nLine, int nStep) const;
     void moveToLine(int nLine, const QString& strRegion);
 
+    // A recorded edit: the cell write it makes keeps the cell's records.
+    class RecordedEdit
+    {
+    public:
+        explicit RecordedEdit(FormEditModel& model) : m_model(model) { ++m_model.m_nRecording; }
+        ~RecordedEdit() { --m_model.m_nRecording; }
+        RecordedEdit(const RecordedEdit&) = delete;
+        RecordedEdit& operator=(const RecordedEdit&) = delete;
+
+    private:
+        FormEditModel& m_model;
+    };
+
     FormLayout& m_layout;
     FormCellHost& m_host;
+    int m_nRecording = 0;
 };

@@ -8,6 +8,8 @@
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 
+#include <utility>
+
 CQkDoc::CQkDoc() = default;
 CQkDoc::~CQkDoc() = default;
 
@@ -26,8 +28,33 @@ bool CQkDoc::BeginOpen(CQkDocType* pType, const CQkDocEntry& entry, bool bOpen, 
     return true;
 }
 
+CQkDoc::Edit::Edit(CQkDoc& doc, const FormChange& change) : m_doc(doc), m_change(change)
+{
+    if (m_doc.m_nEditDepth++ == 0)
+        m_doc.m_pEditSource = change.pSource;
+}
+
+CQkDoc::Edit::~Edit()
+{
+    --m_doc.m_nEditDepth;
+    m_doc.announce(m_change);
+}
+
+void CQkDoc::announce(const FormChange& change)
+{
+    FormChange whole =
+        m_pending ? FormChange::Merged(*std::exchange(m_pending, std::nullopt), change) : change;
+    if (m_nEditDepth > 0) {
+        m_pending = whole;
+        return;
+    }
+    whole.pSource = m_pEditSource;
+    emit changed(whole);
+}
+
 void CQkDoc::FillData()
 {
+    const Edit edit(*this, FormChange::Reloaded());
     if (m_bOpen)
         LoadData();
     else
@@ -38,6 +65,16 @@ void CQkDoc::FillData()
         CalculateRows();
         ApplyColumnScale();
     }
+}
+
+void CQkDoc::Reload()
+{
+    const Edit edit(*this, FormChange::Reloaded());
+    LoadData();
+    if (m_arrRows.isEmpty())
+        AppendEmptyRow();
+    CalculateRows();
+    ApplyColumnScale();
 }
 
 QString CQkDoc::OpenLogNote() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FormChange.h"
 #include "forms/QkDocEntry.h"
 #include "forms/QkFormTemplate.h"
 #include "platform/Document.h"
@@ -7,6 +8,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class CColumnEvaluator;
 class CQkDocType;
@@ -28,11 +31,31 @@ class Database;
 // element per template column; m_arrShownIndex lists the shown columns'
 // template indexes in order; a row has m_nShownCols + m_nExtraCells cells; a
 // head or foot line holds one cell per system note of that line.
+//
+// Every operation that changes the rows or their cells announces what
+// changed through changed(), after which every view of the document
+// repaints; a change made past the operations is not seen until the next.
 class CQkDoc : public Document
 {
     Q_OBJECT
 
 public:
+    // A change in progress: announces change when it ends, however the
+    // operation returns. Edits within an edit are announced once, as one
+    // change, when the outermost ends, with the outermost's source.
+    class Edit
+    {
+    public:
+        Edit(CQkDoc& doc, const FormChange& change);
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+
+    private:
+        CQkDoc& m_doc;
+        FormChange m_change;
+    };
+
     CQkDoc();
     ~CQkDoc() override;
 
@@ -45,6 +68,9 @@ public:
     // there is none, and for an opened document CalculateRows and
     // ApplyColumnScale.
     void FillData();
+    // The rows read again as an opening reads them: LoadData, an empty row
+    // when there is none, CalculateRows and ApplyColumnScale.
+    void Reload();
     // The log entry of an opening: code 13 "打开文档：" or 12 "新建文档：" and
     // the entry's name.
     int OpenLogCode() const { return m_bOpen ? 13 : 12; }
@@ -149,6 +175,10 @@ public:
     QList<QStringList> m_arrFootTexts;
     QStringList m_arrFootMarks;
 
+signals:
+    // After every operation that changed the rows or their cells.
+    void changed(const FormChange& change);
+
 protected:
     bool DoFileSave();
     void ResolveFormulaReferences();
@@ -159,4 +189,9 @@ private:
     void parseColumns();
     void buildNoteLines(bool bFoot);
     bool isNumberColumn(int nIndex) const;
+    void announce(const FormChange& change);
+
+    int m_nEditDepth = 0;
+    const void* m_pEditSource = nullptr; // of the outermost edit
+    std::optional<FormChange> m_pending;
 };

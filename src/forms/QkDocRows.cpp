@@ -28,6 +28,7 @@ void CQkDoc::AppendEmptyRow()
 
 void CQkDoc::InsertRows(int n)
 {
+    const Edit edit(*this, FormChange::RowsChanged());
     for (int i = 0; i < n; ++i)
         AppendEmptyRow();
     for (int i = 0; i < -n && !m_arrRows.isEmpty(); ++i) {
@@ -46,6 +47,7 @@ void CQkDoc::MoveRows(int nTo, int nAfter, int nCount)
     const int c = qMin(qAbs(nCount), nRows);
     if (c == 0)
         return;
+    const Edit edit(*this, FormChange::RowsChanged());
     QStringList emptyRow;
     QString emptyMark;
     InitEmptyRow(emptyRow, emptyMark);
@@ -105,6 +107,7 @@ bool CQkDoc::SetCell(int nRow, int nCol, const QString& strRegion, const QString
                                                                      : m_arrFootTexts;
     if (nRow < 0 || nRow >= texts.size() || nCol < 0 || nCol >= texts[nRow].size())
         return false;
+    const Edit edit(*this, FormChange::Cell(nRow, nCol, strRegion));
     texts[nRow][nCol] = strText;
     return true;
 }

@@ -275,6 +275,7 @@ bool CGzEditDoc::SetCell(int nRow, int nCol, const QString& strRegion, const QSt
     const qsizetype i = amountIndex(nRow, nCol);
     if (i < 0)
         return CQkDoc::SetCell(nRow, nCol, strRegion, strText);
+    const Edit edit(*this, FormChange::Cell(nRow, nCol, strRegion));
     const double dAmount = StrToDouble(RemoveChars(strText, QStringLiteral(",")));
     setAmount(i, dAmount);
     if (strText != AmountText(dAmount, m_arrMaxDec.value(m_arrShownIndex[nCol], 2))) {

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 struct CGzEditDoc::ItemFormula
@@ -96,6 +97,11 @@ void CGzEditDoc::CalculateColumns()
         return;
     }
 
+    const auto [nFirstCol, nLastCol] =
+        std::minmax_element(formulas.cbegin(), formulas.cend(),
+                            [](const ItemFormula& a, const ItemFormula& b) { return a.nCol < b.nCol; });
+    const Edit edit(*this,
+                    FormChange::BodyCells(0, int(m_arrRows.size()) - 1, nFirstCol->nCol, nLastCol->nCol));
     CGzItemEvaluator eval;
     eval.SetItemCount(nHighest);
     eval.SetTable(m_strMonth, QString::number(m_nYear), m_pDb ? m_pDb->path() : QString());

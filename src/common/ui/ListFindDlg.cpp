@@ -12,9 +12,12 @@
 #include <QMainWindow>
 #include <QPushButton>
 
+// The dialog stands over the window of the list it searches, so a settings
+// dialog stays in front of the main window, and its history goes by that
+// window's caption.
 CListFindDlg::CListFindDlg(int nColumn, QWidget* pParent)
-    : QDialog(pParent ? pParent : AppMainWindow()), m_nColumn(nColumn), m_pFind(new QComboBox(this)),
-      m_pNote(new QLabel(this))
+    : QDialog(pParent ? pParent->window() : AppMainWindow()), m_nColumn(nColumn),
+      m_pFind(new QComboBox(this)), m_pNote(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("在列表框中查找"));
     setWindowIcon(ResourceIcon(128));

@@ -13,8 +13,8 @@ class CListFindDlg : public QDialog
     Q_OBJECT
 
 public:
-    // nColumn counts from 0; without a parent the dialog belongs to the
-    // program's main window.
+    // nColumn counts from 0; the dialog stands over pParent's window, or
+    // without a parent over the program's main window.
     CListFindDlg(int nColumn, QWidget* pParent);
 
     // Takes the text; an empty one keeps the dialog open, a new one joins the

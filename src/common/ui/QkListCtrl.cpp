@@ -263,6 +263,15 @@ void CQkListCtrl::InsertColumns(const QList<int>& widths, const QStringList& tit
     }
 }
 
+void CQkListCtrl::WidenColumnToContents(int nColumn)
+{
+    const QAbstractItemView* pView = m_pDetailsView;
+    const int nNeeded = std::max(pView->sizeHintForColumn(nColumn),
+                                 m_pDetailsView->horizontalHeader()->sectionSizeHint(nColumn));
+    if (nNeeded > m_pDetailsView->columnWidth(nColumn))
+        m_pDetailsView->setColumnWidth(nColumn, nNeeded);
+}
+
 int CQkListCtrl::AddRow(const QStringList& texts, int nImage)
 {
     if (texts.isEmpty())
@@ -696,7 +705,7 @@ void CQkListCtrl::OnFind()
         m_nFindColumn = ColumnAtX(widths, x);
     }
     m_nFindStart = std::max(GetFirstSelectedItem(), 0);
-    CListFindDlg dlg(m_nFindColumn, nullptr);
+    CListFindDlg dlg(m_nFindColumn, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_strFind = dlg.m_strFind;

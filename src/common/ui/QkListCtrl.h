@@ -67,6 +67,9 @@ public:
 
     // One column per width (pixels), in order, aligned by GetColumnFormat.
     void InsertColumns(const QList<int>& widths, const QStringList& titles);
+    // Widens a column to show its heading and every row's text whole, with
+    // the check box and icon the first column carries here.
+    void WidenColumnToContents(int nColumn);
     // Appends an item: texts[0] is its label, the others its columns 1, 2, ...;
     // nImage indexes the loaded icons (none when below 0). Returns its index,
     // -1 for an empty texts.

@@ -39,6 +39,8 @@ void CColumnListCtrl::Fill()
         AddRow(TemplateItems::ColumnRowTexts(columns[i], i), 0);
         SetItemCheck(i, columns[i].IsShown());
     }
+    // 栏序 beside its check box and icon: "4" and "15" stand apart from them.
+    WidenColumnToContents(0);
     m_bFilling = false;
 }
 

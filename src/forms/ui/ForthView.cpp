@@ -38,6 +38,8 @@ void CForthView::onInitialUpdate()
                 m_pApp = pContext;
         }
     CThirdView::onInitialUpdate();
+    if (pDoc)
+        connect(pDoc, &CQkDoc::changed, this, &CForthView::onDocumentChanged, Qt::UniqueConnection);
 }
 
 void CForthView::InitLayout()
@@ -58,10 +60,14 @@ const CQkFormTemplate* CForthView::GetFormTemplate()
     return pDoc ? &pDoc->m_template : nullptr;
 }
 
+// The view's own edits name it as their source: a change of rows it made
+// leaves its row count to its edit model.
 void CForthView::AppendRows(int nCount)
 {
-    if (CQkDoc* pDoc = Doc())
+    if (CQkDoc* pDoc = Doc()) {
+        const CQkDoc::Edit edit(*pDoc, ownChange(FormChange::RowsChanged()));
         pDoc->InsertRows(nCount);
+    }
 }
 
 void CForthView::GetCell(int nRow, int nCol, const QString& strRegion, QString& strText, QString& strType,
@@ -73,20 +79,18 @@ void CForthView::GetCell(int nRow, int nCol, const QString& strRegion, QString& 
 
 void CForthView::SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText)
 {
-    if (CQkDoc* pDoc = Doc())
+    if (CQkDoc* pDoc = Doc()) {
+        const CQkDoc::Edit edit(*pDoc, ownChange(FormChange::Cell(nRow, nCol, strRegion)));
         pDoc->SetCell(nRow, nCol, strRegion, strText);
+    }
 }
 
 void CForthView::MoveRows(int nRow, int nLastRow, int nCount)
 {
-    if (CQkDoc* pDoc = Doc())
+    if (CQkDoc* pDoc = Doc()) {
+        const CQkDoc::Edit edit(*pDoc, ownChange(FormChange::RowsChanged()));
         pDoc->MoveRows(nRow, nLastRow, nCount);
-}
-
-void CForthView::OnCellChanged(const QString& strText, int nRow, int nCol, const QString& strRegion)
-{
-    CThirdView::OnCellChanged(strText, nRow, nCol, strRegion);
-    RedrawTotals();
+    }
 }
 
 void CForthView::DrawCell(QPainter& painter, bool bPrinting, int nRow, int nCol, const QString& strRegion)
@@ -218,28 +222,23 @@ void CForthView::GetTotalValues(int nFirstRow, int nLastRow, const QStringList& 
     }
 }
 
-void CForthView::RedrawTotals()
+void CForthView::onDocumentChanged(const FormChange& change)
 {
-    if (m_layout.m_nFormFootRows > 0)
-        viewport()->update();
-}
-
-void CForthView::ReloadData()
-{
-    CQkDoc* pDoc = Doc();
+    const CQkDoc* pDoc = Doc();
     if (!pDoc)
         return;
-    pDoc->LoadData();
-    if (pDoc->m_arrRows.isEmpty())
-        pDoc->AppendEmptyRow();
-    m_layout.m_nRows = int(pDoc->m_arrRows.size());
-    pDoc->CalculateRows();
-    pDoc->ApplyColumnScale();
-    if (m_edit.m_cur.strRegion == FormRegion::Text && m_edit.m_cur.nRow >= m_layout.m_nRows)
-        m_edit.m_cur.nRow = m_layout.m_nRows - 1;
-    EnsureVisible();
-    ResetEditState();
-    UpdateScrollSizes();
+    if (change.kind == FormChange::Cells)
+        m_edit.CellsChanged(change);
+    if (change.kind == FormChange::Whole || (change.kind == FormChange::Rows && change.pSource != this)) {
+        m_layout.m_nRows = std::max(1, int(pDoc->m_arrRows.size()));
+        m_edit.ForgetUndo();
+        if (m_edit.m_cur.strRegion == FormRegion::Text)
+            m_edit.m_cur.nRow = std::min(m_edit.m_cur.nRow, m_layout.m_nRows - 1);
+        m_edit.m_cur.nPos = 0;
+        ResetEditState();
+        UpdateScrollSizes();
+        EnsureVisible();
+    }
     viewport()->update();
 }
 

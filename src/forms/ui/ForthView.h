@@ -9,7 +9,9 @@ class CQkDoc;
 // The form view bound to its CQkDoc, the base of every document view: the
 // layout, cells and template come from the document, edits go to it, and the
 // totals rows of FORMFOOT show 合计 (the sum of the rows) and, on printed
-// pages of a long document, 累计 (the running total).
+// pages of a long document, 累计 (the running total). It repaints from the
+// document's announcements, so every window of one document shows its
+// cells as they stand.
 class CForthView : public CThirdView
 {
     Q_OBJECT
@@ -27,7 +29,6 @@ public:
                  int& nParam1, int& nParam2, bool bEntering) override;
     void SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText) override;
     void MoveRows(int nRow, int nLastRow, int nCount) override;
-    void OnCellChanged(const QString& strText, int nRow, int nCol, const QString& strRegion) override;
     void DrawPageHeader(QPainter& painter, bool bPrinting) override;
     const CQkFormTemplate* GetFormTemplate() override;
 
@@ -42,9 +43,6 @@ public:
     virtual void CalcTotals(QPainter& painter, bool bPrinting);
     virtual void GetTotalValues(int nFirstRow, int nLastRow, const QStringList& totals, QPainter& painter,
                                 bool bPrinting);
-    // After a cell edit: the totals follow on the screen.
-    void RedrawTotals();
-    void ReloadData();
     // Closes the document and opens its entry again, new or on its data.
     void Reopen(bool bOpen);
     void OverlayPreview();
@@ -77,6 +75,16 @@ protected:
     void onInitialUpdate() override;
 
 private:
+    // The document changed: the view repaints; a change of rows made past
+    // this view's own edits, or a reload, sets its row count and edit state
+    // anew; undo records of cells changed past this view's recorded edits
+    // no longer lead back through those cells' texts and go.
+    void onDocumentChanged(const FormChange& change);
+    FormChange ownChange(FormChange change) const
+    {
+        change.pSource = this;
+        return change;
+    }
     void addExportCommands();
     QString noteText(const CQkFormHeadNote& note);
 };

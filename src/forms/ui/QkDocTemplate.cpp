@@ -12,21 +12,10 @@
 #include "module/ui/QkModuleFrame.h"
 #include "module/ui/QkTemplateBox.h"
 
-#include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
 
 namespace {
-// Whether pMain shows a document window that is not closing.
-bool hasDocumentWindows(const CQkModuleFrame* pMain)
-{
-    const QList<QMdiSubWindow*> windows = pMain->mdiArea()->subWindowList();
-    return std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* pWindow) {
-        auto* pFrame = qobject_cast<ChildFrame*>(pWindow);
-        return pFrame && !pFrame->isClosed();
-    });
-}
-
 void showMessageCannotCreate()
 {
     ShowMessage(QStringLiteral("建立空文档失败。"), Msg::IconError);
@@ -90,7 +79,7 @@ void CQkDocTemplate::OpenEntryForOperator(const CQkDocEntry& entry, bool bOpen, 
 CQkDoc* CQkDocTemplate::OpenDocument(CQkDoc* pDoc, bool bMakeVisible)
 {
     CQkModuleFrame* pMain = qkFrame();
-    const bool bFirstWindow = !hasDocumentWindows(pMain);
+    const bool bFirstWindow = !pMain->hasOpenFrames();
     ChildFrame* pFrame = createFrame(pDoc);
     setDefaultTitle(pDoc);
     if (!pDoc->onNewDocument()) {
@@ -133,7 +122,7 @@ void CQkDocTemplate::OnFrameClosed()
         return;
     if (CFormDataTypeUi* pForm = ModuleUi())
         pForm->RefreshKeepingSelection();
-    if (hasDocumentWindows(pMain))
+    if (pMain->hasOpenFrames())
         return;
     pMain->ToolBar()->show();
     pMain->statusBar()->show();

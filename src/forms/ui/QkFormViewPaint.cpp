@@ -210,8 +210,10 @@ void CQkFormView::drawComposition(QPainter& painter, const QRect& rcText, const 
     const FormCellPos& cur = m_edit.m_cur;
     const QString& strRegion = cur.strRegion;
     // Cut at the cell's room, but not above or below: the text box is only
-    // as tall as the font, and the underline stands below it.
+    // as tall as the font, and the underline stands below it, clear of the
+    // cell's bottom line like the highlight above it.
     const QRect rcCell = m_geometry.GetCellRect(cur.nRow, cur.nCol, strRegion, false);
+    const int nLowest = rcCell.bottom() - 2;
     painter.save();
     painter.fillRect(rcText, palette().color(QPalette::Base));
     painter.setClipRect(QRect(rcText.left(), rcCell.top() + 1, rcText.width(), rcCell.height() - 2));
@@ -220,7 +222,7 @@ void CQkFormView::drawComposition(QPainter& painter, const QRect& rcText, const 
     const int yBase = rcText.top() + (rcText.height() - fm.height()) / 2 + fm.ascent();
     painter.drawText(rcText.left(), yBase, strBefore);
     const int x = rcText.left() + m_geometry.GetTextWidth(strBefore, strRegion, false);
-    const int nCaretX = preedit().draw(painter, x, yBase);
+    const int nCaretX = preedit().draw(painter, x, yBase, nLowest);
     painter.drawText(x + fm.horizontalAdvance(preedit().text()), yBase, strAfter);
     if (hasFocus() && m_bCaretOn)
         painter.fillRect(QRect(nCaretX, rcText.top(), 2, rcText.height()), palette().color(QPalette::Text));

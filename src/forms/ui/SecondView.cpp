@@ -180,13 +180,14 @@ void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int n
     const QRect cell = m_geometry.GetCellRect(0, nCol, FormRegion::Text, bPrinting);
     const int nInset = m_geometry.CharWidth(FormRegion::Text, bPrinting) / 2;
     const int nTextLeft = cell.left() + nInset, nTextEnd = cell.left() + cell.width() - nInset - 1;
-    ShrinkFontToFit(painter, strText, rc.width() - 4);
+    // A text wider than the cell shrinks to the text area: it never runs
+    // from line to line.
+    const bool bMid = strAlign == QStringLiteral("MID");
+    ShrinkFontToFit(painter, strText, bMid ? rc.width() - 2 * nInset : nTextEnd - nTextLeft);
     const int nAdvance = painter.fontMetrics().horizontalAdvance(strText);
-    int x = rc.left();
-    if (strAlign == QStringLiteral("MID"))
+    int x = strAlign == QStringLiteral("LEFT") ? nTextLeft : nTextEnd - nAdvance;
+    if (bMid)
         x = rc.left() + std::max(0, rc.width() - nAdvance) / 2;
-    else if (nAdvance <= nTextEnd - nTextLeft)
-        x = strAlign == QStringLiteral("LEFT") ? nTextLeft : nTextEnd - nAdvance;
     painter.setClipRect(rc, Qt::IntersectClip);
     painter.drawText(QRect(x, rc.top(), rc.right() - x, rc.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      strText);

@@ -99,7 +99,6 @@ void CGzEditView::OnCalculateColumns()
     }
     m_edit.m_bModified = true;
     pDoc->setModified(true);
-    viewport()->update();
 }
 
 void CGzEditView::OnLeaveCell(int nRow, int nCol, const QString& strRegion)

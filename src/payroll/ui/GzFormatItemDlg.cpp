@@ -42,6 +42,11 @@ CGzFormatItemDlg::CGzFormatItemDlg(Database* pDb, CDlgPlacementStore* pStore, QW
     selectFirstRow(m_pFormats);
     followFormatSelection();
     selectFirstRow(m_pItems);
+    // Several formats pasted: the items shown are the list's first format's.
+    connect(m_pFormats, &CGzFormatList::formatsPasted, this, [this] {
+        if (m_pFormats->GetSelectedCount() != 1 && m_pFormats->GetItemCount() > 0)
+            m_pItems->SetFormat(m_pFormats->GetItemText(0, 0));
+    });
 }
 
 void CGzFormatItemDlg::followFormatSelection()

@@ -73,4 +73,5 @@ void CGzFormatList::OnPaste()
         return;
     Reload();
     SelectOnly(clip.keys);
+    emit formatsPasted();
 }

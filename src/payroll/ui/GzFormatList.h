@@ -25,6 +25,10 @@ public:
     void OnDeleteItem() override;
     void OnPaste() override;
 
+signals:
+    // After a paste that added formats, with the pasted ones selected.
+    void formatsPasted();
+
 private:
     GzFmtRecordArray m_formats; // the rows shown
 };

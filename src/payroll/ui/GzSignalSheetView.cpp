@@ -80,5 +80,5 @@ void CGzSignalSheetView::move(int nStep)
     if (!pDoc || !IsCommandEnabled(nStep < 0 ? QkCmd::PreviousItem : QkCmd::NextItem))
         return;
     pDoc->m_nCurrentEmployee += nStep;
-    ReloadData();
+    pDoc->Reload();
 }

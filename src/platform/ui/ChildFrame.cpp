@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMdiArea>
 #include <QStatusBar>
 #include <QToolBar>
@@ -18,6 +19,14 @@ ChildFrame::ChildFrame(QWidget* pParent) : QMdiSubWindow(pParent), m_pBody(new Q
     setAttribute(Qt::WA_DeleteOnClose);
     m_pBody->setWindowFlags(Qt::Widget);
     setWidget(m_pBody);
+    // Ctrl+F4 is the main window's, for the active window alone: held by the
+    // system menu of every window as well, it would be nobody's.
+    if (QMenu* pMenu = systemMenu())
+        for (QAction* pAction : pMenu->actions()) {
+            QList<QKeySequence> keys = pAction->shortcuts();
+            keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_F4));
+            pAction->setShortcuts(keys);
+        }
 
     addCommand(Cmd::ViewToolBar, [this] {
         const QList<QToolBar*> bars = toolBars();

@@ -7,6 +7,7 @@
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/DocumentTemplate.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -61,6 +62,14 @@ MainFrame::MainFrame(QWidget* pParent)
         auto* pKey = new QShortcut(QKeySequence(key), this);
         connect(pKey, &QShortcut::activated, this, [this, bPrevious] { activateNextFrame(bPrevious); });
     }
+    // Ctrl+F4 closes the active document window, as the window's own close
+    // box does; a document type that gives the key a command of its own keeps it.
+    m_pCloseWindowKey = new QAction(this);
+    m_pCloseWindowKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    connect(m_pCloseWindowKey, &QAction::triggered, this, [this] {
+        if (ChildFrame* pFrame = activeFrame())
+            pFrame->close();
+    });
     addCommand(Cmd::AppExit, [this] { close(); });
     addCommand(Cmd::ViewToolBar, [this] {
         if (QToolBar* pBar = findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
@@ -149,6 +158,15 @@ ChildFrame* MainFrame::activeFrame() const
     return pFrame && !pFrame->isClosed() ? pFrame : nullptr;
 }
 
+bool MainFrame::hasOpenFrames() const
+{
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList();
+    return std::any_of(windows.begin(), windows.end(), [](QMdiSubWindow* pWindow) {
+        auto* pFrame = qobject_cast<ChildFrame*>(pWindow);
+        return pFrame && !pFrame->isClosed();
+    });
+}
+
 DocumentView* MainFrame::activeView() const
 {
     ChildFrame* pFrame = activeFrame();
@@ -212,10 +230,11 @@ void MainFrame::updateMenus()
     for (const TypeCommands& commands : std::as_const(m_typeCommands))
         for (QAction* pAction : commands.shortcuts)
             removeAction(pAction);
-    for (QAction* pAction : std::as_const(m_shortcuts))
+    const QList<QAction*> defaultKeys = m_shortcuts + QList<QAction*>{m_pCloseWindowKey};
+    for (QAction* pAction : defaultKeys)
         removeAction(pAction);
     addActions(typeKeys);
-    for (QAction* pAction : std::as_const(m_shortcuts)) {
+    for (QAction* pAction : defaultKeys) {
         const bool bTaken = std::any_of(typeKeys.begin(), typeKeys.end(), [pAction](const QAction* pKey) {
             return pKey->shortcut() == pAction->shortcut();
         });

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 
 class ChildFrame;
+class QAction;
 class CommandTable;
 class Document;
 class DocumentTemplate;
@@ -54,6 +55,9 @@ public:
     void addFrame(ChildFrame* pFrame);
 
     ChildFrame* activeFrame() const;
+    // Whether a document window is open (not closing), active or not: one
+    // stays open while the focus is in a dock or the window is minimised.
+    bool hasOpenFrames() const;
     DocumentView* activeView() const;
     Document* activeDocument() const;
 
@@ -104,6 +108,7 @@ private:
     QList<RoleMenu> m_menus;
     QMenu* m_pWindowMenu; // for document windows whose type has none
     QList<QAction*> m_shortcuts;
+    QAction* m_pCloseWindowKey = nullptr; // Ctrl+F4
     QList<DocumentTemplate*> m_templates;
     QHash<const DocumentTemplate*, TypeCommands> m_typeCommands;
     const DocumentTemplate* m_pShownTemplate = nullptr;

@@ -3,10 +3,15 @@
 #include "platform/Message.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
+const int kCaptionChrome = 160; // pixels of the title bar beside the caption: icon, buttons, margins
+
 QString& defaultCaption()
 {
     static QString caption;
@@ -52,6 +57,18 @@ QList<ButtonSpec> buttonsOf(unsigned flags)
     }
 }
 
+// The window manager draws the caption in a bold face beside its icon and
+// buttons, which QMessageBox leaves no room for: a short message would get a
+// box that cuts its caption ("泓…").
+void keepCaptionWhole(QMessageBox& box)
+{
+    QFont font = box.font();
+    font.setBold(true);
+    const int nWidth = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + kCaptionChrome;
+    if (auto* pGrid = qobject_cast<QGridLayout*>(box.layout()))
+        pGrid->addItem(new QSpacerItem(nWidth, 0), pGrid->rowCount(), 0, 1, pGrid->columnCount());
+}
+
 int showBox(const QString& text, unsigned flags, const QString& caption)
 {
     QMessageBox box(iconOf(flags), caption.isEmpty() ? defaultCaption() : caption, text,
@@ -64,6 +81,7 @@ int showBox(const QString& text, unsigned flags, const QString& caption)
         if (i == defaultIndex)
             box.setDefaultButton(static_cast<QPushButton*>(button));
     }
+    keepCaptionWhole(box);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const ButtonSpec& spec : specs)

@@ -33,13 +33,9 @@ void Preedit::clear()
 
 // The whole text as consecutive runs, each with the formats the input
 // method gave for it merged in their order (an input method may underline
-// the whole composition and highlight a part of it in an overlapping range,
-// as a line edit draws them); characters left without a format are
-// underlined, as a line edit shows them.
+// the whole composition and highlight a part of it in an overlapping range).
 QList<Preedit::Segment> Preedit::segments() const
 {
-    QTextCharFormat underlined;
-    underlined.setUnderlineStyle(QTextCharFormat::SingleUnderline);
     QList<int> cuts{0, int(m_strText.size())};
     for (const Segment& s : m_formats)
         cuts << s.nStart << s.nStart + s.nLength;
@@ -48,38 +44,34 @@ QList<Preedit::Segment> Preedit::segments() const
     QList<Segment> runs;
     for (qsizetype i = 0; i + 1 < cuts.size(); ++i) {
         Segment run{cuts[i], cuts[i + 1] - cuts[i], {}};
-        bool bFormatted = false;
         for (const Segment& s : m_formats) {
-            if (s.nStart <= run.nStart && run.nStart < s.nStart + s.nLength) {
+            if (s.nStart <= run.nStart && run.nStart < s.nStart + s.nLength)
                 run.format.merge(s.format);
-                bFormatted = true;
-            }
         }
-        if (!bFormatted)
-            run.format = underlined;
         runs.append(run);
     }
     return runs;
 }
 
-int Preedit::draw(QPainter& painter, int x, int y) const
+int Preedit::draw(QPainter& painter, int x, int y, int nLowest) const
 {
     const QFontMetrics fm(painter.font());
     const int nCaretX = x + caretOffset(fm);
     // Inside a highlight, above its last row: there a line in the highlighted
     // text's colour would run into the cell's background and not be seen.
-    const int yUnderline = y + qMin(fm.underlinePos(), fm.descent() - 2);
+    const int yUnderline = std::min(y + std::min(fm.underlinePos(), fm.descent() - 2), nLowest);
+    const int nTop = y - fm.ascent();
+    const int nHeight = int(std::min<qint64>(fm.height(), qint64(nLowest) + 1 - nTop));
     for (const Segment& s : segments()) {
         const QString strRun = m_strText.mid(s.nStart, s.nLength);
         const int w = fm.horizontalAdvance(strRun);
         painter.save();
         if (s.format.background().style() != Qt::NoBrush)
-            painter.fillRect(QRect(x, y - fm.ascent(), w, fm.height()), s.format.background());
+            painter.fillRect(QRect(x, nTop, w, nHeight), s.format.background());
         if (s.format.foreground().style() != Qt::NoBrush)
             painter.setPen(s.format.foreground().color());
         painter.drawText(x, y, strRun);
-        if (s.format.underlineStyle() != QTextCharFormat::NoUnderline || s.format.fontUnderline())
-            painter.drawLine(x, yUnderline, x + w - 1, yUnderline);
+        painter.drawLine(x, yUnderline, x + w - 1, yUnderline);
         painter.restore();
         x += w;
     }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTextCharFormat>
 
+#include <climits>
+
 class QInputMethodEvent;
 class QPainter;
 class QFontMetrics;
@@ -23,9 +25,11 @@ public:
     int cursor() const { return m_nCursor; } // caret, in characters of text()
 
     // Draws the composition from x on the baseline y in the painter's font
-    // and pen, with the input method's formats, underlined where it gives
-    // none; returns the x of its caret.
-    int draw(QPainter& painter, int x, int y) const;
+    // and pen, with the input method's formats (a highlight, say), and
+    // underlined whole as a line edit shows it; returns the x of its caret.
+    // Neither the highlight nor the underline reaches below row nLowest, so
+    // that neither runs into a line below the text.
+    int draw(QPainter& painter, int x, int y, int nLowest = INT_MAX) const;
     // How far the caret stands from the composition's left end.
     int caretOffset(const QFontMetrics& fm) const;
 
@@ -37,6 +41,7 @@ private:
         QTextCharFormat format;
     };
 
+    // The whole text as consecutive runs, with the input method's format or none.
     QList<Segment> segments() const;
 
     QString m_strText;

@@ -11,6 +11,7 @@
 #include "platform/Document.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/QkApp.h"
 #include "module/QkDataType.h"
@@ -83,6 +84,11 @@ CQkMainFrm::~CQkMainFrm()
         m_app.SetFrame(nullptr);
     // The box lists the modules' widget sides, which go before it otherwise.
     delete m_wndTemplateBox;
+    // The windows close after this part of the frame is gone: the title is
+    // no longer this frame's to follow.
+    mdiArea()->disconnect(this);
+    for (QMdiSubWindow* pWindow : mdiArea()->subWindowList())
+        pWindow->disconnect(this);
 }
 
 bool CQkMainFrm::OnCreate()
@@ -194,10 +200,14 @@ void CQkMainFrm::AddFrameCommands()
     addCommand(Cmd::FileNew, [this] { OnFileNewOrOpen(false); });
     addCommand(Cmd::FileOpen, [this] { OnFileNewOrOpen(true); });
     addCommand(Cmd::FilePrintSetup, [this] { OnPrintSetup(); });
-    // The title follows the active document, also when its first save names it.
-    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this] {
+    // The title follows the active document, also when its first save names
+    // it, and its window being maximised or not.
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* pWindow) {
         if (Document* pDocument = activeDocument())
             connect(pDocument, &Document::titleChanged, this, &CQkMainFrm::UpdateFrameTitle,
+                    Qt::UniqueConnection);
+        if (pWindow)
+            connect(pWindow, &QMdiSubWindow::windowStateChanged, this, &CQkMainFrm::UpdateFrameTitle,
                     Qt::UniqueConnection);
         UpdateFrameTitle();
     });
@@ -286,8 +296,12 @@ QString CQkMainFrm::FrameTitleText() const
 
 void CQkMainFrm::UpdateFrameTitle()
 {
+    // A maximised document window puts its own " - [title]" behind the
+    // frame's title (as Windows does), so the document's name is added here
+    // only while its window is not maximised.
     QString strTitle = FrameTitleText();
-    if (const Document* pDocument = activeDocument())
+    const ChildFrame* pFrame = activeFrame();
+    if (const Document* pDocument = activeDocument(); pDocument && !pFrame->isMaximized())
         strTitle += QStringLiteral(" - ") + pDocument->title();
     setWindowTitle(strTitle);
     if (m_pOperatorPane)

@@ -76,7 +76,7 @@ public:
     void PlaceTemplateBox(int nWidth, int nHeight, int nSide) override;
     void ShowTemplateBox(bool bShow) override;
     void ExitProgram(int nCode) override;
-    bool IsDocumentOpen() const override { return activeFrame() != nullptr; }
+    bool IsDocumentOpen() const override { return hasOpenFrames(); }
     void RefreshModuleWnd(CQkDataType* pType) override;
     bool OpenLogView() override;
     bool HasLogView() const override;

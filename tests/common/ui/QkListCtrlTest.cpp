@@ -229,6 +229,7 @@ TEST(QkListCtrl, FindDialogSearchesTheColumnAsTyped)
     CQkRegistry().DeleteKeyTree(SettingsRoot::CurrentUser, ListFindHistoryPath(owner.windowTitle()));
     MessageRecorder messages;
     KindList list(11);
+    list.setParent(&owner); // the find stands over the list's window and keeps its history by its caption
     fill(list, {{"01", u"部门"_qs}, {"02", u"工资"_qs}, {"03", u"gz"_qs}});
 
     QString note;
@@ -246,6 +247,7 @@ TEST(QkListCtrl, FindDialogSearchesTheColumnAsTyped)
     EXPECT_EQ(QStringList({"gz", "xyz"}), LoadListFindHistory(u"工资项目"_qs));
 
     // A find through the mouse's menu searches the column under the menu's point.
+    owner.show();
     list.resize(300, 200);
     list.show();
     const QAbstractItemView* pView = list.currentView();

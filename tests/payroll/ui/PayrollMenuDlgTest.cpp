@@ -12,11 +12,18 @@
 #include "payroll/ui/GzFormatItemDlg.h"
 #include "payroll/ui/GzFormatList.h"
 #include "payroll/ui/GzItemList.h"
+#include "common/ListClipText.h"
+#include "common/ui/ListFindDlg.h"
+#include "common/ui/QkClipboard.h"
+#include "payroll/GzColRecord.h"
+#include "payroll/GzFmtRecord.h"
+#include "payroll/GzSettingsTexts.h"
 #include "platform/ui/CommandTable.h"
 
 #include <QComboBox>
 #include <QMenu>
 #include <QTabWidget>
+#include <QWindow>
 
 namespace {
 class PayrollMenuTest : public PayrollFrameTest
@@ -109,4 +116,60 @@ TEST_F(PayrollMenuTest, SettingsDialogLabelsMoveTheFocusWithAlt)
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::FormatsAndItems));
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
     EXPECT_EQ(script.remaining(), 0);
+}
+
+// The find of the employee list stands over dialog 905, which stays in front
+// of the main window while the find is open.
+TEST_F(PayrollMenuTest, TheEmployeeFindStandsOverItsDialog)
+{
+    app.YearFile().GetDatabase()->execute("Insert Into PWR (OPNO,PWR) Values ('102','0602')");
+    app.YearFile().LoadRights();
+    bool bOverDialog = false;
+    QWindow* pDeptWindow = nullptr;
+    ModalScript script({[&](QDialog* pDialog) {
+                            auto* pDlg = qobject_cast<CGzDeptEmployeeDlg*>(pDialog);
+                            ASSERT_NE(pDlg, nullptr);
+                            pDeptWindow = pDlg->windowHandle();
+                            pDlg->employeeList()->OnFind();
+                            pDlg->reject();
+                        },
+                        [&](QDialog* pFind) {
+                            EXPECT_NE(qobject_cast<CListFindDlg*>(pFind), nullptr);
+                            bOverDialog = pFind->windowHandle()->transientParent() == pDeptWindow;
+                            pFind->reject();
+                        }});
+    EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(bOverDialog);
+}
+
+// Formats pasted from another year file: with several of them selected the
+// item list shows the list's first format's items; with one, that one's.
+TEST_F(PayrollMenuTest, PastedFormatsShowTheFirstFormatsItems)
+{
+    {
+        Database other;
+        ASSERT_TRUE(CreateDatabase(&other, dir.file("2023.gzd")));
+        app.CreateSystemTables(&other);
+        app.InitSystemTables(&other, 2023);
+        for (const char* code : {"3", "4", "5"})
+            ASSERT_TRUE((GzFmtRecord{code, QStringLiteral("格式") + code}).Insert(&other));
+        ASSERT_TRUE((GzColRecord{"01", "基本工资", "3", "", "0", 0}).Insert(&other));
+        ASSERT_TRUE((GzColRecord{"02", "奖金", "5", "", "0", 0}).Insert(&other));
+    }
+    QStringList shown;
+    ModalScript script({[&](QDialog* pDialog) {
+        auto* pDlg = qobject_cast<CGzFormatItemDlg*>(pDialog);
+        ASSERT_NE(pDlg, nullptr);
+        for (const QStringList& keys : {QStringList{"3", "4"}, QStringList{"5"}}) {
+            SetClipboardText(BuildListClipText(false, dir.file("2023.gzd"), keys), CLIP_PAYROLL_FORMATS);
+            pDlg->formatList()->OnPaste();
+            shown.append(pDlg->itemList()->Format() + ":" +
+                         QString::number(pDlg->itemList()->GetItemCount()));
+        }
+        pDlg->reject();
+    }});
+    EXPECT_TRUE(frame->executeCommand(PayrollCmd::FormatsAndItems));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(shown, QStringList({"3:1", "5:1"}));
 }

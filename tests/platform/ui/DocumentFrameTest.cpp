@@ -5,6 +5,8 @@
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/PaneSplitter.h"
 
+#include "support/ShortcutKey.h"
+
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -166,6 +168,41 @@ TEST_F(DocumentFrameTest, OnlyTheLastWindowOfADocumentAsks)
     EXPECT_EQ(type->frames(pDocument).size(), 1); // Cancel
 }
 
+// Ctrl+F4 closes the active document window as its close box does: a
+// second window of a document goes without a question, the last one asks.
+// A type that gives the key a command of its own keeps it.
+TEST_F(DocumentFrameTest, CtrlF4ClosesTheActiveDocumentWindow)
+{
+    NoteDocument* pDocument = open();
+    pDocument->edit(QStringLiteral("改过"), nullptr);
+    ASSERT_TRUE(main->executeCommand(Cmd::WindowNew));
+    FlushEvents();
+    ASSERT_EQ(type->frames(pDocument).size(), 2);
+    main->activateWindow();
+    FlushEvents();
+    MessageRecorder recorder;
+    recorder.answer({Msg::IdNo});
+    EXPECT_TRUE(PressShortcut(Qt::Key_F4, Qt::ControlModifier));
+    FlushEvents();
+    EXPECT_EQ(type->frames(pDocument).size(), 1);
+    EXPECT_TRUE(recorder.texts().isEmpty());
+    EXPECT_TRUE(PressShortcut(Qt::Key_F4, Qt::ControlModifier));
+    FlushEvents();
+    EXPECT_EQ(recorder.texts().size(), 1);
+    EXPECT_EQ(main->activeFrame(), nullptr);
+
+    QStringList log;
+    NoteTemplate* pReport = NewNoteTemplate(QStringLiteral("报表"));
+    pReport->setShortcuts({{QStringLiteral("Ctrl+F4"), kToggle}});
+    pReport->handle(QStringLiteral("报表"), {kToggle}, &log);
+    main->addDocumentTemplate(pReport);
+    pReport->openDocument();
+    FlushEvents();
+    EXPECT_TRUE(PressShortcut(Qt::Key_F4, Qt::ControlModifier));
+    EXPECT_EQ(log, QStringList{"报表"});
+    EXPECT_NE(main->activeFrame(), nullptr);
+}
+
 TEST_F(DocumentFrameTest, CloseCommandAndMainWindowCloseAskToo)
 {
     NoteDocument* pDocument = open();
@@ -305,17 +342,17 @@ TEST_F(DocumentFrameTest, MenusAndKeysOfTheActiveTypeAreMergedByRole)
     };
     const QStringList defaults = {"系统", "设置", "查看", "窗口", "帮助"};
     EXPECT_EQ(barTitles(), defaults);
-    EXPECT_EQ(keys(), QStringList({"Ctrl+N=57600", "F2=3001"}));
+    EXPECT_EQ(keys(), QStringList({"Ctrl+F4=0", "Ctrl+N=57600", "F2=3001"}));
 
     Document* pReportDoc = pReport->openDocument();
     FlushEvents();
     EXPECT_EQ(barTitles(), QStringList({"报表文件", "报表编辑", "格式", "设置", "报表查看", "窗口", "帮助"}));
-    EXPECT_EQ(keys(), QStringList({"Ctrl+N=57600", "Ctrl+Return=33359", "F2=43313"}));
+    EXPECT_EQ(keys(), QStringList({"Ctrl+F4=0", "Ctrl+N=57600", "Ctrl+Return=33359", "F2=43313"}));
 
     Document* pLogDoc = pLog->openDocument();
     FlushEvents();
     EXPECT_EQ(barTitles(), QStringList({"系统", "查看", "窗口", "日志帮助"}));
-    EXPECT_EQ(keys(), QStringList({"Ctrl+N=57600", "F2=3001"}));
+    EXPECT_EQ(keys(), QStringList({"Ctrl+F4=0", "Ctrl+N=57600", "F2=3001"}));
 
     // Back to the report window, then the last window closes.
     pReport->frames(pReportDoc).first()->activateFrame();
@@ -336,7 +373,7 @@ TEST_F(DocumentFrameTest, MenusAndKeysOfTheActiveTypeAreMergedByRole)
     pLogDoc->closeDocument();
     FlushEvents();
     EXPECT_EQ(barTitles(), defaults);
-    EXPECT_EQ(keys(), QStringList({"Ctrl+N=57600", "F2=3001"}));
+    EXPECT_EQ(keys(), QStringList({"Ctrl+F4=0", "Ctrl+N=57600", "F2=3001"}));
 }
 
 TEST_F(DocumentFrameTest, EveryViewOfADocumentRereadsAfterAChange)

@@ -117,11 +117,16 @@ TEST_F(MainFrameTest, TitleFollowsTheActiveDocumentsName)
     Document* pDocument = OpenPlainDocument(AddPlainDocumentType(*frame, "表"));
     ASSERT_NE(pDocument, nullptr);
     pDocument->setTitle("新报表");
+    // The maximised window puts its name behind the frame's title as
+    // "- [name]"; a window that is not names the document as "- name".
     const QString strBase = frame->FrameTitleText();
-    EXPECT_TRUE(frame->windowTitle().startsWith(strBase + " - 新报表")) << frame->windowTitle().toStdString();
+    EXPECT_EQ(frame->windowTitle(), strBase + " - [新报表]");
     pDocument->setTitle("(1)工资汇总"); // as its first save names it
-    EXPECT_TRUE(frame->windowTitle().startsWith(strBase + " - (1)工资汇总"))
-        << frame->windowTitle().toStdString();
+    FlushEvents();
+    EXPECT_EQ(frame->windowTitle(), strBase + " - [(1)工资汇总]");
+    frame->activeFrame()->showNormal();
+    FlushEvents();
+    EXPECT_EQ(frame->windowTitle(), strBase + " - (1)工资汇总");
     CloseMainFrame(app, frame);
 }
 

@@ -1,0 +1,46 @@
+// The message box of ShowMessage as the clerk sees it over the main window.
+#include "DocViewFixture.h"
+
+#include "platform/Message.h"
+#include "platform/ui/MessageBoxHandler.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+// A short message keeps its whole caption: the box is wider than the caption
+// in the title bar's bold face with room for the bar's icon and buttons.
+TEST(MessageBoxTest, ANarrowMessageKeepsItsCaptionWhole)
+{
+    MainFrame main;
+    main.resize(1000, 700);
+    main.show();
+    const MessageHandler previous = SetMessageHandler({});
+    InstallMessageBoxHandler();
+    SetMessageBoxCaption(QStringLiteral("泓岳丰工资软件"));
+    for (const QString& strText : {QStringLiteral("复制完毕！"), QStringLiteral("结转完毕")}) {
+        SCOPED_TRACE(strText.toStdString());
+        int nWidth = 0, nCaption = 0;
+        auto* pTimer = new QTimer;
+        QObject::connect(pTimer, &QTimer::timeout, [&, pTimer] {
+            auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!pBox || !pBox->isVisible())
+                return;
+            pTimer->deleteLater();
+            QFont bold = pBox->font();
+            bold.setBold(true);
+            nCaption = QFontMetrics(bold).horizontalAdvance(pBox->windowTitle());
+            nWidth = pBox->width();
+            pBox->accept();
+        });
+        pTimer->start(5);
+        EXPECT_EQ(ShowMessage(strText), Msg::IdOk);
+        EXPECT_GT(nCaption, 0);
+        EXPECT_GE(nWidth, nCaption + 120);
+    }
+    SetMessageHandler(previous);
+}
