@@ -25,11 +25,19 @@ CFormUndoItem FormEditModel::CurrentRecord() const
     return item;
 }
 
+void FormEditModel::Clear()
+{
+    m_cur = FormCellPos();
+    ForgetUndo();
+    m_bModified = m_bEditable = m_bExtendSelection = false;
+}
+
 void FormEditModel::ResetEditState()
 {
     m_edit = m_cur;
-    m_host.GetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, m_strEditText, m_strCellType, m_nCellParam1,
-                   m_nCellParam2, false);
+    QString strType;
+    int nParam1 = 0, nParam2 = 0;
+    m_host.GetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, m_strEditText, strType, nParam1, nParam2, false);
     m_anchor = m_cur;
 }
 
@@ -45,8 +53,9 @@ void FormEditModel::SetCurrentCell(int nRow, int nCol, int nPos, const QString& 
         if (strNow != m_strEditText)
             m_host.OnCellChanged(strNow, m_edit.nRow, m_edit.nCol, m_edit.strRegion);
         m_edit = target;
-        m_host.GetCell(nRow, nCol, strTarget, m_strEditText, m_strCellType, m_nCellParam1, m_nCellParam2,
-                       true);
+        QString strType;
+        int nParam1 = 0, nParam2 = 0;
+        m_host.GetCell(nRow, nCol, strTarget, m_strEditText, strType, nParam1, nParam2, true);
     }
     const bool bCellChanged = !target.SameCell(m_cur);
     if (bCellChanged)

@@ -6,8 +6,10 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class FormCellHost;
+struct FormSearchRange;
 
 // A cell of the grid with a caret in it (GBK bytes).
 struct FormCellPos
@@ -37,6 +39,23 @@ class FormEditModel
 public:
     FormEditModel(FormLayout& layout, FormCellHost& host);
 
+    const FormCellPos& Current() const { return m_cur; }
+    const FormCellPos& Anchor() const { return m_anchor; }
+    bool Editable() const { return m_bEditable; }
+    void SetEditable(bool bEditable) { m_bEditable = bEditable; }
+    // Edited since the document was last saved.
+    bool IsModified() const { return m_bModified; }
+    void SetModified(bool bModified) { m_bModified = bModified; }
+    // Set by the view from each event: either extends the selection.
+    void SetShiftHeld(bool bHeld) { m_bShiftHeld = bHeld; }
+    void SetButtonHeld(bool bHeld) { m_bButtonHeld = bHeld; }
+    qsizetype RedoCount() const { return m_redoList.size(); }
+
+    // Back to the first body cell: no records, nothing modified, not
+    // editable. The layout is read again before ResetEditState.
+    void Clear();
+    // Before ResetEditState: the edit starts in column nCol.
+    void StartInColumn(int nCol) { m_cur.nCol = nCol; }
     // The current cell becomes the edited cell and the anchor: the selection
     // collapses.
     void ResetEditState();
@@ -71,6 +90,26 @@ public:
     void PushUndo(const CFormUndoItem& item);
     // Appends an empty row when row nRow (-1: the current) holds data.
     bool AppendRowIfNeeded(int nRow = -1);
+    // The rows were read again: the records go, the current cell stays
+    // within the rows with the caret at its start, the selection collapses.
+    void RowsReloaded();
+
+    // Writes in bulk, each cell only where it may be edited and its input
+    // type takes the text whole; the carets go to the texts' starts. Each is
+    // false when it may not run.
+    // A clipboard text of a single cell into every body cell of the selection.
+    bool FillSelection(const QString& strText);
+    // The current cell's text into its column in every row that holds data.
+    bool FillColumnDown();
+    // An empty body row before (after) the current row, which stays current.
+    bool InsertBlankRow(bool bAfter);
+    // Rows of texts inserted before the current body row (at the end when the
+    // current cell is a note); the row after them becomes current. False
+    // when there are none or rows may not be added.
+    bool ImportRows(const QList<QStringList>& rows);
+    // The number of cells changed.
+    int ReplaceAll(const FormSearchRange& range, const QString& strFind, const QString& strWith,
+                   bool bWholeCell);
     // Rows moved, removed or inserted before others: the records would name
     // other rows' cells.
     void ForgetUndo();
@@ -118,21 +157,6 @@ public:
     // boundaries; always true in a release build.
     bool checkInvariants() const;
 
-    FormCellPos m_cur;
-    FormCellPos m_anchor;
-    FormCellPos m_edit; // the cell whose text m_strEditText was on entering
-    QString m_strEditText;
-    QString m_strCellType; // of the cell last entered
-    int m_nCellParam1 = 0;
-    int m_nCellParam2 = 0;
-    QList<CFormUndoItem> m_undoList; // stacks: the last is the top
-    QList<CFormUndoItem> m_redoList;
-    bool m_bEditable = false;
-    bool m_bModified = false;
-    bool m_bExtendSelection = false; // a row, column or select-all click
-    bool m_bShiftHeld = false;       // set by the view from each event
-    bool m_bButtonHeld = false;      // left button held over cells
-
 private:
     bool extending() const { return m_bShiftHeld || m_bButtonHeld || m_bExtendSelection; }
     bool cellExists(int nRow, int nCol, const QString& strRegion) const;
@@ -143,6 +167,7 @@ private:
     void writeCell(int nRow, int nCol, const QString& strValue);
     void pasteBlock(const QString& strText, int nRows, int nCols);
     void pasteRows(const QString& strText, int nRows, int nCols);
+    void bulkWritten();
     int nextNoteLine(const QString& strRegion, int nLine, int nStep) const;
     void moveToLine(int nLine, const QString& strRegion);
 
@@ -159,6 +184,17 @@ private:
         FormEditModel& m_model;
     };
 
+    FormCellPos m_cur;
+    FormCellPos m_anchor;
+    FormCellPos m_edit; // the cell whose text m_strEditText was on entering
+    QString m_strEditText;
+    QList<CFormUndoItem> m_undoList; // stacks: the last is the top
+    QList<CFormUndoItem> m_redoList;
+    bool m_bEditable = false;
+    bool m_bModified = false;
+    bool m_bExtendSelection = false; // a row, column or select-all click
+    bool m_bShiftHeld = false;       // set by the view from each event
+    bool m_bButtonHeld = false;      // left button held over cells
     FormLayout& m_layout;
     FormCellHost& m_host;
     int m_nRecording = 0;

@@ -33,8 +33,8 @@ namespace FormSearch {
 
 FormSearchRange RangeOf(const FormEditModel& edit, const FormLayout& layout)
 {
-    if (edit.m_anchor.strRegion == FormRegion::Text && edit.m_cur.strRegion == FormRegion::Text &&
-        !edit.m_anchor.SameCell(edit.m_cur))
+    if (edit.Anchor().strRegion == FormRegion::Text && edit.Current().strRegion == FormRegion::Text &&
+        !edit.Anchor().SameCell(edit.Current()))
         return {edit.BlockLeft(), edit.BlockTop(), edit.BlockRight(), edit.BlockBottom()};
     return {0, 0, layout.m_nCols - 1, layout.m_nRows - 1};
 }

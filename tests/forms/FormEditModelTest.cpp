@@ -86,8 +86,8 @@ protected:
         layout.SetColumnWidths(QList<int>(types.size(), 10));
         layout.SetNoteLine("HEAD", 0, {{100, 4}, {500, 4}});
         layout.SetNoteLine("FOOT", 0, {{100, 4}});
-        model.m_bEditable = true;
-        model.m_cur = FormCellPos();
+        model.Clear();
+        model.SetEditable(true);
         model.ResetEditState();
     }
     void at(int nRow, int nCol, int nPos = 0, const QString& strRegion = "TEXT")
@@ -99,9 +99,9 @@ protected:
     void block(int r1, int c1, int r2, int c2)
     {
         at(r1, c1);
-        model.m_bShiftHeld = true;
+        model.SetShiftHeld(true);
         at(r2, c2);
-        model.m_bShiftHeld = false;
+        model.SetShiftHeld(false);
     }
     void type(const QString& strText)
     {
@@ -139,8 +139,8 @@ TEST_F(FormEditTest, TypingChecksTheInputType)
             type(piece);
         EXPECT_EQ(cell(0, c.col), c.result);
     }
-    EXPECT_EQ(model.m_cur.nPos, 7) << "caret after the commit, in GBK bytes";
-    EXPECT_TRUE(model.m_bModified);
+    EXPECT_EQ(model.Current().nPos, 7) << "caret after the commit, in GBK bytes";
+    EXPECT_TRUE(model.IsModified());
 }
 
 TEST_F(FormEditTest, DeletionRemovesWholeCharacters)
@@ -149,10 +149,10 @@ TEST_F(FormEditTest, DeletionRemovesWholeCharacters)
     at(0, 0, 3);
     model.Backspace();
     EXPECT_EQ(cell(0, 0), "ab");
-    EXPECT_EQ(model.m_cur.nPos, 1);
+    EXPECT_EQ(model.Current().nPos, 1);
     host.rows[0][0] = "a工b";
     at(0, 0, 2); // inside the character: moved to its end
-    EXPECT_EQ(model.m_cur.nPos, 3);
+    EXPECT_EQ(model.Current().nPos, 3);
     at(0, 0, 1);
     model.DeleteChar();
     EXPECT_EQ(cell(0, 0), "ab");
@@ -170,26 +170,26 @@ TEST_F(FormEditTest, ArrowsLeaveTheCellAtItsEnds)
     make({{"ab", "工"}}, {"STRING", "STRING"});
     at(0, 1, 0);
     model.MoveLeft();
-    EXPECT_EQ(model.m_cur.nCol, 0);
-    EXPECT_EQ(model.m_cur.nPos, 0);
+    EXPECT_EQ(model.Current().nCol, 0);
+    EXPECT_EQ(model.Current().nPos, 0);
     model.End(false);
-    EXPECT_EQ(model.m_cur.nPos, 2);
+    EXPECT_EQ(model.Current().nPos, 2);
     model.MoveRight();
-    EXPECT_EQ(model.m_cur.nCol, 1);
-    EXPECT_EQ(model.m_cur.nPos, 0);
+    EXPECT_EQ(model.Current().nCol, 1);
+    EXPECT_EQ(model.Current().nPos, 0);
     model.MoveRight();
-    EXPECT_EQ(model.m_cur.nPos, 2);
+    EXPECT_EQ(model.Current().nPos, 2);
     model.MoveRight(); // last cell of the row: stays
-    EXPECT_EQ(model.m_cur.nCol, 1);
+    EXPECT_EQ(model.Current().nCol, 1);
     model.MoveUp(0);
-    EXPECT_EQ(model.m_cur.strRegion, "HEAD");
-    EXPECT_EQ(model.m_cur.nCol, 1);
+    EXPECT_EQ(model.Current().strRegion, "HEAD");
+    EXPECT_EQ(model.Current().nCol, 1);
     model.MoveDown(0);
     model.MoveDown(0); // the row holds data: one appended
-    EXPECT_EQ(model.m_cur.nRow, 1);
+    EXPECT_EQ(model.Current().nRow, 1);
     model.MoveDown(0); // the new row is empty: to the foot line
-    EXPECT_EQ(model.m_cur.strRegion, "FOOT");
-    EXPECT_EQ(model.m_cur.nCol, 0);
+    EXPECT_EQ(model.Current().strRegion, "FOOT");
+    EXPECT_EQ(model.Current().nCol, 0);
     EXPECT_EQ(host.rows.size(), 2);
 }
 
@@ -215,8 +215,8 @@ TEST_F(FormEditTest, EnterOnTheLastCellAppendsARowOnlyAfterData)
         EXPECT_EQ(host.rows.size(), c.rows);
         EXPECT_EQ(layout.m_nRows, c.rows);
         if (c.rows == 2) {
-            EXPECT_EQ(model.m_cur.nRow, 1);
-            EXPECT_EQ(model.m_cur.nCol, 0);
+            EXPECT_EQ(model.Current().nRow, 1);
+            EXPECT_EQ(model.Current().nCol, 0);
         }
         ASSERT_TRUE(model.checkInvariants());
     }
@@ -231,12 +231,12 @@ TEST_F(FormEditTest, UndoAndRedoOneCharacterAtATime)
     EXPECT_EQ(cell(0, 0), "ab");
     model.Undo(true);
     EXPECT_EQ(cell(0, 0), "a");
-    EXPECT_EQ(model.m_cur.nPos, 1);
+    EXPECT_EQ(model.Current().nPos, 1);
     model.Undo(false);
     EXPECT_EQ(cell(0, 0), "ab");
-    EXPECT_EQ(model.m_redoList.size(), 1);
+    EXPECT_EQ(model.RedoCount(), 1);
     type("x");
-    EXPECT_TRUE(model.m_redoList.isEmpty());
+    EXPECT_EQ(model.RedoCount(), 0);
     EXPECT_FALSE(model.CanRedo());
     EXPECT_EQ(cell(0, 0), "abx");
     for (int i = 0; i < 5; ++i)
@@ -271,8 +271,8 @@ TEST_F(FormEditTest, DeletingBlocks)
     block(0, 1, 1, 2);
     model.DeleteSelection();
     EXPECT_EQ(host.rows, QList<QStringList>({{"a", "", ""}, {"d", "", ""}, {"g", "h", "i"}}));
-    EXPECT_EQ(model.m_cur.nRow, 0);
-    EXPECT_EQ(model.m_cur.nCol, 1);
+    EXPECT_EQ(model.Current().nRow, 0);
+    EXPECT_EQ(model.Current().nCol, 1);
     EXPECT_TRUE(model.SelectionEmpty());
 
     host.locked = {QPoint(0, 1)}; // row 1 keeps its locked cell
@@ -300,7 +300,7 @@ TEST_F(FormEditTest, CopyGivesTabsAndLineFeeds)
     EXPECT_EQ(strText, "a\tb\tc\nd\te\tf\n");
     host.rows[0][0] = "工资表";
     at(0, 0, 2);
-    model.m_bShiftHeld = true;
+    model.SetShiftHeld(true);
     at(0, 0, 6);
     ASSERT_TRUE(model.CopyText(strText));
     EXPECT_EQ(strText, "资表");
@@ -328,7 +328,7 @@ TEST_F(FormEditTest, PastingRowsAndBlocks)
         model.Paste(c.text);
         EXPECT_EQ(host.rows, c.rows);
         EXPECT_EQ(layout.m_nRows, c.rows.size());
-        EXPECT_EQ(model.m_cur.nRow, c.curRow);
+        EXPECT_EQ(model.Current().nRow, c.curRow);
         EXPECT_TRUE(model.checkInvariants());
     }
 }
@@ -363,12 +363,12 @@ TEST_F(FormEditTest, RowColumnAndAllSelections)
 {
     make(QList<QStringList>(8, QStringList(3)), {"STRING", "STRING", "STRING"});
     ASSERT_TRUE(model.SelectRowColumnAll(5, 0, "TEXTL"));
-    EXPECT_EQ(model.m_cur.nRow, 5);
-    EXPECT_EQ(model.m_cur.nCol, 0);
-    EXPECT_EQ(model.m_anchor.nCol, 2);
-    model.m_bShiftHeld = true;
+    EXPECT_EQ(model.Current().nRow, 5);
+    EXPECT_EQ(model.Current().nCol, 0);
+    EXPECT_EQ(model.Anchor().nCol, 2);
+    model.SetShiftHeld(true);
     ASSERT_TRUE(model.SelectRowColumnAll(2, 0, "TEXTL"));
-    model.m_bShiftHeld = false;
+    model.SetShiftHeld(false);
     EXPECT_EQ(model.BlockTop(), 2);
     EXPECT_EQ(model.BlockBottom(), 5);
     EXPECT_TRUE(model.IsInSelection(3, 1, "TEXT"));
@@ -378,8 +378,8 @@ TEST_F(FormEditTest, RowColumnAndAllSelections)
     EXPECT_EQ(model.BlockLeft(), 1);
     EXPECT_EQ(model.BlockRight(), 1);
     ASSERT_TRUE(model.SelectRowColumnAll(0, 0, "FORMHEADL"));
-    EXPECT_EQ(model.m_anchor.nRow, 7);
-    EXPECT_EQ(model.m_anchor.nCol, 2);
+    EXPECT_EQ(model.Anchor().nRow, 7);
+    EXPECT_EQ(model.Anchor().nCol, 2);
     EXPECT_FALSE(model.SelectRowColumnAll(0, 0, "TEXTH"));
     EXPECT_TRUE(model.checkInvariants());
 }

@@ -48,7 +48,7 @@ void CForthView::InitLayout()
     if (!pDoc)
         return;
     pDoc->UpdateReadOnly();
-    m_edit.m_bEditable = !pDoc->m_bReadOnly;
+    m_edit.SetEditable(!pDoc->m_bReadOnly);
     m_layout.m_nRows = std::max(1, int(pDoc->m_arrRows.size()));
     SetColumnWidths(pDoc->m_arrShownWidth);
     CThirdView::InitLayout();
@@ -231,11 +231,7 @@ void CForthView::onDocumentChanged(const FormChange& change)
         m_edit.CellsChanged(change);
     if (change.kind == FormChange::Whole || (change.kind == FormChange::Rows && change.pSource != this)) {
         m_layout.m_nRows = std::max(1, int(pDoc->m_arrRows.size()));
-        m_edit.ForgetUndo();
-        if (m_edit.m_cur.strRegion == FormRegion::Text)
-            m_edit.m_cur.nRow = std::min(m_edit.m_cur.nRow, m_layout.m_nRows - 1);
-        m_edit.m_cur.nPos = 0;
-        ResetEditState();
+        m_edit.RowsReloaded();
         UpdateScrollSizes();
         EnsureVisible();
     }

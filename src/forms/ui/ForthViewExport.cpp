@@ -47,7 +47,7 @@ void CForthView::addExportCommands()
     });
     addCommand(FormCmd::ImportText, [this] { LoadFromTextFile(); });
     addUpdate(FormCmd::ImportText,
-              [this](CommandState& s) { s.enabled = m_edit.m_bEditable && CanAddRows(); });
+              [this](CommandState& s) { s.enabled = m_edit.Editable() && CanAddRows(); });
 }
 
 void CForthView::OnFileSaveAs()
@@ -148,7 +148,7 @@ FormWorkbookLayout CForthView::WorkbookLayout()
 
 void CForthView::LoadFromTextFile()
 {
-    if (!m_edit.m_bEditable || !m_pDatabase)
+    if (!m_edit.Editable() || !m_pDatabase)
         return;
     CSysCsTabRow params(m_pDatabase);
     QFileDialog dlg(this, QString(), params.GetValue(CS_TEXT_IMPORT_FOLDER, 1),
@@ -174,34 +174,8 @@ void CForthView::LoadFromTextFile()
 
 bool CForthView::ImportTextRows(const QList<QStringList>& rows)
 {
-    if (rows.isEmpty() || !CanAddRows())
+    if (!m_edit.ImportRows(rows))
         return false;
-    const int n = int(rows.size());
-    const int nOld = m_layout.m_nRows;
-    const int nCur =
-        m_edit.m_cur.strRegion == FormRegion::Text ? std::clamp(m_edit.m_cur.nRow, 0, nOld) : nOld;
-    AppendRows(n);
-    MoveRows(nCur, nOld - 1, n);
-    m_layout.m_nRows += n;
-    for (int r = nCur; r < nCur + n; ++r) {
-        const QStringList& line = rows[r - nCur];
-        for (int c = 0; c < m_layout.m_nCols; ++c) {
-            if (!CanEditCell(r, c, FormRegion::Text))
-                continue;
-            QString old, type;
-            int n1 = 0, n2 = 0;
-            GetCell(r, c, FormRegion::Text, old, type, n1, n2, false);
-            const QString value = line.value(c);
-            if (!ValidateInputText(value, QString(), 0, type, n1, n2))
-                continue;
-            SetCell(r, c, FormRegion::Text, value);
-            OnCellChanged(value, r, c, FormRegion::Text);
-        }
-    }
-    m_edit.ForgetUndo();
-    SetCurrentCell(std::min(nCur + n, m_layout.m_nRows - 1), 0, 0, FormRegion::Text);
-    ResetEditState();
-    m_edit.m_bModified = true;
     afterEdit();
     return true;
 }

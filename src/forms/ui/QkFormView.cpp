@@ -64,9 +64,7 @@ CQkFormView::~CQkFormView() = default;
 void CQkFormView::InitMembers(Database* pDb)
 {
     m_pDatabase = pDb;
-    m_edit.m_cur = FormCellPos();
-    m_edit.ForgetUndo();
-    m_edit.m_bModified = m_edit.m_bEditable = m_edit.m_bExtendSelection = false;
+    m_edit.Clear();
     m_nMouseMode = 0;
     m_layout.m_nRows = 1;
     m_pageSet.m_strFieldMode = QStringLiteral("0");
@@ -86,7 +84,7 @@ void CQkFormView::onInitialUpdate()
     if (Document* pDoc = document())
         connect(pDoc, &Document::modifiedChanged, this, [this](bool bModified) {
             if (!bModified)
-                m_edit.m_bModified = false;
+                m_edit.SetModified(false);
         });
     UpdateScrollSizes();
 }
@@ -154,16 +152,16 @@ void CQkFormView::addCommands()
     addUpdate(Cmd::EditCopy, [this](CommandState& s) { s.enabled = m_edit.CanCopy(); });
     addUpdate(Cmd::EditCut, [this](CommandState& s) { s.enabled = m_edit.CanCut(); });
     addUpdate(Cmd::EditPaste,
-              [this](CommandState& s) { s.enabled = m_edit.m_bEditable && ClipboardHasText(); });
+              [this](CommandState& s) { s.enabled = m_edit.Editable() && ClipboardHasText(); });
     addUpdate(QkCmd::DeleteItem, [this](CommandState& s) { s.enabled = m_edit.CanDelete(); });
     addUpdate(Cmd::EditUndo, [this](CommandState& s) { s.enabled = m_edit.CanUndo(); });
     addUpdate(Cmd::EditRedo, [this](CommandState& s) { s.enabled = m_edit.CanRedo(); });
-    addUpdate(Cmd::FileNew, [this](CommandState& s) { s.enabled = m_edit.m_bEditable; });
+    addUpdate(Cmd::FileNew, [this](CommandState& s) { s.enabled = m_edit.Editable(); });
 }
 
 void CQkFormView::afterEdit()
 {
-    if (m_edit.m_bModified && document() && !document()->isModified())
+    if (m_edit.IsModified() && document() && !document()->isModified())
         document()->setModified(true);
     UpdateScrollSizes();
     EnsureVisible();
@@ -183,7 +181,7 @@ bool CQkFormView::CopySelection()
 
 bool CQkFormView::CutSelection()
 {
-    if (!m_edit.m_bEditable || !CopySelection())
+    if (!m_edit.Editable() || !CopySelection())
         return false;
     OnEditDelete();
     return true;
@@ -192,7 +190,7 @@ bool CQkFormView::CutSelection()
 void CQkFormView::PasteClipboard()
 {
     auto* pApp = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!m_edit.m_bEditable || !pApp || !ClipboardHasText())
+    if (!m_edit.Editable() || !pApp || !ClipboardHasText())
         return;
     m_edit.Paste(pApp->clipboard()->text());
     afterEdit();
@@ -241,10 +239,10 @@ void CQkFormView::PrepareContextMenu(QMenu& menu)
 {
     const bool bOneRegion = !m_edit.SelectionEmpty() && m_edit.SelectionInOneRegion();
     menu.addAction(QStringLiteral("剪切"), this, [this] { CutSelection(); })
-        ->setEnabled(m_edit.m_bEditable && bOneRegion);
+        ->setEnabled(m_edit.Editable() && bOneRegion);
     menu.addAction(QStringLiteral("复制"), this, [this] { CopySelection(); })->setEnabled(bOneRegion);
     menu.addAction(QStringLiteral("粘贴"), this, [this] { PasteClipboard(); })
-        ->setEnabled(m_edit.m_bEditable && ClipboardHasText());
+        ->setEnabled(m_edit.Editable() && ClipboardHasText());
 }
 
 void CQkFormView::SetCurrentCell(int nRow, int nCol, int nPos, const QString& strRegion,
@@ -272,7 +270,7 @@ void CQkFormView::UpdateScrollSizes()
 
 void CQkFormView::EnsureVisible()
 {
-    const FormCellPos& cur = m_edit.m_cur;
+    const FormCellPos& cur = m_edit.Current();
     const int k = m_geometry.GetRowsPerPage(false);
     if (cur.strRegion == FormRegion::Text && k > 0) {
         const int nFirst = verticalScrollBar()->value();

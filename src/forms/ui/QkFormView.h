@@ -81,7 +81,7 @@ public:
     void EnsureVisible();
     void SetCurrentCell(int nRow, int nCol, int nPos, const QString& strRegion, bool bUpdateSelection = true);
     void ResetEditState() { m_edit.ResetEditState(); }
-    bool IsModified() const { return m_edit.m_bModified; }
+    bool IsModified() const { return m_edit.IsModified(); }
 
     // PrintableView
     bool preparePrinting(PrintInfo& info) override;

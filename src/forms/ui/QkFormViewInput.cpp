@@ -26,7 +26,7 @@ void CQkFormView::onText(const QString& strText)
     for (const QChar ch : strText)
         if (!ch.isNull() && ch.category() != QChar::Other_Control)
             strTyped += ch;
-    m_edit.m_bShiftHeld = false;
+    m_edit.SetShiftHeld(false);
     m_edit.TypeText(strTyped);
     afterEdit();
 }
@@ -84,7 +84,7 @@ void CQkFormView::handleKey(QKeyEvent* pEvent)
     const int nLastShown = std::min(nFirst + k, m_layout.m_nRows) - 1;
     // Shift makes Tab go back; it selects nothing, so the cell takes typing.
     const bool bTab = pEvent->key() == Qt::Key_Tab || pEvent->key() == Qt::Key_Backtab;
-    m_edit.m_bShiftHeld = !bTab && (pEvent->modifiers() & Qt::ShiftModifier);
+    m_edit.SetShiftHeld(!bTab && (pEvent->modifiers() & Qt::ShiftModifier));
     switch (pEvent->key()) {
     case Qt::Key_Backspace:
         m_edit.Backspace();
@@ -108,7 +108,7 @@ void CQkFormView::handleKey(QKeyEvent* pEvent)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown: {
         const int nStep = pEvent->key() == Qt::Key_PageUp ? -k : k;
-        if (m_edit.m_cur.strRegion == FormRegion::Text) {
+        if (m_edit.Current().strRegion == FormRegion::Text) {
             verticalScrollBar()->setValue(nFirst + nStep);
             m_edit.PageMove(nStep);
         }
@@ -141,7 +141,7 @@ void CQkFormView::handleKey(QKeyEvent* pEvent)
         m_edit.MoveDown(nFirst);
         break;
     }
-    m_edit.m_bShiftHeld = false;
+    m_edit.SetShiftHeld(false);
 }
 
 QPoint CQkFormView::viewPoint(const QPoint& pt) const
@@ -153,9 +153,9 @@ QPoint CQkFormView::viewPoint(const QPoint& pt) const
 int CQkFormView::caretFromPoint(int nRow, int nCol, const QString& strRegion, int x)
 {
     const QString strText = m_edit.CellText(nRow, nCol, strRegion);
-    const bool bSameCell = m_edit.m_cur.SameCell({nRow, nCol, 0, strRegion});
+    const bool bSameCell = m_edit.Current().SameCell({nRow, nCol, 0, strRegion});
     const int nRoom = m_geometry.GetCellTextWidth(nCol, false, strRegion, nRow);
-    const int nStart = bSameCell ? visibleStart(strText, m_edit.m_cur.nPos, nRoom) : 0;
+    const int nStart = bSameCell ? visibleStart(strText, m_edit.Current().nPos, nRoom) : 0;
     const int d = x - m_geometry.GetColumnTextX(nCol, false, strRegion, nRow, true);
     const int nLength = GbkLength(strText);
     int nPos = nStart;
@@ -173,7 +173,7 @@ int CQkFormView::caretFromPoint(int nRow, int nCol, const QString& strRegion, in
 FormHit CQkFormView::clickHit(const QPoint& pt)
 {
     const FormHit hit = m_geometry.HitTest(pt.x(), pt.y());
-    if (hit.strRegion != FormRegion::OutClient || !m_edit.m_bEditable)
+    if (hit.strRegion != FormRegion::OutClient || !m_edit.Editable())
         return hit;
     const FormHit below = m_geometry.HitTest(pt.x(), pt.y(), true);
     if (below.strRegion == FormRegion::Text && below.nRow == m_layout.m_nRows &&
@@ -198,14 +198,14 @@ void CQkFormView::mousePressEvent(QMouseEvent* pEvent)
         return;
     }
     const FormHit hit = clickHit(pt);
-    m_edit.m_bShiftHeld = pEvent->modifiers() & Qt::ShiftModifier;
+    m_edit.SetShiftHeld(pEvent->modifiers() & Qt::ShiftModifier);
     if (!m_edit.SelectRowColumnAll(hit.nRow, hit.nCol, hit.strRegion))
         m_edit.SetCurrentCell(hit.nRow, hit.nCol, caretFromPoint(hit.nRow, hit.nCol, hit.strRegion, pt.x()),
                               hit.strRegion);
-    m_edit.m_bShiftHeld = false;
+    m_edit.SetShiftHeld(false);
     if (pEvent->button() == Qt::LeftButton) {
         m_nMouseMode = 1;
-        m_edit.m_bButtonHeld = true;
+        m_edit.SetButtonHeld(true);
         m_nDragRow = hit.nRow;
         m_nDragCol = hit.nCol;
         m_strDragRegion = hit.strRegion;
@@ -236,7 +236,7 @@ void CQkFormView::mouseReleaseEvent(QMouseEvent* pEvent)
     if (m_nMouseMode == 2)
         trackResize(viewPoint(pEvent->position().toPoint()), TrackUp);
     m_nMouseMode = 0;
-    m_edit.m_bButtonHeld = false;
+    m_edit.SetButtonHeld(false);
     viewport()->update();
 }
 
@@ -321,7 +321,7 @@ void CQkFormView::focusInEvent(QFocusEvent* pEvent)
 {
     ScrollView::focusInEvent(pEvent);
     m_bCaretOn = true;
-    if (m_edit.m_bEditable)
+    if (m_edit.Editable())
         m_caretTimer.start(500, this);
     viewport()->update();
 }

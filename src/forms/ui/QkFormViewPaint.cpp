@@ -119,8 +119,8 @@ void CQkFormView::DrawBody(QPainter& painter, bool bPrinting)
 // The selection's cells inverted, the current cell left as it is.
 void CQkFormView::drawSelection(QPainter& painter)
 {
-    const FormCellPos& a = m_edit.m_anchor;
-    const FormCellPos& cur = m_edit.m_cur;
+    const FormCellPos& a = m_edit.Anchor();
+    const FormCellPos& cur = m_edit.Current();
     if (!m_edit.SelectionIsBlock())
         return;
     const QRect sel =
@@ -142,7 +142,7 @@ void CQkFormView::drawSelection(QPainter& painter)
 // caret must fit in the room.
 int CQkFormView::visibleStart(const QString& strText, int nPos, int nRoom) const
 {
-    const QString& strRegion = m_edit.m_cur.strRegion;
+    const QString& strRegion = m_edit.Current().strRegion;
     int nStart = 0;
     while (nStart < nPos && m_geometry.GetTextWidth(GbkMid(strText, nStart, nPos), strRegion, false) > nRoom)
         nStart = GbkNextBoundary(strText, nStart);
@@ -153,13 +153,13 @@ int CQkFormView::visibleStart(const QString& strText, int nPos, int nRoom) const
 // character, the range selected inside it, the caret, and its frame.
 void CQkFormView::drawCurrentCell(QPainter& painter)
 {
-    const FormCellPos& cur = m_edit.m_cur;
+    const FormCellPos& cur = m_edit.Current();
     const int k = m_geometry.GetRowsPerPage(false);
     const int nFirst = m_geometry.GetScrollTop(false);
     if (cur.strRegion == FormRegion::Text && (cur.nRow < nFirst || cur.nRow >= nFirst + k))
         return;
     const QRect rcCell = m_geometry.GetCellRect(cur.nRow, cur.nCol, cur.strRegion, false);
-    if (m_edit.m_bEditable) {
+    if (m_edit.Editable()) {
         const QString strText = m_edit.CurrentText();
         const int nRoom = m_geometry.GetCellTextWidth(cur.nCol, false, cur.strRegion, cur.nRow);
         const int x = m_geometry.GetColumnTextX(cur.nCol, false, cur.strRegion, cur.nRow, true);
@@ -183,8 +183,8 @@ void CQkFormView::drawCurrentCell(QPainter& painter)
                                                false);
         };
         if (m_edit.SelectionIsRange()) {
-            const int x1 = offset(std::min(m_edit.m_anchor.nPos, cur.nPos));
-            const int x2 = std::min(offset(std::max(m_edit.m_anchor.nPos, cur.nPos)), x + nRoom);
+            const int x1 = offset(std::min(m_edit.Anchor().nPos, cur.nPos));
+            const int x2 = std::min(offset(std::max(m_edit.Anchor().nPos, cur.nPos)), x + nRoom);
             invertRect(painter, QRect(x1, y, x2 - x1, nHeight));
         }
         if (hasFocus() && m_bCaretOn)
@@ -207,7 +207,7 @@ void CQkFormView::drawCellFrame(QPainter& painter, const QRect& rcCell) const
 void CQkFormView::drawComposition(QPainter& painter, const QRect& rcText, const QString& strBefore,
                                   const QString& strAfter)
 {
-    const FormCellPos& cur = m_edit.m_cur;
+    const FormCellPos& cur = m_edit.Current();
     const QString& strRegion = cur.strRegion;
     // Cut at the cell's room, but not above or below: the text box is only
     // as tall as the font, and the underline stands below it, clear of the
@@ -234,7 +234,7 @@ int CQkFormView::preeditCaretOffset() const
 {
     if (preedit().isEmpty())
         return 0;
-    const QString& strRegion = m_edit.m_cur.strRegion;
+    const QString& strRegion = m_edit.Current().strRegion;
     const QFontMetrics fm(
         FontFromLogFont(m_geometry.GetRegionFont(strRegion, false), m_geometry.FontHeight(strRegion, false)));
     return preedit().caretOffset(fm);
@@ -242,7 +242,7 @@ int CQkFormView::preeditCaretOffset() const
 
 QRect CQkFormView::caretRect() const
 {
-    const FormCellPos& cur = m_edit.m_cur;
+    const FormCellPos& cur = m_edit.Current();
     const QString strText = m_edit.CurrentText();
     const int nRoom = m_geometry.GetCellTextWidth(cur.nCol, false, cur.strRegion, cur.nRow);
     const int nOffset = preeditCaretOffset();

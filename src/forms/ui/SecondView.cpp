@@ -46,8 +46,7 @@ void CSecondView::addFormCommands()
     addCommand(Cmd::EditReplace, [this] { OnEditReplace(); });
     addCommand(FormCmd::OverlayPrint, [this] { OverlayPrint(); });
     addUpdate(FormCmd::PasteCells, [this](CommandState& s) {
-        s.enabled =
-            m_edit.m_bEditable && ClipboardHasText() && m_edit.m_cur.strRegion == m_edit.m_anchor.strRegion;
+        s.enabled = m_edit.Editable() && ClipboardHasText() && m_edit.SelectionInOneRegion();
     });
     addUpdate(FormCmd::PasteDown,
               [this](CommandState& s) { s.enabled = canEditText() && m_layout.m_nRows >= 2; });
@@ -58,7 +57,7 @@ void CSecondView::addFormCommands()
 
 bool CSecondView::canEditText() const
 {
-    return m_edit.m_bEditable && m_edit.m_cur.strRegion == FormRegion::Text;
+    return m_edit.Editable() && m_edit.Current().strRegion == FormRegion::Text;
 }
 
 void CSecondView::InitLayout()
@@ -247,74 +246,22 @@ void CSecondView::SelectAll()
     afterEdit();
 }
 
-bool CSecondView::acceptsText(int nRow, int nCol, const QString& strText)
-{
-    if (!CanEditCell(nRow, nCol, FormRegion::Text))
-        return false;
-    QString strOld, strType;
-    int n1 = 0, n2 = 0;
-    GetCell(nRow, nCol, FormRegion::Text, strOld, strType, n1, n2, false);
-    return ValidateInputText(strText, QString(), 0, strType, n1, n2);
-}
-
-void CSecondView::finishBulkEdit()
-{
-    m_edit.m_cur.nPos = m_edit.m_anchor.nPos = 0;
-    m_edit.m_bModified = true;
-    afterEdit();
-}
-
 void CSecondView::PasteIntoCells()
 {
-    if (!m_edit.m_bEditable || m_edit.m_cur.strRegion != m_edit.m_anchor.strRegion)
-        return;
-    const QString strText = clipboardText();
-    int nRows = 0, nCols = 0;
-    GetTableTextSize(strText, nRows, nCols);
-    if (nRows != 1 || nCols != 1)
-        return;
-    const QString strRegion = m_edit.m_cur.strRegion;
-    for (int r = m_edit.BlockTop(); r <= m_edit.BlockBottom(); ++r)
-        for (int c = m_edit.BlockLeft(); c <= m_edit.BlockRight(); ++c) {
-            if (strRegion != FormRegion::Text || !acceptsText(r, c, strText))
-                continue;
-            SetCell(r, c, strRegion, strText);
-            OnCellChanged(strText, r, c, strRegion);
-        }
-    finishBulkEdit();
+    if (m_edit.FillSelection(clipboardText()))
+        afterEdit();
 }
 
 void CSecondView::PasteDownColumn()
 {
-    if (!canEditText() || m_layout.m_nRows < 2)
-        return;
-    const int nCol = m_edit.m_cur.nCol;
-    const QString strText = m_edit.CurrentText();
-    for (int r = 0; r < m_layout.m_nRows; ++r) {
-        bool bHasData = false;
-        for (int c = 0; c < m_layout.m_nCols && !bHasData; ++c)
-            bHasData = !m_edit.CellText(r, c, FormRegion::Text).isEmpty();
-        if (!bHasData || !acceptsText(r, nCol, strText))
-            continue;
-        SetCell(r, nCol, FormRegion::Text, strText);
-        OnCellChanged(strText, r, nCol, FormRegion::Text);
-    }
-    finishBulkEdit();
+    if (m_edit.FillColumnDown())
+        afterEdit();
 }
 
 void CSecondView::InsertBlankRow(bool bAfter)
 {
-    if (!CanAddRows() || !canEditText())
-        return;
-    AppendRows(1);
-    MoveRows(m_edit.m_cur.nRow + (bAfter ? 1 : 0), m_layout.m_nRows - 1, 1);
-    ++m_layout.m_nRows;
-    if (bAfter)
-        ++m_edit.m_cur.nRow;
-    m_edit.ForgetUndo();
-    ResetEditState();
-    m_edit.m_bModified = true;
-    afterEdit();
+    if (m_edit.InsertBlankRow(bAfter))
+        afterEdit();
 }
 
 void CSecondView::goToMatch(int nRow, int nCol)
@@ -329,12 +276,12 @@ bool CSecondView::Find(const QString& strFind, bool bWholeCell)
     m_strFind = strFind;
     m_bWholeCell = bWholeCell;
     m_searchRange = FormSearch::RangeOf(m_edit, m_layout);
-    const bool bSelection = m_edit.m_anchor.strRegion == FormRegion::Text &&
-                            m_edit.m_cur.strRegion == FormRegion::Text &&
-                            !m_edit.m_anchor.SameCell(m_edit.m_cur);
-    int nRow = bSelection ? m_searchRange.nTop : m_edit.m_cur.nRow;
-    int nCol = bSelection ? m_searchRange.nLeft : m_edit.m_cur.nCol;
-    if (!bSelection && m_edit.m_cur.strRegion != FormRegion::Text)
+    const bool bSelection = m_edit.Anchor().strRegion == FormRegion::Text &&
+                            m_edit.Current().strRegion == FormRegion::Text &&
+                            !m_edit.Anchor().SameCell(m_edit.Current());
+    int nRow = bSelection ? m_searchRange.nTop : m_edit.Current().nRow;
+    int nCol = bSelection ? m_searchRange.nLeft : m_edit.Current().nCol;
+    if (!bSelection && m_edit.Current().strRegion != FormRegion::Text)
         nRow = nCol = -1;
     if (!FormSearch::FindNext(*this, m_layout, m_searchRange, nRow, nCol, m_strFind, m_bWholeCell,
                               bSelection))
@@ -345,8 +292,8 @@ bool CSecondView::Find(const QString& strFind, bool bWholeCell)
 
 bool CSecondView::FindNext()
 {
-    int nRow = m_edit.m_cur.strRegion == FormRegion::Text ? m_edit.m_cur.nRow : -1;
-    int nCol = m_edit.m_cur.nCol;
+    int nRow = m_edit.Current().strRegion == FormRegion::Text ? m_edit.Current().nRow : -1;
+    int nCol = m_edit.Current().nCol;
     if (!FormSearch::FindNext(*this, m_layout, m_searchRange, nRow, nCol, m_strFind, m_bWholeCell, false))
         return false;
     goToMatch(nRow, nCol);
@@ -356,8 +303,8 @@ bool CSecondView::FindNext()
 QString CSecondView::SelectedText() const
 {
     const QString text = m_edit.CurrentText();
-    const FormCellPos& a = m_edit.m_anchor;
-    const FormCellPos& c = m_edit.m_cur;
+    const FormCellPos& a = m_edit.Anchor();
+    const FormCellPos& c = m_edit.Current();
     if (!a.SameCell(c) || a.nPos == c.nPos)
         return text;
     const int nFrom = std::min(a.nPos, c.nPos);
@@ -396,9 +343,9 @@ int CSecondView::Replace(const QString& strFind, const QString& strWith, bool bW
     m_strReplaceWith = strWith;
     m_bWholeCell = bWholeCell;
     m_searchRange = FormSearch::RangeOf(m_edit, m_layout);
-    const int nChanged = FormSearch::ReplaceAll(*this, m_layout, m_searchRange, strFind, strWith, bWholeCell);
+    const int nChanged = m_edit.ReplaceAll(m_searchRange, strFind, strWith, bWholeCell);
     if (nChanged > 0)
-        finishBulkEdit();
+        afterEdit();
     return nChanged;
 }
 

@@ -83,8 +83,6 @@ private:
     void addFormCommands();
     int noteRoom(bool bPrinting, int nRow, int nPosition, const QString& strRegion) const;
     bool canEditText() const;
-    bool acceptsText(int nRow, int nCol, const QString& strText);
-    void finishBulkEdit();
     void goToMatch(int nRow, int nCol);
     CDlgPlacementStore* placementStore() const; // of the main window; null outside it
 };

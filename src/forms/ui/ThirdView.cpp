@@ -146,9 +146,9 @@ bool CThirdView::isEnabled(int nId)
 {
     if (!IsCommandEnabled(nId))
         return false;
-    const bool bEdit = m_edit.m_bEditable;
-    const bool bSameRegion = m_edit.m_cur.strRegion == m_edit.m_anchor.strRegion;
-    const bool bText = m_edit.m_cur.strRegion == FormRegion::Text;
+    const bool bEdit = m_edit.Editable();
+    const bool bSameRegion = m_edit.Current().strRegion == m_edit.Anchor().strRegion;
+    const bool bText = m_edit.Current().strRegion == FormRegion::Text;
     switch (nId) {
     case Cmd::EditCopy:
         return m_edit.CanCopy();
@@ -250,11 +250,11 @@ bool CThirdView::handleEditingKey(QKeyEvent* pEvent)
 
 void CThirdView::keyPressEvent(QKeyEvent* pEvent)
 {
-    if (m_edit.m_bEditable && handleEditingKey(pEvent))
+    if (m_edit.Editable() && handleEditingKey(pEvent))
         return;
     const bool bShiftEnter = pEvent->modifiers() == Qt::ShiftModifier &&
                              (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter);
-    if (m_edit.m_bEditable && bShiftEnter)
+    if (m_edit.Editable() && bShiftEnter)
         return InsertBlankRow(false);
     CSecondView::keyPressEvent(pEvent);
 }

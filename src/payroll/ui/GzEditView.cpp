@@ -35,7 +35,7 @@ void CGzEditView::InitLayout()
     m_bEnterAsDown = true;
     CForthView::InitLayout();
     if (const CQkDoc* pDoc = Doc())
-        m_edit.m_cur.nCol = pDoc->m_nShownCols > 1 ? 1 : 0;
+        m_edit.StartInColumn(pDoc->m_nShownCols > 1 ? 1 : 0);
 }
 
 int CGzEditView::shownColumn(int nKind) const
@@ -97,7 +97,7 @@ void CGzEditView::OnCalculateColumns()
         CWaitBox wait;
         pDoc->CalculateColumns();
     }
-    m_edit.m_bModified = true;
+    m_edit.SetModified(true);
     pDoc->setModified(true);
 }
 

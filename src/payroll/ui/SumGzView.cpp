@@ -18,7 +18,7 @@ void CSumGzView::InitLayout()
     m_layout.m_nFormFootRows = 1;
     CForthView::InitLayout();
     if (const CQkDoc* pDoc = Doc())
-        m_edit.m_cur.nCol = pDoc->m_nShownCols > 1 ? 1 : 0;
+        m_edit.StartInColumn(pDoc->m_nShownCols > 1 ? 1 : 0);
     widenNamingCodeColumn();
 }
 

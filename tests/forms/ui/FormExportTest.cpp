@@ -315,6 +315,8 @@ TEST_F(FormExportTest, FindProposesTheSelectedPartOfTheCurrentCell)
     attach(view, doc);
     view.SetCurrentCell(0, 0, 2, FormRegion::Text);
     EXPECT_EQ(view.SelectedText(), QStringLiteral("甲乙丙"));
-    view.m_edit.m_anchor.nPos = 6; // GBK bytes: from 乙 to the end
+    view.m_edit.SetShiftHeld(true);
+    view.SetCurrentCell(0, 0, 6, FormRegion::Text); // GBK bytes: from 乙 to the end
+    view.m_edit.SetShiftHeld(false);
     EXPECT_EQ(view.SelectedText(), QStringLiteral("乙丙"));
 }

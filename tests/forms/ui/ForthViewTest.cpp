@@ -292,7 +292,7 @@ TEST_F(ForthViewTest, BlankRowAfterTheLastRowTakesTheCaret)
     ASSERT_EQ(doc.m_arrRows.size(), 4);
     EXPECT_EQ(doc.m_arrRows[2], QStringList({"人3", "3"}));
     EXPECT_EQ(doc.m_arrRows[3].join(""), "");
-    EXPECT_EQ(view.m_edit.m_cur.nRow, 3);
+    EXPECT_EQ(view.m_edit.Current().nRow, 3);
     view.setDocument(nullptr);
 }
 
@@ -336,13 +336,13 @@ TEST_F(ForthViewTest, ContextMenuEnabling)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
-        view.m_edit.m_bEditable = true;
+        view.m_edit.SetEditable(true);
         if (c.nAnchorRow < 0)
             view.SetCurrentCell(0, 0, 0, "HEAD");
         else
             view.SetCurrentCell(c.nAnchorRow, 0, 0, "TEXT");
         view.SetCurrentCell(c.nRow, 0, 0, "TEXT", false);
-        view.m_edit.m_bEditable = c.bEditable;
+        view.m_edit.SetEditable(c.bEditable);
         if (*c.pClipboard)
             QApplication::clipboard()->setText(c.pClipboard);
         else

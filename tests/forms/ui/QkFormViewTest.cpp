@@ -37,7 +37,7 @@ public:
     RowsView(const QList<QStringList>& data, const QStringList& columnTypes) : rows(data), types(columnTypes)
     {
         InitMembers(nullptr);
-        m_edit.m_bEditable = true;
+        m_edit.SetEditable(true);
         resize(900, 700);
         UpdateScrollSizes();
     }
@@ -172,8 +172,8 @@ TEST(QkFormView, TypingThroughKeysAndInputMethod)
     view.key(Qt::Key_Delete);
     EXPECT_EQ(view.rows[0][1], "资");
     view.key(Qt::Key_Left); // caret 0: previous cell
-    EXPECT_EQ(view.m_edit.m_cur.nCol, 0);
-    EXPECT_EQ(view.m_edit.m_cur.nPos, 0);
+    EXPECT_EQ(view.m_edit.Current().nCol, 0);
+    EXPECT_EQ(view.m_edit.Current().nPos, 0);
     view.key(Qt::Key_Z, "z", Qt::ControlModifier); // not text
     EXPECT_EQ(view.rows[0][0], "1.5");
     EXPECT_TRUE(view.IsModified());
@@ -186,8 +186,8 @@ TEST(QkFormView, EnterOnTheLastCellOfADataRowAppendsARow)
     view.key(Qt::Key_Return);
     EXPECT_EQ(view.rows.size(), 2);
     EXPECT_EQ(view.m_layout.m_nRows, 2);
-    EXPECT_EQ(view.m_edit.m_cur.nRow, 1);
-    EXPECT_EQ(view.m_edit.m_cur.nCol, 0);
+    EXPECT_EQ(view.m_edit.Current().nRow, 1);
+    EXPECT_EQ(view.m_edit.Current().nCol, 0);
     view.key(Qt::Key_Return);
     view.key(Qt::Key_Return); // the new row is empty: to the foot line
     EXPECT_EQ(view.rows.size(), 2);
@@ -248,10 +248,10 @@ TEST(QkFormView, MouseSelectsRowsColumnsAndEverything)
 {
     RowsView view(grid(8, 4), {"STRING", "STRING", "STRING", "STRING"});
     view.click(view.leftBorder(5));
-    EXPECT_EQ(view.m_edit.m_cur.nRow, 5);
-    EXPECT_EQ(view.m_edit.m_cur.nCol, 0);
-    EXPECT_EQ(view.m_edit.m_anchor.nRow, 5);
-    EXPECT_EQ(view.m_edit.m_anchor.nCol, 3);
+    EXPECT_EQ(view.m_edit.Current().nRow, 5);
+    EXPECT_EQ(view.m_edit.Current().nCol, 0);
+    EXPECT_EQ(view.m_edit.Anchor().nRow, 5);
+    EXPECT_EQ(view.m_edit.Anchor().nCol, 3);
     view.click(view.leftBorder(2), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(view.m_edit.BlockTop(), 2);
     EXPECT_EQ(view.m_edit.BlockBottom(), 5);
@@ -275,8 +275,8 @@ TEST(QkFormView, MouseSelectsRowsColumnsAndEverything)
     view.click(view.leftBorder(2)); // row 2 only
     view.click(view.cellCentre(6, 1), Qt::RightButton);
     EXPECT_TRUE(view.m_edit.SelectionEmpty());
-    EXPECT_EQ(view.m_edit.m_cur.nRow, 6);
-    EXPECT_EQ(view.m_edit.m_cur.nCol, 1);
+    EXPECT_EQ(view.m_edit.Current().nRow, 6);
+    EXPECT_EQ(view.m_edit.Current().nCol, 1);
 
     // Dragging across cells extends the selection.
     view.mouse(QEvent::MouseButtonPress, view.cellCentre(1, 1));
@@ -314,8 +314,8 @@ TEST(QkFormView, ClickUnderTheLastRowAppendsOnlyAfterData)
     EXPECT_EQ(view.rows.size(), 1);
     view.click(under);
     EXPECT_EQ(view.rows.size(), 2);
-    EXPECT_EQ(view.m_edit.m_cur.nRow, 1);
-    EXPECT_EQ(view.m_edit.m_cur.nCol, 1);
+    EXPECT_EQ(view.m_edit.Current().nRow, 1);
+    EXPECT_EQ(view.m_edit.Current().nCol, 1);
     view.click(view.cellCentre(2, 1)); // the last row is empty now
     EXPECT_EQ(view.rows.size(), 2);
 }
@@ -326,9 +326,9 @@ TEST(QkFormView, DrawnImageShowsLinesSelectionAndCurrentCell)
     view.m_pageSet.OutBox = 0x0000FF;   // red
     view.m_pageSet.FormLine = 0xFF0000; // blue
     view.m_edit.SetCurrentCell(0, 0, 0, "TEXT");
-    view.m_edit.m_bShiftHeld = true;
+    view.m_edit.SetShiftHeld(true);
     view.m_edit.SetCurrentCell(1, 1, 0, "TEXT");
-    view.m_edit.m_bShiftHeld = false;
+    view.m_edit.SetShiftHeld(false);
     view.show();
     const QImage image = view.viewport()->grab().toImage();
     const FormGeometry& g = view.m_geometry;
@@ -368,7 +368,7 @@ TEST_F(QkFormViewPrintTest, PrintsPagesOfRowsToPdf)
 {
     RowsView view(grid(60, 3), {"STRING", "STRING", "STRING"});
     view.m_edit.SetCurrentCell(0, 0, 0, "TEXT");
-    view.m_edit.m_bShiftHeld = true;
+    view.m_edit.SetShiftHeld(true);
     view.m_edit.SetCurrentCell(20, 2, 0, "TEXT");
     const QString strFile = dir.file("grid.pdf");
     auto pPrinter = pdfPrinter(strFile);

@@ -35,7 +35,7 @@ protected:
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
         QImage fresh = pPort->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const FormCellPos& cur = pView->m_edit.m_cur;
+        const FormCellPos& cur = pView->m_edit.Current();
         const QRect caretCell = pView->m_geometry.GetCellRect(cur.nRow, cur.nCol, cur.strRegion, false)
                                     .translated(-pView->horizontalScrollBar()->value(), 0);
         for (QImage* pImage : {&shown, &fresh})

@@ -232,7 +232,7 @@ protected:
 TEST_F(GzEditViewInputMethodTest, ThePinyinShowsUnderlinedAtTheCaretUntilCommitted)
 {
     press(remarkCell(0).center());
-    ASSERT_EQ(view->m_edit.m_cur.nCol, 6);
+    ASSERT_EQ(view->m_edit.Current().nCol, 6);
     const QImage plain = picture();
 
     SendPreedit(view, QStringLiteral("nihaoma"));
@@ -283,7 +283,7 @@ TEST_F(GzEditViewInputMethodTest, APressElsewhereCommitsWhereThePinyinWasTyped)
 
     press(remarkCell(1).center());
     EXPECT_EQ(remark(0), QStringLiteral("nihao"));
-    EXPECT_EQ(view->m_edit.m_cur.nRow, 1);
+    EXPECT_EQ(view->m_edit.Current().nRow, 1);
     EXPECT_GE(nTold, 1) << "the candidate window follows the caret at once";
     EXPECT_TRUE(remarkCell(1).contains(caret().center()));
 

@@ -129,9 +129,9 @@ TEST_F(PayrollInputTest, TabAndShiftTabMoveBetweenTheCellsOfTheSalaryTable)
     EXPECT_EQ(cells(*pView->GzDoc(), 0), QStringList({"01", "6000", "800", "300"}));
     pView->SetCurrentCell(1, 3, 0, "TEXT");
     press("\b\b5");
-    EXPECT_EQ(pView->m_edit.m_cur.nCol, 1);
+    EXPECT_EQ(pView->m_edit.Current().nCol, 1);
     press("\b\b\t\t\t\t");
-    EXPECT_EQ(pView->m_edit.m_cur.nCol, 3) << "Tab stops at the last cell of the row";
+    EXPECT_EQ(pView->m_edit.Current().nCol, 3) << "Tab stops at the last cell of the row";
     EXPECT_EQ(cells(*pView->GzDoc(), 1), QStringList({"02", "5", "", ""}));
     EXPECT_EQ(QApplication::focusWidget(), pView);
 }
