@@ -125,12 +125,12 @@ void calculate(benchmark::State& state)
     });
     for (auto _ : state) {
         CQkbbDoc doc;
-        doc.SetPlace(CQkbbPlace::InDataFile(kReport, QStringLiteral("1")));
-        doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
-        if (!CQkbbDoc::Edit(doc, {}).Data().LoadFromDatabase(kReport, doc.SubNo(), false, &db)) {
+        doc.SetSource(&db, 1, kReport, QStringLiteral("1"), false);
+        if (!doc.onOpenDocument(QString())) {
             state.SkipWithError("cannot load the child table");
             return;
         }
+        doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
         g_nLoads = 0;
         g_loadSeconds = 0;
         const auto start = std::chrono::steady_clock::now();

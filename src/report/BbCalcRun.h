@@ -23,10 +23,6 @@ QList<BbCalcArea> BuildAreas(const CQkbbDoc& doc);
 // prepared.
 bool PrepareEvaluator(CCaculateChild& eval, const CQkbbDoc& doc, const QString& strRef, bool bLabelFilter);
 QString DescribeAreas(const QList<BbCalcArea>& areas, const CQkbbDoc& doc);
-// Files one block record of nType (UNDO_CALCULATION or UNDO_AUDIT) holding
-// the strings of before that the document no longer has, at the top-left
-// changed cell, and clears the redo list; false when nothing changed.
-bool PushBlockUndo(CQkbbDoc& doc, const CQkbbData& before, int nType);
 // Layer nLayer of every cell, row-major, codes removed; and back to cell bytes.
 QStringList LayerTexts(const CQkbbDoc& doc, int nLayer);
 QList<QByteArray> CellBytes(const QStringList& texts);
@@ -38,10 +34,6 @@ bool TestFormula(const CQkbbDoc& doc, const QString& strRef, QString strFormula,
 // Command EditCellText: the grid has cells, the report may change and no text or
 // cells are selected.
 bool IsFormulaEditEnabled(const CQkbbDoc& doc);
-// Puts strFormula into part 1 of the current cell, whatever the edit layer,
-// after a typing record of the cell's whole string unless one of this cell
-// and layer is still open.
-void SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula);
 } // namespace BbCompute
 
 // The report calculation without its dialog: the fetch formulas of the areas

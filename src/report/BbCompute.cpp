@@ -1,6 +1,7 @@
 #include "report/BbCalcRun.h"
 
 #include "common/QkString.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/RichText.h"
 #include "report/ReportText.h"
@@ -80,23 +81,7 @@ QString BbCompute::DescribeAreas(const QList<BbCalcArea>& areas, const CQkbbDoc&
            CellName(a.top, a.left) + QStringLiteral(" 至 ") + CellName(a.bottom, a.right);
 }
 
-bool BbCompute::PushBlockUndo(CQkbbDoc& doc, const CQkbbData& before, int nType)
-{
-    QRect rcChanged;
-    BbUndoRecord record;
-    record.strData = doc.Data().DiffRange(before, rcChanged);
-    if (record.strData.isEmpty())
-        return false;
-    record.nType = nType;
-    record.nCol = rcChanged.left();
-    record.nRow = rcChanged.top();
-    doc.PushUndo(record, false, true, true);
-    doc.setModified(doc.isModified());
-    return true;
-}
-
-// As GetLayerTexts reads them, but each cell's part seen in place: one text
-// made per cell.
+// Each cell's part seen in place: one text made per cell.
 QStringList BbCompute::LayerTexts(const CQkbbDoc& doc, int nLayer)
 {
     const CQkbbData& data = doc.Data();
@@ -106,7 +91,7 @@ QStringList BbCompute::LayerTexts(const CQkbbDoc& doc, int nLayer)
     for (int i = 0; i < nCount; ++i) {
         const QByteArray cell = data.arrCellText.value(i);
         const QByteArrayView part = CQkbbData::GetCellPartView(cell, nLayer);
-        out.append(part.contains(RICH_TEXT_ESC) ? CellBytesToText(CQkbbDoc::StripCodes(part.toByteArray()))
+        out.append(part.contains(RICH_TEXT_ESC) ? CellBytesToText(StripRichCodes(part.toByteArray()))
                                                 : CellBytesToText(part));
     }
     return out;
@@ -144,17 +129,4 @@ bool BbCompute::IsFormulaEditEnabled(const CQkbbDoc& doc)
 {
     const CQkbbData& data = doc.Data();
     return data.nRowNum > 0 && data.nColNum > 0 && !doc.ReadOnly() && data.nSelMode == SEL_NONE;
-}
-
-void BbCompute::SetCurrentFormula(CQkbbDoc& doc, const QString& strFormula)
-{
-    const CQkbbData& cur = doc.Data();
-    const CQkbbDoc::Edit edit(
-        doc, {CQkbbChange::Cells, BbRect{cur.nCurCol, cur.nCurRow, cur.nCurCol, cur.nCurRow}});
-    CQkbbData& data = edit.Data();
-    const int nCell = data.nCurCol + data.nCurRow * data.nColNum;
-    Q_ASSERT(nCell >= 0 && nCell < data.arrCellText.size());
-    doc.OpenTypingRecord();
-    CQkbbDoc::SetLayerPart(data.arrCellText[nCell], TextToCellBytes(strFormula), EDIT_MODE_FETCH_FORMULA);
-    doc.setModified(doc.isModified());
 }

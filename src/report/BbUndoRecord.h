@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+class CQkbbData;
+
 // Record types of the report's undo and redo lists; the payload describes
 // the state to put back.
 enum BbUndoType : int
@@ -27,4 +29,13 @@ struct BbUndoRecord
     int nEditMode = 0; // the edit layer when recorded
     int nType = UNDO_CELL_TEXT;
     QByteArray strData; // GBK
+
+    // The payload of the layout a report had (before) where it differs from
+    // what it has now: of the column widths and row heights (UNDO_SIZES); of
+    // the alignment, span-from and span-to pairs (UNDO_ALIGNMENT); of the
+    // line styles, line colours and backgrounds (UNDO_LINES). Each sets the
+    // type and is false when nothing differs.
+    bool TakeSizes(const CQkbbData& before, const CQkbbData& now);
+    bool TakeAlignment(const CQkbbData& before, const CQkbbData& now);
+    bool TakeLines(const CQkbbData& before, const CQkbbData& now);
 };

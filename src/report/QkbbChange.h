@@ -3,9 +3,9 @@
 #include "report/QkbbData.h"
 
 // What an operation of the report document changed, as CQkbbDoc::changed
-// announces it to every pane. A pane repaints its whole view on any change;
-// the kind tells it whether to re-read its scroll sizes and the cell
-// position it shows.
+// announces it to every pane. A pane repaints its whole view on any change
+// but Settings; the kind tells it whether to re-read its scroll sizes and the
+// cell position it shows.
 struct CQkbbChange
 {
     enum Kind
@@ -16,6 +16,7 @@ struct CQkbbChange
         Layer,     // the edit layer (mode)
         PrintMode, // printing by rows or by columns
         Layout,    // anything else of the report: every pane re-reads it
+        Settings,  // the report's own settings (passwords, variables, names, scales): nothing a pane shows
     };
 
     Kind kind = Layout;

@@ -28,6 +28,91 @@ struct BlockText
         return lines[nRow][nCol];
     }
 };
+
+// The per-cell and per-grid-point arrays against the grid.
+QString arrayProblem(const CQkbbData& d)
+{
+    if (d.nRowNum < 0 || d.nRowNum > kMaxReportRows || d.nColNum < 0 || d.nColNum > kMaxReportCols)
+        return QStringLiteral("grid %1 x %2 outside the limits").arg(d.nRowNum).arg(d.nColNum);
+    // A size set past the last row or column grows its list: at least one a row (column).
+    if (d.arrRowHeight.size() < d.nRowNum || d.arrColWidth.size() < d.nColNum)
+        return QStringLiteral("%1 heights and %2 widths for a grid %3 x %4")
+            .arg(d.arrRowHeight.size())
+            .arg(d.arrColWidth.size())
+            .arg(d.nRowNum)
+            .arg(d.nColNum);
+    const struct
+    {
+        const char* name;
+        qsizetype nSize;
+        int nWanted;
+    } sizes[] = {
+        {"arrLineStyle", d.arrLineStyle.size(), d.GridCount()},
+        {"arrLineColor", d.arrLineColor.size(), d.GridCount()},
+        {"arrBackColor", d.arrBackColor.size(), d.CellCount()},
+        {"arrAlign", d.arrAlign.size(), d.CellCount()},
+        {"arrSpanFrom", d.arrSpanFrom.size(), d.CellCount()},
+        {"arrSpanTo", d.arrSpanTo.size(), d.CellCount()},
+        {"arrNumFormat", d.arrNumFormat.size(), d.CellCount()},
+        {"arrCellText", d.arrCellText.size(), d.CellCount()},
+    };
+    for (const auto& s : sizes)
+        if (s.nSize != s.nWanted)
+            return QStringLiteral("%1 holds %2, the grid %3 x %4 wants %5")
+                .arg(QLatin1String(s.name))
+                .arg(s.nSize)
+                .arg(d.nRowNum)
+                .arg(d.nColNum)
+                .arg(s.nWanted);
+    return {};
+}
+
+// The current cell lies in the grid (at 0 in an empty one). The caret and the
+// ends of the text selection count bytes: never negative; they may lie past a
+// shorter text, as a move to another cell keeps them.
+QString cursorProblem(const CQkbbData& d)
+{
+    const auto inside = [](int n, int nCount) { return n >= 0 && n <= qMax(0, nCount - 1); };
+    if (!inside(d.nCurCol, d.nColNum) || !inside(d.nCurRow, d.nRowNum))
+        return QStringLiteral("current cell (%1, %2) outside the grid %3 x %4")
+            .arg(d.nCurCol)
+            .arg(d.nCurRow)
+            .arg(d.nRowNum)
+            .arg(d.nColNum);
+    if (d.nCaretPos < 0 || d.nSelStart < 0 || d.nSelEnd < 0 || d.nTextScroll < 0)
+        return QStringLiteral("caret %1, text selection %2 to %3, scroll %4")
+            .arg(d.nCaretPos)
+            .arg(d.nSelStart)
+            .arg(d.nSelEnd)
+            .arg(d.nTextScroll);
+    return {};
+}
+
+// A cell of a span (alignment code 4 and up on an axis) lies between the
+// span's first and last column (row), both in the grid.
+QString spanProblem(const CQkbbData& d)
+{
+    const auto inside = [](int nAt, int nFirst, int nLast, int nCount) {
+        return 0 <= nFirst && nFirst <= nAt && nAt <= nLast && nLast < nCount;
+    };
+    for (int r = 0; r < d.nRowNum; ++r)
+        for (int c = 0; c < d.nColNum; ++c) {
+            const int i = c + r * d.nColNum;
+            const BbPair align = d.arrAlign[i];
+            const BbPair from = d.arrSpanFrom[i];
+            const BbPair to = d.arrSpanTo[i];
+            if ((align.first >= 4 && !inside(c, from.first, to.first, d.nColNum)) ||
+                (align.second >= 4 && !inside(r, from.second, to.second, d.nRowNum)))
+                return QStringLiteral("cell (%1, %2) outside its span (%3, %4) to (%5, %6)")
+                    .arg(c)
+                    .arg(r)
+                    .arg(from.first)
+                    .arg(from.second)
+                    .arg(to.first)
+                    .arg(to.second);
+        }
+    return {};
+}
 } // namespace
 
 CQkbbData::CQkbbData()
@@ -77,39 +162,12 @@ void CQkbbData::ClampScales()
 
 QString CQkbbData::checkInvariants() const
 {
-    if (nRowNum < 0 || nRowNum > kMaxReportRows || nColNum < 0 || nColNum > kMaxReportCols)
-        return QStringLiteral("grid %1 x %2 outside the limits").arg(nRowNum).arg(nColNum);
-    // A size set past the last row or column grows its list: at least one a row (column).
-    if (arrRowHeight.size() < nRowNum || arrColWidth.size() < nColNum)
-        return QStringLiteral("%1 heights and %2 widths for a grid %3 x %4")
-            .arg(arrRowHeight.size())
-            .arg(arrColWidth.size())
-            .arg(nRowNum)
-            .arg(nColNum);
-    const struct
-    {
-        const char* name;
-        qsizetype nSize;
-        int nWanted;
-    } sizes[] = {
-        {"arrLineStyle", arrLineStyle.size(), GridCount()},
-        {"arrLineColor", arrLineColor.size(), GridCount()},
-        {"arrBackColor", arrBackColor.size(), CellCount()},
-        {"arrAlign", arrAlign.size(), CellCount()},
-        {"arrSpanFrom", arrSpanFrom.size(), CellCount()},
-        {"arrSpanTo", arrSpanTo.size(), CellCount()},
-        {"arrNumFormat", arrNumFormat.size(), CellCount()},
-        {"arrCellText", arrCellText.size(), CellCount()},
-    };
-    for (const auto& s : sizes)
-        if (s.nSize != s.nWanted)
-            return QStringLiteral("%1 holds %2, the grid %3 x %4 wants %5")
-                .arg(QLatin1String(s.name))
-                .arg(s.nSize)
-                .arg(nRowNum)
-                .arg(nColNum)
-                .arg(s.nWanted);
-    return {};
+    QString problem = arrayProblem(*this);
+    if (problem.isEmpty())
+        problem = cursorProblem(*this);
+    if (problem.isEmpty())
+        problem = spanProblem(*this);
+    return problem;
 }
 
 void CQkbbData::SizeAttributes()

@@ -134,8 +134,10 @@ public:
     QByteArray DiffRange(const CQkbbData& other, QRect& rcChanged) const;
 
     // Empty when the per-cell and per-grid-point arrays have the sizes the
-    // grid asks for, the heights and widths at least one a row (column), and
-    // the grid its limits; else what is wrong, for a debug assertion or a test.
+    // grid asks for, the heights and widths at least one a row (column), the
+    // grid its limits, the current cell lies in the grid, the caret and text
+    // selection are not negative and every cell of a span lies inside it;
+    // else what is wrong, for a debug assertion or a test.
     QString checkInvariants() const;
 
     // Brings a zoom outside 1..400 to 100 and a print scale into 10..400, as

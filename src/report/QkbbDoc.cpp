@@ -7,13 +7,12 @@
 #include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
-#include "platform/PathCase.h"
 #include "platform/Transaction.h"
 #include "report/BbCatalogEntry.h"
 #include "report/BbCommandIds.h"
+#include "report/CellLayers.h"
 #include "report/ReportFileSet.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -23,22 +22,28 @@ CQkbbData withoutChildTexts(const CQkbbData& data)
     CQkbbData mother(data);
     mother.varList = data.varList;
     for (QByteArray& cell : mother.arrCellText)
-        CQkbbDoc::SetLayerPart(cell, QByteArray(), EDIT_MODE_CHILD_TEXT);
+        CellLayers::SetLayerPart(cell, QByteArray(), EDIT_MODE_CHILD_TEXT);
     return mother;
+}
+
+// Whether the mother file strPath (read under the set's lock) has data's counts.
+bool motherHasSameShape(const QString& strPath, const CQkbbData& data)
+{
+    CQkbbData mother;
+    return mother.ReadFile(strPath, false) && mother.nRowNum == data.nRowNum &&
+           mother.nColNum == data.nColNum;
+}
+
+// Whether the mother file strPath written from data differs from one written from saved.
+bool motherDiffers(const QString& strPath, const CQkbbData& data, const CQkbbData& saved)
+{
+    return withoutChildTexts(data).FileImage(strPath) != withoutChildTexts(saved).FileImage(strPath);
 }
 
 void copyWithVariables(CQkbbData& target, const CQkbbData& source)
 {
     target = source;
     target.varList = source.varList;
-}
-
-// The file a report path names, however it is spelt.
-QString storedFile(const QString& strPath)
-{
-    const QFileInfo info(ResolvePathCase(QString(strPath).replace(u'\\', u'/')));
-    const QString strCanonical = info.canonicalFilePath();
-    return strCanonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : strCanonical;
 }
 } // namespace
 
@@ -56,12 +61,8 @@ CQkbbDoc::CQkbbDoc(QObject* pParent) : Document(pParent)
 
 void CQkbbDoc::SetHosts(Hosts hosts)
 {
-    m_askPassword = std::move(hosts.askPassword);
-    m_askNumber = std::move(hosts.askNumber);
-    m_askFileName = std::move(hosts.askFileName);
-    m_reportSaved = std::move(hosts.reportSaved);
-    m_otherDocuments = std::move(hosts.otherDocuments);
-    m_children.SetHosts({std::move(hosts.beginWait), std::move(hosts.showStatus)});
+    m_hosts = std::move(hosts);
+    m_children.SetHosts({m_hosts.beginWait, m_hosts.showStatus});
 }
 
 // The next save goes to the other storage, asking a number or a file name
@@ -74,7 +75,7 @@ void CQkbbDoc::SetStorage(int nStorage)
     }
     m_place.bSaveToDatabase = nStorage;
     setPathName(QString());
-    setModified(isModified());
+    FollowModified();
 }
 
 void CQkbbDoc::SetSource(Database* pDb, int nStorage, int nReportNo, const QString& strSubNo,
@@ -124,7 +125,7 @@ bool CQkbbDoc::onOpenDocument(const QString& strPath)
 
 bool CQkbbDoc::AskPassword(const QString& strName, const QString& strStored) const
 {
-    return m_askPassword && m_askPassword(strName, strStored);
+    return m_hosts.askPassword && m_hosts.askPassword(strName, strStored);
 }
 
 bool CQkbbDoc::OpenFromDatabase()
@@ -250,8 +251,8 @@ bool CQkbbDoc::MergeChildFile(const CQkbbData& child)
     const int nRows = qMin(child.nRowNum, m_data.nRowNum);
     for (int r = 0; r < nRows; ++r)
         for (int c = 0; c < nCols; ++c)
-            SetLayerPart(m_data.arrCellText[c + r * m_data.nColNum], child.arrCellText[c + r * child.nColNum],
-                         EDIT_MODE_CHILD_TEXT);
+            CellLayers::SetLayerPart(m_data.arrCellText[c + r * m_data.nColNum],
+                                     child.arrCellText[c + r * child.nColNum], EDIT_MODE_CHILD_TEXT);
     return true;
 }
 
@@ -342,8 +343,9 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
         return SaveWithChildren();
     if (nNewNo < 0) {
         CBbCatalogEntry mother, child;
-        if (!m_askNumber || !m_askNumber(m_place.bIsChild, mother, child))
+        if (!m_hosts.askNumber || !m_hosts.askNumber(m_place.bIsChild, mother, child))
             return false;
+        const Edit naming(*this, {CQkbbChange::Settings, {}});
         m_data.sNa = mother.sNa;
         m_data.srptNo = mother.srptNo;
         m_place.nNo = mother.nNo;
@@ -397,11 +399,11 @@ bool CQkbbDoc::StoredPartsUnchanged(const CQkbbStoredState& found, bool bWritesM
 
 void CQkbbDoc::FinishDatabaseSave()
 {
-    if (m_reportSaved) {
+    if (m_hosts.reportSaved) {
         QStringList path{QString::number(m_place.nNo)};
         if (!m_place.sSubNo.isEmpty())
             path += m_place.sSubNo.split(u'\\');
-        m_reportSaved(path);
+        m_hosts.reportSaved(path);
     }
     arrChangeCount.fill(0);
     m_children.Clear();
@@ -414,112 +416,7 @@ void CQkbbDoc::AfterSave()
     bSavedCopyValid = 1;
     m_bSavedElsewhere = false;
     m_conflicts.clear();
-    setModified(isModified());
-}
-
-bool CQkbbDoc::SharesStoredReport(const CQkbbDoc& other) const
-{
-    const CQkbbPlace& there = other.m_place;
-    if (there.bSaveToDatabase != m_place.bSaveToDatabase)
-        return false;
-    if (m_place.bSaveToDatabase)
-        return m_place.nNo >= 0 && there.nNo == m_place.nNo && other.m_pDb == m_pDb;
-    return !m_place.strFilePath.isEmpty() && !there.strFilePath.isEmpty() &&
-           storedFile(there.strFilePath) == storedFile(m_place.strFilePath);
-}
-
-bool CQkbbDoc::SameChildTable(const CQkbbDoc& other) const
-{
-    if (!m_place.bIsChild || !other.m_place.bIsChild)
-        return false;
-    return m_place.bSaveToDatabase
-               ? other.m_place.sSubNo == m_place.sSubNo
-               : storedFile(other.m_place.strChildPath) == storedFile(m_place.strChildPath);
-}
-
-QList<CQkbbDoc*> CQkbbDoc::OtherWindows() const
-{
-    QList<CQkbbDoc*> found;
-    if (m_otherDocuments)
-        for (CQkbbDoc* p : m_otherDocuments())
-            if (p != this && SharesStoredReport(*p))
-                found.append(p);
-    return found;
-}
-
-void CQkbbDoc::TellOtherWindows(const SaveNote& note)
-{
-    if (note.nWritten != 0)
-        for (CQkbbDoc* p : OtherWindows())
-            p->TakeSaveOf(*this, note);
-}
-
-// The store held the saved copy as the saver's own, when this window still
-// expects what the saver found there; else another program saved in between
-// and the next save here is refused as before.
-void CQkbbDoc::TakeSaveOf(const CQkbbDoc& saver, const SaveNote& note)
-{
-    if (!bSavedCopyValid || m_bSavedElsewhere)
-        return;
-    int nParts = note.nWritten & CQkbbStoredState::Mother;
-    if (SameChildTable(saver))
-        nParts |= note.nWritten & CQkbbStoredState::Child;
-    nParts = m_stored.Follow(note.before, saver.m_stored, nParts, !m_place.bSaveToDatabase);
-    if (nParts == 0)
-        return;
-    CQkbbData base;
-    copyWithVariables(base, m_dataSaved);
-    const ReportMerge merge(base, saver.m_data, nParts & CQkbbStoredState::Mother,
-                            nParts & CQkbbStoredState::Child);
-    {
-        const Edit edit(*this, {CQkbbChange::Layout, {}});
-        for (const ReportMerge::Unit& unit : merge.TakeInto(m_data)) {
-            m_conflicts.removeIf([&](const auto& conflict) { return conflict.first == unit; });
-            m_conflicts.append({unit, saver.title()});
-        }
-        TakeIntoUndo(merge, base);
-        KeepCaretInText();
-    }
-    merge.Rebase(m_dataSaved);
-    setModified(isModified());
-}
-
-// Records of other grids (around a row or column change) cannot be matched
-// cell by cell: they go, as after a load.
-void CQkbbDoc::TakeIntoUndo(const ReportMerge& merge, const CQkbbData& base)
-{
-    if (m_data.nRowNum != base.nRowNum || m_data.nColNum != base.nColNum)
-        return;
-    if (m_undo.SnapshotCount(true) + m_undo.SnapshotCount(false) > 0)
-        m_undo.Clear();
-    else
-        m_undo.ForEachRecord([&](BbUndoRecord& record) { merge.TakeInto(record, m_data.nColNum); });
-}
-
-void CQkbbDoc::KeepCaretInText()
-{
-    const int nLength = int(CurrentVisibleText().size());
-    for (int* p : {&m_data.nCaretPos, &m_data.nSelStart, &m_data.nSelEnd, &m_data.nTextScroll})
-        *p = qMin(*p, nLength);
-}
-
-bool CQkbbDoc::ConfirmOverOtherWindows() const
-{
-    constexpr int kShown = 8;
-    QStringList lines;
-    for (const auto& [unit, strWindow] : m_conflicts)
-        if (ReportMerge::Differ(m_data, m_dataSaved, unit))
-            lines.append(QStringLiteral("    %1（窗口“%2”）")
-                             .arg(ReportMerge::Name(unit, m_dataSaved.nColNum), strWindow));
-    if (lines.isEmpty())
-        return true;
-    if (lines.size() > kShown) {
-        lines.resize(kShown);
-        lines.append(QStringLiteral("    ……"));
-    }
-    return ShowMessage(QStringLiteral("本窗口的下列修改与其他窗口已存盘的修改不同：\n\n") +
-                           lines.join(u'\n') + QStringLiteral("\n\n存盘将以本窗口的内容为准，继续存盘吗？"),
-                       Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
+    FollowModified();
 }
 
 bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
@@ -527,7 +424,7 @@ bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
     if (!strPath.isEmpty() && strPath == m_place.strFilePath && !m_children.Pending().isEmpty())
         return SaveWithChildren();
     if (strPath.isEmpty()) {
-        const QString strChosen = m_askFileName ? m_askFileName(m_place.strFilePath) : QString();
+        const QString strChosen = m_hosts.askFileName ? m_hosts.askFileName(m_place.strFilePath) : QString();
         if (strChosen.isEmpty())
             return false;
         m_place.strFilePath = strChosen;
@@ -544,19 +441,6 @@ bool CQkbbDoc::SaveToFilesNow(const QString& strPath)
     AfterSave();
     TellOtherWindows(note);
     return true;
-}
-
-bool CQkbbDoc::MotherHasSameShape() const
-{
-    CQkbbData mother;
-    return mother.ReadFile(m_place.strFilePath, false) && mother.nRowNum == m_data.nRowNum &&
-           mother.nColNum == m_data.nColNum;
-}
-
-bool CQkbbDoc::MotherDiffersFromSaved() const
-{
-    return withoutChildTexts(m_data).FileImage(m_place.strFilePath) !=
-           withoutChildTexts(m_dataSaved).FileImage(m_place.strFilePath);
 }
 
 // The report's own files join the set, which is written as one. A set
@@ -578,7 +462,7 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
         set.Add(m_place.strChildPath, childImage);
         m_stored.ExpectFile(set, m_place.strChildPath, true);
     }
-    if (!m_place.bIsChild || m_bSavedElsewhere || MotherDiffersFromSaved()) {
+    if (!m_place.bIsChild || m_bSavedElsewhere || motherDiffers(m_place.strFilePath, m_data, m_dataSaved)) {
         motherImage = withoutChildTexts(m_data).FileImage(m_place.strFilePath);
         set.Add(m_place.strFilePath, motherImage);
         m_stored.ExpectFile(set, m_place.strFilePath, false);
@@ -586,7 +470,7 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
     ReportFileSet::Result result = ReportFileSet::Saved;
     // A child alone may be saved over a mother changed meanwhile, not over
     // one with other rows or columns: its cells would land in other places.
-    if (motherImage.isNull() && m_stored.KnowsFiles() && !MotherHasSameShape())
+    if (motherImage.isNull() && m_stored.KnowsFiles() && !motherHasSameShape(m_place.strFilePath, m_data))
         result = ReportFileSet::Changed;
     // Read under the set's lock, for the other windows to compare.
     if (result == ReportFileSet::Saved && !OtherWindows().isEmpty())
@@ -611,7 +495,6 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
 void CQkbbDoc::NoteChangeWithoutUndo()
 {
     ++arrChangeCount[8];
-    setModified(isModified());
 }
 
 void CQkbbDoc::setPathName(const QString&)
@@ -643,29 +526,4 @@ void CQkbbDoc::setTitle(const QString& strTitle)
         Document::setTitle(strTitle);
     else
         Document::setTitle(FromGbk(TrimBrokenDbcsTail(gbk.left(28))) + QStringLiteral("..."));
-}
-
-CQkbbDoc::CellFrame CQkbbDoc::GetCellFrame(int nCol, int nRow) const
-{
-    CellFrame frame;
-    const CQkbbData& d = m_data;
-    const int nCell = nCol + nRow * d.nColNum;
-    const int g = nCol + nRow * (d.nColNum + 1);
-    auto line = [&](int nPoint, bool bSecond, bool bColour) {
-        const QList<BbPair>& arr = bColour ? d.arrLineColor : d.arrLineStyle;
-        if (nPoint < 0 || nPoint >= arr.size())
-            return bColour ? 0xC0C0C0 : 1;
-        return bSecond ? arr[nPoint].second : arr[nPoint].first;
-    };
-    const int points[4] = {g, g, g + 1, g + d.nColNum + 1};
-    const bool second[4] = {false, true, false, true};
-    for (int i = 0; i < 4; ++i) {
-        frame.lineStyle[i] = line(points[i], second[i], false);
-        frame.lineColor[i] = line(points[i], second[i], true);
-    }
-    frame.nBackColor = d.arrBackColor.value(nCell, 0xFFFFFF);
-    frame.align = d.arrAlign.value(nCell);
-    frame.spanFrom = d.arrSpanFrom.value(nCell);
-    frame.spanTo = d.arrSpanTo.value(nCell);
-    return frame;
 }

@@ -9,6 +9,7 @@
 #include "report/QkbbChange.h"
 #include "report/QkbbChildren.h"
 #include "report/QkbbData.h"
+#include "report/QkbbDocSelection.h"
 #include "report/QkbbPlace.h"
 #include "report/QkbbStoredState.h"
 #include "report/QkbbUndoStack.h"
@@ -16,7 +17,6 @@
 
 #include <QByteArray>
 #include <QPair>
-#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -42,32 +42,16 @@ class ReportFileSet;
 // answer is no.
 //
 // Every operation that changes the report or its selection announces what
-// changed through changed(), after which the panes repaint; a change made
-// past the operations is not seen until the next one.
+// changed through changed(), after which the panes repaint; nothing outside
+// the document's own files (QkbbDoc*.cpp) writes the content. The selection
+// moves through Selection() (CQkbbDocSelection); CReportSelection and
+// CReportSelectionFormat read the selection and its formats from Data(); each
+// kind of undo record puts itself back (CQkbbUndoKind).
 class CQkbbDoc : public Document
 {
     Q_OBJECT
 
 public:
-    // A change in progress: gives the report to change and announces change
-    // when it ends, however the operation returns. The views move the
-    // current cell, the caret and the selection through one of kind
-    // Selection, which is announced only when one of them moved.
-    class Edit
-    {
-    public:
-        Edit(CQkbbDoc& doc, const CQkbbChange& change);
-        ~Edit();
-        Edit(const Edit&) = delete;
-        Edit& operator=(const Edit&) = delete;
-        CQkbbData& Data() const { return m_doc.m_data; }
-
-    private:
-        CQkbbDoc& m_doc;
-        CQkbbChange m_change;
-        CQkbbSelection m_before;
-    };
-
     // Asks a password for strName against the stored form; true when it was typed right.
     using PasswordPrompt = std::function<bool(const QString& strName, const QString& strStored)>;
     // Asks the number and name of a report to be saved (dialog 832); false on Cancel.
@@ -104,7 +88,8 @@ public:
     bool isModified() const override;
     bool saveModified() override;
     QString savePrompt() const override;
-    // The framework's save: DoFileSave.
+    // To the data file or the report files, asking a number or a file name
+    // for a report that has none there.
     bool save() override;
     // The path argument is not used: the name comes from the document's members.
     void setPathName(const QString& strPath) override;
@@ -125,41 +110,11 @@ public:
     // save); what the last load or save found at another place (save counts,
     // file digests) is forgotten.
     void SetPlace(const CQkbbPlace& place);
-    // Whether other shows a table of the same stored report: the same
-    // report number of the same data file, or the same mother file.
-    bool SharesStoredReport(const CQkbbDoc& other) const;
-    // The program's other documents that do (Hosts::otherDocuments).
+    // The program's other documents (Hosts::otherDocuments) that show a
+    // table of the same stored report: the same report number of the same
+    // data file, or the same mother file (QkbbDocWindows.cpp).
     QList<CQkbbDoc*> OtherWindows() const;
-    bool DoFileSave();
-    bool SaveReport(const QString& strPath, int nNewNo);
-    bool IsNeverSaved() const;
-    // 表保存格式：文件 (0) and 表保存格式：数据库 (1).
-    void SetStorage(int nStorage);
 
-    // The cell's frame for painting: line codes and colours left, top, right,
-    // bottom; background; alignment, span-from and span-to pairs.
-    struct CellFrame
-    {
-        std::array<int, 4> lineStyle{};
-        std::array<int, 4> lineColor{};
-        int nBackColor = 0xFFFFFF;
-        BbPair align;
-        BbPair spanFrom;
-        BbPair spanTo;
-    };
-    CellFrame GetCellFrame(int nCol, int nRow) const;
-
-    // Cell text by edit layer (QkbbDocLayers.cpp). Texts are GBK bytes.
-    QByteArray GetCellLayerText(int nCol, int nRow, int nLayer) const;
-    QByteArray GetCellShowText(int nCol, int nRow, bool bFormatted, bool bNumber) const;
-    static QByteArray GetLayerText(const QByteArray& cell, int nLayer, bool bFormatted);
-    void SetCellLayerText(int nCol, int nRow, const QByteArray& text);
-    static void SetLayerPart(QByteArray& cell, const QByteArray& text, int nLayer);
-    static QByteArray StripCodes(const QByteArray& text);
-    static QByteArray GetLayerPlainText(const QByteArray& cell, int nLayer);
-    void GetLayerTexts(QList<QByteArray>& texts, int nLayer) const;
-    static QByteArray AddLeadingCodes(const QByteArray& source, const QByteArray& text);
-    void SetLayerTexts(const QList<QByteArray>& texts, int nLayer);
     // The layer typing and the panes show; false when it is that one already.
     bool SetEditMode(int nMode);
     // Whole layers replaced (a calculation, an audit, a summary), each pair a
@@ -173,11 +128,6 @@ public:
     bool ReadOnly() const { return bReadOnly != 0; }
     bool PrintByRow() const { return bPrintByRow; }
     bool PrintByCol() const { return bPrintByCol; }
-    // The print's page columns and rows for the print mode and scale, kept
-    // for the pages that follow.
-    BbPair PaginateForPrint();
-    BbPair PageGrid() const { return m_sizePages; }
-    BbRect PageRange() const { return m_rectPages; }
     // The layer typed into and shown (EditMode).
     int EditMode() const { return nEditMode; }
 
@@ -193,8 +143,8 @@ public:
     };
     const ToolState& Tools() const { return m_tools; }
 
-    // Device pixels per 0.1 mm across and down, of the screen (which the
-    // panes set) and of the printer (which printing sets).
+    // Device pixels per 0.1 mm across and down of the screen, which the
+    // panes set.
     struct PixelScale
     {
         double dX = 0.0;
@@ -202,13 +152,6 @@ public:
     };
     const PixelScale& ScreenScale() const { return m_screen; }
     void SetScreenScale(const PixelScale& scale) { m_screen = scale; }
-    const PixelScale& PrintScale() const { return m_print; }
-    void SetPrintScale(const PixelScale& scale) { m_print = scale; }
-    void ResetEditState();
-    void ResetChangeCounters();
-
-    // Raises counter C8 for a change that has no undo record.
-    void NoteChangeWithoutUndo();
 
     // The report's own settings (QkbbDocProperties.cpp). The setters of
     // passwords and variables are false, changing nothing, when they are
@@ -223,112 +166,43 @@ public:
     // CQkbbData::ClampScales on the report, before printing.
     void ClampScales();
 
-    // Undo and redo (QkbbDocUndo.cpp). PushUndo files record into the undo
-    // list (keeping the 20 newest) or the redo list and moves the change
-    // counters; bTakeCell takes the current cell and caret into it.
-    void PushUndo(BbUndoRecord record, bool bTakeCell, bool bToUndo, bool bClearRedo);
-    bool PopUndo(BbUndoRecord& record, bool bFromUndo);
+    // Undo and redo (QkbbDocUndo.cpp): each record puts back what one
+    // operation changed (CQkbbUndoKind).
+    //
     // Closes an open typing record, so that further typing opens a new one.
     void CommitTyping();
-    void UpdateChangeCounters(bool bToUndo, int nMode, int nType);
-    // The payload of the sizes that differ from the copies; false when none.
-    bool BuildSizeUndo(const QList<int>& widths, const QList<int>& heights, BbUndoRecord& record) const;
-    void ApplySizeUndo(const BbUndoRecord& record);
-    // Alignment, span-from and span-to pairs; line styles, line colours and
-    // backgrounds (QkbbDocUndoLayout.cpp), as for the sizes.
-    bool BuildAlignUndo(const QList<BbPair>& align, const QList<BbPair>& spanFrom,
-                        const QList<BbPair>& spanTo, BbUndoRecord& record) const;
-    void ApplyAlignUndo(const BbUndoRecord& record);
-    bool BuildLineUndo(const QList<BbPair>& styles, const QList<BbPair>& colours, const QList<int>& backs,
-                       BbUndoRecord& record) const;
-    void ApplyLineUndo(const BbUndoRecord& record);
     // 57643 and 57644: enabled while there is something to take and the
     // document may be changed.
     bool CanUndo() const;
     bool CanRedo() const;
     const CQkbbUndoStack& UndoStack() const { return m_undo; }
-    // No record left to undo or redo, as in a report just loaded.
-    void ForgetUndo() { m_undo.Clear(); }
     // Restores the newest record of one list and files its reverse in the
     // other; false when nothing was restored.
     bool UndoRedo(bool bUndo);
 
-    // Rich-text editing on GBK layer texts (QkbbDocRichText.cpp). A visible
-    // position counts bytes of the text without its codes.
+    // The format commands (QkbbDocFormat.cpp, QkbbDocLines.cpp,
+    // QkbbDocAlign.cpp, QkbbDocSizes.cpp, QkbbDocStyle.cpp) on the selection
+    // (CReportSelection), which CReportSelectionFormat reads. Each files one
+    // undo record of what changed, none when nothing did.
     //
-    // Walks text to nVisible visible bytes (extended to a whole character);
-    // returns the raw bytes consumed, the codes in front of the last byte
-    // taken included, and leaves the visible bytes taken in text and their
-    // count in nVisible.
-    static int CutFormatted(QByteArray& text, int& nVisible);
-    // The font of the character before nVisible (at 0: after the leading
-    // codes), starting from start.
-    static BbFontState GetFontAt(const QByteArray& text, int nVisible, const BbFontState& start = {});
-    // The fewest codes that turn from into to.
-    static QByteArray MakeFontCodes(const BbFontState& from, const BbFontState& to);
-    // Every run of codes replaced by its shortest equivalent; a run ending a
-    // text with visible text vanishes.
-    static QByteArray NormalizeCodes(const QByteArray& text);
-    static void InsertAtCaret(QByteArray& text, const QByteArray& insert, int& nCaret);
-    // Deletes |nCount| bytes before (negative) or after the caret, whole
-    // characters, and normalises the codes.
-    static void DeleteAtCaret(QByteArray& text, int& nCaret, int nCount);
-    // Cuts the visible range out, keeping the font of what follows; returns
-    // the visible text removed.
-    static QByteArray CutRange(QByteArray& text, int nStart, int nEnd);
-    // The caret moved over one whole character; false when it cannot move.
-    static bool CaretStep(const QByteArray& visible, int& nCaret, bool bRight);
-
-    // Formats of the selection (QkbbDocFormat.cpp). strCodes lists the
-    // changed attributes as ESC and letter, face, size and colour without
-    // their values.
-    //
-    // text with the font applied between two visible positions; what follows
-    // keeps its own font.
-    static QByteArray ApplyCodesToRange(const QByteArray& text, int nStart, int nEnd, const BbFontState& font,
-                                        const QByteArray& strCodes);
     // Every cell of every range in SEL_CELLS (true), else the selected text
-    // or the caret of the current cell; one undo record.
+    // or the caret of the current cell. strCodes lists the changed attributes
+    // as ESC and letter, face, size and colour without their values.
     bool ApplyFontToSelection(const BbFontState& font, const QByteArray& strCodes);
-    // The font at the selection's start, and in mixed ESC and letter of each
-    // attribute that varies inside it.
-    void GetSelFontState(BbFontState& font, QByteArray& mixed) const;
-    // The current cell's pair; bSame false when a cell of the selection differs.
-    void GetNumFormatState(BbPair& format, bool& bSame);
-    // Gives every selected cell the pair; returns the undo payload of the
-    // cells changed, empty when none (or without bApply).
-    QByteArray SetNumFormat(int nFirst, int nSecond, bool bApply);
-    // The selection's numbers joined by "+" for the calculator.
-    QByteArray GetSelectionSumText();
-
-    // The format commands (QkbbDocLines.cpp, QkbbDocAlign.cpp, QkbbDocSizes.cpp,
-    // QkbbDocStyle.cpp). The Apply steps record one undo record of what
-    // changed, none when nothing did.
-    //
-    // The lines of the selected block (or the current cell); false, nothing
-    // done, without rows or columns or on several ranges.
-    bool GetLineState(LineState& state) const;
-    void SetLines(const LineState& state);
-    // SetLines with its undo record; true when something changed.
+    // Gives every selected cell (or the current cell) the pair; true when a
+    // cell changed.
+    bool ApplyNumFormat(int nFirst, int nSecond);
+    // The lines and background of the selected block (or the current cell);
+    // true when something changed.
     bool ApplyLineState(const LineState& state);
-    // The anchor cell's alignment pair, whether each code is the same over
-    // the selection, and whether it has several ranges.
-    void GetAlignState(int hv[2], bool set[2], bool* pMulti);
-    // False when nothing was done: a span code on several ranges, or a
-    // single cell that already has the plain code.
-    bool SetSelAlignment(int h, int v, bool bSetH, bool bSetV);
-    void BreakSpansIn(const BbRect& rc, bool bSetH, bool bSetV);
-    void BreakSpanAt(int nCol, int nRow, bool bSetH, bool bSetV);
-    void FillAlignment(int h, int v, const BbRect& rc, bool bSetH, bool bSetV);
-    // SetSelAlignment with its undo record; returns its result.
+    // Returns false when nothing was done: a span code (4 and up) on several
+    // ranges, or a single cell that already has the plain code.
     bool ApplyAlignment(int h, int v, bool bSetH, bool bSetV);
     // A toolbar alignment: 0..7 horizontal, 10 + v vertical; sets the shown
     // code. True when a cell changed.
     bool AlignSelection(int nCode);
-    // The selected block (or current cell), its first column's width and
-    // first row's height (0.1 mm), and whether all columns (rows) share them.
-    void GetSelectionSizes(BbRect& rc, BbPair& size, bool uniform[2]) const;
-    void SetSelectionSizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight);
+    // The columns (rows) of rc take nWidth (nHeight), 0.1 mm; true when a
+    // size changed.
     bool ApplySizes(const BbRect& rc, int nWidth, int nHeight, bool bSetWidth, bool bSetHeight);
     // A style button (FormatBarRules::Style): the font and code to apply; sets its check.
     QByteArray ToggleStyle(int nStyle, BbFontState& font);
@@ -336,59 +210,18 @@ public:
     void SyncToolState(BbFontState& font, QByteArray& mixed);
     // A new screen zoom raises C8; false when it is the zoom already.
     bool SetZoom(int nZoom);
-    // SetNumFormat with its undo record; true when a cell changed.
-    bool ApplyNumFormat(int nFirst, int nSecond);
 
-    // Selection model (QkbbDocSelection.cpp) on m_data.
-    // The multi-range step of a press or key: without Shift and Ctrl the
-    // extra ranges go (true when there were some); Ctrl alone keeps the range
-    // so far and anchors a new one at (nCol, nRow).
-    bool BeginExtraRange(int nCol, int nRow, bool bShift, bool bCtrl);
-    void ClampSelection();
-    // Whether a cell, or with -1 a column header, row header or the corner box, is selected.
-    bool IsInSelection(int nCol, int nRow) const;
-    bool RangeContains(const BbRect& range, int nCol, int nRow) const;
-    // Ends any selection: the range on the current cell, no text selected.
-    void CollapseSelection();
-    // The views' moves of the current cell, the caret and the selection;
-    // each announces a selection change when something moved.
-    void SetCurrentCell(int nCol, int nRow);
-    // Cells selected, the range as it stands.
-    void SelectCells();
-    // Cells selected from the range's anchor to (nCol, nRow); bClamp keeps
-    // the range in the grid.
-    void ExtendSelection(int nCol, int nRow, bool bClamp);
-    // A press on a header (-1 for the row bar, the column bar or both):
-    // whole rows, columns or the report; bKeepAnchor (Shift or Ctrl) moves
-    // only the range's moving corner.
-    void SelectHeaders(int nCol, int nRow, bool bKeepAnchor);
-    // A plain press on a cell: the range on it, nothing selected;
-    // bMoveCurrent makes it the current cell.
-    void PressCell(int nCol, int nRow, bool bMoveCurrent);
-    // The caret to nPos; bAnchor puts both ends of the text selection there.
-    void SetCaret(int nPos, bool bAnchor);
-    // The current cell's text selected up to nPos (a Shift press on it).
-    void SelectTextTo(int nPos);
-    // A drag over the current cell with the caret under the mouse at nPos:
-    // a cell range shrinks to the cell, else its text is selected.
-    void DragOverCurrentCell(int nPos);
-    // Left or Right in the current cell's text, Shift selecting; false when
-    // the caret does not move (read-only, cells selected, at the end).
-    bool StepCaret(bool bRight, bool bShift);
-    // Home or End in the current cell's text, Shift selecting.
-    void CaretToEdge(bool bHome, bool bShift);
-    // Before a key moves: the multi-range step, and the selection ends
-    // unless Shift extends one.
-    void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);
+    // The moves of the current cell, the caret and the selection.
+    CQkbbDocSelection& Selection() { return m_selection; }
 
-    // Sizes in screen pixels at the current zoom (QkbbDocSizes.cpp), stored
-    // as the shortest 0.1 mm length drawn that wide; the array grows.
-    void SetColWidthPixels(int nCol, int nPixels);
-    void SetRowHeightPixels(int nRow, int nPixels);
-    // After a border drag on header (nCol, nRow): when that header lies in a
-    // single selection of whole rows (columns), every row (column) of it
-    // takes nPixels.
-    void ResizeSelectedPixels(int nCol, int nRow, int nPixels);
+    // A border drag on header (nHitCol, nHitRow), -1 on the other axis, that
+    // ended nLine pixels past the start of that row (column) at the current
+    // zoom (QkbbDocSizes.cpp). The row (column) takes the size up to the
+    // line; a line above its start hides it and the rows above absorb the
+    // rest; the other rows (columns) of a selection holding it take its size.
+    // One undo record covers every size changed. False, nothing changed, for
+    // a border put back in place.
+    bool DragBorder(int nHitCol, int nHitRow, int nLine);
 
     // In-place typing (QkbbDocTyping.cpp). Inserts text at the caret of the
     // current cell in one run, opening a typing record unless one is open
@@ -397,27 +230,18 @@ public:
     bool TypeText(const QString& text);
     // Backspace (bForward false) and Delete; true when the text changed.
     bool DeleteAtCaretKey(bool bForward);
-    // Removes the selected text of the current cell with its own record.
-    bool DeleteSelectedText();
-    // The current cell's text in the edit layer without its codes.
-    QByteArray CurrentVisibleText() const;
     // Replaces the current cell's edit-layer text by text behind an undo
     // record of its own (the calculator's result sent into the cell).
     void ReplaceCurrentText(const QByteArray& text);
-    // Files a typing record of the current cell's whole string unless one of
+    // Puts strFormula into part 1 of the current cell, whatever the edit
+    // layer, after a typing record of the cell's whole string unless one of
     // this cell and layer is still open.
-    void OpenTypingRecord();
+    void SetCurrentFormula(const QString& strFormula);
 
-    // Rows and columns (QkbbDocRowsCols.cpp). Insert before nStart (a start
-    // outside the grid appends); the new rows (columns) copy the layout of
-    // the row (column) at nStart, else of the last one, and are empty.
-    void InsertRows(int nStart, int nCount);
-    void InsertCols(int nStart, int nCount);
-    // Ignores a range that leaves the grid; spans shrink with it.
-    void DeleteRowsCols(int nStartCol, int nStartRow, int nColCount, int nRowCount);
-    void ShiftCellAfterDelete(QPoint& pt, int nStartCol, int nStartRow, int nColCount, int nRowCount) const;
-    // One undoable insertion or deletion: the snapshot, the change for the
-    // child tables, the structure record, then the change itself.
+    // Rows and columns (QkbbDocRowsCols.cpp). One undoable insertion before
+    // the start (a start outside the grid appends) or deletion: the
+    // snapshot, the change for the child tables, the structure record, then
+    // the change itself.
     void ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nColCount, int nRowCount);
     // Whether rows or columns may still be inserted (43302).
     bool CanInsertRowsCols() const;
@@ -434,11 +258,6 @@ public:
     // the document changed.
     bool PasteText(QByteArray text, QByteArray& block);
 
-    // Structure changes into the child tables (QkbbDocChildren.cpp): the
-    // pending changes carried into every child table, then the mother
-    // written; nothing is written when an open window shows the report or a
-    // child cannot be changed.
-    bool SaveWithChildren();
     // The row and column changes not yet carried into the child tables.
     const CQkbbChildren& Children() const { return m_children; }
     // The ten change counters behind "modified".
@@ -452,10 +271,50 @@ signals:
     void changed(const CQkbbChange& change);
 
 private:
-    // Emits changed; in debug builds the report's arrays must fit its grid by then.
+    // Tests set up states no operation reaches through it (tests/report/ReportTestEdit.h).
+    friend class CQkbbDocTestAccess;
+    friend class CQkbbDocSelection;
+
+    // A change in progress: gives the report to change and announces change
+    // when it ends, however the operation returns. One of kind Selection is
+    // announced only when the current cell, the caret or the selection moved.
+    // Edits within an edit are announced once, as one change, when the
+    // outermost ends.
+    class Edit
+    {
+    public:
+        Edit(CQkbbDoc& doc, const CQkbbChange& change);
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+        CQkbbData& Data() const { return m_doc.m_data; }
+
+    private:
+        CQkbbDoc& m_doc;
+        CQkbbChange m_change;
+        CQkbbSelection m_before;
+    };
+
+    // Emits changed once the outermost edit ends; debug builds stop here when
+    // the report breaks its invariants (CQkbbData::checkInvariants).
     void Announce(const CQkbbChange& change);
-    // The cells of the selection's ranges (or the current cell) in one box.
-    CQkbbChange SelectionCells() const;
+    // The frame's modified flag (Document) follows isModified: after every
+    // announced change and every save or change of storage.
+    void FollowModified();
+    bool DoFileSave();
+    bool SaveReport(const QString& strPath, int nNewNo);
+    bool IsNeverSaved() const;
+    // 表保存格式：文件 (0) and 表保存格式：数据库 (1).
+    void SetStorage(int nStorage);
+    // Structure changes into the child tables (QkbbDocChildren.cpp): the
+    // pending changes carried into every child table, then the mother
+    // written; nothing is written when an open window shows the report or a
+    // child cannot be changed.
+    bool SaveWithChildren();
+    void ResetEditState();
+    void ResetChangeCounters();
+    // Raises counter C8 for a change that has no undo record.
+    void NoteChangeWithoutUndo();
     bool OpenFromDatabase();
     bool OpenFromFile(const QString& strName);
     bool ReadReportFiles(CQkbbData& child, QByteArray& motherDigest, QByteArray& childDigest);
@@ -485,36 +344,29 @@ private:
     void ForgetStored();
     // The report's other windows take what this save wrote.
     void TellOtherWindows(const SaveNote& note);
-    bool SameChildTable(const CQkbbDoc& other) const;
     // Another window of the program saved this report: what it wrote goes
     // into the content and the saved copy, unless another program saved in
     // between; where this window changed the same thing otherwise, its own
     // stays and the next save asks.
     void TakeSaveOf(const CQkbbDoc& saver, const SaveNote& note);
-    void TakeIntoUndo(const ReportMerge& merge, const CQkbbData& base);
-    void KeepCaretInText();
     // False when the operator declines to save over what other windows
     // saved of the same things this one changed.
     bool ConfirmOverOtherWindows() const;
     void AfterSave();
-    bool MotherDiffersFromSaved() const;
-    // Whether the mother file (read under the set's lock) has the document's counts.
-    bool MotherHasSameShape() const;
-    bool undoCellText(BbUndoRecord& record, bool bUndo);
-    bool undoRangeText(BbUndoRecord& record, bool bUndo);
-    bool undoSizes(BbUndoRecord& record, bool bUndo);
-    bool undoAlignment(BbUndoRecord& record, bool bUndo);
-    bool undoLines(BbUndoRecord& record, bool bUndo);
-    bool undoNumberFormats(BbUndoRecord& record, bool bUndo);
-    bool undoSnapshot(BbUndoRecord& record, bool bUndo);
-    // arrRanges with the normalised rectSel (in SEL_CELLS, else the current
-    // cell when bCurrentOtherwise) after them.
-    QList<BbRect> SelectionRanges(bool bCurrentOtherwise) const;
-    // The normalised block of the line commands, cut to the grid.
-    bool LineRectangle(BbRect& rc) const;
-    void PushFontUndo();
-    // Files a record of the current cell's string before an edit at the caret.
-    void PushCellEditUndo(const QByteArray& before, int nCaretBefore);
+    // Files record into the undo list (keeping the 20 newest) or the redo
+    // list and moves the change counters; bTakeCell takes the current cell
+    // and caret into it.
+    void PushUndo(BbUndoRecord record, bool bTakeCell, bool bToUndo, bool bClearRedo);
+    // Files one block record of nType (UNDO_BLOCK_TEXT, UNDO_CALCULATION or
+    // UNDO_AUDIT) holding the strings of before that the report no longer
+    // has, at the top-left changed cell, and clears the redo list; false when
+    // nothing changed.
+    bool PushBlockUndo(const CQkbbData& before, int nType);
+    // Removes the selected text of the current cell with its own record.
+    bool DeleteSelectedText();
+    // Files a typing record of the current cell's whole string unless one of
+    // this cell and layer is still open.
+    void OpenTypingRecord();
 
     CQkbbData m_data; // the content being edited
     int bPrintByRow = 0;
@@ -524,21 +376,12 @@ private:
     CQkbbData m_dataSaved; // as last loaded or saved
     int bSavedCopyValid = 1;
     int bReadOnly = 0;
-    BbPair m_sizePages;
-    BbRect m_rectPages;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
     CQkbbUndoStack m_undo;
-    // Edits within an edit are announced once, as one change, when the
-    // outermost ends.
-    int m_nEditDepth = 0;
+    int m_nEditDepth = 0; // of the edits under way
     std::optional<CQkbbChange> m_pending;
     PixelScale m_screen{0.379147, 0.379147};
-    PixelScale m_print;
-    PasswordPrompt m_askPassword;
-    NumberPrompt m_askNumber;
-    FileNamePrompt m_askFileName;
-    std::function<void(const QStringList& path)> m_reportSaved;
-    std::function<QList<CQkbbDoc*>()> m_otherDocuments;
+    Hosts m_hosts;
     std::array<int, 10> arrChangeCount{};
     CQkbbChildren m_children{*this};
     Database* m_pDb = nullptr;
@@ -547,4 +390,5 @@ private:
     // What other windows saved that this one had changed otherwise, with the
     // window's title.
     QList<QPair<ReportMerge::Unit, QString>> m_conflicts;
+    CQkbbDocSelection m_selection{*this};
 };

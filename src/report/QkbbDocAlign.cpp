@@ -1,100 +1,20 @@
+// The alignment and spans of the report document's selection.
 #include "report/QkbbDoc.h"
 
-namespace {
-// r normalised and cut to the grid, so that no cell index wraps into another row.
-BbRect InGrid(const BbRect& r, int nColNum, int nRowNum)
-{
-    return BbRect{
-        qBound(0, qMin(r.left, r.right), nColNum - 1), qBound(0, qMin(r.top, r.bottom), nRowNum - 1),
-        qBound(0, qMax(r.left, r.right), nColNum - 1), qBound(0, qMax(r.top, r.bottom), nRowNum - 1)};
-}
+#include "report/ReportSelection.h"
+#include "report/ReportSelectionFormat.h"
 
+namespace {
 void GrowTo(QList<BbPair>& values, int nCount)
 {
     if (values.size() < nCount)
         values.resize(nCount);
 }
-} // namespace
 
-void CQkbbDoc::GetAlignState(int hv[2], bool set[2], bool* pMulti)
+// The span holding cell (nCol, nRow) broken on the axes set, each of its
+// cells left with the plain code.
+void breakSpanAt(CQkbbData& d, int nCol, int nRow, bool bSetH, bool bSetV)
 {
-    CQkbbData& d = m_data;
-    hv[0] = hv[1] = 0;
-    set[0] = set[1] = true;
-    *pMulti = false;
-    if (d.nRowNum <= 0 || d.nColNum <= 0)
-        return;
-    *pMulti = d.nSelMode == SEL_CELLS && !d.arrRanges.isEmpty();
-    if (d.nSelMode < SEL_CELLS) {
-        const BbPair pair = d.arrAlign.value(d.nCurCol + d.nCurRow * d.nColNum);
-        hv[0] = pair.first;
-        hv[1] = pair.second;
-        set[0] = pair.first < 4;
-        set[1] = pair.second < 4;
-        return;
-    }
-    ClampSelection();
-    const BbPair anchor = d.arrAlign.value(d.rectSel.left + d.rectSel.top * d.nColNum);
-    hv[0] = anchor.first;
-    hv[1] = anchor.second;
-    for (const BbRect& range : SelectionRanges(false)) {
-        const BbRect r = InGrid(range, d.nColNum, d.nRowNum);
-        for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x) {
-                const BbPair pair = d.arrAlign.value(x + y * d.nColNum);
-                set[0] = set[0] && pair.first == anchor.first;
-                set[1] = set[1] && pair.second == anchor.second;
-                if (!set[0] && !set[1])
-                    return;
-            }
-    }
-}
-
-bool CQkbbDoc::SetSelAlignment(int h, int v, bool bSetH, bool bSetV)
-{
-    CQkbbData& d = m_data;
-    if (d.nRowNum <= 0 || d.nColNum <= 0)
-        return false;
-    if (d.nSelMode == SEL_CELLS) {
-        // A span needs one block.
-        if (!d.arrRanges.isEmpty() && ((bSetH && h >= 4) || (bSetV && v >= 4)))
-            return false;
-        for (const BbRect& range : SelectionRanges(false)) {
-            const BbRect r = InGrid(range, d.nColNum, d.nRowNum);
-            BreakSpansIn(r, bSetH, bSetV);
-            FillAlignment(h, v, r, bSetH, bSetV);
-        }
-        return true;
-    }
-    const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
-    const BbPair old = d.arrAlign.value(nCell);
-    BbPair pair = old;
-    if (bSetH)
-        pair.first = h % 4;
-    if (bSetV)
-        pair.second = v % 4;
-    if (pair == old)
-        return false;
-    BreakSpanAt(d.nCurCol, d.nCurRow, bSetH, bSetV);
-    GrowTo(d.arrAlign, d.CellCount());
-    d.arrAlign[nCell] = pair;
-    return true;
-}
-
-void CQkbbDoc::BreakSpansIn(const BbRect& r, bool bSetH, bool bSetV)
-{
-    const CQkbbData& d = m_data;
-    for (int y = r.top; y <= r.bottom; ++y)
-        for (int x = r.left; x <= r.right; ++x) {
-            const BbPair pair = d.arrAlign.value(x + y * d.nColNum);
-            if ((bSetH && pair.first >= 4) || (bSetV && pair.second >= 4))
-                BreakSpanAt(x, y, bSetH, bSetV);
-        }
-}
-
-void CQkbbDoc::BreakSpanAt(int nCol, int nRow, bool bSetH, bool bSetV)
-{
-    CQkbbData& d = m_data;
     const int nCell = nCol + nRow * d.nColNum;
     const BbPair align = d.arrAlign.value(nCell);
     const bool bBreakH = bSetH && align.first >= 4;
@@ -112,7 +32,7 @@ void CQkbbDoc::BreakSpanAt(int nCol, int nRow, bool bSetH, bool bSetV)
         span.top = from.second;
         span.bottom = to.second;
     }
-    span = InGrid(span, d.nColNum, d.nRowNum);
+    span = CReportSelection::InGrid(span, d.nColNum, d.nRowNum);
     GrowTo(d.arrAlign, d.CellCount());
     GrowTo(d.arrSpanFrom, d.CellCount());
     GrowTo(d.arrSpanTo, d.CellCount());
@@ -126,9 +46,18 @@ void CQkbbDoc::BreakSpanAt(int nCol, int nRow, bool bSetH, bool bSetV)
         }
 }
 
-void CQkbbDoc::FillAlignment(int h, int v, const BbRect& r, bool bSetH, bool bSetV)
+void breakSpansIn(CQkbbData& d, const BbRect& r, bool bSetH, bool bSetV)
 {
-    CQkbbData& d = m_data;
+    for (int y = r.top; y <= r.bottom; ++y)
+        for (int x = r.left; x <= r.right; ++x) {
+            const BbPair pair = d.arrAlign.value(x + y * d.nColNum);
+            if ((bSetH && pair.first >= 4) || (bSetV && pair.second >= 4))
+                breakSpanAt(d, x, y, bSetH, bSetV);
+        }
+}
+
+void fillAlignment(CQkbbData& d, int h, int v, const BbRect& r, bool bSetH, bool bSetV)
+{
     GrowTo(d.arrAlign, d.CellCount());
     GrowTo(d.arrSpanFrom, d.CellCount());
     GrowTo(d.arrSpanTo, d.CellCount());
@@ -148,25 +77,57 @@ void CQkbbDoc::FillAlignment(int h, int v, const BbRect& r, bool bSetH, bool bSe
         }
 }
 
+// False when nothing was done: a span code on several ranges, or a single
+// cell that already has the plain code.
+bool setSelAlignment(CQkbbData& d, int h, int v, bool bSetH, bool bSetV)
+{
+    if (d.nRowNum <= 0 || d.nColNum <= 0)
+        return false;
+    if (d.nSelMode == SEL_CELLS) {
+        // A span needs one block.
+        if (!d.arrRanges.isEmpty() && ((bSetH && h >= 4) || (bSetV && v >= 4)))
+            return false;
+        for (const BbRect& range : CReportSelection(d, 0).Ranges(false)) {
+            const BbRect r = CReportSelection::InGrid(range, d.nColNum, d.nRowNum);
+            breakSpansIn(d, r, bSetH, bSetV);
+            fillAlignment(d, h, v, r, bSetH, bSetV);
+        }
+        return true;
+    }
+    const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
+    const BbPair old = d.arrAlign.value(nCell);
+    BbPair pair = old;
+    if (bSetH)
+        pair.first = h % 4;
+    if (bSetV)
+        pair.second = v % 4;
+    if (pair == old)
+        return false;
+    breakSpanAt(d, d.nCurCol, d.nCurRow, bSetH, bSetV);
+    GrowTo(d.arrAlign, d.CellCount());
+    d.arrAlign[nCell] = pair;
+    return true;
+}
+} // namespace
+
 bool CQkbbDoc::ApplyAlignment(int h, int v, bool bSetH, bool bSetV)
 {
-    const Edit edit(*this, SelectionCells());
-    const QList<BbPair> align = m_data.arrAlign;
-    const QList<BbPair> spanFrom = m_data.arrSpanFrom;
-    const QList<BbPair> spanTo = m_data.arrSpanTo;
-    const bool bChanged = SetSelAlignment(h, v, bSetH, bSetV);
+    const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
+    const CQkbbData before(m_data);
+    const bool bChanged = setSelAlignment(m_data, h, v, bSetH, bSetV);
     BbUndoRecord record;
-    if (BuildAlignUndo(align, spanFrom, spanTo, record))
+    if (record.TakeAlignment(before, m_data))
         PushUndo(record, true, true, true);
     return bChanged;
 }
 
 bool CQkbbDoc::AlignSelection(int nCode)
 {
+    m_selection.ClampCells();
     int hv[2];
     bool set[2];
     bool bMulti = false;
-    GetAlignState(hv, set, &bMulti);
+    CReportSelectionFormat(m_data, nEditMode).Alignment(hv, set, &bMulti);
     if (nCode < 10) {
         if (set[0] && hv[0] == nCode)
             return false;

@@ -1,6 +1,9 @@
-#include "report/BbCalcRun.h"
 #include "report/QkbbDoc.h"
+
+#include "report/CellLayers.h"
+#include "report/ReportSelection.h"
 #include "report/RichText.h"
+#include "report/RichTextEdit.h"
 
 namespace {
 // "\r\n", "\n\r" and "\r" become "\n".
@@ -26,15 +29,15 @@ QList<QList<QByteArray>> splitTable(const QByteArray& text)
 
 QByteArray CQkbbDoc::CopySelection(QByteArray& block)
 {
-    CQkbbData& d = m_data;
-    ClampSelection();
+    m_selection.Clamp();
+    const CQkbbData& d = m_data;
     if (d.nSelMode == SEL_NONE || !d.arrRanges.isEmpty() || d.nRowNum <= 0 || d.nColNum <= 0)
         return {};
     if (d.nSelMode == SEL_TEXT) {
         if (d.nSelStart == d.nSelEnd)
             return {};
-        QByteArray text = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
-        return StripRichCodes(CutRange(text, d.nSelStart, d.nSelEnd));
+        QByteArray text = CellLayers::GetCellLayerText(m_data, d.nCurCol, d.nCurRow, nEditMode);
+        return StripRichCodes(RichText::CutRange(text, d.nSelStart, d.nSelEnd));
     }
     block.clear();
     QByteArray plain;
@@ -42,7 +45,7 @@ QByteArray CQkbbDoc::CopySelection(QByteArray& block)
     const int nTop = qMin(d.rectSel.top, d.rectSel.bottom), nBottom = qMax(d.rectSel.top, d.rectSel.bottom);
     for (int r = nTop; r <= nBottom; ++r)
         for (int c = nLeft; c <= nRight; ++c) {
-            const QByteArray text = GetCellLayerText(c, r, nEditMode);
+            const QByteArray text = CellLayers::GetCellLayerText(m_data, c, r, nEditMode);
             const char cEnd = c == nRight ? '\n' : '\t';
             block += text + cEnd;
             plain += StripRichCodes(text) + cEnd;
@@ -52,7 +55,7 @@ QByteArray CQkbbDoc::CopySelection(QByteArray& block)
 
 bool CQkbbDoc::DeleteSelection()
 {
-    const Edit edit(*this, SelectionCells());
+    const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
     CQkbbData& d = m_data;
     if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
         return false;
@@ -60,18 +63,18 @@ bool CQkbbDoc::DeleteSelection()
         return DeleteSelectedText();
     if (d.nSelMode != SEL_CELLS)
         return false;
-    ClampSelection();
+    CReportSelection::Clamp(d);
     const CQkbbData before = d;
     const int nLeft = qMin(d.rectSel.left, d.rectSel.right), nRight = qMax(d.rectSel.left, d.rectSel.right);
     const int nTop = qMin(d.rectSel.top, d.rectSel.bottom), nBottom = qMax(d.rectSel.top, d.rectSel.bottom);
     for (int r = nTop; r <= nBottom; ++r)
         for (int c = nLeft; c <= nRight; ++c)
-            SetCellLayerText(c, r, QByteArray());
+            CellLayers::SetCellLayerText(m_data, c, r, QByteArray(), nEditMode);
     d.nCurCol = nLeft;
     d.nCurRow = nTop;
     d.nCaretPos = 0;
-    CollapseSelection();
-    return BbCompute::PushBlockUndo(*this, before, UNDO_BLOCK_TEXT);
+    CReportSelection::Collapse(d);
+    return PushBlockUndo(before, UNDO_BLOCK_TEXT);
 }
 
 // A clipboard text often lacks the line break after its last line; it is
@@ -87,7 +90,7 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
     if (d.nSelMode == SEL_TEXT)
         bChanged = DeleteSelection();
     else if (d.nSelMode == SEL_CELLS) {
-        CollapseSelection();
+        CReportSelection::Collapse(d);
         return false;
     }
     text = normalizeBreaks(text);
@@ -100,12 +103,11 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
         BbUndoRecord record;
         record.strData = d.arrCellText.value(d.nCurCol + d.nCurRow * d.nColNum);
         PushUndo(record, true, true, true);
-        QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
-        InsertAtCaret(layer, table.first().first(), d.nCaretPos);
-        SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+        QByteArray layer = CellLayers::GetCellLayerText(m_data, d.nCurCol, d.nCurRow, nEditMode);
+        RichText::InsertAtCaret(layer, table.first().first(), d.nCaretPos);
+        CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
         d.nSelMode = SEL_NONE;
         d.nSelStart = d.nSelEnd = d.nCaretPos;
-        setModified(isModified());
         return true;
     }
     const CQkbbData before = d;
@@ -116,8 +118,9 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
     const int nCols = int(table.first().size());
     for (int r = 0; r < table.size() && d.nCurRow + r < d.nRowNum; ++r)
         for (int c = 0; c < nCols && d.nCurCol + c < d.nColNum; ++c)
-            SetCellLayerText(d.nCurCol + c, d.nCurRow + r, source.value(r).value(c));
+            CellLayers::SetCellLayerText(m_data, d.nCurCol + c, d.nCurRow + r, source.value(r).value(c),
+                                         nEditMode);
     d.nCaretPos = 0;
-    CollapseSelection();
-    return BbCompute::PushBlockUndo(*this, before, UNDO_BLOCK_TEXT) || bChanged;
+    CReportSelection::Collapse(d);
+    return PushBlockUndo(before, UNDO_BLOCK_TEXT) || bChanged;
 }

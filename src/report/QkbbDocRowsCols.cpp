@@ -1,5 +1,7 @@
 #include "report/QkbbDoc.h"
 
+#include <QPoint>
+
 #include <cmath>
 
 namespace {
@@ -86,11 +88,11 @@ void repairSpan(int& nFirst, int& nLast, int nStart, int nCount)
     else if (nLast >= nStart)
         nLast = nStart - 1;
 }
-} // namespace
 
-void CQkbbDoc::InsertRows(int nStart, int n)
+// n rows inserted before nStart (a start outside the grid appends), copying
+// the layout of the row at nStart, else of the last one, and empty.
+void insertRows(CQkbbData& d, int nStart, int n)
 {
-    CQkbbData& d = m_data;
     if (n <= 0)
         return;
     fitArrays(d);
@@ -122,9 +124,9 @@ void CQkbbDoc::InsertRows(int nStart, int n)
     d.arrCellText.insert(qsizetype(nStart) * C, qsizetype(n) * C, QByteArray());
 }
 
-void CQkbbDoc::InsertCols(int nStart, int n)
+// n columns inserted as insertRows inserts rows.
+void insertCols(CQkbbData& d, int nStart, int n)
 {
-    CQkbbData& d = m_data;
     if (n <= 0)
         return;
     fitArrays(d);
@@ -152,9 +154,24 @@ void CQkbbDoc::InsertCols(int nStart, int n)
     d.nColNum = C + n;
 }
 
-void CQkbbDoc::DeleteRowsCols(int a, int b, int c, int n)
+// A cell position moved over a deletion, kept in the smaller grid.
+void shiftCellAfterDelete(const CQkbbData& d, QPoint& pt, int a, int b, int c, int n)
 {
-    CQkbbData& d = m_data;
+    const auto shift = [](int x, int nStart, int nCount, int nSize) {
+        if (x > nStart && x < nStart + nCount)
+            x = nStart;
+        else if (x >= nStart + nCount)
+            x -= nCount;
+        return qMax(0, qMin(x, nSize - 1));
+    };
+    pt.setX(shift(pt.x(), a, c, d.nColNum));
+    pt.setY(shift(pt.y(), b, n, d.nRowNum));
+}
+
+// c columns from a and n rows from b deleted; a range that leaves the grid
+// is ignored, spans shrink with it.
+void deleteRowsCols(CQkbbData& d, int a, int b, int c, int n)
+{
     const int R = d.nRowNum, C = d.nColNum;
     if (c < 0 || n < 0 || (c == 0 && n == 0) || a < 0 || b < 0 || (a >= C && b >= R) || a + c > C ||
         b + n > R)
@@ -206,25 +223,13 @@ void CQkbbDoc::DeleteRowsCols(int a, int b, int c, int n)
     QPoint cur(d.nCurCol, d.nCurRow), anchor(d.rectSel.left, d.rectSel.top),
         corner(d.rectSel.right, d.rectSel.bottom);
     for (QPoint* p : {&cur, &anchor, &corner})
-        ShiftCellAfterDelete(*p, a, b, c, n);
+        shiftCellAfterDelete(d, *p, a, b, c, n);
     d.nCurCol = cur.x();
     d.nCurRow = cur.y();
     d.rectSel = BbRect{anchor.x(), anchor.y(), corner.x(), corner.y()};
     d.nSelMode = SEL_NONE;
 }
-
-void CQkbbDoc::ShiftCellAfterDelete(QPoint& pt, int a, int b, int c, int n) const
-{
-    const auto shift = [](int x, int nStart, int nCount, int nSize) {
-        if (x > nStart && x < nStart + nCount)
-            x = nStart;
-        else if (x >= nStart + nCount)
-            x -= nCount;
-        return qMax(0, qMin(x, nSize - 1));
-    };
-    pt.setX(shift(pt.x(), a, c, m_data.nColNum));
-    pt.setY(shift(pt.y(), b, n, m_data.nRowNum));
-}
+} // namespace
 
 void CQkbbDoc::ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nColCount, int nRowCount)
 {
@@ -239,12 +244,11 @@ void CQkbbDoc::ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nC
                      QByteArray::number(change.nColCount) + ' ' + QByteArray::number(change.nRowCount) + ' ';
     PushUndo(record, true, true, true);
     if (bInsert) {
-        InsertRows(nStartRow, nRowCount);
-        InsertCols(nStartCol, nColCount);
+        insertRows(m_data, nStartRow, nRowCount);
+        insertCols(m_data, nStartCol, nColCount);
     } else {
-        DeleteRowsCols(nStartCol, nStartRow, nColCount, nRowCount);
+        deleteRowsCols(m_data, nStartCol, nStartRow, nColCount, nRowCount);
     }
-    setModified(isModified());
 }
 
 bool CQkbbDoc::CanInsertRowsCols() const

@@ -1,18 +1,18 @@
+#include "report/QkbbDocSelection.h"
+
 #include "report/QkbbDoc.h"
+#include "report/ReportSelection.h"
+#include "report/RichTextEdit.h"
 
-#include <utility>
-
-namespace {
-BbRect Normalized(const BbRect& r)
+CQkbbData& CQkbbDocSelection::Data() const
 {
-    return BbRect{qMin(r.left, r.right), qMin(r.top, r.bottom), qMax(r.left, r.right), qMax(r.top, r.bottom)};
+    return m_doc.m_data;
 }
-} // namespace
 
-bool CQkbbDoc::BeginExtraRange(int nCol, int nRow, bool bShift, bool bCtrl)
+bool CQkbbDocSelection::BeginExtraRange(int nCol, int nRow, bool bShift, bool bCtrl)
 {
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    CQkbbData& d = m_data;
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = Data();
     if (!bShift && !bCtrl) {
         const bool bHad = !d.arrRanges.isEmpty();
         d.arrRanges.clear();
@@ -20,142 +20,54 @@ bool CQkbbDoc::BeginExtraRange(int nCol, int nRow, bool bShift, bool bCtrl)
     }
     if (bShift)
         return false;
-    d.arrRanges.append(Normalized(d.rectSel));
+    d.arrRanges.append(CReportSelection::Normalized(d.rectSel));
     d.nSelMode = SEL_CELLS;
     d.rectSel.left = nCol;
     d.rectSel.top = nRow;
     return false;
 }
 
-void CQkbbDoc::ClampSelection()
+void CQkbbDocSelection::SetCurrentCell(int nCol, int nRow)
 {
-    CQkbbData& d = m_data;
-    const auto clamp = [](int& v, int nCount) { v = qMax(0, qMin(v, nCount - 1)); };
-    clamp(d.rectSel.left, d.nColNum);
-    clamp(d.rectSel.right, d.nColNum);
-    clamp(d.rectSel.top, d.nRowNum);
-    clamp(d.rectSel.bottom, d.nRowNum);
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    Data().nCurCol = nCol;
+    Data().nCurRow = nRow;
 }
 
-bool CQkbbDoc::IsInSelection(int nCol, int nRow) const
+void CQkbbDocSelection::SelectCells()
 {
-    const CQkbbData& d = m_data;
-    if (d.nSelMode != SEL_CELLS)
-        return false;
-    for (const BbRect& r : d.arrRanges)
-        if (RangeContains(r, nCol, nRow))
-            return true;
-    return RangeContains(Normalized(d.rectSel), nCol, nRow);
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    Data().nSelMode = SEL_CELLS;
 }
 
-bool CQkbbDoc::RangeContains(const BbRect& r, int nCol, int nRow) const
+void CQkbbDocSelection::ExtendSelection(int nCol, int nRow, bool bClamp)
 {
-    const CQkbbData& d = m_data;
-    const bool bAllCols = r.left == 0 && r.right == d.nColNum - 1;
-    const bool bAllRows = r.top == 0 && r.bottom == d.nRowNum - 1;
-    const bool bInCols = nCol >= r.left && nCol <= r.right;
-    const bool bInRows = nRow >= r.top && nRow <= r.bottom;
-    if (nCol >= 0 && nRow >= 0)
-        return bInCols && bInRows;
-    if (nCol == -1 && nRow == -1)
-        return bAllCols && bAllRows;
-    if (nCol == -1 && nRow >= 0)
-        return bAllCols && bInRows;
-    if (nRow == -1 && nCol >= 0)
-        return bAllRows && bInCols;
-    return false;
-}
-
-namespace {
-BbRect BoundingBox(const BbRect& a, const BbRect& b)
-{
-    return {qMin(a.left, b.left), qMin(a.top, b.top), qMax(a.right, b.right), qMax(a.bottom, b.bottom)};
-}
-} // namespace
-
-CQkbbChange CQkbbDoc::SelectionCells() const
-{
-    const QList<BbRect> ranges = SelectionRanges(true);
-    BbRect box = ranges.value(0);
-    for (const BbRect& r : ranges)
-        box = BoundingBox(box, r);
-    return {CQkbbChange::Cells, box};
-}
-
-CQkbbDoc::Edit::Edit(CQkbbDoc& doc, const CQkbbChange& change)
-    : m_doc(doc), m_change(change), m_before(doc.m_data)
-{
-    ++m_doc.m_nEditDepth;
-}
-
-CQkbbDoc::Edit::~Edit()
-{
-    --m_doc.m_nEditDepth;
-    if (m_change.kind != CQkbbChange::Selection || !(CQkbbSelection(m_doc.m_data) == m_before))
-        m_doc.Announce(m_change);
-    else if (m_doc.m_nEditDepth == 0 && m_doc.m_pending)
-        m_doc.Announce(*std::exchange(m_doc.m_pending, std::nullopt));
-}
-
-namespace {
-// One change that covers both: the cells of both, or the whole report.
-CQkbbChange Merged(const CQkbbChange& a, const CQkbbChange& b)
-{
-    if (a.kind != b.kind)
-        return {CQkbbChange::Layout, {}};
-    if (a.kind != CQkbbChange::Cells)
-        return a;
-    return {CQkbbChange::Cells, BoundingBox(a.range, b.range)};
-}
-} // namespace
-
-void CQkbbDoc::Announce(const CQkbbChange& change)
-{
-    const CQkbbChange whole = m_pending ? Merged(*std::exchange(m_pending, std::nullopt), change) : change;
-    if (m_nEditDepth > 0) {
-        m_pending = whole;
-        return;
-    }
-    Q_ASSERT_X(m_data.checkInvariants().isEmpty(), "CQkbbDoc::Announce",
-               qPrintable(m_data.checkInvariants()));
-    emit changed(whole);
-}
-
-void CQkbbDoc::CollapseSelection()
-{
-    CQkbbData& d = m_data;
-    d.nSelStart = d.nSelEnd = d.nCaretPos;
-    d.rectSel = BbRect{d.nCurCol, d.nCurRow, d.nCurCol, d.nCurRow};
-    d.nSelMode = SEL_NONE;
-}
-
-void CQkbbDoc::SetCurrentCell(int nCol, int nRow)
-{
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    m_data.nCurCol = nCol;
-    m_data.nCurRow = nRow;
-}
-
-void CQkbbDoc::SelectCells()
-{
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    m_data.nSelMode = SEL_CELLS;
-}
-
-void CQkbbDoc::ExtendSelection(int nCol, int nRow, bool bClamp)
-{
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    m_data.nSelMode = SEL_CELLS;
-    m_data.rectSel.right = nCol;
-    m_data.rectSel.bottom = nRow;
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = Data();
+    d.nSelMode = SEL_CELLS;
+    d.rectSel.right = nCol;
+    d.rectSel.bottom = nRow;
     if (bClamp)
-        ClampSelection();
+        CReportSelection::Clamp(d);
 }
 
-void CQkbbDoc::SelectHeaders(int nCol, int nRow, bool bKeepAnchor)
+void CQkbbDocSelection::Clamp()
 {
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    CQkbbData& d = m_data;
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CReportSelection::Clamp(Data());
+}
+
+void CQkbbDocSelection::ClampCells()
+{
+    const CQkbbData& d = Data();
+    if (d.nSelMode == SEL_CELLS && d.nRowNum > 0 && d.nColNum > 0)
+        Clamp();
+}
+
+void CQkbbDocSelection::SelectHeaders(int nCol, int nRow, bool bKeepAnchor)
+{
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = Data();
     d.nSelMode = SEL_CELLS;
     const auto select = [bKeepAnchor](int nHit, int nCount, int& nFirst, int& nLast, int& nCurrent) {
         if (nHit == -1) {
@@ -171,47 +83,50 @@ void CQkbbDoc::SelectHeaders(int nCol, int nRow, bool bKeepAnchor)
     select(nCol, d.nColNum, d.rectSel.left, d.rectSel.right, d.nCurCol);
     select(nRow, d.nRowNum, d.rectSel.top, d.rectSel.bottom, d.nCurRow);
     d.nCaretPos = 0;
-    ClampSelection();
+    CReportSelection::Clamp(d);
 }
 
-void CQkbbDoc::PressCell(int nCol, int nRow, bool bMoveCurrent)
+void CQkbbDocSelection::PressCell(int nCol, int nRow, bool bMoveCurrent)
 {
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    m_data.rectSel = BbRect{nCol, nRow, nCol, nRow};
-    ClampSelection();
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = Data();
+    d.rectSel = BbRect{nCol, nRow, nCol, nRow};
+    CReportSelection::Clamp(d);
     if (bMoveCurrent) {
-        m_data.nCurCol = nCol;
-        m_data.nCurRow = nRow;
+        d.nCurCol = nCol;
+        d.nCurRow = nRow;
     }
-    m_data.nSelMode = SEL_NONE;
+    d.nSelMode = SEL_NONE;
 }
 
-void CQkbbDoc::SetCaret(int nPos, bool bAnchor)
+void CQkbbDocSelection::SetCaret(int nPos, bool bAnchor)
 {
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    m_data.nCaretPos = nPos;
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = Data();
+    d.nCaretPos = nPos;
     if (bAnchor)
-        m_data.nSelStart = m_data.nSelEnd = nPos;
+        d.nSelStart = d.nSelEnd = nPos;
 }
 
-void CQkbbDoc::SelectTextTo(int nPos)
+void CQkbbDocSelection::SelectTextTo(int nPos)
 {
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    m_data.nSelMode = SEL_TEXT;
-    ClampSelection();
-    m_data.nCaretPos = m_data.nSelEnd = nPos;
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = Data();
+    d.nSelMode = SEL_TEXT;
+    CReportSelection::Clamp(d);
+    d.nCaretPos = d.nSelEnd = nPos;
 }
 
-void CQkbbDoc::DragOverCurrentCell(int nPos)
+void CQkbbDocSelection::DragOverCurrentCell(int nPos)
 {
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    CQkbbData& d = m_data;
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = Data();
     const int nPrevious = d.nSelMode;
     d.nSelMode = SEL_TEXT;
     if (nPrevious == SEL_CELLS) {
         d.rectSel.right = d.nCurCol;
         d.rectSel.bottom = d.nCurRow;
-        ClampSelection();
+        CReportSelection::Clamp(d);
         return;
     }
     d.nCaretPos = d.nSelEnd = nPos;
@@ -219,11 +134,12 @@ void CQkbbDoc::DragOverCurrentCell(int nPos)
         d.nSelMode = SEL_NONE;
 }
 
-bool CQkbbDoc::StepCaret(bool bRight, bool bShift)
+bool CQkbbDocSelection::StepCaret(bool bRight, bool bShift)
 {
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    CQkbbData& d = m_data;
-    if (bReadOnly || d.nSelMode == SEL_CELLS || !CaretStep(CurrentVisibleText(), d.nCaretPos, bRight))
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = Data();
+    const QByteArray visible = CReportSelection(d, m_doc.EditMode()).CurrentVisibleText();
+    if (m_doc.ReadOnly() || d.nSelMode == SEL_CELLS || !RichText::CaretStep(visible, d.nCaretPos, bRight))
         return false;
     if (bShift) {
         d.nSelMode = SEL_TEXT;
@@ -232,24 +148,24 @@ bool CQkbbDoc::StepCaret(bool bRight, bool bShift)
     return true;
 }
 
-void CQkbbDoc::CaretToEdge(bool bHome, bool bShift)
+void CQkbbDocSelection::CaretToEdge(bool bHome, bool bShift)
 {
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
-    CQkbbData& d = m_data;
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CQkbbData& d = Data();
     if (bShift)
         d.nSelMode = SEL_TEXT;
     if (bHome)
         d.nCaretPos = d.nTextScroll = 0;
     else
-        d.nCaretPos = int(CurrentVisibleText().size());
+        d.nCaretPos = int(CReportSelection(d, m_doc.EditMode()).CurrentVisibleText().size());
     if (bShift)
         d.nSelEnd = d.nCaretPos;
 }
 
-void CQkbbDoc::BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl)
+void CQkbbDocSelection::BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl)
 {
-    const Edit edit(*this, {CQkbbChange::Selection, {}});
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
     BeginExtraRange(nCol, nRow, bShift, bCtrl);
-    if (!(bShift && m_data.nSelMode != SEL_NONE))
-        CollapseSelection();
+    if (!(bShift && Data().nSelMode != SEL_NONE))
+        CReportSelection::Collapse(Data());
 }

@@ -1,25 +1,27 @@
 #include "report/QkbbDoc.h"
 
 #include "report/FormatBarRules.h"
+#include "report/ReportSelectionFormat.h"
 
 QByteArray CQkbbDoc::ToggleStyle(int nStyle, BbFontState& font)
 {
     QByteArray mixed;
-    GetSelFontState(font, mixed);
+    CReportSelectionFormat(m_data, nEditMode).FontState(font, mixed);
     bool* tools[] = {&m_tools.bBold, &m_tools.bItalic, &m_tools.bUnderline};
     return FormatBarRules::ToggleStyle(font, mixed, nStyle, *tools[qBound(0, nStyle, 2)]);
 }
 
 void CQkbbDoc::SyncToolState(BbFontState& font, QByteArray& mixed)
 {
-    GetSelFontState(font, mixed);
+    CReportSelectionFormat(m_data, nEditMode).FontState(font, mixed);
     m_tools.bBold = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_BOLD);
     m_tools.bItalic = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_ITALIC);
     m_tools.bUnderline = FormatBarRules::IsStyleOn(font, mixed, FormatBarRules::STYLE_UNDERLINE);
+    m_selection.ClampCells();
     int hv[2];
     bool set[2];
     bool bMulti = false;
-    GetAlignState(hv, set, &bMulti);
+    CReportSelectionFormat(m_data, nEditMode).Alignment(hv, set, &bMulti);
     m_tools.nAlignH = set[0] && hv[0] >= 0 ? hv[0] : -1;
     m_tools.nAlignV = set[1] && hv[1] >= 0 ? hv[1] : -1;
 }
@@ -47,17 +49,5 @@ bool CQkbbDoc::SetZoom(int nZoom)
     const Edit edit(*this, {CQkbbChange::Layout, {}});
     m_data.nScrFact = nZoom;
     NoteChangeWithoutUndo();
-    return true;
-}
-
-bool CQkbbDoc::ApplyNumFormat(int nFirst, int nSecond)
-{
-    const Edit edit(*this, SelectionCells());
-    BbUndoRecord record;
-    record.nType = UNDO_NUMBER_FORMAT;
-    record.strData = SetNumFormat(nFirst, nSecond, true);
-    if (record.strData.isEmpty())
-        return false;
-    PushUndo(record, true, true, true);
     return true;
 }

@@ -1,6 +1,10 @@
 #include "report/QkbbDoc.h"
 
+#include "report/CellLayers.h"
 #include "report/RichText.h"
+#include "report/ReportSelection.h"
+#include "report/ReportText.h"
+#include "report/RichTextEdit.h"
 
 #include <QStringEncoder>
 
@@ -23,12 +27,19 @@ QString Typeable(const QString& text)
             kept += c;
     return kept;
 }
-} // namespace
 
-QByteArray CQkbbDoc::CurrentVisibleText() const
+// The record of an edit at the caret: the current cell's string before it,
+// with the caret it had.
+BbUndoRecord cellEditRecord(const CQkbbData& d, const QByteArray& before, int nCaretBefore)
 {
-    return StripRichCodes(GetCellLayerText(m_data.nCurCol, m_data.nCurRow, nEditMode));
+    BbUndoRecord record;
+    record.nCaretPos = nCaretBefore;
+    record.nCol = d.nCurCol;
+    record.nRow = d.nCurRow;
+    record.strData = before;
+    return record;
 }
+} // namespace
 
 void CQkbbDoc::OpenTypingRecord()
 {
@@ -52,17 +63,7 @@ void CQkbbDoc::ReplaceCurrentText(const QByteArray& text)
     record.nType = UNDO_TYPING;
     record.strData = m_data.arrCellText.value(m_data.nCurCol + m_data.nCurRow * m_data.nColNum);
     PushUndo(record, true, true, true);
-    SetCellLayerText(m_data.nCurCol, m_data.nCurRow, text);
-}
-
-void CQkbbDoc::PushCellEditUndo(const QByteArray& before, int nCaretBefore)
-{
-    BbUndoRecord record;
-    record.nCaretPos = nCaretBefore;
-    record.nCol = m_data.nCurCol;
-    record.nRow = m_data.nCurRow;
-    record.strData = before;
-    PushUndo(record, false, true, true);
+    CellLayers::SetCellLayerText(m_data, m_data.nCurCol, m_data.nCurRow, text, nEditMode);
 }
 
 bool CQkbbDoc::TypeText(const QString& text)
@@ -79,13 +80,13 @@ bool CQkbbDoc::TypeText(const QString& text)
     if (d.nSelMode == SEL_TEXT)
         DeleteSelectedText();
     const int nMode = d.nSelMode;
-    CollapseSelection();
+    CReportSelection::Collapse(d);
     if (nMode == SEL_CELLS)
         return true;
     OpenTypingRecord();
-    QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
-    InsertAtCaret(layer, insert, d.nCaretPos);
-    SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+    QByteArray layer = CellLayers::GetCellLayerText(m_data, d.nCurCol, d.nCurRow, nEditMode);
+    RichText::InsertAtCaret(layer, insert, d.nCaretPos);
+    CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
     d.nSelStart = d.nSelEnd = d.nCaretPos;
     return true;
 }
@@ -102,12 +103,12 @@ bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
     const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
     const QByteArray before = d.arrCellText.value(nCell);
     const int nCaretBefore = d.nCaretPos;
-    QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
-    DeleteAtCaret(layer, d.nCaretPos, bForward ? 1 : -1);
-    SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+    QByteArray layer = CellLayers::GetCellLayerText(m_data, d.nCurCol, d.nCurRow, nEditMode);
+    RichText::DeleteAtCaret(layer, d.nCaretPos, bForward ? 1 : -1);
+    CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
     if (d.arrCellText.value(nCell) == before)
         return false;
-    PushCellEditUndo(before, nCaretBefore);
+    PushUndo(cellEditRecord(d, before, nCaretBefore), false, true, true);
     d.nSelStart = d.nSelEnd = d.nCaretPos;
     return true;
 }
@@ -121,15 +122,25 @@ bool CQkbbDoc::DeleteSelectedText()
         return false;
     const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
     const QByteArray before = d.arrCellText.value(nCell);
-    QByteArray layer = GetCellLayerText(d.nCurCol, d.nCurRow, nEditMode);
-    CutRange(layer, d.nSelStart, d.nSelEnd);
+    QByteArray layer = CellLayers::GetCellLayerText(m_data, d.nCurCol, d.nCurRow, nEditMode);
+    RichText::CutRange(layer, d.nSelStart, d.nSelEnd);
     const int nCaretBefore = d.nCaretPos;
     d.nCaretPos = qMin(d.nSelStart, d.nSelEnd);
     d.nSelMode = SEL_NONE;
     d.nSelStart = d.nSelEnd = d.nCaretPos;
-    SetCellLayerText(d.nCurCol, d.nCurRow, layer);
+    CellLayers::SetCellLayerText(m_data, d.nCurCol, d.nCurRow, layer, nEditMode);
     if (d.arrCellText.value(nCell) == before)
         return false;
-    PushCellEditUndo(before, nCaretBefore);
+    PushUndo(cellEditRecord(d, before, nCaretBefore), false, true, true);
     return true;
+}
+
+void CQkbbDoc::SetCurrentFormula(const QString& strFormula)
+{
+    const Edit edit(
+        *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
+    const int nCell = m_data.nCurCol + m_data.nCurRow * m_data.nColNum;
+    Q_ASSERT(nCell >= 0 && nCell < m_data.arrCellText.size());
+    OpenTypingRecord();
+    CellLayers::SetLayerPart(m_data.arrCellText[nCell], TextToCellBytes(strFormula), EDIT_MODE_FETCH_FORMULA);
 }

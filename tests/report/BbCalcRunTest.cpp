@@ -30,7 +30,7 @@ TEST_F(BbCalcRunTest, AreasAndTheirDescriptions)
     open(20, 6, {});
     EXPECT_EQ(BbCompute::DescribeAreas(BbCompute::BuildAreas(doc), doc), QStringLiteral("全部：A1 至 F20"));
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().arrRanges = {BbRect{0, 0, 1, 1}, BbRect{3, 3, 3, 3}};
         edit.Data().rectSel = BbRect{5, 19, 4, 30}; // cut at the last row
@@ -164,7 +164,7 @@ TEST_F(BbCalcRunTest, OneUndoTakesTheWholeCalculationBack)
 TEST_F(BbCalcRunTest, FormulaTestShowsResultOrMessageAndChangesNothing)
 {
     open(1, 2, {}, {QStringLiteral("4"), QString()});
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCurCol = 1;
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCurCol = 1;
     const CQkbbData before(doc.Data());
     const QString ref = BbCompute::ReferenceText(doc, db.path());
     const struct
@@ -212,7 +212,7 @@ TEST_F(BbCalcRunTest, AFormulasQueryChangesNeitherAFileNorTheProgramsConnection)
         for (const QString& file : {QString(), ",0,\"" + other + '"'}) {
             const QString formula = "sql(\"" + query + '"' + file + ')';
             SCOPED_TRACE(formula.toStdString());
-            BbCompute::SetCurrentFormula(report, formula);
+            report.SetCurrentFormula(formula);
             CBbCalcRun run(&report, ref);
             ASSERT_TRUE(run.Bind());
             run.Run(true);
@@ -225,15 +225,15 @@ TEST_F(BbCalcRunTest, AFormulasQueryChangesNeitherAFileNorTheProgramsConnection)
     EXPECT_FALSE(TableExists(&db, "Taken"));
     EXPECT_FALSE(QFile::exists(dir.file("attached.gzd")));
 
-    BbCompute::SetCurrentFormula(
-        report, "sql(\"select count(*) from bbInfo\")+sql(\"select count(*)+2 from T\",0,\"" + other + "\")");
+    report.SetCurrentFormula("sql(\"select count(*) from bbInfo\")+sql(\"select count(*)+2 from T\",0,\"" +
+                             other + "\")");
     CBbCalcRun run(&report, ref);
     ASSERT_TRUE(run.Bind());
     run.Run(true);
     ASSERT_TRUE(run.IsFinished()) << run.m_strHint.toStdString();
     EXPECT_EQ(run.Values()[0], QStringLiteral("3.00"));
     ASSERT_TRUE(run.Apply());
-    EXPECT_TRUE(report.DoFileSave());
+    EXPECT_TRUE(report.save());
     EXPECT_EQ(messages.texts(), QStringList());
     for (const QString& path : {db.path(), other}) {
         Database reopened;

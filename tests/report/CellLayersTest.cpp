@@ -1,21 +1,18 @@
-#include "report/QkbbDoc.h"
+#include "report/CellLayers.h"
+#include "report/QkbbData.h"
 #include "report/RichText.h"
 
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 const QByteArray kBoldCode{"\x1bG"};
 
 // A report of one row holding cells, each with format.
-std::unique_ptr<CQkbbDoc> oneRow(const QList<QByteArray>& cells, BbPair format = {-1, -1})
+CQkbbData oneRow(const QList<QByteArray>& cells, BbPair format = {-1, -1})
 {
-    auto doc = std::make_unique<CQkbbDoc>();
-    const CQkbbDoc::Edit edit(*doc, {});
-    CQkbbData& d = edit.Data();
+    CQkbbData d;
     const int nCols = int(cells.size());
     d.nColNum = nCols;
     d.nRowNum = 1;
@@ -28,10 +25,10 @@ std::unique_ptr<CQkbbDoc> oneRow(const QList<QByteArray>& cells, BbPair format =
     d.arrSpanFrom = d.arrSpanTo = d.arrAlign;
     d.arrCellText = cells;
     d.arrNumFormat.fill(format, nCols);
-    return doc;
+    return d;
 }
 
-std::unique_ptr<CQkbbDoc> oneCell(const QByteArray& cell, BbPair format = {-1, -1})
+CQkbbData oneCell(const QByteArray& cell, BbPair format = {-1, -1})
 {
     return oneRow({cell}, format);
 }
@@ -91,7 +88,7 @@ TEST(CellLayers, SetLayerPart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray cell = c.cell;
-        CQkbbDoc::SetLayerPart(cell, c.text, c.nLayer);
+        CellLayers::SetLayerPart(cell, c.text, c.nLayer);
         EXPECT_EQ(cell, c.expected);
     }
 }
@@ -100,15 +97,14 @@ TEST(CellLayers, ShownTextByLayer)
 {
     const QByteArray cell = kBoldCode + "Title\x01"
                                         "f()\x01\x01";
-    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 1, true), kBoldCode + "f()");
-    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 2, true), kBoldCode + "Title"); // the mother text shows through
-    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 0, false), "Title");
-    EXPECT_EQ(CQkbbDoc::GetLayerText(cell, 1, false), "f()");
+    EXPECT_EQ(CellLayers::GetLayerText(cell, 1, true), kBoldCode + "f()");
+    EXPECT_EQ(CellLayers::GetLayerText(cell, 2, true), kBoldCode + "Title"); // the mother text shows through
+    EXPECT_EQ(CellLayers::GetLayerText(cell, 0, false), "Title");
+    EXPECT_EQ(CellLayers::GetLayerText(cell, 1, false), "f()");
 
-    auto doc = oneCell(cell);
-    doc->SetEditMode(EDIT_MODE_FETCH_FORMULA);
-    EXPECT_EQ(doc->GetCellLayerText(0, 0, 1), kBoldCode + "f()");
-    EXPECT_EQ(doc->GetCellShowText(0, 0, true, false), kBoldCode + "f()");
+    const CQkbbData d = oneCell(cell);
+    EXPECT_EQ(CellLayers::GetCellLayerText(d, 0, 0, 1), kBoldCode + "f()");
+    EXPECT_EQ(CellLayers::GetCellShowText(d, 0, 0, EDIT_MODE_FETCH_FORMULA, true, false), kBoldCode + "f()");
 }
 
 TEST(CellLayers, NumbersShowInTheCellsFormat)
@@ -129,29 +125,27 @@ TEST(CellLayers, NumbersShowInTheCellsFormat)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.constData());
-        EXPECT_EQ(oneCell(c.text, c.format)->GetCellShowText(0, 0, true, true), c.shown);
+        EXPECT_EQ(CellLayers::GetCellShowText(oneCell(c.text, c.format), 0, 0, 0, true, true), c.shown);
     }
 }
 
 TEST(CellLayers, WholeLayersInAndOut)
 {
-    const auto pDoc = oneRow({kBoldCode + "A\x01"
-                                          "f",
-                              "B"});
-    CQkbbDoc& doc = *pDoc;
-    QList<QByteArray> texts;
-    doc.GetLayerTexts(texts, 0);
-    EXPECT_EQ(texts, (QList<QByteArray>{"A", "B"}));
+    CQkbbData d = oneRow({kBoldCode + "A\x01"
+                                      "f",
+                          "B"});
+    EXPECT_EQ(CellLayers::GetLayerPlainText(d.arrCellText[0], 0), "A");
+    EXPECT_EQ(CellLayers::GetLayerPlainText(d.arrCellText[0], 1), "f");
 
-    doc.SetLayerTexts({"X", "Y"}, 0);
-    EXPECT_EQ(doc.Data().arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
-                                                                     "f",
-                                                         "Y"}));
+    CellLayers::SetLayerTexts(d, {"X", "Y"}, 0);
+    EXPECT_EQ(d.arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
+                                                            "f",
+                                                "Y"}));
 
-    doc.SetLayerTexts({"only one"}, 1);
-    EXPECT_EQ(doc.Data().arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
-                                                                     "f",
-                                                         "Y"}));
+    CellLayers::SetLayerTexts(d, {"only one"}, 1);
+    EXPECT_EQ(d.arrCellText, (QList<QByteArray>{kBoldCode + "X\x01"
+                                                            "f",
+                                                "Y"}));
 }
 
 TEST(RichText, RunsAndPageMarks)

@@ -1,4 +1,5 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
 
 #include "formula/CaculateChild.h"
 #include "platform/FaultHook.h"
@@ -85,8 +86,8 @@ protected:
 
     static void typeInto(CQkbbDoc& target, int nCol, int nRow, const QByteArray& text)
     {
-        target.SetCellLayerText(nCol, nRow, text);
-        target.NoteChangeWithoutUndo();
+        SetLayerText(target, nCol, nRow, text);
+        CQkbbDocTestAccess::NoteChange(target);
     }
 
     Database second;
@@ -117,7 +118,7 @@ protected:
         makeFileReport(false);
         doc->ChangeRowsCols(true, 0, 2, 0, 2);
         ReportFileSet::InterruptAfter(nSteps);
-        const bool bSaved = doc->DoFileSave();
+        const bool bSaved = doc->save();
         ReportFileSet::InterruptAfter(-1);
         return bSaved;
     }
@@ -145,7 +146,7 @@ TEST_F(ChildCarryOverTest, AStructureSaveStoppedAtAnyStepLeavesOneWholeSet)
     makeFileReport(false);
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
     FaultHook::FailNextRename();
-    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_FALSE(doc->save());
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("保存文档失败。")});
     EXPECT_EQ(setRows(), QList<int>({10, 10, 10, 10}));
     EXPECT_EQ(leftovers(), QStringList());
@@ -212,11 +213,11 @@ TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedInTheDataFileIsRefuse
     auto childToo = openDatabaseDoc(QStringLiteral("4"));
     doc->ChangeRowsCols(true, 0, 2, 0, 1);
     typeInto(*doc, 1, 2, "A's row");
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     for (CQkbbDoc* late : {other.get(), child.get()}) {
         messages.clear();
         typeInto(*late, 1, 2, "B's cell");
-        EXPECT_FALSE(late->DoFileSave());
+        EXPECT_FALSE(late->save());
         EXPECT_EQ(messages.texts(),
                   QStringList{QStringLiteral("报表已被其他用户修改，请重新打开后再修改。")});
         EXPECT_TRUE(late->isModified());
@@ -232,12 +233,12 @@ TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedInTheDataFileIsRefuse
     auto mother = openDatabaseDoc(QString());
     auto stale = openDatabaseDoc(QString());
     typeInto(*mother, 0, 0, "A's title");
-    ASSERT_TRUE(mother->DoFileSave());
+    ASSERT_TRUE(mother->save());
     childToo = openDatabaseDoc(QStringLiteral("4"));
     typeInto(*childToo, 3, 2, "C's value");
-    EXPECT_TRUE(childToo->DoFileSave());
+    EXPECT_TRUE(childToo->save());
     typeInto(*stale, 3, 4, "B's text");
-    EXPECT_FALSE(stale->DoFileSave());
+    EXPECT_FALSE(stale->save());
     ASSERT_TRUE(stored.LoadFromDatabase(5, QStringLiteral("4"), false, &db));
     EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[0], 0), "A's title");
     EXPECT_EQ(CQkbbData::GetCellPart(stored.arrCellText[2 * 5 + 3], 3), "C's value");
@@ -250,12 +251,12 @@ TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedIsRefused)
     auto other = openFileDoc(QStringLiteral("M.QRX"));
     auto child = openFileDoc(QStringLiteral("M/a.BSJ"));
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     for (CQkbbDoc* late : {other.get(), child.get()}) {
         messages.clear();
-        late->SetCellLayerText(1, 3, "typed");
-        late->NoteChangeWithoutUndo();
-        EXPECT_FALSE(late->DoFileSave());
+        SetLayerText(*late, 1, 3, "typed");
+        CQkbbDocTestAccess::NoteChange(*late);
+        EXPECT_FALSE(late->save());
         EXPECT_EQ(messages.texts(),
                   QStringList{QStringLiteral("报表已被其他用户修改，请重新打开后再修改。")});
         EXPECT_TRUE(late->isModified());
@@ -265,9 +266,9 @@ TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedIsRefused)
 
     // Saved again after reopening, it goes through; every file is its owner's alone.
     auto reopened = openFileDoc(QStringLiteral("M/a.BSJ"));
-    reopened->SetCellLayerText(1, 3, "typed");
-    reopened->NoteChangeWithoutUndo();
-    ASSERT_TRUE(reopened->DoFileSave());
+    SetLayerText(*reopened, 1, 3, "typed");
+    CQkbbDocTestAccess::NoteChange(*reopened);
+    ASSERT_TRUE(reopened->save());
     EXPECT_EQ(fileChild(QStringLiteral("M/a.BSJ")).arrCellText[3 * 5 + 1], "typed");
     for (const char* name : {"M.QRX", "M/a.BSJ"}) {
         struct stat st
@@ -282,7 +283,7 @@ TEST_F(ChildCarryOverTest, InsertedRowsReachEveryChildInTheDataFile)
 {
     makeDatabaseReport();
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     for (const QString& sub : {QStringLiteral("3"), QStringLiteral("4")}) {
         SCOPED_TRACE(sub.toStdString());
         const CQkbbData child = storedChild(sub);
@@ -301,10 +302,10 @@ TEST_F(ChildCarryOverTest, AnUndoneInsertionAfterASaveIsRemovedFromTheChildren)
 {
     makeDatabaseReport();
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     ASSERT_TRUE(doc->UndoRedo(true));
     ASSERT_EQ(doc->Children().Pending().size(), 1);
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     const CQkbbData child = storedChild(QStringLiteral("3"));
     ASSERT_EQ(child.nRowNum, 10);
     EXPECT_EQ(child.arrCellText[1 + 2 * 5], "v2,1");
@@ -316,7 +317,7 @@ TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
     CQkbbDoc openChild, openMother, otherReport;
     for (CQkbbDoc* p : {&openChild, &openMother, &otherReport}) {
         p->SetSource(&db, 1, 5, QString(), false);
-        CQkbbDoc::Edit(*p, {}).Data().sNa = QStringLiteral("工资汇总");
+        TestEdit(*p, {}).Data().sNa = QStringLiteral("工资汇总");
     }
     openChild.SetPlace(CQkbbPlace::InDataFile(5, QStringLiteral("3")));
     otherReport.SetPlace(CQkbbPlace::InDataFile(6));
@@ -324,7 +325,7 @@ TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
     hosts.otherDocuments = [&] { return QList<CQkbbDoc*>{&openChild, &openMother, &otherReport}; };
     doc->SetHosts(std::move(hosts));
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
-    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_FALSE(doc->save());
     EXPECT_EQ(messages.texts(),
               QStringList{QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n"
                                          "\n    (5)工资汇总/3\n    (5)工资汇总")});
@@ -340,7 +341,7 @@ TEST_F(ChildCarryOverTest, ChildFilesBesideAndBelowTheMotherFollowIt)
 {
     makeFileReport(false);
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     for (const QString& name :
          {QStringLiteral("M.BSJ"), QStringLiteral("M/a.BSJ"), QStringLiteral("M/sub/b.BSJ")}) {
         SCOPED_TRACE(name.toStdString());
@@ -359,7 +360,7 @@ TEST_F(ChildCarryOverTest, AChildThatDoesNotFitStopsTheSaveWithNothingWritten)
 {
     makeFileReport(true);
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
-    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_FALSE(doc->save());
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(
         messages.texts()[0].endsWith(QStringLiteral("c.BSJ\n\n该表和母表的栏、行数目不相等，修改失败！")));
@@ -395,7 +396,7 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
         messages.clear();
         CQkbbChildren changes(mother);
         changes.Add(c.change);
-        CQkbbDoc::Edit(mother, {}).Data() = makeReport(c.nMotherRows, c.nMotherCols);
+        TestEdit(mother, {}).Data() = makeReport(c.nMotherRows, c.nMotherCols);
         CQkbbData child = childCells(10, 5);
         EXPECT_EQ(changes.Apply(QStringLiteral("child"), child), c.pError == nullptr);
         if (c.pError) {
@@ -404,7 +405,7 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
     }
     CQkbbChildren changes(mother);
     changes.Add({3, 0, -2, 0});
-    CQkbbDoc::Edit(mother, {}).Data() = makeReport(10, 3);
+    TestEdit(mother, {}).Data() = makeReport(10, 3);
     CQkbbData child = childCells(10, 5);
     ASSERT_TRUE(changes.Apply(QStringLiteral("child"), child));
     EXPECT_EQ(child.arrCellText.mid(0, 4), (QList<QByteArray>{"v0,0", "v0,1", "v0,2", "v1,0"}));

@@ -151,6 +151,34 @@ TEST(QkbbData, InvariantsTieEveryArrayToTheGrid)
         {"a grid point missing", [](CQkbbData& d) { d.arrLineColor.removeLast(); }, "arrLineColor holds 19"},
         {"a row added by its count alone", [](CQkbbData& d) { ++d.nRowNum; }, "3 heights"},
         {"more rows than a report may have", [](CQkbbData& d) { d.nRowNum = kMaxReportRows + 1; }, "limits"},
+        {"the current cell in the last column", [](CQkbbData& d) { d.nCurCol = 3; }, {}},
+        {"the current cell past the last column", [](CQkbbData& d) { d.nCurCol = 4; }, "current cell (4, 0)"},
+        {"the current cell above the grid", [](CQkbbData& d) { d.nCurRow = -1; }, "current cell (0, -1)"},
+        {"a caret past a short text", [](CQkbbData& d) { d.nCaretPos = 9; }, {}},
+        {"a negative text selection", [](CQkbbData& d) { d.nSelStart = -1; }, "text selection -1"},
+        {"a span over columns 1 to 3",
+         [](CQkbbData& d) {
+             for (int c = 1; c <= 3; ++c) {
+                 d.arrAlign[c + 4] = BbPair{6, 0};
+                 d.arrSpanFrom[c + 4] = BbPair{1, 0};
+                 d.arrSpanTo[c + 4] = BbPair{3, 0};
+             }
+         },
+         {}},
+        {"a cell before its span",
+         [](CQkbbData& d) {
+             d.arrAlign[4] = BbPair{6, 0};
+             d.arrSpanFrom[4] = BbPair{1, 0};
+             d.arrSpanTo[4] = BbPair{3, 0};
+         },
+         "cell (0, 1) outside its span (1, 0) to (3, 0)"},
+        {"a span past the last row",
+         [](CQkbbData& d) {
+             d.arrAlign[8] = BbPair{0, 4};
+             d.arrSpanFrom[8] = BbPair{0, 2};
+             d.arrSpanTo[8] = BbPair{0, 3};
+         },
+         "cell (0, 2) outside its span"},
     };
     EXPECT_EQ(CQkbbData().checkInvariants(), QString()) << "a new report";
     for (const auto& c : cases) {

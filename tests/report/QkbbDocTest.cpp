@@ -3,6 +3,7 @@
 
 #include "platform/Gbk.h"
 #include "report/BbCatalogEntry.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
 #include "report/ReportSaveCount.h"
@@ -111,7 +112,7 @@ TEST_F(QkbbDocTest, PasswordsAtOpening)
         EXPECT_EQ(messages.texts(), c.messages);
         EXPECT_EQ(bool(doc->ReadOnly()), c.bEndsReadOnly);
         if (c.bOpens && c.bEndsReadOnly) {
-            doc->NoteChangeWithoutUndo();
+            CQkbbDocTestAccess::NoteChange(*doc);
             EXPECT_FALSE(doc->isModified()); // a read-only document never counts as modified
         }
     }
@@ -126,19 +127,19 @@ TEST_F(QkbbDocTest, DataFileRoundTripWritesOnlyChangedTables)
     EXPECT_EQ(doc->title(), "(3)资产负债表");
     EXPECT_FALSE(doc->isModified());
 
-    doc->SetCellLayerText(1, 1, ToGbk(QStringLiteral("新值")));
-    CQkbbDoc::Edit(*doc, {}).Data().nScrFact = 150;
-    doc->NoteChangeWithoutUndo();
+    SetLayerText(*doc, 1, 1, ToGbk(QStringLiteral("新值")));
+    TestEdit(*doc, {}).Data().nScrFact = 150;
+    CQkbbDocTestAccess::NoteChange(*doc);
     EXPECT_TRUE(doc->isModified());
     // A header row that a full write would replace shows whether it was written.
     db.execute("Update bbInfo Set sCopyRight='marker' Where nNo=3");
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     EXPECT_FALSE(doc->isModified());
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=3 And sCopyRight='marker'"), 1);
 
     auto again = makeDoc(1, 3);
     ASSERT_TRUE(again->onOpenDocument(QString()));
-    EXPECT_EQ(FromGbk(again->GetCellLayerText(1, 1, 0)), "新值");
+    EXPECT_EQ(FromGbk(CellLayers::GetCellLayerText(again->Data(), 1, 1, 0)), "新值");
     EXPECT_EQ(again->Data().nScrFact, 150);
 }
 
@@ -146,7 +147,7 @@ TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
 {
     auto fresh = makeDoc(1, -1);
     ASSERT_TRUE(fresh->onNewDocument());
-    CQkbbDoc::Edit(*fresh, {}).Data() = makeReport(1, 1);
+    TestEdit(*fresh, {}).Data() = makeReport(1, 1);
     EXPECT_EQ(fresh->savePrompt(), "新建报表存盘吗？");
     messages.answer({Msg::IdCancel});
     EXPECT_FALSE(fresh->saveModified()); // Cancel keeps the window
@@ -160,12 +161,12 @@ TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
 
     // Deleted elsewhere after opening: the save asks for a new number.
     CBbCatalogEntry::Delete(4, QString(), &db);
-    doc->NoteChangeWithoutUndo();
-    EXPECT_FALSE(doc->DoFileSave()); // dialog cancelled
+    CQkbbDocTestAccess::NoteChange(*doc);
+    EXPECT_FALSE(doc->save()); // dialog cancelled
     EXPECT_EQ(numberAsked, 1);
     EXPECT_TRUE(doc->isModified());
     newNumber = 9;
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     EXPECT_EQ(doc->ReportNo(), 9);
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9 And sNa='新号'"), 1);
     EXPECT_EQ(doc->title(), "(9)新号");
@@ -180,9 +181,9 @@ TEST_F(QkbbDocTest, AReportMovedToAnotherNumberForgetsTheCountsItFound)
     auto doc = makeDoc(1, 3);
     ASSERT_TRUE(doc->onOpenDocument(QString()));
     doc->SetPlace(CQkbbPlace::InDataFile(5));
-    doc->SetCellLayerText(0, 0, "x");
-    doc->NoteChangeWithoutUndo();
-    EXPECT_TRUE(doc->DoFileSave());
+    SetLayerText(*doc, 0, 0, "x");
+    CQkbbDocTestAccess::NoteChange(*doc);
+    EXPECT_TRUE(doc->save());
     EXPECT_EQ(messages.texts(), QStringList());
 }
 
@@ -201,15 +202,15 @@ TEST_F(QkbbDocTest, FilesRoundTripAndChecks)
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(qrx));
     EXPECT_FALSE(doc->isModified()); // an empty new report
-    CQkbbDoc::Edit(*doc, {}).Data() = makeReport(2, 3);
-    doc->NoteChangeWithoutUndo();
+    TestEdit(*doc, {}).Data() = makeReport(2, 3);
+    CQkbbDocTestAccess::NoteChange(*doc);
     chosenFile = qrx;
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     EXPECT_EQ(fileAsked, 1); // no such file yet: asks a name
 
     auto again = makeDoc(0, -1);
     ASSERT_TRUE(again->onOpenDocument(qrx));
-    EXPECT_EQ(again->GetCellLayerText(2, 1, 0), "1,2");
+    EXPECT_EQ(CellLayers::GetCellLayerText(again->Data(), 2, 1, 0), "1,2");
 
     messages.clear();
     auto bad = makeDoc(0, -1);
@@ -236,16 +237,16 @@ TEST_F(QkbbDocTest, ChildFilesFillTheCommonCellsAndKeepTheMother)
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(bsj));
     EXPECT_EQ(messages.last(), qrx + ":2栏,3行\n" + bsj + ":2栏,1行\n\n该表和母表的栏、行数目不相等,打开吗?");
-    EXPECT_EQ(doc->GetCellLayerText(1, 0, 3), "c1");
-    EXPECT_EQ(doc->GetCellLayerText(1, 1, 3), "");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc->Data(), 1, 0, 3), "c1");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc->Data(), 1, 1, 3), "");
 
     // Only the child changed: the mother file is left alone.
-    doc->SetCellLayerText(0, 2, "c4");
-    doc->NoteChangeWithoutUndo();
+    SetLayerText(*doc, 0, 2, "c4");
+    CQkbbDocTestAccess::NoteChange(*doc);
     CQkbbData other = mother;
     other.arrCellText[0] = "saved meanwhile";
     ASSERT_TRUE(other.WriteFile(qrx));
-    ASSERT_TRUE(doc->DoFileSave());
+    ASSERT_TRUE(doc->save());
     CQkbbData reread;
     ASSERT_TRUE(reread.ReadFile(qrx, false));
     EXPECT_EQ(reread.arrCellText[0], "saved meanwhile");
@@ -295,10 +296,10 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
 {
     auto doc = makeDoc(0, -1);
     ASSERT_TRUE(doc->onOpenDocument(dir.file("gone/x.QRX")));
-    CQkbbDoc::Edit(*doc, {}).Data() = makeReport(1, 1);
-    doc->NoteChangeWithoutUndo();
+    TestEdit(*doc, {}).Data() = makeReport(1, 1);
+    CQkbbDocTestAccess::NoteChange(*doc);
     chosenFile = dir.file("gone/x.QRX"); // its folder does not exist
-    EXPECT_FALSE(doc->DoFileSave());
+    EXPECT_FALSE(doc->save());
     EXPECT_TRUE(doc->isModified());
     EXPECT_EQ(doc->ChangeCounts()[8], 1);
 }

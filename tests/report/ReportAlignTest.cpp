@@ -1,5 +1,7 @@
 #include "ReportFormatFixture.h"
 
+#include "report/ReportSelectionFormat.h"
+
 #include <functional>
 
 class ReportAlignTest : public ReportFormatTest
@@ -8,7 +10,7 @@ protected:
     // Cells (l..r, row y) as one horizontal span of code nCode.
     void span(int l, int r, int y, int nCode)
     {
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         for (int x = l; x <= r; ++x) {
             align(e, x, y).first = nCode;
             spanFrom(e, x, y).first = l;
@@ -132,21 +134,23 @@ TEST_F(ReportAlignTest, TheStateIsTheAnchorsPairAndWhetherEachCodeIsShared)
         {"a caret cell in a span shows no span code",
          [this] {
              span(0, 2, 1, 6);
-             align(CQkbbDoc::Edit(doc, {}), 1, 1).second = 4;
+             const TestEdit edit(doc, {});
+             align(edit, 1, 1).second = 4; // a span of its own row
+             spanFrom(edit, 1, 1).second = spanTo(edit, 1, 1).second = 1;
              caret(1, 1);
          },
          6, 4, false, false, false},
         {"a block with one right-aligned cell",
          [this] {
-             align(CQkbbDoc::Edit(doc, {}), 2, 2).first = 1;
+             align(TestEdit(doc, {}), 2, 2).first = 1;
              block(0, 0, 2, 2);
          },
          0, 0, false, true, false},
-        {"a stored vertical 3", [this] { align(CQkbbDoc::Edit(doc, {}), 0, 0).second = 3; }, 0, 3, true, true,
+        {"a stored vertical 3", [this] { align(TestEdit(doc, {}), 0, 0).second = 3; }, 0, 3, true, true,
          false},
         {"several ranges",
          [this] {
-             align(CQkbbDoc::Edit(doc, {}), 0, 0).second = 1;
+             align(TestEdit(doc, {}), 0, 0).second = 1;
              block(2, 2, 2, 2, {BbRect{0, 0, 0, 0}});
          },
          0, 0, true, false, true},
@@ -159,7 +163,7 @@ TEST_F(ReportAlignTest, TheStateIsTheAnchorsPairAndWhetherEachCodeIsShared)
         int hv[2];
         bool set[2];
         bool bMulti = false;
-        doc.GetAlignState(hv, set, &bMulti);
+        CReportSelectionFormat(doc.Data(), doc.EditMode()).Alignment(hv, set, &bMulti);
         EXPECT_EQ(hv[0], c.h);
         EXPECT_EQ(hv[1], c.v);
         EXPECT_EQ(set[0], c.bSetH);

@@ -42,12 +42,12 @@ TEST_F(ReportChangeTest, EachOperationAnnouncesItsKindOfChange)
         {"a new zoom", [](CQkbbDoc& d) { d.SetZoom(150); }, {K::Layout}},
         {"the caret moved",
          [](CQkbbDoc& d) {
-             CQkbbDoc::Edit(d, {K::Selection, {}}).Data().nCurCol = 3;
+             TestEdit(d, {K::Selection, {}}).Data().nCurCol = 3;
          },
          {K::Selection}},
         {"a selection edit that moved nothing",
          [](CQkbbDoc& d) {
-             CQkbbDoc::Edit(d, {K::Selection, {}});
+             TestEdit(d, {K::Selection, {}});
          },
          {}},
     };
@@ -85,8 +85,8 @@ TEST_F(ReportChangeTest, EditsWithinAnEditAreAnnouncedOnceWhenItEnds)
 {
     using K = CQkbbChange::Kind;
     {
-        const CQkbbDoc::Edit outer(doc, {K::Cells, BbRect{1, 1, 1, 1}});
-        CQkbbDoc::Edit(doc, {K::Cells, BbRect{3, 0, 3, 0}});
+        const TestEdit outer(doc, {K::Cells, BbRect{1, 1, 1, 1}});
+        TestEdit(doc, {K::Cells, BbRect{3, 0, 3, 0}});
         EXPECT_TRUE(heard.isEmpty());
     }
     ASSERT_EQ(heard.size(), 1);
@@ -94,16 +94,25 @@ TEST_F(ReportChangeTest, EditsWithinAnEditAreAnnouncedOnceWhenItEnds)
 
     heard.clear();
     {
-        const CQkbbDoc::Edit outer(doc, {K::Cells, BbRect{1, 1, 1, 1}});
-        CQkbbDoc::Edit(doc, {K::Selection, {}}).Data().nCurCol = 3;
+        const TestEdit outer(doc, {K::Cells, BbRect{1, 1, 1, 1}});
+        TestEdit(doc, {K::Selection, {}}).Data().nCurCol = 3;
     }
     EXPECT_EQ(kinds(), QList<K>{K::Layout}) << "two kinds: the whole report";
 
     heard.clear();
     {
-        const CQkbbDoc::Edit outer(doc, {K::Selection, {}});
+        const TestEdit outer(doc, {K::Selection, {}});
         doc.TogglePrintByRow();
     }
     EXPECT_EQ(kinds(), QList<K>{K::PrintMode})
         << "an outer edit that moved nothing still sends the inner one";
+}
+
+// Debug builds check the report against its grid after every edit: one that
+// leaves the current cell outside the grid stops the program there.
+TEST_F(ReportChangeTest, AnEditThatBreaksTheReportStopsADebugBuild)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCurCol = 9,
+                       "current cell \\(9, 2\\) outside the grid");
 }

@@ -11,13 +11,13 @@ protected:
     void SetUp() override
     {
         ReportFileTest::SetUp();
-        CQkbbDoc::Edit(doc, {}).Data() = makeReport(4, 4);
+        TestEdit(doc, {}).Data() = makeReport(4, 4);
         WatchInvariants(doc);
     }
 
     void selectBlock(int nLeft, int nTop, int nRight, int nBottom)
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         CQkbbData& d = edit.Data();
         d.nSelMode = SEL_CELLS;
         d.rectSel = BbRect{nLeft, nTop, nRight, nBottom};
@@ -27,7 +27,7 @@ protected:
 
     void moveTo(int nCol, int nRow, int nCaret = 0)
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         CQkbbData& d = edit.Data();
         d.nSelMode = SEL_NONE;
         d.nCurCol = nCol;
@@ -54,15 +54,15 @@ TEST_F(ReportClipboardTest, CopyGivesTabsAndLineBreaksAndKeepsTheCodedBlock)
     EXPECT_EQ(block, "0,0\t\x1B"
                      "G1,0\t0,2\n1,0\t1,1\t1,2\n");
 
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().arrRanges = {BbRect{3, 3, 3, 3}};
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().arrRanges = {BbRect{3, 3, 3, 3}};
     QByteArray kept = block;
     EXPECT_EQ(doc.CopySelection(kept), QByteArray()) << "two ranges copy nothing";
     EXPECT_EQ(kept, block);
 
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().arrRanges.clear();
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().arrRanges.clear();
     moveTo(1, 1);
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_TEXT;
         edit.Data().nSelStart = 2;
         edit.Data().nSelEnd = 0;
@@ -71,7 +71,7 @@ TEST_F(ReportClipboardTest, CopyGivesTabsAndLineBreaksAndKeepsTheCodedBlock)
     EXPECT_EQ(kept, block) << "a text selection leaves the block alone";
 
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         for (QByteArray& text : edit.Data().arrCellText)
             text.clear();
     }
@@ -192,7 +192,7 @@ TEST_F(ReportClipboardTest, DeletingABlockEmptiesItsLayerInOneUndoStep)
 
     moveTo(0, 3, 0);
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_TEXT;
         edit.Data().nSelEnd = 2;
     }

@@ -1,7 +1,11 @@
 #include "ReportFormatFixture.h"
 
+#include "report/CellLayers.h"
 #include "report/FormatBarRules.h"
 #include "report/NumberFormatChoice.h"
+#include "report/ReportSelectionFormat.h"
+#include "report/RichText.h"
+#include "report/RichTextFont.h"
 
 namespace {
 // ESC is written as '~', FS as '|'; the cell gets its other three parts empty.
@@ -27,11 +31,11 @@ protected:
     // Every visible character of the cell is bold (1), none is (0), or some are (-1).
     int boldness(int x, int y)
     {
-        const QByteArray layer = doc.GetCellLayerText(x, y, 0);
-        const int nVisible = int(CQkbbDoc::StripCodes(layer).size());
+        const QByteArray layer = CellLayers::GetCellLayerText(doc.Data(), x, y, 0);
+        const int nVisible = int(StripRichCodes(layer).size());
         int nBold = 0;
         for (int i = 1; i <= nVisible; ++i)
-            nBold += CQkbbDoc::GetFontAt(layer, i).nWeight == 700;
+            nBold += RichText::GetFontAt(layer, i).nWeight == 700;
         return nBold == nVisible ? 1 : nBold == 0 ? 0 : -1;
     }
 };
@@ -40,7 +44,7 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
 {
     open(2, 3);
     {
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         text(e, 0, 0) = Cell("ab");
         text(e, 1, 0) = Cell("~Gxy");
         text(e, 2, 0) = Cell("p~Gq");
@@ -56,7 +60,7 @@ TEST_F(ReportFontStyleTest, BoldFollowsTheAnchorAndTogglesTheWholeBlock)
         EXPECT_EQ(boldness(x, 0), 0) << x;
 
     {
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         text(e, 0, 0) = Cell("~Gab");
         text(e, 1, 0) = Cell("xy");
     }
@@ -74,7 +78,7 @@ TEST_F(ReportFontStyleTest, TheToolbarShowsMixedFacesAsMixed)
 {
     open(2, 2);
     {
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         text(e, 0, 0) = Cell("~O\xBA\xDA\xCC\xE5|ab"); // 黑体
         text(e, 1, 0) = Cell("cd");
     }
@@ -123,11 +127,11 @@ using ReportNumberFormatTest = ReportFormatTest;
 TEST_F(ReportNumberFormatTest, EveryRangeTakesTheFormatAndOneUndoRestoresThem)
 {
     open(4, 4);
-    CQkbbDoc::Edit(doc, {}).Data().arrNumFormat[cellIndex(3, 3)] = BbPair{0, 4};
+    TestEdit(doc, {}).Data().arrNumFormat[cellIndex(3, 3)] = BbPair{0, 4};
     block(2, 2, 3, 3, {BbRect{0, 0, 1, 0}});
     BbPair pair;
     bool bSame = true;
-    doc.GetNumFormatState(pair, bSame);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).NumFormatState(pair, bSame);
     EXPECT_FALSE(bSame);
     const NumberFormatChoice mixed(pair.first, pair.second, bSame);
     EXPECT_TRUE(mixed.bKeep);

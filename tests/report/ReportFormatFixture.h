@@ -18,15 +18,14 @@ protected:
 
     void open(int nRows, int nCols)
     {
-        CQkbbDoc::Edit(doc, {}).Data() = makeReport(nRows, nCols);
+        TestEdit(doc, {}).Data() = makeReport(nRows, nCols);
         doc.SetPlace(CQkbbPlace::InDataFile(1));
-        doc.ForgetUndo();
-        doc.ResetChangeCounters();
+        CQkbbDocTestAccess::Loaded(doc);
     }
 
     void caret(int nCol, int nRow)
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         CQkbbData& d = edit.Data();
         d.nCurCol = nCol;
         d.nCurRow = nRow;
@@ -38,7 +37,7 @@ protected:
     // The block (l, t)..(r, b), anchored at (l, t); extra earlier ranges.
     void block(int l, int t, int r, int b, const QList<BbRect>& extra = {})
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         caret(l, t);
         CQkbbData& d = edit.Data();
         d.nSelMode = SEL_CELLS;
@@ -55,21 +54,12 @@ protected:
     const BbPair& spanTo(int x, int y) const { return doc.Data().arrSpanTo[cellIndex(x, y)]; }
     const QByteArray& text(int x, int y) const { return doc.Data().arrCellText[cellIndex(x, y)]; }
     // The same, to set up inside an edit of doc.
-    BbPair& style(const CQkbbDoc::Edit& e, int x, int y) const { return e.Data().arrLineStyle[point(x, y)]; }
-    BbPair& colour(const CQkbbDoc::Edit& e, int x, int y) const { return e.Data().arrLineColor[point(x, y)]; }
-    BbPair& align(const CQkbbDoc::Edit& e, int x, int y) const { return e.Data().arrAlign[cellIndex(x, y)]; }
-    BbPair& spanFrom(const CQkbbDoc::Edit& e, int x, int y) const
-    {
-        return e.Data().arrSpanFrom[cellIndex(x, y)];
-    }
-    BbPair& spanTo(const CQkbbDoc::Edit& e, int x, int y) const
-    {
-        return e.Data().arrSpanTo[cellIndex(x, y)];
-    }
-    QByteArray& text(const CQkbbDoc::Edit& e, int x, int y) const
-    {
-        return e.Data().arrCellText[cellIndex(x, y)];
-    }
+    BbPair& style(const TestEdit& e, int x, int y) const { return e.Data().arrLineStyle[point(x, y)]; }
+    BbPair& colour(const TestEdit& e, int x, int y) const { return e.Data().arrLineColor[point(x, y)]; }
+    BbPair& align(const TestEdit& e, int x, int y) const { return e.Data().arrAlign[cellIndex(x, y)]; }
+    BbPair& spanFrom(const TestEdit& e, int x, int y) const { return e.Data().arrSpanFrom[cellIndex(x, y)]; }
+    BbPair& spanTo(const TestEdit& e, int x, int y) const { return e.Data().arrSpanTo[cellIndex(x, y)]; }
+    QByteArray& text(const TestEdit& e, int x, int y) const { return e.Data().arrCellText[cellIndex(x, y)]; }
 
     CQkbbDoc doc;
 };

@@ -54,7 +54,7 @@ protected:
                                const QStringList& values)
     {
         {
-            const CQkbbDoc::Edit edit(doc, {});
+            const TestEdit edit(doc, {});
             CQkbbData& d = edit.Data();
             d = makeReport(nRows, nCols);
             for (int i = 0; i < d.arrCellText.size(); ++i) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ReportTestEdit.h"
+
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 
 #include "support/QStringPrinter.h"
@@ -18,6 +21,14 @@ inline void WatchInvariants(CQkbbDoc& doc)
 // one edit of that cell.
 inline void SetCellText(CQkbbDoc& doc, int nCol, int nRow, const QByteArray& text)
 {
-    const CQkbbDoc::Edit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
+    const TestEdit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
     edit.Data().arrCellText[nCol + nRow * edit.Data().nColNum] = text;
+}
+
+// Sets the text of cell (nCol, nRow) in doc's edit layer as a test's setup
+// (the other layers stay), in one edit of that cell.
+inline void SetLayerText(CQkbbDoc& doc, int nCol, int nRow, const QByteArray& text)
+{
+    const TestEdit edit(doc, {CQkbbChange::Cells, BbRect{nCol, nRow, nCol, nRow}});
+    CellLayers::SetCellLayerText(edit.Data(), nCol, nRow, text, doc.EditMode());
 }

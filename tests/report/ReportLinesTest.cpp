@@ -1,5 +1,7 @@
 #include "ReportFormatFixture.h"
 
+#include "report/ReportSelectionFormat.h"
+
 #include <set>
 
 namespace {
@@ -21,7 +23,7 @@ protected:
     void openFramedBlock()
     {
         open(5, 5);
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         for (int y = 1; y <= 3; ++y)
             for (int x = 1; x <= 3; ++x) {
                 if (x > 1) {
@@ -63,7 +65,8 @@ protected:
     bool preset(int nPreset)
     {
         LineState state;
-        return doc.GetLineState(state) && doc.ApplyLineState(LineState::Preset(state, nPreset));
+        return CReportSelectionFormat(doc.Data(), doc.EditMode()).Lines(state) &&
+               doc.ApplyLineState(LineState::Preset(state, nPreset));
     }
 };
 
@@ -109,7 +112,7 @@ TEST_F(ReportLinesTest, TheQuerySamplesEachPartAndFlagsWhatVaries)
 {
     openFramedBlock();
     LineState s;
-    ASSERT_TRUE(doc.GetLineState(s));
+    ASSERT_TRUE(CReportSelectionFormat(doc.Data(), doc.EditMode()).Lines(s));
     EXPECT_EQ(s.code, (std::array<int, 4>{1, 1, 1, 1}));
     EXPECT_EQ(s.colour, (std::array<int, 4>{kBlue, kBlue, kBlue, kBlue}));
     EXPECT_EQ(s.setCode, (std::array<bool, 4>{true, true, true, true}));
@@ -119,12 +122,12 @@ TEST_F(ReportLinesTest, TheQuerySamplesEachPartAndFlagsWhatVaries)
     EXPECT_TRUE(s.setBack);
 
     {
-        const CQkbbDoc::Edit e(doc, {});
+        const TestEdit e(doc, {});
         style(e, 4, 3).first = LINE_THICK;             // one segment of the right side
         colour(e, 2, 2).second = 0;                    // one inner segment's colour
         e.Data().arrBackColor[cellIndex(3, 3)] = 0xFF; // one cell's background
     }
-    ASSERT_TRUE(doc.GetLineState(s));
+    ASSERT_TRUE(CReportSelectionFormat(doc.Data(), doc.EditMode()).Lines(s));
     EXPECT_EQ(s.setCode, (std::array<bool, 4>{true, true, false, true}));
     EXPECT_EQ(s.code[LINE_RIGHT], LINE_THICK) << "the right side is sampled at its bottom";
     EXPECT_TRUE(s.setGridCode);
@@ -139,7 +142,7 @@ TEST_F(ReportLinesTest, TheQuerySamplesEachPartAndFlagsWhatVaries)
     for (const Case& c : smallBlocks) {
         SCOPED_TRACE(c.name);
         block(c.rc.left, c.rc.top, c.rc.right, c.rc.bottom);
-        ASSERT_TRUE(doc.GetLineState(s));
+        ASSERT_TRUE(CReportSelectionFormat(doc.Data(), doc.EditMode()).Lines(s));
         EXPECT_FALSE(s.setGridCode) << "no sample: the grid starts kept";
         EXPECT_FALSE(s.setGridColour);
     }
@@ -150,7 +153,7 @@ TEST_F(ReportLinesTest, ASingleCellHasNoGridToWrite)
     open(3, 3);
     caret(1, 1);
     LineState s;
-    ASSERT_TRUE(doc.GetLineState(s));
+    ASSERT_TRUE(CReportSelectionFormat(doc.Data(), doc.EditMode()).Lines(s));
     s.gridCode = LINE_THICK;
     s.setGridCode = s.setGridColour = true;
     s.setCode.fill(false);
@@ -165,7 +168,7 @@ TEST_F(ReportLinesTest, AKeptColourStaysWhenTheCodeChanges)
 {
     openFramedBlock();
     LineState s;
-    ASSERT_TRUE(doc.GetLineState(s));
+    ASSERT_TRUE(CReportSelectionFormat(doc.Data(), doc.EditMode()).Lines(s));
     s = LineState::Preset(s, -1); // nothing set
     s.code[LINE_LEFT] = LINE_THICK;
     s.setCode[LINE_LEFT] = true;
@@ -208,13 +211,13 @@ TEST_F(ReportLinesTest, SeveralRangesOrAnEmptyReportDoNothing)
     open(4, 4);
     block(2, 2, 3, 3, {BbRect{0, 0, 1, 1}});
     LineState s;
-    EXPECT_FALSE(doc.GetLineState(s));
+    EXPECT_FALSE(CReportSelectionFormat(doc.Data(), doc.EditMode()).Lines(s));
     const CQkbbData before = doc.Data();
-    doc.SetLines(LineState::Preset(s, 0));
+    EXPECT_FALSE(doc.ApplyLineState(LineState::Preset(s, 0)));
     EXPECT_EQ(doc.Data().arrLineStyle, before.arrLineStyle);
 
     open(0, 0);
-    EXPECT_FALSE(doc.GetLineState(s));
+    EXPECT_FALSE(CReportSelectionFormat(doc.Data(), doc.EditMode()).Lines(s));
 }
 
 TEST_F(ReportLinesTest, ABlockPastTheGridIsCutToIt)

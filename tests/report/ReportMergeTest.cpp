@@ -1,7 +1,7 @@
 // What another window saved of a report, merged into a window's own edits.
 #include "ReportFile.h"
 
-#include "report/QkbbDoc.h"
+#include "report/CellLayers.h"
 #include "report/ReportMerge.h"
 
 #include <functional>
@@ -9,7 +9,7 @@
 namespace {
 void setLayer(CQkbbData& d, int nCol, int nRow, int nLayer, const QByteArray& text)
 {
-    CQkbbDoc::SetLayerPart(d.arrCellText[nCol + nRow * d.nColNum], text, nLayer);
+    CellLayers::SetLayerPart(d.arrCellText[nCol + nRow * d.nColNum], text, nLayer);
 }
 
 QByteArray layer(const CQkbbData& d, int nCol, int nRow, int nLayer)

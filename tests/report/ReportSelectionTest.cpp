@@ -1,8 +1,11 @@
 #include "ReportInvariants.h"
 
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportCommandRules.h"
 #include "report/ReportGeometry.h"
+#include "report/ReportSelection.h"
+#include "report/ReportSelectionFormat.h"
 
 #include "platform/CommandIds.h"
 
@@ -13,7 +16,7 @@ namespace {
 void makeGrid(CQkbbDoc& doc, int nRows, int nCols)
 {
     WatchInvariants(doc);
-    const CQkbbDoc::Edit edit(doc, {});
+    const TestEdit edit(doc, {});
     CQkbbData& d = edit.Data();
     d.nRowNum = nRows;
     d.nColNum = nCols;
@@ -60,7 +63,7 @@ TEST(ReportSelectionTest, RangesContainCellsAndHeaders)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(doc.RangeContains(c.range, c.nCol, c.nRow), c.bIn);
+        EXPECT_EQ(CReportSelection(doc.Data(), doc.EditMode()).RangeContains(c.range, c.nCol, c.nRow), c.bIn);
     }
 }
 
@@ -69,38 +72,38 @@ TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
     CQkbbDoc doc;
     makeGrid(doc, 5, 8);
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{4, 4, 2, 0}; // columns C to E, anchored at E
     }
     const CQkbbData& d = doc.Data();
-    EXPECT_FALSE(doc.BeginExtraRange(6, -1, false, true));
+    EXPECT_FALSE(doc.Selection().BeginExtraRange(6, -1, false, true));
     ASSERT_EQ(d.arrRanges.size(), 1);
     EXPECT_EQ(d.arrRanges[0], (BbRect{2, 0, 4, 4}));
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().rectSel.right = 6;
         edit.Data().rectSel.bottom = 4;
         edit.Data().rectSel.top = 0;
     }
-    EXPECT_TRUE(doc.IsInSelection(3, 2));
-    EXPECT_TRUE(doc.IsInSelection(6, -1));
-    EXPECT_FALSE(doc.IsInSelection(5, 0));
+    EXPECT_TRUE(CReportSelection(doc.Data(), doc.EditMode()).Contains(3, 2));
+    EXPECT_TRUE(CReportSelection(doc.Data(), doc.EditMode()).Contains(6, -1));
+    EXPECT_FALSE(CReportSelection(doc.Data(), doc.EditMode()).Contains(5, 0));
 
-    EXPECT_FALSE(doc.BeginExtraRange(1, 1, true, true));
+    EXPECT_FALSE(doc.Selection().BeginExtraRange(1, 1, true, true));
     EXPECT_EQ(d.arrRanges.size(), 1);
-    EXPECT_TRUE(doc.BeginExtraRange(1, 1, false, false));
+    EXPECT_TRUE(doc.Selection().BeginExtraRange(1, 1, false, false));
     EXPECT_TRUE(d.arrRanges.isEmpty());
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nSelMode = SEL_TEXT;
-    EXPECT_FALSE(doc.IsInSelection(6, 0));
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nSelMode = SEL_TEXT;
+    EXPECT_FALSE(CReportSelection(doc.Data(), doc.EditMode()).Contains(6, 0));
 }
 
 TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
 {
     CQkbbDoc doc;
     makeGrid(doc, 5, 8);
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{-3, 9, 8, -1};
-    doc.ClampSelection();
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{-3, 9, 8, -1};
+    doc.Selection().Clamp();
     EXPECT_EQ(doc.Data().rectSel, (BbRect{0, 4, 7, 0}));
 }
 
@@ -108,6 +111,10 @@ TEST(ReportSelectionTest, ADraggedBorderResizesTheWholeRowsOrColumnsSelectedWith
 {
     const int n = CReportGeometry::LengthForPixels(23, 100, 0.379147);
     const QList<int> h(5, 60), w(5, 200);
+    const auto with = [n](QList<int> sizes, int nIndex) {
+        sizes[nIndex] = n;
+        return sizes;
+    };
     struct Case
     {
         const char* name;
@@ -119,30 +126,30 @@ TEST(ReportSelectionTest, ADraggedBorderResizesTheWholeRowsOrColumnsSelectedWith
         {"rows 2 to 4, selected upwards", {4, 3, 0, 1}, false, -1, 2, 23, {60, n, n, n, 60}, w},
         {"columns B and C", {1, 0, 2, 4}, false, 2, -1, 23, h, {200, n, n, 200, 200}},
         {"a hidden result hides them all", {1, 0, 2, 4}, false, 1, -1, 0, h, {200, 0, 0, 200, 200}},
-        {"a header outside the selection", {0, 1, 4, 3}, false, -1, 4, 23, h, w},
-        {"a block of cells", {1, 1, 2, 3}, false, -1, 2, 23, h, w},
-        {"more than one range", {0, 1, 4, 3}, true, -1, 2, 23, h, w},
+        {"a header outside the selection", {0, 1, 4, 3}, false, -1, 4, 23, with(h, 4), w},
+        {"a block of cells", {1, 1, 2, 3}, false, -1, 2, 23, with(h, 2), w},
+        {"more than one range", {0, 1, 4, 3}, true, -1, 2, 23, with(h, 2), w},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CQkbbDoc doc;
         makeGrid(doc, 5, 5);
         {
-            const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+            const TestEdit edit(doc, {CQkbbChange::Selection, {}});
             edit.Data().nSelMode = SEL_CELLS;
             edit.Data().rectSel = c.sel;
             if (c.bExtraRange)
                 edit.Data().arrRanges.append(BbRect{0, 0, 0, 0});
         }
-        doc.ResizeSelectedPixels(c.nCol, c.nRow, c.nPixels);
+        EXPECT_TRUE(doc.DragBorder(c.nCol, c.nRow, c.nPixels));
         EXPECT_EQ(doc.Data().arrRowHeight, c.heights);
         EXPECT_EQ(doc.Data().arrColWidth, c.widths);
     }
 
     CQkbbDoc doc;
     makeGrid(doc, 5, 5);
-    CQkbbDoc::Edit(doc, {}).Data().nScrFact = 50;
-    doc.SetColWidthPixels(6, 37);
+    TestEdit(doc, {}).Data().nScrFact = 50;
+    EXPECT_TRUE(doc.DragBorder(6, -1, 37));
     EXPECT_EQ(doc.Data().arrColWidth.size(), 7);
     EXPECT_EQ(doc.Data().arrColWidth[5], 0) << "a grown entry";
     EXPECT_EQ(CReportGeometry::Pixels(doc.Data().arrColWidth[6], 50, doc.ScreenScale().dX), 37);
@@ -153,7 +160,7 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
     const CQkbbData& d = doc.Data();
-    const auto layer = [&] { return doc.GetCellLayerText(0, 0, doc.EditMode()); };
+    const auto layer = [&] { return CellLayers::GetCellLayerText(doc.Data(), 0, 0, doc.EditMode()); };
 
     EXPECT_TRUE(doc.TypeText(QStringLiteral("中")));
     EXPECT_EQ(layer(), kZhong);
@@ -171,7 +178,7 @@ TEST(ReportSelectionTest, TypingInsertsGbkRunsWithOneMergedRecord)
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "a closed record makes the next keystroke open one";
     doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 0;
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 0;
     doc.TypeText(QStringLiteral("y"));
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 3) << "another layer of the same cell";
 
@@ -186,26 +193,26 @@ TEST(ReportSelectionTest, TypingEndsACellRangeAndReplacesSelectedText)
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
     const CQkbbData& d = doc.Data();
-    doc.SetCellLayerText(0, 0, "abcd");
+    SetLayerText(doc, 0, 0, "abcd");
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{0, 0, 2, 2};
     }
     doc.TypeText(QStringLiteral("x"));
-    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "abcd");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 0, 0), "abcd");
     EXPECT_EQ(d.nSelMode, SEL_NONE);
     EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
 
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_TEXT;
         edit.Data().nSelStart = 3;
         edit.Data().nSelEnd = 1;
         edit.Data().nCaretPos = 1;
     }
     doc.TypeText(QStringLiteral("x"));
-    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "axd");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 0, 0), "axd");
     EXPECT_EQ(d.nCaretPos, 2);
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2);
 }
@@ -214,21 +221,21 @@ TEST(ReportSelectionTest, DeletionsPushARecordOnlyWhenTheTextChanges)
 {
     CQkbbDoc doc;
     makeGrid(doc, 3, 3);
-    doc.SetCellLayerText(0, 0, "ab");
+    SetLayerText(doc, 0, 0, "ab");
     EXPECT_FALSE(doc.DeleteAtCaretKey(false));
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 2;
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 2;
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
     EXPECT_TRUE(doc.UndoStack().UndoRecords().isEmpty());
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
     EXPECT_TRUE(doc.DeleteAtCaretKey(false));
     EXPECT_EQ(doc.UndoStack().UndoRecords().size(), 2) << "deletions are not merged";
-    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 0, 0), "");
 
     doc.SetSource(nullptr, 1, -1, QString(), true);
-    doc.SetCellLayerText(0, 0, "ab");
+    SetLayerText(doc, 0, 0, "ab");
     EXPECT_FALSE(doc.DeleteAtCaretKey(true));
     EXPECT_TRUE(doc.TypeText(QStringLiteral("x")));
-    EXPECT_EQ(doc.GetCellLayerText(0, 0, 0), "ab");
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 0, 0), "ab");
 }
 
 TEST(ReportSelectionTest, EnablingRules)
@@ -317,7 +324,7 @@ TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
     makeGrid(doc, 4, 4);
     const CQkbbData& d = doc.Data();
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         CQkbbData& e = edit.Data();
         for (int i = 0; i < 16; ++i)
             e.arrCellText[i] = QByteArray::number(i) + "\x01\x01";
@@ -333,21 +340,21 @@ TEST(ReportSelectionTest, BoldOverCellRangesIsOneUndoStep)
     EXPECT_EQ(d.arrCellText[1], before[1]);
     BbFontState font;
     QByteArray mixed;
-    doc.GetSelFontState(font, mixed);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).FontState(font, mixed);
     EXPECT_EQ(font.nWeight, 700);
     EXPECT_EQ(mixed, "");
 
-    CQkbbDoc::Edit(doc, {}).Data().arrCellText[15] = "x\x01\x01";
-    doc.GetSelFontState(font, mixed);
+    TestEdit(doc, {}).Data().arrCellText[15] = "x\x01\x01";
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).FontState(font, mixed);
     EXPECT_EQ(mixed, "\x1BG") << "the anchor cell is not bold, the others are";
-    CQkbbDoc::Edit(doc, {}).Data().arrCellText[15] = "\x1BG" + before[15];
+    TestEdit(doc, {}).Data().arrCellText[15] = "\x1BG" + before[15];
 
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     ASSERT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(d.arrCellText, before);
 
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         CQkbbData& e = edit.Data();
         e.nSelMode = SEL_TEXT;
         e.nCurCol = e.nCurRow = 1;
@@ -364,24 +371,24 @@ TEST(ReportSelectionTest, SumTextAndNumberFormatsOfTheSelection)
 {
     CQkbbDoc doc;
     makeGrid(doc, 2, 2);
-    CQkbbDoc::Edit(doc, {}).Data().arrCellText = {"1\x01\x01", " 2 \x01\x01", "x\x01\x01", "\x01\x01"};
-    EXPECT_EQ(doc.GetSelectionSumText(), "");
+    TestEdit(doc, {}).Data().arrCellText = {"1\x01\x01", " 2 \x01\x01", "x\x01\x01", "\x01\x01"};
+    EXPECT_EQ(CReportSelectionFormat(doc.Data(), doc.EditMode()).SumText(), "");
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{1, 1, 0, 0};
     }
-    EXPECT_EQ(doc.GetSelectionSumText(), "1+2");
+    EXPECT_EQ(CReportSelectionFormat(doc.Data(), doc.EditMode()).SumText(), "1+2");
 
-    EXPECT_EQ(doc.SetNumFormat(2, 2, true), "");
-    EXPECT_EQ(doc.SetNumFormat(0, 4, false), "");
-    CQkbbDoc::Edit(doc, {}).Data().arrNumFormat[3] = BbPair{1, 1};
+    EXPECT_FALSE(doc.ApplyNumFormat(2, 2));
+    TestEdit(doc, {}).Data().arrNumFormat[3] = BbPair{1, 1};
     BbPair format;
     bool bSame = true;
-    doc.GetNumFormatState(format, bSame);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).NumFormatState(format, bSame);
     EXPECT_FALSE(bSame);
-    EXPECT_EQ(doc.SetNumFormat(0, 4, true), "0 0 2 2\n1 0 2 2\n0 1 2 2\n1 1 1 1\n");
-    doc.GetNumFormatState(format, bSame);
+    ASSERT_TRUE(doc.ApplyNumFormat(0, 4));
+    EXPECT_EQ(doc.UndoStack().UndoRecords().last().strData, "0 0 2 2\n1 0 2 2\n0 1 2 2\n1 1 1 1\n");
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).NumFormatState(format, bSame);
     EXPECT_TRUE(bSame);
     EXPECT_EQ(format, (BbPair{0, 4}));
 }
@@ -391,7 +398,7 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
     CQkbbDoc doc;
     makeGrid(doc, 2, 2);
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         CQkbbData& e = edit.Data();
         e.arrAlign.fill(BbPair{0, 0}, 4);
         e.arrSpanFrom.fill(BbPair{0, 0}, 4);
@@ -404,24 +411,24 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
     const CQkbbData before = d;
 
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         edit.Data().arrAlign[3] = BbPair{2, 1};
         edit.Data().arrSpanTo[1] = BbPair{1, 1};
     }
     BbUndoRecord align;
-    ASSERT_TRUE(doc.BuildAlignUndo(before.arrAlign, before.arrSpanFrom, before.arrSpanTo, align));
+    ASSERT_TRUE(align.TakeAlignment(before, d));
     EXPECT_EQ(align.strData, "2 1 0 0\n0 3 0 0\n");
-    doc.PushUndo(align, true, true, true);
+    CQkbbDocTestAccess::PushUndo(doc, align, true);
 
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         edit.Data().arrLineStyle[4] = BbPair{2, 0};
         edit.Data().arrBackColor[3] = 255;
     }
     BbUndoRecord lines;
-    ASSERT_TRUE(doc.BuildLineUndo(before.arrLineStyle, before.arrLineColor, before.arrBackColor, lines));
+    ASSERT_TRUE(lines.TakeLines(before, d));
     EXPECT_EQ(lines.strData, "0 4 1 1\n2 3 16777215 0\n");
-    doc.PushUndo(lines, true, true, true);
+    CQkbbDocTestAccess::PushUndo(doc, lines, true);
     EXPECT_EQ(doc.ChangeCounts()[5], 1);
     EXPECT_EQ(doc.ChangeCounts()[6], 1);
 
@@ -457,8 +464,8 @@ TEST(ReportSelectionTest, HeaderPressesSelectWholeRowsColumnsOrTheReport)
         SCOPED_TRACE(c.name);
         CQkbbDoc doc;
         makeGrid(doc, 5, 8);
-        doc.PressCell(2, 1, true);
-        doc.SelectHeaders(c.nCol, c.nRow, c.bKeepAnchor);
+        doc.Selection().PressCell(2, 1, true);
+        doc.Selection().SelectHeaders(c.nCol, c.nRow, c.bKeepAnchor);
         const CQkbbData& d = doc.Data();
         EXPECT_EQ(d.nSelMode, SEL_CELLS);
         EXPECT_EQ(d.rectSel, c.expected);
@@ -472,11 +479,11 @@ TEST(ReportSelectionTest, SelectionMovesAnnounceOnlyWhatMoved)
     makeGrid(doc, 5, 8);
     QList<CQkbbChange> changes;
     QObject::connect(&doc, &CQkbbDoc::changed, [&](const CQkbbChange& c) { changes.append(c); });
-    doc.SetCurrentCell(3, 2);
+    doc.Selection().SetCurrentCell(3, 2);
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes[0].kind, CQkbbChange::Selection);
-    doc.SetCurrentCell(3, 2);
-    doc.ExtendSelection(9, 9, true);
+    doc.Selection().SetCurrentCell(3, 2);
+    doc.Selection().ExtendSelection(9, 9, true);
     EXPECT_EQ(changes.size(), 2) << "staying put is not announced";
     EXPECT_EQ(doc.Data().rectSel, (BbRect{0, 0, 7, 4})) << "the range is clamped to the grid";
 }

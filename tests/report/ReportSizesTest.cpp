@@ -1,5 +1,6 @@
 #include "ReportFormatFixture.h"
 
+#include "report/ReportSelectionFormat.h"
 #include "report/RowColSizeRules.h"
 
 namespace {
@@ -100,18 +101,18 @@ using ReportSizesTest = ReportFormatTest;
 TEST_F(ReportSizesTest, TheQueryTellsWhetherRowsAndColumnsAgree)
 {
     open(6, 4);
-    CQkbbDoc::Edit(doc, {}).Data().arrRowHeight[3] = 90;
+    TestEdit(doc, {}).Data().arrRowHeight[3] = 90;
     BbRect rc;
     BbPair size;
     bool uniform[2];
     block(2, 4, 1, 2);
-    doc.GetSelectionSizes(rc, size, uniform);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).Sizes(rc, size, uniform);
     EXPECT_EQ(rc, (BbRect{1, 2, 2, 4}));
     EXPECT_EQ(size, (BbPair{200, 60}));
     EXPECT_TRUE(uniform[0]);
     EXPECT_FALSE(uniform[1]);
     caret(0, 3);
-    doc.GetSelectionSizes(rc, size, uniform);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).Sizes(rc, size, uniform);
     EXPECT_EQ(size, (BbPair{200, 90}));
     EXPECT_TRUE(uniform[1]);
 }
@@ -119,7 +120,7 @@ TEST_F(ReportSizesTest, TheQueryTellsWhetherRowsAndColumnsAgree)
 TEST_F(ReportSizesTest, TheTypedRangeIsSetAndOneUndoRestoresIt)
 {
     open(12, 4);
-    CQkbbDoc::Edit(doc, {}).Data().arrRowHeight[5] = 0;
+    TestEdit(doc, {}).Data().arrRowHeight[5] = 0;
     const CQkbbData before = doc.Data();
     block(0, 2, 0, 3);
     ASSERT_TRUE(doc.ApplySizes(BbRect{1, 0, 2, 9}, 150, 80, true, true));

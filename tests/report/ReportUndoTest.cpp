@@ -29,14 +29,14 @@ protected:
     void type(int nCol, int nRow, const QByteArray& text)
     {
         {
-            const CQkbbDoc::Edit edit(*doc, {CQkbbChange::Selection, {}});
+            const TestEdit edit(*doc, {CQkbbChange::Selection, {}});
             edit.Data().nCurCol = nCol;
             edit.Data().nCurRow = nRow;
         }
         BbUndoRecord record;
         record.nType = UNDO_TYPING;
         record.strData = cell(nCol, nRow);
-        doc->PushUndo(record, true, true, true);
+        CQkbbDocTestAccess::PushUndo(*doc, record, true);
         SetCellText(*doc, nCol, nRow, text);
     }
 
@@ -105,18 +105,19 @@ TEST_F(ReportUndoTest, ReadOnlyReportsNeitherUndoNorCount)
 
 TEST_F(ReportUndoTest, SizesComeBackInOneStep)
 {
-    const QList<int> widths = doc->Data().arrColWidth;
-    const QList<int> heights = doc->Data().arrRowHeight;
+    const CQkbbData before(doc->Data());
+    const QList<int> widths = before.arrColWidth;
+    const QList<int> heights = before.arrRowHeight;
     {
-        const CQkbbDoc::Edit edit(*doc, {});
+        const TestEdit edit(*doc, {});
         edit.Data().arrRowHeight[0] = 0;
         edit.Data().arrRowHeight[1] = 120;
         edit.Data().arrColWidth[4] = 50;
     }
     BbUndoRecord record;
-    ASSERT_TRUE(doc->BuildSizeUndo(widths, heights, record));
+    ASSERT_TRUE(record.TakeSizes(before, doc->Data()));
     EXPECT_EQ(record.strData, "0 4 200\n1 0 60\n1 1 60\n");
-    doc->PushUndo(record, true, true, true);
+    CQkbbDocTestAccess::PushUndo(*doc, record, true);
     EXPECT_EQ(doc->ChangeCounts()[4], 1);
 
     ASSERT_TRUE(doc->UndoRedo(true));
@@ -127,7 +128,7 @@ TEST_F(ReportUndoTest, SizesComeBackInOneStep)
     EXPECT_EQ(doc->Data().arrRowHeight, QList<int>({0, 120, 60}));
 
     BbUndoRecord unchanged;
-    EXPECT_FALSE(doc->BuildSizeUndo(doc->Data().arrColWidth, doc->Data().arrRowHeight, unchanged));
+    EXPECT_FALSE(unchanged.TakeSizes(doc->Data(), doc->Data()));
 }
 
 TEST_F(ReportUndoTest, BlocksAndNumberFormats)
@@ -137,7 +138,7 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
     block.nCol = 1;
     block.nRow = 1;
     block.strData = "old\t\x03\n";
-    doc->PushUndo(block, false, true, true);
+    CQkbbDocTestAccess::PushUndo(*doc, block, false);
     ASSERT_TRUE(doc->UndoRedo(true));
     EXPECT_EQ(cell(1, 1), "old");
     EXPECT_EQ(cell(2, 1), "1,2\x01\x01");
@@ -147,12 +148,12 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
     BbUndoRecord format;
     format.nType = UNDO_NUMBER_FORMAT;
     format.strData = "0 0 2 2\n1 0 2 2\n";
-    doc->PushUndo(format, true, true, true);
+    CQkbbDocTestAccess::PushUndo(*doc, format, true);
     EXPECT_FALSE(doc->UndoRedo(true));
     EXPECT_TRUE(doc->UndoStack().RedoRecords().isEmpty());
 
     format.strData = "0 0 0 4\n";
-    doc->PushUndo(format, true, true, true);
+    CQkbbDocTestAccess::PushUndo(*doc, format, true);
     ASSERT_TRUE(doc->UndoRedo(true));
     EXPECT_EQ(doc->Data().arrNumFormat[0], (BbPair{0, 4}));
     EXPECT_EQ(doc->UndoStack().RedoRecords().last().strData, "0 0 2 2\n");
@@ -161,7 +162,7 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
 TEST_F(ReportUndoTest, StructureUndoAfterASaveQueuesTheReverseChange)
 {
     doc->ChangeRowsCols(true, 0, 1, 0, 1);
-    ASSERT_TRUE(doc->DoFileSave()); // the changes are carried into the children
+    ASSERT_TRUE(doc->save()); // the changes are carried into the children
     EXPECT_EQ(doc->ChangeCounts(), (std::array<int, 10>{}));
 
     ASSERT_TRUE(doc->UndoRedo(true));

@@ -1,4 +1,5 @@
-#include "report/QkbbDoc.h"
+#include "report/RichTextEdit.h"
+#include "report/RichTextFont.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ TEST(RichTextEditTest, InsertAtCaretGoesAfterLeadingCodesAndBeforeFollowingOnes)
         SCOPED_TRACE(c.name);
         QByteArray text = c.text;
         int nCaret = c.nCaret;
-        CQkbbDoc::InsertAtCaret(text, c.insert, nCaret);
+        RichText::InsertAtCaret(text, c.insert, nCaret);
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(nCaret, c.nCaretAfter);
     }
@@ -63,7 +64,7 @@ TEST(RichTextEditTest, DeleteAtCaretRemovesWholeCharactersAndTrailingCodes)
         SCOPED_TRACE(c.name);
         QByteArray text = c.text;
         int nCaret = c.nCaret;
-        CQkbbDoc::DeleteAtCaret(text, nCaret, c.nCount);
+        RichText::DeleteAtCaret(text, nCaret, c.nCount);
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(nCaret, c.nCaretAfter);
     }
@@ -71,29 +72,29 @@ TEST(RichTextEditTest, DeleteAtCaretRemovesWholeCharactersAndTrailingCodes)
 
 TEST(RichTextEditTest, NormalizeAndMinimalCodes)
 {
-    EXPECT_EQ(CQkbbDoc::NormalizeCodes(T("a~G~Hb")), "ab");
-    EXPECT_EQ(CQkbbDoc::NormalizeCodes(T("a~G")), "a");
-    EXPECT_EQ(CQkbbDoc::NormalizeCodes(T("~Hab")), "ab");
-    EXPECT_EQ(CQkbbDoc::NormalizeCodes(T("~G")), T("~G"));
-    EXPECT_EQ(CQkbbDoc::NormalizeCodes(T("~Ga~Gb")), T("~Gab"));
+    EXPECT_EQ(RichText::NormalizeCodes(T("a~G~Hb")), "ab");
+    EXPECT_EQ(RichText::NormalizeCodes(T("a~G")), "a");
+    EXPECT_EQ(RichText::NormalizeCodes(T("~Hab")), "ab");
+    EXPECT_EQ(RichText::NormalizeCodes(T("~G")), T("~G"));
+    EXPECT_EQ(RichText::NormalizeCodes(T("~Ga~Gb")), T("~Gab"));
 
     BbFontState to;
     to.nColour = 255;
     to.nHeight = 12;
     to.nWeight = 700;
-    EXPECT_EQ(CQkbbDoc::MakeFontCodes(BbFontState(), to), T("~Q255|~P12|~G"));
-    EXPECT_EQ(CQkbbDoc::MakeFontCodes(to, to), "");
+    EXPECT_EQ(RichText::MakeFontCodes(BbFontState(), to), T("~Q255|~P12|~G"));
+    EXPECT_EQ(RichText::MakeFontCodes(to, to), "");
 }
 
 TEST(RichTextEditTest, FontAtAPositionSeesOnlyCodesBeforeIt)
 {
     const QByteArray text = T("~Aa~Gb~P9|c");
-    EXPECT_TRUE(CQkbbDoc::GetFontAt(text, 0).bItalic);
-    EXPECT_EQ(CQkbbDoc::GetFontAt(text, 1).nWeight, 400);
-    EXPECT_EQ(CQkbbDoc::GetFontAt(text, 2).nWeight, 700);
-    EXPECT_EQ(CQkbbDoc::GetFontAt(text, 2).nHeight, 14);
-    EXPECT_EQ(CQkbbDoc::GetFontAt(text, 3).nHeight, 9);
-    EXPECT_EQ(CQkbbDoc::GetFontAt(T("~P|~Pxy|a"), 1).nHeight, 14)
+    EXPECT_TRUE(RichText::GetFontAt(text, 0).bItalic);
+    EXPECT_EQ(RichText::GetFontAt(text, 1).nWeight, 400);
+    EXPECT_EQ(RichText::GetFontAt(text, 2).nWeight, 700);
+    EXPECT_EQ(RichText::GetFontAt(text, 2).nHeight, 14);
+    EXPECT_EQ(RichText::GetFontAt(text, 3).nHeight, 9);
+    EXPECT_EQ(RichText::GetFontAt(T("~P|~Pxy|a"), 1).nHeight, 14)
         << "empty or non-numeric values change nothing";
 }
 
@@ -104,22 +105,22 @@ TEST(RichTextEditTest, AnOverlongFaceIsCutOnAWholeCharacter)
     QByteArray face = "a";
     for (int i = 0; i < 20; ++i)
         face += kZhongGbk;
-    const BbFontState s = CQkbbDoc::GetFontAt(T("~O") + face + T("|x"), 1);
+    const BbFontState s = RichText::GetFontAt(T("~O") + face + T("|x"), 1);
     EXPECT_EQ(s.face, "a" + kZhongGbk.repeated(15));
 }
 
 TEST(RichTextEditTest, CutRangeKeepsTheFontOfWhatFollows)
 {
     QByteArray text = T("a~Gbcd");
-    EXPECT_EQ(CQkbbDoc::CutRange(text, 1, 3), "bc");
+    EXPECT_EQ(RichText::CutRange(text, 1, 3), "bc");
     EXPECT_EQ(text, T("a~Gd"));
 
     text = T("~Gabc");
-    EXPECT_EQ(CQkbbDoc::CutRange(text, 2, 0), "ab");
+    EXPECT_EQ(RichText::CutRange(text, 2, 0), "ab");
     EXPECT_EQ(text, T("~Gc"));
 
     text = "abc";
-    EXPECT_EQ(CQkbbDoc::CutRange(text, 1, 9), "bc");
+    EXPECT_EQ(RichText::CutRange(text, 1, 9), "bc");
     EXPECT_EQ(text, "a");
 }
 
@@ -127,15 +128,15 @@ TEST(RichTextEditTest, CaretStepsOverWholeCharacters)
 {
     const QByteArray visible = kZhongGbk + "a";
     int nCaret = 3;
-    EXPECT_TRUE(CQkbbDoc::CaretStep(visible, nCaret, false));
+    EXPECT_TRUE(RichText::CaretStep(visible, nCaret, false));
     EXPECT_EQ(nCaret, 2);
-    EXPECT_TRUE(CQkbbDoc::CaretStep(visible, nCaret, false));
+    EXPECT_TRUE(RichText::CaretStep(visible, nCaret, false));
     EXPECT_EQ(nCaret, 0);
-    EXPECT_FALSE(CQkbbDoc::CaretStep(visible, nCaret, false));
-    EXPECT_TRUE(CQkbbDoc::CaretStep(visible, nCaret, true));
+    EXPECT_FALSE(RichText::CaretStep(visible, nCaret, false));
+    EXPECT_TRUE(RichText::CaretStep(visible, nCaret, true));
     EXPECT_EQ(nCaret, 2);
-    EXPECT_TRUE(CQkbbDoc::CaretStep(visible, nCaret, true));
-    EXPECT_FALSE(CQkbbDoc::CaretStep(visible, nCaret, true));
+    EXPECT_TRUE(RichText::CaretStep(visible, nCaret, true));
+    EXPECT_FALSE(RichText::CaretStep(visible, nCaret, true));
     EXPECT_EQ(nCaret, 3);
 }
 
@@ -160,6 +161,6 @@ TEST(RichTextEditTest, ApplyingCodesToARangeKeepsTheRestsFont)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CQkbbDoc::ApplyCodesToRange(c.text, c.nStart, c.nEnd, font, c.codes), c.expected);
+        EXPECT_EQ(RichText::ApplyCodesToRange(c.text, c.nStart, c.nEnd, font, c.codes), c.expected);
     }
 }

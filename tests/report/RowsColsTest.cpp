@@ -2,6 +2,7 @@
 #include "ReportInvariants.h"
 
 #include "report/QkbbDoc.h"
+#include "report/ReportSelectionFormat.h"
 #include "report/RowColRules.h"
 
 class RowsColsTest : public ReportFileTest
@@ -13,7 +14,7 @@ protected:
         WatchInvariants(doc);
     }
 
-    void make(int nRows, int nCols) { CQkbbDoc::Edit(doc, {}).Data() = makeReport(nRows, nCols); }
+    void make(int nRows, int nCols) { TestEdit(doc, {}).Data() = makeReport(nRows, nCols); }
 
     QByteArray text(int nCol, int nRow) const
     {
@@ -43,7 +44,7 @@ TEST_F(RowsColsTest, InsertedRowsTakeTheLayoutOfTheRowAtTheStart)
 {
     make(10, 3);
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         CQkbbData& d = edit.Data();
         d.arrRowHeight[2] = 95;
         for (int c = 0; c < 3; ++c) {
@@ -55,7 +56,7 @@ TEST_F(RowsColsTest, InsertedRowsTakeTheLayoutOfTheRowAtTheStart)
         }
     }
     const CQkbbData& d = doc.Data();
-    doc.InsertRows(2, 2);
+    doc.ChangeRowsCols(true, 0, 2, 0, 2);
     EXPECT_EQ(d.nRowNum, 12);
     expectConsistent();
     for (int r : {2, 3}) {
@@ -78,12 +79,12 @@ TEST_F(RowsColsTest, InsertedColumnsAndAppending)
 {
     make(2, 3);
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         edit.Data().arrColWidth[1] = 450;
         edit.Data().arrBackColor[cell(1, 1)] = 0xABCDEF;
     }
     const CQkbbData& d = doc.Data();
-    doc.InsertCols(1, 2);
+    doc.ChangeRowsCols(true, 1, 0, 2, 0);
     EXPECT_EQ(d.nColNum, 5);
     expectConsistent();
     EXPECT_EQ(d.arrColWidth, (QList<int>{200, 450, 450, 450, 200}));
@@ -91,8 +92,8 @@ TEST_F(RowsColsTest, InsertedColumnsAndAppending)
     EXPECT_EQ(text(1, 1), "");
     EXPECT_EQ(text(3, 1), "1,1");
     EXPECT_EQ(text(4, 0), "0,2");
-    doc.InsertRows(-1, 1);
-    doc.InsertCols(99, 1);
+    doc.ChangeRowsCols(true, 0, -1, 0, 1);
+    doc.ChangeRowsCols(true, 99, 0, 1, 0);
     expectConsistent();
     EXPECT_EQ(d.nRowNum, 3);
     EXPECT_EQ(text(0, 1), "1,0") << "appended after the last row";
@@ -103,8 +104,8 @@ TEST_F(RowsColsTest, InsertedColumnsAndAppending)
 TEST_F(RowsColsTest, AnEmptyReportGetsDefaultRowsAndColumns)
 {
     const CQkbbData& d = doc.Data();
-    doc.InsertRows(0, 1);
-    doc.InsertCols(0, 1);
+    doc.ChangeRowsCols(true, 0, 0, 0, 1);
+    doc.ChangeRowsCols(true, 0, 0, 1, 0);
     expectConsistent();
     EXPECT_EQ(d.arrRowHeight, QList<int>{70});
     EXPECT_EQ(d.arrColWidth, QList<int>{300});
@@ -120,7 +121,7 @@ TEST_F(RowsColsTest, SpansStretchAndShrink)
     make(2, 8);
     const CQkbbData& d = doc.Data();
     const auto span = [&](int nFrom, int nTo) {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         for (int c = nFrom; c <= nTo; ++c) {
             edit.Data().arrAlign[cell(c, 0)] = BbPair{6, 0};
             edit.Data().arrSpanFrom[cell(c, 0)] = BbPair{nFrom, 0};
@@ -128,13 +129,13 @@ TEST_F(RowsColsTest, SpansStretchAndShrink)
         }
     };
     span(2, 5);
-    doc.InsertCols(3, 2);
+    doc.ChangeRowsCols(true, 3, 0, 2, 0);
     EXPECT_EQ(d.arrSpanFrom[cell(2, 0)].first, 2);
     EXPECT_EQ(d.arrSpanTo[cell(2, 0)].first, 7);
 
     make(2, 8);
     span(2, 6);
-    doc.DeleteRowsCols(3, 0, 2, 0);
+    doc.ChangeRowsCols(false, 3, 0, 2, 0);
     expectConsistent();
     EXPECT_EQ(d.arrSpanFrom[cell(2, 0)].first, 2);
     EXPECT_EQ(d.arrSpanTo[cell(2, 0)].first, 4);
@@ -142,14 +143,14 @@ TEST_F(RowsColsTest, SpansStretchAndShrink)
 
     make(2, 8);
     span(2, 6);
-    doc.DeleteRowsCols(3, 0, 4, 0);
+    doc.ChangeRowsCols(false, 3, 0, 4, 0);
     EXPECT_EQ(d.arrAlign[cell(2, 0)], (BbPair{2, 0}));
     EXPECT_EQ(d.arrSpanFrom[cell(2, 0)].first, 0);
     EXPECT_EQ(d.arrSpanTo[cell(2, 0)].first, 0);
 
     make(2, 8);
     span(3, 7);
-    doc.DeleteRowsCols(2, 0, 3, 0);
+    doc.ChangeRowsCols(false, 2, 0, 3, 0);
     EXPECT_EQ(d.arrSpanFrom[cell(2, 0)].first, 2) << "a first inside the deletion moves to its start";
     EXPECT_EQ(d.arrSpanTo[cell(2, 0)].first, 4);
 }
@@ -158,25 +159,25 @@ TEST_F(RowsColsTest, DeletionMovesTheCurrentCellAndIgnoresRangesOutsideTheGrid)
 {
     make(10, 4);
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nCurRow = 4;
         edit.Data().nSelMode = SEL_CELLS;
     }
     const CQkbbData& d = doc.Data();
-    doc.DeleteRowsCols(0, 4, 0, 2);
+    doc.ChangeRowsCols(false, 0, 4, 0, 2);
     expectConsistent();
     EXPECT_EQ(d.nRowNum, 8);
     EXPECT_EQ(d.nCurRow, 4);
     EXPECT_EQ(text(0, 4), "6,0");
     EXPECT_EQ(d.nSelMode, SEL_NONE);
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().nCurRow = 7;
-    doc.DeleteRowsCols(0, 6, 0, 2);
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCurRow = 7;
+    doc.ChangeRowsCols(false, 0, 6, 0, 2);
     EXPECT_EQ(d.nCurRow, 5) << "the last row when the deleted ones were the last";
 
     const CQkbbData before = d;
     for (const auto& args : {std::array{0, 0, 0, 0}, std::array{0, 0, -1, 1}, std::array{4, 6, 0, 0},
                              std::array{3, 0, 2, 0}, std::array{0, 5, 0, 2}})
-        doc.DeleteRowsCols(args[0], args[1], args[2], args[3]);
+        doc.ChangeRowsCols(false, args[0], args[1], args[2], args[3]);
     EXPECT_EQ(d.arrCellText, before.arrCellText);
     EXPECT_EQ(d.nColNum, 4);
 }
@@ -256,42 +257,45 @@ TEST_F(RowsColsTest, SizesOfTheSelection)
     make(4, 4);
     const CQkbbData& d = doc.Data();
     doc.SetScreenScale({0.5, 0.5});
-    CQkbbDoc::Edit(doc, {}).Data().nScrFact = 200;
-    doc.SetColWidthPixels(5, 99);
+    TestEdit(doc, {}).Data().nScrFact = 200;
+    EXPECT_TRUE(doc.DragBorder(5, -1, 99));
     EXPECT_EQ(d.arrColWidth.size(), 6) << "the array grows";
     EXPECT_EQ(d.arrColWidth[5], 99) << "99 / (200 x 0.5 x 0.01) = 99";
-    doc.SetRowHeightPixels(0, 50);
+    EXPECT_TRUE(doc.DragBorder(-1, 0, 50));
     EXPECT_EQ(d.arrRowHeight[0], 50);
 
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{0, 1, 3, 3}; // whole rows 1 to 3
     }
-    doc.ResizeSelectedPixels(-1, 2, 30);
+    EXPECT_TRUE(doc.DragBorder(-1, 2, 30));
     EXPECT_EQ(d.arrRowHeight, (QList<int>{50, 30, 30, 30}));
-    doc.ResizeSelectedPixels(-1, 0, 10);
-    EXPECT_EQ(d.arrRowHeight[0], 50) << "a header outside the selection";
+    EXPECT_TRUE(doc.DragBorder(-1, 0, 10));
+    EXPECT_EQ(d.arrRowHeight, (QList<int>{10, 30, 30, 30})) << "a header outside the selection alone";
+    EXPECT_FALSE(doc.DragBorder(-1, 0, 10)) << "put back in place";
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(d.arrRowHeight, (QList<int>{50, 30, 30, 30})) << "one record took the drag";
 
     BbRect rc;
     BbPair size;
     bool uniform[2] = {};
-    CQkbbDoc::Edit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{1, 3, 0, 1};
-    doc.GetSelectionSizes(rc, size, uniform);
+    TestEdit(doc, {CQkbbChange::Selection, {}}).Data().rectSel = BbRect{1, 3, 0, 1};
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).Sizes(rc, size, uniform);
     EXPECT_EQ(rc, (BbRect{0, 1, 1, 3}));
     EXPECT_EQ(size, (BbPair{200, 30}));
     EXPECT_TRUE(uniform[0]);
     EXPECT_TRUE(uniform[1]);
-    doc.SetSelectionSizes(BbRect{2, 0, 1, 1}, 120, 80, true, false);
+    EXPECT_TRUE(doc.ApplySizes(BbRect{2, 0, 1, 1}, 120, 80, true, false));
     EXPECT_EQ(d.arrColWidth.mid(0, 4), (QList<int>{200, 120, 120, 200}));
     EXPECT_EQ(d.arrRowHeight[0], 50);
     {
-        const CQkbbDoc::Edit edit(doc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_NONE;
         edit.Data().nCurCol = 1;
         edit.Data().nCurRow = 0;
     }
-    doc.GetSelectionSizes(rc, size, uniform);
+    CReportSelectionFormat(doc.Data(), doc.EditMode()).Sizes(rc, size, uniform);
     EXPECT_EQ(rc, (BbRect{1, 0, 1, 0}));
     EXPECT_EQ(size, (BbPair{120, 50}));
 }

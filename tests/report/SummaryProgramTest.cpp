@@ -23,7 +23,7 @@ protected:
         makeYear(QStringLiteral("B"), QStringLiteral("2020"), {QStringLiteral("1000")});
         makeYear(QStringLiteral("B/sub"), QStringLiteral("2020"), {QStringLiteral("1")});
         doc.SetPlace(CQkbbPlace::InDataFile(5, QStringLiteral("5")));
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         edit.Data() = makeReport(2, 2, QStringLiteral("月报"));
         for (QByteArray& cell : edit.Data().arrCellText)
             cell = "\x01\x01\x01";
@@ -172,7 +172,7 @@ TEST_F(SummaryProgramTest, ScaledSumsIntoAFreshTarget)
 TEST_F(SummaryProgramTest, ASumOfZeroLeavesTheCellEmptyAndTextCellsStay)
 {
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         edit.Data().arrCellText = {"\x01\x01\x01-1",
                                    "\x01\x01\x01"
                                    "abc",
@@ -234,7 +234,7 @@ TEST(SummaryStoredFormTest, SettingsPrefixAndTheDefaultProgram)
     EXPECT_TRUE(back.IsDefault());
 
     CQkbbDoc doc;
-    CQkbbDoc::Edit(doc, {}).Data() = CQkbbData();
+    TestEdit(doc, {}).Data() = CQkbbData();
     const QByteArray defaultProgram = BbSummary::DefaultProgram(QStringLiteral("gzd"));
     EXPECT_TRUE(BbSummary::StoreProgram(doc, "  \r\n" + program + "\r\n", defaultProgram, false,
                                         QStringLiteral("gzd")));

@@ -3,6 +3,7 @@
 #include "common/ui/QkEdit.h"
 #include "common/ui/WaitBox.h"
 #include "report/BbCalcRun.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportText.h"
 
@@ -21,7 +22,7 @@ CBbFormulaDlg::CBbFormulaDlg(CQkbbDoc* pDoc, const QString& strRef, CDlgPlacemen
     setWindowTitle(QStringLiteral("编辑单元格 ") + CellName(data.nCurRow, data.nCurCol) +
                    QStringLiteral(" 的公式："));
     m_pFormula->setObjectName(QStringLiteral("1045"));
-    m_pFormula->setText(CellBytesToText(CQkbbDoc::GetLayerText(
+    m_pFormula->setText(CellBytesToText(CellLayers::GetLayerText(
         data.arrCellText.value(data.nCurCol + data.nCurRow * data.nColNum), EDIT_MODE_FETCH_FORMULA, false)));
     m_pFormula->SetInputType(QStringLiteral("MDBSTRING"), 250, -1);
     m_pResult->setObjectName(QStringLiteral("1097"));

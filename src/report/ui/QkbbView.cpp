@@ -9,8 +9,11 @@
 #include "platform/ui/PaneSplitBox.h"
 #include "platform/ui/PaneSplitter.h"
 #include "platform/ui/PrintContext.h"
+#include "report/CellLayers.h"
 #include "report/HelpKeyword.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportCellFrame.h"
+#include "report/ReportSelection.h"
 #include "report/RichText.h"
 #include "report/ui/ReportCellPainter.h"
 
@@ -137,6 +140,8 @@ void CQkbbView::onUpdate(DocumentView*, int, QObject*)
 
 void CQkbbView::OnDocumentChanged(const CQkbbChange& change)
 {
+    if (change.kind == CQkbbChange::Settings)
+        return;
     if (change.kind == CQkbbChange::RowsCols || change.kind == CQkbbChange::Layout)
         UpdateScrollSizes();
     viewport()->update();
@@ -318,7 +323,7 @@ void CQkbbView::DrawHeaderCell(QPainter& painter, int nCol, int nRow, const QRec
 {
     if (rc.width() <= 0 || rc.height() <= 0)
         return;
-    const bool bKeep = !Doc()->IsInSelection(nCol, nRow);
+    const bool bKeep = !CReportSelection(Doc()->Data(), Doc()->EditMode()).Contains(nCol, nRow);
     const QColor face = GetInverseColor(sys(QPalette::Button), bKeep);
     const QColor text = GetInverseColor(sys(QPalette::WindowText), bKeep);
     const QColor light = GetInverseColor(sys(QPalette::Base), bKeep);
@@ -365,14 +370,15 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
                 rcCurrent = rc;
                 continue;
             }
-            const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(c, r);
-            cells.DrawCellContent(c, r, rc, frame, pDoc->GetCellShowText(c, r, true, true));
+            const CReportCellFrame frame = CReportCellFrame::Of(pDoc->Data(), c, r);
+            cells.DrawCellContent(c, r, rc, frame,
+                                  CellLayers::GetCellShowText(d, c, r, pDoc->EditMode(), true, true));
             cells.DrawCellLines(c, r, rc, m_nLeftCol, m_nTopRow, frame);
         }
     }
     if (!rcCurrent.isNull()) {
         cells.DrawCellLines(d.nCurCol, d.nCurRow, rcCurrent, m_nLeftCol, m_nTopRow,
-                            pDoc->GetCellFrame(d.nCurCol, d.nCurRow));
+                            CReportCellFrame::Of(pDoc->Data(), d.nCurCol, d.nCurRow));
         DrawCurrentCell(painter, rcCurrent);
     }
     painter.restore();
@@ -384,14 +390,15 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
 {
     const CQkbbDoc* pDoc = Doc();
     const CQkbbData& d = pDoc->Data();
-    const CQkbbDoc::CellFrame frame = pDoc->GetCellFrame(d.nCurCol, d.nCurRow);
-    const bool bKeep = !pDoc->IsInSelection(d.nCurCol, d.nCurRow);
+    const CReportCellFrame frame = CReportCellFrame::Of(pDoc->Data(), d.nCurCol, d.nCurRow);
+    const bool bKeep = !CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(d.nCurCol, d.nCurRow);
     const QColor back = GetInverseColor(ColorFromRef(frame.nBackColor), bKeep);
     painter.fillRect(rc.adjusted(1, 1, 0, 0), back);
     painter.setPen(GetInverseColor(sys(QPalette::Highlight), bKeep));
     painter.drawRect(rc.adjusted(2, 2, -3, -3));
     const QRect rcText = rc.adjusted(3, 3, -3, -3);
-    const QByteArray visible = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->EditMode()));
+    const QByteArray visible =
+        StripRichCodes(CellLayers::GetCellLayerText(d, d.nCurCol, d.nCurRow, pDoc->EditMode()));
     LogFont lf;
     d.util.GetDefaultFont(lf);
     const QFont font = FontFromLogFont(lf, qAbs(lf.lfHeight));
@@ -471,7 +478,7 @@ QString CQkbbView::HelpKeyword() const
     const CQkbbData& d = pDoc->Data();
     if (d.nSelMode == SEL_CELLS)
         return {};
-    QByteArray text = StripRichCodes(pDoc->GetCellLayerText(d.nCurCol, d.nCurRow, pDoc->EditMode()));
+    QByteArray text = StripRichCodes(CellLayers::GetCellLayerText(d, d.nCurCol, d.nCurRow, pDoc->EditMode()));
     int nCaret = d.nCaretPos;
     if (d.nSelMode == SEL_TEXT) {
         const int a = qMin(d.nSelStart, d.nSelEnd), b = qMax(d.nSelStart, d.nSelEnd);

@@ -1,3 +1,4 @@
+#include "report/ReportSelectionFormat.h"
 #include "report/ui/QkbbView.h"
 
 #include "common/QkCommandIds.h"
@@ -66,7 +67,7 @@ void CQkbbView::OnEditCellText()
     CBbFormulaDlg dlg(pDoc, referenceText(*pDoc), m_pPlacements, this);
     if (dlg.exec() != QDialog::Accepted)
         return;
-    BbCompute::SetCurrentFormula(*pDoc, dlg.Formula());
+    pDoc->SetCurrentFormula(dlg.Formula());
 }
 
 void CQkbbView::OnVariables()
@@ -85,11 +86,13 @@ void CQkbbView::OnCalculator()
     if (!pDoc)
         return;
     setFocus();
-    pDoc->ClampSelection();
+    pDoc->Selection().Clamp();
     const CQkbbData& d = pDoc->Data();
     const bool bSend = d.nRowNum > 0 && d.nColNum > 0 && !pDoc->ReadOnly();
     const QString strStart =
-        d.nSelMode == SEL_NONE ? QString() : CellBytesToText(pDoc->GetSelectionSumText());
+        d.nSelMode == SEL_NONE
+            ? QString()
+            : CellBytesToText(CReportSelectionFormat(pDoc->Data(), pDoc->EditMode()).SumText());
     QString strResult;
     if (!RunCalculator(bSend, strStart, strResult) || !bSend)
         return;

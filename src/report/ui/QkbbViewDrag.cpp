@@ -74,16 +74,16 @@ void CQkbbView::TrackSelection(const QPoint& pt)
     QPoint c;
     const int k = CellHitTest(pt, c);
     if (k == HIT_CURRENT_CELL) {
-        pDoc->DragOverCurrentCell(CaretAt(pt.x()));
+        pDoc->Selection().DragOverCurrentCell(CaretAt(pt.x()));
         return;
     }
     const bool bHeaderPress = nHitKind == HIT_HEADER;
     if (k == HIT_CELL && !bHeaderPress) {
         if (d.rectSel.right != c.x() || d.rectSel.bottom != c.y())
-            pDoc->ExtendSelection(c.x(), c.y(), true);
+            pDoc->Selection().ExtendSelection(c.x(), c.y(), true);
         return;
     }
-    pDoc->SelectCells();
+    pDoc->Selection().SelectCells();
     if (bHeaderPress) {
         if (nHitCol == -1 && nHitRow == -1 && c == QPoint(-1, -1))
             return;
@@ -91,12 +91,12 @@ void CQkbbView::TrackSelection(const QPoint& pt)
         const bool bColPress = nHitRow == -1;
         if (bRowPress && c.y() >= 0 && c.y() < d.nRowNum) {
             if (d.rectSel.bottom != c.y())
-                pDoc->ExtendSelection(d.rectSel.right, c.y(), true);
+                pDoc->Selection().ExtendSelection(d.rectSel.right, c.y(), true);
             return;
         }
         if (bColPress && c.x() >= 0 && c.x() < d.nColNum) {
             if (d.rectSel.right != c.x())
-                pDoc->ExtendSelection(c.x(), d.rectSel.bottom, true);
+                pDoc->Selection().ExtendSelection(c.x(), d.rectSel.bottom, true);
             return;
         }
     }
@@ -193,44 +193,14 @@ void CQkbbView::ShowBorderLineInPanes()
     }
 }
 
-// The dragged row (column) takes the size up to the line; a line above its
-// top hides it and the rows above absorb the rest. The other rows (columns)
-// of a selection holding it take its size. One undo record covers every size
-// changed; a border put back in place changes nothing.
+// The line's place from the start of the dragged row (column) goes to the
+// document, whose sizes do not know the header bars.
 void CQkbbView::FinishBorderDrag()
 {
-    CQkbbDoc* pDoc = Doc();
-    const CQkbbData& d = pDoc->Data();
-    const bool bRow = nHitCol == -1;
-    const CReportGeometry g = Geometry();
-    const QList<int> widths = d.arrColWidth;
-    const QList<int> heights = d.arrRowHeight;
-    const int nHit = bRow ? nHitRow : nHitCol;
-    QPoint p = g.CellTopLeft(qMax(0, nHitCol), qMax(0, nHitRow));
-    int nStart = bRow ? p.y() : p.x();
-    const int nLine = bRow ? ptHitEdge.y() : ptHitEdge.x();
-    int nSelected = 0; // the dragged one's new size, 0 when hidden
-    for (int k = nHit; k >= 0; --k) {
-        const int h = bRow ? g.RowHeight(k) : g.ColumnWidth(k);
-        if (k < nHit)
-            nStart -= h;
-        const int nDelta = nLine - nStart;
-        if (k == nHit && nDelta == h)
-            return;
-        if (bRow)
-            pDoc->SetRowHeightPixels(k, qMax(0, nDelta));
-        else
-            pDoc->SetColWidthPixels(k, qMax(0, nDelta));
-        if (k == nHit)
-            nSelected = qMax(0, nDelta);
-        if (nDelta >= 0)
-            break;
-    }
-    pDoc->ResizeSelectedPixels(nHitCol, nHitRow, nSelected);
-    EnsureCellVisible(0, nullptr);
-    BbUndoRecord record;
-    if (pDoc->BuildSizeUndo(widths, heights, record))
-        pDoc->PushUndo(record, true, true, true);
+    const QPoint p = Geometry().CellTopLeft(qMax(0, nHitCol), qMax(0, nHitRow));
+    const int nLine = nHitCol == -1 ? ptHitEdge.y() - p.y() : ptHitEdge.x() - p.x();
+    if (Doc()->DragBorder(nHitCol, nHitRow, nLine))
+        EnsureCellVisible(0, nullptr);
 }
 
 QMenu* CQkbbView::CreateContextMenu()

@@ -1,3 +1,4 @@
+#include "report/ReportSelectionFormat.h"
 #include "report/ui/QkbbView.h"
 
 #include "common/ui/FontChooserDlg.h"
@@ -192,7 +193,7 @@ void CQkbbView::OnFacePicked(const QString& strFace)
     setFocus();
     BbFontState font;
     QByteArray mixed;
-    Doc()->GetSelFontState(font, mixed);
+    CReportSelectionFormat(Doc()->Data(), Doc()->EditMode()).FontState(font, mixed);
     font.face = ToGbk(strFace).left(BbFontState::kMaxFace);
     ApplyFontChange(font, Code('O'));
 }
@@ -204,7 +205,7 @@ void CQkbbView::OnSizePicked(const QString& strSize)
     setFocus();
     BbFontState font;
     QByteArray mixed;
-    Doc()->GetSelFontState(font, mixed);
+    CReportSelectionFormat(Doc()->Data(), Doc()->EditMode()).FontState(font, mixed);
     font.nHeight = strSize.toInt();
     ApplyFontChange(font, Code('P'));
 }
@@ -234,7 +235,7 @@ void CQkbbView::OnFormatFont()
         return;
     BbFontState font;
     QByteArray mixed;
-    Doc()->GetSelFontState(font, mixed);
+    CReportSelectionFormat(Doc()->Data(), Doc()->EditMode()).FontState(font, mixed);
     CFontChooserDlg dlg(ToLogFont(font), font.nColour, QString::fromLatin1(mixed));
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -251,7 +252,7 @@ void CQkbbView::SetTableLines(int nPreset)
 {
     CQkbbDoc* pDoc = Doc();
     LineState state;
-    if (!pDoc || !pDoc->GetLineState(state))
+    if (!pDoc || !CReportSelectionFormat(pDoc->Data(), pDoc->EditMode()).Lines(state))
         return;
     if (nPreset < 0) {
         CTableLineDlg dlg(state);
@@ -278,7 +279,7 @@ void CQkbbView::SetAlignment(int nCode)
     int hv[2];
     bool set[2];
     bool bMulti = false;
-    pDoc->GetAlignState(hv, set, &bMulti);
+    CReportSelectionFormat(pDoc->Data(), pDoc->EditMode()).Alignment(hv, set, &bMulti);
     CCellAlignDlg dlg(hv[0], hv[1], set[0], set[1], bMulti);
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -293,7 +294,7 @@ void CQkbbView::OnRowColSize()
     BbRect rc;
     BbPair size;
     bool uniform[2];
-    pDoc->GetSelectionSizes(rc, size, uniform);
+    CReportSelectionFormat(pDoc->Data(), pDoc->EditMode()).Sizes(rc, size, uniform);
     CRowColSizeDlg dlg(pDoc->Data(), rc, size, uniform);
     if (dlg.exec() != QDialog::Accepted)
         return;
@@ -309,7 +310,7 @@ void CQkbbView::OnNumberFormat()
     CQkbbDoc* pDoc = Doc();
     BbPair pair;
     bool bSame = true;
-    pDoc->GetNumFormatState(pair, bSame);
+    CReportSelectionFormat(pDoc->Data(), pDoc->EditMode()).NumFormatState(pair, bSame);
     CNumberFormatDlg dlg(pair.first, pair.second, bSame);
     if (dlg.exec() != QDialog::Accepted || dlg.Choice().bKeep)
         return;

@@ -1,3 +1,4 @@
+#include "report/ReportSelection.h"
 #include "report/ui/QkbbView.h"
 
 #include "platform/CommandIds.h"
@@ -211,7 +212,7 @@ QRect CQkbbView::caretRect() const
         return {};
     const CQkbbData& d = pDoc->Data();
     const QRect rc = Geometry().CellRect(d.nCurCol, d.nCurRow).translated(-ScrollOffset());
-    const QByteArray visible = pDoc->CurrentVisibleText();
+    const QByteArray visible = CReportSelection(pDoc->Data(), pDoc->EditMode()).CurrentVisibleText();
     const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
     const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
     LogFont lf;
@@ -231,7 +232,7 @@ void CQkbbView::PrepareKeyMove(int nKey)
     if (nKey == Qt::Key_Backspace || nKey == Qt::Key_Delete || nKey == Qt::Key_Shift ||
         nKey == Qt::Key_Control || bTracking)
         return;
-    Doc()->BeginKeyMove(nHitCol, nHitRow, Shift(), Ctrl());
+    Doc()->Selection().BeginKeyMove(nHitCol, nHitRow, Shift(), Ctrl());
     if (Shift() && IsMoveKey(nKey))
         return;
     EnsureCellVisible(nKey, nullptr);

@@ -1,3 +1,4 @@
+#include "report/ReportSelection.h"
 #include "report/ui/QkbbView.h"
 
 #include "platform/CommandIds.h"
@@ -93,7 +94,7 @@ int CQkbbView::CaretAt(int x) const
 {
     const CQkbbDoc* pDoc = Doc();
     const CQkbbData& d = pDoc->Data();
-    const QByteArray visible = pDoc->CurrentVisibleText();
+    const QByteArray visible = CReportSelection(pDoc->Data(), pDoc->EditMode()).CurrentVisibleText();
     LogFont lf;
     d.util.GetDefaultFont(lf);
     const QFontMetrics fm(FontFromLogFont(lf, qAbs(lf.lfHeight)));
@@ -174,20 +175,20 @@ void CQkbbView::LeftPress(const QPoint& pt)
 void CQkbbView::SelectAtPress(const QPoint& pt)
 {
     CQkbbDoc* pDoc = Doc();
-    pDoc->BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
+    pDoc->Selection().BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
     if (nHitKind != HIT_CELL && nHitKind != HIT_CURRENT_CELL) {
-        pDoc->SelectHeaders(nHitCol, nHitRow, Shift() || Ctrl());
+        pDoc->Selection().SelectHeaders(nHitCol, nHitRow, Shift() || Ctrl());
         return;
     }
     const bool bCells = pDoc->Data().nSelMode == SEL_CELLS;
     if (Shift() || Ctrl()) {
         if (!bCells && nHitKind == HIT_CURRENT_CELL)
-            pDoc->SelectTextTo(CaretAt(pt.x()));
+            pDoc->Selection().SelectTextTo(CaretAt(pt.x()));
         else
-            pDoc->ExtendSelection(nHitCol, nHitRow, true);
+            pDoc->Selection().ExtendSelection(nHitCol, nHitRow, true);
         return;
     }
-    pDoc->PressCell(nHitCol, nHitRow, bCells || nHitKind == HIT_CELL);
+    pDoc->Selection().PressCell(nHitCol, nHitRow, bCells || nHitKind == HIT_CELL);
     if (!bCells)
-        pDoc->SetCaret(CaretAt(pt.x()), nHitKind != HIT_CELL);
+        pDoc->Selection().SetCaret(CaretAt(pt.x()), nHitKind != HIT_CELL);
 }

@@ -19,7 +19,7 @@ bool IsHorizontallyInside(const QRect& cell, const QRect& area)
 
 void CQkbbView::MoveCurrentCell(const QPoint& cell)
 {
-    Doc()->SetCurrentCell(cell.x(), cell.y());
+    Doc()->Selection().SetCurrentCell(cell.x(), cell.y());
 }
 
 void CQkbbView::MoveVert(int nKey)
@@ -30,7 +30,7 @@ void CQkbbView::MoveVert(int nKey)
     if (!FindNextRow(nKey, target))
         return;
     if (!bExtend && (nKey == Qt::Key_Return || nKey == Qt::Key_Enter))
-        Doc()->SetCaret(0, false);
+        Doc()->Selection().SetCaret(0, false);
     FollowArrowMove(nKey, target, bExtend, Qt::Vertical, nKey == Qt::Key_Up);
 }
 
@@ -49,7 +49,7 @@ void CQkbbView::MoveHorz(int nKey)
 void CQkbbView::FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt::Orientation o, bool bBack)
 {
     if (bExtend)
-        Doc()->ExtendSelection(target.x(), target.y(), false);
+        Doc()->Selection().ExtendSelection(target.x(), target.y(), false);
     const QRect cell = Geometry().CellRect(target.x(), target.y());
     const bool bInside =
         o == Qt::Vertical ? IsVerticallyInside(cell, DataArea()) : IsHorizontallyInside(cell, DataArea());
@@ -65,7 +65,7 @@ void CQkbbView::FollowArrowMove(int nKey, const QPoint& target, bool bExtend, Qt
 
 bool CQkbbView::CaretMove(bool bRight)
 {
-    return !Ctrl() && Doc()->StepCaret(bRight, Shift());
+    return !Ctrl() && Doc()->Selection().StepCaret(bRight, Shift());
 }
 
 void CQkbbView::OnPageKey(int nKey)
@@ -75,7 +75,7 @@ void CQkbbView::OnPageKey(int nKey)
     if (!FindPageRow(nKey, target))
         return;
     if (Shift())
-        Doc()->ExtendSelection(target.x(), target.y(), false);
+        Doc()->Selection().ExtendSelection(target.x(), target.y(), false);
     else
         MoveCurrentCell(target);
     ScrollSynced(Qt::Vertical, nKey == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
@@ -92,7 +92,7 @@ void CQkbbView::OnHomeEnd(int nKey)
         MoveHorz(bHome ? Qt::Key_Left : Qt::Key_Right);
         return;
     }
-    pDoc->CaretToEdge(bHome, Shift());
+    pDoc->Selection().CaretToEdge(bHome, Shift());
 }
 
 // The cell (the current cell without one) is shown whole, or from its

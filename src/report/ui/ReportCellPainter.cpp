@@ -3,7 +3,9 @@
 #include "common/ui/QkColor.h"
 #include "platform/Gbk.h"
 #include "platform/ui/FontFromLogFont.h"
+#include "report/CellLayers.h"
 #include "report/ReportGeometry.h"
+#include "report/ReportSelection.h"
 #include "report/RichText.h"
 
 #include <QFontMetrics>
@@ -53,14 +55,15 @@ QRect CReportCellPainter::Inset(const QRect& rc) const
 
 QByteArray CReportCellPainter::ShowText(int nCol, int nRow) const
 {
-    return m_doc.GetCellShowText(nCol, nRow, true, true);
+    return CellLayers::GetCellShowText(m_doc.Data(), nCol, nRow, m_doc.EditMode(), true, true);
 }
 
 void CReportCellPainter::BeginCell(int nCol, int nRow, int nBackColor)
 {
     const CQkbbData& d = m_doc.Data();
     m_ink = Ink();
-    m_ink.bInverted = !m_scale.bPrinting && m_doc.IsInSelection(nCol, nRow);
+    m_ink.bInverted =
+        !m_scale.bPrinting && CReportSelection(m_doc.Data(), m_doc.EditMode()).Contains(nCol, nRow);
     m_ink.back = Inked(ColorFromRef(nBackColor));
     if (!m_scale.bPrinting && d.nSelMode == SEL_TEXT && nCol == d.nCurCol && nRow == d.nCurRow) {
         m_ink.nSelFrom = qMin(d.nSelStart, d.nSelEnd);
@@ -151,7 +154,7 @@ int CReportCellPainter::AlignX(const QRect& rc, int w, int k, int nMarks, bool b
 }
 
 void CReportCellPainter::DrawCellContent(int nCol, int nRow, const QRect& rcCell,
-                                         const CQkbbDoc::CellFrame& frame, const QByteArray& text)
+                                         const CReportCellFrame& frame, const QByteArray& text)
 {
     if (nCol < 0 || nRow < 0)
         return;
@@ -193,7 +196,7 @@ QRect CReportCellPainter::SpanRect(int c0, int r0, int c1, int r1) const
     return {m_topLeft(c0, r0), QSize(w, h)};
 }
 
-void CReportCellPainter::DrawSpanContent(int nCol, int nRow, QRect rcCell, const CQkbbDoc::CellFrame& frame)
+void CReportCellPainter::DrawSpanContent(int nCol, int nRow, QRect rcCell, const CReportCellFrame& frame)
 {
     const int h = frame.align.first;
     const int v = frame.align.second;
@@ -263,7 +266,7 @@ void CReportCellPainter::DrawStackedTexts(const QRect& rcSpan, const QRect& rcCl
 }
 
 void CReportCellPainter::DrawCellLines(int nCol, int nRow, const QRect& rcCell, int nA, int nB,
-                                       const CQkbbDoc::CellFrame& frame)
+                                       const CReportCellFrame& frame)
 {
     const CQkbbData& d = m_doc.Data();
     const int nLastCol = m_scale.bPrinting ? nA : d.nColNum - 1;

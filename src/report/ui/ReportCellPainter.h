@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/QkbbDoc.h"
+#include "report/ReportCellFrame.h"
 
 #include <QByteArray>
 #include <QFont>
@@ -42,12 +43,12 @@ public:
     CReportCellPainter(QPainter& painter, const CQkbbDoc& doc, const ReportPaintScale& scale,
                        std::function<QPoint(int, int)> topLeft, const QRect& rcArea);
 
-    void DrawCellContent(int nCol, int nRow, const QRect& rcCell, const CQkbbDoc::CellFrame& frame,
+    void DrawCellContent(int nCol, int nRow, const QRect& rcCell, const CReportCellFrame& frame,
                          const QByteArray& text);
     // nA, nB: on the screen the pane's first visible column and row; on paper
     // the last column and row of the block printed.
     void DrawCellLines(int nCol, int nRow, const QRect& rcCell, int nA, int nB,
-                       const CQkbbDoc::CellFrame& frame);
+                       const CReportCellFrame& frame);
     // Measures a text (pPos null) or draws it with its bottom line at pPos.y,
     // clipped to pClip; a break marker advances by nExtra. Returns the width
     // and the greatest run height.
@@ -68,7 +69,7 @@ private:
     void BeginCell(int nCol, int nRow, int nBackColor);
     QColor Inked(const QColor& colour) const;
     void DrawRun(const QString& text, int x, int y, const QColor& pen, const QRect& rcClip);
-    void DrawSpanContent(int nCol, int nRow, QRect rcCell, const CQkbbDoc::CellFrame& frame);
+    void DrawSpanContent(int nCol, int nRow, QRect rcCell, const CReportCellFrame& frame);
     void DrawStackedTexts(const QRect& rcSpan, const QRect& rcClip, int nStartCol, int nFirstRow,
                           int nLastRow, int k);
     void DrawTableLine(const QRect& rc, int nSide, int nCode, int nColour, bool bNarrow);

@@ -5,7 +5,9 @@
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
 #include "report/BbPagination.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportCellFrame.h"
 #include "report/ReportGeometry.h"
 #include "report/ui/ReportCellPainter.h"
 
@@ -33,7 +35,8 @@ bool CReportPrinting::preparePrinting(PrintInfo& info)
         return false;
     m_nUnprintableLeft = paper.nLeft;
     m_nUnprintableTop = paper.nTop;
-    const BbPair pages = m_doc.PaginateForPrint();
+    const BbPair pages = CBbPagination(d, m_doc.PrintByRow(), m_doc.PrintByCol()).CountPages(d.nLpFact);
+    m_rectPages = {0, 0, pages.first - 1, pages.second - 1};
     const int nPages = pages.first * pages.second;
     if (nPages <= 0)
         return false;
@@ -49,7 +52,8 @@ QString CReportPrinting::printTitle() const
 
 void CReportPrinting::beginPrinting(PrintContext& dc, PrintInfo&, bool bPreview)
 {
-    m_doc.SetPrintScale({dc.DpiX() / 254.0, dc.DpiY() / 254.0});
+    m_dPrintX = dc.DpiX() / 254.0;
+    m_dPrintY = dc.DpiY() / 254.0;
     m_nLineUnit = GetPixelsPerQuarterMm(dc);
     MeasureCells();
     if (bPreview && m_pToolBar)
@@ -68,9 +72,9 @@ void CReportPrinting::MeasureCells()
     m_colPixels.clear();
     m_rowPixels.clear();
     for (const int w : d.arrColWidth)
-        m_colPixels.append(CReportGeometry::Pixels(w, d.nLpFact, m_doc.PrintScale().dX));
+        m_colPixels.append(CReportGeometry::Pixels(w, d.nLpFact, m_dPrintX));
     for (const int h : d.arrRowHeight)
-        m_rowPixels.append(CReportGeometry::Pixels(h, d.nLpFact, m_doc.PrintScale().dY));
+        m_rowPixels.append(CReportGeometry::Pixels(h, d.nLpFact, m_dPrintY));
 }
 
 bool CReportPrinting::GetPrintRect(QRect& rc) const
@@ -80,8 +84,8 @@ bool CReportPrinting::GetPrintRect(QRect& rc) const
     const int nLength = d.sizePaper.second - d.rectBound.top - d.rectBound.bottom;
     if (nWidth <= 0 || nLength <= 0)
         return false;
-    const double sx = m_doc.PrintScale().dX;
-    const double sy = m_doc.PrintScale().dY;
+    const double sx = m_dPrintX;
+    const double sy = m_dPrintY;
     rc = QRect(int((d.rectBound.left - m_nUnprintableLeft) * sx),
                int((d.rectBound.top - m_nUnprintableTop) * sy), int(nWidth * sx), int(nLength * sy));
     return true;
@@ -129,8 +133,7 @@ void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
     if (!GetPrintRect(rcPrint) || !pagination.GetBodyBlock(body))
         return;
     m_nPrintPage = info.m_nCurPage;
-    const BbPair pos =
-        CBbPagination::PagePosition(info.m_nCurPage, m_doc.PageRange(), d.bIsRowFirst % 2 != 0);
+    const BbPair pos = CBbPagination::PagePosition(info.m_nCurPage, m_rectPages, d.bIsRowFirst % 2 != 0);
     const BbRect page = pagination.GetPageBlock(pos.first, pos.second, d.nLpFact);
     const QList<BbPair> colRanges{{0, body.left}, {page.left, page.right}, {body.right, d.nColNum}};
     const QList<BbPair> rowRanges{{0, body.top}, {page.top, page.bottom}, {body.bottom, d.nRowNum}};
@@ -182,10 +185,10 @@ void CReportPrinting::DrawBlock(QPainter& painter, const BbRect& block, bool bCl
     const QPoint origin = GetCellOrigin(block.left, block.top);
     const CQkbbData& d = m_doc.Data();
     ReportPaintScale scale;
-    scale.dPxX = m_doc.PrintScale().dX;
-    scale.dPxY = m_doc.PrintScale().dY;
+    scale.dPxX = m_dPrintX;
+    scale.dPxY = m_dPrintY;
     scale.nZoom = d.nLpFact;
-    scale.dFont = d.nLpFact * 0.01 * m_doc.PrintScale().dY / m_doc.ScreenScale().dY;
+    scale.dFont = d.nLpFact * 0.01 * m_dPrintY / m_doc.ScreenScale().dY;
     scale.u = m_nLineUnit;
     scale.bPrinting = true;
     scale.nPage = m_nPrintPage;
@@ -204,8 +207,10 @@ void CReportPrinting::DrawBlock(QPainter& painter, const BbRect& block, bool bCl
             if (w == 0)
                 continue;
             const QRect rc(x, y, w, h);
-            const CQkbbDoc::CellFrame frame = m_doc.GetCellFrame(c, r);
-            cells.DrawCellContent(c, r, rc, frame, m_doc.GetCellShowText(c, r, true, true));
+            const CReportCellFrame frame = CReportCellFrame::Of(m_doc.Data(), c, r);
+            cells.DrawCellContent(
+                c, r, rc, frame,
+                CellLayers::GetCellShowText(m_doc.Data(), c, r, m_doc.EditMode(), true, true));
             cells.DrawCellLines(c, r, rc, nLastCol, nLastRow, frame);
             x += w;
         }

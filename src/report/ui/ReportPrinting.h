@@ -61,6 +61,9 @@ private:
     int m_nUnprintableLeft = 0; // 0.1 mm, of the prepared printer
     int m_nUnprintableTop = 0;
     int m_nLineUnit = 1;    // device pixels per quarter millimetre
+    double m_dPrintX = 0.0; // device pixels per 0.1 mm across
+    double m_dPrintY = 0.0; // and down
+    BbRect m_rectPages;     // the job's first and last page column and row
     QList<int> m_colPixels; // drawn width of each column at the print scale
     QList<int> m_rowPixels;
 };

@@ -19,7 +19,7 @@ protected:
     void open(int nRows, int nCols, const QStringList& fetch, const QStringList& audit = {})
     {
         {
-            const CQkbbDoc::Edit edit(doc, {});
+            const TestEdit edit(doc, {});
             CQkbbData& d = edit.Data();
             d = makeReport(nRows, nCols);
             for (int i = 0; i < d.arrCellText.size(); ++i)
@@ -97,7 +97,7 @@ TEST_F(BbComputeDlgTest, FormulaDialogTitleInputAndTest)
 {
     open(3, 28, {});
     {
-        const CQkbbDoc::Edit edit(doc, {});
+        const TestEdit edit(doc, {});
         edit.Data().arrCellText[2 * 28 + 27] = TextToCellBytes(QStringLiteral("\x1bG合计"));
         edit.Data().nCurCol = 27;
         edit.Data().nCurRow = 2;
@@ -119,7 +119,7 @@ TEST_F(BbComputeDlgTest, FormulaDialogTitleInputAndTest)
     EXPECT_EQ(dlg.TestResult(), QStringLiteral("12"));
     EXPECT_EQ(doc.Data().arrCellText, before.arrCellText);
 
-    BbCompute::SetCurrentFormula(doc, dlg.Formula());
+    doc.SetCurrentFormula(dlg.Formula());
     EXPECT_EQ(CQkbbData::GetCellPart(doc.Data().arrCellText[2 * 28 + 27], 1), QByteArray("2:3*4"));
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_TYPING);

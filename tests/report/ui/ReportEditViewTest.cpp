@@ -10,7 +10,9 @@
 #include "formula/ui/VariablesDlg.h"
 #include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportSelection.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/QkbbView.h"
@@ -112,10 +114,7 @@ protected:
         return pDoc->Data().arrCellText[nCol + nRow * pDoc->Data().nColNum];
     }
 
-    void setCaretPos(int nPos)
-    {
-        CQkbbDoc::Edit(*pDoc, {CQkbbChange::Selection, {}}).Data().nCaretPos = nPos;
-    }
+    void setCaretPos(int nPos) { TestEdit(*pDoc, {CQkbbChange::Selection, {}}).Data().nCaretPos = nPos; }
 
     QPoint current() const { return {pDoc->Data().nCurCol, pDoc->Data().nCurRow}; }
 
@@ -299,9 +298,9 @@ TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
     click(columnHeader(6), Qt::ControlModifier);
     ASSERT_EQ(d.arrRanges.size(), 1);
     EXPECT_EQ(d.arrRanges[0], (BbRect{2, 0, 4, 4}));
-    EXPECT_TRUE(pDoc->IsInSelection(3, -1));
-    EXPECT_TRUE(pDoc->IsInSelection(6, 2));
-    EXPECT_FALSE(pDoc->IsInSelection(5, 2));
+    EXPECT_TRUE(CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(3, -1));
+    EXPECT_TRUE(CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(6, 2));
+    EXPECT_FALSE(CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(5, 2));
 
     QMenu* pMenu = pView->CreateContextMenu();
     ASSERT_NE(pMenu, nullptr);
@@ -317,7 +316,7 @@ TEST_F(ReportEditViewTest, HeadersSelectWholeColumnsAndCtrlAddsRanges)
     click(QPoint(5, 5));
     EXPECT_EQ(d.rectSel, (BbRect{0, 0, 7, 4}));
     EXPECT_TRUE(d.arrRanges.isEmpty());
-    EXPECT_TRUE(pDoc->IsInSelection(-1, -1));
+    EXPECT_TRUE(CReportSelection(pDoc->Data(), pDoc->EditMode()).Contains(-1, -1));
 }
 
 TEST_F(ReportEditViewTest, DraggingInTheCurrentCellSelectsText)
@@ -490,7 +489,7 @@ TEST_F(ReportEditViewTest, VariablesChangeTheReportOnlyWhenEdited)
 {
     open(makeReport(2, 2));
     {
-        const CQkbbDoc::Edit edit(*pDoc, {});
+        const TestEdit edit(*pDoc, {});
         CQkVarList& vars = edit.Data().varList;
         vars.Clear();
         vars.Add(
@@ -618,7 +617,7 @@ TEST_F(ReportEditViewTest, MovingAwayCommitsTheCompositionWhereItWasTyped)
         focusView();
         click(cellCentre(1, 1));
         const int nLayer = pDoc->EditMode();
-        const QByteArray stored = pDoc->GetCellLayerText(1, 1, nLayer);
+        const QByteArray stored = CellLayers::GetCellLayerText(pDoc->Data(), 1, 1, nLayer);
         SendPreedit(pView, QStringLiteral("nihao"));
         int nTold = 0;
         const QMetaObject::Connection told = QObject::connect(
@@ -626,10 +625,11 @@ TEST_F(ReportEditViewTest, MovingAwayCommitsTheCompositionWhereItWasTyped)
 
         m.move();
         QObject::disconnect(told);
-        EXPECT_EQ(pDoc->GetCellLayerText(1, 1, nLayer), stored + "nihao");
+        EXPECT_EQ(CellLayers::GetCellLayerText(pDoc->Data(), 1, 1, nLayer), stored + "nihao");
         EXPECT_EQ(current(), m.cellAfter);
         SendCommit(pView, QStringLiteral("好"));
-        EXPECT_FALSE(pDoc->GetCellLayerText(1, 1, nLayer).contains(ToGbk(QStringLiteral("好"))))
+        EXPECT_FALSE(
+            CellLayers::GetCellLayerText(pDoc->Data(), 1, 1, nLayer).contains(ToGbk(QStringLiteral("好"))))
             << "later text goes where the caret now is";
         if (m.cellAfter != QPoint(1, 1)) {
             EXPECT_GE(nTold, 1);
@@ -668,13 +668,13 @@ TEST_F(ReportEditViewTest, TheRowBarHoldsTheLargestRowNumberAtEveryZoom)
     open(makeReport(900, 2));
     for (const int nZoom : {25, 50, 100, 150, 200, 400}) {
         SCOPED_TRACE(nZoom);
-        CQkbbDoc::Edit(*pDoc, {}).Data().nScrFact = nZoom;
+        TestEdit(*pDoc, {}).Data().nScrFact = nZoom;
         const int nBar = pView->Geometry().HeaderSize().width();
         EXPECT_GE(nBar, QFontMetrics(pView->HeaderFont()).horizontalAdvance(QStringLiteral("900")) + 3);
         EXPECT_GE(nBar, CReportGeometry::RowBarWidth(nZoom));
     }
     {
-        const CQkbbDoc::Edit edit(*pDoc, {});
+        const TestEdit edit(*pDoc, {});
         edit.Data() = makeReport(9, 2);
         edit.Data().nScrFact = 100;
     }

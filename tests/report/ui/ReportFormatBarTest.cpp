@@ -2,6 +2,8 @@
 
 #include "common/ui/FontChooserDlg.h"
 #include "platform/ui/CommandTable.h"
+#include "report/CellLayers.h"
+#include "report/RichTextFont.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -120,10 +122,10 @@ TEST_F(ReportFormatViewTest, TheBoldButtonTogglesAndShowsItsState)
     block(0, 0, 2, 0);
     pView->onCommand(32787);
     EXPECT_TRUE(checked(32787));
-    EXPECT_EQ(CQkbbDoc::GetFontAt(pDoc->GetCellLayerText(2, 0, 0), 1).nWeight, 700);
+    EXPECT_EQ(RichText::GetFontAt(CellLayers::GetCellLayerText(pDoc->Data(), 2, 0, 0), 1).nWeight, 700);
     pView->onCommand(32787);
     EXPECT_FALSE(checked(32787));
-    EXPECT_EQ(CQkbbDoc::GetFontAt(pDoc->GetCellLayerText(2, 0, 0), 1).nWeight, 400);
+    EXPECT_EQ(RichText::GetFontAt(CellLayers::GetCellLayerText(pDoc->Data(), 2, 0, 0), 1).nWeight, 400);
 }
 
 TEST_F(ReportFormatViewTest, TheFontDialogKeepsMixedColours)
@@ -164,7 +166,7 @@ TEST_F(ReportFormatViewTest, SpanButtonsCheckAndTheSpanTextIsCentred)
     }
     EXPECT_FALSE(checked(43311));
     {
-        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(*pDoc, {CQkbbChange::Selection, {}});
         edit.Data().nCurRow = 2; // the current cell is drawn apart
         edit.Data().nSelMode = SEL_NONE;
     }

@@ -86,7 +86,7 @@ TEST(ReportFormatDialogs, AlignDialogStartsMixedDirectionsUncheckedAndKeepsThem)
 TEST_F(ReportFormatViewTest, AlignDialogOnAMixedBlockLeavesTheMixedDirection)
 {
     open(makeReport(3, 3));
-    CQkbbDoc::Edit(*pDoc, {}).Data().arrAlign[1] = BbPair{1, 0};
+    TestEdit(*pDoc, {}).Data().arrAlign[1] = BbPair{1, 0};
     block(0, 0, 2, 0);
     withDialog<CCellAlignDlg>(43304, [](CCellAlignDlg& dlg) {
         box(dlg, 1051)->click(); // 靠上
@@ -101,7 +101,7 @@ TEST_F(ReportFormatViewTest, LineDialogKeepsAGridOfTwoByTwoAndAColourKeptInThePo
 {
     open(makeReport(4, 4));
     {
-        const CQkbbDoc::Edit edit(*pDoc, {});
+        const TestEdit edit(*pDoc, {});
         edit.Data().arrLineColor[1 + 1 * 5].first = 0xFF; // the left side of B2:C3
         edit.Data().arrLineColor[1 + 2 * 5].first = 0xFF;
     }

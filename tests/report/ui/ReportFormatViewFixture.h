@@ -70,7 +70,7 @@ protected:
 
     void block(int l, int t, int r, int b)
     {
-        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(*pDoc, {CQkbbChange::Selection, {}});
         CQkbbData& d = edit.Data();
         d.nCurCol = l;
         d.nCurRow = t;

@@ -100,7 +100,7 @@ TEST_F(ReportGridCommandsTest, CopyAndPasteGoThroughTheSystemClipboard)
         data.arrCellText[(i / 3) * 4 + i % 3] = QByteArray(texts[i]) + "\x01\x01\x01";
     open(data);
     {
-        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(*pDoc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{0, 0, 2, 1};
     }
@@ -109,7 +109,7 @@ TEST_F(ReportGridCommandsTest, CopyAndPasteGoThroughTheSystemClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb\tc\nd\te\tf\n"));
 
     {
-        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(*pDoc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_NONE;
         edit.Data().nCurCol = 1;
         edit.Data().nCurRow = 2;
@@ -121,13 +121,13 @@ TEST_F(ReportGridCommandsTest, CopyAndPasteGoThroughTheSystemClipboard)
     EXPECT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
 
     {
-        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(*pDoc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = BbRect{0, 0, 0, 1};
         edit.Data().arrRanges = {BbRect{3, 2, 3, 2}};
     }
     EXPECT_FALSE(enabled(Cmd::EditCopy)) << "two Ctrl ranges";
-    CQkbbDoc::Edit(*pDoc, {CQkbbChange::Selection, {}}).Data().arrRanges.clear();
+    TestEdit(*pDoc, {CQkbbChange::Selection, {}}).Data().arrRanges.clear();
     pView->onCommand(Cmd::EditCut);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("a\nd\n"));
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 1), 0), QByteArray());
@@ -137,7 +137,7 @@ TEST_F(ReportGridCommandsTest, CopyAndPasteGoThroughTheSystemClipboard)
 TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
 {
     open(makeReport(10, 5));
-    CQkbbDoc::Edit(*pDoc, {CQkbbChange::Selection, {}}).Data().nCurRow = 2;
+    TestEdit(*pDoc, {CQkbbChange::Selection, {}}).Data().nCurRow = 2;
     ASSERT_TRUE(enabled(43302));
     runWithDialog<CRowColDlg>(43302, [](CRowColDlg& dlg) {
         EXPECT_EQ(dlg.findChild<QLineEdit*>(QStringLiteral("1025"))->text(), QStringLiteral("3"));
@@ -157,9 +157,9 @@ TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
     });
     EXPECT_EQ(pDoc->Data().nRowNum, 12) << "cancelled";
 
-    CQkbbDoc::Edit(*pDoc, {}).Data() = makeReport(12, 60);
+    TestEdit(*pDoc, {}).Data() = makeReport(12, 60);
     EXPECT_FALSE(enabled(43302));
-    CQkbbDoc::Edit(*pDoc, {}).Data() = makeReport(12, 5);
+    TestEdit(*pDoc, {}).Data() = makeReport(12, 5);
     pDoc->SetSource(pDoc->DataFile(), pDoc->SavesToDatabase(), pDoc->ReportNo(), pDoc->SubNo(), true);
     EXPECT_FALSE(enabled(43302));
 }
@@ -231,14 +231,14 @@ TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
     CQkbbDoc* pChild = pTemplate->OpenReportDocument({QString(), 1, 1, QStringLiteral("3"), false, true});
     ASSERT_NE(pChild, nullptr);
     pDoc->ChangeRowsCols(true, 0, 1, 0, 1);
-    EXPECT_FALSE(pDoc->DoFileSave());
+    EXPECT_FALSE(pDoc->save());
     EXPECT_EQ(messages.last(), QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n\n"
                                               "    (1)资产负债表/3"));
     pChild->closeDocument();
     auto* pPane0 = pTemplate->frames(pDoc).value(0)->findChild<QLabel*>(QStringLiteral("pane0"));
     ASSERT_NE(pPane0, nullptr);
     pPane0->setText(QStringLiteral("处理:(1)资产负债表/3"));
-    EXPECT_TRUE(pDoc->DoFileSave());
+    EXPECT_TRUE(pDoc->save());
     EXPECT_EQ(pPane0->text(), QString()) << "emptied once the children are done";
     CQkbbData stored;
     ASSERT_TRUE(stored.LoadFromDatabase(1, QStringLiteral("3"), true, &db));

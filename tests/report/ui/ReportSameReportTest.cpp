@@ -34,8 +34,8 @@ protected:
     {
         CQkbbView* pPane = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(p).value(0))->Panes().value(0);
         pPane->onCommand(nLayerCommand);
-        p->PressCell(nCol, nRow, true);
-        p->SetCaret(0, true);
+        p->Selection().PressCell(nCol, nRow, true);
+        p->Selection().SetCaret(0, true);
         for (const QChar c : letters) {
             QKeyEvent event(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(pPane, &event);
@@ -185,9 +185,9 @@ TEST_F(ReportSameReportTest, AReportFileOpenedTwiceAndItsChildFileSaveOneAfterTh
     CQkbbDoc other;
     other.SetSource(nullptr, 0, -1, QString(), false);
     ASSERT_TRUE(other.onOpenDocument(dir.file("M.QRX")));
-    other.SetCellLayerText(0, 2, "other");
-    other.NoteChangeWithoutUndo();
-    ASSERT_TRUE(other.DoFileSave());
+    SetLayerText(other, 0, 2, "other");
+    CQkbbDocTestAccess::NoteChange(other);
+    ASSERT_TRUE(other.save());
     typeInto(pMother, BbCmd::MotherText, 1, 2, QStringLiteral("z"));
     EXPECT_FALSE(saveWindow(pMother));
     EXPECT_EQ(messages.texts(), QStringList{kOtherUser});
@@ -207,9 +207,9 @@ TEST_F(ReportSameReportTest, AnotherProgramsSaveInTheDataFileIsStillRefusedInEve
     CQkbbDoc other;
     other.SetSource(&second, 1, 5, QString(), false);
     ASSERT_TRUE(other.onOpenDocument(QString()));
-    other.SetCellLayerText(1, 1, "other");
-    other.NoteChangeWithoutUndo();
-    ASSERT_TRUE(other.DoFileSave());
+    SetLayerText(other, 1, 1, "other");
+    CQkbbDocTestAccess::NoteChange(other);
+    ASSERT_TRUE(other.save());
 
     typeInto(pChild, BbCmd::AuditFormula, 0, 0, QStringLiteral("abc"));
     EXPECT_FALSE(saveWindow(pChild));

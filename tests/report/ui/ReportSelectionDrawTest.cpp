@@ -129,7 +129,8 @@ TEST_F(ReportSelectionDrawTest, PaperKeepsTheColoursOfSelectedCells)
         scale.bPrinting = bPrinting;
         CReportCellPainter cells(
             painter, *pDoc, scale, [](int, int) { return QPoint(); }, image.rect());
-        cells.DrawCellContent(1, 1, QRect(0, 0, 60, 30), pDoc->GetCellFrame(1, 1), QByteArray());
+        cells.DrawCellContent(1, 1, QRect(0, 0, 60, 30), CReportCellFrame::Of(pDoc->Data(), 1, 1),
+                              QByteArray());
         painter.end();
         EXPECT_EQ(darkAt(image, QPoint(10, 10)), !bPrinting) << (bPrinting ? "paper" : "screen");
     }

@@ -34,7 +34,7 @@ TEST_F(ReportStorageTest, AReportOfTheDataFileIsSavedAsANewReportFileAndBack)
 {
     open(makeReport(2, 2));
     SetCellText(*pDoc, 0, 0, "X\x01\x01"); // changed before it goes to a file
-    pDoc->NoteChangeWithoutUndo();
+    CQkbbDocTestAccess::NoteChange(*pDoc);
     QAction* pFile = editItem(BbCmd::SaveFormatFile);
     QAction* pData = editItem(BbCmd::SaveFormatDatabase);
     ASSERT_NE(pFile, nullptr);

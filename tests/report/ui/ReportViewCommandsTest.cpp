@@ -10,6 +10,7 @@
 #include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
 #include "report/BbCommandIds.h"
+#include "report/BbPagination.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
 #include "forms/ui/QkSaveAsDlg.h"
@@ -142,7 +143,7 @@ TEST_F(ReportViewCommandsTest, PasswordsChangeOnlyWhenTyped)
 {
     open(makeReport(2, 2));
     {
-        const CQkbbDoc::Edit edit(*pDoc, {});
+        const TestEdit edit(*pDoc, {});
         edit.Data().sWritePsd = StoredReportPassword(QStringLiteral("w1"));
         edit.Data().sReadPsd = StoredReportPassword(QStringLiteral("r1"));
     }
@@ -181,7 +182,7 @@ TEST_F(ReportViewCommandsTest, CalculatorStartsWithTheSumSendsAndUndoes)
                 "f\x01"
                 "a");
     {
-        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(*pDoc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_CELLS;
         edit.Data().rectSel = {0, 0, 2, 0};
     }
@@ -194,7 +195,7 @@ TEST_F(ReportViewCommandsTest, CalculatorStartsWithTheSumSendsAndUndoes)
     EXPECT_EQ(strStart, "1+2");
 
     {
-        const CQkbbDoc::Edit edit(*pDoc, {CQkbbChange::Selection, {}});
+        const TestEdit edit(*pDoc, {CQkbbChange::Selection, {}});
         edit.Data().nSelMode = SEL_NONE;
         edit.Data().nCurCol = 0;
         edit.Data().nCurRow = 1;
@@ -259,7 +260,7 @@ TEST_F(ReportViewCommandsTest, PagesPrintAcrossFirstWithTheirNumbers)
     EXPECT_TRUE(pages[2].contains(QStringLiteral("0,11"))) << "the fixed columns on every page";
     EXPECT_TRUE(pages[5].contains(QStringLiteral("6,10")));
 
-    CQkbbDoc::Edit(*pDoc, {}).Data().bIsRowFirst = 1; // 先栏后行: down first
+    TestEdit(*pDoc, {}).Data().bIsRowFirst = 1; // 先栏后行: down first
     pages = printToPdf();
     ASSERT_EQ(pages.size(), 6);
     EXPECT_TRUE(pages[1].contains(QStringLiteral("4,1")));
@@ -402,7 +403,7 @@ TEST_F(ReportViewCommandsTest, LandscapeSheetAndNothingWithoutABody)
     ASSERT_FALSE(sizes.isEmpty());
     EXPECT_GT(sizes[0].width(), sizes[0].height());
 
-    CQkbbDoc::Edit(*pDoc, {}).Data().rectStatic = {1, 5, 1, 3};
+    TestEdit(*pDoc, {}).Data().rectStatic = {1, 5, 1, 3};
     const QString strNone = dir.file(QStringLiteral("none.pdf"));
     AppPrinter::Instance().SelectPdfFile(strNone);
     pView->onCommand(Cmd::FilePrintDirect);
@@ -433,7 +434,9 @@ TEST_F(ReportViewCommandsTest, CustomPaperPassesThePrintDialogIntoANamedJob)
     pView->onCommand(Cmd::FilePrint);
     EXPECT_EQ(nDialogs, 1);
     const QList<QSizeF> sizes = PdfPageSizes(strFile);
-    ASSERT_EQ(sizes.size(), pDoc->PageGrid().first * pDoc->PageGrid().second);
+    const BbPair pages =
+        CBbPagination(pDoc->Data(), pDoc->PrintByRow(), pDoc->PrintByCol()).CountPages(pDoc->Data().nLpFact);
+    ASSERT_EQ(sizes.size(), pages.first * pages.second);
     for (const QSizeF& size : sizes) {
         EXPECT_NEAR(size.width(), 241 / 25.4 * 72, 1);
         EXPECT_NEAR(size.height(), 280 / 25.4 * 72, 1);

@@ -1,5 +1,6 @@
 // Widget tests of the report window; belong in tests/report/ui once that folder is built.
 #include "ReportFile.h"
+#include "ReportTestEdit.h"
 
 #include "platform/Gbk.h"
 #include "platform/ui/MainFrame.h"
@@ -7,6 +8,7 @@
 #include "platform/ui/PaneSplitter.h"
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/Printers.h"
+#include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbDocTemplate.h"
@@ -76,7 +78,7 @@ protected:
     std::unique_ptr<CQkbbDoc> docWith(const CQkbbData& data)
     {
         auto doc = std::make_unique<CQkbbDoc>();
-        CQkbbDoc::Edit(*doc, {}).Data() = data;
+        TestEdit(*doc, {}).Data() = data;
         return doc;
     }
 
@@ -88,7 +90,7 @@ protected:
         const QRect rc(20, 10, 100, 30);
         CReportCellPainter cells(
             painter, doc, scale, [rc](int, int) { return rc.topLeft(); }, image.rect());
-        CQkbbDoc::CellFrame frame = doc.GetCellFrame(0, 0);
+        CReportCellFrame frame = CReportCellFrame::Of(doc.Data(), 0, 0);
         cells.DrawCellLines(0, 0, rc, nA, 0, frame);
         return image;
     }
@@ -116,7 +118,8 @@ protected:
                     c, r,
                     QRect(topLeft(c, r), QSize(CReportGeometry::Pixels(d.arrColWidth[c], 100, screen.dPxX),
                                                CReportGeometry::Pixels(d.arrRowHeight[r], 100, screen.dPxY))),
-                    doc.GetCellFrame(c, r), doc.GetCellShowText(c, r, true, true));
+                    CReportCellFrame::Of(doc.Data(), c, r),
+                    CellLayers::GetCellShowText(doc.Data(), c, r, doc.EditMode(), true, true));
         return image;
     }
 };
@@ -173,8 +176,8 @@ TEST_F(ReportViewTest, SpanTextShowsOnceCentredOverTheSpan)
     auto topLeft = [w](int c, int) { return QPoint(c * w, 0); };
     CReportCellPainter cells(painter, *doc, screen, topLeft, image.rect());
     for (int c = 0; c < 2; ++c)
-        cells.DrawCellContent(c, 0, QRect(c * w, 0, w, 37), doc->GetCellFrame(c, 0),
-                              doc->GetCellShowText(c, 0, true, true));
+        cells.DrawCellContent(c, 0, QRect(c * w, 0, w, 37), CReportCellFrame::Of(doc->Data(), c, 0),
+                              CellLayers::GetCellShowText(doc->Data(), c, 0, doc->EditMode(), true, true));
     painter.end();
     // Both cells paint their part of the one centred text.
     EXPECT_GT(countOfDarkColumns(image, QRect(w - 10, 0, 10, 37)), 0);
@@ -358,7 +361,8 @@ TEST_F(ReportViewTest, ThickLineOnPaperIsThreeUnitsWideInAPdf)
     CReportCellPainter cells(
         dc.Painter(), *doc, paper, [rc](int, int) { return rc.topLeft(); },
         QRect(0, 0, dc.HorzRes(), dc.VertRes()));
-    cells.DrawCellLines(0, 0, rc, 0, 0, doc->GetCellFrame(0, 0)); // column 0 first visible: not narrowed
+    cells.DrawCellLines(0, 0, rc, 0, 0,
+                        CReportCellFrame::Of(doc->Data(), 0, 0)); // column 0 first visible: not narrowed
     ASSERT_TRUE(dc.End());
 
     QProcess render;
@@ -388,7 +392,7 @@ TEST_F(ReportViewTest, ThinPaperLinesStayVisibleInAScaledDownPreview)
         const QRect rc(20, 20, 400, 200);
         CReportCellPainter cells(
             painter, *doc, paper, [rc](int, int) { return rc.topLeft(); }, QRect(0, 0, 500, 300));
-        cells.DrawCellLines(0, 0, rc, 0, 0, doc->GetCellFrame(0, 0));
+        cells.DrawCellLines(0, 0, rc, 0, 0, CReportCellFrame::Of(doc->Data(), 0, 0));
     }
     QImage shown(60, 40, QImage::Format_RGB32);
     shown.fill(Qt::white);

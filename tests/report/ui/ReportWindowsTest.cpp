@@ -123,7 +123,7 @@ TEST_F(ReportWindowsTest, TheFirstSaveOfANewReportKeepsItsWindowInFront)
     CQkbbDoc* pOld = openReport(1);
     CQkbbDoc* pNew = pTemplate->OpenReportDocument({QString(), 1, -1, QString(), false, true});
     ASSERT_NE(pNew, nullptr);
-    CQkbbDoc::Edit(*pNew, {}).Data() = makeReport(2, 2, QString());
+    TestEdit(*pNew, {}).Data() = makeReport(2, 2, QString());
     QCoreApplication::processEvents();
     ASSERT_EQ(activeReport(), pNew);
 

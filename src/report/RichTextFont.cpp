@@ -1,33 +1,13 @@
-#include "report/QkbbDoc.h"
+#include "report/RichTextFont.h"
 
 #include "common/QkString.h"
 #include "platform/Gbk.h"
 #include "report/RichText.h"
+#include "report/RichTextEdit.h"
 
 #include <climits>
 
 namespace {
-bool IsValueLetter(char c)
-{
-    return c == 'O' || c == 'P' || c == 'Q';
-}
-
-// Bytes of the code at nPos (an ESC): two for a letter up to 'I', through the
-// FS for 'O', 'P', 'Q' (the ESC alone without one), the ESC alone otherwise.
-int CodeLength(const QByteArray& text, int nPos)
-{
-    if (nPos + 1 >= text.size())
-        return 1;
-    const char c = text.at(nPos + 1);
-    if (uchar(c) <= uchar('I'))
-        return 2;
-    if (IsValueLetter(c)) {
-        const int nEnd = int(text.indexOf(RICH_TEXT_END, nPos + 2));
-        return nEnd < 0 ? 1 : nEnd - nPos + 1;
-    }
-    return 1;
-}
-
 // A face value cut to the face field, never inside a character.
 QByteArray BoundedFace(const QByteArray& value)
 {
@@ -60,7 +40,7 @@ void ApplyCode(BbFontState& s, const QByteArray& code)
     if (code.size() < 2)
         return;
     const char c = code.at(1);
-    if (IsValueLetter(c)) {
+    if (c == 'O' || c == 'P' || c == 'Q') {
         const QByteArray value = code.mid(2, code.size() - 3);
         if (value.isEmpty())
             return;
@@ -102,12 +82,6 @@ void ApplyCode(BbFontState& s, const QByteArray& code)
     }
 }
 
-int RawOf(const QByteArray& text, int nVisible)
-{
-    QByteArray copy = text;
-    return CQkbbDoc::CutFormatted(copy, nVisible);
-}
-
 QByteArray Code(char c, const QByteArray& value = {}, bool bValue = false)
 {
     QByteArray code{1, RICH_TEXT_ESC};
@@ -116,36 +90,63 @@ QByteArray Code(char c, const QByteArray& value = {}, bool bValue = false)
         code += value + RICH_TEXT_END;
     return code;
 }
-} // namespace
 
-int CQkbbDoc::CutFormatted(QByteArray& text, int& nVisible)
+QByteArray EscLetter(char c)
 {
-    const QByteArray source = text;
-    const int nWanted = nVisible;
-    QByteArray taken;
-    int i = 0;
-    const int n = int(source.size());
-    while (i < n) {
-        if (source.at(i) == RICH_TEXT_ESC) {
-            i += CodeLength(source, i);
-            continue;
-        }
-        if (nWanted - int(taken.size()) <= 0)
-            break;
-        while (i < n && source.at(i) != RICH_TEXT_ESC && taken.size() < nWanted) {
-            const int nChar = uchar(source.at(i)) >= 0x80 && i + 1 < n ? 2 : 1;
-            taken += source.mid(i, nChar);
-            i += nChar;
-        }
-        if (taken.size() >= nWanted)
-            break;
-    }
-    text = taken;
-    nVisible = int(taken.size());
-    return i;
+    return QByteArray(1, RICH_TEXT_ESC) + c;
 }
 
-BbFontState CQkbbDoc::GetFontAt(const QByteArray& text, int nVisible, const BbFontState& start)
+bool IsCodeOverridden(const QByteArray& code, const QByteArray& strCodes)
+{
+    if (code.size() < 2)
+        return false;
+    const char c = code.at(1);
+    if (strCodes.contains(EscLetter(c)))
+        return true;
+    if (uchar(c) >= uchar('O') || c < 'A' || c > 'J')
+        return false;
+    const char partner = (c - 'A') % 2 == 0 ? char(c + 1) : char(c - 1);
+    return strCodes.contains(EscLetter(partner));
+}
+
+// The complete codes for strCodes: face, size and colour get their values.
+QByteArray FillCodeValues(const BbFontState& font, const QByteArray& strCodes)
+{
+    QByteArray full = strCodes;
+    const QByteArray end(1, RICH_TEXT_END);
+    full.replace(EscLetter('O'), EscLetter('O') + font.face + end);
+    full.replace(EscLetter('P'), EscLetter('P') + QByteArray::number(font.nHeight) + end);
+    full.replace(EscLetter('Q'), EscLetter('Q') + QByteArray::number(font.nColour) + end);
+    return full;
+}
+
+// mid without the codes that the new ones override; a value code without its
+// FS or an ESC at the end stops the walk and the rest stays.
+QByteArray StripOverriddenCodes(const QByteArray& mid, const QByteArray& strCodes)
+{
+    QByteArray out;
+    int i = 0;
+    while (i < mid.size()) {
+        if (mid.at(i) != RICH_TEXT_ESC) {
+            out += mid.at(i++);
+            continue;
+        }
+        const int nLen = RichCodeLength(mid, i);
+        if (nLen == 0) {
+            out += mid.mid(i);
+            break;
+        }
+        const QByteArray code = mid.mid(i, nLen);
+        if (!IsCodeOverridden(code, strCodes))
+            out += code;
+        i += nLen;
+    }
+    return out;
+}
+} // namespace
+
+namespace RichText {
+BbFontState GetFontAt(const QByteArray& text, int nVisible, const BbFontState& start)
 {
     BbFontState s = start;
     int nPassed = 0;
@@ -169,7 +170,7 @@ BbFontState CQkbbDoc::GetFontAt(const QByteArray& text, int nVisible, const BbFo
     return s;
 }
 
-QByteArray CQkbbDoc::MakeFontCodes(const BbFontState& from, const BbFontState& to)
+QByteArray MakeFontCodes(const BbFontState& from, const BbFontState& to)
 {
     QByteArray codes;
     if (from.nColour != to.nColour)
@@ -191,14 +192,14 @@ QByteArray CQkbbDoc::MakeFontCodes(const BbFontState& from, const BbFontState& t
     return codes;
 }
 
-QByteArray CQkbbDoc::NormalizeCodes(const QByteArray& text)
+QByteArray NormalizeCodes(const QByteArray& text)
 {
     BbFontState current;
     QByteArray out;
     QByteArray rest = text;
     while (!rest.isEmpty()) {
         const BbFontState previous = current;
-        const int nRun = RawOf(rest, 0);
+        const int nRun = RawOffset(rest, 0);
         if (nRun > 0) {
             current = GetFontAt(rest.left(nRun), 0, previous);
             rest.remove(0, nRun);
@@ -215,76 +216,21 @@ QByteArray CQkbbDoc::NormalizeCodes(const QByteArray& text)
     return out;
 }
 
-void CQkbbDoc::InsertAtCaret(QByteArray& text, const QByteArray& insert, int& nCaret)
-{
-    QByteArray copy = text;
-    const int nRaw = CutFormatted(copy, nCaret);
-    text.insert(nRaw, insert);
-    nCaret += int(StripRichCodes(insert).size());
-}
-
-void CQkbbDoc::DeleteAtCaret(QByteArray& text, int& nCaret, int nCount)
-{
-    if (nCount == 0)
-        return;
-    const bool bForward = nCount > 0;
-    int nLeft = qAbs(nCount);
-    int nLastRemoval = -1;
-    while (nLeft > 0) {
-        int n = nCaret + (bForward ? 1 : 0);
-        if (n <= 0)
-            break;
-        QByteArray prefix = text;
-        const int nRaw = CutFormatted(prefix, n);
-        if (n <= 0 || (bForward && n <= nCaret))
-            break;
-        const int nLen = GetMbcsByteType(prefix, n - 1) == 2 ? 2 : 1;
-        text.remove(nRaw - nLen, nLen);
-        nLastRemoval = nRaw - nLen;
-        nCaret = n - nLen;
-        nLeft -= nLen;
-    }
-    const int nVisible = int(StripRichCodes(text).size());
-    if (nCaret >= nVisible) {
-        nCaret = nVisible;
-        if (nLastRemoval >= 0)
-            text.truncate(nLastRemoval);
-    }
-    text = NormalizeCodes(text);
-}
-
-QByteArray CQkbbDoc::CutRange(QByteArray& text, int nStart, int nEnd)
+QByteArray ApplyCodesToRange(const QByteArray& text, int nStart, int nEnd, const BbFontState& font,
+                             const QByteArray& strCodes)
 {
     if (nStart > nEnd)
         std::swap(nStart, nEnd);
     const BbFontState after = GetFontAt(text, nEnd + 1);
-    const int a = nStart <= 0 ? 0 : RawOf(text, nStart);
-    const int b = qMax(a, RawOf(text, nEnd));
-    const QByteArray removed = text.mid(a, b - a);
+    const int a = nStart <= 0 ? 0 : RawOffset(text, nStart);
+    const int b = qMax(a, RawOffset(text, nEnd));
     QByteArray tail = text.mid(b);
-    tail.remove(0, RawOf(tail, 0));
-    text.truncate(a);
+    tail.remove(0, RawOffset(tail, 0));
+    QByteArray out =
+        text.left(a) + FillCodeValues(font, strCodes) + StripOverriddenCodes(text.mid(a, b - a), strCodes);
     if (!tail.isEmpty())
-        text += MakeFontCodes(GetFontAt(text, INT_MAX), after) + tail;
-    return StripRichCodes(removed);
+        out += MakeFontCodes(GetFontAt(out, INT_MAX), after) + tail;
+    const BbFontState first = GetFontAt(out, 0);
+    return MakeFontCodes(BbFontState(), first) + out.mid(RawOffset(out, 0));
 }
-
-bool CQkbbDoc::CaretStep(const QByteArray& visible, int& nCaret, bool bRight)
-{
-    const int nLen = int(visible.size());
-    if (bRight) {
-        if (nCaret >= nLen)
-            return false;
-        nCaret = qMin(nLen, nCaret + (uchar(visible.at(qMax(0, nCaret))) >= 0x80 ? 2 : 1));
-        return true;
-    }
-    if (nCaret <= 0)
-        return false;
-    int nBefore = 0;
-    for (int i = 0; i < qMin(nCaret, nLen);) {
-        nBefore = uchar(visible.at(i)) >= 0x80 && i + 1 < nLen ? 2 : 1;
-        i += nBefore;
-    }
-    nCaret = qMax(0, qMin(nCaret, nLen) - qMax(1, nBefore));
-    return true;
-}
+} // namespace RichText

@@ -1,0 +1,58 @@
+#pragma once
+
+class CQkbbData;
+class CQkbbDoc;
+
+// The moves of a report document's current cell, caret and selection, as
+// the panes make them from the mouse and the keys. Each is an edit of kind
+// Selection: announced when something moved. CReportSelection reads what
+// they leave.
+class CQkbbDocSelection
+{
+public:
+    explicit CQkbbDocSelection(CQkbbDoc& doc) : m_doc(doc) {}
+    CQkbbDocSelection(const CQkbbDocSelection&) = delete;
+    CQkbbDocSelection& operator=(const CQkbbDocSelection&) = delete;
+
+    // The multi-range step of a press or key: without Shift and Ctrl the
+    // extra ranges go (true when there were some); Ctrl alone keeps the range
+    // so far and anchors a new one at (nCol, nRow).
+    bool BeginExtraRange(int nCol, int nRow, bool bShift, bool bCtrl);
+    void SetCurrentCell(int nCol, int nRow);
+    // Cells selected, the range as it stands.
+    void SelectCells();
+    // Cells selected from the range's anchor to (nCol, nRow); bClamp keeps
+    // the range in the grid.
+    void ExtendSelection(int nCol, int nRow, bool bClamp);
+    // The range brought into the grid; ClampCells only while cells of a
+    // grid that has some are selected.
+    void Clamp();
+    void ClampCells();
+    // A press on a header (-1 for the row bar, the column bar or both):
+    // whole rows, columns or the report; bKeepAnchor (Shift or Ctrl) moves
+    // only the range's moving corner.
+    void SelectHeaders(int nCol, int nRow, bool bKeepAnchor);
+    // A plain press on a cell: the range on it, nothing selected;
+    // bMoveCurrent makes it the current cell.
+    void PressCell(int nCol, int nRow, bool bMoveCurrent);
+    // The caret to nPos; bAnchor puts both ends of the text selection there.
+    void SetCaret(int nPos, bool bAnchor);
+    // The current cell's text selected up to nPos (a Shift press on it).
+    void SelectTextTo(int nPos);
+    // A drag over the current cell with the caret under the mouse at nPos:
+    // a cell range shrinks to the cell, else its text is selected.
+    void DragOverCurrentCell(int nPos);
+    // Left or Right in the current cell's text, Shift selecting; false when
+    // the caret does not move (read-only, cells selected, at the end).
+    bool StepCaret(bool bRight, bool bShift);
+    // Home or End in the current cell's text, Shift selecting.
+    void CaretToEdge(bool bHome, bool bShift);
+    // Before a key moves: the multi-range step, and the selection ends
+    // unless Shift extends one.
+    void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);
+
+private:
+    CQkbbData& Data() const;
+
+    CQkbbDoc& m_doc;
+};
