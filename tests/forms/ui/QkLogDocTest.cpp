@@ -26,7 +26,7 @@ public:
     bool RunQuery(Database*) override
     {
         ++nAsked;
-        m_task.nTask = nAnswer;
+        SetTaskNumber(nAnswer);
         return nAnswer > 0;
     }
 };
