@@ -300,7 +300,7 @@ TableRun runTable()
     type.m_arrParams = {"01", "1", "01"};
     type.SaveParams(&db, 0);
     CGzEditDoc doc;
-    doc.m_nYear = 2024;
+    doc.SetYear(2024);
     if (!doc.BeginOpen(&type, CQkDocEntry(), true, false, &db, &db)) {
         ++g_nFailures;
         return run;
@@ -309,8 +309,8 @@ TableRun runTable()
     QList<int> cols;
     for (int n = 1; n <= kInputs + kFormulaItems; ++n)
         cols.append(doc.FindShownColumn(n));
-    std::vector<Items> rows(size_t(doc.m_arrRows.size()));
-    for (int r = 0; r < doc.m_arrRows.size(); ++r)
+    std::vector<Items> rows(size_t(doc.Rows().size()));
+    for (int r = 0; r < doc.Rows().size(); ++r)
         for (int n = 1; n <= kInputs; ++n)
             rows[size_t(r)][size_t(n)] = doc.CellNumber(r, cols[n - 1]);
     std::vector<std::array<double, kFormulaItems>> results(rows.size());

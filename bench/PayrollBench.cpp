@@ -616,7 +616,7 @@ void layerPaySlips(benchmark::State& state)
         state, "PaySlips 1000 layer", gatherDepartment,
         [] {
             OpenDocument<CGzSheetDoc> open(148, {"03", "01", "1"});
-            benchmark::DoNotOptimize(open.doc.m_arrSlips.size());
+            benchmark::DoNotOptimize(open.doc.Slips().size());
         },
         scatterDepartment);
 }
@@ -688,7 +688,7 @@ void layerSummary(benchmark::State& state)
         [] {
             OpenDocument<CSumGzDoc> open(147, QStringList{"01", "1"} +
                                                   CSumGzDoc::DepartmentParams(allDepartments()));
-            benchmark::DoNotOptimize(open.doc.m_arrRows.size());
+            benchmark::DoNotOptimize(open.doc.Rows().size());
         },
         nothing);
 }
@@ -742,9 +742,8 @@ void layerAnnualTables(benchmark::State& state)
         [] {
             OpenDocument<HundredSheet> open(173, {"01"});
             for (int i = 1; i < 100; ++i) {
-                open.doc.m_nCurrentEmployee = i;
-                open.doc.LoadData();
-                benchmark::DoNotOptimize(open.doc.m_arrRows.size());
+                open.doc.MoveEmployee(1);
+                benchmark::DoNotOptimize(open.doc.Rows().size());
             }
         },
         nothing);
@@ -949,7 +948,7 @@ void fail(const char* what)
 void openTable()
 {
     g_doc = std::make_unique<CGzEditDoc>();
-    g_doc->m_nYear = 2024;
+    g_doc->SetYear(2024);
     if (!g_doc->BeginOpen(&g_type, CQkDocEntry(), true, false, &g_db, &g_db))
         fail("the table did not open");
     g_doc->FillData();
@@ -980,7 +979,7 @@ void reopen()
 void changeColumn()
 {
     const int nCol = g_itemCols[0];
-    for (int r = 0; r < g_doc->m_arrRows.size(); ++r)
+    for (int r = 0; r < g_doc->Rows().size(); ++r)
         g_doc->SetCell(r, nCol, QStringLiteral("TEXT"),
                        QString::number(g_doc->CellNumber(r, nCol) + 1, 'f', 2));
 }
@@ -1050,8 +1049,8 @@ void bareCalculate(benchmark::State& state)
         state, "F5 bare",
         [] {
             reopen();
-            g_plainRows.assign(size_t(g_doc->m_arrRows.size()), {});
-            for (int r = 0; r < g_doc->m_arrRows.size(); ++r)
+            g_plainRows.assign(size_t(g_doc->Rows().size()), {});
+            for (int r = 0; r < g_doc->Rows().size(); ++r)
                 for (int n = 1; n <= kItems; ++n)
                     g_plainRows[size_t(r)][size_t(n)] = g_doc->CellNumber(r, g_itemCols[n - 1]);
         },
@@ -1067,7 +1066,7 @@ void bareCalculate(benchmark::State& state)
 int differingCells()
 {
     int n = 0;
-    for (int r = 0; r < g_doc->m_arrRows.size() && r < int(g_plainRows.size()); ++r)
+    for (int r = 0; r < g_doc->Rows().size() && r < int(g_plainRows.size()); ++r)
         for (int k = kInputs + 1; k <= kItems; ++k)
             n += std::fabs(g_doc->CellNumber(r, g_itemCols[k - 1]) - g_plainRows[size_t(r)][size_t(k)]) >
                  0.005;
@@ -1110,8 +1109,8 @@ void collectBareChanges()
     sqlite3_finalize(stmt);
     g_changes.clear();
     const int nCodeCol = g_doc->FindShownColumn(CGzEditDoc::KIND_CODE);
-    for (int r = 0; r < g_doc->m_arrRows.size(); ++r) {
-        const std::string employee = g_doc->m_arrRows[r][nCodeCol].toStdString();
+    for (int r = 0; r < g_doc->Rows().size(); ++r) {
+        const std::string employee = g_doc->Rows()[r][nCodeCol].toStdString();
         for (int n = 1; n <= kItems; ++n) {
             const double value = g_doc->CellNumber(r, g_itemCols[n - 1]);
             const bool bStore = std::fabs(value) >= 0.001;
@@ -1234,8 +1233,8 @@ void verify()
         return;
     reopen();
     g_doc->CalculateColumns();
-    g_plainRows.assign(size_t(g_doc->m_arrRows.size()), {});
-    for (int r = 0; r < g_doc->m_arrRows.size(); ++r) {
+    g_plainRows.assign(size_t(g_doc->Rows().size()), {});
+    for (int r = 0; r < g_doc->Rows().size(); ++r) {
         for (int n = 1; n <= kInputs; ++n)
             g_plainRows[size_t(r)][size_t(n)] = g_doc->CellNumber(r, g_itemCols[n - 1]);
         computeRow(g_plainRows[size_t(r)].data());

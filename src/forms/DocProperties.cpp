@@ -41,11 +41,11 @@ QString tooLong(const QString& strField, int nLimit)
 
 CDocProperties::CDocProperties(CQkDoc* pDoc) : m_pDoc(pDoc)
 {
-    m_tmplEdit.SetKey(pDoc->m_pDb, pDoc->m_nFlag, pDoc->m_template.nForm);
+    m_tmplEdit.SetKey(pDoc->Db(), pDoc->Flag(), pDoc->Template().nForm);
     if (m_tmplEdit.Load() == 1)
         pDoc->UpdateColumnUse(&m_tmplEdit);
     else
-        m_tmplEdit = pDoc->m_template;
+        m_tmplEdit = pDoc->Template();
     m_tmplOld = m_tmplEdit;
 }
 
@@ -158,7 +158,7 @@ bool CDocProperties::isNumberTaken(int nForm) const
 {
     if (CQkFormTemplate::IsStored(m_tmplEdit.m_pDb, m_tmplEdit.nFlag, nForm))
         return true;
-    return m_pDoc->m_pDocType && m_pDoc->m_pDocType->FindEntry(nForm) >= 0;
+    return m_pDoc->DocType() && m_pDoc->DocType()->FindEntry(nForm) >= 0;
 }
 
 bool CDocProperties::askVetoes()
@@ -183,7 +183,7 @@ bool CDocProperties::askVetoes()
 // one with its page settings, all at once. Throws DatabaseError.
 void CDocProperties::storeTemplate()
 {
-    Database* pDb = m_pDoc->m_pDb;
+    Database* pDb = m_pDoc->Db();
     const int nFlag = m_tmplEdit.nFlag, nOld = m_tmplOld.nForm, nNew = m_tmplEdit.nForm;
     const QString strNew = QString::number(nNew);
     Transaction trans(*pDb);
@@ -195,7 +195,7 @@ void CDocProperties::storeTemplate()
     m_pDoc->UpdateColumnUse(&m_tmplEdit);
     m_tmplEdit.SetKey(pDb, nFlag, nNew);
     CQkPageSet pageSet;
-    pageSet.Load(pDb, nFlag, strNew, m_pDoc->m_pDocType ? m_pDoc->m_pDocType->Context() : nullptr);
+    pageSet.Load(pDb, nFlag, strNew, m_pDoc->DocType() ? m_pDoc->DocType()->Context() : nullptr);
     CQkFormTemplate::Delete(nFlag, nOld, pDb);
     if (!m_tmplEdit.Save() || !pageSet.Save(pDb, nFlag, strNew))
         throw DatabaseError::WithText(-1, m_tmplEdit.CheckTexts() + pageSet.CheckTexts(strNew));
@@ -206,7 +206,7 @@ void CDocProperties::storeTemplate()
 // only the preset parameters under the old number, which the operator is told.
 void CDocProperties::moveDocumentParameters()
 {
-    Database* pParamDb = m_pDoc->m_pParamDb;
+    Database* pParamDb = m_pDoc->ParamDb();
     if (!pParamDb)
         return;
     try {

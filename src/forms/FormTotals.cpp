@@ -9,25 +9,25 @@
 namespace {
 bool isNumberType(const CQkDoc& doc, int nCol)
 {
-    return doc.m_arrType.value(doc.m_arrShownIndex.value(nCol, -1)).startsWith(QStringLiteral("NUMBER"));
+    return doc.Types().value(doc.ShownIndex().value(nCol, -1)).startsWith(QStringLiteral("NUMBER"));
 }
 
 int displayWidth(const CQkDoc& doc, int nCol)
 {
-    const int nIndex = doc.m_arrShownIndex.value(nCol, -1);
-    return nIndex < 0 || nIndex >= doc.m_template.m_arrColumns.size()
+    const int nIndex = doc.ShownIndex().value(nCol, -1);
+    return nIndex < 0 || nIndex >= doc.Template().m_arrColumns.size()
                ? 0
-               : doc.m_template.m_arrColumns[nIndex].nFact / 100;
+               : doc.Template().m_arrColumns[nIndex].nFact / 100;
 }
 
 int columnFlag(const QList<int>& values, const CQkDoc& doc, int nCol)
 {
-    return values.value(doc.m_arrShownIndex.value(nCol, -1));
+    return values.value(doc.ShownIndex().value(nCol, -1));
 }
 
 bool hasValue(const CQkDoc& doc, int nCol)
 {
-    return isNumberType(doc, nCol) || columnFlag(doc.m_arrKind, doc, nCol) != 0;
+    return isNumberType(doc, nCol) || columnFlag(doc.Kinds(), doc, nCol) != 0;
 }
 } // namespace
 
@@ -67,7 +67,7 @@ QList<FormTotalLabel> Labels(int nFootRows, int nLabelWidth, bool bSplit)
 int LabelColumn(const CQkDoc& doc)
 {
     int nBest = -1;
-    for (int c = 0; c < doc.m_nShownCols; ++c) {
+    for (int c = 0; c < doc.ShownCols(); ++c) {
         if (hasValue(doc, c)) {
             if (nBest >= 0)
                 break;
@@ -81,26 +81,26 @@ int LabelColumn(const CQkDoc& doc)
 
 bool IsSummed(const CQkDoc& doc, int nCol)
 {
-    return hasValue(doc, nCol) && columnFlag(doc.m_arrTotals, doc, nCol) == 1;
+    return hasValue(doc, nCol) && columnFlag(doc.TotalFlags(), doc, nCol) == 1;
 }
 
 bool ShowsTotal(const CQkDoc& doc, int nCol)
 {
-    return hasValue(doc, nCol) && columnFlag(doc.m_arrTotals, doc, nCol) != 0;
+    return hasValue(doc, nCol) && columnFlag(doc.TotalFlags(), doc, nCol) != 0;
 }
 
 QStringList Row(CQkDoc& doc, int nFirst, int nLast)
 {
-    QList<double> sums(doc.m_nShownCols, 0.0);
-    for (int r = std::max(0, nFirst); r <= nLast && r < doc.m_arrRows.size(); ++r)
-        for (int c = 0; c < doc.m_nShownCols; ++c)
+    QList<double> sums(doc.ShownCols(), 0.0);
+    for (int r = std::max(0, nFirst); r <= nLast && r < doc.Rows().size(); ++r)
+        for (int c = 0; c < doc.ShownCols(); ++c)
             if (IsSummed(doc, c))
                 sums[c] += doc.CellNumber(r, c);
     QStringList row;
     QString mark;
     doc.InitEmptyRow(row, mark);
-    QStringList sumTexts(doc.m_nShownCols);
-    for (int c = 0; c < doc.m_nShownCols && c < row.size(); ++c)
+    QStringList sumTexts(doc.ShownCols());
+    for (int c = 0; c < doc.ShownCols() && c < row.size(); ++c)
         if (IsSummed(doc, c))
             row[c] = sumTexts[c] = FormatNumber(sums[c], 0, 0, 6, false).remove(QLatin1Char(','));
     CColumnEvaluator eval;
@@ -108,7 +108,7 @@ QStringList Row(CQkDoc& doc, int nFirst, int nLast)
     QStringList formulas;
     if (doc.CompileColumnFormulas(&eval, positions, formulas))
         doc.EvaluateRow(&eval, positions, formulas, &row);
-    for (int c = 0; c < doc.m_nShownCols && c < row.size(); ++c)
+    for (int c = 0; c < doc.ShownCols() && c < row.size(); ++c)
         if (IsSummed(doc, c))
             row[c] = sumTexts[c];
     return row;

@@ -56,13 +56,13 @@ class Builder
 {
 public:
     Builder(CQkDoc& doc, const FormWorkbookLayout& layout, WorkbookSheet& sheet)
-        : m_doc(doc), m_layout(layout), m_sheet(sheet), m_nCols(doc.m_nShownCols), m_nHead(layout.nHeadLines),
-          m_nTop(doc.m_template.nTopNum), m_nRows(int(doc.m_arrRows.size()))
+        : m_doc(doc), m_layout(layout), m_sheet(sheet), m_nCols(doc.ShownCols()), m_nHead(layout.nHeadLines),
+          m_nTop(doc.Template().nTopNum), m_nRows(int(doc.Rows().size()))
     {
         for (int c = 0; c < m_nCols; ++c) {
-            const int nIndex = doc.m_arrShownIndex.value(c);
-            m_columns.append({doc.m_arrType.value(nIndex), alignOf(doc.m_arrAlign.value(nIndex)),
-                              doc.m_arrMinDec.value(nIndex), std::clamp(layout.widths.value(c), 4, 99)});
+            const int nIndex = doc.ShownIndex().value(c);
+            m_columns.append({doc.Types().value(nIndex), alignOf(doc.Aligns().value(nIndex)),
+                              doc.MinDecimals().value(nIndex), std::clamp(layout.widths.value(c), 4, 99)});
         }
     }
 
@@ -86,7 +86,7 @@ public:
 private:
     void title()
     {
-        m_sheet.setText(0, 0, m_doc.m_template.sFna);
+        m_sheet.setText(0, 0, m_doc.Template().sFna);
         m_sheet.merge({0, 0, 0, m_nCols - 1});
         CellFormat& f = m_sheet.format(0, 0);
         f.strNumberFormat = kTextFormat;
@@ -98,7 +98,7 @@ private:
 
     void header()
     {
-        for (const CQkFormTopWord& block : m_doc.m_template.m_arrTopWords) {
+        for (const CQkFormTopWord& block : m_doc.Template().m_arrTopWords) {
             const int r1 = block.nRow1 + m_nHead, r2 = block.nRow2 + m_nHead;
             const int c1 = block.nCol1 - 1, c2 = block.nCol2 - 1;
             if (r1 < 1 || r2 < r1 || c1 < 0 || c2 < c1 || c2 >= m_nCols)

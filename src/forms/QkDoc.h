@@ -149,6 +149,59 @@ public:
     virtual void MoveRows(int nTo, int nAfter, int nCount);
     virtual int GetTotalLabelColumn() const;
 
+    // What the views read.
+    Database* Db() const { return m_pDb; }
+    Database* ParamDb() const { return m_pParamDb; }
+    CQkDocType* DocType() const { return m_pDocType; }
+    int Module() const { return m_nModule; }
+    int Flag() const { return m_nFlag; }
+    const CQkDocEntry& Entry() const { return m_entry; }
+    bool PageSum() const { return m_bPageSum; }
+    // As UpdateReadOnly last found it.
+    bool ReadOnly() const { return m_bReadOnly; }
+    const CQkFormTemplate& Template() const { return m_template; }
+    int ShownCols() const { return m_nShownCols; }
+    int ExtraCells() const { return m_nExtraCells; }
+    const QList<int>& ShownWidths() const { return m_arrShownWidth; }
+    const QList<int>& ShownIndex() const { return m_arrShownIndex; }
+    // Per template column.
+    const QStringList& Types() const { return m_arrType; }
+    const QStringList& Aligns() const { return m_arrAlign; }
+    const QStringList& Formulas() const { return m_arrFormula; }
+    const QList<int>& Kinds() const { return m_arrKind; }
+    const QList<int>& Scales() const { return m_arrScale; }
+    const QList<int>& TotalFlags() const { return m_arrTotals; }
+    const QList<int>& MinDecimals() const { return m_arrMinDec; }
+    const QList<int>& MaxDecimals() const { return m_arrMaxDec; }
+    const QList<QStringList>& Rows() const { return m_arrRows; }
+    const QStringList& RowMarks() const { return m_arrRowMarks; }
+    const QList<QList<int>>& HeadCells() const { return m_arrHeadCells; }
+    const QStringList& HeadMarks() const { return m_arrHeadMarks; }
+    const QList<QList<int>>& FootCells() const { return m_arrFootCells; }
+
+signals:
+    // After every operation that changed the rows or their cells.
+    void changed(const FormChange& change);
+
+protected:
+    bool DoFileSave();
+    void ResolveFormulaReferences();
+    // What a document type fills when it loads or computes its rows.
+    QList<QStringList>& MutableRows() { return m_arrRows; }
+    QStringList& MutableRowMarks() { return m_arrRowMarks; }
+    void SetExtraCells(int nCells) { m_nExtraCells = nCells; }
+    void SetFormNumber(int nForm) { m_entry.m_nForm = nForm; }
+
+private:
+    friend class CQkDocTestPeer;
+
+    void clearModel();
+    void buildShownColumns();
+    void parseColumns();
+    void buildNoteLines(bool bFoot);
+    bool isNumberColumn(int nIndex) const;
+    void announce(const FormChange& change);
+
     Database* m_pDb = nullptr;      // the open year data file
     Database* m_pParamDb = nullptr; // the parameters file
     CQkDocType* m_pDocType = nullptr;
@@ -174,22 +227,6 @@ public:
     QList<QList<int>> m_arrFootCells;
     QList<QStringList> m_arrFootTexts;
     QStringList m_arrFootMarks;
-
-signals:
-    // After every operation that changed the rows or their cells.
-    void changed(const FormChange& change);
-
-protected:
-    bool DoFileSave();
-    void ResolveFormulaReferences();
-
-private:
-    void clearModel();
-    void buildShownColumns();
-    void parseColumns();
-    void buildNoteLines(bool bFoot);
-    bool isNumberColumn(int nIndex) const;
-    void announce(const FormChange& change);
 
     int m_nEditDepth = 0;
     const void* m_pEditSource = nullptr; // of the outermost edit

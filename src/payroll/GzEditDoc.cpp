@@ -29,12 +29,12 @@ QString CGzEditDoc::AmountText(double dValue, int nMaxDecimals)
 
 void CGzEditDoc::LoadParameters()
 {
-    m_nExtraCells = 2;
-    QStringList params = m_pDocType ? m_pDocType->m_arrParams : QStringList();
+    SetExtraCells(2);
+    QStringList params = DocType() ? DocType()->m_arrParams : QStringList();
     if (params.size() < 2)
         params = {QStringLiteral("01"), QStringLiteral("1")};
-    if (m_pDocType)
-        m_pDocType->m_arrParams = params;
+    if (DocType())
+        DocType()->m_arrParams = params;
     m_strMonth = params[0];
     m_strFormat = params[1];
     m_arrDepartments = params.mid(2);
@@ -55,13 +55,13 @@ void CGzEditDoc::applyChoice(const GzTableChoice& choice)
     m_strFormat = choice.strFormat;
     m_arrDepartments = choice.departments;
     m_arrDepartments.sort();
-    if (m_pDocType)
-        m_pDocType->m_arrParams = QStringList{m_strMonth, m_strFormat} + m_arrDepartments;
+    if (DocType())
+        DocType()->m_arrParams = QStringList{m_strMonth, m_strFormat} + m_arrDepartments;
     m_strDepartmentName.clear();
     GzDwRecord dept;
-    if (m_arrDepartments.size() == 1 && dept.Load(m_arrDepartments.first(), m_pDb))
+    if (m_arrDepartments.size() == 1 && dept.Load(m_arrDepartments.first(), Db()))
         m_strDepartmentName = dept.strName;
-    m_entry.m_nForm = StrToIntDef(m_strFormat, 0);
+    SetFormNumber(StrToIntDef(m_strFormat, 0));
 }
 
 void CGzEditDoc::InitTemplateHeader(CQkFormTemplate* pTemplate)
@@ -82,7 +82,7 @@ void CGzEditDoc::CreateDefaultColumns(CQkFormTemplate* pTemplate)
         pTemplate->m_arrColumns.append(column);
     }
     GzColRecordArray items;
-    GzColRecord::LoadFormat(m_strFormat, items, m_pDb);
+    GzColRecord::LoadFormat(m_strFormat, items, Db());
     for (const GzColRecord& item : std::as_const(items)) {
         CQkFormColumn column;
         column.Set(item.Number() + 100, item.IsText() ? 4040 : 1010, 0, item.IsText() ? 0 : 2,
@@ -119,8 +119,8 @@ void CGzEditDoc::CreateDefaultNotes(CQkFormTemplate* pTemplate)
 QList<std::pair<int, int>> CGzEditDoc::shownItemColumns() const
 {
     QList<std::pair<int, int>> columns;
-    for (int nCol = 0; nCol < m_nShownCols; ++nCol) {
-        const int nKind = m_template.m_arrColumns[m_arrShownIndex[nCol]].KindCode();
+    for (int nCol = 0; nCol < ShownCols(); ++nCol) {
+        const int nKind = Template().m_arrColumns[ShownIndex()[nCol]].KindCode();
         if (nKind >= 1 && nKind < KIND_CODE)
             columns.append({nKind, nCol});
     }
@@ -129,14 +129,14 @@ QList<std::pair<int, int>> CGzEditDoc::shownItemColumns() const
 
 bool CGzEditDoc::isNumberItem(int nShown) const
 {
-    return m_arrType[m_arrShownIndex[nShown]] == QLatin1String("NUMBER");
+    return Types()[ShownIndex()[nShown]] == QLatin1String("NUMBER");
 }
 
 void CGzEditDoc::resetCells()
 {
-    m_arrRows.clear();
-    m_arrRowMarks.clear();
-    m_arrAmountSlot = QList<int>(m_nShownCols, -1);
+    MutableRows().clear();
+    MutableRowMarks().clear();
+    m_arrAmountSlot = QList<int>(ShownCols(), -1);
     m_nAmountSlots = 0;
     for (const auto& [nItem, nCol] : shownItemColumns())
         if (isNumberItem(nCol))
@@ -156,11 +156,11 @@ void CGzEditDoc::LoadData()
 {
     resetCells();
     QList<GzMenRecord> employees;
-    GzMenRecord::LoadForDepartments(m_strMonth, m_arrDepartments, m_strFormat, employees, m_pDb);
+    GzMenRecord::LoadForDepartments(m_strMonth, m_arrDepartments, m_strFormat, employees, Db());
     const int nCodeCol = FindShownColumn(KIND_CODE);
     const int nNameCol = FindShownColumn(KIND_NAME);
     const int nBankCol = FindShownColumn(KIND_BANK);
-    m_arrRows.reserve(employees.size());
+    MutableRows().reserve(employees.size());
     for (const GzMenRecord& man : std::as_const(employees)) {
         QStringList row;
         QString mark;
@@ -169,10 +169,10 @@ void CGzEditDoc::LoadData()
             row[nCodeCol] = man.strCode;
         if (nBankCol >= 0)
             row[nBankCol] = man.strBank;
-        row[nNameCol >= 0 ? nNameCol : m_nShownCols] = man.strName;
-        row[m_nShownCols + 1] = man.strDept;
-        m_arrRows.append(row);
-        m_arrRowMarks.append(mark);
+        row[nNameCol >= 0 ? nNameCol : ShownCols()] = man.strName;
+        row[ShownCols() + 1] = man.strDept;
+        MutableRows().append(row);
+        MutableRowMarks().append(mark);
     }
     m_aAmounts.assign(size_t(employees.size()) * size_t(m_nAmountSlots), 0.0);
     m_aStoredAmounts.assign(m_aAmounts.size(), std::numeric_limits<double>::quiet_NaN());
@@ -197,9 +197,9 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     for (const QString& strDept : std::as_const(m_arrDepartments))
         params.append(strDept);
     Statement stmt =
-        m_pDb->prepare(QStringLiteral("Select RTrim(KNO),CAST(COL As INTEGER),My,RTrim(Sy) From GzVal "
-                                      "Where TT=? And FMT=? And DW In (%1)")
-                           .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
+        Db()->prepare(QStringLiteral("Select RTrim(KNO),CAST(COL As INTEGER),My,RTrim(Sy) From GzVal "
+                                     "Where TT=? And FMT=? And DW In (%1)")
+                          .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
     stmt.bindValues(params);
     QByteArray lastCode;
     int nRow = -1;
@@ -230,13 +230,13 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
             if (std::isnan(m_aStoredAmounts[size_t(i)]))
                 m_aAmounts[size_t(i)] = m_aStoredAmounts[size_t(i)] = stmt.doubleValue(2);
             else
-                m_heldTwice.insert(qsizetype(nRow) * m_nShownCols + nCol);
+                m_heldTwice.insert(qsizetype(nRow) * ShownCols() + nCol);
             continue;
         }
-        const qsizetype nKey = qsizetype(nRow) * m_nShownCols + nCol;
+        const qsizetype nKey = qsizetype(nRow) * ShownCols() + nCol;
         if (!m_storedTexts.contains(nKey)) {
-            m_arrRows[nRow][nCol] = stmt.textValue(3);
-            m_storedTexts.insert(nKey, m_arrRows[nRow][nCol]);
+            MutableRows()[nRow][nCol] = stmt.textValue(3);
+            m_storedTexts.insert(nKey, Rows()[nRow][nCol]);
         } else {
             m_heldTwice.insert(nKey);
         }
@@ -258,7 +258,7 @@ QString CGzEditDoc::CellText(int nRow, int nCol) const
         return CQkDoc::CellText(nRow, nCol);
     if (i == m_nTypedIndex)
         return m_strTypedText;
-    return AmountText(m_aAmounts[size_t(i)], m_arrMaxDec.value(m_arrShownIndex[nCol], 2));
+    return AmountText(m_aAmounts[size_t(i)], MaxDecimals().value(ShownIndex()[nCol], 2));
 }
 
 double CGzEditDoc::CellNumber(int nRow, int nCol) const
@@ -278,7 +278,7 @@ bool CGzEditDoc::SetCell(int nRow, int nCol, const QString& strRegion, const QSt
     const Edit edit(*this, FormChange::Cell(nRow, nCol, strRegion));
     const double dAmount = StrToDouble(RemoveChars(strText, QStringLiteral(",")));
     setAmount(i, dAmount);
-    if (strText != AmountText(dAmount, m_arrMaxDec.value(m_arrShownIndex[nCol], 2))) {
+    if (strText != AmountText(dAmount, MaxDecimals().value(ShownIndex()[nCol], 2))) {
         m_nTypedIndex = i;
         m_strTypedText = strText;
     }
@@ -302,14 +302,14 @@ void CGzEditDoc::CalculateRows()
     if (!CompileColumnFormulas(&eval, positions, formulas))
         return;
     m_bComputed = false;
-    for (int r = 0; r < m_arrRows.size(); ++r) {
-        QStringList row = m_arrRows[r];
-        for (int c = 0; c < m_nShownCols; ++c)
+    for (int r = 0; r < Rows().size(); ++r) {
+        QStringList row = Rows()[r];
+        for (int c = 0; c < ShownCols(); ++c)
             if (amountIndex(r, c) >= 0)
                 row[c] = CellText(r, c);
         EvaluateRow(&eval, positions, formulas, &row);
         for (const int nCol : std::as_const(positions))
-            if (nCol < m_nShownCols)
+            if (nCol < ShownCols())
                 SetCell(r, nCol, QStringLiteral("TEXT"), row[nCol]);
     }
 }
@@ -319,14 +319,14 @@ void CGzEditDoc::CalculateRows()
 void CGzEditDoc::ApplyColumnScale()
 {
     CQkDoc::ApplyColumnScale();
-    if (m_arrRows.isEmpty() || !UpdateReadOnly())
+    if (Rows().isEmpty() || !UpdateReadOnly())
         return;
-    for (int nCol = 0; nCol < m_nShownCols; ++nCol) {
-        const int nIndex = m_arrShownIndex[nCol];
-        const double dFactor = std::pow(10.0, m_arrScale[nIndex]);
-        for (int r = 0; r < m_arrRows.size(); ++r)
+    for (int nCol = 0; nCol < ShownCols(); ++nCol) {
+        const int nIndex = ShownIndex()[nCol];
+        const double dFactor = std::pow(10.0, Scales()[nIndex]);
+        for (int r = 0; r < Rows().size(); ++r)
             if (const qsizetype i = amountIndex(r, nCol); i >= 0)
-                setAmount(i, RoundedNumber(m_aAmounts[size_t(i)] * dFactor, m_arrMaxDec[nIndex]));
+                setAmount(i, RoundedNumber(m_aAmounts[size_t(i)] * dFactor, MaxDecimals()[nIndex]));
     }
 }
 
@@ -339,6 +339,6 @@ bool CGzEditDoc::NeedSave(QString& strPrompt)
 
 void CGzEditDoc::closeDocument()
 {
-    m_entry.m_nForm = 0;
+    SetFormNumber(0);
     CQkDoc::closeDocument();
 }

@@ -28,7 +28,7 @@ struct GzTableChoice
 // Row cells: the shown columns, then the employee's name when no name column
 // is shown, then his department code. A number item's cell is held as its
 // amount (m_aAmounts), its text made when it is shown, printed or exported;
-// its place in m_arrRows stays empty.
+// its place in the row stays empty.
 //
 // The table remembers what GzVal held for each cell when it was loaded or
 // last saved; a save writes only the cells that differ, and only where GzVal
@@ -65,7 +65,7 @@ public:
     void CreateDefaultColumns(CQkFormTemplate* pTemplate) override;
     int GetColumnUse(CQkFormTemplate* pTemplate, int nIndex) override;
     void CreateDefaultNotes(CQkFormTemplate* pTemplate) override;
-    bool IsReadOnly() override { return !IsEditingType(m_nFlag); }
+    bool IsReadOnly() override { return !IsEditingType(Flag()); }
     void LoadData() override;
     bool SaveData(bool bCheckOnly) override;
     bool NeedSave(QString& strPrompt) override;
@@ -94,11 +94,13 @@ public:
     // they were.
     bool WriteChanges();
 
-    QStringList m_arrDepartments;
-    QString m_strDepartmentName; // the department's name when exactly one is chosen
-    QString m_strMonth;
-    QString m_strFormat;
-    int m_nYear = 0; // the data file's year, "#n" of the item formulas
+    const QStringList& Departments() const { return m_arrDepartments; }
+    const QString& DepartmentName() const { return m_strDepartmentName; }
+    const QString& Month() const { return m_strMonth; }
+    const QString& Format() const { return m_strFormat; }
+    int Year() const { return m_nYear; }
+    // The data file's year; set before opening.
+    void SetYear(int nYear) { m_nYear = nYear; }
 
 protected:
     // Asks month, format and departments; false when cancelled. Without a
@@ -133,8 +135,8 @@ private:
     int m_nAmountSlots = 0;
     std::vector<double> m_aAmounts;          // row * m_nAmountSlots + slot
     std::vector<double> m_aStoredAmounts;    // as m_aAmounts; NaN where GzVal held no value
-    QHash<qsizetype, QString> m_storedTexts; // row * m_nShownCols + column: a text item's stored text
-    QSet<qsizetype> m_heldTwice;             // row * m_nShownCols + column: a value GzVal held in two rows
+    QHash<qsizetype, QString> m_storedTexts; // row * shown columns + column: a text item's stored text
+    QSet<qsizetype> m_heldTwice;             // row * shown columns + column: a value GzVal held in two rows
     QList<GzValChange> m_arrUnbound; // loaded values of employees not in the table: a save removes them
     bool m_bComputed = false;        // the formula items are computed from the cells as they stand
     // The amount cell being typed into, as typed ("12." or "-"), while its
@@ -142,4 +144,10 @@ private:
     // not on the number's own.
     qsizetype m_nTypedIndex = -1;
     QString m_strTypedText;
+
+    QStringList m_arrDepartments;
+    QString m_strDepartmentName; // the department's name when exactly one is chosen
+    QString m_strMonth;
+    QString m_strFormat;
+    int m_nYear = 0; // the data file's year, "#n" of the item formulas
 };

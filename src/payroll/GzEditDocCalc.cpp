@@ -34,7 +34,7 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
                                                  QList<std::pair<int, int>>& columns, int* pnHighest)
 {
     GzColRecordArray items;
-    GzColRecord::LoadFormat(m_strFormat, items, m_pDb);
+    GzColRecord::LoadFormat(m_strFormat, items, Db());
     *pnHighest = items.isEmpty() ? 0 : items.last().Number();
     for (const GzColRecord& item : std::as_const(items)) {
         const int nCol = FindShownColumn(item.Number());
@@ -46,7 +46,7 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
         if (!item.strFormula.isEmpty())
             formulas.append({0, item.Number(), nCol, item.strFormula, {}, false, 0});
     }
-    if (formulas.isEmpty() || m_arrRows.isEmpty())
+    if (formulas.isEmpty() || Rows().isEmpty())
         return Compiled::Nothing;
     CCaculate reader;
     for (ItemFormula& f : formulas) {
@@ -77,16 +77,15 @@ QSet<int> CGzEditDoc::referencedItems(const QList<ItemFormula>& formulas, QChar 
 double CGzEditDoc::columnTotal(int nCol) const
 {
     double dTotal = 0;
-    for (int r = 0; r < m_arrRows.size(); ++r)
-        dTotal += amountIndex(r, nCol) >= 0
-                      ? m_aAmounts[size_t(amountIndex(r, nCol))]
-                      : StrToDouble(RemoveChars(m_arrRows[r][nCol], QStringLiteral(",")));
+    for (int r = 0; r < Rows().size(); ++r)
+        dTotal += amountIndex(r, nCol) >= 0 ? m_aAmounts[size_t(amountIndex(r, nCol))]
+                                            : StrToDouble(RemoveChars(Rows()[r][nCol], QStringLiteral(",")));
     return dTotal;
 }
 
 void CGzEditDoc::CalculateColumns()
 {
-    if (!IsEditingType(m_nFlag))
+    if (!IsEditingType(Flag()))
         return;
     QList<ItemFormula> formulas;
     QList<std::pair<int, int>> columns; // item number, shown position
@@ -100,17 +99,16 @@ void CGzEditDoc::CalculateColumns()
     const auto [nFirstCol, nLastCol] =
         std::minmax_element(formulas.cbegin(), formulas.cend(),
                             [](const ItemFormula& a, const ItemFormula& b) { return a.nCol < b.nCol; });
-    const Edit edit(*this,
-                    FormChange::BodyCells(0, int(m_arrRows.size()) - 1, nFirstCol->nCol, nLastCol->nCol));
+    const Edit edit(*this, FormChange::BodyCells(0, int(Rows().size()) - 1, nFirstCol->nCol, nLastCol->nCol));
     CGzItemEvaluator eval;
     eval.SetItemCount(nHighest);
-    eval.SetTable(m_strMonth, QString::number(m_nYear), m_pDb ? m_pDb->path() : QString());
+    eval.SetTable(m_strMonth, QString::number(m_nYear), Db() ? Db()->path() : QString());
     eval.Prepare();
     const QSet<int> totalled = referencedItems(formulas, u's');
     const QSet<int> read = referencedItems(formulas, u'c');
     for (ItemFormula& f : formulas) {
         f.bRead = read.contains(f.nItem);
-        f.nDecimals = m_arrMaxDec.value(m_arrShownIndex.value(f.nCol, -1), 0);
+        f.nDecimals = MaxDecimals().value(ShownIndex().value(f.nCol, -1), 0);
     }
     QList<std::pair<int, int>> readColumns;
     for (const auto& [nItem, nCol] : columns) {
@@ -119,15 +117,15 @@ void CGzEditDoc::CalculateColumns()
         if (read.contains(nItem))
             readColumns.append({nItem, nCol});
     }
-    for (int r = 0; r < m_arrRows.size(); ++r) {
-        QStringList& row = m_arrRows[r];
+    for (int r = 0; r < Rows().size(); ++r) {
+        QStringList& row = MutableRows()[r];
         for (const auto& [nItem, nCol] : std::as_const(readColumns)) {
             if (const qsizetype i = amountIndex(r, nCol); i >= 0)
                 eval.SetNumber(nItem, m_aAmounts[size_t(i)]);
             else
                 eval.SetCell(nItem, row[nCol], true);
         }
-        eval.SetRowDepartment(row[m_nShownCols + 1]);
+        eval.SetRowDepartment(row[ShownCols() + 1]);
         for (const ItemFormula& f : std::as_const(formulas)) {
             CFormulaValue value;
             if (!eval.Evaluate(value, f.pProgram)) {

@@ -49,16 +49,16 @@ QList<GzValChange> CGzEditDoc::CollectChanges(QList<std::pair<int, int>>* pCells
         return changes;
     }
     const QList<std::pair<int, int>> items = shownItemColumns();
-    for (int r = 0; r < m_arrRows.size(); ++r) {
-        const QStringList& row = m_arrRows[r];
+    for (int r = 0; r < Rows().size(); ++r) {
+        const QStringList& row = Rows()[r];
         for (const auto& [nItem, nCol] : items) {
             GzValChange change;
             change.strCode = row[nCodeCol];
-            change.strDept = row[m_nShownCols + 1];
+            change.strDept = row[ShownCols() + 1];
             change.nCol = nItem;
             change.bText = amountIndex(r, nCol) < 0;
             change.bHeldTwice =
-                !m_heldTwice.isEmpty() && m_heldTwice.contains(qsizetype(r) * m_nShownCols + nCol);
+                !m_heldTwice.isEmpty() && m_heldTwice.contains(qsizetype(r) * ShownCols() + nCol);
             if (!change.bText) {
                 const size_t i = size_t(amountIndex(r, nCol));
                 change.dOldMy = m_aStoredAmounts[i];
@@ -68,7 +68,7 @@ QList<GzValChange> CGzEditDoc::CollectChanges(QList<std::pair<int, int>>* pCells
                 if ((change.bOld && change.dMy == change.dOldMy) || (!change.bOld && !change.bNew))
                     continue;
             } else {
-                const auto it = m_storedTexts.constFind(qsizetype(r) * m_nShownCols + nCol);
+                const auto it = m_storedTexts.constFind(qsizetype(r) * ShownCols() + nCol);
                 change.bOld = it != m_storedTexts.cend();
                 if (change.bOld && *it == row[nCol])
                     continue;
@@ -96,8 +96,8 @@ bool CGzEditDoc::WriteChanges()
         return true;
     QList<bool> written;
     {
-        Transaction trans(*m_pDb);
-        GzValChange::WriteAll(m_strMonth, m_strFormat, changes, written, m_pDb);
+        Transaction trans(*Db());
+        GzValChange::WriteAll(m_strMonth, m_strFormat, changes, written, Db());
         trans.commit();
     }
     m_arrUnbound.clear();
@@ -122,7 +122,7 @@ void CGzEditDoc::takeStored(int nRow, int nCol, const GzValChange& change)
             change.bNew ? change.dMy : std::numeric_limits<double>::quiet_NaN();
         return;
     }
-    const qsizetype nKey = qsizetype(nRow) * m_nShownCols + nCol;
+    const qsizetype nKey = qsizetype(nRow) * ShownCols() + nCol;
     if (change.bNew)
         m_storedTexts.insert(nKey, change.strSy);
     else

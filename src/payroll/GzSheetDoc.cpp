@@ -20,11 +20,11 @@ int CGzSheetDoc::GetAlignCode(const QString& strAlign)
 
 void CGzSheetDoc::LoadParameters()
 {
-    QStringList params = m_pDocType ? m_pDocType->m_arrParams : QStringList();
+    QStringList params = DocType() ? DocType()->m_arrParams : QStringList();
     if (params.size() != 3)
         params = {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("1")};
-    if (m_pDocType)
-        m_pDocType->m_arrParams = params;
+    if (DocType())
+        DocType()->m_arrParams = params;
     m_strMonth = params[0];
     m_department = {params[1], {}};
     m_strFormat = params[2];
@@ -38,9 +38,9 @@ bool CGzSheetDoc::AskOpenParameters(bool)
     m_strMonth = choice.strMonth;
     m_strFormat = choice.strFormat;
     m_department = {choice.departments.first(), {}};
-    if (m_pDocType)
-        m_pDocType->m_arrParams = {m_strMonth, m_department.strCode, m_strFormat};
-    m_entry.m_nForm = StrToIntDef(m_strFormat, 0);
+    if (DocType())
+        DocType()->m_arrParams = {m_strMonth, m_department.strCode, m_strFormat};
+    SetFormNumber(StrToIntDef(m_strFormat, 0));
     bool bLoaded = false;
     RunAtBoundary([this, &bLoaded] { bLoaded = loadChoice(); });
     return bLoaded;
@@ -48,17 +48,17 @@ bool CGzSheetDoc::AskOpenParameters(bool)
 
 bool CGzSheetDoc::loadChoice()
 {
-    if (!m_department.Load(m_department.strCode, m_pDb)) {
+    if (!m_department.Load(m_department.strCode, Db())) {
         ShowMessage(QStringLiteral("未选择合适的部门单位！"), Msg::IconError);
         return false;
     }
     m_arrItems.clear();
-    if (GzColRecord::LoadFormat(m_strFormat, m_arrItems, m_pDb) == 0) {
+    if (GzColRecord::LoadFormat(m_strFormat, m_arrItems, Db()) == 0) {
         ShowMessage(QStringLiteral("请先定义工资项目！"), Msg::IconError);
         return false;
     }
     m_arrEmployees.clear();
-    if (GzMenRecord::LoadMonth(m_strMonth, m_department.strCode, m_strFormat, m_arrEmployees, m_pDb) == 0) {
+    if (GzMenRecord::LoadMonth(m_strMonth, m_department.strCode, m_strFormat, m_arrEmployees, Db()) == 0) {
         ShowMessage(QStringLiteral("请先录入") + m_strMonth + QStringLiteral("月的员工表！"), Msg::IconError);
         return false;
     }
@@ -116,7 +116,7 @@ void CGzSheetDoc::LoadData()
                 m_arrSlips[e][j] = m_arrItems[j].IsText() ? v.strSy : CGzEditDoc::AmountText(v.dMy);
             }
         },
-        m_pDb);
+        Db());
     for (qsizetype e = 0; e < m_arrEmployees.size(); ++e) // a code twice in the month: the same slip
         if (const qsizetype first = slipOf.value(m_arrEmployees[e].strCode); first != e)
             m_arrSlips[e] = m_arrSlips[first];
@@ -130,10 +130,10 @@ void CGzSheetDoc::loadColumns()
     m_nItemAlign = m_nAmountAlign = ALIGN_LEFT;
     m_strItemCaption.clear();
     m_strAmountCaption.clear();
-    for (int c = 0; c < m_nShownCols; ++c) {
-        const int nIndex = m_arrShownIndex[c];
-        const CQkFormColumn& column = m_template.m_arrColumns[nIndex];
-        const int nAlign = GetAlignCode(m_arrAlign.value(nIndex));
+    for (int c = 0; c < ShownCols(); ++c) {
+        const int nIndex = ShownIndex()[c];
+        const CQkFormColumn& column = Template().m_arrColumns[nIndex];
+        const int nAlign = GetAlignCode(Aligns().value(nIndex));
         if (column.KindCode() == KIND_ITEM) {
             m_nItemAlign = nAlign;
             m_nItemWidth = column.nFact / 100;
@@ -144,11 +144,11 @@ void CGzSheetDoc::loadColumns()
             m_strAmountCaption = column.Caption();
         }
     }
-    m_nPairs = m_template.nTopNum;
+    m_nPairs = Template().nTopNum;
 }
 
 void CGzSheetDoc::closeDocument()
 {
-    m_entry.m_nForm = 0;
+    SetFormNumber(0);
     CQkDoc::closeDocument();
 }

@@ -48,6 +48,32 @@ public:
     void AppendEmptyRow() override {}
     void closeDocument() override;
 
+    const GzDwRecord& Department() const { return m_department; }
+    const QString& Month() const { return m_strMonth; }
+    const QString& Format() const { return m_strFormat; }
+    const GzColRecordArray& Items() const { return m_arrItems; }
+    const GzMenRecordArray& Employees() const { return m_arrEmployees; }
+    const QList<QStringList>& Slips() const { return m_arrSlips; }
+    int Pairs() const { return m_nPairs; }
+    int ItemWidth() const { return m_nItemWidth; }
+    int AmountWidth() const { return m_nAmountWidth; }
+    int ItemAlign() const { return m_nItemAlign; }
+    int AmountAlign() const { return m_nAmountAlign; }
+    const QString& ItemCaption() const { return m_strItemCaption; }
+    const QString& AmountCaption() const { return m_strAmountCaption; }
+    int Year() const { return m_nYear; }
+    // The data file's year; set before opening.
+    void SetYear(int nYear) { m_nYear = nYear; }
+
+protected:
+    // Asks month, department and format; false when cancelled. Without a
+    // window the choice stays as the stored parameters give it.
+    virtual bool AskChoice(GzTableChoice& /*choice*/) { return true; }
+
+private:
+    bool loadChoice();
+    void loadColumns();
+
     GzDwRecord m_department;
     QString m_strMonth;              // "01" to "12"
     QString m_strFormat;             // "1" to "9"
@@ -61,13 +87,4 @@ public:
     int m_nAmountAlign = ALIGN_LEFT;
     QString m_strItemCaption, m_strAmountCaption;
     int m_nYear = 0; // the data file's year, in each slip's title
-
-protected:
-    // Asks month, department and format; false when cancelled. Without a
-    // window the choice stays as the stored parameters give it.
-    virtual bool AskChoice(GzTableChoice& /*choice*/) { return true; }
-
-private:
-    bool loadChoice();
-    void loadColumns();
 };

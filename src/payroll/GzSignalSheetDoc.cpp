@@ -19,19 +19,19 @@ struct CGzSignalSheetDoc::ColumnFormula
 
 void CGzSignalSheetDoc::LoadParameters()
 {
-    if (m_pDocType && m_pDocType->m_arrParams.size() != 1)
-        m_pDocType->m_arrParams = QStringList{QString()};
-    m_department = {m_pDocType ? m_pDocType->m_arrParams.first() : QString(), {}};
+    if (DocType() && DocType()->m_arrParams.size() != 1)
+        DocType()->m_arrParams = QStringList{QString()};
+    m_department = {DocType() ? DocType()->m_arrParams.first() : QString(), {}};
     m_nCurrentEmployee = 0;
-    m_nExtraCells = 0;
+    SetExtraCells(0);
 }
 
 bool CGzSignalSheetDoc::AskChoice(GzDwRecord& department, GzMenRecordArray& employees)
 {
     bool bFound = false;
     RunAtBoundary([&] {
-        bFound = department.Load(department.strCode, m_pDb) &&
-                 GzMenRecord().LoadDepartmentPeople(department.strCode, employees, m_pDb) > 0;
+        bFound = department.Load(department.strCode, Db()) &&
+                 GzMenRecord().LoadDepartmentPeople(department.strCode, employees, Db()) > 0;
     });
     return bFound;
 }
@@ -45,8 +45,8 @@ bool CGzSignalSheetDoc::AskOpenParameters(bool)
     m_department = department;
     m_arrEmployees = employees;
     m_nCurrentEmployee = 0;
-    if (m_pDocType)
-        m_pDocType->m_arrParams = QStringList{m_department.strCode};
+    if (DocType())
+        DocType()->m_arrParams = QStringList{m_department.strCode};
     return true;
 }
 
@@ -64,7 +64,7 @@ void CGzSignalSheetDoc::CreateDefaultColumns(CQkFormTemplate* pTemplate)
     month.Set(KIND_MONTH, 404, 0, 0, QStringLiteral("月份/MDBSTRING/MID"));
     pTemplate->m_arrColumns.append(month);
     GzColRecordArray items;
-    GzColRecord::LoadAllCodes(items, m_pDb);
+    GzColRecord::LoadAllCodes(items, Db());
     for (const GzColRecord& item : std::as_const(items)) {
         CQkFormColumn column;
         const QString strKind =
@@ -101,6 +101,12 @@ void CGzSignalSheetDoc::CreateDefaultNotes(CQkFormTemplate* pTemplate)
     }
 }
 
+void CGzSignalSheetDoc::MoveEmployee(int nStep)
+{
+    m_nCurrentEmployee += nStep;
+    Reload();
+}
+
 const GzMenRecord* CGzSignalSheetDoc::CurrentEmployee() const
 {
     if (m_nCurrentEmployee < 0 || m_nCurrentEmployee >= m_arrEmployees.size())
@@ -110,8 +116,8 @@ const GzMenRecord* CGzSignalSheetDoc::CurrentEmployee() const
 
 void CGzSignalSheetDoc::LoadData()
 {
-    m_arrRows.clear();
-    m_arrRowMarks.clear();
+    MutableRows().clear();
+    MutableRowMarks().clear();
     const GzMenRecord* pEmployee = CurrentEmployee();
     const int nMonthCol = FindShownColumn(KIND_MONTH);
     if (!pEmployee || nMonthCol < 0)
@@ -119,14 +125,14 @@ void CGzSignalSheetDoc::LoadData()
     GzColRecordArray items;
     QList<double> numbers;
     QStringList texts;
-    GzValRecord::LoadEmployeeYear(*pEmployee, items, numbers, texts, m_pDb);
+    GzValRecord::LoadEmployeeYear(*pEmployee, items, numbers, texts, Db());
     for (int k = 1; k <= 12; ++k) {
         QStringList row;
         QString mark;
         InitEmptyRow(row, mark);
         row[nMonthCol] = QString::number(k);
-        m_arrRows.append(row);
-        m_arrRowMarks.append(mark);
+        MutableRows().append(row);
+        MutableRowMarks().append(mark);
     }
     const qsizetype n = items.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -135,7 +141,7 @@ void CGzSignalSheetDoc::LoadData()
             continue;
         for (int m = 0; m < 12; ++m) {
             const qsizetype k = m * n + i;
-            m_arrRows[m][nCol] = items[i].IsText() ? texts[k] : CGzEditDoc::AmountText(numbers[k]);
+            MutableRows()[m][nCol] = items[i].IsText() ? texts[k] : CGzEditDoc::AmountText(numbers[k]);
         }
     }
     calculateFormulas(items, numbers);
@@ -143,9 +149,9 @@ void CGzSignalSheetDoc::LoadData()
 
 bool CGzSignalSheetDoc::compileFormulas(QList<ColumnFormula>& formulas) const
 {
-    for (int c = 0; c < m_nShownCols; ++c)
-        if (m_arrKind[m_arrShownIndex[c]] == 1)
-            formulas.append({0, c, m_arrFormula[m_arrShownIndex[c]]});
+    for (int c = 0; c < ShownCols(); ++c)
+        if (Kinds()[ShownIndex()[c]] == 1)
+            formulas.append({0, c, Formulas()[ShownIndex()[c]]});
     CCaculate reader;
     for (ColumnFormula& f : formulas) {
         const QString strOriginal = f.strText;
@@ -168,7 +174,7 @@ bool CGzSignalSheetDoc::compileFormulas(QList<ColumnFormula>& formulas) const
 void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const QList<double>& numbers)
 {
     QList<ColumnFormula> formulas;
-    if (m_arrRows.isEmpty() || !compileFormulas(formulas) || formulas.isEmpty())
+    if (Rows().isEmpty() || !compileFormulas(formulas) || formulas.isEmpty())
         return;
     const qsizetype n = items.size();
     CGzItemEvaluator eval;
@@ -190,8 +196,8 @@ void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const
             }
             if (eval.m_nLabel != 0)
                 continue;
-            m_arrRows[m][f.nCol] =
-                CGzEditDoc::AmountText(StrToDouble(strResult), m_arrMaxDec[m_arrShownIndex[f.nCol]]);
+            MutableRows()[m][f.nCol] =
+                CGzEditDoc::AmountText(StrToDouble(strResult), MaxDecimals()[ShownIndex()[f.nCol]]);
         }
     }
 }

@@ -33,9 +33,12 @@ public:
     bool CanMoveNext() const { return m_nCurrentEmployee < m_arrEmployees.size() - 1; }
     const GzMenRecord* CurrentEmployee() const;
 
-    GzDwRecord m_department;
-    GzMenRecordArray m_arrEmployees; // chosen, ascending code
-    int m_nCurrentEmployee = 0;
+    const GzDwRecord& Department() const { return m_department; }
+    const GzMenRecordArray& Employees() const { return m_arrEmployees; }
+    int CurrentEmployeeIndex() const { return m_nCurrentEmployee; }
+    // Shows the employee nStep places on (back when negative): his months
+    // read again.
+    void MoveEmployee(int nStep);
 
 protected:
     // Asks a department and employees of it: fills department and employees
@@ -48,4 +51,8 @@ private:
     // The prepared formula columns in label order; false after a message.
     bool compileFormulas(QList<ColumnFormula>& formulas) const;
     void calculateFormulas(const QList<GzColRecord>& items, const QList<double>& numbers);
+
+    GzDwRecord m_department;
+    GzMenRecordArray m_arrEmployees; // chosen, ascending code
+    int m_nCurrentEmployee = 0;
 };

@@ -13,12 +13,12 @@
 
 void CSumGzDoc::LoadParameters()
 {
-    m_nExtraCells = 1;
-    QStringList params = m_pDocType ? m_pDocType->m_arrParams : QStringList();
+    SetExtraCells(1);
+    QStringList params = DocType() ? DocType()->m_arrParams : QStringList();
     if (params.size() < 3)
         params = {QStringLiteral("01"), QStringLiteral("1"), QStringLiteral("01")};
-    if (m_pDocType)
-        m_pDocType->m_arrParams = params;
+    if (DocType())
+        DocType()->m_arrParams = params;
     m_strMonth = params[0];
     m_strFormat = params[1];
     m_arrDepartments.clear();
@@ -46,15 +46,15 @@ bool CSumGzDoc::AskOpenParameters(bool)
     m_strMonth = choice.strMonth;
     m_strFormat = choice.strFormat;
     m_arrDepartments = choice.departments;
-    if (m_pDocType)
-        m_pDocType->m_arrParams = QStringList{m_strMonth, m_strFormat} + DepartmentParams(m_arrDepartments);
+    if (DocType())
+        DocType()->m_arrParams = QStringList{m_strMonth, m_strFormat} + DepartmentParams(m_arrDepartments);
     GzColRecordArray items;
-    RunAtBoundary([&] { GzColRecord::LoadFormat(m_strFormat, items, m_pDb); });
+    RunAtBoundary([&] { GzColRecord::LoadFormat(m_strFormat, items, Db()); });
     if (items.isEmpty()) {
         ShowMessage(QStringLiteral("请先定义工资项目！"), Msg::IconError);
         return false;
     }
-    m_entry.m_nForm = StrToIntDef(m_strFormat, 0);
+    SetFormNumber(StrToIntDef(m_strFormat, 0));
     return true;
 }
 
@@ -77,7 +77,7 @@ void CSumGzDoc::CreateDefaultColumns(CQkFormTemplate* pTemplate)
         pTemplate->m_arrColumns.append(column);
     }
     GzColRecordArray items;
-    GzColRecord::LoadFormat(m_strFormat, items, m_pDb);
+    GzColRecord::LoadFormat(m_strFormat, items, Db());
     for (const GzColRecord& item : std::as_const(items)) {
         if (item.IsText())
             continue;
@@ -119,8 +119,8 @@ void CSumGzDoc::LoadData()
 {
     GzDwRecordArray departments;
     GzValRecordArray sums;
-    GzDwRecord::LoadAll(departments, m_strFormat, m_strMonth, m_pDb);
-    GzValRecord::SumByDepartment(m_strMonth, m_strFormat, sums, m_pDb);
+    GzDwRecord::LoadAll(departments, m_strFormat, m_strMonth, Db());
+    GzValRecord::SumByDepartment(m_strMonth, m_strFormat, sums, Db());
     QHash<std::pair<QString, int>, double> lookup;
     lookup.reserve(sums.size());
     for (const GzValRecord& sum : std::as_const(sums))
@@ -132,11 +132,11 @@ void CSumGzDoc::LoadData()
         QString mark;
         InitEmptyRow(row, mark);
         const int nCount = FindShownColumn(KIND_COUNT) >= 0
-                               ? GzValRecord::CountEmployees(m_strMonth, dept.strCode, m_strFormat, m_pDb)
+                               ? GzValRecord::CountEmployees(m_strMonth, dept.strCode, m_strFormat, Db())
                                : 0;
         fillRow(row, dept.strCode, dept.strName, nCount, lookup);
-        m_arrRows.append(row);
-        m_arrRowMarks.append(mark);
+        MutableRows().append(row);
+        MutableRowMarks().append(mark);
     }
 }
 
@@ -148,11 +148,11 @@ void CSumGzDoc::fillRow(QStringList& row, const QString& strCode, const QString&
     // screen, on paper and in the exports alike.
     if (const int nCol = FindShownColumn(KIND_CODE); nCol >= 0)
         row[nCol] = nName >= 0 ? strCode : strCode + u' ' + strName;
-    row[nName >= 0 ? nName : m_nShownCols] = strName;
+    row[nName >= 0 ? nName : ShownCols()] = strName;
     if (const int nCol = FindShownColumn(KIND_COUNT); nCol >= 0)
         row[nCol] = QString::number(nCount);
-    for (int c = 0; c < m_nShownCols; ++c) {
-        const int nKind = m_template.m_arrColumns[m_arrShownIndex[c]].KindCode();
+    for (int c = 0; c < ShownCols(); ++c) {
+        const int nKind = Template().m_arrColumns[ShownIndex()[c]].KindCode();
         if (nKind >= 1 && nKind < KIND_CODE)
             row[c] = CGzEditDoc::AmountText(sums.value({strCode, nKind}));
     }
@@ -160,6 +160,6 @@ void CSumGzDoc::fillRow(QStringList& row, const QString& strCode, const QString&
 
 void CSumGzDoc::closeDocument()
 {
-    m_entry.m_nForm = 0;
+    SetFormNumber(0);
     CQkDoc::closeDocument();
 }

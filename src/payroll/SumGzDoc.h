@@ -46,10 +46,12 @@ public:
     void LoadData() override;
     void closeDocument() override;
 
-    QString m_strMonth;
-    QString m_strFormat;
-    QStringList m_arrDepartments; // codes, two characters each
-    int m_nYear = 0;              // the data file's year, for the note 工资时间
+    const QString& Month() const { return m_strMonth; }
+    const QString& Format() const { return m_strFormat; }
+    const QStringList& Departments() const { return m_arrDepartments; }
+    int Year() const { return m_nYear; }
+    // The data file's year; set before opening.
+    void SetYear(int nYear) { m_nYear = nYear; }
 
 protected:
     // Asks month, format and departments; false when cancelled. Without a
@@ -59,4 +61,9 @@ protected:
 private:
     void fillRow(QStringList& row, const QString& strCode, const QString& strName, int nCount,
                  const QHash<std::pair<QString, int>, double>& sums) const;
+
+    QString m_strMonth;
+    QString m_strFormat;
+    QStringList m_arrDepartments; // codes, two characters each
+    int m_nYear = 0;              // the data file's year, for the note 工资时间
 };

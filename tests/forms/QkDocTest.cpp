@@ -14,6 +14,10 @@ namespace {
 class TestDoc : public CQkDoc
 {
 public:
+    // Rows set straight, as a document type's loading sets them.
+    using CQkDoc::MutableRowMarks;
+    using CQkDoc::MutableRows;
+
     void LoadParameters() override { calls.append("LoadParameters"); }
     bool AskOpenParameters(bool bOpen) override
     {
@@ -54,11 +58,11 @@ public:
     void LoadData() override
     {
         calls.append("LoadData");
-        Statement stmt = m_pDb->prepare("Select N,C,RTrim(V) From TestVal Order By N,C");
+        Statement stmt = Db()->prepare("Select N,C,RTrim(V) From TestVal Order By N,C");
         while (stmt.step()) {
-            while (m_arrRows.size() <= stmt.longValue(0))
+            while (Rows().size() <= stmt.longValue(0))
                 AppendEmptyRow();
-            m_arrRows[stmt.longValue(0)][stmt.longValue(1)] = stmt.textValue(2);
+            MutableRows()[stmt.longValue(0)][stmt.longValue(1)] = stmt.textValue(2);
         }
     }
     void CalculateRows() override
@@ -74,11 +78,11 @@ public:
     bool SaveData(bool) override
     {
         calls.append("SaveData");
-        Transaction trans(*m_pDb);
-        m_pDb->execute("Delete From TestVal");
-        for (int r = 0; r < m_arrRows.size(); ++r)
-            for (int c = 0; c < m_nShownCols; ++c)
-                m_pDb->execute("Insert Into TestVal Values(?,?,?)", {r, c, m_arrRows[r][c]});
+        Transaction trans(*Db());
+        Db()->execute("Delete From TestVal");
+        for (int r = 0; r < Rows().size(); ++r)
+            for (int c = 0; c < ShownCols(); ++c)
+                Db()->execute("Insert Into TestVal Values(?,?,?)", {r, c, Rows()[r][c]});
         trans.commit();
         return saveSucceeds;
     }
@@ -102,7 +106,7 @@ public:
 QStringList rowTexts(const CQkDoc& doc, int nCol)
 {
     QStringList texts;
-    for (const QStringList& row : doc.m_arrRows)
+    for (const QStringList& row : doc.Rows())
         texts.append(row.value(nCol));
     return texts;
 }
@@ -160,7 +164,7 @@ TEST_F(QkDocTest, OpeningRunsTheHooksInOrder)
     EXPECT_EQ(made.calls, QStringList({"LoadParameters", "AskOpenParameters(new)", "OnTemplateReady",
                                        "OnTemplateLoaded", "InitNewData"}))
         << "a stored template is loaded, not made";
-    EXPECT_EQ(made.m_arrRows, QList<QStringList>({{""}})) << "one empty row though InitNewData made none";
+    EXPECT_EQ(made.Rows(), QList<QStringList>({{""}})) << "one empty row though InitNewData made none";
     EXPECT_EQ(made.OpenLogNote(), "新建文档：测试文档");
 
     TestDoc refused;
@@ -221,7 +225,9 @@ TEST_F(QkDocTest, TitleIsCutAtThirtyBytesOnACharacterBoundary)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestDoc doc;
-        doc.m_entry.m_strName = c.entry;
+        CQkDocEntry entry = type.m_arrEntries[0];
+        entry.m_strName = c.entry;
+        ASSERT_TRUE(doc.BeginOpen(&type, entry, false, true, &db, &paramDb));
         doc.setTitle("ignored");
         EXPECT_EQ(doc.title(), c.title);
     }
@@ -232,29 +238,29 @@ TEST_F(QkDocTest, RowsAreInsertedRemovedAndMovedWithTheirMarks)
     TestDoc doc;
     ASSERT_TRUE(open(doc, false));
     const auto fill = [&doc] {
-        doc.m_arrRows.clear();
-        doc.m_arrRowMarks.clear();
+        doc.MutableRows().clear();
+        doc.MutableRowMarks().clear();
         for (const char* text : {"A", "B", "C", "D", "E", "F"}) {
-            doc.m_arrRows.append({text});
-            doc.m_arrRowMarks.append(text);
+            doc.MutableRows().append({text});
+            doc.MutableRowMarks().append(text);
         }
     };
     fill();
     doc.MoveRows(1, 3, 2);
     EXPECT_EQ(rowTexts(doc, 0), QStringList({"A", "", "", "B", "C", "D"}));
-    EXPECT_EQ(doc.m_arrRowMarks, QStringList({"A", "0", "0", "B", "C", "D"}));
+    EXPECT_EQ(doc.RowMarks(), QStringList({"A", "0", "0", "B", "C", "D"}));
     fill();
     doc.MoveRows(4, 0, -2);
     EXPECT_EQ(rowTexts(doc, 0), QStringList({"A", "", "C", "D", "E", "F"}));
     fill();
     doc.MoveRows(9, 9, 3);
-    EXPECT_EQ(doc.m_arrRows.size(), 6) << "positions beyond the rows change no count";
+    EXPECT_EQ(doc.Rows().size(), 6) << "positions beyond the rows change no count";
 
     doc.InsertRows(2);
-    EXPECT_EQ(doc.m_arrRows.size(), 8);
-    doc.InsertRows(-int(doc.m_arrRows.size()) - 5);
-    EXPECT_EQ(doc.m_arrRows, QList<QStringList>({{""}}));
-    EXPECT_EQ(doc.m_arrRowMarks, QStringList({"0"}));
+    EXPECT_EQ(doc.Rows().size(), 8);
+    doc.InsertRows(-int(doc.Rows().size()) - 5);
+    EXPECT_EQ(doc.Rows(), QList<QStringList>({{""}}));
+    EXPECT_EQ(doc.RowMarks(), QStringList({"0"}));
 }
 
 TEST_F(QkDocTest, ClosingAsksOnlyAnEditableChangedDocumentAndKeepsTheParameters)
@@ -298,10 +304,10 @@ TEST_F(QkDocTest, SystemNotesBecomeHeadAndFootCells)
     doc.notes[2].Set(1, 0, 830, 1, 1, "主管", "系统生成");
     doc.notes[3].Set(0, 0, 5, 1, 1, "日期", "系统生成");
     ASSERT_TRUE(open(doc, false));
-    ASSERT_EQ(doc.m_arrHeadCells.size(), 2);
-    EXPECT_EQ(doc.m_arrHeadCells[0].size(), 1);
-    EXPECT_EQ(doc.m_arrHeadCells[1].size(), 1) << "only system notes get a cell";
-    EXPECT_EQ(doc.m_arrHeadMarks, QStringList({"0", "0"}));
+    ASSERT_EQ(doc.HeadCells().size(), 2);
+    EXPECT_EQ(doc.HeadCells()[0].size(), 1);
+    EXPECT_EQ(doc.HeadCells()[1].size(), 1) << "only system notes get a cell";
+    EXPECT_EQ(doc.HeadMarks(), QStringList({"0", "0"}));
     ASSERT_TRUE(doc.SetCell(1, 0, "HEAD", "红星厂"));
     QString text, type;
     int width = 0, decimals = -1;
@@ -327,7 +333,7 @@ protected:
     void compute(TestDoc& doc, const QList<QStringList>& rows)
     {
         ASSERT_TRUE(open(doc, false));
-        doc.m_arrRows = rows;
+        doc.MutableRows() = rows;
         doc.CalculateRows();
     }
 };
@@ -359,8 +365,8 @@ TEST_F(ColumnFormulaTest, LabelsOrderTheColumnsAndReferencesAreResolved)
                    "丙/NUMBER/RIGHT/02/0/2:#c4+1",  "丁/NUMBER/RIGHT/02/0/1:#c2*2",
                    "戊/NUMBER/RIGHT/02/0/@01*2@02", "己/NUMBER/RIGHT/02/0/3:#c2:4"};
     compute(doc, {{"", "1,000", "", "", "", ""}});
-    EXPECT_EQ(doc.m_arrFormula[4], "#c2+1*2") << "a reference to a column without a formula disappears";
-    EXPECT_EQ(doc.m_arrRows[0], QStringList({"1001", "1,000", "2001", "2000", "1002", "5001"}));
+    EXPECT_EQ(doc.Formulas()[4], "#c2+1*2") << "a reference to a column without a formula disappears";
+    EXPECT_EQ(doc.Rows()[0], QStringList({"1001", "1,000", "2001", "2000", "1002", "5001"}));
 }
 
 TEST_F(ColumnFormulaTest, CellTextsAreValuesNeverPartOfTheFormula)
@@ -372,10 +378,10 @@ TEST_F(ColumnFormulaTest, CellTextsAreValuesNeverPartOfTheFormula)
                    "数/NUMBER/RIGHT", "和/NUMBER/RIGHT/02/0/#c4+1"};
     const QString hostile = R"(a"+sql("select 1")+")";
     compute(doc, {{hostile, "", "", "sql(\"select 1\")", "9"}, {"名字", "", "", "2", ""}});
-    EXPECT_EQ(doc.m_arrRows[0][1], hostile);
-    EXPECT_EQ(doc.m_arrRows[0][2], QString::number(hostile.size()));
-    EXPECT_EQ(doc.m_arrRows[0][4], "") << "a number cell that is no number fails its formula";
-    EXPECT_EQ(doc.m_arrRows[1], QStringList({"名字", "名字", "4", "2", "3"}));
+    EXPECT_EQ(doc.Rows()[0][1], hostile);
+    EXPECT_EQ(doc.Rows()[0][2], QString::number(hostile.size()));
+    EXPECT_EQ(doc.Rows()[0][4], "") << "a number cell that is no number fails its formula";
+    EXPECT_EQ(doc.Rows()[1], QStringList({"名字", "名字", "4", "2", "3"}));
 }
 
 TEST_F(ColumnFormulaTest, AnUnpairedQuoteStopsEveryColumn)
@@ -384,10 +390,10 @@ TEST_F(ColumnFormulaTest, AnUnpairedQuoteStopsEveryColumn)
     doc.columns = {"甲/NUMBER/RIGHT", "乙/NUMBER/RIGHT/02/0/#c1+1", "丙/STRING/LEFT/02/0/\"abc"};
     compute(doc, {{"1", "x", "y"}});
     EXPECT_EQ(messages.texts(), QStringList({"栏公式：“\"abc”出错！"}));
-    EXPECT_EQ(doc.m_arrRows[0], QStringList({"1", "x", "y"}));
+    EXPECT_EQ(doc.Rows()[0], QStringList({"1", "x", "y"}));
 
     messages.clear();
-    doc.m_arrRows.clear();
+    doc.MutableRows().clear();
     CColumnEvaluator eval;
     QList<int> positions;
     QStringList formulas;

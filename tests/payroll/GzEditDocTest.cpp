@@ -13,7 +13,7 @@ struct OpenTable
     {
         type.m_arrParams = params;
         type.SaveParams(pDb, 0); // the year file stands in for the parameters file
-        doc.m_nYear = 2024;
+        doc.SetYear(2024);
         CQkDocEntry entry;
         EXPECT_TRUE(doc.BeginOpen(&type, entry, true, false, pDb, pDb));
         doc.FillData();
@@ -65,16 +65,16 @@ TEST_F(GzEditDocTest, LoadsEmployeesOfChosenDepartmentsInCodeOrder)
     addValue("01", "0003", 1, 1234.5, "03");
     addValue("01", "0001", 2, 0.125, "01");
     OpenTable t(&db, {"01", "1", "01", "03"});
-    ASSERT_EQ(t.doc.m_arrRows.size(), 2);
+    ASSERT_EQ(t.doc.Rows().size(), 2);
     EXPECT_EQ(t.cell(0, 97), "0001");
     EXPECT_EQ(t.cell(1, 97), "0003");
     EXPECT_EQ(t.cell(1, 1), "1234.5");
     EXPECT_EQ(t.cell(0, 2), "0.13");
-    EXPECT_EQ(t.doc.m_strDepartmentName, "");
+    EXPECT_EQ(t.doc.DepartmentName(), "");
     // No name column shown: the name rides behind the shown cells, then the department.
     EXPECT_EQ(t.col(98), -1);
-    EXPECT_EQ(t.doc.m_arrRows[1][t.doc.m_nShownCols], "丙");
-    EXPECT_EQ(t.doc.m_arrRows[1][t.doc.m_nShownCols + 1], "03");
+    EXPECT_EQ(t.doc.Rows()[1][t.doc.ShownCols()], "丙");
+    EXPECT_EQ(t.doc.Rows()[1][t.doc.ShownCols() + 1], "03");
 }
 
 TEST_F(GzEditDocTest, SaveStoresWhatTheCellsHold)
@@ -82,7 +82,7 @@ TEST_F(GzEditDocTest, SaveStoresWhatTheCellsHold)
     addEmployee("01", "0001", "甲");
     addEmployee("01", "0002", "乙");
     OpenTable t(&db, {"01", "1", "01"});
-    EXPECT_EQ(t.doc.m_strDepartmentName, "部门01");
+    EXPECT_EQ(t.doc.DepartmentName(), "部门01");
     t.set(0, 1, "0.0004");
     t.set(1, 1, "-0.001");
     t.set(0, 2, "1,200.50");
@@ -106,8 +106,9 @@ TEST_F(GzEditDocTest, SaveKeepsValuesOfHiddenItemsOtherDepartmentsAndMonths)
     addValue("02", "0001", 2, 40);
     {
         OpenTable t(&db, {"01", "1", "01"});
-        t.doc.m_template.m_arrColumns[t.doc.FindColumn(1)].nType = 1; // hide item 01
-        ASSERT_TRUE(t.doc.m_template.SaveColumns());
+        CQkFormTemplate stored = t.doc.Template();
+        stored.m_arrColumns[t.doc.FindColumn(1)].nType = 1; // hide item 01
+        ASSERT_TRUE(stored.SaveColumns());
     }
     OpenTable t(&db, {"01", "1", "01"});
     EXPECT_EQ(t.col(1), -1);
@@ -134,8 +135,9 @@ TEST_F(GzEditDocTest, SaveReplacesShownItemsOfChosenDepartmentsOnly)
     addValue("01", "0001", 2, 50, "01", "2");
     {
         OpenTable t(&db, {"01", "1", "01", "03"});
-        t.doc.m_template.m_arrColumns[t.doc.FindColumn(1)].nType = 1; // hide item 01
-        ASSERT_TRUE(t.doc.m_template.SaveColumns());
+        CQkFormTemplate stored = t.doc.Template();
+        stored.m_arrColumns[t.doc.FindColumn(1)].nType = 1; // hide item 01
+        ASSERT_TRUE(stored.SaveColumns());
     }
     OpenTable t(&db, {"01", "1", "01", "03"});
     t.set(0, 2, "");
@@ -162,7 +164,7 @@ TEST_F(GzEditDocTest, SaveWritesTheEmployeesDepartmentWithAChangedValue)
                "Values ('01','0001','02','1','03',0,'旧'),('01','0002','A1','1','03',0,'旧')");
     db.execute("Update GzVal Set Sy=Null Where KNO='0001' And COL='02'");
     OpenTable t(&db, {"01", "1", "01", "02", "A1"});
-    ASSERT_EQ(t.doc.m_arrRows.size(), 2);
+    ASSERT_EQ(t.doc.Rows().size(), 2);
     t.set(0, 1, "11");
     t.set(0, 2, "21");
     t.set(1, 1, "31");
@@ -231,10 +233,11 @@ TEST_F(GzEditDocTest, ColumnScaleNeverChangesStoredAmounts)
     addValue("01", "0001", 1, 1234.56);
     {
         OpenTable t(&db, {"01", "1", "01"});
-        CQkFormColumn& column = t.doc.m_template.m_arrColumns[t.doc.FindColumn(1)];
+        CQkFormTemplate stored = t.doc.Template();
+        CQkFormColumn& column = stored.m_arrColumns[t.doc.FindColumn(1)];
         column.nMore = 0;
         column.sFormula = "项目01/NUMBER/RIGHT/0/2/";
-        ASSERT_TRUE(t.doc.m_template.SaveColumns());
+        ASSERT_TRUE(stored.SaveColumns());
     }
     const QStringList before = stored();
     for (int i = 0; i < 2; ++i) {

@@ -15,7 +15,7 @@ struct Table
     {
         type.m_arrParams = {"01", "1", "01"};
         type.SaveParams(pDb, 0);
-        doc.m_nYear = 2024;
+        doc.SetYear(2024);
         EXPECT_TRUE(doc.BeginOpen(&type, CQkDocEntry(), true, false, pDb, pDb));
         doc.FillData();
     }
@@ -132,8 +132,9 @@ TEST_F(GzFormulaItemTest, RefusalsAndQueryTypes)
         EXPECT_EQ(t.cell(0, 2), "");
     }
     Table t(&db);
-    t.doc.m_template.m_arrColumns[t.doc.FindColumn(1)].nType = 1;
-    ASSERT_TRUE(t.doc.m_template.SaveColumns());
+    CQkFormTemplate stored = t.doc.Template();
+    stored.m_arrColumns[t.doc.FindColumn(1)].nType = 1;
+    ASSERT_TRUE(stored.SaveColumns());
     Table hidden(&db);
     hidden.doc.CalculateColumns();
     EXPECT_EQ(messages.texts(), QStringList{"当前工资表的栏不完整，不能生成计算栏！"});

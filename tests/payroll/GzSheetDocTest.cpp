@@ -54,13 +54,13 @@ TEST_F(GzSheetDocTest, SlipsHoldEveryItemOfEachEmployeeInCodeOrder)
     addValue("03", "0001", 1, 88, "01", "2");
     OpenSlips s(&db, {"03", "01", "1"});
     ASSERT_TRUE(s.bOpened);
-    EXPECT_EQ(s.doc.m_department.strName, "部门01");
-    ASSERT_EQ(s.doc.m_arrEmployees.size(), 2);
-    EXPECT_EQ(s.doc.m_arrEmployees[0].strName, "甲");
-    EXPECT_EQ(s.doc.m_arrSlips, (QList<QStringList>{{"1234.5", "", "", ""}, {"", "", "现金", "1200.46"}}));
-    EXPECT_EQ(s.doc.m_entry.m_nForm, 1);
+    EXPECT_EQ(s.doc.Department().strName, "部门01");
+    ASSERT_EQ(s.doc.Employees().size(), 2);
+    EXPECT_EQ(s.doc.Employees()[0].strName, "甲");
+    EXPECT_EQ(s.doc.Slips(), (QList<QStringList>{{"1234.5", "", "", ""}, {"", "", "现金", "1200.46"}}));
+    EXPECT_EQ(s.doc.Entry().m_nForm, 1);
     // The base document keeps no rows.
-    EXPECT_TRUE(s.doc.m_arrRows.isEmpty());
+    EXPECT_TRUE(s.doc.Rows().isEmpty());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
@@ -70,27 +70,28 @@ TEST_F(GzSheetDocTest, ColumnsGiveWidthsCaptionsAlignmentsAndPairs)
     {
         OpenSlips s(&db, {"01", "01", "1"});
         ASSERT_TRUE(s.bOpened);
-        EXPECT_EQ(s.doc.m_nItemWidth, 20);
-        EXPECT_EQ(s.doc.m_nAmountWidth, 20);
-        EXPECT_EQ(s.doc.m_strItemCaption, "项目");
-        EXPECT_EQ(s.doc.m_strAmountCaption, "金额");
-        EXPECT_EQ(s.doc.m_nItemAlign, CGzSheetDoc::ALIGN_LEFT);
-        EXPECT_EQ(s.doc.m_nAmountAlign, CGzSheetDoc::ALIGN_RIGHT);
-        EXPECT_EQ(s.doc.m_nPairs, 1);
+        EXPECT_EQ(s.doc.ItemWidth(), 20);
+        EXPECT_EQ(s.doc.AmountWidth(), 20);
+        EXPECT_EQ(s.doc.ItemCaption(), "项目");
+        EXPECT_EQ(s.doc.AmountCaption(), "金额");
+        EXPECT_EQ(s.doc.ItemAlign(), CGzSheetDoc::ALIGN_LEFT);
+        EXPECT_EQ(s.doc.AmountAlign(), CGzSheetDoc::ALIGN_RIGHT);
+        EXPECT_EQ(s.doc.Pairs(), 1);
         // Two column-header rows and a hidden amount column stored in the template.
-        s.doc.m_template.nTopNum = 2;
-        s.doc.m_template.m_arrColumns[0].sFormula = "名目/MDBSTRING/MID";
-        s.doc.m_template.m_arrColumns[0].nFact = 1208;
-        s.doc.m_template.m_arrColumns[1].nType = 2;
-        ASSERT_TRUE(s.doc.m_template.Save());
+        CQkFormTemplate stored = s.doc.Template();
+        stored.nTopNum = 2;
+        stored.m_arrColumns[0].sFormula = "名目/MDBSTRING/MID";
+        stored.m_arrColumns[0].nFact = 1208;
+        stored.m_arrColumns[1].nType = 2;
+        ASSERT_TRUE(stored.Save());
     }
     OpenSlips s(&db, {"01", "01", "1"});
     ASSERT_TRUE(s.bOpened);
-    EXPECT_EQ(s.doc.m_nPairs, 2);
-    EXPECT_EQ(s.doc.m_nItemWidth, 12);
-    EXPECT_EQ(s.doc.m_strItemCaption, "名目");
-    EXPECT_EQ(s.doc.m_nItemAlign, CGzSheetDoc::ALIGN_CENTER);
-    EXPECT_EQ(s.doc.m_nShownCols, 2); // a column cannot stay hidden
+    EXPECT_EQ(s.doc.Pairs(), 2);
+    EXPECT_EQ(s.doc.ItemWidth(), 12);
+    EXPECT_EQ(s.doc.ItemCaption(), "名目");
+    EXPECT_EQ(s.doc.ItemAlign(), CGzSheetDoc::ALIGN_CENTER);
+    EXPECT_EQ(s.doc.ShownCols(), 2); // a column cannot stay hidden
 }
 
 TEST_F(GzSheetDocTest, RefusalsOpenNothing)
@@ -121,7 +122,7 @@ TEST_F(GzSheetDocTest, OddStoredParametersFallBackToTheDefaults)
     addEmployee("01", "0001", "甲");
     OpenSlips s(&db, {"05", "01"});
     ASSERT_TRUE(s.bOpened);
-    EXPECT_EQ(s.doc.m_strMonth, "01");
-    EXPECT_EQ(s.doc.m_department.strCode, "01");
-    EXPECT_EQ(s.doc.m_strFormat, "1");
+    EXPECT_EQ(s.doc.Month(), "01");
+    EXPECT_EQ(s.doc.Department().strCode, "01");
+    EXPECT_EQ(s.doc.Format(), "1");
 }

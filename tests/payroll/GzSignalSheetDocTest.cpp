@@ -38,11 +38,11 @@ struct OpenSheet
     QStringList column(const QString& caption) const
     {
         int nCol = -1;
-        for (int c = 0; c < doc.m_nShownCols; ++c)
-            if (doc.m_template.m_arrColumns[doc.m_arrShownIndex[c]].Caption() == caption)
+        for (int c = 0; c < doc.ShownCols(); ++c)
+            if (doc.Template().m_arrColumns[doc.ShownIndex()[c]].Caption() == caption)
                 nCol = c;
         QStringList cells;
-        for (const QStringList& row : doc.m_arrRows)
+        for (const QStringList& row : doc.Rows())
             cells.append(nCol >= 0 ? row[nCol] : "?");
         return cells;
     }
@@ -80,13 +80,14 @@ protected:
     {
         OpenSheet s(&db, "01");
         ASSERT_TRUE(s.bOpened);
+        CQkFormTemplate stored = s.doc.Template();
         for (const auto& [caption, formula] : formulas) {
             CQkFormColumn column;
             column.Set(100, 510, 0, 2, {});
             column.BuildDefinition(caption, "NUMBER", "RIGHT", 1, formula, 0, 1);
-            s.doc.m_template.m_arrColumns.append(column);
+            stored.m_arrColumns.append(column);
         }
-        ASSERT_TRUE(s.doc.m_template.SaveColumns());
+        ASSERT_TRUE(stored.SaveColumns());
     }
 };
 
@@ -106,7 +107,7 @@ TEST_F(GzSignalSheetDocTest, TwelveMonthsOfItemsAndFormulaColumns)
     addValue("02", "0001", 5, 0.333);
     OpenSheet s(&db, "01");
     ASSERT_TRUE(s.bOpened);
-    ASSERT_EQ(s.doc.m_arrRows.size(), 12);
+    ASSERT_EQ(s.doc.Rows().size(), 12);
     EXPECT_EQ(s.column("月份")[11], "12");
     EXPECT_EQ(s.column("项目01"), months({{1, "1000.5"}}));
     EXPECT_EQ(s.column("和"), months({{1, "1200.5"}}));
@@ -142,7 +143,7 @@ TEST_F(GzSignalSheetDocTest, DepartmentListsEveryoneOnceUnderHisLatestNameThere)
     OpenSheet s(&db, "01");
     ASSERT_TRUE(s.bOpened);
     QStringList people;
-    for (const GzMenRecord& man : s.doc.m_arrEmployees)
+    for (const GzMenRecord& man : s.doc.Employees())
         people.append(man.strCode + man.strName + man.strMonth);
     EXPECT_EQ(people, (QStringList{"0001甲02", "0002乙01", "0003丙04"}));
 }
@@ -162,7 +163,7 @@ TEST_F(GzSignalSheetDocTest, PreviousAndNextFollowTheChosenEmployees)
     OpenSheet two(&db, "01");
     EXPECT_FALSE(two.doc.CanMovePrevious());
     EXPECT_TRUE(two.doc.CanMoveNext());
-    two.doc.m_nCurrentEmployee = 1;
+    two.doc.MoveEmployee(1);
     EXPECT_TRUE(two.doc.CanMovePrevious());
     EXPECT_FALSE(two.doc.CanMoveNext());
 }
@@ -175,14 +176,15 @@ TEST_F(GzSignalSheetDocTest, TemplateWithoutMonthColumnLeavesOneEmptyRow)
     addValue("01", "0001", 1, 5);
     {
         OpenSheet s(&db, "01");
-        ASSERT_EQ(s.doc.m_template.m_arrColumns[0].KindCode(), CGzSignalSheetDoc::KIND_MONTH);
-        s.doc.m_template.m_arrColumns.removeFirst();
-        ASSERT_TRUE(s.doc.m_template.SaveColumns());
+        ASSERT_EQ(s.doc.Template().m_arrColumns[0].KindCode(), CGzSignalSheetDoc::KIND_MONTH);
+        CQkFormTemplate stored = s.doc.Template();
+        stored.m_arrColumns.removeFirst();
+        ASSERT_TRUE(stored.SaveColumns());
     }
     OpenSheet s(&db, "01");
     ASSERT_TRUE(s.bOpened);
-    ASSERT_EQ(s.doc.m_arrRows.size(), 1);
-    EXPECT_EQ(s.doc.m_arrRows[0].join(QString()), "");
+    ASSERT_EQ(s.doc.Rows().size(), 1);
+    EXPECT_EQ(s.doc.Rows()[0].join(QString()), "");
 }
 
 TEST_F(GzSignalSheetDocTest, FailingFormulaStopsWithItsMessageKeepingTheValues)

@@ -20,15 +20,15 @@ struct OpenSummary
     QStringList rows() const
     {
         QStringList texts;
-        for (const QStringList& row : doc.m_arrRows)
+        for (const QStringList& row : doc.Rows())
             texts.append(row.join('|'));
         return texts;
     }
     QStringList captions() const
     {
         QStringList texts;
-        for (int c = 0; c < doc.m_nShownCols; ++c)
-            texts.append(doc.m_template.m_arrColumns[doc.m_arrShownIndex[c]].Caption());
+        for (int c = 0; c < doc.ShownCols(); ++c)
+            texts.append(doc.Template().m_arrColumns[doc.ShownIndex()[c]].Caption());
         return texts;
     }
     CQkDocType type;
@@ -55,10 +55,11 @@ protected:
     void showAllColumns()
     {
         OpenSummary s(&db, {"01", "1", "01"});
-        for (CQkFormColumn& column : s.doc.m_template.m_arrColumns)
+        CQkFormTemplate stored = s.doc.Template();
+        for (CQkFormColumn& column : stored.m_arrColumns)
             if (!column.IsShown())
                 column.nType += 100;
-        ASSERT_TRUE(s.doc.m_template.SaveColumns());
+        ASSERT_TRUE(stored.SaveColumns());
     }
 };
 
@@ -74,7 +75,7 @@ TEST_F(SumGzDocTest, ChosenDepartmentsWithEmployeesGiveOneRowEach)
     addValue("01", "0003", 1, 77, "02");
     OpenSummary s(&db, {"01", "1", "0103"});
     ASSERT_TRUE(s.bOpened);
-    EXPECT_EQ(s.doc.m_arrDepartments, (QStringList{"01", "03"}));
+    EXPECT_EQ(s.doc.Departments(), (QStringList{"01", "03"}));
     // Text items have no column; the code column names the department too,
     // whose name also rides behind the shown cells.
     EXPECT_EQ(s.captions(), (QStringList{"部门代码", "项目01", "项目03"}));
@@ -109,8 +110,8 @@ TEST_F(SumGzDocTest, NoChosenDepartmentWithEmployeesOpensWithoutRows)
     OpenSummary s(&db, {"01", "1", "0103"});
     ASSERT_TRUE(s.bOpened);
     // The framework's one empty row.
-    ASSERT_EQ(s.doc.m_arrRows.size(), 1);
-    EXPECT_EQ(s.doc.m_arrRows[0].join(QString()), "");
+    ASSERT_EQ(s.doc.Rows().size(), 1);
+    EXPECT_EQ(s.doc.Rows()[0].join(QString()), "");
 }
 
 // The codes of 99 departments once overflowed the one parameter string and
@@ -123,7 +124,7 @@ TEST_F(SumGzDocTest, ChoiceOfAllDepartmentsIsStoredForTheNextOpening)
     {
         OpenSummary s(&db, QStringList{"01", "1"} + CSumGzDoc::DepartmentParams(all));
         ASSERT_TRUE(s.bOpened);
-        EXPECT_EQ(s.doc.m_arrDepartments, all);
+        EXPECT_EQ(s.doc.Departments(), all);
         s.doc.closeDocument();
     }
     CQkDocType type(147, false);

@@ -25,7 +25,7 @@ CFormChildFrm::CFormChildFrm(QWidget* pParent) : CQkChildFrm(pParent)
     addCommand(FormCmd::DocProperties, [this] { OnDocProperties(); });
     addUpdate(FormCmd::DocProperties, [this](CommandState& state) {
         auto* pDoc = qobject_cast<CQkDoc*>(document());
-        state.enabled = pDoc && pDoc->m_template.nTopNum != 0;
+        state.enabled = pDoc && pDoc->Template().nTopNum != 0;
     });
 }
 

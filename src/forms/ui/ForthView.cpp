@@ -29,8 +29,8 @@ void CForthView::onInitialUpdate()
 {
     CQkDoc* pDoc = Doc();
     if (pDoc && !m_pDatabase)
-        m_pDatabase = pDoc->m_pDb;
-    if (auto* pTemplate = pDoc ? dynamic_cast<CQkDocTemplate*>(pDoc->m_pDocType) : nullptr;
+        m_pDatabase = pDoc->Db();
+    if (auto* pTemplate = pDoc ? dynamic_cast<CQkDocTemplate*>(pDoc->DocType()) : nullptr;
         pTemplate && !m_pEnvironment)
         if (CQkModuleContext* pContext = pTemplate->Context()) {
             m_pEnvironment = &pContext->YearFile();
@@ -48,16 +48,16 @@ void CForthView::InitLayout()
     if (!pDoc)
         return;
     pDoc->UpdateReadOnly();
-    m_edit.SetEditable(!pDoc->m_bReadOnly);
-    m_layout.m_nRows = std::max(1, int(pDoc->m_arrRows.size()));
-    SetColumnWidths(pDoc->m_arrShownWidth);
+    m_edit.SetEditable(!pDoc->ReadOnly());
+    m_layout.m_nRows = std::max(1, int(pDoc->Rows().size()));
+    SetColumnWidths(pDoc->ShownWidths());
     CThirdView::InitLayout();
 }
 
 const CQkFormTemplate* CForthView::GetFormTemplate()
 {
     CQkDoc* pDoc = Doc();
-    return pDoc ? &pDoc->m_template : nullptr;
+    return pDoc ? &pDoc->Template() : nullptr;
 }
 
 // The view's own edits name it as their source: a change of rows it made
@@ -99,11 +99,10 @@ void CForthView::DrawCell(QPainter& painter, bool bPrinting, int nRow, int nCol,
     if (!pDoc)
         return;
     const bool bText = strRegion == FormRegion::Text;
-    const QList<QList<int>>& cells =
-        strRegion == FormRegion::Head ? pDoc->m_arrHeadCells : pDoc->m_arrFootCells;
+    const QList<QList<int>>& cells = strRegion == FormRegion::Head ? pDoc->HeadCells() : pDoc->FootCells();
     if (!bText && bPrinting && m_bOverlay) {
         const int nNote = cells.value(nRow).value(nCol, -1);
-        if (nNote >= 0 && !pDoc->m_template.m_arrNotes.value(nNote).bIsUse)
+        if (nNote >= 0 && !pDoc->Template().m_arrNotes.value(nNote).bIsUse)
             return;
     }
     if (DrawCustomCell(painter, bPrinting, nRow, nCol, strRegion))
@@ -113,11 +112,11 @@ void CForthView::DrawCell(QPainter& painter, bool bPrinting, int nRow, int nCol,
     if (!pDoc->GetCell(nRow, nCol, strRegion, strText, strType, n1, n2))
         return;
     if (bText) {
-        const int nIndex = pDoc->m_arrShownIndex.value(nCol, -1);
+        const int nIndex = pDoc->ShownIndex().value(nCol, -1);
         if (strType.startsWith(QStringLiteral("NUMBER")))
-            strText = FormatNumber(StrToDouble(strText), 0, pDoc->m_arrMinDec.value(nIndex),
-                                   pDoc->m_arrMaxDec.value(nIndex), false);
-        DrawNoteText(painter, bPrinting, nRow, nCol, strText, pDoc->m_arrAlign.value(nIndex), strRegion);
+            strText = FormatNumber(StrToDouble(strText), 0, pDoc->MinDecimals().value(nIndex),
+                                   pDoc->MaxDecimals().value(nIndex), false);
+        DrawNoteText(painter, bPrinting, nRow, nCol, strText, pDoc->Aligns().value(nIndex), strRegion);
         return;
     }
     const QList<FormNoteItem>* pLine = m_layout.NoteLine(strRegion, nRow);
@@ -155,9 +154,9 @@ void CForthView::DrawTotalLabels(QPainter& painter, bool bPrinting)
         return;
     const FormTotalsPlan plan =
         FormTotals::Plan(m_layout.m_nRows, m_geometry.GetRowsPerPage(bPrinting), m_layout.m_nFormFootRows,
-                         m_geometry.GetScrollTop(bPrinting), bPrinting, pDoc->m_bPageSum);
-    const int nIndex = pDoc->m_arrShownIndex.value(nCol);
-    const int nWidth = pDoc->m_template.m_arrColumns.value(nIndex).nFact / 100;
+                         m_geometry.GetScrollTop(bPrinting), bPrinting, pDoc->PageSum());
+    const int nIndex = pDoc->ShownIndex().value(nCol);
+    const int nWidth = pDoc->Template().m_arrColumns.value(nIndex).nFact / 100;
     for (const FormTotalLabel& label : FormTotals::Labels(m_layout.m_nFormFootRows, nWidth, plan.bSplit))
         DrawTextBox(painter, bPrinting, nCol, label.nFirstRow, label.nLastRow, label.strText,
                     FormRegion::FormFoot, QStringLiteral("MID"));
@@ -168,8 +167,8 @@ void CForthView::DrawTotalLines(QPainter& painter, bool bPrinting)
     CQkDoc* pDoc = Doc();
     if (!pDoc)
         return;
-    for (int c = 0; c < pDoc->m_nShownCols; ++c)
-        if (pDoc->m_arrType.value(pDoc->m_arrShownIndex.value(c)).startsWith(QStringLiteral("NUMBER")))
+    for (int c = 0; c < pDoc->ShownCols(); ++c)
+        if (pDoc->Types().value(pDoc->ShownIndex().value(c)).startsWith(QStringLiteral("NUMBER")))
             DrawTotalLine(c, painter, bPrinting);
 }
 
@@ -196,7 +195,7 @@ void CForthView::CalcTotals(QPainter& painter, bool bPrinting)
     const int nFoot = m_layout.m_nFormFootRows;
     const FormTotalsPlan plan =
         FormTotals::Plan(m_layout.m_nRows, m_geometry.GetRowsPerPage(bPrinting), nFoot,
-                         m_geometry.GetScrollTop(bPrinting), bPrinting, pDoc->m_bPageSum);
+                         m_geometry.GetScrollTop(bPrinting), bPrinting, pDoc->PageSum());
     const QStringList rowA = FormTotals::Row(*pDoc, plan.nFirstA, plan.nLastA);
     if (!plan.bSplit) {
         GetTotalValues(0, nFoot - 1, rowA, painter, bPrinting);
@@ -211,12 +210,13 @@ void CForthView::GetTotalValues(int nFirstRow, int nLastRow, const QStringList& 
                                 bool bPrinting)
 {
     CQkDoc* pDoc = Doc();
-    for (int c = 0; pDoc && c < pDoc->m_nShownCols; ++c) {
+    for (int c = 0; pDoc && c < pDoc->ShownCols(); ++c) {
         if (!FormTotals::ShowsTotal(*pDoc, c))
             continue;
-        const int nIndex = pDoc->m_arrShownIndex.value(c);
-        const QString strText = FormatNumber(StrToDouble(totals.value(c)), 0, pDoc->m_arrMinDec.value(nIndex),
-                                             pDoc->m_arrMaxDec.value(nIndex), false);
+        const int nIndex = pDoc->ShownIndex().value(c);
+        const QString strText =
+            FormatNumber(StrToDouble(totals.value(c)), 0, pDoc->MinDecimals().value(nIndex),
+                         pDoc->MaxDecimals().value(nIndex), false);
         DrawTextBox(painter, bPrinting, c, nFirstRow, nLastRow, strText, FormRegion::FormFoot,
                     QStringLiteral("RIGHT"));
     }
@@ -230,7 +230,7 @@ void CForthView::onDocumentChanged(const FormChange& change)
     if (change.kind == FormChange::Cells)
         m_edit.CellsChanged(change);
     if (change.kind == FormChange::Whole || (change.kind == FormChange::Rows && change.pSource != this)) {
-        m_layout.m_nRows = std::max(1, int(pDoc->m_arrRows.size()));
+        m_layout.m_nRows = std::max(1, int(pDoc->Rows().size()));
         m_edit.RowsReloaded();
         UpdateScrollSizes();
         EnsureVisible();
@@ -241,10 +241,10 @@ void CForthView::onDocumentChanged(const FormChange& change)
 void CForthView::Reopen(bool bOpen)
 {
     CQkDoc* pDoc = Doc();
-    auto* pTemplate = pDoc ? dynamic_cast<CQkDocTemplate*>(pDoc->m_pDocType) : nullptr;
+    auto* pTemplate = pDoc ? dynamic_cast<CQkDocTemplate*>(pDoc->DocType()) : nullptr;
     if (!pTemplate)
         return;
-    const CQkDocEntry entry = pDoc->m_entry;
+    const CQkDocEntry entry = pDoc->Entry();
     // A cancelled save prompt keeps the document: opening it again would
     // leave two live documents on the same data.
     if (!pDoc->saveModified())

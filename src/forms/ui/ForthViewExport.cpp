@@ -55,7 +55,7 @@ void CForthView::OnFileSaveAs()
     CQkDoc* pDoc = Doc();
     if (!pDoc || !m_pApp || !m_pApp->CanExportDocuments())
         return;
-    const QString title = pDoc->m_template.sFna;
+    const QString title = pDoc->Template().sFna;
     QString path = title;
     int nType = 0, nKind = 0;
     if (!AskSaveAsFile(path, nType, nKind, {SaveAsType::Text, SaveAsType::Excel},
@@ -77,9 +77,9 @@ bool CForthView::SaveAsText(const QString& strPath)
     if (!pDoc)
         return false;
     QList<QStringList> rows;
-    for (int r = 0; r < pDoc->m_arrRows.size(); ++r) {
+    for (int r = 0; r < pDoc->Rows().size(); ++r) {
         QStringList row;
-        for (int c = 0; c < pDoc->m_nShownCols; ++c)
+        for (int c = 0; c < pDoc->ShownCols(); ++c)
             row.append(pDoc->CellText(r, c));
         rows.append(row);
     }
@@ -135,8 +135,8 @@ FormWorkbookLayout CForthView::WorkbookLayout()
     layout.nFootLines = m_layout.m_nFootLines;
     layout.nTotalRows = m_layout.m_nFormFootRows;
     CQkDoc* pDoc = Doc();
-    for (int c = 0; pDoc && c < pDoc->m_nShownCols; ++c)
-        layout.widths.append(m_pageSet.m_arrWidths.value(c, pDoc->m_arrShownWidth.value(c)));
+    for (int c = 0; pDoc && c < pDoc->ShownCols(); ++c)
+        layout.widths.append(m_pageSet.m_arrWidths.value(c, pDoc->ShownWidths().value(c)));
     const CQkFormTemplate* pTemplate = GetFormTemplate();
     for (const CQkFormHeadNote& note : pTemplate ? pTemplate->m_arrNotes : QList<CQkFormHeadNote>()) {
         if (note.sNote == u"页码" || note.sNote == u"套打页码")

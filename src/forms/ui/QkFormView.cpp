@@ -24,7 +24,7 @@ namespace {
 CQkModuleContext* formViewContext(Document* pDocument)
 {
     auto* pDoc = qobject_cast<CQkDoc*>(pDocument);
-    return pDoc && pDoc->m_pDocType ? pDoc->m_pDocType->Context() : nullptr;
+    return pDoc && pDoc->DocType() ? pDoc->DocType()->Context() : nullptr;
 }
 
 // The stored faces of the program's fonts, on the CJK fonts of a Linux desktop.

@@ -89,9 +89,9 @@ QString entryValue(const CQkLogEntry& e, int nCode)
 
 void CQkLogDoc::LoadParameters()
 {
-    if (!m_pDocType)
+    if (!DocType())
         return;
-    QStringList& params = m_pDocType->m_arrParams;
+    QStringList& params = DocType()->m_arrParams;
     if (params.size() != 5)
         params = {QDateTime::currentDateTime().toString(QStringLiteral("yyyyMM")) + QStringLiteral("  "),
                   {},
@@ -147,9 +147,9 @@ bool CQkLogDoc::AskOpenParameters(bool)
         return false;
     if (!CQkLogTask::ReadTask(m_task.nTask, &m_task, pLogDb))
         return false;
-    if (m_pDocType)
-        m_pDocType->m_arrParams = {m_query.m_strDate, m_query.m_strComputer, m_query.m_strOperator,
-                                   m_query.m_strOperation, QString::number(m_task.nTask)};
+    if (DocType())
+        DocType()->m_arrParams = {m_query.m_strDate, m_query.m_strComputer, m_query.m_strOperator,
+                                  m_query.m_strOperation, QString::number(m_task.nTask)};
     return true;
 }
 
@@ -168,8 +168,8 @@ bool CQkLogDoc::RunQuery(Database* pLogDb)
 void CQkLogDoc::LoadData()
 {
     CWaitBox wait;
-    m_arrRows.clear();
-    m_arrRowMarks.clear();
+    MutableRows().clear();
+    MutableRowMarks().clear();
     CQkLogHost* pHost = CQkLogTask::GetLogHost();
     Database* pLogDb = pHost ? pHost->GetLogDatabase() : nullptr;
     if (!pLogDb)
@@ -184,7 +184,7 @@ void CQkLogDoc::LoadData()
         for (int nCode : kCodes)
             if (const int c = FindShownColumn(nCode); c >= 0 && c < row.size())
                 row[c] = entryValue(e, nCode);
-        m_arrRows.append(row);
-        m_arrRowMarks.append(mark);
+        MutableRows().append(row);
+        MutableRowMarks().append(mark);
     }
 }

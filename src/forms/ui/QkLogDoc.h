@@ -25,9 +25,15 @@ public:
     void LoadData() override;
 
     // The query dialog; a test may answer in its place. True with the task
-    // number chosen in m_task.nTask.
+    // number chosen (SetTaskNumber).
     virtual bool RunQuery(Database* pLogDb);
 
+    const CQkLogTask& Task() const { return m_task; }
+
+protected:
+    void SetTaskNumber(int nTask) { m_task.nTask = nTask; }
+
+private:
     CQkLogTask m_task;
     LogQuery m_query;
 };

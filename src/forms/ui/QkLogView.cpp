@@ -16,7 +16,7 @@ void CQkLogView::ResolveNoteText(CQkFormHeadNote& note)
     auto* pDoc = qobject_cast<CQkLogDoc*>(document());
     if (!pDoc)
         return;
-    const CQkLogTask& task = pDoc->m_task;
+    const CQkLogTask& task = pDoc->Task();
     if (note.sNote == u"任务号")
         note.sWords = QString::number(task.nTask);
     else if (note.sNote == u"线程号")

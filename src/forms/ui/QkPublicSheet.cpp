@@ -19,7 +19,7 @@
 CQkPublicSheet::CQkPublicSheet(CQkDoc* pDoc, const QString& strCaption, CFormDataTypeUi* pModule,
                                CDlgPlacementStore* pStore, QWidget* pParent, int iSelectPage)
     : CQkDlg(0, pParent), m_props(pDoc), m_pTabs(new QTabWidget(this)),
-      m_pPage1(new CQkPublicPage1(m_props, pDoc->m_entry.m_bStored, this)),
+      m_pPage1(new CQkPublicPage1(m_props, pDoc->Entry().m_bStored, this)),
       m_pColumns(new CColumnListCtrl(pDoc, &m_props.m_tmplEdit, pStore, this)),
       m_pTopWords(new CTopWordListCtrl(pDoc, &m_props.m_tmplEdit, pStore, this)),
       m_pNotes(new CHeadNoteListCtrl(pDoc, &m_props.m_tmplEdit, pStore, this)),

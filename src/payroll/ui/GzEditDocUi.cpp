@@ -10,7 +10,7 @@ void CGzEditDocUi::LoadParameters()
 {
     CGzEditDoc::LoadParameters();
     if (CQkModuleContext* pContext = PayrollDocContext(*this))
-        m_nYear = pContext->YearFile().GetYear();
+        SetYear(pContext->YearFile().GetYear());
 }
 
 void CGzEditDocUi::LoadData()
@@ -30,11 +30,11 @@ bool CGzEditDocUi::SaveData(bool bCheckOnly)
 bool CGzEditDocUi::AskChoice(GzTableChoice& choice)
 {
     CQkModuleContext* pContext = PayrollDocContext(*this);
-    CGzDeptMonthDlg dlg(m_pDb, pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
+    CGzDeptMonthDlg dlg(Db(), pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
     dlg.m_strMonth = choice.strMonth;
     dlg.m_strFormat = choice.strFormat;
     dlg.m_arrDepartments = choice.departments;
-    dlg.m_bOfferCopy = IsEditingType(m_nFlag);
+    dlg.m_bOfferCopy = IsEditingType(Flag());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     choice = {dlg.m_strMonth, dlg.m_strFormat, dlg.m_arrDepartments};

@@ -26,7 +26,7 @@ CGzEditDoc* CGzEditView::GzDoc() const
 bool CGzEditView::canCalculate() const
 {
     const CGzEditDoc* pDoc = GzDoc();
-    return pDoc && CGzEditDoc::IsEditingType(pDoc->m_nFlag);
+    return pDoc && CGzEditDoc::IsEditingType(pDoc->Flag());
 }
 
 void CGzEditView::InitLayout()
@@ -35,14 +35,14 @@ void CGzEditView::InitLayout()
     m_bEnterAsDown = true;
     CForthView::InitLayout();
     if (const CQkDoc* pDoc = Doc())
-        m_edit.StartInColumn(pDoc->m_nShownCols > 1 ? 1 : 0);
+        m_edit.StartInColumn(pDoc->ShownCols() > 1 ? 1 : 0);
 }
 
 int CGzEditView::shownColumn(int nKind) const
 {
     const CQkDoc* pDoc = Doc();
-    for (int c = 0; pDoc && c < pDoc->m_nShownCols; ++c)
-        if (pDoc->m_template.m_arrColumns.value(pDoc->m_arrShownIndex.value(c)).KindCode() == nKind)
+    for (int c = 0; pDoc && c < pDoc->ShownCols(); ++c)
+        if (pDoc->Template().m_arrColumns.value(pDoc->ShownIndex().value(c)).KindCode() == nKind)
             return c;
     return -1;
 }
@@ -52,7 +52,7 @@ bool CGzEditView::CanEditCell(int nRow, int nCol, const QString& strRegion)
     const CQkDoc* pDoc = Doc();
     if (!pDoc || strRegion != FormRegion::Text || !CForthView::CanEditCell(nRow, nCol, strRegion))
         return false;
-    return pDoc->m_template.m_arrColumns.value(pDoc->m_arrShownIndex.value(nCol)).KindCode() <
+    return pDoc->Template().m_arrColumns.value(pDoc->ShownIndex().value(nCol)).KindCode() <
            CGzEditDoc::KIND_CODE;
 }
 
@@ -62,10 +62,10 @@ void CGzEditView::ResolveNoteText(CQkFormHeadNote& note)
     if (!pDoc)
         return;
     if (note.sNote == QStringLiteral("部门"))
-        note.sWords = pDoc->m_strDepartmentName;
+        note.sWords = pDoc->DepartmentName();
     else if (note.sNote == QStringLiteral("工资时间"))
         note.sWords =
-            QString::number(pDoc->m_nYear) + QStringLiteral("年") + pDoc->m_strMonth + QStringLiteral("月");
+            QString::number(pDoc->Year()) + QStringLiteral("年") + pDoc->Month() + QStringLiteral("月");
 }
 
 void CGzEditView::ExtendContextMenu(QMenu& menu)
@@ -112,19 +112,19 @@ bool CGzEditView::DrawCustomCell(QPainter& painter, bool bPrinting, int nRow, in
                                  const QString& strRegion)
 {
     const CQkDoc* pDoc = Doc();
-    if (!pDoc || strRegion != FormRegion::Text || nRow >= pDoc->m_arrRows.size())
+    if (!pDoc || strRegion != FormRegion::Text || nRow >= pDoc->Rows().size())
         return false;
-    const int nIndex = pDoc->m_arrShownIndex.value(nCol);
-    const QString strAlign = pDoc->m_arrAlign.value(nIndex);
-    const QStringList& row = pDoc->m_arrRows[nRow];
+    const int nIndex = pDoc->ShownIndex().value(nCol);
+    const QString strAlign = pDoc->Aligns().value(nIndex);
+    const QStringList& row = pDoc->Rows()[nRow];
     QString strText = row.value(nCol);
-    if (pDoc->m_template.m_arrColumns.value(nIndex).KindCode() == CGzEditDoc::KIND_CODE) {
+    if (pDoc->Template().m_arrColumns.value(nIndex).KindCode() == CGzEditDoc::KIND_CODE) {
         if (shownColumn(CGzEditDoc::KIND_NAME) >= 0)
             return false;
-        strText = row.value(pDoc->m_nShownCols);
-    } else if (pDoc->m_arrType.value(nIndex).startsWith(QStringLiteral("NUMBER"))) {
-        strText = RemoveChars(FormatNumber(pDoc->CellNumber(nRow, nCol), 0, pDoc->m_arrMinDec.value(nIndex),
-                                           pDoc->m_arrMaxDec.value(nIndex), false),
+        strText = row.value(pDoc->ShownCols());
+    } else if (pDoc->Types().value(nIndex).startsWith(QStringLiteral("NUMBER"))) {
+        strText = RemoveChars(FormatNumber(pDoc->CellNumber(nRow, nCol), 0, pDoc->MinDecimals().value(nIndex),
+                                           pDoc->MaxDecimals().value(nIndex), false),
                               QStringLiteral(","));
     }
     DrawNoteText(painter, bPrinting, nRow, nCol, strText, strAlign, strRegion);
@@ -148,13 +148,13 @@ void CGzEditView::GetTotalValues(int nFirstRow, int nLastRow, const QStringList&
                                  bool bPrinting)
 {
     const CQkDoc* pDoc = Doc();
-    for (int c = 0; pDoc && c < pDoc->m_nShownCols; ++c) {
+    for (int c = 0; pDoc && c < pDoc->ShownCols(); ++c) {
         if (!FormTotals::ShowsTotal(*pDoc, c))
             continue;
-        const int nIndex = pDoc->m_arrShownIndex.value(c);
+        const int nIndex = pDoc->ShownIndex().value(c);
         const QString strText =
-            RemoveChars(FormatNumber(StrToDouble(totals.value(c)), 0, pDoc->m_arrMinDec.value(nIndex),
-                                     pDoc->m_arrMaxDec.value(nIndex), false),
+            RemoveChars(FormatNumber(StrToDouble(totals.value(c)), 0, pDoc->MinDecimals().value(nIndex),
+                                     pDoc->MaxDecimals().value(nIndex), false),
                         QStringLiteral(","));
         DrawTextBox(painter, bPrinting, c, nFirstRow, nLastRow, strText, FormRegion::FormFoot,
                     QStringLiteral("RIGHT"));
@@ -167,7 +167,7 @@ void CGzEditView::writeTotalLabels(QPainter& painter, bool bPrinting)
     if (nCode < 0 || nName < 0)
         return;
     const int nPerPage = m_geometry.GetRowsPerPage(bPrinting);
-    const int nRows = int(Doc()->m_arrRows.size());
+    const int nRows = int(Doc()->Rows().size());
     const auto label = [&](int nFirstRow, int nLastRow, const QString& strLabel, int nCount) {
         DrawTextBox(painter, bPrinting, nCode, nFirstRow, nLastRow, strLabel, FormRegion::FormFoot,
                     QStringLiteral("MID"));

@@ -11,7 +11,7 @@ void CGzSheetDocUi::LoadParameters()
 {
     CGzSheetDoc::LoadParameters();
     if (CQkModuleContext* pContext = PayrollDocContext(*this))
-        m_nYear = pContext->YearFile().GetYear();
+        SetYear(pContext->YearFile().GetYear());
 }
 
 void CGzSheetDocUi::LoadData()
@@ -23,7 +23,7 @@ void CGzSheetDocUi::LoadData()
 bool CGzSheetDocUi::AskChoice(GzTableChoice& choice)
 {
     CQkModuleContext* pContext = PayrollDocContext(*this);
-    CGzDeptMonthDlg dlg(m_pDb, pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
+    CGzDeptMonthDlg dlg(Db(), pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
     dlg.deptList()->m_bMultiOpen = false;
     dlg.m_bOfferCopy = false;
     dlg.m_strMonth = choice.strMonth;

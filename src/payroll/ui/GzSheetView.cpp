@@ -68,8 +68,8 @@ GzSlipLayout CGzSheetView::layoutFor(const GzSlipDevice& device) const
     const CGzSheetDoc* pDoc = SheetDoc();
     if (!pDoc)
         return {};
-    const GzSlipContent content{int(pDoc->m_arrItems.size()), pDoc->m_nPairs, pDoc->m_nItemWidth,
-                                pDoc->m_nAmountWidth};
+    const GzSlipContent content{int(pDoc->Items().size()), pDoc->Pairs(), pDoc->ItemWidth(),
+                                pDoc->AmountWidth()};
     return GzSlipLayout(m_pageSet, m_slipMetrics, device, content);
 }
 
@@ -86,7 +86,7 @@ void CGzSheetView::UpdateLayout()
     m_nAcross = screen.m_nAcross;
     m_nDown = screen.m_nDown;
     const CGzSheetDoc* pDoc = SheetDoc();
-    m_nPages = pDoc ? screen.Pages(int(pDoc->m_arrEmployees.size())) : 0;
+    m_nPages = pDoc ? screen.Pages(int(pDoc->Employees().size())) : 0;
     m_nCurrentPage = 0;
     updateScrollBars();
     viewport()->update();
@@ -127,7 +127,7 @@ void CGzSheetView::OnPageSetup()
         m_pageSet.Save(m_pDatabase, m_nDocType, m_pageSet.m_strFieldMode);
     UpdateLayout();
     if (const CGzSheetDoc* pDoc = SheetDoc())
-        CQkLogTask(16, QStringLiteral("设置了“") + pDoc->m_entry.m_strName + QStringLiteral("”的页面属性"));
+        CQkLogTask(16, QStringLiteral("设置了“") + pDoc->Entry().m_strName + QStringLiteral("”的页面属性"));
 }
 
 void CGzSheetView::draw(PrintContext& dc)
@@ -165,7 +165,7 @@ bool CGzSheetView::preparePrinting(PrintInfo& info)
                          m_geometry.m_dScreenSpacingScale, paper.nLeft, paper.nTop, true});
     m_paper.TakeCountsThatFit(ScreenLayout());
     const CGzSheetDoc* pDoc = SheetDoc();
-    const int nPages = pDoc ? m_paper.Pages(int(pDoc->m_arrEmployees.size())) : 0;
+    const int nPages = pDoc ? m_paper.Pages(int(pDoc->Employees().size())) : 0;
     if (nPages <= 0) {
         wait.Hide();
         ShowMessage(QStringLiteral("纸张太小，或无打印内容！"), Msg::IconError);
@@ -178,7 +178,7 @@ bool CGzSheetView::preparePrinting(PrintInfo& info)
 void CGzSheetView::printPage(PrintContext& dc, PrintInfo& info)
 {
     const CGzSheetDoc* pDoc = SheetDoc();
-    const int nPages = pDoc ? m_paper.Pages(int(pDoc->m_arrEmployees.size())) : 0;
+    const int nPages = pDoc ? m_paper.Pages(int(pDoc->Employees().size())) : 0;
     if (nPages <= 0)
         return;
     dc.SetDeviceMapping();
@@ -190,7 +190,7 @@ void CGzSheetView::printPage(PrintContext& dc, PrintInfo& info)
 void CGzSheetView::drawPage(QPainter& painter, const GzSlipLayout& layout, int nPage, bool bPrinting,
                             int nPen)
 {
-    const int nCount = int(SheetDoc()->m_arrEmployees.size());
+    const int nCount = int(SheetDoc()->Employees().size());
     for (int i = 0; i < layout.PerPage() && nPage * layout.PerPage() + i < nCount; ++i)
         drawSlip(painter, layout, nPage * layout.PerPage() + i, bPrinting, nPen);
 }
@@ -198,12 +198,12 @@ void CGzSheetView::drawPage(QPainter& painter, const GzSlipLayout& layout, int n
 void CGzSheetView::drawSlip(QPainter& painter, const GzSlipLayout& l, int n, bool bPrinting, int nPen)
 {
     const CGzSheetDoc* pDoc = SheetDoc();
-    const GzMenRecord& man = pDoc->m_arrEmployees[n];
+    const GzMenRecord& man = pDoc->Employees()[n];
     const QPoint o = l.SlipOrigin(n);
     const int x = o.x(), y = o.y(), w = l.m_nSlipWidth;
     drawFrame(painter, l, o, nPen);
     drawText(painter, QRect(x, y, w, l.m_nTopicH),
-             QString::number(pDoc->m_nYear) + QStringLiteral("年") + pDoc->m_strMonth +
+             QString::number(pDoc->Year()) + QStringLiteral("年") + pDoc->Month() +
                  QStringLiteral("月工资单"),
              CGzSheetDoc::ALIGN_CENTER, FormRegion::Topic, bPrinting);
     const int y1 = y + l.m_nTopicH + l.m_nSpacing;
@@ -213,9 +213,9 @@ void CGzSheetView::drawSlip(QPainter& painter, const GzSlipLayout& l, int n, boo
              CGzSheetDoc::ALIGN_RIGHT, FormRegion::Head, bPrinting);
     const int y2 = y1 + l.m_nHeadH + l.m_nSpacing;
     for (int p = 0; p < l.m_nPairs; ++p) {
-        drawText(painter, QRect(x + l.ItemLeft(p), y2, l.m_nItemW, l.m_nTextH), pDoc->m_strItemCaption,
+        drawText(painter, QRect(x + l.ItemLeft(p), y2, l.m_nItemW, l.m_nTextH), pDoc->ItemCaption(),
                  CGzSheetDoc::ALIGN_CENTER, FormRegion::Text, bPrinting);
-        drawText(painter, QRect(x + l.AmountLeft(p), y2, l.m_nAmountW, l.m_nTextH), pDoc->m_strAmountCaption,
+        drawText(painter, QRect(x + l.AmountLeft(p), y2, l.m_nAmountW, l.m_nTextH), pDoc->AmountCaption(),
                  CGzSheetDoc::ALIGN_CENTER, FormRegion::Text, bPrinting);
     }
     for (int j = 0; j < l.m_nRows; ++j) {
@@ -225,9 +225,9 @@ void CGzSheetView::drawSlip(QPainter& painter, const GzSlipLayout& l, int n, boo
             if (nItem < 0)
                 continue;
             drawText(painter, QRect(x + l.ItemLeft(p), yRow, l.m_nItemW, l.m_nTextH),
-                     pDoc->m_arrItems[nItem].strName, pDoc->m_nItemAlign, FormRegion::Text, bPrinting);
+                     pDoc->Items()[nItem].strName, pDoc->ItemAlign(), FormRegion::Text, bPrinting);
             drawText(painter, QRect(x + l.AmountLeft(p), yRow, l.m_nAmountW, l.m_nTextH),
-                     pDoc->m_arrSlips[n].value(nItem), pDoc->m_nAmountAlign, FormRegion::Text, bPrinting);
+                     pDoc->Slips()[n].value(nItem), pDoc->AmountAlign(), FormRegion::Text, bPrinting);
         }
     }
 }

@@ -12,7 +12,7 @@ void CGzSignalSheetDocUi::LoadData()
 
 bool CGzSignalSheetDocUi::AskChoice(GzDwRecord& department, GzMenRecordArray& employees)
 {
-    CGzSignalSheetOpenDlg dlg(m_pDb, PayrollDocWindow(*this));
+    CGzSignalSheetOpenDlg dlg(Db(), PayrollDocWindow(*this));
     dlg.m_department = department;
     if (dlg.exec() != QDialog::Accepted)
         return false;

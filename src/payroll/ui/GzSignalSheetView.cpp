@@ -34,7 +34,7 @@ void CGzSignalSheetView::ResolveNoteText(CQkFormHeadNote& note)
         return u'(' + strCode + u')' + strName;
     };
     if (note.sNote == QStringLiteral("部门"))
-        note.sWords = codeName(pDoc->m_department.strCode, pDoc->m_department.strName);
+        note.sWords = codeName(pDoc->Department().strCode, pDoc->Department().strName);
     else if (const GzMenRecord* pMan = pDoc->CurrentEmployee(); pMan && note.sNote == QStringLiteral("姓名"))
         note.sWords = codeName(pMan->strCode, pMan->strName);
 }
@@ -79,6 +79,5 @@ void CGzSignalSheetView::move(int nStep)
     CGzSignalSheetDoc* pDoc = SheetDoc();
     if (!pDoc || !IsCommandEnabled(nStep < 0 ? QkCmd::PreviousItem : QkCmd::NextItem))
         return;
-    pDoc->m_nCurrentEmployee += nStep;
-    pDoc->Reload();
+    pDoc->MoveEmployee(nStep);
 }

@@ -6,12 +6,12 @@
 
 QWidget* PayrollDocWindow(const CQkDoc& doc)
 {
-    auto* pTemplate = dynamic_cast<CQkDocTemplate*>(doc.m_pDocType);
+    auto* pTemplate = dynamic_cast<CQkDocTemplate*>(doc.DocType());
     return pTemplate ? pTemplate->mainFrame() : nullptr;
 }
 
 CQkModuleContext* PayrollDocContext(const CQkDoc& doc)
 {
-    auto* pTemplate = dynamic_cast<CQkDocTemplate*>(doc.m_pDocType);
+    auto* pTemplate = dynamic_cast<CQkDocTemplate*>(doc.DocType());
     return pTemplate ? pTemplate->Context() : nullptr;
 }

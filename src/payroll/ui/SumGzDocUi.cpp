@@ -10,7 +10,7 @@ void CSumGzDocUi::LoadParameters()
 {
     CSumGzDoc::LoadParameters();
     if (CQkModuleContext* pContext = PayrollDocContext(*this))
-        m_nYear = pContext->YearFile().GetYear();
+        SetYear(pContext->YearFile().GetYear());
 }
 
 void CSumGzDocUi::LoadData()
@@ -22,7 +22,7 @@ void CSumGzDocUi::LoadData()
 bool CSumGzDocUi::AskChoice(GzSumChoice& choice)
 {
     CQkModuleContext* pContext = PayrollDocContext(*this);
-    CGzSumParamDlg dlg(m_pDb, pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
+    CGzSumParamDlg dlg(Db(), pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
     dlg.m_strMonth = choice.strMonth;
     dlg.m_strFormat = choice.strFormat;
     dlg.m_arrDepartments = choice.departments;

@@ -18,7 +18,7 @@ void CSumGzView::InitLayout()
     m_layout.m_nFormFootRows = 1;
     CForthView::InitLayout();
     if (const CQkDoc* pDoc = Doc())
-        m_edit.StartInColumn(pDoc->m_nShownCols > 1 ? 1 : 0);
+        m_edit.StartInColumn(pDoc->ShownCols() > 1 ? 1 : 0);
     widenNamingCodeColumn();
 }
 
@@ -30,7 +30,7 @@ void CSumGzView::widenNamingCodeColumn()
     if (nCol < 0 || nCol >= m_layout.m_colWidths.size())
         return;
     int nWidth = m_layout.m_colWidths[nCol];
-    for (const QStringList& row : Doc()->m_arrRows)
+    for (const QStringList& row : Doc()->Rows())
         nWidth = std::max(nWidth, int(GbkLength(row.value(nCol))));
     m_layout.m_colWidths[nCol] = nWidth;
     if (nCol < m_pageSet.m_arrWidths.size())
@@ -49,7 +49,7 @@ void CSumGzView::ResolveNoteText(CQkFormHeadNote& note)
 {
     if (const CSumGzDoc* pDoc = SumDoc(); pDoc && note.sNote == QStringLiteral("工资时间"))
         note.sWords =
-            QString::number(pDoc->m_nYear) + QStringLiteral("年") + pDoc->m_strMonth + QStringLiteral("月");
+            QString::number(pDoc->Year()) + QStringLiteral("年") + pDoc->Month() + QStringLiteral("月");
 }
 
 // Code and name read from the left, whatever the column's alignment.
@@ -57,10 +57,9 @@ bool CSumGzView::DrawCustomCell(QPainter& painter, bool bPrinting, int nRow, int
                                 const QString& strRegion)
 {
     const CQkDoc* pDoc = Doc();
-    if (!pDoc || strRegion != FormRegion::Text || nRow >= pDoc->m_arrRows.size() ||
-        nCol != namingCodeColumn())
+    if (!pDoc || strRegion != FormRegion::Text || nRow >= pDoc->Rows().size() || nCol != namingCodeColumn())
         return false;
-    DrawNoteText(painter, bPrinting, nRow, nCol, pDoc->m_arrRows[nRow].value(nCol), QStringLiteral("LEFT"),
+    DrawNoteText(painter, bPrinting, nRow, nCol, pDoc->Rows()[nRow].value(nCol), QStringLiteral("LEFT"),
                  strRegion);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "common/ui/QkClipboard.h"
 #include "common/ui/QkEdit.h"
 #include "common/ui/QkSpinBox.h"
+#include "QkDocTestPeer.h"
 #include "forms/FormCommandIds.h"
 #include "forms/ui/ColumnEditDlg.h"
 #include "forms/ui/ColumnListCtrl.h"
@@ -95,10 +96,8 @@ protected:
     // A document of (170, 0) as the properties sheet gets it.
     void prepare(RuleDoc& doc)
     {
-        doc.m_pDb = yearDb();
-        doc.m_nFlag = 170;
-        doc.m_pDocType = payrollUi->sheets;
-        doc.m_template = storedTemplate();
+        CQkDocTestPeer::Bind(doc, payrollUi->sheets, 170, yearDb());
+        CQkDocTestPeer::Template(doc) = storedTemplate();
     }
 
     int logCount() { return QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog"); }
@@ -174,7 +173,7 @@ TEST_F(DocPropertiesSheetTest, ColumnsTheDocumentShowsCannotBeHiddenNorDeleted)
 {
     RuleDoc doc;
     prepare(doc);
-    CQkFormTemplate t = doc.m_template;
+    CQkFormTemplate t = doc.Template();
     CColumnListCtrl columns(&doc, &t, nullptr, nullptr);
     QStandardItem* pBound = columns.model()->item(0, 0);
     pBound->setCheckState(Qt::Unchecked);
@@ -196,7 +195,7 @@ TEST_F(DocPropertiesSheetTest, TheColumnDialogChecksAndStoresTheColumn)
 {
     RuleDoc doc;
     prepare(doc);
-    CQkFormTemplate t = doc.m_template;
+    CQkFormTemplate t = doc.Template();
     {
         CColumnEditDlg dlg(&doc, &t, 1, false, nullptr);
         dlg.m_pText->click();
@@ -235,7 +234,7 @@ TEST_F(DocPropertiesSheetTest, HeaderBlocksFillTheHeaderAndDoNotOverlap)
 {
     RuleDoc doc;
     prepare(doc);
-    CQkFormTemplate t = doc.m_template;
+    CQkFormTemplate t = doc.Template();
     CTopWordListCtrl blocks(&doc, &t, nullptr, nullptr);
     blocks.OnNewItem();
     EXPECT_EQ(rec.last(), "栏头单元块已被定义完毕！");
@@ -271,7 +270,7 @@ TEST_F(DocPropertiesSheetTest, SystemNotesKeepPromptAndTextButMoveAndTravelWithT
 {
     RuleDoc doc;
     prepare(doc);
-    CQkFormTemplate t = doc.m_template;
+    CQkFormTemplate t = doc.Template();
     CHeadNoteListCtrl notes(&doc, &t, nullptr, nullptr);
     notes.SelectOnly(0);
     EXPECT_FALSE(notes.IsCommandEnabled(QkCmd::DeleteItem));

@@ -1,5 +1,6 @@
 #include "FormsFixture.h"
 
+#include "QkDocTestPeer.h"
 #include "forms/QkDoc.h"
 #include "forms/QkDocType.h"
 #include "forms/ui/ForthView.h"
@@ -97,11 +98,11 @@ protected:
     {
         ASSERT_TRUE(doc.BeginOpen(&type, type.m_arrEntries[0], false, false, &db, &paramDb));
         doc.FillData();
-        doc.m_arrRows.clear();
-        doc.m_arrRowMarks.clear();
+        CQkDocTestPeer::Rows(doc).clear();
+        CQkDocTestPeer::RowMarks(doc).clear();
         for (const QStringList& row : rows) {
-            doc.m_arrRows.append(row);
-            doc.m_arrRowMarks.append(QString(doc.m_nShownCols, u'0'));
+            CQkDocTestPeer::Rows(doc).append(row);
+            CQkDocTestPeer::RowMarks(doc).append(QString(doc.ShownCols(), u'0'));
         }
     }
 
@@ -122,9 +123,9 @@ TEST_F(FormExportTest, ExcelSheetIsLaidOutLikeThePrintout)
     doc.notes = {note(1, 0, 0, "甲"), note(1, 0, 10, "乙"), note(1, 0, 80, "制表："),
                  note(1, 0, 86, "员工甲")};
     open(doc, {{"0001", "1234.5", "12", "x"}, {"0002", "", "", ""}, {"0003", "0", "", ""}});
-    doc.m_template.nTopNum = 2;
-    doc.m_template.m_arrTopWords = {block(1, 1, 3, 2, "合\\并"), block(4, 1, 4, 1, "单"),
-                                    block(4, 2, 4, 2, "格")};
+    CQkDocTestPeer::Template(doc).nTopNum = 2;
+    CQkDocTestPeer::Template(doc).m_arrTopWords = {block(1, 1, 3, 2, "合\\并"), block(4, 1, 4, 1, "单"),
+                                                   block(4, 2, 4, 2, "格")};
     ExportView view;
     attach(view, doc);
     MessageRecorder messages;
@@ -175,7 +176,7 @@ TEST_F(FormExportTest, HeadNotesMoveTheHeaderAndWidthsStayInExcelsRange)
     ExportDoc doc;
     doc.notes = {note(0, 0, 0, "单位：甲"), note(0, 1, 90, "第一期")};
     open(doc, {{"0001", "1", "", ""}});
-    doc.m_template.m_arrTopWords = {block(1, 1, 1, 1, "编号"), block(2, 1, 2, 1, "金额")};
+    CQkDocTestPeer::Template(doc).m_arrTopWords = {block(1, 1, 1, 1, "编号"), block(2, 1, 2, 1, "金额")};
     ExportView view;
     view.nFoot = 0;
     attach(view, doc);
@@ -213,7 +214,7 @@ TEST_F(FormExportTest, TextExportWritesRowsWithoutATrailingBreak)
     attach(view, doc);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        doc.m_arrRows = c.rows;
+        CQkDocTestPeer::Rows(doc) = c.rows;
         ASSERT_TRUE(view.SaveAsText(dir.file("t.txt")));
         QFile f(dir.file("t.txt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -237,7 +238,7 @@ TEST_F(FormExportTest, FailedExportShowsItAndKeepsTheOldFile)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
-    doc.m_arrRows = {{QString(40000, u'x'), "", "", ""}};
+    CQkDocTestPeer::Rows(doc) = {{QString(40000, u'x'), "", "", ""}};
     EXPECT_FALSE(view.SaveAsExcel(dir.file("old.xlsx")));
     EXPECT_TRUE(messages.last().startsWith("文件“" + dir.file("old.xlsx") + "”写入失败！"));
     EXPECT_EQ(QFileInfo(dir.file("old.xlsx")).size(), 3);
@@ -253,26 +254,26 @@ TEST_F(FormExportTest, ImportFillsWhatFitsAndRoundTripsTheExport)
     attach(view, doc);
     view.SetCurrentCell(0, 0, 0, FormRegion::Text);
     ASSERT_TRUE(view.ImportTextRows(TextTable::Parse("1\tabc\n2\t3\n")));
-    ASSERT_GE(doc.m_arrRows.size(), 2);
-    EXPECT_EQ(doc.m_arrRows[0].mid(0, 2), (QStringList{"1", ""}));
-    EXPECT_EQ(doc.m_arrRows[1].mid(0, 2), (QStringList{"2", "3"}));
+    ASSERT_GE(doc.Rows().size(), 2);
+    EXPECT_EQ(doc.Rows()[0].mid(0, 2), (QStringList{"1", ""}));
+    EXPECT_EQ(doc.Rows()[1].mid(0, 2), (QStringList{"2", "3"}));
     EXPECT_TRUE(view.IsModified());
     EXPECT_FALSE(view.ImportTextRows(TextTable::Parse("")));
 
     ExportDoc again;
     again.columns = doc.columns;
     open(again, {});
-    doc.m_arrRows = {{"1", "2"}, {"3", "4"}, {"5", "6"}};
+    CQkDocTestPeer::Rows(doc) = {{"1", "2"}, {"3", "4"}, {"5", "6"}};
     ASSERT_TRUE(view.SaveAsText(dir.file("r.txt")));
     QFile f(dir.file("r.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     ExportView other;
     other.nFoot = 0;
     attach(other, again);
-    const int nBefore = int(again.m_arrRows.size());
+    const int nBefore = int(again.Rows().size());
     ASSERT_TRUE(other.ImportTextRows(TextTable::Parse(f.readAll())));
-    EXPECT_EQ(int(again.m_arrRows.size()), nBefore + 3);
-    EXPECT_EQ(again.m_arrRows[2].mid(0, 2), (QStringList{"5", "6"}));
+    EXPECT_EQ(int(again.Rows().size()), nBefore + 3);
+    EXPECT_EQ(again.Rows()[2].mid(0, 2), (QStringList{"5", "6"}));
 }
 
 TEST_F(FormExportTest, SaveAsFollowsTheExportRightAndLogsACompleteExport)

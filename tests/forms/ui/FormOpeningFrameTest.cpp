@@ -44,7 +44,7 @@ TEST_F(FormUiTest, OpenAndNewRunTheHooksInTheFixedOrderAndAreLogged)
         EXPECT_EQ(HookCalls(), c.hooks);
         ASSERT_EQ(payrollUi->sheets->documents().size(), 1);
         auto* doc = qobject_cast<CQkDoc*>(payrollUi->sheets->documents().first());
-        EXPECT_EQ(doc->m_arrRows.size(), 1);
+        EXPECT_EQ(doc->Rows().size(), 1);
         EXPECT_EQ(doc->title(), "工资表");
         EXPECT_EQ(logEntries().last(), c.log);
         EXPECT_FALSE(frame->IsTemplateBoxVisible()) << "an opened document hides the template box";
@@ -76,8 +76,8 @@ TEST_F(FormUiTest, ANewDocumentWhoseTypeFillsNothingStillHasOneEmptyRow)
     payrollUi->OnFileNew();
     ASSERT_EQ(payrollUi->sheets->documents().size(), 1);
     auto* doc = qobject_cast<CQkDoc*>(payrollUi->sheets->documents().first());
-    ASSERT_EQ(doc->m_arrRows.size(), 1);
-    EXPECT_EQ(doc->m_arrRows.first().size(), doc->m_nShownCols + doc->m_nExtraCells);
+    ASSERT_EQ(doc->Rows().size(), 1);
+    EXPECT_EQ(doc->Rows().first().size(), doc->ShownCols() + doc->ExtraCells());
 }
 
 TEST_F(FormUiTest, TheFirstDocumentHidesTheMainBarsAndTheLastBringsThemBack)

@@ -1,5 +1,6 @@
 #include "FormsFixture.h"
 
+#include "QkDocTestPeer.h"
 #include "forms/QkDoc.h"
 #include "forms/QkDocType.h"
 #include "forms/ui/ForthView.h"
@@ -82,11 +83,11 @@ protected:
     {
         ASSERT_TRUE(doc.BeginOpen(&type, type.m_arrEntries[0], false, false, &db, &paramDb));
         doc.FillData();
-        doc.m_arrRows.clear();
-        doc.m_arrRowMarks.clear();
+        CQkDocTestPeer::Rows(doc).clear();
+        CQkDocTestPeer::RowMarks(doc).clear();
         for (int i = 1; i <= nRows; ++i) {
-            doc.m_arrRows.append({"人" + QString::number(i), QString::number(i)});
-            doc.m_arrRowMarks.append(QString(doc.m_nShownCols, u'0'));
+            CQkDocTestPeer::Rows(doc).append({"人" + QString::number(i), QString::number(i)});
+            CQkDocTestPeer::RowMarks(doc).append(QString(doc.ShownCols(), u'0'));
         }
     }
 
@@ -166,7 +167,7 @@ TEST_F(ForthViewTest, PrintedTotalsOfPageAndRunningTotal)
     EXPECT_FALSE(pages[0].contains("合"));
 
     view.nFoot = 2;
-    doc.m_bPageSum = true;
+    CQkDocTestPeer::SetPageSum(doc, true);
     view.InitMembers(&db);
     view.m_pageSet.PageRow = 60;
     k = rowsPerPage(view);
@@ -265,18 +266,18 @@ TEST_F(ForthViewTest, PasteIntoSeveralCellsTakesOneValueWhereAccepted)
 
     pClipboard->setText("1\t2");
     view.onCommand(43401);
-    EXPECT_EQ(doc.m_arrRows[0], QStringList({"人1", "1"})) << "two values paste nothing";
+    EXPECT_EQ(doc.Rows()[0], QStringList({"人1", "1"})) << "two values paste nothing";
 
     pClipboard->setText("x");
     view.onCommand(43401);
-    EXPECT_EQ(doc.m_arrRows[0], QStringList({"x", "1"})) << "the amount refuses a letter";
-    EXPECT_EQ(doc.m_arrRows[1], QStringList({"x", "2"}));
+    EXPECT_EQ(doc.Rows()[0], QStringList({"x", "1"})) << "the amount refuses a letter";
+    EXPECT_EQ(doc.Rows()[1], QStringList({"x", "2"}));
 
     pClipboard->setText("5");
     view.onCommand(43401);
-    EXPECT_EQ(doc.m_arrRows[0], QStringList({"5", "5"}));
-    EXPECT_EQ(doc.m_arrRows[1], QStringList({"5", "5"}));
-    EXPECT_EQ(doc.m_arrRows[2], QStringList({"人3", "3"})) << "outside the selection";
+    EXPECT_EQ(doc.Rows()[0], QStringList({"5", "5"}));
+    EXPECT_EQ(doc.Rows()[1], QStringList({"5", "5"}));
+    EXPECT_EQ(doc.Rows()[2], QStringList({"人3", "3"})) << "outside the selection";
     view.setDocument(nullptr);
 }
 
@@ -289,9 +290,9 @@ TEST_F(ForthViewTest, BlankRowAfterTheLastRowTakesTheCaret)
     view.SetCurrentCell(2, 1, 0, "TEXT");
     view.onCommand(43404);
     EXPECT_EQ(view.m_layout.m_nRows, 4);
-    ASSERT_EQ(doc.m_arrRows.size(), 4);
-    EXPECT_EQ(doc.m_arrRows[2], QStringList({"人3", "3"}));
-    EXPECT_EQ(doc.m_arrRows[3].join(""), "");
+    ASSERT_EQ(doc.Rows().size(), 4);
+    EXPECT_EQ(doc.Rows()[2], QStringList({"人3", "3"}));
+    EXPECT_EQ(doc.Rows()[3].join(""), "");
     EXPECT_EQ(view.m_edit.Current().nRow, 3);
     view.setDocument(nullptr);
 }

@@ -26,7 +26,7 @@ public:
     bool RunQuery(Database*) override
     {
         ++nAsked;
-        m_task.nTask = nAnswer;
+        SetTaskNumber(nAnswer);
         return nAnswer > 0;
     }
 };
@@ -63,12 +63,11 @@ TEST_F(QkLogDocTest, OpensTheChosenTaskWithItsNotes)
     ASSERT_TRUE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
     doc.FillData();
     QStringList shown;
-    for (int c = 0; c < doc.m_nShownCols; ++c)
-        shown << doc.m_template.m_arrColumns[doc.m_arrShownIndex[c]].Caption();
+    for (int c = 0; c < doc.ShownCols(); ++c)
+        shown << doc.Template().m_arrColumns[doc.ShownIndex()[c]].Caption();
     EXPECT_EQ(shown, (QStringList{"时分秒", "操作员", "操作模块", "操作内容"}));
-    ASSERT_EQ(doc.m_arrRows.size(), 1);
-    EXPECT_EQ(doc.m_arrRows[0].mid(0, 4),
-              (QStringList{"08:16:00", "张三(1)", doc.m_arrRows[0][2], "工资表"}));
+    ASSERT_EQ(doc.Rows().size(), 1);
+    EXPECT_EQ(doc.Rows()[0].mid(0, 4), (QStringList{"08:16:00", "张三(1)", doc.Rows()[0][2], "工资表"}));
     EXPECT_EQ(type.m_arrParams.value(4), "7");
 
     CQkLogView view;

@@ -85,9 +85,9 @@ protected:
     {
         const CGzEditDoc* pDoc = pView->GzDoc();
         QStringList texts;
-        for (int r = 0; r < pDoc->m_arrRows.size(); ++r) {
+        for (int r = 0; r < pDoc->Rows().size(); ++r) {
             QStringList row;
-            for (int c = 0; c < pDoc->m_nShownCols; ++c)
+            for (int c = 0; c < pDoc->ShownCols(); ++c)
                 row.append(pDoc->CellText(r, c));
             texts.append(row.join('|'));
         }

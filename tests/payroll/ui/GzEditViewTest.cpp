@@ -46,8 +46,8 @@ TEST_F(GzEditViewTest, TypeCalculateSaveReopenAndPrint)
                              {QStringLiteral("打开文档：工资表编辑(一)")}),
               1);
     CGzEditDoc* pDoc = pView->GzDoc();
-    EXPECT_EQ(pDoc->m_nYear, 2024);
-    EXPECT_EQ(pDoc->m_strDepartmentName, "一车间");
+    EXPECT_EQ(pDoc->Year(), 2024);
+    EXPECT_EQ(pDoc->DepartmentName(), "一车间");
     EXPECT_FALSE(RouteUpdate(frame->commandRoute(), Cmd::FileSaveAs).enabled);
     ASSERT_EQ(cells(pView), QStringList({"01||||||", "02||||||"}));
 
@@ -166,9 +166,9 @@ TEST_F(GzEditViewTotalsTest, HeadCountsBesideTheTotalsWhenNamesAreShown)
     EXPECT_FALSE(pages[2].contains(QRegularExpression(QStringLiteral("\\d人")))) << pages[2].toStdString();
 
     CGzEditDoc* pDoc = pView->GzDoc();
-    pDoc->m_template.m_arrColumns[pDoc->FindColumn(CGzEditDoc::KIND_NAME)].nType =
-        CGzEditDoc::KIND_NAME + 100;
-    ASSERT_TRUE(pDoc->m_template.SaveColumns());
+    CQkFormTemplate stored = pDoc->Template();
+    stored.m_arrColumns[pDoc->FindColumn(CGzEditDoc::KIND_NAME)].nType = CGzEditDoc::KIND_NAME + 100;
+    ASSERT_TRUE(stored.SaveColumns());
     pDoc->closeDocument();
     FlushEvents();
     pView = openTable();

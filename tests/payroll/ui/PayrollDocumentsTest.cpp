@@ -156,7 +156,7 @@ protected:
     // whole and from the left, on the screen, on paper and in both exports.
     void expectCodeColumnNamesTheDepartment(CSumGzView& view, const QString& strCell)
     {
-        EXPECT_EQ(view.SumDoc()->m_arrRows[0].first(), strCell);
+        EXPECT_EQ(view.SumDoc()->Rows()[0].first(), strCell);
         EXPECT_GE(view.m_layout.m_colWidths.value(0), GbkLength(strCell));
         ASSERT_TRUE(print(view, dir.file("summary-code.pdf")));
         const QList<PdfWord> words = PdfWords(dir.file("summary-code.pdf"));
@@ -213,9 +213,9 @@ TEST_F(PayrollDocumentsTest, PaySlipsPageThroughTheDepartment)
     CGzSheetView* pView = openSlips();
     ASSERT_NE(pView, nullptr);
     CGzSheetDoc* pDoc = pView->SheetDoc();
-    EXPECT_EQ(pDoc->m_nYear, 2024);
-    ASSERT_EQ(pDoc->m_arrEmployees.size(), 25);
-    EXPECT_EQ(pDoc->m_arrSlips[0], (QStringList{"1001", "", "", "现金"}));
+    EXPECT_EQ(pDoc->Year(), 2024);
+    ASSERT_EQ(pDoc->Employees().size(), 25);
+    EXPECT_EQ(pDoc->Slips()[0], (QStringList{"1001", "", "", "现金"}));
     ASSERT_GT(pView->m_nAcross * pView->m_nDown, 0);
     const int nPerPage = pView->m_nAcross * pView->m_nDown;
     EXPECT_EQ(pView->m_nPages, (25 - 1) / nPerPage + 1);
@@ -429,15 +429,16 @@ TEST_F(PayrollDocumentsTest, SummaryDialogNeedsMonthFormatAndDepartments)
     });
     ASSERT_NE(pView, nullptr);
     CSumGzDoc* pDoc = pView->SumDoc();
-    ASSERT_EQ(pDoc->m_arrRows.size(), 1);
-    EXPECT_EQ(pDoc->m_nYear, 2024);
+    ASSERT_EQ(pDoc->Rows().size(), 1);
+    EXPECT_EQ(pDoc->Year(), 2024);
     expectCodeColumnNamesTheDepartment(*pView, "01 车间01");
 
     // Show head count and name, print: the totals row adds them up.
-    for (CQkFormColumn& column : pDoc->m_template.m_arrColumns)
+    CQkFormTemplate stored = pDoc->Template();
+    for (CQkFormColumn& column : stored.m_arrColumns)
         if (!column.IsShown())
             column.nType += 100;
-    ASSERT_TRUE(pDoc->m_template.SaveColumns());
+    ASSERT_TRUE(stored.SaveColumns());
     pDoc->closeDocument();
     FlushEvents();
     pView = open<CGzSumParamDlg, CSumGzView>(147, [](CGzSumParamDlg* pDlg) {
@@ -448,7 +449,7 @@ TEST_F(PayrollDocumentsTest, SummaryDialogNeedsMonthFormatAndDepartments)
         pDlg->accept();
     });
     ASSERT_NE(pView, nullptr);
-    ASSERT_EQ(pView->SumDoc()->m_arrRows.size(), 2);
+    ASSERT_EQ(pView->SumDoc()->Rows().size(), 2);
     const QString strFile = dir.file("summary.pdf");
     ASSERT_TRUE(print(*pView, strFile));
     const QString strText = PdfPages(strFile).join('\n');
@@ -478,8 +479,8 @@ TEST_F(PayrollDocumentsTest, PrintedSalaryTableKeepsCaptionsWholeAndTotalsInThei
     ASSERT_NE(pView, nullptr);
     // Narrow columns for the two, as a full format leaves them.
     const CQkDoc* pDoc = pView->Doc();
-    for (int c = 0; c < pDoc->m_nShownCols; ++c)
-        if (pDoc->m_template.m_arrColumns[pDoc->m_arrShownIndex[c]].Caption().size() == 5)
+    for (int c = 0; c < pDoc->ShownCols(); ++c)
+        if (pDoc->Template().m_arrColumns[pDoc->ShownIndex()[c]].Caption().size() == 5)
             pView->m_layout.m_colWidths[c] = pView->m_pageSet.m_arrWidths[c] = 4;
     const QString strFile = dir.file("table.pdf");
     ASSERT_TRUE(print(*pView, strFile));
@@ -576,13 +577,13 @@ TEST_F(PayrollDocumentsTest, AnnualTableStepsThroughTheChosenEmployees)
     });
     ASSERT_NE(pView, nullptr);
     CGzSignalSheetDoc* pDoc = pView->SheetDoc();
-    ASSERT_EQ(pDoc->m_arrEmployees.size(), 2);
-    EXPECT_EQ(pDoc->m_arrRows.size(), 12);
+    ASSERT_EQ(pDoc->Employees().size(), 2);
+    EXPECT_EQ(pDoc->Rows().size(), 12);
     const int nItem1 = pDoc->FindShownColumn(1);
     ASSERT_GE(nItem1, 0);
     // 0001 moved from 02 to 01: both months show.
-    EXPECT_EQ(pDoc->m_arrRows[0][nItem1], "800");
-    EXPECT_EQ(pDoc->m_arrRows[2][nItem1], "1001");
+    EXPECT_EQ(pDoc->Rows()[0][nItem1], "800");
+    EXPECT_EQ(pDoc->Rows()[2][nItem1], "1001");
     EXPECT_FALSE(enabled(QkCmd::PreviousItem));
     EXPECT_TRUE(enabled(QkCmd::NextItem));
     QMenu menu;
@@ -591,8 +592,8 @@ TEST_F(PayrollDocumentsTest, AnnualTableStepsThroughTheChosenEmployees)
     EXPECT_EQ(menu.actions()[0]->text(), "上一人\tCtrl+PaUp");
     EXPECT_EQ(menu.actions()[1]->text(), "下一人\tCtrl+PaDn");
     RouteCommand(frame->commandRoute(), QkCmd::NextItem);
-    EXPECT_EQ(pDoc->m_nCurrentEmployee, 1);
-    EXPECT_EQ(pDoc->m_arrRows[2][nItem1], "");
+    EXPECT_EQ(pDoc->CurrentEmployeeIndex(), 1);
+    EXPECT_EQ(pDoc->Rows()[2][nItem1], "");
     EXPECT_TRUE(enabled(QkCmd::PreviousItem));
     EXPECT_FALSE(enabled(QkCmd::NextItem));
     const QString strFile = dir.file("annual.pdf");
@@ -609,8 +610,8 @@ TEST_F(PayrollDocumentsTest, AnnualTableWithOneEmployeeCannotStep)
         pDlg->accept();
     });
     ASSERT_NE(pView, nullptr);
-    ASSERT_EQ(pView->SheetDoc()->m_arrEmployees.size(), 1);
-    EXPECT_EQ(pView->SheetDoc()->m_arrEmployees[0].strCode, "0005");
+    ASSERT_EQ(pView->SheetDoc()->Employees().size(), 1);
+    EXPECT_EQ(pView->SheetDoc()->Employees()[0].strCode, "0005");
     EXPECT_FALSE(enabled(QkCmd::PreviousItem));
     EXPECT_FALSE(enabled(QkCmd::NextItem));
 }

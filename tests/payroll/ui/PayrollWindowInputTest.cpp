@@ -91,7 +91,7 @@ protected:
     static QStringList cells(const CQkDoc& doc, int nRow)
     {
         QStringList row;
-        for (int c = 0; c < doc.m_nShownCols; ++c)
+        for (int c = 0; c < doc.ShownCols(); ++c)
             row.append(doc.CellText(nRow, c));
         return row;
     }
@@ -100,14 +100,14 @@ protected:
     // the last header row" ("-" for none).
     static QStringList captionsOverColumns(const CQkDoc& doc)
     {
-        const CQkFormTemplate& t = doc.m_template;
+        const CQkFormTemplate& t = doc.Template();
         QStringList pairs;
-        for (int c = 1; c <= doc.m_nShownCols; ++c) {
+        for (int c = 1; c <= doc.ShownCols(); ++c) {
             QString strBlock = QStringLiteral("-");
             for (const CQkFormTopWord& b : t.m_arrTopWords)
                 if (b.nCol1 <= c && c <= b.nCol2 && b.nRow1 <= t.nTopNum && t.nTopNum <= b.nRow2)
                     strBlock = b.sWords;
-            pairs.append(t.m_arrColumns[doc.m_arrShownIndex[c - 1]].Caption() + "=" + strBlock);
+            pairs.append(t.m_arrColumns[doc.ShownIndex()[c - 1]].Caption() + "=" + strBlock);
         }
         return pairs;
     }
@@ -192,14 +192,14 @@ TEST_F(PayrollInputTest, EveryKeyOfThePayrollWindowsWorksAndCtrlPgDownStepsTheAn
 
     CGzSignalSheetView* pView = openAnnualTable();
     ASSERT_NE(pView, nullptr);
-    ASSERT_EQ(pView->SheetDoc()->m_arrEmployees.size(), 2);
+    ASSERT_EQ(pView->SheetDoc()->Employees().size(), 2);
     QAction* pNext = nullptr;
     for (QAction* pAction : frame->actions())
         if (pAction->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_PageDown))
             pNext = pAction;
     ASSERT_NE(pNext, nullptr);
     pNext->trigger();
-    EXPECT_EQ(pView->SheetDoc()->m_nCurrentEmployee, 1);
+    EXPECT_EQ(pView->SheetDoc()->CurrentEmployeeIndex(), 1);
 }
 
 // Regression: a pasted name over 20 bytes was refused without a word and
@@ -282,7 +282,7 @@ TEST_F(AnnualPrintTest, NothingPrintedIsCutOrRunsIntoItsNeighbour)
     ASSERT_EQ(PdfPageSizes(strFile).value(0).toSize(), QSize(595, 842)) << "A4 portrait";
     // Column lines in points (the PDF is printed at 1200 dots an inch).
     QList<double> lines;
-    for (int c = 0; c <= pView->SheetDoc()->m_nShownCols; ++c)
+    for (int c = 0; c <= pView->SheetDoc()->ShownCols(); ++c)
         lines.append(pView->m_geometry.GetColumnLineX(c, true) * 72.0 / 1200);
     const auto columnOf = [&](const PdfWord& word) {
         for (int c = 0; c + 1 < lines.size(); ++c)
