@@ -57,6 +57,15 @@ void Document::setModified(bool bModified)
     emit modifiedChanged(m_bModified);
 }
 
+void Document::modifiedMayHaveChanged()
+{
+    const bool bModified = isModified();
+    if (bModified == m_bModified)
+        return;
+    m_bModified = bModified;
+    emit modifiedChanged(m_bModified);
+}
+
 void Document::setReadOnly(bool bReadOnly)
 {
     m_bReadOnly = bReadOnly;

@@ -78,6 +78,11 @@ signals:
     // Emitted by closeDocument before the views are let go: frames close on it.
     void closing();
 
+protected:
+    // For a document that works isModified() out from its own state: called
+    // after each change, it tells the frames when the answer has changed.
+    void modifiedMayHaveChanged();
+
 private:
     friend class DocumentView;
     void addView(DocumentView* pView);

@@ -75,7 +75,7 @@ void CQkbbDoc::SetStorage(int nStorage)
     }
     m_place.bSaveToDatabase = nStorage;
     setPathName(QString());
-    FollowModified();
+    modifiedMayHaveChanged();
 }
 
 void CQkbbDoc::SetSource(Database* pDb, int nStorage, int nReportNo, const QString& strSubNo,
@@ -416,7 +416,7 @@ void CQkbbDoc::AfterSave()
     bSavedCopyValid = 1;
     m_bSavedElsewhere = false;
     m_conflicts.clear();
-    FollowModified();
+    modifiedMayHaveChanged();
 }
 
 bool CQkbbDoc::SaveToFilesNow(const QString& strPath)

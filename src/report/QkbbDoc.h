@@ -298,9 +298,6 @@ private:
     // Emits changed once the outermost edit ends; debug builds stop here when
     // the report breaks its invariants (CQkbbData::checkInvariants).
     void Announce(const CQkbbChange& change);
-    // The frame's modified flag (Document) follows isModified: after every
-    // announced change and every save or change of storage.
-    void FollowModified();
     bool DoFileSave();
     bool SaveReport(const QString& strPath, int nNewNo);
     bool IsNeverSaved() const;

@@ -42,10 +42,5 @@ void CQkbbDoc::Announce(const CQkbbChange& change)
     Q_ASSERT_X(m_data.checkInvariants().isEmpty(), "CQkbbDoc::Announce",
                qPrintable(m_data.checkInvariants()));
     emit changed(whole);
-    FollowModified();
-}
-
-void CQkbbDoc::FollowModified()
-{
-    setModified(isModified());
+    modifiedMayHaveChanged();
 }

@@ -106,7 +106,7 @@ void CQkbbDoc::TakeSaveOf(const CQkbbDoc& saver, const SaveNote& note)
         keepCaretInText(m_data, nEditMode);
     }
     merge.Rebase(m_dataSaved);
-    FollowModified();
+    modifiedMayHaveChanged();
 }
 
 bool CQkbbDoc::ConfirmOverOtherWindows() const
