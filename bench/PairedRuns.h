@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -14,14 +15,18 @@ struct BenchSide
     std::function<void()> restore;
 };
 
-// A figure of the program against its baseline, each the median of its
-// side's runs, in seconds.
+// A figure of the program against its baseline: each side's median time, in
+// seconds, on the wall clock and in the thread's CPU time (which other load
+// on a busy machine disturbs less).
 struct PairedFigure
 {
     double bare = 0;
     double layer = 0;
+    double bareCpu = 0;
+    double layerCpu = 0;
 
     double ratio() const { return bare > 0 ? layer / bare : 0.0; }
+    double cpuRatio() const { return bareCpu > 0 ? layerCpu / bareCpu : 0.0; }
 };
 
 // Runs the two sides in pairs, one right after the other, so that load on a
@@ -30,7 +35,12 @@ struct PairedFigure
 // other left them.
 inline PairedFigure RunPairs(int nPairs, const BenchSide& bare, const BenchSide& layer)
 {
-    std::vector<double> times[2];
+    const auto cpuNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    };
+    std::vector<double> wall[2], cpu[2];
     const BenchSide* sides[2] = {&bare, &layer};
     for (int i = 0; i < nPairs; ++i) {
         for (int k = 0; k < 2; ++k) {
@@ -39,8 +49,10 @@ inline PairedFigure RunPairs(int nPairs, const BenchSide& bare, const BenchSide&
             if (side.prepare)
                 side.prepare();
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = cpuNow();
             side.work();
-            times[nSide].push_back(
+            cpu[nSide].push_back(cpuNow() - cpuStart);
+            wall[nSide].push_back(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             if (side.restore)
                 side.restore();
@@ -53,5 +65,5 @@ inline PairedFigure RunPairs(int nPairs, const BenchSide& bare, const BenchSide&
         const size_t n = v.size();
         return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     };
-    return {median(times[0]), median(times[1])};
+    return {median(wall[0]), median(wall[1]), median(cpu[0]), median(cpu[1])};
 }

@@ -175,16 +175,18 @@ void printFigures(const char* title, const std::vector<Figure>& figures)
 {
     if (figures.empty())
         return;
-    std::printf("\n%-22s %12s %12s %8s %7s   (%s)\n", "operation", "bare ms", "layer ms", "ratio", "bound",
-                title);
+    std::printf("\n%-22s %12s %12s %8s %15s %8s   (%s)\n", "operation", "bare ms", "layer ms", "ratio",
+                "bound", "cpu", title);
     for (const Figure& f : figures) {
         std::printf("%-22s %12.1f %12.1f %8.2f", f.name, f.times.bare * 1000, f.times.layer * 1000,
                     f.times.ratio());
         if (f.bound > 0)
-            std::printf(" %6.1fx %s", f.bound, f.times.ratio() <= f.bound ? "within" : "over");
-        if (f.boundSeconds > 0)
-            std::printf(" %6.1fs %s", f.boundSeconds, f.times.layer <= f.boundSeconds ? "within" : "over");
-        std::printf("\n");
+            std::printf(" %6.1fx %-7s", f.bound, f.times.ratio() <= f.bound ? "within" : "over");
+        else if (f.boundSeconds > 0)
+            std::printf(" %6.1fs %-7s", f.boundSeconds, f.times.layer <= f.boundSeconds ? "within" : "over");
+        else
+            std::printf(" %15s", "");
+        std::printf(" %8.2f\n", f.times.cpuRatio());
     }
 }
 
