@@ -143,6 +143,7 @@ void CGzEditDoc::resetCells()
             m_arrAmountSlot[nCol] = m_nAmountSlots++;
     m_aAmounts.clear();
     m_aStoredAmounts.clear();
+    m_aRowids.clear();
     m_storedTexts.clear();
     m_heldTwice.clear();
     m_arrUnbound.clear();
@@ -155,6 +156,9 @@ void CGzEditDoc::resetCells()
 void CGzEditDoc::LoadData()
 {
     resetCells();
+    // Taken before the reading: a write that comes after it makes a later
+    // mark differ, whether the reading saw that write or not.
+    m_mark = m_pDb->changeMark();
     QList<GzMenRecord> employees;
     GzMenRecord::LoadForDepartments(m_strMonth, m_arrDepartments, m_strFormat, employees, m_pDb);
     const int nCodeCol = FindShownColumn(KIND_CODE);
@@ -176,6 +180,7 @@ void CGzEditDoc::LoadData()
     }
     m_aAmounts.assign(size_t(employees.size()) * size_t(m_nAmountSlots), 0.0);
     m_aStoredAmounts.assign(m_aAmounts.size(), std::numeric_limits<double>::quiet_NaN());
+    m_aRowids.assign(m_aAmounts.size(), 0);
     if (!m_arrDepartments.isEmpty())
         loadValues(employees);
 }
@@ -197,7 +202,7 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     for (const QString& strDept : std::as_const(m_arrDepartments))
         params.append(strDept);
     Statement stmt =
-        m_pDb->prepare(QStringLiteral("Select RTrim(KNO),CAST(COL As INTEGER),My,RTrim(Sy) From GzVal "
+        m_pDb->prepare(QStringLiteral("Select RTrim(KNO),CAST(COL As INTEGER),My,RTrim(Sy),rowid From GzVal "
                                       "Where TT=? And FMT=? And DW In (%1)")
                            .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
     stmt.bindValues(params);
@@ -222,21 +227,24 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
             removal.bOld = true;
             removal.dOldMy = stmt.doubleValue(2);
             removal.strOldSy = stmt.textValue(3);
+            removal.nRowid = stmt.longValue(4);
             m_arrUnbound.append(removal);
             continue;
         }
         if (nSlot >= 0) {
-            const qsizetype i = qsizetype(nRow) * m_nAmountSlots + nSlot;
-            if (std::isnan(m_aStoredAmounts[size_t(i)]))
-                m_aAmounts[size_t(i)] = m_aStoredAmounts[size_t(i)] = stmt.doubleValue(2);
-            else
+            const size_t i = size_t(qsizetype(nRow) * m_nAmountSlots + nSlot);
+            if (std::isnan(m_aStoredAmounts[i])) {
+                m_aAmounts[i] = m_aStoredAmounts[i] = stmt.doubleValue(2);
+                m_aRowids[i] = stmt.longValue(4);
+            } else {
                 m_heldTwice.insert(qsizetype(nRow) * m_nShownCols + nCol);
+            }
             continue;
         }
         const qsizetype nKey = qsizetype(nRow) * m_nShownCols + nCol;
         if (!m_storedTexts.contains(nKey)) {
             m_arrRows[nRow][nCol] = stmt.textValue(3);
-            m_storedTexts.insert(nKey, m_arrRows[nRow][nCol]);
+            m_storedTexts.insert(nKey, {m_arrRows[nRow][nCol], stmt.longValue(4)});
         } else {
             m_heldTwice.insert(nKey);
         }

@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -133,6 +134,8 @@ void Database::openConnection(const QString& strPath, int nFlags, const QString*
         }
     }
     m_db = db;
+    static std::atomic<qint64> s_nOpenings{0};
+    m_nConnection = ++s_nOpenings;
 }
 
 void Database::configureConnection()
@@ -337,6 +340,20 @@ void Database::execute(const QString& strSql, const QVariantList& params)
 int Database::changes() const
 {
     return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+qint64 Database::lastInsertRowid() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+ChangeMark Database::changeMark()
+{
+    if (!m_db)
+        return {};
+    Statement stmt(m_db, QStringLiteral("PRAGMA data_version"));
+    stmt.step();
+    return {m_nConnection, stmt.longValue(0), sqlite3_total_changes(m_db)};
 }
 
 Statement Database::prepare(const QString& strSql)
