@@ -9,6 +9,7 @@
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzMenRecord.h"
+#include "payroll/PayrollSql.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandState.h"
 #include "platform/Database.h"
@@ -188,7 +189,8 @@ void CGzEditDoc::LoadData()
 // The values of the chosen departments, the month and the format; a value
 // reaches its cell through the employee's row and the item's column. An
 // employee's values mostly come together, so the row of the last one is
-// tried first.
+// tried first. Codes and texts are read as stored and right-trimmed here,
+// only where they are used.
 void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
 {
     QHash<QByteArray, int> rowOf;
@@ -202,7 +204,7 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     for (const QString& strDept : std::as_const(m_arrDepartments))
         params.append(strDept);
     Statement stmt =
-        m_pDb->prepare(QStringLiteral("Select RTrim(KNO),CAST(COL As INTEGER),My,RTrim(Sy),rowid From GzVal "
+        m_pDb->prepare(QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy,rowid From GzVal "
                                       "Where TT=? And FMT=? And DW In (%1)")
                            .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
     stmt.bindValues(params);
@@ -213,7 +215,9 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         const int nCol = nItem >= 1 && nItem < KIND_CODE ? itemCols[nItem] : -1;
         if (nCol < 0)
             continue;
-        const QByteArrayView code = stmt.utf8Value(0);
+        QByteArrayView code = stmt.utf8Value(0);
+        while (code.endsWith(' '))
+            code.chop(1);
         if (nRow < 0 || code != lastCode) {
             lastCode = code.toByteArray();
             nRow = rowOf.value(lastCode, -1);
@@ -221,12 +225,12 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         const int nSlot = m_arrAmountSlot[nCol];
         if (nRow < 0) {
             GzValChange removal;
-            removal.strCode = stmt.textValue(0);
+            removal.strCode = QString::fromUtf8(code);
             removal.nCol = int(nItem);
             removal.bText = nSlot < 0;
             removal.bOld = true;
             removal.dOldMy = stmt.doubleValue(2);
-            removal.strOldSy = stmt.textValue(3);
+            removal.strOldSy = TrimRight(stmt.textValue(3));
             removal.nRowid = stmt.longValue(4);
             m_arrUnbound.append(removal);
             continue;
@@ -243,7 +247,7 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         }
         const qsizetype nKey = qsizetype(nRow) * m_nShownCols + nCol;
         if (!m_storedTexts.contains(nKey)) {
-            m_arrRows[nRow][nCol] = stmt.textValue(3);
+            m_arrRows[nRow][nCol] = TrimRight(stmt.textValue(3));
             m_storedTexts.insert(nKey, {m_arrRows[nRow][nCol], stmt.longValue(4)});
         } else {
             m_heldTwice.insert(nKey);
