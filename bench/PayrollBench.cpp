@@ -59,6 +59,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -544,13 +545,59 @@ void employeeYears()
 // -- CopyMonth, CopyCarriedValues -------------------------------------------------
 // Month 11 into month 12, which is emptied before each run; month 12 is
 // filled again afterwards.
+std::unordered_set<std::string> selectCodes(const char* sql)
+{
+    std::unordered_set<std::string> codes;
+    sqlite3_stmt* stmt = prepareOn(g_raw, sql);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        codes.insert(textOf(stmt, 0));
+    sqlite3_finalize(stmt);
+    return codes;
+}
+
+// The copy refuses an employee whose code another month holds under another
+// name, or the target month holds already, or whose format or department is
+// missing: whatever does it reads the year's employees for that. Bare: one
+// pass over them, then one statement for the month, as every employee is
+// fine here.
+void copyMonthBare()
+{
+    struct Use
+    {
+        std::string name;
+        bool bOneName;
+        bool bInTarget;
+    };
+    exec("BEGIN");
+    std::unordered_map<std::string, Use> uses;
+    sqlite3_stmt* stmt = prepareOn(g_raw, "SELECT TT,KNO,NA FROM GzMen");
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const std::string month = textOf(stmt, 0);
+        const auto [it, bNew] = uses.try_emplace(textOf(stmt, 1), Use{textOf(stmt, 2), true, false});
+        it->second.bOneName = it->second.bOneName && (bNew || it->second.name == textOf(stmt, 2));
+        it->second.bInTarget = it->second.bInTarget || month == "12";
+    }
+    sqlite3_finalize(stmt);
+    const auto formats = selectCodes("SELECT KNO FROM GzFmt");
+    const auto depts = selectCodes("SELECT KNO FROM gzDw");
+    bool bAllFine = true;
+    stmt = prepareOn(g_raw, "SELECT KNO,DW,Fmt FROM GzMen WHERE TT='11'");
+    while (bAllFine && sqlite3_step(stmt) == SQLITE_ROW) {
+        const Use& use = uses[textOf(stmt, 0)];
+        bAllFine =
+            use.bOneName && !use.bInTarget && depts.count(textOf(stmt, 1)) && formats.count(textOf(stmt, 2));
+    }
+    sqlite3_finalize(stmt);
+    if (!bAllFine)
+        fail("month copy: an employee the baseline would refuse");
+    exec("INSERT INTO GzMen SELECT '12',KNO,DW,Fmt,NA,BANK FROM GzMen WHERE TT='11'");
+    exec("COMMIT");
+}
+
 void copyMonth()
 {
     const auto deleteMen12 = [] { exec("DELETE FROM GzMen WHERE TT='12'"); };
-    runFigure(g_figures, "CopyMonth", 1.5,
-              {deleteMen12,
-               [] { exec("INSERT INTO GzMen SELECT '12',KNO,DW,Fmt,NA,BANK FROM GzMen WHERE TT='11'"); },
-               nothing},
+    runFigure(g_figures, "CopyMonth", 1.5, {deleteMen12, copyMonthBare, nothing},
               {deleteMen12, [] { GzMenRecord::CopyMonth("11", "12", &g_db, &g_db); }, nothing});
     static QStringList codes;
     for (int e = 0; e < g_nEmployees; ++e)
@@ -605,10 +652,15 @@ void modifyAndCodeLength()
     runFigure(g_figures, "ChangeCodeLength", 1.5,
               {nothing,
                [] {
+                   // The index of month and code is made anew rather than
+                   // kept in step with every row.
                    exec("BEGIN");
                    const char* update = nLength == 4 ? "'00'||Trim(KNO)" : "substr(Trim(KNO),3)";
-                   exec(std::string("UPDATE GzMen SET KNO=") + update);
-                   exec(std::string("UPDATE GzVal SET KNO=") + update);
+                   for (const std::string table : {"GzMen", "GzVal"}) {
+                       exec("DROP INDEX " + table + "_TT_KNO");
+                       exec("UPDATE " + table + " SET KNO=" + update);
+                       exec("CREATE INDEX " + table + "_TT_KNO ON " + table + " (TT,KNO)");
+                   }
                    nLength = 10 - nLength;
                    exec("UPDATE SysCsTab SET CsVal='" + std::to_string(nLength) +
                         "' WHERE Cs=9120 AND CsN=1");
