@@ -133,15 +133,33 @@ bool CGzEditDoc::isNumberItem(int nShown) const
     return m_arrType[m_arrShownIndex[nShown]] == QLatin1String("NUMBER");
 }
 
-void CGzEditDoc::resetCells()
+void CGzEditDoc::layOutCells()
 {
-    m_arrRows.clear();
-    m_arrRowMarks.clear();
     m_arrAmountSlot = QList<int>(m_nShownCols, -1);
     m_nAmountSlots = 0;
     for (const auto& [nItem, nCol] : shownItemColumns())
         if (isNumberItem(nCol))
             m_arrAmountSlot[nCol] = m_nAmountSlots++;
+    m_arrTextSlot = QList<int>(m_nShownCols, -1);
+    m_nTextSlots = 0;
+    for (int nCol = 0; nCol < m_nShownCols; ++nCol)
+        if (m_arrAmountSlot[nCol] < 0)
+            m_arrTextSlot[nCol] = m_nTextSlots++;
+}
+
+int CGzEditDoc::textSlot(int nCol) const
+{
+    if (nCol >= 0 && nCol < m_arrTextSlot.size())
+        return m_arrTextSlot[nCol];
+    const int nBehind = nCol - m_nShownCols;
+    return nBehind >= 0 && nBehind < m_nExtraCells ? m_nTextSlots + nBehind : -1;
+}
+
+void CGzEditDoc::resetCells()
+{
+    m_arrRows.clear();
+    m_arrRowMarks.clear();
+    layOutCells();
     m_aAmounts.clear();
     m_aStoredAmounts.clear();
     m_aRowids.clear();
@@ -165,17 +183,18 @@ void CGzEditDoc::LoadData()
     const int nCodeCol = FindShownColumn(KIND_CODE);
     const int nNameCol = FindShownColumn(KIND_NAME);
     const int nBankCol = FindShownColumn(KIND_BANK);
+    const QStringList empty(m_nTextSlots + m_nExtraCells);
+    const QString mark(m_nShownCols, u'0'); // one text for every row
     m_arrRows.reserve(employees.size());
+    m_arrRowMarks.reserve(employees.size());
     for (const GzMenRecord& man : std::as_const(employees)) {
-        QStringList row;
-        QString mark;
-        InitEmptyRow(row, mark);
+        QStringList row = empty;
         if (nCodeCol >= 0)
-            row[nCodeCol] = man.strCode;
+            row[textSlot(nCodeCol)] = man.strCode;
         if (nBankCol >= 0)
-            row[nBankCol] = man.strBank;
-        row[nNameCol >= 0 ? nNameCol : m_nShownCols] = man.strName;
-        row[m_nShownCols + 1] = man.strDept;
+            row[textSlot(nBankCol)] = man.strBank;
+        row[textSlot(nNameCol >= 0 ? nNameCol : m_nShownCols)] = man.strName;
+        row[textSlot(m_nShownCols + 1)] = man.strDept;
         m_arrRows.append(row);
         m_arrRowMarks.append(mark);
     }
@@ -247,8 +266,9 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         }
         const qsizetype nKey = qsizetype(nRow) * m_nShownCols + nCol;
         if (!m_storedTexts.contains(nKey)) {
-            m_arrRows[nRow][nCol] = TrimRight(stmt.textValue(3));
-            m_storedTexts.insert(nKey, {m_arrRows[nRow][nCol], stmt.longValue(4)});
+            QString& text = m_arrRows[nRow][textSlot(nCol)];
+            text = TrimRight(stmt.textValue(3));
+            m_storedTexts.insert(nKey, {text, stmt.longValue(4)});
         } else {
             m_heldTwice.insert(nKey);
         }
@@ -267,10 +287,16 @@ QString CGzEditDoc::CellText(int nRow, int nCol) const
 {
     const qsizetype i = amountIndex(nRow, nCol);
     if (i < 0)
-        return CQkDoc::CellText(nRow, nCol);
+        return m_arrRows.value(nRow).value(textSlot(nCol));
     if (i == m_nTypedIndex)
         return m_strTypedText;
     return AmountText(m_aAmounts[size_t(i)], m_arrMaxDec.value(m_arrShownIndex[nCol], 2));
+}
+
+QString CGzEditDoc::EmployeeName(int nRow) const
+{
+    const int nNameCol = FindShownColumn(KIND_NAME);
+    return CellText(nRow, nNameCol >= 0 ? nNameCol : m_nShownCols);
 }
 
 double CGzEditDoc::CellNumber(int nRow, int nCol) const
@@ -285,8 +311,13 @@ bool CGzEditDoc::SetCell(int nRow, int nCol, const QString& strRegion, const QSt
         return CQkDoc::SetCell(nRow, nCol, strRegion, strText);
     m_bComputed = false;
     const qsizetype i = amountIndex(nRow, nCol);
-    if (i < 0)
-        return CQkDoc::SetCell(nRow, nCol, strRegion, strText);
+    if (i < 0) {
+        const int nSlot = textSlot(nCol);
+        if (nRow < 0 || nRow >= m_arrRows.size() || nSlot < 0 || nSlot >= m_arrRows[nRow].size())
+            return false;
+        m_arrRows[nRow][nSlot] = strText;
+        return true;
+    }
     const double dAmount = StrToDouble(RemoveChars(strText, QStringLiteral(",")));
     setAmount(i, dAmount);
     if (strText != AmountText(dAmount, m_arrMaxDec.value(m_arrShownIndex[nCol], 2))) {
@@ -314,10 +345,9 @@ void CGzEditDoc::CalculateRows()
         return;
     m_bComputed = false;
     for (int r = 0; r < m_arrRows.size(); ++r) {
-        QStringList row = m_arrRows[r];
-        for (int c = 0; c < m_nShownCols; ++c)
-            if (amountIndex(r, c) >= 0)
-                row[c] = CellText(r, c);
+        QStringList row(m_nShownCols + m_nExtraCells);
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = CellText(r, c);
         EvaluateRow(&eval, positions, formulas, &row);
         for (const int nCol : std::as_const(positions))
             if (nCol < m_nShownCols)
@@ -325,20 +355,42 @@ void CGzEditDoc::CalculateRows()
     }
 }
 
-// The base document scales the texts of its number columns; the amounts are
-// scaled here, to what the scaled text would read back as.
+// As the base document scales the texts of its number columns: the amounts
+// to what the scaled text would read back as, the texts of number columns
+// that are no items as the base does.
 void CGzEditDoc::ApplyColumnScale()
 {
-    CQkDoc::ApplyColumnScale();
     if (m_arrRows.isEmpty() || !UpdateReadOnly())
         return;
     for (int nCol = 0; nCol < m_nShownCols; ++nCol) {
         const int nIndex = m_arrShownIndex[nCol];
         const double dFactor = std::pow(10.0, m_arrScale[nIndex]);
-        for (int r = 0; r < m_arrRows.size(); ++r)
-            if (const qsizetype i = amountIndex(r, nCol); i >= 0)
+        const bool bNumber = m_arrType.value(nIndex).startsWith(QLatin1String("NUMBER"));
+        for (int r = 0; r < m_arrRows.size(); ++r) {
+            if (const qsizetype i = amountIndex(r, nCol); i >= 0) {
                 setAmount(i, RoundedNumber(m_aAmounts[size_t(i)] * dFactor, m_arrMaxDec[nIndex]));
+            } else if (bNumber && textSlot(nCol) >= 0) {
+                QString& text = m_arrRows[r][textSlot(nCol)];
+                text = RemoveChars(FormatNumber(StrToDouble(RemoveChars(text, QStringLiteral(","))) * dFactor,
+                                                0, 0, m_arrMaxDec[nIndex], false),
+                                   QStringLiteral(","));
+            }
+        }
     }
+}
+
+// An empty row, as the base document adds one to a table without rows: its
+// texts and its amounts.
+void CGzEditDoc::AppendEmptyRow()
+{
+    if (m_arrTextSlot.size() != m_nShownCols)
+        layOutCells();
+    m_arrRows.append(QStringList(m_nTextSlots + m_nExtraCells));
+    m_arrRowMarks.append(QString(m_nShownCols, u'0'));
+    const size_t nAmounts = m_aAmounts.size() + size_t(m_nAmountSlots);
+    m_aAmounts.resize(nAmounts, 0.0);
+    m_aStoredAmounts.resize(nAmounts, std::numeric_limits<double>::quiet_NaN());
+    m_aRowids.resize(nAmounts, 0);
 }
 
 bool CGzEditDoc::NeedSave(QString& strPrompt)

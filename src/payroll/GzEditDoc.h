@@ -27,10 +27,13 @@ struct GzTableChoice
 // write the month's values back into GzVal; the query types (146, 170 to
 // 172) are read-only.
 //
-// Row cells: the shown columns, then the employee's name when no name column
-// is shown, then his department code. A number item's cell is held as its
-// amount (m_aAmounts), its text made when it is shown, printed or exported;
-// its place in m_arrRows stays empty.
+// A row of m_arrRows holds texts only: one for each shown column that is no
+// number item, then the employee's name when no name column is shown, then
+// his department code; a cell is found through its column's place in the
+// row (cell index m_nShownCols and on for the two behind). A number item's
+// cell is held as its amount (m_aAmounts), its text made when it is shown,
+// printed or exported, so that ten thousand rows of amounts hold no empty
+// text each.
 //
 // The table remembers what GzVal held for each cell when it was loaded or
 // last saved; a save writes only the cells that differ, and only where GzVal
@@ -74,12 +77,15 @@ public:
     void closeDocument() override;
 
     QString CellText(int nRow, int nCol) const override;
+    // The employee's name, whether a column shows it or not.
+    QString EmployeeName(int nRow) const;
     double CellNumber(int nRow, int nCol) const override;
     bool SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText) override;
     // The caret left the amount cell typed into: it reads as its number again.
     void EndTyping() { m_nTypedIndex = -1; }
     void CalculateRows() override;
     void ApplyColumnScale() override;
+    void AppendEmptyRow() override;
 
     // Computes the formula items row by row; messages of its own. Nothing for
     // a query type.
@@ -105,7 +111,11 @@ protected:
 
 private:
     void applyChoice(const GzTableChoice& choice);
+    // The places of the shown columns' cells: amounts and texts.
+    void layOutCells();
     void resetCells();
+    // The place in a row of cell nCol's text; -1 for a number item.
+    int textSlot(int nCol) const;
     void loadValues(const QList<GzMenRecord>& employees);
     // The index into m_aAmounts of a number item's cell; -1 for any other.
     qsizetype amountIndex(int nRow, int nCol) const;
@@ -134,7 +144,9 @@ private:
 
     QList<int> m_arrAmountSlot; // per shown column: its slot in a row's amounts, -1 but for a number item
     int m_nAmountSlots = 0;
-    std::vector<double> m_aAmounts;       // row * m_nAmountSlots + slot
+    QList<int> m_arrTextSlot;       // per shown column: its place in a row of m_arrRows, -1 for a number item
+    int m_nTextSlots = 0;           // the two cells behind come after these
+    std::vector<double> m_aAmounts; // row * m_nAmountSlots + slot
     std::vector<double> m_aStoredAmounts; // as m_aAmounts; NaN where GzVal held no value
     std::vector<qint64> m_aRowids;        // as m_aAmounts: the stored value's row, 0 when not known
     struct StoredText

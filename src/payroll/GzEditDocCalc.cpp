@@ -79,7 +79,7 @@ double CGzEditDoc::columnTotal(int nCol) const
     for (int r = 0; r < m_arrRows.size(); ++r)
         dTotal += amountIndex(r, nCol) >= 0
                       ? m_aAmounts[size_t(amountIndex(r, nCol))]
-                      : StrToDouble(RemoveChars(m_arrRows[r][nCol], QStringLiteral(",")));
+                      : StrToDouble(RemoveChars(CellText(r, nCol), QStringLiteral(",")));
     return dTotal;
 }
 
@@ -119,9 +119,9 @@ void CGzEditDoc::CalculateColumns()
             if (const qsizetype i = amountIndex(r, nCol); i >= 0)
                 eval.SetNumber(nItem, m_aAmounts[size_t(i)]);
             else
-                eval.SetCell(nItem, row[nCol], true);
+                eval.SetCell(nItem, row[textSlot(nCol)], true);
         }
-        eval.SetRowDepartment(row[m_nShownCols + 1]);
+        eval.SetRowDepartment(row[textSlot(m_nShownCols + 1)]);
         for (const ItemFormula& f : std::as_const(formulas)) {
             CFormulaValue value;
             if (!eval.Evaluate(value, f.pProgram)) {
@@ -138,9 +138,10 @@ void CGzEditDoc::CalculateColumns()
                 if (f.bRead)
                     eval.SetNumber(f.nItem, m_aAmounts[size_t(i)]);
             } else {
-                row[f.nCol] = value.TakeText();
+                QString& text = row[textSlot(f.nCol)];
+                text = value.TakeText();
                 if (f.bRead)
-                    eval.SetCell(f.nItem, row[f.nCol], true);
+                    eval.SetCell(f.nItem, text, true);
             }
         }
     }

@@ -66,21 +66,21 @@ void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, int, 
             } else {
                 const auto it = m_storedTexts.constFind(qsizetype(r) * m_nShownCols + nCol);
                 change.bOld = it != m_storedTexts.cend();
-                if (change.bOld && it->strText == row[nCol])
+                if (change.bOld && it->strText == row[textSlot(nCol)])
                     continue;
                 if (change.bOld) {
                     change.strOldSy = it->strText;
                     change.nRowid = it->nRowid;
                 }
-                change.strSy = FromGbk(TrimBrokenDbcsTail(ToGbk(row[nCol]).left(kTextBytes)));
+                change.strSy = FromGbk(TrimBrokenDbcsTail(ToGbk(row[textSlot(nCol)]).left(kTextBytes)));
                 change.bNew = !change.strSy.isEmpty();
                 if ((change.bOld && change.bNew && change.strSy == change.strOldSy) ||
                     (!change.bOld && !change.bNew))
                     continue;
                 change.bText = true;
             }
-            change.strCode = row[nCodeCol];
-            change.strDept = row[m_nShownCols + 1];
+            change.strCode = row[textSlot(nCodeCol)];
+            change.strDept = row[textSlot(m_nShownCols + 1)];
             change.nCol = nItem;
             change.bHeldTwice =
                 !m_heldTwice.isEmpty() && m_heldTwice.contains(qsizetype(r) * m_nShownCols + nCol);
@@ -146,7 +146,8 @@ void CGzEditDoc::takeStored(int nRow, int nCol, qint64 nRowid)
         return;
     }
     const qsizetype nKey = qsizetype(nRow) * m_nShownCols + nCol;
-    const QString strText = FromGbk(TrimBrokenDbcsTail(ToGbk(m_arrRows[nRow][nCol]).left(kTextBytes)));
+    const QString strText =
+        FromGbk(TrimBrokenDbcsTail(ToGbk(m_arrRows[nRow][textSlot(nCol)]).left(kTextBytes)));
     if (strText.isEmpty())
         m_storedTexts.remove(nKey);
     else

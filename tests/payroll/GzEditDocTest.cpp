@@ -73,8 +73,22 @@ TEST_F(GzEditDocTest, LoadsEmployeesOfChosenDepartmentsInCodeOrder)
     EXPECT_EQ(t.doc.m_strDepartmentName, "");
     // No name column shown: the name rides behind the shown cells, then the department.
     EXPECT_EQ(t.col(98), -1);
-    EXPECT_EQ(t.doc.m_arrRows[1][t.doc.m_nShownCols], "丙");
-    EXPECT_EQ(t.doc.m_arrRows[1][t.doc.m_nShownCols + 1], "03");
+    EXPECT_EQ(t.doc.CellText(1, t.doc.m_nShownCols), "丙");
+    EXPECT_EQ(t.doc.EmployeeName(1), "丙");
+    EXPECT_EQ(t.doc.CellText(1, t.doc.m_nShownCols + 1), "03");
+}
+
+// A month without employees opens with one empty row, whose cells take
+// amounts and texts like any other.
+TEST_F(GzEditDocTest, TableWithoutEmployeesHasOneEmptyRow)
+{
+    OpenTable t(&db, {"01", "1", "01"});
+    ASSERT_EQ(t.doc.m_arrRows.size(), 1);
+    EXPECT_EQ(t.cell(0, 1), "");
+    t.set(0, 1, "12.5");
+    t.set(0, 3, "备注");
+    EXPECT_EQ(t.doc.CellNumber(0, t.col(1)), 12.5);
+    EXPECT_EQ(t.cell(0, 3), "备注");
 }
 
 TEST_F(GzEditDocTest, SaveStoresWhatTheCellsHold)

@@ -117,12 +117,11 @@ bool CGzEditView::DrawCustomCell(QPainter& painter, bool bPrinting, int nRow, in
         return false;
     const int nIndex = pDoc->m_arrShownIndex.value(nCol);
     const QString strAlign = pDoc->m_arrAlign.value(nIndex);
-    const QStringList& row = pDoc->m_arrRows[nRow];
-    QString strText = row.value(nCol);
+    QString strText = pDoc->CellText(nRow, nCol);
     if (pDoc->m_template.m_arrColumns.value(nIndex).KindCode() == CGzEditDoc::KIND_CODE) {
-        if (shownColumn(CGzEditDoc::KIND_NAME) >= 0)
+        if (shownColumn(CGzEditDoc::KIND_NAME) >= 0 || !GzDoc())
             return false;
-        strText = row.value(pDoc->m_nShownCols);
+        strText = GzDoc()->EmployeeName(nRow);
     } else if (pDoc->m_arrType.value(nIndex).startsWith(QStringLiteral("NUMBER"))) {
         strText = RemoveChars(FormatNumber(pDoc->CellNumber(nRow, nCol), 0, pDoc->m_arrMinDec.value(nIndex),
                                            pDoc->m_arrMaxDec.value(nIndex), false),
