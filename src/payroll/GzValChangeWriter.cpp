@@ -24,20 +24,24 @@ QString still(const char* head, const QString& tail = {})
     return QLatin1String(head) + QLatin1String(kStillHeld) + tail;
 }
 
-// The row the old value was read from, found by its rowid alone.
-QString atRow(const char* tail = "")
+// A statement on the row the old value was read from: found by its rowid,
+// where it still holds the old value; when nothing was written since the
+// table read the file, it does.
+QString atRow(const char* head, bool bUnchanged, const QString& tail = {})
 {
-    return QStringLiteral(" And rowid=?10") + QLatin1String(tail);
+    return bUnchanged ? QLatin1String(head) + QStringLiteral(" Where rowid=?10") + tail
+                      : still(head, QStringLiteral(" And rowid=?10") + tail);
 }
 } // namespace
 
 GzValChangeWriter::GzValChangeWriter(const QString& strMonth, const QString& strFormat,
-                                     const QStringList& departments, bool bEmptyKnown, Database* pDb)
+                                     const QStringList& departments, bool bUnchanged, Database* pDb)
     : m_pDb(pDb), m_strMonth(strMonth), m_strFormat(strFormat), m_departments(departments),
-      m_bHeldRead(bEmptyKnown),
-      m_amountAt(pDb->prepare(still("Update GzVal Set My=?8", atRow(kSameDept) + QLatin1String(kNoText)))),
-      m_textAt(pDb->prepare(still("Update GzVal Set My=?8,Sy=?9", atRow(kSameDept)))),
-      m_removeAt(pDb->prepare(still("Delete From GzVal", atRow()))),
+      m_bHeldRead(bUnchanged),
+      m_amountAt(pDb->prepare(
+          atRow("Update GzVal Set My=?8", bUnchanged, QLatin1String(kSameDept) + QLatin1String(kNoText)))),
+      m_textAt(pDb->prepare(atRow("Update GzVal Set My=?8,Sy=?9", bUnchanged, QLatin1String(kSameDept)))),
+      m_removeAt(pDb->prepare(atRow("Delete From GzVal", bUnchanged))),
       m_amountOnly(
           pDb->prepare(still("Update GzVal Set My=?8", QLatin1String(kSameDept) + QLatin1String(kNoText)))),
       m_keepDept(pDb->prepare(still("Update GzVal Set My=?8,Sy=?9", QLatin1String(kSameDept)))),

@@ -23,10 +23,11 @@ class Database;
 class GzValChangeWriter
 {
 public:
-    // bEmptyKnown: nothing was written to the file since the table read it,
-    // so an empty cell still has no value in GzVal.
+    // bUnchanged: nothing was written to the file since the table read it,
+    // so a row read holds what it held and an empty cell still has no value
+    // in GzVal.
     GzValChangeWriter(const QString& strMonth, const QString& strFormat, const QStringList& departments,
-                      bool bEmptyKnown, Database* pDb);
+                      bool bUnchanged, Database* pDb);
 
     // Writes the change; false when GzVal no longer held what the table read.
     // *pnRowid gets the row that now holds the value: 0 when none does or it
