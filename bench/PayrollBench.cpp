@@ -2,18 +2,27 @@
 // slips, salary summary, annual tables) on a year file of one format with 96
 // items, 99 departments and N employees (default 10,000) in each of the 12
 // months, with a value for every employee, item and month (N x 1,152 GzVal
-// rows), against the same work written with the bare SQLCipher C API on a
-// second connection to the same file, opened and keyed before timing, in the
-// same run; prints both and their ratio. It also times the engine's checks of
-// that file: the quick one every login runs and the full one of the data check.
-// The salary table (open, F5, save, the clerk's whole road) is timed on a
-// year file of its own: 96 items of which 40 formulas, 10 departments, N
-// employees. Exits non-zero when anything fails, a message appears, the
-// save of an unchanged table writes or F5 disagrees with the C++ formulas.
+// rows). The salary table (open, F5, the first save of a month, the save of
+// a changed column, the clerk's whole road) is timed on a year file of its
+// own: 96 items of which 40 formulas, 10 departments, N employees.
 //
-//   PayrollBench [--employees=N] [benchmark options]
+// Each operation runs against a baseline that does the best correct work a
+// bare SQLCipher connection can do for the same result: its own connection,
+// opened and keyed before timing, statements prepared once, one transaction,
+// rows found by rowid where the program could know it, plain inserts, reads
+// into arrays of numbers. The two sides run in pairs, A B then B A (see
+// PairedRuns.h); each figure is the median of its side's runs. The salary
+// table's and the month copy's figures are checked against their bounds and
+// printed "within" or "over".
+//
+// Exits non-zero when anything fails, a message appears, the save of an
+// unchanged table writes or F5 disagrees with the C++ formulas.
+//
+//   PayrollBench [--employees=N] [--pairs=N] [--only=name,...] [--dir=folder]
 //   VODI_BENCH_SMALL=1 PayrollBench    (10 employees)
-#include "common/DbAccess.h"
+//
+// --only runs the operations whose name contains one of the words given;
+// --dir builds the year files in that folder and leaves them there.
 #include "common/QkNumber.h"
 #include "forms/QkDocType.h"
 #include "forms/QkPageSet.h"
@@ -25,56 +34,54 @@
 #include "payroll/GzSignalSheetDoc.h"
 #include "payroll/GzTables.h"
 #include "payroll/GzValRecord.h"
-#include "payroll/PayrollSql.h"
 #include "payroll/SumGzDoc.h"
+#include "platform/Database.h"
 #include "platform/FaultHook.h"
 #include "platform/Message.h"
 #include "shell/QkApp.h"
 
 #include "BareGbkLength.h"
-
-#include <algorithm>
+#include "PairedRuns.h"
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
-constexpr int kItems = 96;
-constexpr int kDepartments = 99;
+constexpr const char* kPassword = "bench";
 constexpr const char* kMonths = "TT IN ('01','02','03','04','05','06','07','08','09','10','11','12')";
 
-constexpr const char* kPassword = "bench";
-
 int g_nEmployees = 10'000;
+int g_nPairs = 5;
+QStringList g_only;
 int g_nMessages = 0;
-Database g_db;
-sqlite3* g_raw = nullptr; // the baselines' own connection
-std::map<std::string, double> g_seconds;
+int g_nFailures = 0;
 
-sqlite3* raw()
+void fail(const char* what)
 {
-    return g_raw;
+    std::fprintf(stderr, "%s\n", what);
+    ++g_nFailures;
 }
 
 void check(sqlite3* db, int rc)
 {
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
         std::fprintf(stderr, "sqlite: %s\n", db ? sqlite3_errmsg(db) : "no connection");
         std::exit(1);
     }
@@ -92,13 +99,28 @@ sqlite3* openRaw(const QString& path)
     return db;
 }
 
-void exec(const char* sql)
+void execOn(sqlite3* db, const std::string& sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(raw(), sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, error);
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), error);
         std::exit(1);
     }
+}
+
+sqlite3_stmt* prepareOn(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    check(db, sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr));
+    return stmt;
+}
+
+// Runs stmt once and makes it ready for the next run; false when it failed.
+bool runOnce(sqlite3_stmt* stmt)
+{
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc == SQLITE_DONE;
 }
 
 std::string code(int i)
@@ -110,37 +132,111 @@ std::string code(int i)
 
 std::string two(int n)
 {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, "%02d", n);
     return text;
 }
 
+const char* textOf(sqlite3_stmt* stmt, int n)
+{
+    return reinterpret_cast<const char*>(sqlite3_column_text(stmt, n));
+}
+
 void bindText(sqlite3_stmt* stmt, int n, const std::string& text)
 {
-    sqlite3_bind_text(stmt, n, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, n, text.c_str(), int(text.size()), SQLITE_STATIC);
+}
+
+void nothing() {}
+
+// Whether the operation is to run (--only).
+bool wanted(const char* name)
+{
+    if (g_only.isEmpty())
+        return true;
+    for (const QString& word : std::as_const(g_only))
+        if (QString::fromUtf8(name).contains(word, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+bool anyWanted(std::initializer_list<const char*> names)
+{
+    return std::any_of(names.begin(), names.end(), wanted);
+}
+
+struct Figure
+{
+    const char* name;
+    PairedFigure times;
+    double bound;        // the ratio's; 0 for none
+    double boundSeconds; // the program's time; 0 for none
+};
+
+void printFigures(const char* title, const std::vector<Figure>& figures)
+{
+    if (figures.empty())
+        return;
+    std::printf("\n%-22s %12s %12s %8s %15s %8s   (%s)\n", "operation", "bare ms", "layer ms", "ratio",
+                "bound", "cpu", title);
+    for (const Figure& f : figures) {
+        std::printf("%-22s %12.1f %12.1f %8.2f", f.name, f.times.bare * 1000, f.times.layer * 1000,
+                    f.times.ratio());
+        if (f.bound > 0)
+            std::printf(" %6.1fx %-7s", f.bound, f.times.ratio() <= f.bound ? "within" : "over");
+        else if (f.boundSeconds > 0)
+            std::printf(" %6.1fs %-7s", f.boundSeconds, f.times.layer <= f.boundSeconds ? "within" : "over");
+        else
+            std::printf(" %15s", "");
+        std::printf(" %8.2f\n", f.times.cpuRatio());
+    }
+}
+
+// Runs one operation's pairs when it is wanted and keeps its figure.
+void runFigure(std::vector<Figure>& figures, const char* name, double bound, const BenchSide& bare,
+               const BenchSide& layer, int nPairs = 0, double boundSeconds = 0)
+{
+    if (!wanted(name))
+        return;
+    std::fprintf(stderr, "%s...\n", name);
+    figures.push_back({name, RunPairs(nPairs > 0 ? nPairs : g_nPairs, bare, layer), bound, boundSeconds});
+}
+
+// -- The data layer's year file ------------------------------------------------
+namespace year {
+constexpr int kItems = 96;
+constexpr int kDepartments = 99;
+
+Database g_db;
+sqlite3* g_raw = nullptr; // the baselines' own connection
+std::vector<Figure> g_figures;
+
+void exec(const std::string& sql)
+{
+    execOn(g_raw, sql);
 }
 
 // Bare insert of a month's values: the fixture and the InsertAll baseline.
 void insertMonthBare(const std::string& month)
 {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(raw(), "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES (?,?,?,'1',?,?,'')", -1,
-                       &stmt, nullptr);
+    sqlite3_stmt* stmt =
+        prepareOn(g_raw, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES (?,?,?,'1',?,?,'')");
     bindText(stmt, 1, month);
     for (int e = 0; e < g_nEmployees; ++e) {
-        bindText(stmt, 2, code(e));
-        bindText(stmt, 3, two(e % kDepartments + 1));
+        const std::string kno = code(e), dept = two(e % kDepartments + 1);
+        bindText(stmt, 2, kno);
+        bindText(stmt, 3, dept);
         for (int c = 1; c <= kItems; ++c) {
-            bindText(stmt, 4, two(c));
+            const std::string col = two(c);
+            bindText(stmt, 4, col);
             sqlite3_bind_double(stmt, 5, e * 0.01 + c);
-            sqlite3_step(stmt);
-            sqlite3_reset(stmt);
+            runOnce(stmt);
         }
     }
     sqlite3_finalize(stmt);
 }
 
-void buildYearFile(const QString& path)
+void build(const QString& path)
 {
     g_db.create(path, QString::fromLatin1(kPassword));
     CQkApp app; // system, form and page tables as a new year file has them
@@ -152,100 +248,61 @@ void buildYearFile(const QString& path)
     exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
     exec("INSERT INTO GzFmt VALUES ('1','format')");
     for (int c = 1; c <= kItems; ++c)
-        exec(("INSERT INTO gzCol VALUES ('1','" + two(c) + "','item','" + (c % 2 ? "1" : "0") + "','0','')")
-                 .c_str());
+        exec("INSERT INTO gzCol VALUES ('1','" + two(c) + "','item','" + (c % 2 ? "1" : "0") + "','0','')");
     for (int d = 1; d <= kDepartments; ++d)
-        exec(("INSERT INTO gzDw VALUES ('" + two(d) + "','dept')").c_str());
-    sqlite3_stmt* men = nullptr;
-    sqlite3_prepare_v2(raw(), "INSERT INTO GzMen VALUES (?,?,?,'1',?,'')", -1, &men, nullptr);
+        exec("INSERT INTO gzDw VALUES ('" + two(d) + "','dept')");
+    sqlite3_stmt* men = prepareOn(g_raw, "INSERT INTO GzMen VALUES (?,?,?,'1',?,'')");
     for (int m = 1; m <= 12; ++m) {
+        const std::string month = two(m);
         for (int e = 0; e < g_nEmployees; ++e) {
-            bindText(men, 1, two(m));
-            bindText(men, 2, code(e));
-            bindText(men, 3, two(e % kDepartments + 1));
-            bindText(men, 4, code(e));
-            sqlite3_step(men);
-            sqlite3_reset(men);
+            const std::string kno = code(e), dept = two(e % kDepartments + 1);
+            bindText(men, 1, month);
+            bindText(men, 2, kno);
+            bindText(men, 3, dept);
+            bindText(men, 4, kno);
+            runOnce(men);
         }
-        insertMonthBare(two(m));
+        insertMonthBare(month);
     }
     sqlite3_finalize(men);
     exec("COMMIT");
 }
 
-double timed(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// A measured figure: state's time is the measured part only. Several runs give
-// the best time, so that a figure is not one sample of the machine's noise;
-// each run prepares afresh.
-void measure(benchmark::State& state, const char* name, const std::function<void()>& prepare,
-             const std::function<void()>& work, const std::function<void()>& restore, int nRuns = 1)
-{
-    for (auto _ : state) {
-        double seconds = 0;
-        for (int i = 0; i < nRuns; ++i) {
-            prepare();
-            const double run = timed(work);
-            seconds = i == 0 ? run : std::min(seconds, run);
-            if (i + 1 < nRuns)
-                restore();
-        }
-        state.SetIterationTime(seconds);
-        g_seconds[name] = seconds;
-        restore();
-    }
-}
-
-void nothing() {}
-
-void deleteMonth12()
+void deleteValues12()
 {
     exec("DELETE FROM GzVal WHERE TT='12'");
-    exec("DELETE FROM GzMen WHERE TT='12'");
 }
 
-void refillMonth12()
+void refillValues12()
 {
     exec("BEGIN");
-    deleteMonth12();
-    exec("INSERT INTO GzMen SELECT '12',KNO,DW,Fmt,NA,BANK FROM GzMen WHERE TT='11'");
+    deleteValues12();
     insertMonthBare("12");
     exec("COMMIT");
 }
 
-// -- InsertAll ---------------------------------------------------------------
-GzValRecordArray g_month;
-
-void layerInsertAll(benchmark::State& state)
+// -- InsertAll ------------------------------------------------------------------
+void insertAll()
 {
-    measure(
-        state, "InsertAll layer",
-        [] {
-            g_month.clear();
-            GzValRecord::LoadMonth("12", {}, {}, g_month, &g_db);
-            deleteMonth12();
-        },
-        [] { GzValRecord::InsertAll("12", "1", g_month, &g_db); }, refillMonth12);
+    static GzValRecordArray month;
+    runFigure(g_figures, "InsertAll", 0,
+              {deleteValues12,
+               [] {
+                   exec("BEGIN");
+                   insertMonthBare("12");
+                   exec("COMMIT");
+               },
+               nothing},
+              {[] {
+                   if (month.isEmpty())
+                       GzValRecord::LoadMonth("12", {}, {}, month, &g_db);
+                   deleteValues12();
+               },
+               [] { GzValRecord::InsertAll("12", "1", month, &g_db); }, nothing});
+    month.clear();
 }
 
-void bareInsertAll(benchmark::State& state)
-{
-    measure(
-        state, "InsertAll bare", deleteMonth12,
-        [] {
-            exec("BEGIN");
-            insertMonthBare("12");
-            exec("COMMIT");
-        },
-        refillMonth12);
-}
-
-// -- LoadForDepartments, SumByDepartment ---------------------------------------
+// -- LoadForDepartments, SumByDepartment -------------------------------------------
 struct BareValue
 {
     std::string code, dept, text;
@@ -253,97 +310,61 @@ struct BareValue
     double value;
 };
 
-void layerLoadForDepartments(benchmark::State& state)
+std::vector<BareValue> selectValues(const char* sql)
+{
+    std::vector<BareValue> rows;
+    sqlite3_stmt* stmt = prepareOn(g_raw, sql);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        rows.push_back({textOf(stmt, 0), textOf(stmt, 1), textOf(stmt, 4), sqlite3_column_int(stmt, 2),
+                        sqlite3_column_double(stmt, 3)});
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+QStringList allDepartments()
 {
     QStringList depts;
     for (int d = 1; d <= kDepartments; ++d)
         depts.append(QString::fromStdString(two(d)));
-    measure(
-        state, "LoadForDepartments layer", nothing,
-        [&] {
-            GzValRecordArray arr;
-            GzValRecord::LoadForDepartments("01", depts, "1", arr, &g_db);
-            benchmark::DoNotOptimize(arr.size());
-        },
-        nothing);
+    return depts;
 }
 
-void bareLoadForDepartments(benchmark::State& state)
+void loadAndSum()
 {
-    measure(
-        state, "LoadForDepartments bare", nothing,
-        [] {
-            std::vector<BareValue> rows;
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(raw(), "SELECT My,KNO,DW,COL,Sy FROM GzVal WHERE TT='01' AND FMT='1'", -1,
-                               &stmt, nullptr);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
-                                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4)),
-                                sqlite3_column_int(stmt, 3), sqlite3_column_double(stmt, 0)});
-            sqlite3_finalize(stmt);
-            benchmark::DoNotOptimize(rows.size());
-        },
-        nothing);
+    runFigure(g_figures, "LoadForDepartments", 0,
+              {nothing,
+               [] {
+                   const auto rows =
+                       selectValues("SELECT KNO,DW,COL,My,Sy FROM GzVal WHERE TT='01' AND FMT='1'");
+                   if (rows.empty())
+                       fail("no values read");
+               },
+               nothing},
+              {nothing,
+               [] {
+                   GzValRecordArray arr;
+                   GzValRecord::LoadForDepartments("01", allDepartments(), "1", arr, &g_db);
+               },
+               nothing});
+    runFigure(g_figures, "SumByDepartment", 0,
+              {nothing,
+               [] {
+                   selectValues(
+                       "SELECT '',DW,COL,Sum(My),'' FROM GzVal WHERE TT='01' AND FMT='1' GROUP BY DW,COL");
+               },
+               nothing},
+              {nothing,
+               [] {
+                   GzValRecordArray arr;
+                   GzValRecord::SumByDepartment("01", "1", arr, &g_db);
+               },
+               nothing});
 }
 
-void layerSumByDepartment(benchmark::State& state)
-{
-    measure(
-        state, "SumByDepartment layer", nothing,
-        [] {
-            GzValRecordArray arr;
-            GzValRecord::SumByDepartment("01", "1", arr, &g_db);
-            benchmark::DoNotOptimize(arr.size());
-        },
-        nothing);
-}
-
-void bareSumByDepartment(benchmark::State& state)
-{
-    measure(
-        state, "SumByDepartment bare", nothing,
-        [] {
-            std::vector<BareValue> rows;
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(raw(),
-                               "SELECT DW,COL,Sum(My) FROM GzVal WHERE TT='01' AND FMT='1' GROUP BY DW,COL",
-                               -1, &stmt, nullptr);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                rows.push_back({{},
-                                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                                {},
-                                sqlite3_column_int(stmt, 1),
-                                sqlite3_column_double(stmt, 2)});
-            sqlite3_finalize(stmt);
-            benchmark::DoNotOptimize(rows.size());
-        },
-        nothing);
-}
-
-// -- LoadEmployeeYear ---------------------------------------------------------
+// -- LoadEmployeeYear, annual tables --------------------------------------------------
 int employeeOf(int i)
 {
     return g_nEmployees >= 100 ? i * (g_nEmployees / 100) : i % g_nEmployees;
-}
-
-void layerLoadEmployeeYear(benchmark::State& state)
-{
-    measure(
-        state, "LoadEmployeeYear x100 layer", nothing,
-        [] {
-            for (int i = 0; i < 100; ++i) {
-                GzMenRecord man;
-                man.strCode = QString::fromStdString(code(employeeOf(i)));
-                GzColRecordArray items;
-                QList<double> numbers;
-                QStringList texts;
-                GzValRecord::LoadEmployeeYear(man, items, numbers, texts, &g_db);
-                benchmark::DoNotOptimize(texts.size());
-            }
-        },
-        nothing);
 }
 
 struct BareItem
@@ -353,20 +374,18 @@ struct BareItem
 };
 
 // Every item code once, as GzColRecord::LoadAllCodes lists them.
-std::vector<BareItem> loadItemsBare()
+std::vector<BareItem> loadItemsBare(sqlite3_stmt* stmt)
 {
     std::vector<BareItem> items;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(raw(), "SELECT KNO,bSTR FROM gzCol ORDER BY KNO,FMT", -1, &stmt, nullptr);
     std::string last;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const std::string code = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        if (!items.empty() && code == last)
+        const std::string kno = textOf(stmt, 0);
+        if (!items.empty() && kno == last)
             continue;
-        last = code;
-        items.push_back({std::atoi(code.c_str()), sqlite3_column_int(stmt, 1) == 1});
+        last = kno;
+        items.push_back({std::atoi(kno.c_str()), sqlite3_column_int(stmt, 1) == 1});
     }
-    sqlite3_finalize(stmt);
+    sqlite3_reset(stmt);
     return items;
 }
 
@@ -380,56 +399,53 @@ struct BareYear
     std::vector<std::string> texts;
 };
 
-BareYear loadYearBare(sqlite3_stmt* stmt, const std::string& employee)
+struct BareYearReader
 {
-    BareYear year{loadItemsBare(), {}, {}};
-    const size_t n = year.items.size();
-    std::vector<int> position(100, -1);
-    for (size_t j = n; j-- > 0;)
-        if (year.items[j].number >= 0 && year.items[j].number < 100)
-            position[size_t(year.items[j].number)] = int(j);
-    year.numbers.assign(12 * n, 0.0);
-    year.texts.assign(12 * n, std::string());
-    bindText(stmt, 1, employee);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const int col = sqlite3_column_int(stmt, 2);
-        const int month = sqlite3_column_int(stmt, 0);
-        if (col < 0 || col >= 100 || position[size_t(col)] < 0 || month < 1 || month > 12)
-            continue;
-        const size_t j = size_t(position[size_t(col)]);
-        const size_t k = size_t(month - 1) * n + j;
-        if (year.items[j].text) {
-            year.texts[k] = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3));
-            year.numbers[k] = std::atof(year.texts[k].c_str());
-        } else {
-            year.numbers[k] = std::round(sqlite3_column_double(stmt, 1) * 1e6) / 1e6;
+    BareYearReader()
+        : items(prepareOn(g_raw, "SELECT KNO,bSTR FROM gzCol ORDER BY KNO,FMT")),
+          values(prepareOn(g_raw, std::string("SELECT CAST(TT AS INTEGER),My,CAST(COL AS INTEGER),RTrim(Sy) "
+                                              "FROM GzVal WHERE ") +
+                                      kMonths + " AND KNO=?"))
+    {
+    }
+    ~BareYearReader()
+    {
+        sqlite3_finalize(items);
+        sqlite3_finalize(values);
+    }
+
+    BareYear read(const std::string& employee)
+    {
+        BareYear year{loadItemsBare(items), {}, {}};
+        const size_t n = year.items.size();
+        std::vector<int> position(100, -1);
+        for (size_t j = n; j-- > 0;)
+            if (year.items[j].number >= 0 && year.items[j].number < 100)
+                position[size_t(year.items[j].number)] = int(j);
+        year.numbers.assign(12 * n, 0.0);
+        year.texts.assign(12 * n, std::string());
+        bindText(values, 1, employee);
+        while (sqlite3_step(values) == SQLITE_ROW) {
+            const int col = sqlite3_column_int(values, 2);
+            const int month = sqlite3_column_int(values, 0);
+            if (col < 0 || col >= 100 || position[size_t(col)] < 0 || month < 1 || month > 12)
+                continue;
+            const size_t j = size_t(position[size_t(col)]);
+            const size_t k = size_t(month - 1) * n + j;
+            if (year.items[j].text) {
+                year.texts[k] = textOf(values, 3);
+                year.numbers[k] = std::atof(year.texts[k].c_str());
+            } else {
+                year.numbers[k] = std::round(sqlite3_column_double(values, 1) * 1e6) / 1e6;
+            }
         }
+        sqlite3_reset(values);
+        return year;
     }
-    sqlite3_reset(stmt);
-    return year;
-}
 
-sqlite3_stmt* prepareYearBare()
-{
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(raw(),
-                       (std::string("SELECT CAST(TT AS INTEGER),My,CAST(COL AS INTEGER),RTrim(Sy) FROM GzVal "
-                                    "WHERE ") +
-                        kMonths + " AND KNO=?")
-                           .c_str(),
-                       -1, &stmt, nullptr);
-    return stmt;
-}
-
-void loadYearsBare()
-{
-    sqlite3_stmt* stmt = prepareYearBare();
-    for (int i = 0; i < 100; ++i) {
-        const BareYear year = loadYearBare(stmt, code(employeeOf(i)));
-        benchmark::DoNotOptimize(year.numbers.data());
-    }
-    sqlite3_finalize(stmt);
-}
+    sqlite3_stmt* items;
+    sqlite3_stmt* values;
+};
 
 // The amount as the table shows it: two decimals, trailing zeros dropped,
 // nothing for zero.
@@ -445,144 +461,16 @@ std::string amountText(double value)
     return result == "0" || result == "-0" ? std::string() : result;
 }
 
-// The annual tables: each employee's year as rows of month and item texts.
-void annualTablesBare()
-{
-    sqlite3_stmt* stmt = prepareYearBare();
-    for (int i = 0; i < 100; ++i) {
-        const BareYear year = loadYearBare(stmt, code(employeeOf(i)));
-        std::vector<std::string> cells(year.numbers.size());
-        for (size_t k = 0; k < cells.size(); ++k)
-            cells[k] = year.items[k % year.items.size()].text ? year.texts[k] : amountText(year.numbers[k]);
-        benchmark::DoNotOptimize(cells.data());
-    }
-    sqlite3_finalize(stmt);
-}
-
-void bareLoadEmployeeYear(benchmark::State& state)
-{
-    measure(state, "LoadEmployeeYear x100 bare", nothing, loadYearsBare, nothing);
-}
-
-// -- CopyMonth, CopyCarriedValues -----------------------------------------------
-QStringList g_inserted;
-
-void layerCopyMonth(benchmark::State& state)
-{
-    measure(
-        state, "CopyMonth layer", deleteMonth12,
-        [] {
-            g_inserted.clear();
-            GzMenRecord::CopyMonth("11", "12", &g_db, &g_db, &g_inserted);
-        },
-        nothing);
-}
-
-void layerCopyCarriedValues(benchmark::State& state)
-{
-    measure(
-        state, "CopyCarriedValues layer", nothing,
-        [] { GzValRecord::CopyCarriedValues("11", "12", &g_db, &g_db, g_inserted); }, refillMonth12);
-}
-
-void bareCopyMonth(benchmark::State& state)
-{
-    measure(
-        state, "CopyMonth bare", deleteMonth12,
-        [] { exec("INSERT INTO GzMen SELECT '12',KNO,DW,Fmt,NA,BANK FROM GzMen WHERE TT='11'"); }, nothing);
-}
-
-void bareCopyCarriedValues(benchmark::State& state)
-{
-    measure(
-        state, "CopyCarriedValues bare", nothing,
-        [] {
-            exec("BEGIN");
-            exec("INSERT INTO GzVal SELECT '12',KNO,DW,FMT,COL,My,Sy FROM GzVal WHERE TT='11' AND COL IN "
-                 "(SELECT KNO FROM gzCol WHERE FMT='1' AND COPY='1')");
-            exec("COMMIT");
-        },
-        refillMonth12);
-}
-
-// -- ChangeCodeLength, GzDwRecord::Modify ---------------------------------------
-void restoreCodes()
-{
-    exec("BEGIN");
-    exec("UPDATE GzMen SET KNO=substr(KNO,3)");
-    exec("UPDATE GzVal SET KNO=substr(KNO,3)");
-    exec("UPDATE SysCsTab SET CsVal='4' WHERE Cs=9120");
-    exec("COMMIT");
-}
-
-void layerChangeCodeLength(benchmark::State& state)
-{
-    measure(
-        state, "ChangeCodeLength layer", nothing, [] { GzMenRecord::ChangeCodeLength(6, &g_db); },
-        restoreCodes);
-}
-
-void bareChangeCodeLength(benchmark::State& state)
-{
-    measure(
-        state, "ChangeCodeLength bare", nothing,
-        [] {
-            exec("BEGIN");
-            exec("UPDATE GzMen SET KNO='00'||Trim(KNO)");
-            exec("UPDATE GzVal SET KNO='00'||Trim(KNO)");
-            exec("DELETE FROM SysCsTab WHERE Cs=9120 AND CsN=1");
-            exec("INSERT INTO SysCsTab VALUES (9120,1,'length','6')");
-            exec("COMMIT");
-        },
-        restoreCodes);
-}
-
-void renameBack()
-{
-    exec("BEGIN");
-    exec("UPDATE gzDw SET KNO='50' WHERE KNO='00'");
-    exec((std::string("UPDATE GzMen SET DW='50' WHERE ") + kMonths + " AND DW='00'").c_str());
-    exec((std::string("UPDATE GzVal SET DW='50' WHERE ") + kMonths + " AND DW='00'").c_str());
-    exec("COMMIT");
-}
-
-void layerDepartmentModify(benchmark::State& state)
-{
-    measure(
-        state, "GzDwRecord::Modify layer", nothing,
-        [] {
-            (GzDwRecord{"00", "dept"}).Modify("50", &g_db);
-        },
-        renameBack);
-}
-
-// The same index-led statements as the layer's: the ratio is the layer's cost.
-void bareDepartmentModify(benchmark::State& state)
-{
-    measure(
-        state, "GzDwRecord::Modify bare", nothing,
-        [] {
-            exec("BEGIN");
-            exec("UPDATE gzDw SET KNO='00',NA='dept' WHERE KNO='50'");
-            exec((std::string("UPDATE GzMen SET DW='00' WHERE ") + kMonths + " AND DW='50'").c_str());
-            exec((std::string("UPDATE GzVal SET DW='00' WHERE ") + kMonths + " AND DW='50'").c_str());
-            exec("COMMIT");
-        },
-        renameBack);
-}
-
-// -- Pay slips, salary summary, annual tables ---------------------------------
 // The documents open as the program opens them, minus the dialogs: each
 // bound to the year file (which stands in for the parameters file too) with
-// its choice stored. Their templates are made before the measured run.
+// its choice stored. Their templates are made before the measured runs.
 template <class Doc> struct OpenDocument
 {
     OpenDocument(int nFlag, const QStringList& params) : type(nFlag, nFlag == 173)
     {
         type.m_arrParams = params;
         type.SaveParams(&g_db, 0);
-        CQkDocEntry entry;
-        if (!doc.BeginOpen(&type, entry, true, false, &g_db, &g_db)) {
+        if (!doc.BeginOpen(&type, CQkDocEntry(), true, false, &g_db, &g_db)) {
             std::fprintf(stderr, "document %d refused to open\n", nFlag);
             std::exit(1);
         }
@@ -591,125 +479,6 @@ template <class Doc> struct OpenDocument
     CQkDocType type;
     Doc doc;
 };
-
-// The slips' department: employees 0000 to 0999 of March gathered in 01.
-void gatherDepartment()
-{
-    exec("BEGIN");
-    exec("UPDATE GzMen SET DW='01' WHERE TT='03' AND KNO<'1000'");
-    exec("UPDATE GzVal SET DW='01' WHERE TT='03' AND KNO<'1000'");
-    exec("COMMIT");
-    OpenDocument<CGzSheetDoc> open(148, {"03", "01", "1"});
-}
-
-void scatterDepartment()
-{
-    exec("BEGIN");
-    exec("UPDATE GzMen SET DW=printf('%02d',CAST(KNO AS INTEGER)%99+1) WHERE TT='03' AND KNO<'1000'");
-    exec("UPDATE GzVal SET DW=printf('%02d',CAST(KNO AS INTEGER)%99+1) WHERE TT='03' AND KNO<'1000'");
-    exec("COMMIT");
-}
-
-void layerPaySlips(benchmark::State& state)
-{
-    measure(
-        state, "PaySlips 1000 layer", gatherDepartment,
-        [] {
-            OpenDocument<CGzSheetDoc> open(148, {"03", "01", "1"});
-            benchmark::DoNotOptimize(open.doc.Slips().size());
-        },
-        scatterDepartment);
-}
-
-struct BareMan
-{
-    std::string code, dept, format, name, bank;
-};
-
-std::vector<BareMan> selectMen(const char* sql)
-{
-    std::vector<BareMan> men;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(raw(), sql, -1, &stmt, nullptr);
-    const auto text = [stmt](int i) {
-        return std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
-    };
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        men.push_back({text(0), text(1), text(2), text(3), text(4)});
-    sqlite3_finalize(stmt);
-    return men;
-}
-
-std::vector<BareValue> selectValues(const char* sql)
-{
-    std::vector<BareValue> rows;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(raw(), sql, -1, &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        rows.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                        reinterpret_cast<const char*>(sqlite3_column_text(stmt, 4)),
-                        sqlite3_column_int(stmt, 2), sqlite3_column_double(stmt, 3)});
-    sqlite3_finalize(stmt);
-    return rows;
-}
-
-void barePaySlips(benchmark::State& state)
-{
-    measure(
-        state, "PaySlips 1000 bare", gatherDepartment,
-        [] {
-            const auto men = selectMen("SELECT KNO,DW,Fmt,NA,BANK FROM GzMen WHERE TT='03' AND DW='01' AND "
-                                       "Fmt='1' ORDER BY KNO");
-            const auto values =
-                selectValues("SELECT KNO,DW,COL,My,Sy FROM GzVal WHERE TT='03' AND DW='01' AND FMT='1'");
-            benchmark::DoNotOptimize(men.size() + values.size());
-        },
-        scatterDepartment);
-}
-
-QStringList allDepartments()
-{
-    QStringList depts;
-    for (int d = 1; d <= kDepartments; ++d)
-        depts.append(QString::fromStdString(two(d)));
-    return depts;
-}
-
-void makeSummaryTemplate()
-{
-    OpenDocument<CSumGzDoc> open(147, QStringList{"01", "1"} + CSumGzDoc::DepartmentParams(allDepartments()));
-}
-
-void layerSummary(benchmark::State& state)
-{
-    measure(
-        state, "Summary 99 layer", makeSummaryTemplate,
-        [] {
-            OpenDocument<CSumGzDoc> open(147, QStringList{"01", "1"} +
-                                                  CSumGzDoc::DepartmentParams(allDepartments()));
-            benchmark::DoNotOptimize(open.doc.Rows().size());
-        },
-        nothing);
-}
-
-void bareSummary(benchmark::State& state)
-{
-    measure(
-        state, "Summary 99 bare", nothing,
-        [] {
-            const auto depts =
-                selectMen("SELECT KNO,NA,'','','' FROM gzDw WHERE KNO IN (SELECT DW FROM GzMen "
-                          "WHERE TT='01' AND Fmt='1') ORDER BY KNO");
-            const auto counts =
-                selectValues("SELECT DW,'',0,Count(*),'' FROM GzMen WHERE TT='01' AND Fmt='1' "
-                             "GROUP BY DW");
-            const auto sums = selectValues("SELECT DW,'',COL,Sum(My),'' FROM GzVal WHERE TT='01' AND FMT='1' "
-                                           "GROUP BY DW,COL");
-            benchmark::DoNotOptimize(depts.size() + counts.size() + sums.size());
-        },
-        nothing);
-}
 
 // The annual table of one department's hundred chosen employees, shown one
 // after the other as 下一人 shows them.
@@ -725,97 +494,355 @@ protected:
     }
 };
 
-void makeAnnualTemplate()
+void employeeYears()
 {
-    OpenDocument<HundredSheet> open(173, {"01"});
+    runFigure(g_figures, "LoadEmployeeYear x100", 0,
+              {nothing,
+               [] {
+                   BareYearReader reader;
+                   for (int i = 0; i < 100; ++i)
+                       reader.read(code(employeeOf(i)));
+               },
+               nothing},
+              {nothing,
+               [] {
+                   for (int i = 0; i < 100; ++i) {
+                       GzMenRecord man;
+                       man.strCode = QString::fromStdString(code(employeeOf(i)));
+                       GzColRecordArray items;
+                       QList<double> numbers;
+                       QStringList texts;
+                       GzValRecord::LoadEmployeeYear(man, items, numbers, texts, &g_db);
+                   }
+               },
+               nothing});
+    if (!wanted("AnnualTables x100"))
+        return;
+    OpenDocument<HundredSheet> made(173, {"01"}); // the template, before timing
+    runFigure(g_figures, "AnnualTables x100", 0,
+              {nothing,
+               [] {
+                   BareYearReader reader;
+                   for (int i = 0; i < 100; ++i) {
+                       const BareYear year = reader.read(code(employeeOf(i)));
+                       std::vector<std::string> cells(year.numbers.size());
+                       for (size_t k = 0; k < cells.size(); ++k)
+                           cells[k] = year.items[k % year.items.size()].text ? year.texts[k]
+                                                                             : amountText(year.numbers[k]);
+                   }
+               },
+               nothing},
+              {nothing,
+               [] {
+                   OpenDocument<HundredSheet> open(173, {"01"});
+                   for (int i = 1; i < 100; ++i) // the next employee, as the window steps
+                       open.doc.MoveEmployee(1);
+               },
+               nothing});
 }
 
-void bareAnnualTables(benchmark::State& state)
+// -- CopyMonth, CopyCarriedValues -------------------------------------------------
+// Month 11 into month 12, which is emptied before each run; month 12 is
+// filled again afterwards.
+std::unordered_set<std::string> selectCodes(const char* sql)
 {
-    measure(state, "AnnualTables x100 bare", nothing, annualTablesBare, nothing);
+    std::unordered_set<std::string> codes;
+    sqlite3_stmt* stmt = prepareOn(g_raw, sql);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        codes.insert(textOf(stmt, 0));
+    sqlite3_finalize(stmt);
+    return codes;
 }
 
-void layerAnnualTables(benchmark::State& state)
+// The copy refuses an employee whose code another month holds under another
+// name, or the target month holds already, or whose format or department is
+// missing: whatever does it reads the year's employees for that. Bare: one
+// pass over them, then one statement for the month, as every employee is
+// fine here.
+void copyMonthBare()
 {
-    measure(
-        state, "AnnualTables x100 layer", makeAnnualTemplate,
-        [] {
-            OpenDocument<HundredSheet> open(173, {"01"});
-            for (int i = 1; i < 100; ++i) {
-                open.doc.MoveEmployee(1);
-                benchmark::DoNotOptimize(open.doc.Rows().size());
-            }
-        },
-        nothing);
+    struct Use
+    {
+        std::string name;
+        bool bOneName;
+        bool bInTarget;
+    };
+    exec("BEGIN");
+    std::unordered_map<std::string, Use> uses;
+    sqlite3_stmt* stmt = prepareOn(g_raw, "SELECT TT,KNO,NA FROM GzMen");
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const std::string month = textOf(stmt, 0);
+        const auto [it, bNew] = uses.try_emplace(textOf(stmt, 1), Use{textOf(stmt, 2), true, false});
+        it->second.bOneName = it->second.bOneName && (bNew || it->second.name == textOf(stmt, 2));
+        it->second.bInTarget = it->second.bInTarget || month == "12";
+    }
+    sqlite3_finalize(stmt);
+    const auto formats = selectCodes("SELECT KNO FROM GzFmt");
+    const auto depts = selectCodes("SELECT KNO FROM gzDw");
+    bool bAllFine = true;
+    stmt = prepareOn(g_raw, "SELECT KNO,DW,Fmt FROM GzMen WHERE TT='11'");
+    while (bAllFine && sqlite3_step(stmt) == SQLITE_ROW) {
+        const Use& use = uses[textOf(stmt, 0)];
+        bAllFine =
+            use.bOneName && !use.bInTarget && depts.count(textOf(stmt, 1)) && formats.count(textOf(stmt, 2));
+    }
+    sqlite3_finalize(stmt);
+    if (!bAllFine)
+        fail("month copy: an employee the baseline would refuse");
+    exec("INSERT INTO GzMen SELECT '12',KNO,DW,Fmt,NA,BANK FROM GzMen WHERE TT='11'");
+    exec("COMMIT");
 }
 
-// -- The file checks: the quick one of every login, the full one of the data check
-// The engine reads every page in use; the data check also compares each index
-// with its table's rows.
+void copyMonth()
+{
+    const auto deleteMen12 = [] { exec("DELETE FROM GzMen WHERE TT='12'"); };
+    runFigure(g_figures, "CopyMonth", 1.5, {deleteMen12, copyMonthBare, nothing},
+              {deleteMen12, [] { GzMenRecord::CopyMonth("11", "12", &g_db, &g_db); }, nothing});
+    static QStringList codes;
+    for (int e = 0; e < g_nEmployees; ++e)
+        codes.append(QString::fromStdString(code(e)));
+    runFigure(
+        g_figures, "CopyCarriedValues", 1.5,
+        {deleteValues12,
+         [] {
+             exec("BEGIN");
+             exec("INSERT INTO GzVal SELECT '12',KNO,DW,FMT,COL,My,Sy FROM GzVal WHERE TT='11' AND COL IN "
+                  "(SELECT KNO FROM gzCol WHERE FMT='1' AND COPY='1')");
+             exec("COMMIT");
+         },
+         nothing},
+        {deleteValues12, [] { GzValRecord::CopyCarriedValues("11", "12", &g_db, &g_db, codes); }, nothing});
+    if (wanted("CopyCarriedValues"))
+        refillValues12();
+}
+
+// -- ChangeCodeLength, GzDwRecord::Modify ---------------------------------------------
+void renameBack()
+{
+    exec("BEGIN");
+    exec("UPDATE gzDw SET KNO='50' WHERE KNO='00'");
+    exec(std::string("UPDATE GzMen SET DW='50' WHERE ") + kMonths + " AND DW='00'");
+    exec(std::string("UPDATE GzVal SET DW='50' WHERE ") + kMonths + " AND DW='00'");
+    exec("COMMIT");
+}
+
+void modifyAndCodeLength()
+{
+    // The same index-led statements as the layer's: the ratio is the layer's cost.
+    runFigure(g_figures, "GzDwRecord::Modify", 0,
+              {nothing,
+               [] {
+                   exec("BEGIN");
+                   exec("UPDATE gzDw SET KNO='00',NA='dept' WHERE KNO='50'");
+                   exec(std::string("UPDATE GzMen SET DW='00' WHERE ") + kMonths + " AND DW='50'");
+                   exec(std::string("UPDATE GzVal SET DW='00' WHERE ") + kMonths + " AND DW='50'");
+                   exec("COMMIT");
+               },
+               renameBack},
+              {nothing,
+               [] {
+                   (GzDwRecord{"00", "dept"}).Modify("50", &g_db);
+               },
+               renameBack});
+    // Each run changes the length the other way (4 to 6, 6 to 4), so that no
+    // run waits for a restore as long as itself; over an even number of
+    // pairs each side does each way equally often.
+    static int nLength = 4;
+    runFigure(g_figures, "ChangeCodeLength", 1.5,
+              {nothing,
+               [] {
+                   // The index of month and code is made anew rather than
+                   // kept in step with every row.
+                   exec("BEGIN");
+                   const char* update = nLength == 4 ? "'00'||Trim(KNO)" : "substr(Trim(KNO),3)";
+                   for (const std::string table : {"GzMen", "GzVal"}) {
+                       exec("DROP INDEX " + table + "_TT_KNO");
+                       exec("UPDATE " + table + " SET KNO=" + update);
+                       exec("CREATE INDEX " + table + "_TT_KNO ON " + table + " (TT,KNO)");
+                   }
+                   nLength = 10 - nLength;
+                   exec("UPDATE SysCsTab SET CsVal='" + std::to_string(nLength) +
+                        "' WHERE Cs=9120 AND CsN=1");
+                   exec("COMMIT");
+               },
+               nothing},
+              {nothing,
+               [] {
+                   nLength = 10 - nLength;
+                   if (!GzMenRecord::ChangeCodeLength(nLength, &g_db))
+                       fail("the code length was refused");
+               },
+               nothing},
+              g_nPairs + g_nPairs % 2);
+    if (nLength != 4)
+        GzMenRecord::ChangeCodeLength(4, &g_db);
+}
+
+// -- Pay slips, salary summary --------------------------------------------------------
+// The slips' department: employees 0000 to 0999 of March gathered in 01.
+void gatherDepartment()
+{
+    exec("BEGIN");
+    exec("UPDATE GzMen SET DW='01' WHERE TT='03' AND KNO<'1000'");
+    exec("UPDATE GzVal SET DW='01' WHERE TT='03' AND KNO<'1000'");
+    exec("COMMIT");
+}
+
+void scatterDepartment()
+{
+    exec("BEGIN");
+    exec("UPDATE GzMen SET DW=printf('%02d',CAST(KNO AS INTEGER)%99+1) WHERE TT='03' AND KNO<'1000'");
+    exec("UPDATE GzVal SET DW=printf('%02d',CAST(KNO AS INTEGER)%99+1) WHERE TT='03' AND KNO<'1000'");
+    exec("COMMIT");
+}
+
+// The slips bare: the items, the employees, and each one's amounts in an
+// array by item, from one pass over the department's values.
+void paySlipsBare()
+{
+    std::vector<BareItem> items;
+    sqlite3_stmt* stmt = prepareOn(g_raw, "SELECT KNO,bSTR FROM gzCol WHERE FMT='1' ORDER BY KNO");
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        items.push_back({sqlite3_column_int(stmt, 0), sqlite3_column_int(stmt, 1) == 1});
+    sqlite3_finalize(stmt);
+    std::vector<int> position(100, -1);
+    for (size_t j = 0; j < items.size(); ++j)
+        position[size_t(items[j].number)] = int(j);
+    std::vector<std::array<std::string, 3>> men;
+    std::unordered_map<std::string, size_t> slipOf;
+    stmt =
+        prepareOn(g_raw, "SELECT KNO,NA,BANK FROM GzMen WHERE TT='03' AND DW='01' AND Fmt='1' ORDER BY KNO");
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        slipOf.emplace(textOf(stmt, 0), men.size());
+        men.push_back({textOf(stmt, 0), textOf(stmt, 1), textOf(stmt, 2)});
+    }
+    sqlite3_finalize(stmt);
+    std::vector<double> amounts(men.size() * items.size());
+    stmt = prepareOn(g_raw, "SELECT KNO,COL,My FROM GzVal WHERE TT='03' AND DW='01' AND FMT='1'");
+    std::string last;
+    size_t e = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const char* kno = textOf(stmt, 0);
+        if (last != kno) {
+            last = kno;
+            const auto it = slipOf.find(last);
+            e = it == slipOf.end() ? men.size() : it->second;
+        }
+        const int col = sqlite3_column_int(stmt, 1);
+        if (e < men.size() && col > 0 && col < 100 && position[size_t(col)] >= 0)
+            amounts[e * items.size() + size_t(position[size_t(col)])] = sqlite3_column_double(stmt, 2);
+    }
+    sqlite3_finalize(stmt);
+}
+
+void slipsAndSummary()
+{
+    if (wanted("PaySlips 1000")) {
+        gatherDepartment();
+        OpenDocument<CGzSheetDoc> made(148, {"03", "01", "1"}); // the template, before timing
+        runFigure(g_figures, "PaySlips 1000", 1.5, {nothing, paySlipsBare, nothing},
+                  {nothing,
+                   [] {
+                       OpenDocument<CGzSheetDoc> open(148, {"03", "01", "1"});
+                   },
+                   nothing});
+        scatterDepartment();
+    }
+    if (!wanted("Summary 99"))
+        return;
+    const QStringList params = QStringList{"01", "1"} + CSumGzDoc::DepartmentParams(allDepartments());
+    OpenDocument<CSumGzDoc> made(147, params);
+    runFigure(
+        g_figures, "Summary 99", 0,
+        {nothing,
+         [] {
+             selectValues("SELECT KNO,NA,'','','' FROM gzDw WHERE KNO IN (SELECT DW FROM GzMen "
+                          "WHERE TT='01' AND Fmt='1') ORDER BY KNO");
+             selectValues("SELECT DW,'',0,Count(*),'' FROM GzMen WHERE TT='01' AND Fmt='1' GROUP BY DW");
+             selectValues("SELECT DW,'',COL,Sum(My),'' FROM GzVal WHERE TT='01' AND FMT='1' GROUP BY DW,COL");
+         },
+         nothing},
+        {nothing, [params] { OpenDocument<CSumGzDoc> open(147, params); }, nothing});
+}
+
+// The file checks: the quick one of every login, the full one of the data
+// check. The engine reads every page in use; the data check also compares
+// each index with its table's rows.
 void bareFileCheck(const char* sql)
 {
     sqlite3_stmt* stmt = nullptr;
-    check(raw(), sqlite3_prepare_v2(raw(), sql, -1, &stmt, nullptr));
+    if (sqlite3_prepare_v2(g_raw, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        fail(sql);
     std::string result;
     while (sqlite3_step(stmt) == SQLITE_ROW)
         result += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
-    if (result != "ok") {
-        std::fprintf(stderr, "%s: %s\n", sql, result.c_str());
-        std::exit(1);
-    }
+    if (result != "ok")
+        fail(sql);
 }
 
 void layerFileCheck(bool bQuick)
 {
-    if (!g_db.checkIntegrity(bQuick, bQuick ? 1 : 100).isEmpty()) {
-        std::fprintf(stderr, "the year file is not sound\n");
-        std::exit(1);
-    }
+    if (!g_db.checkIntegrity(bQuick, bQuick ? 1 : 100).isEmpty())
+        fail("the year file is not sound");
 }
 
-void bareLoginCheck(benchmark::State& state)
+void fileChecks()
 {
-    measure(
-        state, "Login check bare", nothing, [] { bareFileCheck("PRAGMA quick_check(1)"); }, nothing, 3);
+    runFigure(g_figures, "Login check", 0, {nothing, [] { bareFileCheck("PRAGMA quick_check(1)"); }, nothing},
+              {nothing, [] { layerFileCheck(true); }, nothing});
+    runFigure(g_figures, "Data check", 0,
+              {nothing, [] { bareFileCheck("PRAGMA integrity_check(100)"); }, nothing},
+              {nothing, [] { layerFileCheck(false); }, nothing}, 3);
 }
 
-void layerLoginCheck(benchmark::State& state)
+// Builds the year file at path, when any of its operations is wanted, and
+// runs them.
+void runAll(const QString& path)
 {
-    measure(
-        state, "Login check layer", nothing, [] { layerFileCheck(true); }, nothing, 3);
+    if (!anyWanted({"InsertAll", "LoadForDepartments", "SumByDepartment", "LoadEmployeeYear x100",
+                    "AnnualTables x100", "CopyMonth", "CopyCarriedValues", "GzDwRecord::Modify",
+                    "ChangeCodeLength", "PaySlips 1000", "Summary 99", "Login check", "Data check"}))
+        return;
+    build(path);
+    insertAll();
+    loadAndSum();
+    employeeYears();
+    copyMonth();
+    modifyAndCodeLength();
+    slipsAndSummary();
+    fileChecks();
 }
 
-void bareDataCheck(benchmark::State& state)
+void finish()
 {
-    measure(
-        state, "Data check bare", nothing, [] { bareFileCheck("PRAGMA integrity_check(100)"); }, nothing);
+    sqlite3_close(g_raw);
+    g_db.close();
 }
+} // namespace year
 
-void layerDataCheck(benchmark::State& state)
-{
-    measure(
-        state, "Data check layer", nothing, [] { layerFileCheck(false); }, nothing);
-}
-
-// -- Salary table: open, F5 and the write of the save ---------------------------
+// -- Salary table ---------------------------------------------------------------------
 // A second year file: one format of 96 items, items 1 to 56 amounts and 57
 // to 96 formulas, 10 departments and N employees in month 01 with a value
 // for every amount item. The editing salary table of all ten departments is
-// opened, computed (F5) and written, each against the same work done bare.
+// opened, computed (F5) and written.
 namespace table {
 constexpr int kInputs = 56;
 constexpr int kItems = 96;
 constexpr int kDepartments = 10;
+constexpr double kRoadSeconds = 1.5; // the clerk's road, whatever the baseline
 
 std::unique_ptr<CQkApp> g_app; // the formula engine's host; makes the framework's tables
 Database g_db;
 sqlite3* g_raw = nullptr; // the table's baselines' own connection
 CQkDocType g_type{145, false};
 std::unique_ptr<CGzEditDoc> g_doc;
-QList<int> g_itemCols;                                   // shown position of item n at n - 1
-std::vector<std::array<double, kItems + 1>> g_plainRows; // the C++ formulas' rows: item n at n
-int g_nFailures = 0;
+QList<int> g_itemCols; // shown position of item n at n - 1
+std::vector<Figure> g_figures;
+bool g_bUnchangedWrote = true;
+int g_nDiffering = -1; // formula cells where F5 and the C++ formulas differ
+
+using Row = std::array<double, kItems + 1>; // item n at n
 
 // Item 57+k sums items k+1 to k+20 (unlabelled); 67+k takes a rate of it
 // through an iif chain (label 1); 77+k is a progressive tax on it with caseif
@@ -859,14 +886,15 @@ double progressiveTax(double x)
     return y;
 }
 
-// The 40 formulas written out: c[n] is item n.
-void computeRow(double* c)
+// The 40 formulas written out, each result as the table keeps it (two
+// decimals).
+void computeRow(Row& c)
 {
     for (int k = 0; k < 10; ++k) {
         double s = 0;
         for (int i = k + 1; i <= k + 20; ++i)
             s += c[i];
-        c[57 + k] = s;
+        c[57 + k] = round2(s);
     }
     for (int k = 0; k < 10; ++k) {
         const double x = c[57 + k];
@@ -875,16 +903,12 @@ void computeRow(double* c)
     for (int k = 0; k < 10; ++k)
         c[77 + k] = round2(progressiveTax(c[57 + k] > 5000 ? c[57 + k] - 5000 : 0));
     for (int k = 0; k < 10; ++k)
-        c[87 + k] = c[57 + k] - c[67 + k] - c[77 + k] + c[30 + k];
+        c[87 + k] = round2(c[57 + k] - c[67 + k] - c[77 + k] + c[30 + k]);
 }
 
-void exec(const char* sql)
+void exec(const std::string& sql)
 {
-    char* error = nullptr;
-    if (sqlite3_exec(g_raw, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        std::fprintf(stderr, "%s: %s\n", sql, error);
-        std::exit(1);
-    }
+    execOn(g_raw, sql);
 }
 
 void build(const QString& path)
@@ -898,35 +922,33 @@ void build(const QString& path)
     exec("BEGIN");
     exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
     exec("INSERT INTO GzFmt VALUES ('1','format')");
-    sqlite3_stmt* item = nullptr;
-    sqlite3_prepare_v2(g_raw, "INSERT INTO gzCol VALUES ('1',?,'item','0','0',?)", -1, &item, nullptr);
+    sqlite3_stmt* item = prepareOn(g_raw, "INSERT INTO gzCol VALUES ('1',?,'item','0','0',?)");
     for (int c = 1; c <= kItems; ++c) {
-        bindText(item, 1, two(c));
-        bindText(item, 2, c > kInputs ? formulaOf(c).toStdString() : std::string());
-        sqlite3_step(item);
-        sqlite3_reset(item);
+        const std::string col = two(c);
+        const std::string formula = c > kInputs ? formulaOf(c).toStdString() : std::string();
+        bindText(item, 1, col);
+        bindText(item, 2, formula);
+        runOnce(item);
     }
     sqlite3_finalize(item);
     for (int d = 1; d <= kDepartments; ++d)
-        exec(("INSERT INTO gzDw VALUES ('" + two(d) + "','dept')").c_str());
-    sqlite3_stmt* men = nullptr;
-    sqlite3_stmt* val = nullptr;
-    sqlite3_prepare_v2(g_raw, "INSERT INTO GzMen VALUES ('01',?,?,'1',?,'')", -1, &men, nullptr);
-    sqlite3_prepare_v2(g_raw, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?,?,'1',?,?,'')", -1,
-                       &val, nullptr);
+        exec("INSERT INTO gzDw VALUES ('" + two(d) + "','dept')");
+    sqlite3_stmt* men = prepareOn(g_raw, "INSERT INTO GzMen VALUES ('01',?,?,'1',?,'')");
+    sqlite3_stmt* val =
+        prepareOn(g_raw, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?,?,'1',?,?,'')");
     for (int e = 0; e < g_nEmployees; ++e) {
+        const std::string kno = code(e), dept = two(e % kDepartments + 1);
         for (sqlite3_stmt* stmt : {men, val}) {
-            bindText(stmt, 1, code(e));
-            bindText(stmt, 2, two(e % kDepartments + 1));
+            bindText(stmt, 1, kno);
+            bindText(stmt, 2, dept);
         }
-        bindText(men, 3, code(e));
-        sqlite3_step(men);
-        sqlite3_reset(men);
+        bindText(men, 3, kno);
+        runOnce(men);
         for (int c = 1; c <= kInputs; ++c) {
-            bindText(val, 3, two(c));
+            const std::string col = two(c);
+            bindText(val, 3, col);
             sqlite3_bind_double(val, 4, (e % 97) * 15 + c * 20 + 0.5);
-            sqlite3_step(val);
-            sqlite3_reset(val);
+            runOnce(val);
         }
     }
     sqlite3_finalize(men);
@@ -939,19 +961,25 @@ void build(const QString& path)
     g_type.SaveParams(&g_db, 0); // the year file stands in for the parameters file
 }
 
-void fail(const char* what)
-{
-    std::fprintf(stderr, "salary table: %s\n", what);
-    ++g_nFailures;
-}
-
 void openTable()
 {
     g_doc = std::make_unique<CGzEditDoc>();
     g_doc->SetYear(2024);
     if (!g_doc->BeginOpen(&g_type, CQkDocEntry(), true, false, &g_db, &g_db))
-        fail("the table did not open");
+        fail("salary table: the table did not open");
     g_doc->FillData();
+}
+
+// The earlier table is closed before the clock starts.
+void closeTable()
+{
+    g_doc.reset();
+}
+
+void save()
+{
+    if (!g_doc->save())
+        fail("salary table: the save failed");
 }
 
 // Untimed, once: the first opening makes and stores the template, and a
@@ -965,13 +993,13 @@ void prepareOnce()
     for (int n = 1; n <= kItems; ++n)
         g_itemCols.append(g_doc->FindShownColumn(n));
     g_doc->CalculateColumns();
-    if (!g_doc->save())
-        fail("the first save failed");
+    save();
 }
 
 void reopen()
 {
     prepareOnce();
+    closeTable();
     openTable();
 }
 
@@ -991,360 +1019,350 @@ void changeAndCalculate()
     g_doc->CalculateColumns();
 }
 
-// Runs of each salary table figure, the best taken; F5 is over in a
-// millisecond bare, so it takes more.
-constexpr int kTableRuns = 3;
-constexpr int kF5Runs = 5;
-
-void layerOpen(benchmark::State& state)
+// The month's table as the baselines read it: employees in code order and
+// their amounts by item, with each stored value's rowid when asked for.
+struct BareTable
 {
-    measure(state, "Open table layer", prepareOnce, openTable, nothing, kTableRuns);
-}
-
-struct BareEmployee
-{
-    std::string code, dept, name, bank;
+    std::vector<std::array<std::string, 4>> men; // code, department, name, bank
+    std::vector<Row> amounts;
+    std::vector<Row> stored;                                   // NaN where nothing is stored
+    std::vector<std::array<sqlite3_int64, kItems + 1>> rowids; // 0 where nothing is stored
 };
 
-void bareOpen(benchmark::State& state)
+void readBare(BareTable& t, bool bRowids)
 {
-    measure(
-        state, "Open table bare", nothing,
-        [] {
-            std::vector<BareEmployee> men;
-            std::vector<BareValue> values;
-            sqlite3_stmt* stmt = nullptr;
-            sqlite3_prepare_v2(g_raw,
-                               "SELECT RTrim(KNO),RTrim(DW),RTrim(NA),RTrim(BANK) FROM GzMen "
-                               "WHERE TT='01' AND FMT='1' ORDER BY KNO",
-                               -1, &stmt, nullptr);
-            const auto text = [&stmt](int n) {
-                return reinterpret_cast<const char*>(sqlite3_column_text(stmt, n));
-            };
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                men.push_back({text(0), text(1), text(2), text(3)});
-            sqlite3_finalize(stmt);
-            sqlite3_prepare_v2(g_raw,
-                               "SELECT RTrim(KNO),RTrim(DW),COL,My,Sy FROM GzVal WHERE TT='01' AND FMT='1'",
-                               -1, &stmt, nullptr);
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                values.push_back(
-                    {text(0), text(1), text(4), sqlite3_column_int(stmt, 2), sqlite3_column_double(stmt, 3)});
-            sqlite3_finalize(stmt);
-            benchmark::DoNotOptimize(men.size() + values.size());
-        },
-        nothing, kTableRuns);
-}
-
-void layerCalculate(benchmark::State& state)
-{
-    measure(
-        state, "F5 layer", reopen, [] { g_doc->CalculateColumns(); }, nothing, kF5Runs);
-}
-
-// The same forty formulas over the table's amounts as doubles, no text.
-void bareCalculate(benchmark::State& state)
-{
-    measure(
-        state, "F5 bare",
-        [] {
-            reopen();
-            g_plainRows.assign(size_t(g_doc->Rows().size()), {});
-            for (int r = 0; r < g_doc->Rows().size(); ++r)
-                for (int n = 1; n <= kItems; ++n)
-                    g_plainRows[size_t(r)][size_t(n)] = g_doc->CellNumber(r, g_itemCols[n - 1]);
-        },
-        [] {
-            for (auto& row : g_plainRows)
-                computeRow(row.data());
-        },
-        nothing, kF5Runs);
-}
-
-// The formula items F5 wrote that differ from the C++ formulas' by more than
-// the column's rounding.
-int differingCells()
-{
-    int n = 0;
-    for (int r = 0; r < g_doc->Rows().size() && r < int(g_plainRows.size()); ++r)
-        for (int k = kInputs + 1; k <= kItems; ++k)
-            n += std::fabs(g_doc->CellNumber(r, g_itemCols[k - 1]) - g_plainRows[size_t(r)][size_t(k)]) >
-                 0.005;
-    return n;
-}
-
-void layerSave(benchmark::State& state)
-{
-    measure(
-        state, "Save layer", changeAndCalculate,
-        [] {
-            if (!g_doc->save())
-                fail("the save failed");
-        },
-        nothing, kTableRuns);
-}
-
-struct BareChange
-{
-    std::string code;
-    int col;
-    double value;
-    int kind; // 0 update, 1 insert, 2 delete
-};
-
-std::vector<BareChange> g_changes;
-
-// The amounts that differ from what the month holds, found before timing.
-void collectBareChanges()
-{
-    changeAndCalculate();
-    std::map<std::pair<std::string, int>, double> stored;
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(g_raw,
-                       "SELECT RTrim(KNO),CAST(COL AS INTEGER),My FROM GzVal WHERE TT='01' AND FMT='1'", -1,
-                       &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        stored[{reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_int(stmt, 1)}] =
-            sqlite3_column_double(stmt, 2);
+    sqlite3_stmt* stmt =
+        prepareOn(g_raw, "SELECT KNO,DW,NA,BANK FROM GzMen WHERE TT='01' AND FMT='1' ORDER BY KNO");
+    std::unordered_map<std::string, size_t> rowOf;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        rowOf.emplace(textOf(stmt, 0), t.men.size());
+        t.men.push_back({textOf(stmt, 0), textOf(stmt, 1), textOf(stmt, 2), textOf(stmt, 3)});
+    }
     sqlite3_finalize(stmt);
-    g_changes.clear();
-    const int nCodeCol = g_doc->FindShownColumn(CGzEditDoc::KIND_CODE);
-    for (int r = 0; r < g_doc->Rows().size(); ++r) {
-        const std::string employee = g_doc->Rows()[r][nCodeCol].toStdString();
-        for (int n = 1; n <= kItems; ++n) {
-            const double value = g_doc->CellNumber(r, g_itemCols[n - 1]);
-            const bool bStore = std::fabs(value) >= 0.001;
-            const auto it = stored.find({employee, n});
-            if (it == stored.end() ? bStore : it->second != value)
-                g_changes.push_back({employee, n, value, it == stored.end() ? 1 : bStore ? 0 : 2});
+    t.amounts.assign(t.men.size(), Row{});
+    if (bRowids) {
+        t.stored.assign(t.men.size(), Row{});
+        for (Row& row : t.stored)
+            row.fill(std::nan(""));
+        t.rowids.assign(t.men.size(), {});
+    }
+    stmt = prepareOn(g_raw, bRowids ? "SELECT KNO,COL,My,rowid FROM GzVal WHERE TT='01' AND FMT='1'"
+                                    : "SELECT KNO,COL,My FROM GzVal WHERE TT='01' AND FMT='1'");
+    std::string last;
+    size_t r = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const char* kno = textOf(stmt, 0);
+        if (last != kno) {
+            last = kno;
+            const auto it = rowOf.find(last);
+            r = it == rowOf.end() ? t.men.size() : it->second;
+        }
+        const int col = sqlite3_column_int(stmt, 1);
+        if (r >= t.men.size() || col < 1 || col > kItems)
+            continue;
+        t.amounts[r][size_t(col)] = sqlite3_column_double(stmt, 2);
+        if (bRowids) {
+            t.stored[r][size_t(col)] = t.amounts[r][size_t(col)];
+            t.rowids[r][size_t(col)] = sqlite3_column_int64(stmt, 3);
         }
     }
+    sqlite3_finalize(stmt);
 }
 
-// Exactly the rows that changed, each kind of write with one prepared
-// statement, in one transaction. A clerk's change of one column makes
-// updates only, but for an amount that becomes or stops being zero.
-void bareSave(benchmark::State& state)
+// The baselines' write of a save: each amount that differs from what is
+// stored, by rowid (an update, or a delete where it is now below 0.001),
+// or inserted where nothing was stored. One transaction, each statement
+// prepared once.
+void writeBare(const BareTable& t)
 {
-    measure(
-        state, "Save bare", collectBareChanges,
-        [] {
-            exec("BEGIN");
-            sqlite3_stmt* stmts[3] = {};
-            const char* sql[3] = {
-                "UPDATE GzVal SET My=?1 WHERE TT='01' AND KNO=?2 AND FMT='1' AND COL=?3",
-                "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?2,'01','1',?3,?1,'')",
-                "DELETE FROM GzVal WHERE TT='01' AND KNO=?2 AND FMT='1' AND COL=?3 AND ?1 IS NOT NULL"};
-            for (int k = 0; k < 3; ++k)
-                sqlite3_prepare_v2(g_raw, sql[k], -1, &stmts[k], nullptr);
-            for (const BareChange& change : g_changes) {
-                sqlite3_stmt* stmt = stmts[change.kind];
-                sqlite3_bind_double(stmt, 1, change.value);
-                bindText(stmt, 2, change.code);
-                bindText(stmt, 3, two(change.col));
-                if (sqlite3_step(stmt) != SQLITE_DONE || sqlite3_changes(g_raw) != 1)
-                    fail("a bare write missed its row");
-                sqlite3_reset(stmt);
+    exec("BEGIN");
+    sqlite3_stmt* update = prepareOn(g_raw, "UPDATE GzVal SET My=?1 WHERE rowid=?2");
+    sqlite3_stmt* remove = prepareOn(g_raw, "DELETE FROM GzVal WHERE rowid=?1");
+    sqlite3_stmt* insert =
+        prepareOn(g_raw, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?1,?2,'1',?3,?4,'')");
+    static std::vector<std::string> cols;
+    for (int c = int(cols.size()); c <= kItems; ++c)
+        cols.push_back(two(c));
+    bool bMissed = false;
+    for (size_t r = 0; r < t.men.size(); ++r) {
+        for (int c = 1; c <= kItems; ++c) {
+            const double value = t.amounts[r][size_t(c)], old = t.stored[r][size_t(c)];
+            const bool bStore = std::fabs(value) >= 0.001;
+            if (std::isnan(old) ? !bStore : old == value)
+                continue;
+            if (std::isnan(old)) {
+                bindText(insert, 1, t.men[r][0]);
+                bindText(insert, 2, t.men[r][1]);
+                bindText(insert, 3, cols[size_t(c)]);
+                sqlite3_bind_double(insert, 4, value);
+                bMissed |= !runOnce(insert);
+                continue;
             }
-            for (sqlite3_stmt* stmt : stmts)
-                sqlite3_finalize(stmt);
-            exec("COMMIT");
-        },
-        nothing, kTableRuns);
+            sqlite3_stmt* stmt = bStore ? update : remove;
+            sqlite3_bind_double(update, 1, value);
+            sqlite3_bind_int64(stmt, bStore ? 2 : 1, t.rowids[r][size_t(c)]);
+            bMissed |= !runOnce(stmt) || sqlite3_changes(g_raw) != 1;
+        }
+    }
+    for (sqlite3_stmt* stmt : {update, remove, insert})
+        sqlite3_finalize(stmt);
+    exec("COMMIT");
+    if (bMissed)
+        fail("salary table: a bare write missed its row");
 }
 
-bool g_bUnchangedWrote = true;
-int g_nDiffering = -1; // formula cells where F5 and the C++ formulas differ
+// The bare side of a save: the table as the program holds it after F5 (its
+// amounts, untimed) against what GzVal holds, read bare with rowids.
+BareTable g_bareSave;
+
+void prepareBareSave(void (*makeTable)())
+{
+    makeTable();
+    g_bareSave = {};
+    readBare(g_bareSave, true);
+    for (size_t r = 0; r < g_bareSave.men.size(); ++r)
+        for (int n = 1; n <= kItems; ++n)
+            g_bareSave.amounts[r][size_t(n)] = g_doc->CellNumber(int(r), g_itemCols[n - 1]);
+    closeTable();
+}
+
+void openFigure()
+{
+    runFigure(g_figures, "Open table", 1.5,
+              {nothing,
+               [] {
+                   BareTable t;
+                   readBare(t, false);
+               },
+               nothing},
+              {[] {
+                   prepareOnce();
+                   closeTable();
+               },
+               openTable, nothing});
+}
+
+// F5 bare: the same forty formulas over the table's amounts as doubles.
+void calculateFigure()
+{
+    static std::vector<Row> rows;
+    runFigure(g_figures, "F5", 100,
+              {[] {
+                   if (!rows.empty())
+                       return;
+                   reopen();
+                   rows.assign(size_t(g_doc->Rows().size()), Row{});
+                   for (size_t r = 0; r < rows.size(); ++r)
+                       for (int n = 1; n <= kItems; ++n)
+                           rows[r][size_t(n)] = g_doc->CellNumber(int(r), g_itemCols[n - 1]);
+               },
+               [] {
+                   for (Row& row : rows)
+                       computeRow(row);
+               },
+               nothing},
+              {[] {
+                   if (!g_doc)
+                       reopen();
+               },
+               [] { g_doc->CalculateColumns(); }, nothing},
+              2 * g_nPairs);
+}
+
+// The month as F5 left it before anything was stored of the formula items.
+void dropFormulaValues()
+{
+    prepareOnce();
+    closeTable();
+    exec("DELETE FROM GzVal WHERE TT='01' AND COL>'" + two(kInputs) + "'");
+}
+
+void firstSaveFigure()
+{
+    runFigure(g_figures, "First save", 1.5,
+              {[] {
+                   dropFormulaValues();
+                   prepareBareSave([] {
+                       openTable();
+                       g_doc->CalculateColumns();
+                   });
+               },
+               [] { writeBare(g_bareSave); }, nothing},
+              {[] {
+                   dropFormulaValues();
+                   openTable();
+                   g_doc->CalculateColumns();
+               },
+               save, nothing});
+}
+
+void saveFigure()
+{
+    runFigure(g_figures, "Save", 1.5,
+              {[] { prepareBareSave(changeAndCalculate); }, [] { writeBare(g_bareSave); }, nothing},
+              {changeAndCalculate, save, nothing});
+}
 
 // Opened and saved at once: the save computes the formula items, finds every
 // cell as stored and must run no write statement (a write would meet the
 // fault and fail the save).
-void layerUnchangedSave(benchmark::State& state)
+void unchangedSave()
 {
-    measure(
-        state, "Unchanged save layer", reopen,
-        [] {
-            FaultHook::FailStatement(1, FaultHook::Runs::Writing);
-            const bool bSaved = g_doc->save();
-            g_bUnchangedWrote = !FaultHook::Clear();
-            if (!bSaved || g_bUnchangedWrote)
-                fail("the save of an unchanged table wrote");
-        },
-        nothing);
+    if (!wanted("Unchanged save"))
+        return;
+    reopen();
+    FaultHook::FailStatement(1, FaultHook::Runs::Writing);
+    const bool bSaved = g_doc->save();
+    g_bUnchangedWrote = !FaultHook::Clear();
+    if (!bSaved || g_bUnchangedWrote)
+        fail("salary table: the save of an unchanged table wrote");
 }
 
-// Open, change one column, F5, save: the clerk's whole road.
-void layerRoad(benchmark::State& state)
+// Open, change one column, F5, save: the clerk's whole road; bare, the
+// same road on arrays.
+void roadFigure()
 {
-    measure(
-        state, "Road layer", prepareOnce,
-        [] {
-            openTable();
-            changeColumn();
-            g_doc->CalculateColumns();
-            if (!g_doc->save())
-                fail("the save failed");
-        },
-        nothing);
+    runFigure(g_figures, "Road", 0,
+              {nothing,
+               [] {
+                   BareTable t;
+                   readBare(t, true);
+                   for (Row& row : t.amounts) {
+                       row[1] += 1;
+                       computeRow(row);
+                   }
+                   writeBare(t);
+               },
+               nothing},
+              {[] {
+                   prepareOnce();
+                   closeTable();
+               },
+               [] {
+                   openTable();
+                   changeColumn();
+                   g_doc->CalculateColumns();
+                   save();
+               },
+               nothing},
+              0, kRoadSeconds);
 }
 
-void registerAll()
+// The formula items F5 wrote that differ from the C++ formulas' by more than
+// the column's rounding.
+int differingCells(const std::vector<Row>& rows)
 {
-    const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
-        {"Table/Open/bare", bareOpen},
-        {"Table/Open/layer", layerOpen},
-        {"Table/F5/bare", bareCalculate},
-        {"Table/F5/layer", layerCalculate},
-        {"Table/Save/bare", bareSave},
-        {"Table/Save/layer", layerSave},
-        {"Table/Unchanged/layer", layerUnchangedSave},
-        {"Table/Road/layer", layerRoad},
-    };
-    for (const auto& [name, fn] : all)
-        benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-void printRatios()
-{
-    std::printf("\n%-22s %12s %12s %8s %6s   (salary table: %d employees, %d departments)\n", "operation",
-                "bare ms", "layer ms", "ratio", "bound", g_nEmployees, kDepartments);
-    const std::pair<const char*, double> ops[] = {{"Open table", 1.5}, {"F5", 100}, {"Save", 1.5}};
-    double bareRoad = 0;
-    for (const auto& [op, bound] : ops) {
-        const double bare = g_seconds[std::string(op) + " bare"];
-        const double layer = g_seconds[std::string(op) + " layer"];
-        const double ratio = bare > 0 ? layer / bare : 0.0;
-        bareRoad += bare;
-        std::printf("%-22s %12.1f %12.1f %8.2f %5.1fx %s\n", op, bare * 1000, layer * 1000, ratio, bound,
-                    ratio <= bound ? "within" : "OVER");
-    }
-    const double road = g_seconds["Road layer"];
-    std::printf("%-22s %12.1f %12.1f %8.2f   (open, change a column, F5, save; bare: the sum)\n", "Road",
-                bareRoad * 1000, road * 1000, bareRoad > 0 ? road / bareRoad : 0.0);
-    std::printf("%-22s %12s %12.1f   write statements: %d\n", "Unchanged save", "",
-                g_seconds["Unchanged save layer"] * 1000, g_bUnchangedWrote ? 1 : 0);
-    std::printf("formula cells where F5 and the C++ formulas differ: %d\n", g_nDiffering);
+    int n = 0;
+    for (int r = 0; r < g_doc->Rows().size() && r < int(rows.size()); ++r)
+        for (int k = kInputs + 1; k <= kItems; ++k)
+            n += std::fabs(g_doc->CellNumber(r, g_itemCols[k - 1]) - rows[size_t(r)][size_t(k)]) > 0.005;
+    return n;
 }
 
 // F5 on a fresh opening against the C++ formulas on the same amounts.
 void verify()
 {
-    if (g_itemCols.isEmpty())
-        return;
     reopen();
     g_doc->CalculateColumns();
-    g_plainRows.assign(size_t(g_doc->Rows().size()), {});
-    for (int r = 0; r < g_doc->Rows().size(); ++r) {
+    std::vector<Row> rows(size_t(g_doc->Rows().size()), Row{});
+    for (size_t r = 0; r < rows.size(); ++r) {
         for (int n = 1; n <= kInputs; ++n)
-            g_plainRows[size_t(r)][size_t(n)] = g_doc->CellNumber(r, g_itemCols[n - 1]);
-        computeRow(g_plainRows[size_t(r)].data());
+            rows[r][size_t(n)] = g_doc->CellNumber(int(r), g_itemCols[n - 1]);
+        computeRow(rows[r]);
     }
-    g_nDiffering = differingCells();
+    g_nDiffering = differingCells(rows);
     if (g_nDiffering != 0)
-        fail("F5 and the C++ formulas differ");
+        fail("salary table: F5 and the C++ formulas differ");
 }
 
-// The number of failures.
-int finish()
+void runAll(const QString& path)
+{
+    if (!anyWanted({"Open table", "F5", "First save", "Save", "Unchanged save", "Road"}))
+        return;
+    build(path);
+    openFigure();
+    calculateFigure();
+    firstSaveFigure();
+    saveFigure();
+    unchangedSave();
+    roadFigure();
+    verify();
+}
+
+void printChecks()
+{
+    if (g_nDiffering < 0)
+        return;
+    if (wanted("Unchanged save"))
+        std::printf("%-22s %12s %12s   write statements: %d\n", "Unchanged save", "", "",
+                    g_bUnchangedWrote ? 1 : 0);
+    std::printf("formula cells where F5 and the C++ formulas differ: %d\n", g_nDiffering);
+}
+
+void finish()
 {
     g_doc.reset();
     sqlite3_close(g_raw);
     g_db.close();
     g_app.reset();
-    return g_nFailures;
 }
 } // namespace table
 
-void registerAll()
-{
-    const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
-        {"InsertAll/bare", bareInsertAll},
-        {"InsertAll/layer", layerInsertAll},
-        {"LoadForDepartments/bare", bareLoadForDepartments},
-        {"LoadForDepartments/layer", layerLoadForDepartments},
-        {"SumByDepartment/bare", bareSumByDepartment},
-        {"SumByDepartment/layer", layerSumByDepartment},
-        {"LoadEmployeeYear/bare", bareLoadEmployeeYear},
-        {"LoadEmployeeYear/layer", layerLoadEmployeeYear},
-        {"CopyMonth/bare", bareCopyMonth},
-        {"CopyCarriedValues/bare", bareCopyCarriedValues},
-        {"CopyMonth/layer", layerCopyMonth},
-        {"CopyCarriedValues/layer", layerCopyCarriedValues},
-        {"DepartmentModify/bare", bareDepartmentModify},
-        {"DepartmentModify/layer", layerDepartmentModify},
-        {"ChangeCodeLength/bare", bareChangeCodeLength},
-        {"ChangeCodeLength/layer", layerChangeCodeLength},
-        {"PaySlips/bare", barePaySlips},
-        {"PaySlips/layer", layerPaySlips},
-        {"Summary/bare", bareSummary},
-        {"Summary/layer", layerSummary},
-        {"AnnualTables/bare", bareAnnualTables},
-        {"AnnualTables/layer", layerAnnualTables},
-        {"LoginCheck/bare", bareLoginCheck},
-        {"LoginCheck/layer", layerLoginCheck},
-        {"DataCheck/bare", bareDataCheck},
-        {"DataCheck/layer", layerDataCheck},
-    };
-    for (const auto& [name, fn] : all)
-        benchmark::RegisterBenchmark(name, fn)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-}
-
-void printRatios()
-{
-    std::printf("\n%-22s %12s %12s %8s   (%d employees, %lld values)\n", "operation", "bare ms", "layer ms",
-                "ratio", g_nEmployees, 12LL * kItems * g_nEmployees);
-    for (const char* op : {"InsertAll", "LoadForDepartments", "SumByDepartment", "LoadEmployeeYear x100",
-                           "CopyMonth", "CopyCarriedValues", "GzDwRecord::Modify", "ChangeCodeLength",
-                           "PaySlips 1000", "Summary 99", "AnnualTables x100", "Login check", "Data check"}) {
-        const double bare = g_seconds[std::string(op) + " bare"];
-        const double layer = g_seconds[std::string(op) + " layer"];
-        std::printf("%-22s %12.1f %12.1f %8.2f\n", op, bare * 1000, layer * 1000,
-                    bare > 0 ? layer / bare : 0.0);
-    }
-}
-
-// Takes --employees=N out of the arguments; VODI_BENCH_SMALL=1 makes the
-// files small, for a run that only proves the benchmark still works.
-void readOptions(int& argc, char** argv)
+void readOptions(int argc, char** argv, QString* pDir)
 {
     if (qEnvironmentVariable("VODI_BENCH_SMALL") == QLatin1String("1"))
         g_nEmployees = 10;
-    int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--employees=", 12) == 0)
-            g_nEmployees = std::max(100, std::atoi(argv[i] + 12));
-        else
-            argv[kept++] = argv[i];
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        const QString value = arg.section(u'=', 1);
+        if (arg.startsWith(QLatin1String("--employees=")))
+            g_nEmployees = std::max(100, value.toInt());
+        else if (arg.startsWith(QLatin1String("--pairs=")))
+            g_nPairs = std::max(1, value.toInt());
+        else if (arg.startsWith(QLatin1String("--only=")))
+            g_only = value.split(u',', Qt::SkipEmptyParts);
+        else if (arg.startsWith(QLatin1String("--dir=")))
+            *pDir = value;
+        else {
+            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            std::exit(2);
+        }
     }
-    argc = kept;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
-    readOptions(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    QString folder;
+    readOptions(argc, argv, &folder);
     // No message is expected: each one is a failure.
     SetMessageHandler([](const QString& text, unsigned, const QString&) {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
         ++g_nMessages;
         return int(Msg::IdOk);
     });
-    QTemporaryDir dir;
-    const double build = timed([&] { buildYearFile(dir.filePath("bench.gzd")); });
-    std::printf("year file of %d employees (%.0f MB) built in %.1f s\n", g_nEmployees,
-                double(QFileInfo(dir.filePath("bench.gzd")).size()) / (1 << 20), build);
-    const double tableBuild = timed([&] { table::build(dir.filePath("table.gzd")); });
-    std::printf("salary table year file built in %.1f s\n", tableBuild);
-    registerAll();
-    table::registerAll();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    table::verify();
-    printRatios();
-    table::printRatios();
-    const int nFailures = table::finish() + g_nMessages;
-    sqlite3_close(g_raw);
-    g_db.close();
-    return nFailures == 0 ? 0 : 1;
+    QTemporaryDir temporary;
+    const QDir dir(folder.isEmpty() ? temporary.path() : folder);
+    QFile::remove(dir.filePath("bench.gzd"));
+    QFile::remove(dir.filePath("table.gzd"));
+    year::runAll(dir.filePath("bench.gzd"));
+    table::runAll(dir.filePath("table.gzd"));
+    printFigures(QStringLiteral("%1 employees, %2 values; median of %3 pairs")
+                     .arg(g_nEmployees)
+                     .arg(12LL * year::kItems * g_nEmployees)
+                     .arg(g_nPairs)
+                     .toUtf8()
+                     .constData(),
+                 year::g_figures);
+    printFigures(QStringLiteral("salary table: %1 employees, %2 departments; median of %3 pairs")
+                     .arg(g_nEmployees)
+                     .arg(table::kDepartments)
+                     .arg(g_nPairs)
+                     .toUtf8()
+                     .constData(),
+                 table::g_figures);
+    table::printChecks();
+    table::finish();
+    year::finish();
+    return g_nFailures + g_nMessages == 0 ? 0 : 1;
 }

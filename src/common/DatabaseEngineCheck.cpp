@@ -1,11 +1,14 @@
 #include "common/DatabaseEngineCheck.h"
 
 #include "common/DbAccess.h"
-#include "common/DbPasswords.h"
+#include "platform/Database.h"
 #include "platform/FileUse.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <array>
 
 namespace {
 bool looksPlain(const QString& path)
@@ -14,19 +17,28 @@ bool looksPlain(const QString& path)
     return !file.open(QIODevice::ReadOnly) || file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// A key of random raw key data: the engine encrypts with it as with a
+// password's, and no key derivation holds up the start.
+QString scratchKey()
+{
+    std::array<quint32, 8> words;
+    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+    return QStringLiteral("x'%1'").arg(
+        QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(words.data()), sizeof words).toHex()));
+}
+
 bool writeAndReadBack(const QString& path)
 {
+    const QString key = scratchKey();
     Database db;
-    if (!CreateDatabase(&db, path))
-        return false;
     try {
+        db.create(path, key);
         db.execute(QStringLiteral("CREATE TABLE T (A Long, B CHAR(8))"));
         db.execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {7, QStringLiteral("工资")});
         db.close();
-        // An empty configured password asks for plain files.
-        if (!GetStandardPassword().isEmpty() && looksPlain(path))
+        if (looksPlain(path))
             return false;
-        db.open(path, GetStandardPassword());
+        db.open(path, key);
         return QueryScalarString(&db, QStringLiteral("SELECT B FROM T WHERE A=7")) == QStringLiteral("工资");
     } catch (const DatabaseError&) {
         return false;

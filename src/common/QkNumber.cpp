@@ -60,6 +60,23 @@ QByteArray nudgedFixed(double value, int nDecimals)
     return QByteArray::number(value < 0 ? value - 1e-10 : value + 1e-10, 'f', nDecimals);
 }
 
+// nudgedFixed's text into buffer, without allocating, for a value below
+// 1e8 and up to six decimals; its length, or -1 where the nudged value is an
+// exact half at the last decimal, which is left to nudgedFixed's rounding.
+qsizetype nudgedFixedInto(char (&buffer)[32], double value, int nDecimals)
+{
+    static constexpr double kTwiceTen[] = {2, 20, 200, 2e3, 2e4, 2e5, 2e6};
+    const double nudged = value < 0 ? value - 1e-10 : value + 1e-10;
+    // A half is an odd multiple of half the last decimal; below 2^53 the
+    // product is exact where it is a whole number at all.
+    const double halves = nudged * kTwiceTen[nDecimals];
+    if (halves == std::floor(halves) && std::fmod(halves, 2.0) != 0)
+        return -1;
+    const auto [pEnd, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, nudged, std::chars_format::fixed, nDecimals);
+    return error == std::errc() ? pEnd - buffer : -1;
+}
+
 double readFixed(const QByteArray& text)
 {
     double value = 0;
@@ -103,17 +120,25 @@ QString DoubleToText(double value, int nMaxDecimals)
 {
     if (nMaxDecimals < 0 || nMaxDecimals > 6 || !(std::fabs(value) < 1e8))
         return FormatNumber(value, 0, 0, nMaxDecimals, false).remove(u',');
-    const QByteArray text = nudgedFixed(value, nMaxDecimals);
-    if (Sign(readFixed(text)) == 0)
-        return QString();
-    const char* pEnd = text.constData() + text.size();
+    char buffer[32];
+    QByteArray slow;
+    const char* text = buffer;
+    qsizetype nLength = nudgedFixedInto(buffer, value, nMaxDecimals);
+    if (nLength < 0) {
+        slow = nudgedFixed(value, nMaxDecimals);
+        text = slow.constData();
+        nLength = slow.size();
+    }
+    const char* pEnd = text + nLength;
+    if (std::all_of(text, pEnd, [](char c) { return c < '1' || c > '9'; }))
+        return QString(); // it reads as zero
     if (nMaxDecimals > 0) {
         while (pEnd[-1] == '0')
             --pEnd;
         if (pEnd[-1] == '.')
             --pEnd;
     }
-    return QString::fromLatin1(text.constData(), pEnd - text.constData());
+    return QString::fromLatin1(text, pEnd - text);
 }
 
 double RoundTo(double value, int nDecimals)

@@ -74,7 +74,8 @@ bool CQkDoc::GetCell(int nRow, int nCol, const QString& strRegion, QString& strT
                      int& nWidth, int& nDecimals) const
 {
     if (strRegion == QLatin1String("TEXT")) {
-        if (nRow < 0 || nRow >= m_arrRows.size() || nCol < 0 || nCol >= m_arrRows[nRow].size())
+        // A document may hold its rows' cells otherwise (CellText says how).
+        if (nRow < 0 || nRow >= m_arrRows.size() || nCol < 0 || nCol >= m_nShownCols + m_nExtraCells)
             return false;
         strText = CellText(nRow, nCol);
         const int nIndex = m_arrShownIndex.value(nCol, -1);

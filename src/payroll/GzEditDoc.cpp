@@ -9,6 +9,7 @@
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzMenRecord.h"
+#include "payroll/PayrollSql.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandState.h"
 #include "platform/Database.h"
@@ -132,17 +133,36 @@ bool CGzEditDoc::isNumberItem(int nShown) const
     return Types()[ShownIndex()[nShown]] == QLatin1String("NUMBER");
 }
 
-void CGzEditDoc::resetCells()
+void CGzEditDoc::layOutCells()
 {
-    MutableRows().clear();
-    MutableRowMarks().clear();
     m_arrAmountSlot = QList<int>(ShownCols(), -1);
     m_nAmountSlots = 0;
     for (const auto& [nItem, nCol] : shownItemColumns())
         if (isNumberItem(nCol))
             m_arrAmountSlot[nCol] = m_nAmountSlots++;
+    m_arrTextSlot = QList<int>(ShownCols(), -1);
+    m_nTextSlots = 0;
+    for (int nCol = 0; nCol < ShownCols(); ++nCol)
+        if (m_arrAmountSlot[nCol] < 0)
+            m_arrTextSlot[nCol] = m_nTextSlots++;
+}
+
+int CGzEditDoc::textSlot(int nCol) const
+{
+    if (nCol >= 0 && nCol < m_arrTextSlot.size())
+        return m_arrTextSlot[nCol];
+    const int nBehind = nCol - ShownCols();
+    return nBehind >= 0 && nBehind < ExtraCells() ? m_nTextSlots + nBehind : -1;
+}
+
+void CGzEditDoc::resetCells()
+{
+    MutableRows().clear();
+    MutableRowMarks().clear();
+    layOutCells();
     m_aAmounts.clear();
     m_aStoredAmounts.clear();
+    m_aRowids.clear();
     m_storedTexts.clear();
     m_heldTwice.clear();
     m_arrUnbound.clear();
@@ -155,27 +175,32 @@ void CGzEditDoc::resetCells()
 void CGzEditDoc::LoadData()
 {
     resetCells();
+    // Taken before the reading: a write that comes after it makes a later
+    // mark differ, whether the reading saw that write or not.
+    m_mark = Db()->changeMark();
     QList<GzMenRecord> employees;
     GzMenRecord::LoadForDepartments(m_strMonth, m_arrDepartments, m_strFormat, employees, Db());
     const int nCodeCol = FindShownColumn(KIND_CODE);
     const int nNameCol = FindShownColumn(KIND_NAME);
     const int nBankCol = FindShownColumn(KIND_BANK);
+    const QStringList empty(m_nTextSlots + ExtraCells());
+    const QString mark(ShownCols(), u'0'); // one text for every row
     MutableRows().reserve(employees.size());
+    MutableRowMarks().reserve(employees.size());
     for (const GzMenRecord& man : std::as_const(employees)) {
-        QStringList row;
-        QString mark;
-        InitEmptyRow(row, mark);
+        QStringList row = empty;
         if (nCodeCol >= 0)
-            row[nCodeCol] = man.strCode;
+            row[textSlot(nCodeCol)] = man.strCode;
         if (nBankCol >= 0)
-            row[nBankCol] = man.strBank;
-        row[nNameCol >= 0 ? nNameCol : ShownCols()] = man.strName;
-        row[ShownCols() + 1] = man.strDept;
+            row[textSlot(nBankCol)] = man.strBank;
+        row[textSlot(nNameCol >= 0 ? nNameCol : ShownCols())] = man.strName;
+        row[textSlot(ShownCols() + 1)] = man.strDept;
         MutableRows().append(row);
         MutableRowMarks().append(mark);
     }
     m_aAmounts.assign(size_t(employees.size()) * size_t(m_nAmountSlots), 0.0);
     m_aStoredAmounts.assign(m_aAmounts.size(), std::numeric_limits<double>::quiet_NaN());
+    m_aRowids.assign(m_aAmounts.size(), 0);
     if (!m_arrDepartments.isEmpty())
         loadValues(employees);
 }
@@ -183,7 +208,8 @@ void CGzEditDoc::LoadData()
 // The values of the chosen departments, the month and the format; a value
 // reaches its cell through the employee's row and the item's column. An
 // employee's values mostly come together, so the row of the last one is
-// tried first.
+// tried first. Codes and texts are read as stored and right-trimmed here,
+// only where they are used.
 void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
 {
     QHash<QByteArray, int> rowOf;
@@ -197,7 +223,7 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     for (const QString& strDept : std::as_const(m_arrDepartments))
         params.append(strDept);
     Statement stmt =
-        Db()->prepare(QStringLiteral("Select RTrim(KNO),CAST(COL As INTEGER),My,RTrim(Sy) From GzVal "
+        Db()->prepare(QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy,rowid From GzVal "
                                      "Where TT=? And FMT=? And DW In (%1)")
                           .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
     stmt.bindValues(params);
@@ -208,7 +234,9 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         const int nCol = nItem >= 1 && nItem < KIND_CODE ? itemCols[nItem] : -1;
         if (nCol < 0)
             continue;
-        const QByteArrayView code = stmt.utf8Value(0);
+        QByteArrayView code = stmt.utf8Value(0);
+        while (code.endsWith(' '))
+            code.chop(1);
         if (nRow < 0 || code != lastCode) {
             lastCode = code.toByteArray();
             nRow = rowOf.value(lastCode, -1);
@@ -216,27 +244,31 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         const int nSlot = m_arrAmountSlot[nCol];
         if (nRow < 0) {
             GzValChange removal;
-            removal.strCode = stmt.textValue(0);
+            removal.strCode = QString::fromUtf8(code);
             removal.nCol = int(nItem);
             removal.bText = nSlot < 0;
             removal.bOld = true;
             removal.dOldMy = stmt.doubleValue(2);
-            removal.strOldSy = stmt.textValue(3);
+            removal.strOldSy = TrimRight(stmt.textValue(3));
+            removal.nRowid = stmt.longValue(4);
             m_arrUnbound.append(removal);
             continue;
         }
         if (nSlot >= 0) {
-            const qsizetype i = qsizetype(nRow) * m_nAmountSlots + nSlot;
-            if (std::isnan(m_aStoredAmounts[size_t(i)]))
-                m_aAmounts[size_t(i)] = m_aStoredAmounts[size_t(i)] = stmt.doubleValue(2);
-            else
+            const size_t i = size_t(qsizetype(nRow) * m_nAmountSlots + nSlot);
+            if (std::isnan(m_aStoredAmounts[i])) {
+                m_aAmounts[i] = m_aStoredAmounts[i] = stmt.doubleValue(2);
+                m_aRowids[i] = stmt.longValue(4);
+            } else {
                 m_heldTwice.insert(qsizetype(nRow) * ShownCols() + nCol);
+            }
             continue;
         }
         const qsizetype nKey = qsizetype(nRow) * ShownCols() + nCol;
         if (!m_storedTexts.contains(nKey)) {
-            MutableRows()[nRow][nCol] = stmt.textValue(3);
-            m_storedTexts.insert(nKey, Rows()[nRow][nCol]);
+            QString& text = MutableRows()[nRow][textSlot(nCol)];
+            text = TrimRight(stmt.textValue(3));
+            m_storedTexts.insert(nKey, {text, stmt.longValue(4)});
         } else {
             m_heldTwice.insert(nKey);
         }
@@ -255,10 +287,16 @@ QString CGzEditDoc::CellText(int nRow, int nCol) const
 {
     const qsizetype i = amountIndex(nRow, nCol);
     if (i < 0)
-        return CQkDoc::CellText(nRow, nCol);
+        return Rows().value(nRow).value(textSlot(nCol));
     if (i == m_nTypedIndex)
         return m_strTypedText;
     return AmountText(m_aAmounts[size_t(i)], MaxDecimals().value(ShownIndex()[nCol], 2));
+}
+
+QString CGzEditDoc::EmployeeName(int nRow) const
+{
+    const int nNameCol = FindShownColumn(KIND_NAME);
+    return CellText(nRow, nNameCol >= 0 ? nNameCol : ShownCols());
 }
 
 double CGzEditDoc::CellNumber(int nRow, int nCol) const
@@ -273,9 +311,14 @@ bool CGzEditDoc::SetCell(int nRow, int nCol, const QString& strRegion, const QSt
         return CQkDoc::SetCell(nRow, nCol, strRegion, strText);
     m_bComputed = false;
     const qsizetype i = amountIndex(nRow, nCol);
-    if (i < 0)
-        return CQkDoc::SetCell(nRow, nCol, strRegion, strText);
+    const int nSlot = textSlot(nCol);
+    if (i < 0 && (nRow < 0 || nRow >= Rows().size() || nSlot < 0 || nSlot >= Rows()[nRow].size()))
+        return false;
     const Edit edit(*this, FormChange::Cell(nRow, nCol, strRegion));
+    if (i < 0) {
+        MutableRows()[nRow][nSlot] = strText;
+        return true;
+    }
     const double dAmount = StrToDouble(RemoveChars(strText, QStringLiteral(",")));
     setAmount(i, dAmount);
     if (strText != AmountText(dAmount, MaxDecimals().value(ShownIndex()[nCol], 2))) {
@@ -303,10 +346,9 @@ void CGzEditDoc::CalculateRows()
         return;
     m_bComputed = false;
     for (int r = 0; r < Rows().size(); ++r) {
-        QStringList row = Rows()[r];
-        for (int c = 0; c < ShownCols(); ++c)
-            if (amountIndex(r, c) >= 0)
-                row[c] = CellText(r, c);
+        QStringList row(ShownCols() + ExtraCells());
+        for (int c = 0; c < row.size(); ++c)
+            row[c] = CellText(r, c);
         EvaluateRow(&eval, positions, formulas, &row);
         for (const int nCol : std::as_const(positions))
             if (nCol < ShownCols())
@@ -314,20 +356,42 @@ void CGzEditDoc::CalculateRows()
     }
 }
 
-// The base document scales the texts of its number columns; the amounts are
-// scaled here, to what the scaled text would read back as.
+// As the base document scales the texts of its number columns: the amounts
+// to what the scaled text would read back as, the texts of number columns
+// that are no items as the base does.
 void CGzEditDoc::ApplyColumnScale()
 {
-    CQkDoc::ApplyColumnScale();
     if (Rows().isEmpty() || !UpdateReadOnly())
         return;
     for (int nCol = 0; nCol < ShownCols(); ++nCol) {
         const int nIndex = ShownIndex()[nCol];
         const double dFactor = std::pow(10.0, Scales()[nIndex]);
-        for (int r = 0; r < Rows().size(); ++r)
-            if (const qsizetype i = amountIndex(r, nCol); i >= 0)
+        const bool bNumber = Types().value(nIndex).startsWith(QLatin1String("NUMBER"));
+        for (int r = 0; r < Rows().size(); ++r) {
+            if (const qsizetype i = amountIndex(r, nCol); i >= 0) {
                 setAmount(i, RoundedNumber(m_aAmounts[size_t(i)] * dFactor, MaxDecimals()[nIndex]));
+            } else if (bNumber && textSlot(nCol) >= 0) {
+                QString& text = MutableRows()[r][textSlot(nCol)];
+                text = RemoveChars(FormatNumber(StrToDouble(RemoveChars(text, QStringLiteral(","))) * dFactor,
+                                                0, 0, MaxDecimals()[nIndex], false),
+                                   QStringLiteral(","));
+            }
+        }
     }
+}
+
+// An empty row, as the base document adds one to a table without rows: its
+// texts and its amounts.
+void CGzEditDoc::AppendEmptyRow()
+{
+    if (m_arrTextSlot.size() != ShownCols())
+        layOutCells();
+    MutableRows().append(QStringList(m_nTextSlots + ExtraCells()));
+    MutableRowMarks().append(QString(ShownCols(), u'0'));
+    const size_t nAmounts = m_aAmounts.size() + size_t(m_nAmountSlots);
+    m_aAmounts.resize(nAmounts, 0.0);
+    m_aStoredAmounts.resize(nAmounts, std::numeric_limits<double>::quiet_NaN());
+    m_aRowids.resize(nAmounts, 0);
 }
 
 bool CGzEditDoc::NeedSave(QString& strPrompt)

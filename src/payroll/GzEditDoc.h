@@ -2,11 +2,13 @@
 
 #include "forms/QkDoc.h"
 #include "payroll/GzValChange.h"
+#include "platform/Database.h"
 
 #include <QHash>
 #include <QSet>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 struct GzMenRecord;
@@ -25,10 +27,13 @@ struct GzTableChoice
 // write the month's values back into GzVal; the query types (146, 170 to
 // 172) are read-only.
 //
-// Row cells: the shown columns, then the employee's name when no name column
-// is shown, then his department code. A number item's cell is held as its
-// amount (m_aAmounts), its text made when it is shown, printed or exported;
-// its place in the row stays empty.
+// A row of m_arrRows holds texts only: one for each shown column that is no
+// number item, then the employee's name when no name column is shown, then
+// his department code; a cell is found through its column's place in the
+// row (cell index m_nShownCols and on for the two behind). A number item's
+// cell is held as its amount (m_aAmounts), its text made when it is shown,
+// printed or exported, so that ten thousand rows of amounts hold no empty
+// text each.
 //
 // The table remembers what GzVal held for each cell when it was loaded or
 // last saved; a save writes only the cells that differ, and only where GzVal
@@ -72,26 +77,25 @@ public:
     void closeDocument() override;
 
     QString CellText(int nRow, int nCol) const override;
+    // The employee's name, whether a column shows it or not.
+    QString EmployeeName(int nRow) const;
     double CellNumber(int nRow, int nCol) const override;
     bool SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText) override;
     // The caret left the amount cell typed into: it reads as its number again.
     void EndTyping() { m_nTypedIndex = -1; }
     void CalculateRows() override;
     void ApplyColumnScale() override;
+    void AppendEmptyRow() override;
 
     // Computes the formula items row by row; messages of its own. Nothing for
     // a query type.
     void CalculateColumns();
-    // The item cells whose value differs from what GzVal held when the table
-    // was loaded or last saved, as they would be stored, and the loaded
-    // values of employees not in the table; pCells gets each change's row
-    // and shown column (-1 and -1 for those values).
-    QList<GzValChange> CollectChanges(QList<std::pair<int, int>>* pCells = nullptr) const;
-    // Writes the changes, and removes the loaded values that no cell holds,
-    // in one transaction; a change whose stored value another program has
-    // changed meanwhile is left out. False when one was left out. Throws on
-    // a database error, leaving GzVal and what the table remembers of it as
-    // they were.
+    // Writes the item cells whose value differs from what GzVal held when
+    // the table was loaded or last saved, and removes the loaded values that
+    // no cell holds, in one transaction; a change whose stored value another
+    // program has changed meanwhile is left out. False when one was left
+    // out. Throws on a database error, leaving GzVal and what the table
+    // remembers of it as they were.
     bool WriteChanges();
 
     const QStringList& Departments() const { return m_arrDepartments; }
@@ -109,13 +113,22 @@ protected:
 
 private:
     void applyChoice(const GzTableChoice& choice);
+    // The places of the shown columns' cells: amounts and texts.
+    void layOutCells();
     void resetCells();
+    // The place in a row of cell nCol's text; -1 for a number item.
+    int textSlot(int nCol) const;
     void loadValues(const QList<GzMenRecord>& employees);
     // The index into m_aAmounts of a number item's cell; -1 for any other.
     qsizetype amountIndex(int nRow, int nCol) const;
     void setAmount(qsizetype nIndex, double dAmount);
-    // What GzVal holds at (nRow, nCol) after change was written.
-    void takeStored(int nRow, int nCol, const GzValChange& change);
+    // Hands each change to visit with its row and shown column (-1 and -1
+    // for the loaded values of employees not in the table), as it would be
+    // stored, until visit answers false.
+    void visitChanges(const std::function<bool(const GzValChange&, int, int)>& visit) const;
+    // What GzVal holds at (nRow, nCol) after the cell was written, in row
+    // nRowid (0 when not known).
+    void takeStored(int nRow, int nCol, qint64 nRowid);
     // The shown item columns: pairs of item number and shown position.
     QList<std::pair<int, int>> shownItemColumns() const;
     bool isNumberItem(int nShown) const;
@@ -133,12 +146,21 @@ private:
 
     QList<int> m_arrAmountSlot; // per shown column: its slot in a row's amounts, -1 but for a number item
     int m_nAmountSlots = 0;
-    std::vector<double> m_aAmounts;          // row * m_nAmountSlots + slot
-    std::vector<double> m_aStoredAmounts;    // as m_aAmounts; NaN where GzVal held no value
-    QHash<qsizetype, QString> m_storedTexts; // row * shown columns + column: a text item's stored text
-    QSet<qsizetype> m_heldTwice;             // row * shown columns + column: a value GzVal held in two rows
+    QList<int> m_arrTextSlot;       // per shown column: its place in a row of m_arrRows, -1 for a number item
+    int m_nTextSlots = 0;           // the two cells behind come after these
+    std::vector<double> m_aAmounts; // row * m_nAmountSlots + slot
+    std::vector<double> m_aStoredAmounts; // as m_aAmounts; NaN where GzVal held no value
+    std::vector<qint64> m_aRowids;        // as m_aAmounts: the stored value's row, 0 when not known
+    struct StoredText
+    {
+        QString strText;
+        qint64 nRowid = 0; // 0 when not known
+    };
+    QHash<qsizetype, StoredText> m_storedTexts; // row * m_nShownCols + column: a text item's stored text
+    QSet<qsizetype> m_heldTwice;                // row * m_nShownCols + column: a value GzVal held in two rows
     QList<GzValChange> m_arrUnbound; // loaded values of employees not in the table: a save removes them
     bool m_bComputed = false;        // the formula items are computed from the cells as they stand
+    ChangeMark m_mark; // the file as the table last read or wrote it; another when it may differ
     // The amount cell being typed into, as typed ("12." or "-"), while its
     // number is what that text reads as: the next key builds on the text,
     // not on the number's own.

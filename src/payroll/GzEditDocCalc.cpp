@@ -78,8 +78,9 @@ double CGzEditDoc::columnTotal(int nCol) const
 {
     double dTotal = 0;
     for (int r = 0; r < Rows().size(); ++r)
-        dTotal += amountIndex(r, nCol) >= 0 ? m_aAmounts[size_t(amountIndex(r, nCol))]
-                                            : StrToDouble(RemoveChars(Rows()[r][nCol], QStringLiteral(",")));
+        dTotal += amountIndex(r, nCol) >= 0
+                      ? m_aAmounts[size_t(amountIndex(r, nCol))]
+                      : StrToDouble(RemoveChars(CellText(r, nCol), QStringLiteral(",")));
     return dTotal;
 }
 
@@ -123,9 +124,9 @@ void CGzEditDoc::CalculateColumns()
             if (const qsizetype i = amountIndex(r, nCol); i >= 0)
                 eval.SetNumber(nItem, m_aAmounts[size_t(i)]);
             else
-                eval.SetCell(nItem, row[nCol], true);
+                eval.SetCell(nItem, row[textSlot(nCol)], true);
         }
-        eval.SetRowDepartment(row[ShownCols() + 1]);
+        eval.SetRowDepartment(row[textSlot(ShownCols() + 1)]);
         for (const ItemFormula& f : std::as_const(formulas)) {
             CFormulaValue value;
             if (!eval.Evaluate(value, f.pProgram)) {
@@ -142,9 +143,10 @@ void CGzEditDoc::CalculateColumns()
                 if (f.bRead)
                     eval.SetNumber(f.nItem, m_aAmounts[size_t(i)]);
             } else {
-                row[f.nCol] = value.TakeText();
+                QString& text = row[textSlot(f.nCol)];
+                text = value.TakeText();
                 if (f.bRead)
-                    eval.SetCell(f.nItem, row[f.nCol], true);
+                    eval.SetCell(f.nItem, text, true);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "payroll/GzEditDoc.h"
 
 #include "common/QkString.h"
+#include "payroll/GzValChangeWriter.h"
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
@@ -38,93 +39,116 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
 // text cell with its first 40 GBK bytes when they are not empty. A cell
 // that still holds what was stored is no change, even where it would not be
 // stored so (an amount below 0.001, a longer text).
-QList<GzValChange> CGzEditDoc::CollectChanges(QList<std::pair<int, int>>* pCells) const
+void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, int, int)>& visit) const
 {
-    QList<GzValChange> changes = m_arrUnbound;
-    QList<std::pair<int, int>> cells(changes.size(), {-1, -1});
+    for (const GzValChange& change : m_arrUnbound)
+        if (!visit(change, -1, -1))
+            return;
     const int nCodeCol = FindShownColumn(KIND_CODE);
-    if (nCodeCol < 0) {
-        if (pCells)
-            *pCells = cells;
-        return changes;
-    }
+    if (nCodeCol < 0)
+        return;
     const QList<std::pair<int, int>> items = shownItemColumns();
     for (int r = 0; r < Rows().size(); ++r) {
         const QStringList& row = Rows()[r];
         for (const auto& [nItem, nCol] : items) {
             GzValChange change;
-            change.strCode = row[nCodeCol];
-            change.strDept = row[ShownCols() + 1];
-            change.nCol = nItem;
-            change.bText = amountIndex(r, nCol) < 0;
-            change.bHeldTwice =
-                !m_heldTwice.isEmpty() && m_heldTwice.contains(qsizetype(r) * ShownCols() + nCol);
-            if (!change.bText) {
-                const size_t i = size_t(amountIndex(r, nCol));
-                change.dOldMy = m_aStoredAmounts[i];
-                change.bOld = !std::isnan(change.dOldMy);
-                change.dMy = m_aAmounts[i];
-                change.bNew = std::fabs(change.dMy) >= 0.001;
-                if ((change.bOld && change.dMy == change.dOldMy) || (!change.bOld && !change.bNew))
+            const qsizetype i = amountIndex(r, nCol);
+            if (i >= 0) {
+                const double dOld = m_aStoredAmounts[size_t(i)], dNew = m_aAmounts[size_t(i)];
+                const bool bOld = !std::isnan(dOld), bNew = std::fabs(dNew) >= 0.001;
+                if ((bOld && dNew == dOld) || (!bOld && !bNew))
                     continue;
+                change.bOld = bOld;
+                change.dOldMy = dOld;
+                change.nRowid = m_aRowids[size_t(i)];
+                change.bNew = bNew;
+                change.dMy = dNew;
             } else {
                 const auto it = m_storedTexts.constFind(qsizetype(r) * ShownCols() + nCol);
                 change.bOld = it != m_storedTexts.cend();
-                if (change.bOld && *it == row[nCol])
+                if (change.bOld && it->strText == row[textSlot(nCol)])
                     continue;
-                change.strOldSy = change.bOld ? *it : QString();
-                change.strSy = FromGbk(TrimBrokenDbcsTail(ToGbk(row[nCol]).left(kTextBytes)));
+                if (change.bOld) {
+                    change.strOldSy = it->strText;
+                    change.nRowid = it->nRowid;
+                }
+                change.strSy = FromGbk(TrimBrokenDbcsTail(ToGbk(row[textSlot(nCol)]).left(kTextBytes)));
                 change.bNew = !change.strSy.isEmpty();
                 if ((change.bOld && change.bNew && change.strSy == change.strOldSy) ||
                     (!change.bOld && !change.bNew))
                     continue;
+                change.bText = true;
             }
-            changes.append(change);
-            cells.append({r, nCol});
+            change.strCode = row[textSlot(nCodeCol)];
+            change.strDept = row[textSlot(ShownCols() + 1)];
+            change.nCol = nItem;
+            change.bHeldTwice =
+                !m_heldTwice.isEmpty() && m_heldTwice.contains(qsizetype(r) * ShownCols() + nCol);
+            if (!visit(change, r, nCol))
+                return;
         }
     }
-    if (pCells)
-        *pCells = cells;
-    return changes;
 }
 
+// The empty cells are known to be empty in GzVal as well while nothing has
+// written to the file since the table read or wrote it; after a save that
+// found the file written by another, they are not, until the table is read
+// again.
 bool CGzEditDoc::WriteChanges()
 {
-    QList<std::pair<int, int>> cells;
-    const QList<GzValChange> changes = CollectChanges(&cells);
-    if (changes.isEmpty())
+    bool bAny = false;
+    visitChanges([&bAny](const GzValChange&, int, int) { return !(bAny = true); });
+    if (!bAny)
         return true;
-    QList<bool> written;
+    struct Written
+    {
+        int nRow;
+        int nCol;
+        qint64 nRowid;
+    };
+    std::vector<Written> written;
+    bool bAll = true;
+    ChangeMark mark;
     {
         Transaction trans(*Db());
-        GzValChange::WriteAll(m_strMonth, m_strFormat, changes, written, Db());
+        const ChangeMark before = Db()->changeMark();
+        GzValChangeWriter writer(m_strMonth, m_strFormat, m_arrDepartments, before == m_mark, Db());
+        visitChanges([&](const GzValChange& change, int nRow, int nCol) {
+            qint64 nRowid = 0;
+            // A value of an employee not in the table that is gone already
+            // is no conflict: nobody edits it here.
+            if (writer.Write(change, &nRowid))
+                written.push_back({nRow, nCol, nRowid});
+            else if (nRow >= 0)
+                bAll = false;
+            return true;
+        });
         trans.commit();
+        if (before == m_mark)
+            mark = {before.nConnection, before.nOthers, Db()->changeMark().nOwn};
     }
     m_arrUnbound.clear();
-    bool bAll = true;
-    for (qsizetype i = 0; i < changes.size(); ++i) {
-        // A value of an employee not in the table that is gone already is
-        // no conflict: nobody edits it here.
-        if (written[i])
-            takeStored(cells[i].first, cells[i].second, changes[i]);
-        else if (cells[i].first >= 0)
-            bAll = false;
-    }
+    for (const Written& w : written)
+        takeStored(w.nRow, w.nCol, w.nRowid);
+    m_mark = mark;
     return bAll;
 }
 
-void CGzEditDoc::takeStored(int nRow, int nCol, const GzValChange& change)
+void CGzEditDoc::takeStored(int nRow, int nCol, qint64 nRowid)
 {
     if (nRow < 0)
         return;
-    if (!change.bText) {
-        m_aStoredAmounts[size_t(amountIndex(nRow, nCol))] =
-            change.bNew ? change.dMy : std::numeric_limits<double>::quiet_NaN();
+    if (const qsizetype i = amountIndex(nRow, nCol); i >= 0) {
+        const double dAmount = m_aAmounts[size_t(i)];
+        const bool bStored = std::fabs(dAmount) >= 0.001;
+        m_aStoredAmounts[size_t(i)] = bStored ? dAmount : std::numeric_limits<double>::quiet_NaN();
+        m_aRowids[size_t(i)] = bStored ? nRowid : 0;
         return;
     }
     const qsizetype nKey = qsizetype(nRow) * ShownCols() + nCol;
-    if (change.bNew)
-        m_storedTexts.insert(nKey, change.strSy);
-    else
+    const QString strText = FromGbk(TrimBrokenDbcsTail(ToGbk(Rows()[nRow][textSlot(nCol)]).left(kTextBytes)));
+    if (strText.isEmpty())
         m_storedTexts.remove(nKey);
+    else
+        m_storedTexts.insert(nKey, {strText, nRowid});
 }

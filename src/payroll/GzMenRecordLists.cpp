@@ -78,17 +78,36 @@ QString GzMenRecord::GetDefaultSelection(Database* pDb)
     return stmt.textValue(0) + stmt.textValue(1) + stmt.textValue(2);
 }
 
+// Within one file, when every employee is known to be fine and no code
+// comes twice, the month is copied by one statement, in the order the checked
+// inserts would take.
 int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
                            QStringList* pInserted)
 {
+    Transaction trans(*pTo); // within one file, what is read is what the statement copies
     GzMenRecordArray people;
     LoadMonth(strFrom, {}, {}, people, pFrom);
-    Transaction trans(*pTo);
     GzMenInserter inserter(pTo);
-    for (GzMenRecord& r : people) {
-        r.strMonth = strTo;
-        if (inserter.Insert(r) && pInserted)
-            pInserted->append(r.strCode);
+    inserter.ReadAll();
+    bool bAllFine = pFrom == pTo;
+    for (qsizetype i = 0; bAllFine && i < people.size(); ++i) {
+        people[i].strMonth = strTo;
+        bAllFine = inserter.KnownFine(people[i]) &&
+                   (i == 0 || people[i].strCode.compare(people[i - 1].strCode, Qt::CaseInsensitive) != 0);
+    }
+    if (bAllFine) {
+        pTo->execute(QStringLiteral("Insert Into GzMen (KNO,DW,Fmt,NA,TT,BANK) Select RTrim(KNO),RTrim(DW),"
+                                    "RTrim(Fmt),RTrim(NA),?,RTrim(BANK) From GzMen Where TT=? Order By KNO"),
+                     {strTo, strFrom});
+        if (pInserted)
+            for (const GzMenRecord& r : std::as_const(people))
+                pInserted->append(r.strCode);
+    } else {
+        for (GzMenRecord& r : people) {
+            r.strMonth = strTo;
+            if (inserter.Insert(r) && pInserted)
+                pInserted->append(r.strCode);
+        }
     }
     trans.commit();
     return int(people.size());

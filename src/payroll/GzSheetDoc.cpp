@@ -2,9 +2,10 @@
 
 #include "common/QkNumber.h"
 #include "forms/QkDocType.h"
-#include "payroll/GzValRecord.h"
+#include "payroll/PayrollSql.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
+#include "platform/Statement.h"
 
 #include <QHash>
 #include <QMultiHash>
@@ -90,36 +91,47 @@ int CGzSheetDoc::GetColumnUse(CQkFormTemplate* pTemplate, int nIndex)
 // The values of the department's month go straight into the slips, found
 // by employee and item through lookups, so that a thousand employees load
 // in one pass over their values; the first value of an employee and item
-// counts.
+// counts. An employee's values mostly come together: his slip is looked up
+// once for each run of them. Codes and texts are right-trimmed here, where
+// they are used.
 void CGzSheetDoc::LoadData()
 {
     const qsizetype nItems = m_arrItems.size();
-    QMultiHash<int, qsizetype> itemsOf; // item number -> its places on a slip
+    QMultiHash<qint64, qsizetype> itemsOf; // item number -> its places on a slip
     for (qsizetype j = 0; j < nItems; ++j)
         itemsOf.insert(m_arrItems[j].Number(), j);
-    QHash<QString, qsizetype> slipOf; // code -> the first of its employees
+    QHash<QByteArray, qsizetype> slipOf; // code -> the first of its employees
     for (qsizetype e = m_arrEmployees.size() - 1; e >= 0; --e)
-        slipOf.insert(m_arrEmployees[e].strCode, e);
+        slipOf.insert(m_arrEmployees[e].strCode.toUtf8(), e);
     m_arrSlips = QList<QStringList>(m_arrEmployees.size(), QStringList(nItems));
     std::vector<bool> filled(m_arrEmployees.size() * nItems);
-    GzValRecord::VisitMonth(
-        m_strMonth, m_department.strCode, m_strFormat,
-        [&](const GzValRecord& v) {
-            const qsizetype e = slipOf.value(v.strCode, -1);
-            if (e < 0)
-                return;
-            for (auto [it, end] = itemsOf.equal_range(v.nCol); it != end; ++it) {
-                const qsizetype j = *it;
-                if (filled[e * nItems + j])
-                    continue;
-                filled[e * nItems + j] = true;
-                m_arrSlips[e][j] = m_arrItems[j].IsText() ? v.strSy : CGzEditDoc::AmountText(v.dMy);
-            }
-        },
-        Db());
-    for (qsizetype e = 0; e < m_arrEmployees.size(); ++e) // a code twice in the month: the same slip
-        if (const qsizetype first = slipOf.value(m_arrEmployees[e].strCode); first != e)
-            m_arrSlips[e] = m_arrSlips[first];
+    Statement stmt = Db()->prepare(
+        QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy From GzVal Where TT=? And DW=? And FMT=?"));
+    stmt.bindValues({m_strMonth, m_department.strCode, m_strFormat});
+    QByteArray lastCode;
+    qsizetype e = -1;
+    while (stmt.step()) {
+        QByteArrayView code = stmt.utf8Value(0);
+        while (code.endsWith(' '))
+            code.chop(1);
+        if (code != lastCode || lastCode.isNull()) {
+            lastCode = code.toByteArray();
+            e = slipOf.value(lastCode, -1);
+        }
+        if (e < 0)
+            continue;
+        for (auto [it, end] = itemsOf.equal_range(stmt.longValue(1)); it != end; ++it) {
+            const qsizetype j = *it;
+            if (filled[e * nItems + j])
+                continue;
+            filled[e * nItems + j] = true;
+            m_arrSlips[e][j] = m_arrItems[j].IsText() ? TrimRight(stmt.textValue(3))
+                                                      : CGzEditDoc::AmountText(stmt.doubleValue(2));
+        }
+    }
+    for (qsizetype k = 0; k < m_arrEmployees.size(); ++k) // a code twice in the month: the same slip
+        if (const qsizetype first = slipOf.value(m_arrEmployees[k].strCode.toUtf8()); first != k)
+            m_arrSlips[k] = m_arrSlips[first];
     loadColumns();
 }
 

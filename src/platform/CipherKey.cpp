@@ -3,11 +3,15 @@
 #include "platform/Pbkdf2.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
 #include <array>
+#include <future>
 #include <optional>
 
 namespace {
@@ -58,13 +62,75 @@ const std::optional<Derivation>& libraryDerivation()
     static const std::optional<Derivation> derivation = askLibrary();
     return derivation;
 }
+
+// A key of raw key data, "x'" and 64 hexadecimal digits (and 32 more of a
+// salt) and "'", is taken by the library as it is.
+bool isRawKey(const QString& strKey)
+{
+    static const QRegularExpression raw(QStringLiteral("^x'[0-9A-Fa-f]{64}([0-9A-Fa-f]{32})?'$"));
+    return raw.match(strKey).hasMatch();
+}
+
+// The keys derived in this run, by salt and password: a file opened again
+// (the login's year file is opened three times over) costs no second
+// derivation, and one prepared ahead is derived on another thread while the
+// program does other things. Held in memory only, as the passwords are.
+class DerivedKeys
+{
+public:
+    QByteArray key(const Derivation& how, const QByteArray& salt, const QByteArray& password)
+    {
+        return entry(how, salt, password, std::launch::deferred).get();
+    }
+    void prepare(const Derivation& how, const QByteArray& salt, const QByteArray& password)
+    {
+        entry(how, salt, password, std::launch::async);
+    }
+
+private:
+    std::shared_future<QByteArray> entry(const Derivation& how, const QByteArray& salt,
+                                         const QByteArray& password, std::launch policy)
+    {
+        const QMutexLocker lock(&m_mutex);
+        const QByteArray id = salt + password;
+        if (const auto it = m_keys.constFind(id); it != m_keys.cend())
+            return *it;
+        if (m_keys.size() >= kMostKept)
+            m_keys.clear();
+        const std::shared_future<QByteArray> key =
+            std::async(policy, [how, salt, password] {
+                return Pbkdf2(how.hash, password, salt, how.nRounds, kKeyBytes);
+            }).share();
+        m_keys.insert(id, key);
+        return key;
+    }
+
+    static constexpr qsizetype kMostKept = 64;
+    QMutex m_mutex;
+    QHash<QByteArray, std::shared_future<QByteArray>> m_keys;
+};
+
+DerivedKeys& derivedKeys()
+{
+    static DerivedKeys keys;
+    return keys;
+}
+
+// The salt at the head of a keyed file; empty when it cannot be read.
+QByteArray fileSalt(QFile& file)
+{
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray salt = file.read(kSaltBytes);
+    return salt.size() == kSaltBytes ? salt : QByteArray();
+}
 } // namespace
 
 QByteArray CipherKeyText(const QString& strPath, const QString& strPassword)
 {
     const QByteArray password = strPassword.toUtf8();
     const std::optional<Derivation>& derivation = libraryDerivation();
-    if (!derivation)
+    if (!derivation || isRawKey(strPassword))
         return password;
     QFile file(strPath);
     const bool bFresh = file.size() == 0;
@@ -73,11 +139,21 @@ QByteArray CipherKeyText(const QString& strPath, const QString& strPassword)
         std::array<quint32, kSaltBytes / 4> words;
         QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
         salt = QByteArray(reinterpret_cast<const char*>(words.data()), kSaltBytes);
-    } else if (file.open(QIODevice::ReadOnly)) {
-        salt = file.read(kSaltBytes);
+    } else {
+        salt = fileSalt(file);
     }
-    if (salt.size() != kSaltBytes)
+    if (salt.isEmpty())
         return password;
-    const QByteArray key = Pbkdf2(derivation->hash, password, salt, derivation->nRounds, kKeyBytes);
+    const QByteArray key = derivedKeys().key(*derivation, salt, password);
     return "x'" + key.toHex() + (bFresh ? salt.toHex() : QByteArray()) + "'";
+}
+
+void PrepareCipherKey(const QString& strPath, const QString& strPassword)
+{
+    const std::optional<Derivation>& derivation = libraryDerivation();
+    if (!derivation || isRawKey(strPassword))
+        return;
+    QFile file(strPath);
+    if (const QByteArray salt = fileSalt(file); !salt.isEmpty())
+        derivedKeys().prepare(*derivation, salt, strPassword.toUtf8());
 }

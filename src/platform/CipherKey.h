@@ -10,5 +10,14 @@
 // password itself; only the derivation runs here, without the allocations
 // that make the library's own slow under the sanitizers. The password's
 // UTF-8 bytes when the library's derivation is not one this knows or the
-// file is too short to hold a salt.
+// file is too short to hold a salt. A key of raw key data (x'…', as the
+// library reads it) is handed over as it is. A key derived in a run is kept
+// in memory for the rest of it: the same file and password are not derived
+// again.
 QByteArray CipherKeyText(const QString& strPath, const QString& strPassword);
+
+// Starts deriving, on another thread, the key that CipherKeyText will give
+// for the existing file strPath and strPassword, so that opening the file
+// later waits for what is left of it, if anything. Nothing for a file that
+// cannot be read.
+void PrepareCipherKey(const QString& strPath, const QString& strPassword);

@@ -14,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -140,6 +141,8 @@ void Database::openConnection(const QString& strPath, int nFlags, const QByteArr
         }
     }
     m_db = db;
+    static std::atomic<qint64> s_nOpenings{0};
+    m_nConnection = ++s_nOpenings;
 }
 
 void Database::configureConnection()
@@ -393,6 +396,20 @@ void Database::execute(const QString& strSql, const QVariantList& params)
 int Database::changes() const
 {
     return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+qint64 Database::lastInsertRowid() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+ChangeMark Database::changeMark()
+{
+    if (!m_db)
+        return {};
+    Statement stmt(m_db, QStringLiteral("PRAGMA data_version"));
+    stmt.step();
+    return {m_nConnection, stmt.longValue(0), sqlite3_total_changes(m_db)};
 }
 
 // A statement that selects nothing (VACUUM, which meets no authoriser check)

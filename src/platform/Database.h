@@ -56,6 +56,20 @@ struct StatementLimits
                                 // function call, so this bounds the longest call.
 };
 
+// How the file's rows stood for one connection at one moment: a later mark
+// differs when rows were written in between, by this connection or another
+// one, or when the connection was opened anew. A mark taken inside a
+// transaction holds until its commit, as no other connection commits
+// meanwhile.
+struct ChangeMark
+{
+    qint64 nConnection = -1; // which opening of a connection
+    qint64 nOthers = -1;     // the engine's data version: commits of other connections
+    qint64 nOwn = -1;        // rows this connection has inserted, changed or deleted
+
+    bool operator==(const ChangeMark& other) const = default;
+};
+
 // A connection to one data file, in the place of a DAO database. Files are
 // SQLCipher databases keyed with a password; a plain SQLite file opens whatever
 // password is given (as a file without a password did).
@@ -113,6 +127,8 @@ public:
     // Runs one statement. Table definitions are adapted to Jet's text columns.
     void execute(const QString& strSql, const QVariantList& params = {});
     int changes() const;
+    qint64 lastInsertRowid() const;
+    ChangeMark changeMark();
 
     Statement prepare(const QString& strSql);
 
@@ -159,7 +175,8 @@ private:
     Mode m_mode = Mode::Shared;
     bool m_bEncrypted = false;
     int m_nTransDepth = 0;
-    QString m_strUsePath; // the file whose shared use this connection holds
+    qint64 m_nConnection = 0; // numbers the openings, for ChangeMark
+    QString m_strUsePath;     // the file whose shared use this connection holds
     std::unique_ptr<Limits> m_pLimits;
 };
 

@@ -2,9 +2,11 @@
 
 #include "common/DatabaseEngineCheck.h"
 #include "common/DbAccess.h"
+#include "common/DbPasswords.h"
 #include "common/QkNumber.h"
 #include "common/SysCsTabRow.h"
 #include "formula/FormulaHost.h"
+#include "platform/CipherKey.h"
 #include "platform/FileReplace.h"
 #include "platform/FileUse.h"
 #include "platform/Message.h"
@@ -174,6 +176,11 @@ QString CQkApp::ParamFilePath() const
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(data);
     return QDir(data).filePath(name);
+}
+
+void CQkApp::PrepareParamFile() const
+{
+    PrepareCipherKey(ParamFilePath(), GetStandardPassword());
 }
 
 bool CQkApp::OpenParamFile()

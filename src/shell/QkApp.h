@@ -116,6 +116,13 @@ public:
     // (after the engine's message; no file stays open then): at the first
     // login that ends start-up, a later one ends the program.
     virtual bool Login(const QString& strFileName);
+    // Starts deriving, on another thread, the key of the year file the first
+    // login will open (strFileName, or the last login's), so that the start
+    // does not wait for it before the login dialog.
+    void PrepareLogin(const QString& strFileName) const;
+    // Starts deriving the parameters file's key on another thread, for
+    // OpenParamFile to take when it is ready.
+    void PrepareParamFile() const;
     // Turns every operator's clear-text password into the hashed form and
     // empties PSD: no file keeps a password in clear after a login.
     static void HashLegacyPasswords(Database* pDb);

@@ -3,8 +3,10 @@
 #include "shell/QkApp.h"
 
 #include "common/DbAccess.h"
+#include "common/DbPasswords.h"
 #include "common/QkShell.h"
 #include "common/SysCsTabRow.h"
+#include "platform/CipherKey.h"
 #include "platform/EngineError.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
@@ -73,6 +75,17 @@ bool CQkApp::Login(const QString& strFileName)
     if (!first && m_pFrame)
         m_pFrame->ExitProgram(0);
     return false;
+}
+
+void CQkApp::PrepareLogin(const QString& strFileName) const
+{
+    QString file = strFileName, strOperatorNo, strRootDir;
+    int mode = 1, style = 0;
+    if (file.isEmpty())
+        CQkEnvironment::ReadLastLogin(file, strOperatorNo, m_identity.strKey, m_identity.strVersion,
+                                      strRootDir, &mode, &style);
+    if (!file.isEmpty())
+        PrepareCipherKey(file, GetStandardPassword());
 }
 
 bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst)

@@ -73,8 +73,22 @@ TEST_F(GzEditDocTest, LoadsEmployeesOfChosenDepartmentsInCodeOrder)
     EXPECT_EQ(t.doc.DepartmentName(), "");
     // No name column shown: the name rides behind the shown cells, then the department.
     EXPECT_EQ(t.col(98), -1);
-    EXPECT_EQ(t.doc.Rows()[1][t.doc.ShownCols()], "丙");
-    EXPECT_EQ(t.doc.Rows()[1][t.doc.ShownCols() + 1], "03");
+    EXPECT_EQ(t.doc.CellText(1, t.doc.ShownCols()), "丙");
+    EXPECT_EQ(t.doc.EmployeeName(1), "丙");
+    EXPECT_EQ(t.doc.CellText(1, t.doc.ShownCols() + 1), "03");
+}
+
+// A month without employees opens with one empty row, whose cells take
+// amounts and texts like any other.
+TEST_F(GzEditDocTest, TableWithoutEmployeesHasOneEmptyRow)
+{
+    OpenTable t(&db, {"01", "1", "01"});
+    ASSERT_EQ(t.doc.Rows().size(), 1);
+    EXPECT_EQ(t.cell(0, 1), "");
+    t.set(0, 1, "12.5");
+    t.set(0, 3, "备注");
+    EXPECT_EQ(t.doc.CellNumber(0, t.col(1)), 12.5);
+    EXPECT_EQ(t.cell(0, 3), "备注");
 }
 
 TEST_F(GzEditDocTest, SaveStoresWhatTheCellsHold)
@@ -335,4 +349,54 @@ TEST_F(GzEditDocTest, SecondSaveNeverOverwritesTheFirst)
     again.set(0, 1, "13");
     ASSERT_TRUE(again.doc.save());
     EXPECT_EQ(stored(), (QStringList{"0001:1=13", "0001:2=21", "0002:2=7", "0002:3=甲改"}));
+}
+
+// Two tables on one connection: the second one's empty cells may have been
+// filled by the first, which it must find as a second program's change,
+// while its other new values are stored.
+TEST_F(GzEditDocTest, SecondTableOnTheSameConnectionFindsTheFirstsNewValues)
+{
+    addEmployee("01", "0001", "甲");
+    addEmployee("01", "0002", "乙");
+    OpenTable a(&db, {"01", "1", "01"});
+    OpenTable b(&db, {"01", "1", "01"});
+    a.set(0, 1, "11");
+    ASSERT_TRUE(a.doc.save());
+    b.set(0, 1, "12"); // added by both
+    b.set(1, 2, "22"); // added by b only
+    messages.answer({Msg::IdOk});
+    EXPECT_FALSE(b.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList{"工资表已被其他用户修改，请重新打开后再修改。"});
+    EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0002:2=22"}));
+    b.set(0, 1, "");
+    b.set(1, 1, "33"); // a new value where the table no longer knows what the file holds
+    ASSERT_TRUE(b.doc.save());
+    EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0002:1=33", "0002:2=22"}));
+}
+
+// A value is written in the row it was read from; where another program has
+// moved it to another row, it is found there, and where another value has
+// taken its row since, that value is left alone.
+TEST_F(GzEditDocTest, SaveFindsAValueThatLeftTheRowItWasReadFrom)
+{
+    addEmployee("01", "0001", "甲");
+    addEmployee("01", "0002", "乙");
+    addValue("01", "0001", 1, 10);
+    addValue("01", "0002", 1, 30);
+    OpenTable t(&db, {"01", "1", "01"});
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, db.path()));
+    // 0002's row, the last one, is taken by a new value of 0001 ...
+    other.execute("Delete From GzVal Where KNO='0002'");
+    other.execute("Insert Into GzVal (TT,KNO,DW,FMT,COL,My,Sy) Values ('01','0001','01','1','02',30,'')");
+    // ... and 0001's item 1 moves to a new row.
+    other.execute("Update GzVal Set TT='99' Where KNO='0001' And COL='01'");
+    other.execute("Insert Into GzVal Select '01',KNO,DW,FMT,COL,My,Sy From GzVal Where TT='99'");
+    other.execute("Delete From GzVal Where TT='99'");
+    t.set(0, 1, "11");
+    t.set(1, 1, "31");
+    messages.answer({Msg::IdOk});
+    EXPECT_FALSE(t.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList{"工资表已被其他用户修改，请重新打开后再修改。"});
+    EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0001:2=30"}));
 }

@@ -123,6 +123,10 @@ TEST_F(EmployeeTest, CodeLengthChanges)
     EXPECT_EQ(count("Select Count(*) From GzMen Where KNO='0005'"), 1);
     EXPECT_EQ(count("Select Count(*) From GzVal Where KNO='0005'"), 1);
     EXPECT_EQ(GzMenRecord::GetCodeLength(&db), 4);
+    // The indexes of month and code, made anew after the change, are there.
+    EXPECT_EQ(count("Select Count(*) From sqlite_master Where type='index' And "
+                    "name In ('GzMen_TT_KNO','GzVal_TT_KNO')"),
+              2);
 
     addEmployee("01", "0099", "员工九九");
     ASSERT_TRUE(GzMenRecord::ChangeCodeLength(2, &db));

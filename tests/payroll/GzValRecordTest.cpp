@@ -148,3 +148,18 @@ TEST_F(CarryTest, CopyWithinOneFileIntoAnEmptyMonth)
               QStringList({"02|0001|01|1|03|300|", "02|0001|01|1|08|800|", "02|0002|02|1|03|30|"}));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
+
+// Within one file an employee a check would refuse is refused with its
+// message, the rest copied as before: here 0002, whom month 03 holds under
+// another name, and 0001's second row of month 01.
+TEST_F(CarryTest, CopyWithinOneFileRefusesWhatTheChecksRefuse)
+{
+    db.execute("Insert Into GzMen (TT,KNO,DW,Fmt,NA,BANK) Values ('03','0002','02','1','别人',''),"
+               "('01','0001','01','1','员工甲','')");
+    QStringList inserted;
+    EXPECT_EQ(GzMenRecord::CopyMonth("01", "02", &db, &db, &inserted), 3);
+    EXPECT_EQ(inserted, QStringList({"0001"}));
+    EXPECT_EQ(messages.texts(),
+              QStringList({"本月份员工甲已使用该代码,修改失败!", "03月份别人已使用该代码,修改失败!"}));
+    EXPECT_EQ(dump("GzMen Where TT='02'"), QStringList({"02|0001|01|1|员工甲|62220001"}));
+}

@@ -1,3 +1,4 @@
+#include "platform/CipherKey.h"
 #include "platform/Database.h"
 #include "platform/EngineError.h"
 #include "platform/FaultHook.h"
@@ -84,6 +85,48 @@ TEST(Database, KeyedFilesAreTheLibrarysOwnFormat)
     db.open(theirs, u"密码1"_qs);
     EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 8);
     EXPECT_THROW(db.open(theirs, "密码2"), DatabaseError);
+}
+
+// Raw key data (x'…') is a key as the library reads it, with no derivation:
+// the start-up's engine check keys its scratch file so.
+TEST(Database, RawKeysAreTheLibrarysToo)
+{
+    TempDir dir;
+    const QString key = "x'" + QString(64, u'a') + "'";
+    const QString path = dir.file("raw.gzd");
+    {
+        Database db;
+        db.create(path, key);
+        db.execute("CREATE TABLE T (A Long)");
+        db.execute("INSERT INTO T VALUES (9)");
+    }
+    QProcess sqlcipher;
+    sqlcipher.start("sqlcipher", {path, "PRAGMA key=\"" + key + "\"; SELECT A FROM T;"});
+    sqlcipher.waitForFinished();
+    EXPECT_EQ(QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed(), "9");
+    Database db;
+    EXPECT_THROW(db.open(path, "x'" + QString(64, u'b') + "'"), DatabaseError);
+    db.open(path, key);
+    EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 9);
+}
+
+// A key derived ahead, on another thread, is the key: the file opens with
+// its password and still refuses another one prepared the same way.
+TEST(Database, KeyPreparedAheadOpensOnlyWithItsPassword)
+{
+    TempDir dir;
+    const QString path = dir.file("ahead.gzd");
+    {
+        Database db;
+        db.create(path, "前密码");
+        db.execute("CREATE TABLE T (A Long)");
+    }
+    PrepareCipherKey(path, "前密码");
+    PrepareCipherKey(path, "别的");
+    Database db;
+    EXPECT_THROW(db.open(path, "别的"), DatabaseError);
+    db.open(path, "前密码");
+    EXPECT_EQ(scalar(db, "SELECT count(*) FROM T").toInt(), 0);
 }
 
 TEST(Database, PlainFileOpensWithAnyPasswordAndMovesToAKey)

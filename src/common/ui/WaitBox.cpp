@@ -1,11 +1,19 @@
 #include "common/ui/WaitBox.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+constexpr int kMaxExposeWaitMs = 1000;
+constexpr int kExposePollMs = 5;
+} // namespace
 
 CWaitBox::CWaitBox() : m_pBox(std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::FramelessWindowHint))
 {
@@ -32,10 +40,24 @@ CWaitBox::~CWaitBox()
     QApplication::restoreOverrideCursor();
 }
 
+// The window system shows a new window only once the program has heard back
+// from it, and the work the box stands before keeps the program from
+// listening: the box waits for that (a second at most), without taking
+// keys or clicks meanwhile, and is painted before the work begins.
 void CWaitBox::Show()
 {
     m_pBox->show();
+    QElapsedTimer waited;
+    waited.start();
+    const QWindow* pWindow = m_pBox->windowHandle();
+    while (pWindow && waited.elapsed() < kMaxExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (pWindow->isExposed())
+            break;
+        QThread::msleep(kExposePollMs);
+    }
     m_pBox->repaint();
+    QGuiApplication::sync();
 }
 
 void CWaitBox::Hide()

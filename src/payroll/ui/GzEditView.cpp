@@ -116,12 +116,11 @@ bool CGzEditView::DrawCustomCell(QPainter& painter, bool bPrinting, int nRow, in
         return false;
     const int nIndex = pDoc->ShownIndex().value(nCol);
     const QString strAlign = pDoc->Aligns().value(nIndex);
-    const QStringList& row = pDoc->Rows()[nRow];
-    QString strText = row.value(nCol);
+    QString strText = pDoc->CellText(nRow, nCol);
     if (pDoc->Template().m_arrColumns.value(nIndex).KindCode() == CGzEditDoc::KIND_CODE) {
-        if (shownColumn(CGzEditDoc::KIND_NAME) >= 0)
+        if (shownColumn(CGzEditDoc::KIND_NAME) >= 0 || !GzDoc())
             return false;
-        strText = row.value(pDoc->ShownCols());
+        strText = GzDoc()->EmployeeName(nRow);
     } else if (pDoc->Types().value(nIndex).startsWith(QStringLiteral("NUMBER"))) {
         strText = RemoveChars(FormatNumber(pDoc->CellNumber(nRow, nCol), 0, pDoc->MinDecimals().value(nIndex),
                                            pDoc->MaxDecimals().value(nIndex), false),

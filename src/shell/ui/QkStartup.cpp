@@ -25,11 +25,19 @@ CQkStartup::~CQkStartup()
     m_app.SetFrame(nullptr);
 }
 
+// The parameters file's key is derived on another core while the identity,
+// the modules and the frame, none of which reads the file, are made; the
+// frame shows only once the file is open, and not at all when it will not
+// open. So is the key of the year file the login will open, while the frame
+// shows.
 bool CQkStartup::InitInstance(const QStringList& args)
 {
-    if (!m_app.OpenParamFile())
-        return false;
+    m_app.PrepareParamFile();
     m_app.InitIdentity();
+    QString file;
+    const CQkApp::StartCommand command = CQkApp::ParseCommandLine(args, &file);
+    if (command != CQkApp::StartCommand::Other)
+        m_app.PrepareLogin(file);
     // Message boxes carry the product's name, every window its mark; the
     // titles name the product themselves.
     SetMessageBoxCaption(m_app.Identity().strTitle);
@@ -37,7 +45,7 @@ bool CQkStartup::InitInstance(const QStringList& args)
     m_app.CreateDataTypes();
 
     m_pFrame = std::make_unique<CQkMainFrm>(m_app, m_makeModuleUi);
-    if (!m_pFrame->OnCreate()) {
+    if (!m_pFrame->OnCreate() || !m_app.OpenParamFile()) {
         m_pFrame.reset();
         return false;
     }
@@ -47,8 +55,7 @@ bool CQkStartup::InitInstance(const QStringList& args)
     InstallCalculator();
     m_app.RegisterFileAssociation();
 
-    QString file;
-    if (CQkApp::ParseCommandLine(args, &file) == CQkApp::StartCommand::Other)
+    if (command == CQkApp::StartCommand::Other)
         return false;
     // Without a window manager a maximised window keeps its own size: start at the screen's.
     m_pFrame->setGeometry(m_pFrame->screen()->availableGeometry());

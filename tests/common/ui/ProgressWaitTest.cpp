@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QMainWindow>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,19 @@ TEST(WaitBoxTest, NestedBoxesEachEndTheirOwn)
     EXPECT_EQ(Qt::CrossCursor, overrideShape());
     QApplication::restoreOverrideCursor();
     EXPECT_EQ(std::nullopt, overrideShape());
+}
+
+// The work after the box keeps the program from listening to the window
+// system: the box is on the screen, painted, before the work begins, and
+// again after a Hide and Show.
+TEST(WaitBoxTest, BoxIsOnTheScreenBeforeTheWorkBegins)
+{
+    CWaitBox wait;
+    ASSERT_NE(wait.box()->windowHandle(), nullptr);
+    EXPECT_TRUE(wait.box()->windowHandle()->isExposed());
+    wait.Hide();
+    wait.Show();
+    EXPECT_TRUE(wait.box()->windowHandle()->isExposed());
 }
 
 TEST(WaitBoxTest, HideAndShowKeepTheCursor)

@@ -1,0 +1,161 @@
+#include "payroll/GzValChangeWriter.h"
+
+#include "common/QkNumber.h"
+#include "payroll/PayrollSql.h"
+#include "platform/Database.h"
+
+namespace {
+// Parameters of every statement: ?1 month, ?2 employee, ?3 format, ?4 item
+// code; the old value: ?5 the amount of a number item, ?6 the text of a
+// text item (the other one null); the new value: ?7 department, ?8 amount,
+// ?9 text; ?10 the rowid the old value was read from.
+constexpr const char* kStillHeld = " Where TT=?1 And KNO=?2 And FMT=?3 And COL=?4 And "
+                                   "(?5 Is Null Or Coalesce(My,0)=?5) And "
+                                   "(?6 Is Null Or Coalesce(RTrim(Sy),'')=?6)";
+// Writing DW costs half as much again as the value, even where it stays as
+// it is (the row moves in the department index), and writing Sy with an
+// amount costs as much again: a row is first written without what already
+// reads as the full update would write it.
+constexpr const char* kSameDept = " And DW=?7 Collate Binary";
+constexpr const char* kNoText = " And Sy=?9 Collate Binary";
+
+QString still(const char* head, const QString& tail = {})
+{
+    return QLatin1String(head) + QLatin1String(kStillHeld) + tail;
+}
+
+// A statement on the row the old value was read from: found by its rowid,
+// where it still holds the old value; when nothing was written since the
+// table read the file, it does.
+QString atRow(const char* head, bool bUnchanged, const QString& tail = {})
+{
+    return bUnchanged ? QLatin1String(head) + QStringLiteral(" Where rowid=?10") + tail
+                      : still(head, QStringLiteral(" And rowid=?10") + tail);
+}
+} // namespace
+
+GzValChangeWriter::GzValChangeWriter(const QString& strMonth, const QString& strFormat,
+                                     const QStringList& departments, bool bUnchanged, Database* pDb)
+    : m_pDb(pDb), m_strMonth(strMonth), m_strFormat(strFormat), m_departments(departments),
+      m_bHeldRead(bUnchanged),
+      m_amountAt(pDb->prepare(
+          atRow("Update GzVal Set My=?8", bUnchanged, QLatin1String(kSameDept) + QLatin1String(kNoText)))),
+      m_textAt(pDb->prepare(atRow("Update GzVal Set My=?8,Sy=?9", bUnchanged, QLatin1String(kSameDept)))),
+      m_removeAt(pDb->prepare(atRow("Delete From GzVal", bUnchanged))),
+      m_amountOnly(
+          pDb->prepare(still("Update GzVal Set My=?8", QLatin1String(kSameDept) + QLatin1String(kNoText)))),
+      m_keepDept(pDb->prepare(still("Update GzVal Set My=?8,Sy=?9", QLatin1String(kSameDept)))),
+      m_update(pDb->prepare(still("Update GzVal Set DW=?7,My=?8,Sy=?9"))),
+      m_remove(pDb->prepare(still("Delete From GzVal"))),
+      m_insert(pDb->prepare(
+          QStringLiteral("Insert Into GzVal (TT,KNO,DW,FMT,COL,My,Sy) Values (?1,?2,?7,?3,?4,?8,?9)")))
+{
+    for (int n = 0; n < 100; ++n)
+        m_itemCodes.append(GetZeroPaddedText(n, 2));
+    // Bindings stay from run to run: month and format once.
+    for (Statement* stmt :
+         {&m_amountAt, &m_textAt, &m_removeAt, &m_amountOnly, &m_keepDept, &m_update, &m_remove, &m_insert}) {
+        stmt->bind(1, strMonth);
+        stmt->bind(3, strFormat);
+    }
+}
+
+bool GzValChangeWriter::Write(const GzValChange& change, qint64* pnRowid)
+{
+    *pnRowid = 0;
+    if (!change.bOld && !change.bNew)
+        return true;
+    return change.bOld ? update(change, pnRowid) : insert(change, pnRowid);
+}
+
+// The row read first, by its rowid; then, where that row holds another value
+// now or the old one was held twice, every row of the month, employee,
+// format and item that still holds it.
+bool GzValChangeWriter::update(const GzValChange& change, qint64* pnRowid)
+{
+    Statement& at = !change.bNew ? m_removeAt : change.bText ? m_textAt : m_amountAt;
+    const bool bAt = change.nRowid > 0 && run(at, change, true);
+    if (bAt && change.bNew)
+        *pnRowid = change.nRowid;
+    if (bAt && !change.bHeldTwice)
+        return true;
+    const bool bNarrow = !bAt && change.bNew && run(change.bText ? m_keepDept : m_amountOnly, change);
+    if (bNarrow && !change.bHeldTwice)
+        return true;
+    // After a write of one row this finds only the other rows still holding
+    // the old value.
+    const bool bFull = run(change.bNew ? m_update : m_remove, change);
+    return bAt || bNarrow || bFull;
+}
+
+bool GzValChangeWriter::insert(const GzValChange& change, qint64* pnRowid)
+{
+    if (!m_bHeldRead)
+        readHeld();
+    std::bitset<128>& items = m_held[change.strCode];
+    if (change.nCol < 1 || change.nCol >= 100 || items.test(size_t(change.nCol)))
+        return false;
+    items.set(size_t(change.nCol));
+    run(m_insert, change);
+    *pnRowid = m_pDb->lastInsertRowid();
+    return true;
+}
+
+// Runs stmt for change, at the row read when bAtRow; whether it wrote a row.
+bool GzValChangeWriter::run(Statement& stmt, const GzValChange& change, bool bAtRow)
+{
+    stmt.reset();
+    stmt.bind(2, change.strCode);
+    stmt.bind(4, m_itemCodes.at(change.nCol));
+    if (change.bOld && change.bText) {
+        stmt.bindNull(5);
+        stmt.bind(6, change.strOldSy);
+    } else if (change.bOld) {
+        stmt.bind(5, change.dOldMy);
+        stmt.bindNull(6);
+    }
+    if (change.bNew) {
+        stmt.bind(7, change.strDept);
+        stmt.bind(8, change.bText ? 0.0 : change.dMy);
+        stmt.bind(9, change.bText ? change.strSy : QString());
+    }
+    if (bAtRow)
+        stmt.bind(10, change.nRowid);
+    stmt.exec();
+    return m_pDb->changes() > 0;
+}
+
+// What the table's departments hold for the month and format: a second
+// program may have stored a value in a cell the table read empty.
+void GzValChangeWriter::readHeld()
+{
+    m_bHeldRead = true;
+    if (m_departments.isEmpty())
+        return;
+    Statement stmt = m_pDb->prepare(
+        QStringLiteral(
+            "Select RTrim(KNO),CAST(COL As INTEGER) From GzVal Where TT=? And FMT=? And DW In (%1)")
+            .arg(QStringList(m_departments.size(), QStringLiteral("?")).join(u',')));
+    stmt.bindValues(QVariantList{m_strMonth, m_strFormat} +
+                    QVariantList(m_departments.begin(), m_departments.end()));
+    // An employee's values mostly come together: his items are gathered
+    // until the next employee's come.
+    QByteArray code;
+    std::bitset<128> items;
+    const auto keep = [&] {
+        if (items.any())
+            m_held[QString::fromUtf8(code)] |= items;
+        items.reset();
+    };
+    while (stmt.step()) {
+        const qint64 nItem = stmt.longValue(1);
+        if (nItem < 1 || nItem >= 100)
+            continue;
+        if (stmt.utf8Value(0) != code) {
+            keep();
+            code = stmt.utf8Value(0).toByteArray();
+        }
+        items.set(size_t(nItem));
+    }
+    keep();
+}
