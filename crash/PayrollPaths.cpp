@@ -128,15 +128,15 @@ bool runSalary(HarnessApp& app, const QString&)
     CQkDocType type(145, false);
     type.m_arrParams = kTableChoice;
     CGzEditDoc doc;
-    doc.m_nYear = 2024;
+    doc.SetYear(2024);
     if (!doc.BeginOpen(&type, CQkDocEntry(), true, false, pDb, pDb))
         return false;
     doc.FillData();
-    for (int row = 0; row < doc.m_arrRows.size(); ++row)
+    for (int row = 0; row < doc.Rows().size(); ++row)
         for (int item = 1; item <= kItems; ++item)
             doc.SetCell(row, doc.FindShownColumn(item), QStringLiteral("TEXT"), QStringLiteral("2"));
     doc.CalculateColumns();
-    return doc.save() && int(doc.m_arrRows.size()) == kEmployees;
+    return doc.save() && int(doc.Rows().size()) == kEmployees;
 }
 
 QString checkSalary(HarnessApp&, const QString& folder, bool completed)

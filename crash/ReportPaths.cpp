@@ -5,6 +5,7 @@
 #include "report/BbDataType.h"
 #include "report/BbSummaryRun.h"
 #include "report/BbTableRefOps.h"
+#include "report/BbUndoRecord.h"
 #include "report/QkbbData.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportText.h"
@@ -93,7 +94,7 @@ QString layoutOf(const QString& what, const CQkbbData& data, const QByteArray& p
 bool insertAndSave(CQkbbDoc& doc)
 {
     doc.ChangeRowsCols(true, 0, 2, 0, 2);
-    return doc.DoFileSave();
+    return doc.save();
 }
 
 // --- a report in the year file with two children: rows inserted, saved ---
@@ -227,9 +228,9 @@ bool runSummary(HarnessApp& app, const QString& folder)
     CBbTableRef target;
     if (!summary.Summarize(year + QStringLiteral("\\5\\") + kSubs[1], {}, target))
         return false;
-    doc.SetEditMode(BbCompute::ValueLayer(doc));
-    doc.SetLayerTexts(BbCompute::CellBytes(target.m_aCell), doc.EditMode());
-    return doc.DoFileSave();
+    const int nLayer = BbCompute::ValueLayer(doc);
+    doc.ReplaceLayers(nLayer, {{nLayer, BbCompute::CellBytes(target.m_aCell)}}, UNDO_BLOCK_TEXT);
+    return doc.save();
 }
 
 // "" when every cell of the child reads one of texts, all the same.
