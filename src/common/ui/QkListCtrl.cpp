@@ -157,7 +157,7 @@ CQkListCtrl::CQkListCtrl(QWidget* pParent)
         {QkCmd::Calculator, &CQkListCtrl::OnCalculator},
     };
     for (const auto& [nId, handler] : handlers)
-        addCommand(nId, [this, handler] { (this->*handler)(); });
+        addCommand(nId, [this, pHandler = handler] { (this->*pHandler)(); });
     addCommand(Cmd::EditSelectAll, [this] { SelectAll(); });
     addCommand(QkCmd::InvertSelection, [this] { InvertSelection(); });
     addCommandRange(QkCmd::ViewLargeIcon, QkCmd::ViewDetails,

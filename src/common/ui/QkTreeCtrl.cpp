@@ -56,7 +56,7 @@ CQkTreeCtrl::CQkTreeCtrl(QWidget* pParent)
         {QkCmd::Calculator, &CQkTreeCtrl::OnCalculator},
     };
     for (const auto& [nId, handler] : handlers)
-        addCommand(nId, [this, handler] { (this->*handler)(); });
+        addCommand(nId, [this, pHandler = handler] { (this->*pHandler)(); });
     // Every item of the menu, a derived tree's own included, is enabled by the one rule.
     addUpdateRange(1, INT_MAX, [this](CommandState& state) { state.enabled = IsCommandEnabled(state.id); });
 }

@@ -48,7 +48,7 @@ void CGzSignalSheetView::ExtendContextMenu(QMenu& menu)
         auto* pAction = new QAction(QString::fromUtf8(text), &menu);
         pAction->setData(nId);
         pAction->setEnabled(IsCommandEnabled(nId));
-        connect(pAction, &QAction::triggered, this, [this, nId] { onCommand(nId); });
+        connect(pAction, &QAction::triggered, this, [this, nCmd = nId] { onCommand(nCmd); });
         menu.insertAction(pFirst, pAction);
     }
     menu.insertSeparator(pFirst);

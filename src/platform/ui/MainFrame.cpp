@@ -60,7 +60,7 @@ MainFrame::MainFrame(QWidget* pParent)
           std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_Tab, true},
           std::pair{Qt::CTRL | Qt::SHIFT | Qt::Key_F6, true}}) {
         auto* pKey = new QShortcut(QKeySequence(key), this);
-        connect(pKey, &QShortcut::activated, this, [this, bPrevious] { activateNextFrame(bPrevious); });
+        connect(pKey, &QShortcut::activated, this, [this, bBack = bPrevious] { activateNextFrame(bBack); });
     }
     // Ctrl+F4 closes the active document window, as the window's own close
     // box does; a document type that gives the key a command of its own keeps it.

@@ -30,7 +30,7 @@ CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent) : m_app(app), m_pP
         {AdminCmd::ExportInterface, &CAdminCommands::OnExportInterface},
     };
     for (const auto& [nId, handler] : handlers)
-        addCommand(nId, [this, handler] { (this->*handler)(); });
+        addCommand(nId, [this, pHandler = handler] { (this->*pHandler)(); });
     addCommand(AdminCmd::ViewLog, [this] { m_app.OpenLogView(); });
     addCommand(AdminCmd::DataCheck, [this] {
         CDataCheckDlg dlg(m_app, m_pParent);
