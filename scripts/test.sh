@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and ASan/UBSan, runs every test.
+# Installs what is missing, builds with warnings as errors and ASan/UBSan (the crash
+# harness too, so that it keeps building), runs every test.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/deps.sh"
@@ -7,7 +8,7 @@ build="${BUILD_DIR:-$top/build-test}"
 # Line tables are all a sanitizer's report needs; full debug information
 # makes the clean build a tenth longer.
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-      -DVODI_WERROR=ON -DVODI_SANITIZE=ON -DVODI_UNITY=ON
+      -DVODI_WERROR=ON -DVODI_SANITIZE=ON -DVODI_UNITY=ON -DVODI_CRASH=ON
 cmake --build "$build" --parallel "$(nproc)"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)"
