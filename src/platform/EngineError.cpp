@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <vector>
+
 #include <sqlite3.h>
 
 namespace {
@@ -30,14 +32,26 @@ const StatementFault kStatementFaults[] = {
     {R"(CHECK constraint failed)", "数据超出字段的长度或不合规定！"},
 };
 
+// The patterns of kStatementFaults, compiled once: a formula's query may fail on every row.
+const std::vector<QRegularExpression>& statementFaultPatterns()
+{
+    static const std::vector<QRegularExpression> patterns = [] {
+        std::vector<QRegularExpression> compiled;
+        for (const StatementFault& fault : kStatementFaults)
+            compiled.emplace_back(QString::fromUtf8(fault.pattern));
+        return compiled;
+    }();
+    return patterns;
+}
+
 QString statementFaultText(const QString& strDetail)
 {
-    for (const StatementFault& fault : kStatementFaults) {
-        const QRegularExpressionMatch m =
-            QRegularExpression(QString::fromUtf8(fault.pattern)).match(strDetail);
+    const std::vector<QRegularExpression>& patterns = statementFaultPatterns();
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        const QRegularExpressionMatch m = patterns[i].match(strDetail);
         if (!m.hasMatch())
             continue;
-        const QString text = QString::fromUtf8(fault.text);
+        const QString text = QString::fromUtf8(kStatementFaults[i].text);
         return m.lastCapturedIndex() > 0 ? text.arg(m.captured(1)) : text;
     }
     return {};
