@@ -69,13 +69,6 @@ int monthNumber(const QString& strMonth)
     return strMonth.size() == 2 ? monthNumber(2, strMonth[0].unicode(), strMonth[1].unicode()) : 0;
 }
 
-std::string_view trimmedRight(std::string_view text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 QSet<QString> readCodes(Database* pDb, const QString& strSql)
 {
     QSet<QString> codes;
@@ -108,7 +101,7 @@ void GzMenInserter::ReadAll()
     Statement stmt = m_pDb->prepare(QStringLiteral("Select TT,KNO,NA From GzMen"));
     while (stmt.step())
         if (const int nMonth = monthNumber(view(stmt.utf8Value(0))); nMonth > 0)
-            remember(view(stmt.utf8Value(1)), nMonth, trimmedRight(view(stmt.utf8Value(2))));
+            remember(view(stmt.utf8Value(1)), nMonth, view(TrimRight(stmt.utf8Value(2))));
 }
 
 bool GzMenInserter::Insert(const GzMenRecord& rec)

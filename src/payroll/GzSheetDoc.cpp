@@ -111,9 +111,7 @@ void CGzSheetDoc::LoadData()
     QByteArray lastCode;
     qsizetype e = -1;
     while (stmt.step()) {
-        QByteArrayView code = stmt.utf8Value(0);
-        while (code.endsWith(' '))
-            code.chop(1);
+        const QByteArrayView code = TrimRight(stmt.utf8Value(0));
         if (code != lastCode || lastCode.isNull()) {
             lastCode = code.toByteArray();
             e = slipOf.value(lastCode, -1);

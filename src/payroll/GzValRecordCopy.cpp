@@ -1,6 +1,7 @@
 #include "payroll/GzValRecord.h"
 
 #include "common/QkNumber.h"
+#include "payroll/PayrollSql.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
@@ -26,16 +27,9 @@ int itemBit(char format, qint64 nItem)
     return (format - '0') * kItemsPerFormat + int(nItem - kLowestItem);
 }
 
-QByteArrayView trimmedRight(QByteArrayView text)
-{
-    while (text.endsWith(' '))
-        text.chop(1);
-    return text;
-}
-
 char formatOf(QByteArrayView format)
 {
-    format = trimmedRight(format);
+    format = TrimRight(format);
     return format.size() == 1 ? format.front() : 0;
 }
 
@@ -92,7 +86,7 @@ void readHeld(Database* pDb, const QString& strMonth, HeldValues& held)
         pDb->prepare(QStringLiteral("Select KNO,FMT,CAST(COL As INTEGER) From GzVal Where TT=?"));
     stmt.bind(1, strMonth);
     while (stmt.step())
-        held.insert(held.employee(trimmedRight(stmt.utf8Value(0))), formatOf(stmt.utf8Value(1)),
+        held.insert(held.employee(TrimRight(stmt.utf8Value(0))), formatOf(stmt.utf8Value(1)),
                     stmt.longValue(2));
 }
 
@@ -177,7 +171,7 @@ void GzValRecord::CopyCarriedValues(const QString& strFrom, const QString& strTo
     while (read.step()) {
         if (read.utf8Value(0) != lastCode || lastCode.isNull()) {
             lastCode = read.utf8Value(0).toByteArray();
-            const QByteArrayView code = trimmedRight(lastCode);
+            const QByteArrayView code = TrimRight(QByteArrayView(lastCode));
             bWanted = wanted.contains(QString::fromUtf8(code));
             nEmployee = held.employee(code);
         }
@@ -189,7 +183,7 @@ void GzValRecord::CopyCarriedValues(const QString& strFrom, const QString& strTo
         if (texts.empty())
             nLastText = -1;
         const int nText = read.isNull(5) ? -1 : placeOf(texts, read.utf8Value(5), nLastText, false);
-        batch.push_back({nEmployee, placeOf(depts, trimmedRight(read.utf8Value(1)), nLastDept, true), format,
+        batch.push_back({nEmployee, placeOf(depts, TrimRight(read.utf8Value(1)), nLastDept, true), format,
                          nCol, read.doubleValue(4), nText});
         if (batch.size() == kBatch)
             writeBatch();

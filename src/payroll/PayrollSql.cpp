@@ -35,3 +35,10 @@ QString TrimRight(const QString& text)
         --n;
     return n == text.size() ? text : text.left(n);
 }
+
+QByteArrayView TrimRight(QByteArrayView text)
+{
+    while (text.endsWith(' '))
+        text.chop(1);
+    return text;
+}

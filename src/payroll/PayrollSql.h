@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QVariantList>
 
@@ -35,3 +36,4 @@ int CodeNumber(const QString& strCode);
 
 // text without trailing blanks (Jet returned Char columns so).
 QString TrimRight(const QString& text);
+QByteArrayView TrimRight(QByteArrayView text);
