@@ -6,6 +6,7 @@
 #include "report/QkbbChildren.h"
 #include "report/QkbbData.h"
 #include "report/QkbbUndoStack.h"
+#include "report/ReportSelection.h"
 
 #include <algorithm>
 #include <iterator>
@@ -56,12 +57,9 @@ bool applyRangeText(BbUndoRecord& record, const CQkbbUndoScope& scope)
     record.strData = d.CopyRangeText(record.strData, record.nCol, record.nRow);
     if (record.strData.isEmpty())
         return false;
-    d.nCurCol = record.nCol;
-    d.nCurRow = record.nRow;
+    takeRecordCell(d, record);
     d.nCaretPos = 0;
-    d.rectSel = BbRect{record.nCol, record.nRow, record.nCol, record.nRow};
-    d.nSelStart = d.nSelEnd = 0;
-    d.nSelMode = SEL_NONE;
+    CReportSelection::Collapse(d);
     return true;
 }
 

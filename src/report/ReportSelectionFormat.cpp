@@ -90,10 +90,8 @@ QByteArray CReportSelectionFormat::SumText() const
     if (d.nSelMode == SEL_NONE)
         return {};
     QByteArray sum;
-    BbRect r = d.rectSel;
     QList<BbRect> ranges = d.arrRanges;
-    ranges.append(
-        BbRect{qMin(r.left, r.right), qMin(r.top, r.bottom), qMax(r.left, r.right), qMax(r.top, r.bottom)});
+    ranges.append(CReportSelection::Normalized(d.rectSel));
     for (const BbRect& range : ranges)
         for (int y = range.top; y <= range.bottom; ++y)
             for (int x = range.left; x <= range.right; ++x) {
@@ -113,12 +111,8 @@ bool CReportSelectionFormat::LineRectangle(BbRect& r) const
     if (d.nRowNum <= 0 || d.nColNum <= 0 || (d.nSelMode == SEL_CELLS && !d.arrRanges.isEmpty()))
         return false;
     r = d.nSelMode == SEL_CELLS ? d.rectSel : BbRect{d.nCurCol, d.nCurRow, d.nCurCol, d.nCurRow};
-    r = BbRect{qMin(r.left, r.right), qMin(r.top, r.bottom), qMax(r.left, r.right), qMax(r.top, r.bottom)};
     // A rectangle past the grid would address the points of other rows.
-    r.left = qBound(0, r.left, d.nColNum - 1);
-    r.right = qBound(0, r.right, d.nColNum - 1);
-    r.top = qBound(0, r.top, d.nRowNum - 1);
-    r.bottom = qBound(0, r.bottom, d.nRowNum - 1);
+    r = CReportSelection::InGrid(r, d.nColNum, d.nRowNum);
     return true;
 }
 
@@ -214,7 +208,7 @@ void CReportSelectionFormat::Sizes(BbRect& rc, BbPair& size, bool uniform[2]) co
 {
     const CQkbbData& d = m_data;
     const BbRect r = d.nSelMode == SEL_CELLS ? d.rectSel : BbRect{d.nCurCol, d.nCurRow, d.nCurCol, d.nCurRow};
-    rc = BbRect{qMin(r.left, r.right), qMin(r.top, r.bottom), qMax(r.left, r.right), qMax(r.top, r.bottom)};
+    rc = CReportSelection::Normalized(r);
     size = BbPair{d.arrColWidth.value(rc.left), d.arrRowHeight.value(rc.top)};
     uniform[0] = uniform[1] = true;
     for (int x = rc.left; x <= rc.right; ++x)
