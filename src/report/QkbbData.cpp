@@ -128,6 +128,12 @@ CQkbbData& CQkbbData::operator=(const CQkbbData& other)
     return *this;
 }
 
+void CQkbbData::AssignWithVariables(const CQkbbData& other)
+{
+    *this = other;
+    varList = other.varList;
+}
+
 void CQkbbData::SetDefaults()
 {
     static_cast<CQkbbContent&>(*this) = CQkbbContent();

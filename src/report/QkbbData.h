@@ -114,6 +114,8 @@ public:
     CQkbbData(const CQkbbData& other);
     CQkbbData& operator=(const CQkbbData& other);
     virtual ~CQkbbData() = default;
+    // The assignment that carries the variables too.
+    void AssignWithVariables(const CQkbbData& other);
 
     int CellCount() const { return nRowNum * nColNum; }
     int GridCount() const { return (nRowNum + 1) * (nColNum + 1); }

@@ -316,8 +316,8 @@ bool CQkbbData::ReadFile(const QString& strPath, bool bHeaderOnly, QByteArray* p
     if (!bHeaderOnly && ext != u"QRX" && ext != u"BSJ")
         return false;
     // Read into a scratch copy so that a refused or damaged file changes nothing.
-    CQkbbData scratch(*this);
-    scratch.varList = varList;
+    CQkbbData scratch;
+    scratch.AssignWithVariables(*this);
     try {
         BakReader ar(&file);
         const bool bRead = bHeaderOnly     ? scratch.ReadHeader(ar)
@@ -329,7 +329,6 @@ bool CQkbbData::ReadFile(const QString& strPath, bool bHeaderOnly, QByteArray* p
         ShowMessage(kOpenFailed);
         return false;
     }
-    *this = scratch;
-    varList = scratch.varList;
+    AssignWithVariables(scratch);
     return true;
 }

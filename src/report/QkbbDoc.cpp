@@ -19,8 +19,8 @@ namespace {
 // The content with every cell's part 3 emptied: what a mother file holds.
 CQkbbData withoutChildTexts(const CQkbbData& data)
 {
-    CQkbbData mother(data);
-    mother.varList = data.varList;
+    CQkbbData mother;
+    mother.AssignWithVariables(data);
     for (QByteArray& cell : mother.arrCellText)
         CellLayers::SetLayerPart(cell, QByteArray(), EDIT_MODE_CHILD_TEXT);
     return mother;
@@ -38,12 +38,6 @@ bool motherHasSameShape(const QString& strPath, const CQkbbData& data)
 bool motherDiffers(const QString& strPath, const CQkbbData& data, const CQkbbData& saved)
 {
     return withoutChildTexts(data).FileImage(strPath) != withoutChildTexts(saved).FileImage(strPath);
-}
-
-void copyWithVariables(CQkbbData& target, const CQkbbData& source)
-{
-    target = source;
-    target.varList = source.varList;
 }
 } // namespace
 
@@ -110,7 +104,7 @@ bool CQkbbDoc::onNewDocument()
     m_place.strChildPath.clear();
     ForgetStored();
     ResetEditState();
-    copyWithVariables(m_dataSaved, m_data);
+    m_dataSaved.AssignWithVariables(m_data);
     return true;
 }
 
@@ -118,7 +112,7 @@ bool CQkbbDoc::onOpenDocument(const QString& strPath)
 {
     const bool bOk = m_place.bSaveToDatabase ? OpenFromDatabase() : OpenFromFile(strPath);
     if (bOk)
-        copyWithVariables(m_dataSaved, m_data);
+        m_dataSaved.AssignWithVariables(m_data);
     setReadOnly(bReadOnly);
     return bOk;
 }
@@ -412,7 +406,7 @@ void CQkbbDoc::FinishDatabaseSave()
 
 void CQkbbDoc::AfterSave()
 {
-    copyWithVariables(m_dataSaved, m_data);
+    m_dataSaved.AssignWithVariables(m_data);
     bSavedCopyValid = 1;
     m_bSavedElsewhere = false;
     m_conflicts.clear();

@@ -92,8 +92,8 @@ void CQkbbDoc::TakeSaveOf(const CQkbbDoc& saver, const SaveNote& note)
     nParts = m_stored.Follow(note.before, saver.m_stored, nParts, !m_place.bSaveToDatabase);
     if (nParts == 0)
         return;
-    CQkbbData base(m_dataSaved);
-    base.varList = m_dataSaved.varList;
+    CQkbbData base;
+    base.AssignWithVariables(m_dataSaved);
     const ReportMerge merge(base, saver.m_data, nParts & CQkbbStoredState::Mother,
                             nParts & CQkbbStoredState::Child);
     {

@@ -205,8 +205,7 @@ void ReportMerge::Rebase(CQkbbData& saved) const
     }
     // Another grid: the report as theirs holds it, but for what was not written.
     const QString strTable = saved.sTableName;
-    saved = m_theirs;
-    saved.varList = m_theirs.varList;
+    saved.AssignWithVariables(m_theirs);
     saved.sTableName = strTable;
     if (!m_bChild)
         for (QByteArray& cell : saved.arrCellText)
