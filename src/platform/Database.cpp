@@ -185,8 +185,8 @@ void Database::openReader(const Database& source)
         throw DatabaseError(-1, QStringLiteral("database not open"));
     const QString path = source.m_strPath;
     const QString password = source.m_strKey;
-    const QByteArray keyText =
-        source.m_bEncrypted && source.m_keyText.isEmpty() ? CipherKeyText(path, password) : source.m_keyText;
+    // Derived once for the run: this finds the key the source was opened with.
+    const QByteArray keyText = source.m_bEncrypted ? CipherKeyText(path, password) : QByteArray();
     const bool bEncrypted = source.m_bEncrypted;
     close();
     takeUse(path);
@@ -200,7 +200,6 @@ void Database::openReader(const Database& source)
     }
     m_strPath = path;
     m_strKey = password;
-    m_keyText = keyText;
     m_bEncrypted = bEncrypted;
     m_mode = Mode::ReadOnly;
     configureConnection();
@@ -225,7 +224,6 @@ void Database::openKeyed(const QString& strPath, const QString& strPassword, int
         closeAfterProbe(rc, strPath);
     m_strPath = strPath;
     m_strKey = encrypted ? strPassword : QString();
-    m_keyText = encrypted ? keyText : QByteArray();
     m_bEncrypted = encrypted;
 }
 
@@ -281,7 +279,6 @@ void Database::create(const QString& strPath, const QString& strPassword)
     }
     m_strPath = strPath;
     m_strKey = strPassword;
-    m_keyText = keyText;
     m_bEncrypted = !strPassword.isEmpty();
     m_mode = Mode::Shared;
     configureConnection();
@@ -297,7 +294,6 @@ void Database::close()
     releaseUse();
     m_strPath.clear();
     m_strKey.clear();
-    m_keyText.clear();
     m_bEncrypted = false;
     m_nTransDepth = 0;
 }
@@ -323,7 +319,6 @@ void Database::changePassword(const QString& strOld, const QString& strNew)
         if (sqlite3_rekey(m_db, key.constData(), int(key.size())) != SQLITE_OK)
             throwError(QStringLiteral("rekey"));
         m_strKey = strNew;
-        m_keyText.clear(); // a reader derives the new one
         return;
     }
     exportTo(strNew);

@@ -170,8 +170,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_strPath;
-    QString m_strKey;     // password in force, "" for a plain file
-    QByteArray m_keyText; // the key handed to the cipher for m_strKey; empty when not known
+    QString m_strKey; // password in force, "" for a plain file
     Mode m_mode = Mode::Shared;
     bool m_bEncrypted = false;
     int m_nTransDepth = 0;
