@@ -21,6 +21,14 @@ struct GzTableChoice
     QStringList departments;
 };
 
+// A change a save could not store: its employee moved, left, changed code or
+// name, or another program changed its value meanwhile.
+struct GzRefusedChange
+{
+    GzValChange change;
+    QString strItem; // the item column's caption
+};
+
 // The salary table of one month and format for the employees of the chosen
 // departments: one row per employee, one column per salary item beside the
 // code, name and bank-account columns. The editing types (145, 177 to 179)
@@ -37,8 +45,10 @@ struct GzTableChoice
 //
 // The table remembers what GzVal held for each cell when it was loaded or
 // last saved; a save writes only the cells that differ, and only where GzVal
-// still holds what it held then, so that a second program's changes are
-// never overwritten.
+// still holds what it held then and the employee is still the table's, so
+// that a second program's changes are never overwritten or undone. A save
+// stores every change that still fits and names the others; the table is
+// then read again, keeping the clerk's refused typing where he wants it.
 //
 // Item formulas (gzCol FLA) are computed by CalculateColumns, on F5 and in a
 // save when a cell has changed since the last computation.
@@ -93,10 +103,11 @@ public:
     // Writes the item cells whose value differs from what GzVal held when
     // the table was loaded or last saved, and removes the loaded values that
     // no cell holds, in one transaction; a change whose stored value another
-    // program has changed meanwhile is left out. False when one was left
-    // out. Throws on a database error, leaving GzVal and what the table
-    // remembers of it as they were.
-    bool WriteChanges();
+    // program has changed meanwhile, or whose employee is no longer in the
+    // month, the row's department and the format under his code and name, is
+    // left out. Returns those left out. Throws on a database error, leaving
+    // GzVal and what the table remembers of it as they were.
+    QList<GzRefusedChange> WriteChanges();
 
     const QStringList& Departments() const { return m_arrDepartments; }
     const QString& DepartmentName() const { return m_strDepartmentName; }
@@ -110,6 +121,8 @@ protected:
     // Asks month, format and departments; false when cancelled. Without a
     // window the choice stays as the stored parameters give it.
     virtual bool AskChoice(GzTableChoice& /*choice*/) { return true; }
+    // Runs a save's work, under the please-wait box where there is a window.
+    virtual void RunWaiting(const std::function<void()>& work) { work(); }
 
 private:
     void applyChoice(const GzTableChoice& choice);
@@ -129,6 +142,13 @@ private:
     // What GzVal holds at (nRow, nCol) after the cell was written, in row
     // nRowid (0 when not known).
     void takeStored(int nRow, int nCol, qint64 nRowid);
+    // Says what a save left out and reads the table again; true when the
+    // clerk keeps his typing of the refused cells (the table stays changed).
+    bool ReloadAfterRefusal(const QList<GzRefusedChange>& refused);
+    static QString RefusalText(const QList<GzRefusedChange>& refused);
+    // The refused typing put back where its employee and item are still
+    // shown; whether any was.
+    bool keepTyping(const QList<GzRefusedChange>& refused);
     // The shown item columns: pairs of item number and shown position.
     QList<std::pair<int, int>> shownItemColumns() const;
     bool isNumberItem(int nShown) const;

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 bool CGzEditDoc::SaveData(bool bCheckOnly)
 {
@@ -21,18 +22,22 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
     }
     if (bCheckOnly)
         return false;
-    if (!m_bComputed)
-        CalculateColumns();
-    try {
-        if (WriteChanges())
-            return true;
-    } catch (const DatabaseError& e) {
-        ShowMessage(QStringLiteral("工资表存盘失败，已存的数据未改变：") + e.message(),
-                    Msg::Ok | Msg::IconError);
+    QList<GzRefusedChange> refused;
+    std::optional<QString> error;
+    RunWaiting([&] {
+        if (!m_bComputed)
+            CalculateColumns();
+        try {
+            refused = WriteChanges();
+        } catch (const DatabaseError& e) {
+            error = e.message();
+        }
+    });
+    if (error) {
+        ShowMessage(QStringLiteral("工资表存盘失败，已存的数据未改变：") + *error, Msg::Ok | Msg::IconError);
         return false;
     }
-    ShowMessage(QStringLiteral("工资表已被其他用户修改，请重新打开后再修改。"), Msg::Ok | Msg::IconWarning);
-    return false;
+    return refused.isEmpty() || !ReloadAfterRefusal(refused);
 }
 
 // A number cell is stored when its amount is at least 0.001 either way, a
@@ -80,6 +85,7 @@ void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, int, 
                 change.bText = true;
             }
             change.strCode = row[textSlot(nCodeCol)];
+            change.strName = EmployeeName(r);
             change.strDept = row[textSlot(ShownCols() + 1)];
             change.nCol = nItem;
             change.bHeldTwice =
@@ -94,12 +100,12 @@ void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, int, 
 // written to the file since the table read or wrote it; after a save that
 // found the file written by another, they are not, until the table is read
 // again.
-bool CGzEditDoc::WriteChanges()
+QList<GzRefusedChange> CGzEditDoc::WriteChanges()
 {
     bool bAny = false;
     visitChanges([&bAny](const GzValChange&, int, int) { return !(bAny = true); });
     if (!bAny)
-        return true;
+        return {};
     struct Written
     {
         int nRow;
@@ -107,7 +113,7 @@ bool CGzEditDoc::WriteChanges()
         qint64 nRowid;
     };
     std::vector<Written> written;
-    bool bAll = true;
+    QList<GzRefusedChange> refused;
     ChangeMark mark;
     {
         Transaction trans(*Db());
@@ -115,12 +121,12 @@ bool CGzEditDoc::WriteChanges()
         GzValChangeWriter writer(m_strMonth, m_strFormat, m_arrDepartments, before == m_mark, Db());
         visitChanges([&](const GzValChange& change, int nRow, int nCol) {
             qint64 nRowid = 0;
-            // A value of an employee not in the table that is gone already
-            // is no conflict: nobody edits it here.
-            if (writer.Write(change, &nRowid))
+            if (nRow < 0)
+                writer.RemoveUnbound(change);
+            else if (writer.Write(change, &nRowid))
                 written.push_back({nRow, nCol, nRowid});
-            else if (nRow >= 0)
-                bAll = false;
+            else
+                refused.append({change, Template().m_arrColumns[ShownIndex()[nCol]].Caption()});
             return true;
         });
         trans.commit();
@@ -131,7 +137,7 @@ bool CGzEditDoc::WriteChanges()
     for (const Written& w : written)
         takeStored(w.nRow, w.nCol, w.nRowid);
     m_mark = mark;
-    return bAll;
+    return refused;
 }
 
 void CGzEditDoc::takeStored(int nRow, int nCol, qint64 nRowid)

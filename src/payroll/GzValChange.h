@@ -8,6 +8,7 @@
 struct GzValChange
 {
     QString strCode; // KNO
+    QString strName; // the employee's name as the table read it
     QString strDept; // DW written with a new value
     int nCol = 0;
     bool bText = false;      // a text item: Sy holds the value, else My

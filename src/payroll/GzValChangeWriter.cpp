@@ -37,11 +37,13 @@ QString atRow(const char* head, bool bUnchanged, const QString& tail = {})
 GzValChangeWriter::GzValChangeWriter(const QString& strMonth, const QString& strFormat,
                                      const QStringList& departments, bool bUnchanged, Database* pDb)
     : m_pDb(pDb), m_strMonth(strMonth), m_strFormat(strFormat), m_departments(departments),
-      m_bHeldRead(bUnchanged),
+      m_bUnchanged(bUnchanged), m_bHeldRead(bUnchanged),
       m_amountAt(pDb->prepare(
           atRow("Update GzVal Set My=?8", bUnchanged, QLatin1String(kSameDept) + QLatin1String(kNoText)))),
       m_textAt(pDb->prepare(atRow("Update GzVal Set My=?8,Sy=?9", bUnchanged, QLatin1String(kSameDept)))),
       m_removeAt(pDb->prepare(atRow("Delete From GzVal", bUnchanged))),
+      m_removeUnbound(pDb->prepare(
+          atRow("Delete From GzVal", bUnchanged, QStringLiteral(" And DW In (%1)").arg(departmentList(11))))),
       m_amountOnly(
           pDb->prepare(still("Update GzVal Set My=?8", QLatin1String(kSameDept) + QLatin1String(kNoText)))),
       m_keepDept(pDb->prepare(still("Update GzVal Set My=?8,Sy=?9", QLatin1String(kSameDept)))),
@@ -53,11 +55,23 @@ GzValChangeWriter::GzValChangeWriter(const QString& strMonth, const QString& str
     for (int n = 0; n < 100; ++n)
         m_itemCodes.append(GetZeroPaddedText(n, 2));
     // Bindings stay from run to run: month and format once.
-    for (Statement* stmt :
-         {&m_amountAt, &m_textAt, &m_removeAt, &m_amountOnly, &m_keepDept, &m_update, &m_remove, &m_insert}) {
+    for (Statement* stmt : {&m_amountAt, &m_textAt, &m_removeAt, &m_removeUnbound, &m_amountOnly, &m_keepDept,
+                            &m_update, &m_remove, &m_insert}) {
         stmt->bind(1, strMonth);
         stmt->bind(3, strFormat);
     }
+    for (int i = 0; i < departments.size(); ++i)
+        m_removeUnbound.bind(11 + i, departments[i]);
+}
+
+// "?n,?n+1,..." for the table's departments; "Null" for none, which holds
+// nothing.
+QString GzValChangeWriter::departmentList(int nFirst) const
+{
+    QStringList marks;
+    for (int i = 0; i < m_departments.size(); ++i)
+        marks.append(QStringLiteral("?%1").arg(nFirst + i));
+    return marks.isEmpty() ? QStringLiteral("Null") : marks.join(u',');
 }
 
 bool GzValChangeWriter::Write(const GzValChange& change, qint64* pnRowid)
@@ -65,7 +79,34 @@ bool GzValChangeWriter::Write(const GzValChange& change, qint64* pnRowid)
     *pnRowid = 0;
     if (!change.bOld && !change.bNew)
         return true;
+    if (!isEmployee(change))
+        return false;
     return change.bOld ? update(change, pnRowid) : insert(change, pnRowid);
+}
+
+// Unchanged, the value was read in one of the table's departments and its
+// employee was not in them: both still hold.
+void GzValChangeWriter::RemoveUnbound(const GzValChange& change)
+{
+    if (!m_bUnchanged && !m_bEmployeesRead)
+        readEmployees();
+    if (change.nRowid > 0 && !m_employees.contains(change.strCode))
+        run(m_removeUnbound, change, true);
+}
+
+// Unchanged, the table's rows are the employees the file holds; a row
+// without a code is none (the empty row of a table without employees).
+bool GzValChangeWriter::isEmployee(const GzValChange& change)
+{
+    if (change.strCode.isEmpty())
+        return false;
+    if (m_bUnchanged)
+        return true;
+    if (!m_bEmployeesRead)
+        readEmployees();
+    const auto it = m_employees.constFind(change.strCode);
+    return it != m_employees.cend() && it->strDept.compare(change.strDept, Qt::CaseInsensitive) == 0 &&
+           it->strName == change.strName;
 }
 
 // The row read first, by its rowid; then, where that row holds another value
@@ -125,17 +166,32 @@ bool GzValChangeWriter::run(Statement& stmt, const GzValChange& change, bool bAt
     return m_pDb->changes() > 0;
 }
 
-// What the table's departments hold for the month and format: a second
-// program may have stored a value in a cell the table read empty.
+// The employees of the table's departments in the month and format now, with
+// department and name: another program may have moved, removed or recoded
+// one, or given his code to another.
+void GzValChangeWriter::readEmployees()
+{
+    m_bEmployeesRead = true;
+    Statement stmt = m_pDb->prepare(
+        QStringLiteral(
+            "Select RTrim(KNO),RTrim(DW),RTrim(NA) From GzMen Where TT=?1 And Fmt=?2 And DW In (%1)")
+            .arg(departmentList(3)));
+    stmt.bindValues(QVariantList{m_strMonth, m_strFormat} +
+                    QVariantList(m_departments.begin(), m_departments.end()));
+    while (stmt.step())
+        m_employees.insert(stmt.textValue(0), {stmt.textValue(1), stmt.textValue(2)});
+}
+
+// The values the employees of the table's departments hold for the month and
+// format, in any department: a second program may have stored one in a cell
+// the table read empty, or moved an employee here with his values.
 void GzValChangeWriter::readHeld()
 {
     m_bHeldRead = true;
-    if (m_departments.isEmpty())
-        return;
     Statement stmt = m_pDb->prepare(
-        QStringLiteral(
-            "Select RTrim(KNO),CAST(COL As INTEGER) From GzVal Where TT=? And FMT=? And DW In (%1)")
-            .arg(QStringList(m_departments.size(), QStringLiteral("?")).join(u',')));
+        QStringLiteral("Select RTrim(KNO),CAST(COL As INTEGER) From GzVal Where TT=?1 And FMT=?2 And "
+                       "KNO In (Select KNO From GzMen Where TT=?1 And Fmt=?2 And DW In (%1))")
+            .arg(departmentList(3)));
     stmt.bindValues(QVariantList{m_strMonth, m_strFormat} +
                     QVariantList(m_departments.begin(), m_departments.end()));
     // An employee's values mostly come together: his items are gathered

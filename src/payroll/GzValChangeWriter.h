@@ -11,15 +11,18 @@
 class Database;
 
 // Writes a salary table's changed cells as values of one month and format,
-// inside the caller's transaction, without overwriting a second program's
-// change: a value is changed or removed only where GzVal still holds its old
-// value, and a new one is inserted only where GzVal holds none for the
-// employee and item among the table's departments. Database errors throw.
+// inside the caller's transaction, without undoing a second program's
+// change: a value is written only for an employee who is in the month, the
+// department written and the format now; it is changed or removed only where
+// GzVal still holds its old value, and a new one is inserted only where GzVal
+// holds none for the employee and item in any department. Database errors
+// throw.
 //
 // A value is found by the rowid it was read from, and only where that row no
 // longer holds it by its month, employee, format and item. A new value is a
-// plain insert: where the file may have been written since the table read it,
-// the values the departments hold are read once first.
+// plain insert. Where the file may have been written since the table read it,
+// the employees of the table's departments and every value they hold are
+// read once, each in one query, before the first write that needs them.
 class GzValChangeWriter
 {
 public:
@@ -29,30 +32,48 @@ public:
     GzValChangeWriter(const QString& strMonth, const QString& strFormat, const QStringList& departments,
                       bool bUnchanged, Database* pDb);
 
-    // Writes the change; false when GzVal no longer held what the table read.
-    // *pnRowid gets the row that now holds the value: 0 when none does or it
-    // is not known.
+    // Writes the change of an employee's cell; false when the employee is no
+    // longer in the month, the change's department and the format under the
+    // code and name the table read (his code may be another's now), or GzVal
+    // no longer held what the table read. *pnRowid gets the row that now
+    // holds the value: 0 when none does or it is not known.
     bool Write(const GzValChange& change, qint64* pnRowid);
+    // Removes a value the table read for an employee it has no row for,
+    // where it still is, in one of the table's departments, and its employee
+    // is still not in them.
+    void RemoveUnbound(const GzValChange& change);
 
 private:
+    bool isEmployee(const GzValChange& change);
     bool update(const GzValChange& change, qint64* pnRowid);
     bool insert(const GzValChange& change, qint64* pnRowid);
     bool run(Statement& stmt, const GzValChange& change, bool bAtRow = false);
     void readHeld();
+    void readEmployees();
+    QString departmentList(int nFirst) const;
 
     Database* m_pDb;
     QString m_strMonth;
     QString m_strFormat;
     QStringList m_departments;
-    bool m_bHeldRead;        // m_held holds what GzVal held before this save, not only what it inserted
+    bool m_bUnchanged;
+    bool m_bHeldRead; // m_held holds what GzVal held before this save, not only what it inserted
+    bool m_bEmployeesRead = false;
     QStringList m_itemCodes; // "00" to "99"
     Statement m_amountAt;    // ?10 the rowid
     Statement m_textAt;
     Statement m_removeAt;
+    Statement m_removeUnbound; // ?11 and on the table's departments
     Statement m_amountOnly;
     Statement m_keepDept;
     Statement m_update;
     Statement m_remove;
     Statement m_insert;
     QHash<QString, std::bitset<128>> m_held; // employee -> item numbers with a value
+    struct Employee
+    {
+        QString strDept;
+        QString strName;
+    };
+    QHash<QString, Employee> m_employees; // by code, read where the file may have changed
 };

@@ -316,7 +316,8 @@ TEST_F(GzEditDocTest, SaveWritesOnlyWhatDiffers)
 
 // Two programs on one year file: the second save keeps what the first one
 // saved in other cells, and where both changed the same value it stores
-// nothing of its own there and says so, staying modified.
+// nothing of its own there and says so, staying modified with the typing
+// kept.
 TEST_F(GzEditDocTest, SecondSaveNeverOverwritesTheFirst)
 {
     addEmployee("01", "0001", "甲");
@@ -339,9 +340,9 @@ TEST_F(GzEditDocTest, SecondSaveNeverOverwritesTheFirst)
     b.set(0, 2, "21");   // changed by b only
     b.set(1, 1, "");     // removed by b only
     b.doc.setModified(true);
-    messages.answer({Msg::IdOk});
+    messages.answer({Msg::IdYes});
     EXPECT_FALSE(b.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList{"工资表已被其他用户修改，请重新打开后再修改。"});
+    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0001 甲：项目01", "0002 乙：项目02、项目03"})});
     EXPECT_TRUE(b.doc.isModified());
     EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0001:2=21", "0002:2=7", "0002:3=甲改"}));
 
@@ -353,7 +354,8 @@ TEST_F(GzEditDocTest, SecondSaveNeverOverwritesTheFirst)
 
 // Two tables on one connection: the second one's empty cells may have been
 // filled by the first, which it must find as a second program's change,
-// while its other new values are stored.
+// while its other new values are stored; read again, it writes where the
+// file now is known.
 TEST_F(GzEditDocTest, SecondTableOnTheSameConnectionFindsTheFirstsNewValues)
 {
     addEmployee("01", "0001", "甲");
@@ -364,12 +366,12 @@ TEST_F(GzEditDocTest, SecondTableOnTheSameConnectionFindsTheFirstsNewValues)
     ASSERT_TRUE(a.doc.save());
     b.set(0, 1, "12"); // added by both
     b.set(1, 2, "22"); // added by b only
-    messages.answer({Msg::IdOk});
-    EXPECT_FALSE(b.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList{"工资表已被其他用户修改，请重新打开后再修改。"});
+    messages.answer({Msg::IdNo});
+    EXPECT_TRUE(b.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0001 甲：项目01"})});
     EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0002:2=22"}));
-    b.set(0, 1, "");
-    b.set(1, 1, "33"); // a new value where the table no longer knows what the file holds
+    EXPECT_EQ(b.cell(0, 1), "11"); // read again, without the typing refused
+    b.set(1, 1, "33");
     ASSERT_TRUE(b.doc.save());
     EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0002:1=33", "0002:2=22"}));
 }
@@ -395,8 +397,8 @@ TEST_F(GzEditDocTest, SaveFindsAValueThatLeftTheRowItWasReadFrom)
     other.execute("Delete From GzVal Where TT='99'");
     t.set(0, 1, "11");
     t.set(1, 1, "31");
-    messages.answer({Msg::IdOk});
-    EXPECT_FALSE(t.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList{"工资表已被其他用户修改，请重新打开后再修改。"});
+    messages.answer({Msg::IdNo});
+    EXPECT_TRUE(t.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0002 乙：项目01"})});
     EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0001:2=30"}));
 }

@@ -19,12 +19,11 @@ void CGzEditDocUi::LoadData()
     CGzEditDoc::LoadData();
 }
 
-bool CGzEditDocUi::SaveData(bool bCheckOnly)
+// The box is gone before the save says what it could not store.
+void CGzEditDocUi::RunWaiting(const std::function<void()>& work)
 {
-    if (bCheckOnly || IsReadOnly())
-        return CGzEditDoc::SaveData(bCheckOnly);
     CWaitBox wait;
-    return CGzEditDoc::SaveData(bCheckOnly);
+    work();
 }
 
 bool CGzEditDocUi::AskChoice(GzTableChoice& choice)

@@ -13,8 +13,8 @@ class CGzEditDocUi : public CGzEditDoc
 public:
     void LoadParameters() override;
     void LoadData() override;
-    bool SaveData(bool bCheckOnly) override;
 
 protected:
     bool AskChoice(GzTableChoice& choice) override;
+    void RunWaiting(const std::function<void()>& work) override;
 };

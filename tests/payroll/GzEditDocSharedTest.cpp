@@ -1,0 +1,300 @@
+// Two programs on one year file: a salary table saved after the other one
+// changed the employees or their values.
+#include "PayrollFixture.h"
+
+#include "forms/QkDocType.h"
+#include "payroll/GzDeptEmployeeRules.h"
+#include "payroll/GzEditDoc.h"
+#include "payroll/GzMonthCopy.h"
+
+#include <functional>
+
+namespace {
+struct SharedTable
+{
+    SharedTable(Database* pDb, const QString& strDept) : type(145, false)
+    {
+        type.m_arrParams = {"02", "1", strDept};
+        type.SaveParams(pDb, 0); // the year file stands in for the parameters file
+        doc.SetYear(2024);
+        CQkDocEntry entry;
+        EXPECT_TRUE(doc.BeginOpen(&type, entry, true, false, pDb, pDb));
+        doc.FillData();
+    }
+    int row(const QString& code) const
+    {
+        const int nCode = doc.FindShownColumn(CGzEditDoc::KIND_CODE);
+        for (int r = 0; r < doc.Rows().size(); ++r)
+            if (doc.CellText(r, nCode) == code)
+                return r;
+        return -1;
+    }
+    // "code:item=text" typed into the cell.
+    void enter(const QString& typing)
+    {
+        const QString code = typing.section(':', 0, 0), item = typing.section(':', 1).section('=', 0, 0);
+        ASSERT_GE(row(code), 0) << typing.toStdString();
+        doc.SetCell(row(code), doc.FindShownColumn(item.toInt()), "TEXT", typing.section('=', 1));
+        doc.setModified(true);
+    }
+    // The cells that show a value, as "code:item@department=text".
+    QStringList shown() const
+    {
+        QStringList out;
+        const int nCode = doc.FindShownColumn(CGzEditDoc::KIND_CODE);
+        for (int r = 0; r < doc.Rows().size(); ++r)
+            for (int nItem = 1; nItem <= 4; ++nItem)
+                if (const QString text = doc.CellText(r, doc.FindShownColumn(nItem)); !text.isEmpty())
+                    out.append(QStringLiteral("%1:%2@%3=%4")
+                                   .arg(doc.CellText(r, nCode))
+                                   .arg(nItem)
+                                   .arg(doc.Departments().first(), text));
+        return out;
+    }
+
+    CQkDocType type;
+    CGzEditDoc doc;
+};
+
+struct Scenario
+{
+    const char* name;
+    bool bOrphan;      // month 02 holds 0007:1=5 in department 01, and no employee 0007
+    QStringList typed; // by program A into the table of month 02, department 01
+    std::function<void(Database*)> other;
+    QStringList refused; // lines of the message: "code name：items"
+    QStringList stored;  // month 02 afterwards, "code:item@department=text"
+};
+
+// A failing scenario is named by its name alone.
+void PrintTo(const Scenario& s, std::ostream* os)
+{
+    *os << s.name;
+}
+
+void moveTo(Database* pDb, const QString& month, const QString& code, const QString& dept)
+{
+    GzMenRecord man;
+    ASSERT_TRUE(man.Load(month, code, pDb));
+    man.strDept = dept;
+    ASSERT_TRUE(man.Modify(code, pDb));
+}
+
+// The other program's own table of month 02: opened, typed into, saved.
+void saveTable(Database* pDb, const QString& dept, const QStringList& typed)
+{
+    SharedTable t(pDb, dept);
+    for (const QString& typing : typed)
+        t.enter(typing);
+    ASSERT_TRUE(t.doc.save());
+}
+
+} // namespace
+
+class GzEditDocSharedTest : public PayrollTest
+{
+protected:
+    // Months 01 and 02 with the same employees; item 01 is carried.
+    void SetUp() override
+    {
+        PayrollTest::SetUp();
+        addFormat("1");
+        addDept("01");
+        addDept("02");
+        addItem("1", "01", true);
+        addItem("1", "02");
+        addItem("1", "03", false, 1);
+        addItem("1", "04");
+        for (const char* month : {"01", "02"}) {
+            addEmployee(month, "0001", "甲");
+            addEmployee(month, "0002", "乙");
+            addEmployee(month, "0003", "丙", "02");
+            addEmployee(month, "0006", "丁");
+        }
+        addValue("01", "0001", 1, 91);
+        addValue("01", "0002", 1, 191);
+        addValue("02", "0001", 1, 101);
+        addValue("02", "0002", 1, 201);
+        addValue("02", "0003", 1, 301, "02");
+        ASSERT_TRUE(OpenDatabase(&other, db.path()));
+    }
+
+    // What month 02 holds, read by each department's table.
+    QStringList shownByTables()
+    {
+        QStringList all;
+        for (const char* dept : {"01", "02"})
+            all += SharedTable(&db, dept).shown();
+        all.sort();
+        return all;
+    }
+
+    static QStringList sums(const QStringList& values)
+    {
+        QMap<QString, double> total;
+        for (const QString& v : values)
+            total[v.section('@', 1).section('=', 0, 0) + ':' + v.section(':', 1).section('@', 0, 0)] +=
+                v.section('=', 1).toDouble();
+        QStringList out;
+        for (auto it = total.cbegin(); it != total.cend(); ++it)
+            out.append(it.key() + '=' + QString::number(it.value()));
+        return out;
+    }
+
+    QStringList summary()
+    {
+        GzValRecordArray groups;
+        GzValRecord::SumByDepartment("02", "1", groups, &db);
+        QStringList out;
+        for (const GzValRecord& g : groups)
+            out.append(QStringLiteral("%1:%2=%3").arg(g.strDept).arg(g.nCol).arg(g.dMy));
+        out.sort();
+        return out;
+    }
+
+    Database other;
+};
+
+// Kept, the refused typing stays in the cells whose employee is still in the
+// table, and the next save stores it without the refusal coming again.
+TEST_F(GzEditDocSharedTest, KeptTypingIsStoredByTheNextSave)
+{
+    SharedTable a(&db, "01");
+    a.enter("0001:1=103");
+    a.enter("0002:4=44");
+    a.enter("0006:3=注");
+    saveTable(&other, "01", {"0001:1=102"});
+    moveTo(&other, "02", "0002", "02");
+    messages.answer({Msg::IdYes});
+    EXPECT_FALSE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0001 甲：项目01", "0002 乙：项目04"})});
+    EXPECT_TRUE(a.doc.isModified());
+    EXPECT_EQ(a.shown(), (QStringList{"0001:1@01=103", "0006:3@01=注"}));
+    messages.clear();
+    EXPECT_TRUE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(shownByTables(),
+              (QStringList{"0001:1@01=103", "0002:1@02=201", "0003:1@02=301", "0006:3@01=注"}));
+}
+
+// Each scenario: A opens its table, the other program changes the file, A
+// saves and answers No to keeping what could not be stored. A value is only
+// ever stored for an employee of the month, department and format it is
+// stored under, never twice, and what A's save could not store is named; the
+// rest is stored, and every table and the summary show it.
+class GzEditDocSharedScenario : public GzEditDocSharedTest, public ::testing::WithParamInterface<Scenario>
+{
+};
+
+TEST_P(GzEditDocSharedScenario, SaveNeverUndoesTheOtherProgramsChange)
+{
+    const Scenario& s = GetParam();
+    if (s.bOrphan)
+        addValue("02", "0007", 1, 5);
+    SharedTable a(&db, "01");
+    for (const QString& typing : s.typed)
+        a.enter(typing);
+    s.other(&other);
+    messages.clear();
+    messages.answer({Msg::IdNo});
+    EXPECT_TRUE(a.doc.save());
+    EXPECT_EQ(messages.texts(), s.refused.isEmpty() ? QStringList() : QStringList{salaryRefusal(s.refused)});
+    EXPECT_EQ(count("Select Count(*) From GzVal v Where Not Exists (Select 1 From GzMen m Where "
+                    "m.TT=v.TT And m.KNO=v.KNO And m.DW=v.DW And m.Fmt=v.FMT)"),
+              0);
+    EXPECT_EQ(count("Select Count(*) From (Select 1 From GzVal Group By TT,KNO,FMT,COL Having Count(*)>1)"),
+              0);
+    const QStringList stored = shownByTables();
+    EXPECT_EQ(stored, s.stored);
+    EXPECT_EQ(summary(), sums(s.stored));
+    if (!s.refused.isEmpty()) {
+        EXPECT_EQ(a.shown(), stored.filter("@01="));
+        EXPECT_FALSE(a.doc.isModified());
+    }
+}
+
+const Scenario kScenarios[] = {
+    {"Move",
+     false,
+     {"0002:1=2222", "0001:2=12"},
+     [](Database* p) { moveTo(p, "02", "0002", "02"); },
+     {"0002 乙：项目01"},
+     {"0001:1@01=101", "0001:2@01=12", "0002:1@02=201", "0003:1@02=301"}},
+    {"MoveThenTheSameCellInTheNewDepartment",
+     false,
+     {"0002:4=44"},
+     [](Database* p) {
+         moveTo(p, "02", "0002", "02");
+         saveTable(p, "02", {"0002:4=45"});
+     },
+     {"0002 乙：项目04"},
+     {"0001:1@01=101", "0002:1@02=201", "0002:4@02=45", "0003:1@02=301"}},
+    {"Delete",
+     false,
+     {"0006:1=600", "0001:2=12"},
+     [](Database* p) {
+         EXPECT_EQ(GzDeptEmployeeRules(p).DeleteEmployees("02", {"0006"}), QStringList{"0006"});
+     },
+     {"0006 丁：项目01"},
+     {"0001:1@01=101", "0001:2@01=12", "0002:1@01=201", "0003:1@02=301"}},
+    {"CodeChange",
+     false,
+     {"0002:2=22", "0002:3=注"},
+     [](Database* p) {
+         GzMenRecord man;
+         ASSERT_TRUE(man.Load("02", "0002", p));
+         man.strCode = "0009";
+         ASSERT_TRUE(man.Modify("0002", p));
+     },
+     {"0002 乙：项目02、项目03"},
+     {"0001:1@01=101", "0003:1@02=301", "0009:1@01=201"}},
+    {"CodeLength",
+     false,
+     {"0001:2=12"},
+     [](Database* p) { ASSERT_TRUE(GzMenRecord::ChangeCodeLength(5, p)); },
+     {"0001 甲：项目02"},
+     {"00001:1@01=101", "00002:1@01=201", "00003:1@02=301"}},
+    {"MonthCopy",
+     false,
+     {"0001:1=111", "0001:2=12", "0002:4=44", "0006:1=600"},
+     [](Database* p) {
+         EXPECT_EQ(GzDeptEmployeeRules(p).DeleteEmployees("01", {"0006"}), QStringList{"0006"});
+         moveTo(p, "01", "0002", "02");
+         GzMonthCopy::Copy("01", "02", p);
+     },
+     {"0001 甲：项目01", "0002 乙：项目04", "0006 丁：项目01"},
+     {"0001:1@01=91", "0001:2@01=12", "0002:1@02=191"}},
+    {"CarriedValues",
+     false,
+     {"0006:1=600", "0002:2=22"},
+     [](Database* p) {
+         GzValRecord::InsertAll("01", "1", {{"0006", "01", 1, 96, {}}}, p);
+         GzMonthCopy::Copy("01", "02", p);
+     },
+     {"0006 丁：项目01"},
+     {"0001:1@01=91", "0002:1@01=191", "0002:2@01=22", "0006:1@01=96"}},
+    {"NewEmployeeOfAValueWithoutOne",
+     true,
+     {"0001:2=12"},
+     [](Database* p) {
+         ASSERT_TRUE((GzMenRecord{"0007", "01", "1", "戊", "", "02"}).Insert(p));
+         saveTable(p, "01", {"0007:2=70"});
+     },
+     {},
+     {"0001:1@01=101", "0001:2@01=12", "0002:1@01=201", "0003:1@02=301", "0007:1@01=5", "0007:2@01=70"}},
+    {"SameCell",
+     false,
+     {"0001:1=103", "0002:2=22"},
+     [](Database* p) { saveTable(p, "01", {"0001:1=102"}); },
+     {"0001 甲：项目01"},
+     {"0001:1@01=102", "0002:1@01=201", "0002:2@01=22", "0003:1@02=301"}},
+    {"AnotherCell",
+     true,
+     {"0002:2=22"},
+     [](Database* p) { saveTable(p, "01", {"0001:2=20"}); },
+     {},
+     {"0001:1@01=101", "0001:2@01=20", "0002:1@01=201", "0002:2@01=22", "0003:1@02=301"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Programs, GzEditDocSharedScenario, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return info.param.name; });
