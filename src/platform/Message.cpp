@@ -26,9 +26,11 @@ int DefaultMessageAnswer(unsigned nFlags)
     }
 }
 
+// A copy runs: a handler may put another one in its place while it shows
+// the message (the please-wait box does).
 int ShowMessage(const QString& strText, unsigned nFlags, const QString& strCaption)
 {
-    if (const MessageHandler& handler = currentHandler())
+    if (const MessageHandler handler = currentHandler())
         return handler(strText, nFlags, strCaption);
     std::fprintf(stderr, "%s\n", strText.toUtf8().constData());
     return DefaultMessageAnswer(nFlags);

@@ -32,12 +32,38 @@ CWaitBox::CWaitBox() : m_pBox(std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt
     if (const QScreen* pScreen = QGuiApplication::primaryScreen())
         m_pBox->move(pScreen->availableGeometry().center() - m_pBox->rect().center());
     Show();
+    m_previous =
+        SetMessageHandler([this](const QString& strText, unsigned nFlags, const QString& strCaption) {
+            return showMessage(strText, nFlags, strCaption);
+        });
 }
 
 CWaitBox::~CWaitBox()
 {
+    SetMessageHandler(m_previous);
     m_pBox.reset();
     QApplication::restoreOverrideCursor();
+}
+
+// The message goes to the handler before this box's own (an outer box's,
+// which hides that box in turn); what the box covered is repainted before the
+// message box takes the program's attention.
+int CWaitBox::showMessage(const QString& strText, unsigned nFlags, const QString& strCaption)
+{
+    const bool bShown = m_pBox->isVisible();
+    if (bShown) {
+        Hide();
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    QApplication::restoreOverrideCursor();
+    MessageHandler own = SetMessageHandler(m_previous);
+    const int nAnswer = ShowMessage(strText, nFlags, strCaption);
+    SetMessageHandler(std::move(own));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (bShown)
+        Show();
+    return nAnswer;
 }
 
 // The window system shows a new window only once the program has heard back

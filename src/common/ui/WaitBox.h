@@ -1,12 +1,16 @@
 #pragma once
 
+#include "platform/Message.h"
+
 #include <memory>
 
 class QDialog;
 
 // A please-wait box with the wait cursor, held as a local object around a
 // long operation: both appear when it is made and vanish when it goes. Boxes
-// may nest; each one ends its own box and one wait cursor.
+// may nest; each one ends its own box and one wait cursor. A message shown
+// meanwhile finds both gone, and what the box covered painted again; they
+// come back after it.
 class CWaitBox
 {
 public:
@@ -22,5 +26,8 @@ public:
     QDialog* box() const { return m_pBox.get(); }
 
 private:
+    int showMessage(const QString& strText, unsigned nFlags, const QString& strCaption);
+
     std::unique_ptr<QDialog> m_pBox;
+    MessageHandler m_previous; // the handler before this box's own
 };

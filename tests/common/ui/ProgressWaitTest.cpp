@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,38 @@ TEST(WaitBoxTest, BoxIsOnTheScreenBeforeTheWorkBegins)
     wait.Hide();
     wait.Show();
     EXPECT_TRUE(wait.box()->windowHandle()->isExposed());
+}
+
+// A message shown under the box finds it and the wait cursor gone, nested
+// boxes too, and they come back after it.
+TEST(WaitBoxTest, MessageShowsWithoutTheBox)
+{
+    std::vector<bool> shown;
+    std::optional<Qt::CursorShape> cursor = Qt::WaitCursor;
+    QList<const QDialog*> boxes;
+    const MessageHandler previous = SetMessageHandler([&](const QString&, unsigned, const QString&) {
+        for (const QDialog* pBox : std::as_const(boxes))
+            shown.push_back(pBox->isVisible());
+        cursor = overrideShape();
+        return int(Msg::IdNo);
+    });
+    {
+        CWaitBox outer;
+        CWaitBox inner;
+        boxes = {outer.box(), inner.box()};
+        EXPECT_EQ(Msg::IdNo, ShowMessage(QStringLiteral("已存盘"), Msg::YesNo));
+        EXPECT_EQ(std::vector<bool>({false, false}), shown);
+        EXPECT_EQ(std::nullopt, cursor);
+        EXPECT_TRUE(outer.box()->isVisible());
+        EXPECT_TRUE(inner.box()->isVisible());
+        EXPECT_EQ(Qt::WaitCursor, overrideShape());
+    }
+    shown.clear();
+    boxes.clear();
+    cursor = Qt::WaitCursor;
+    ShowMessage(QStringLiteral("已存盘"), Msg::Ok);
+    EXPECT_EQ(std::nullopt, cursor); // the handler before the boxes is back
+    SetMessageHandler(previous);
 }
 
 TEST(WaitBoxTest, HideAndShowKeepTheCursor)
