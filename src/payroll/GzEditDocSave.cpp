@@ -53,6 +53,8 @@ void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, int, 
     if (nCodeCol < 0)
         return;
     const QList<std::pair<int, int>> items = shownItemColumns();
+    const int nNameCol = FindShownColumn(KIND_NAME);
+    const int nNameSlot = textSlot(nNameCol >= 0 ? nNameCol : ShownCols());
     for (int r = 0; r < Rows().size(); ++r) {
         const QStringList& row = Rows()[r];
         for (const auto& [nItem, nCol] : items) {
@@ -85,7 +87,7 @@ void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, int, 
                 change.bText = true;
             }
             change.strCode = row[textSlot(nCodeCol)];
-            change.strName = EmployeeName(r);
+            change.strName = row[nNameSlot];
             change.strDept = row[textSlot(ShownCols() + 1)];
             change.nCol = nItem;
             change.bHeldTwice =

@@ -4,6 +4,7 @@
 
 #include "common/DbAccess.h"
 #include "common/QkLogTask.h"
+#include "payroll/GzDeptEmployeeRules.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/PayrollCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
@@ -14,6 +15,7 @@
 
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPageSize>
@@ -79,6 +81,34 @@ TEST_F(GzEditViewTest, TypeCalculateSaveReopenAndPrint)
     frame->resize(1024, 640);
     FlushEvents();
     SaveScreenshot(frame.get(), "salary-table.png");
+}
+
+// Another program deleted an employee the clerk typed a value for: the save
+// says so once the please-wait box has gone, and the table, read again,
+// lists only the employee left, with the value stored for him.
+TEST_F(GzEditViewTest, RefusalShowsAfterThePleaseWaitBoxAndTheTableIsReadAgain)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    type(pView, 1, 1, "4200");
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, dir.file("2024.gzd")));
+    EXPECT_EQ(GzDeptEmployeeRules(&other).DeleteEmployees("01", {"02"}), QStringList{"02"});
+    QStringList boxesAtMessage;
+    const MessageHandler previous = SetMessageHandler([&](const QString& text, unsigned, const QString&) {
+        boxesAtMessage.append(text.left(10));
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            for (const QLabel* pLabel : pWidget->findChildren<QLabel*>())
+                if (pWidget->isVisible() && pLabel->text() == QStringLiteral("请稍候……"))
+                    boxesAtMessage.append(QStringLiteral("请稍候"));
+        return int(Msg::IdNo);
+    });
+    EXPECT_TRUE(pView->GzDoc()->save());
+    SetMessageHandler(previous);
+    EXPECT_EQ(boxesAtMessage, QStringList{"工资表已被其他用户修"});
+    EXPECT_EQ(cells(pView), QStringList({"01|6000||6000|30|5970|"}));
+    EXPECT_EQ(stored(), QStringList({"01:01=6000", "01:03=6000", "01:04=30", "01:05=5970"}));
 }
 
 TEST_F(GzEditViewTest, QueryTableOffersNoCalculation)
