@@ -142,13 +142,19 @@ private:
     // What GzVal holds at (nRow, nCol) after the cell was written, in row
     // nRowid (0 when not known).
     void takeStored(int nRow, int nCol, qint64 nRowid);
-    // Says what a save left out and reads the table again; true when the
+    // Reads the table again and says what a save left out; true when the
     // clerk keeps his typing of the refused cells (the table stays changed).
     bool ReloadAfterRefusal(const QList<GzRefusedChange>& refused);
-    static QString RefusalText(const QList<GzRefusedChange>& refused);
-    // The refused typing put back where its employee and item are still
-    // shown; whether any was.
-    bool keepTyping(const QList<GzRefusedChange>& refused);
+    // bAsk: the question whether to keep the refused typing follows.
+    static QString RefusalText(const QList<GzRefusedChange>& refused, bool bAsk);
+    struct KeptTyping
+    {
+        int nRow;
+        int nCol;
+        GzValChange change;
+    };
+    QList<KeptTyping> keptTyping(const QList<GzRefusedChange>& refused) const;
+    void keepTyping(const QList<KeptTyping>& kept);
     // The shown item columns: pairs of item number and shown position.
     QList<std::pair<int, int>> shownItemColumns() const;
     bool isNumberItem(int nShown) const;

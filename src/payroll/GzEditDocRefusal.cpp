@@ -8,16 +8,24 @@ namespace {
 constexpr int kNamedEmployees = 10; // employees the message names; the rest are counted
 } // namespace
 
+// The question comes only where some refused typing has a cell to stay in.
 bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused)
 {
-    const bool bKeep = ShowMessage(RefusalText(refused), Msg::YesNo | Msg::IconWarning) == Msg::IdYes;
     Reload();
-    return bKeep && keepTyping(refused);
+    const QList<KeptTyping> kept = keptTyping(refused);
+    if (kept.isEmpty()) {
+        ShowMessage(RefusalText(refused, false), Msg::Ok | Msg::IconWarning);
+        return false;
+    }
+    if (ShowMessage(RefusalText(refused, true), Msg::YesNo | Msg::IconWarning) != Msg::IdYes)
+        return false;
+    keepTyping(kept);
+    return true;
 }
 
 // One line per employee, in the table's order (a save visits an employee's
 // cells together): "0002 乙：奖金、备注".
-QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused)
+QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bAsk)
 {
     QStringList lines;
     int nEmployees = 0;
@@ -37,42 +45,48 @@ QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused)
     }
     if (nEmployees > kNamedEmployees)
         lines.append(QStringLiteral("……共%1名职工").arg(nEmployees));
-    return QStringLiteral("工资表已被其他用户修改，下列数据未能存盘：\n") + lines.join(u'\n') +
-           QStringLiteral("\n其余修改均已存盘。\n\n"
-                          "现在按已存的数据重新读取工资表。是否在本表仍有的单元格中保留未能存盘的输入？\n"
-                          "（是：保留，再次存盘时存入；否：显示已存的数据。）");
+    QString strText = QStringLiteral("工资表已被其他用户修改，下列数据未能存盘：\n") + lines.join(u'\n') +
+                      QStringLiteral("\n其余修改均已存盘。\n\n工资表已按已存的数据重新读取。");
+    if (bAsk)
+        strText += QStringLiteral("是否在本表仍有的单元格中保留未能存盘的输入？\n"
+                                  "（是：保留，再次存盘时存入；否：显示已存的数据。）");
+    return strText;
 }
 
-bool CGzEditDoc::keepTyping(const QList<GzRefusedChange>& refused)
+// A refused change has a cell where its employee, under his code and name,
+// and its item, of the same kind, are shown in the table read again.
+QList<CGzEditDoc::KeptTyping> CGzEditDoc::keptTyping(const QList<GzRefusedChange>& refused) const
 {
     const int nCodeCol = FindShownColumn(KIND_CODE);
     if (nCodeCol < 0)
-        return false;
+        return {};
     QHash<QString, int> rowOf;
     for (int r = 0; r < Rows().size(); ++r)
         rowOf.insert(Rows()[r][textSlot(nCodeCol)], r);
     QHash<int, int> colOf;
     for (const auto& [nItem, nCol] : shownItemColumns())
         colOf.insert(nItem, nCol);
-    const Edit edit(*this, FormChange::Reloaded());
-    bool bKept = false;
+    QList<KeptTyping> kept;
     for (const GzRefusedChange& r : refused) {
         const GzValChange& change = r.change;
         const int nRow = change.strCode.isEmpty() ? -1 : rowOf.value(change.strCode, -1);
         const int nCol = colOf.value(change.nCol, -1);
-        if (nRow < 0 || nCol < 0 || EmployeeName(nRow) != change.strName)
-            continue;
-        if (const qsizetype i = amountIndex(nRow, nCol); i >= 0 && !change.bText)
-            setAmount(i, change.bNew ? change.dMy : 0.0);
-        else if (i < 0 && change.bText)
-            MutableRows()[nRow][textSlot(nCol)] = change.bNew ? change.strSy : QString();
+        if (nRow >= 0 && nCol >= 0 && EmployeeName(nRow) == change.strName &&
+            (amountIndex(nRow, nCol) < 0) == change.bText)
+            kept.append({nRow, nCol, change});
+    }
+    return kept;
+}
+
+void CGzEditDoc::keepTyping(const QList<KeptTyping>& kept)
+{
+    const Edit edit(*this, FormChange::Reloaded());
+    for (const KeptTyping& k : kept) {
+        if (const qsizetype i = amountIndex(k.nRow, k.nCol); i >= 0)
+            setAmount(i, k.change.bNew ? k.change.dMy : 0.0);
         else
-            continue;
-        bKept = true;
+            MutableRows()[k.nRow][textSlot(k.nCol)] = k.change.bNew ? k.change.strSy : QString();
     }
-    if (bKept) {
-        m_bComputed = false;
-        setModified(true);
-    }
-    return bKept;
+    m_bComputed = false;
+    setModified(true);
 }

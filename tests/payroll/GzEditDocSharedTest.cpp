@@ -63,6 +63,7 @@ struct Scenario
     QStringList typed; // by program A into the table of month 02, department 01
     std::function<void(Database*)> other;
     QStringList refused; // lines of the message: "code name：items"
+    bool bAsk;           // some refused typing has its cell in the table read again
     QStringList stored;  // month 02 afterwards, "code:item@department=text"
 };
 
@@ -198,7 +199,8 @@ TEST_P(GzEditDocSharedScenario, SaveNeverUndoesTheOtherProgramsChange)
     messages.clear();
     messages.answer({Msg::IdNo});
     EXPECT_TRUE(a.doc.save());
-    EXPECT_EQ(messages.texts(), s.refused.isEmpty() ? QStringList() : QStringList{salaryRefusal(s.refused)});
+    EXPECT_EQ(messages.texts(),
+              s.refused.isEmpty() ? QStringList() : QStringList{salaryRefusal(s.refused, s.bAsk)});
     EXPECT_EQ(count("Select Count(*) From GzVal v Where Not Exists (Select 1 From GzMen m Where "
                     "m.TT=v.TT And m.KNO=v.KNO And m.DW=v.DW And m.Fmt=v.FMT)"),
               0);
@@ -219,6 +221,7 @@ const Scenario kScenarios[] = {
      {"0002:1=2222", "0001:2=12"},
      [](Database* p) { moveTo(p, "02", "0002", "02"); },
      {"0002 乙：项目01"},
+     false,
      {"0001:1@01=101", "0001:2@01=12", "0002:1@02=201", "0003:1@02=301"}},
     {"MoveThenTheSameCellInTheNewDepartment",
      false,
@@ -228,6 +231,7 @@ const Scenario kScenarios[] = {
          saveTable(p, "02", {"0002:4=45"});
      },
      {"0002 乙：项目04"},
+     false,
      {"0001:1@01=101", "0002:1@02=201", "0002:4@02=45", "0003:1@02=301"}},
     {"Delete",
      false,
@@ -236,6 +240,7 @@ const Scenario kScenarios[] = {
          EXPECT_EQ(GzDeptEmployeeRules(p).DeleteEmployees("02", {"0006"}), QStringList{"0006"});
      },
      {"0006 丁：项目01"},
+     false,
      {"0001:1@01=101", "0001:2@01=12", "0002:1@01=201", "0003:1@02=301"}},
     {"CodeChange",
      false,
@@ -247,12 +252,14 @@ const Scenario kScenarios[] = {
          ASSERT_TRUE(man.Modify("0002", p));
      },
      {"0002 乙：项目02、项目03"},
+     false,
      {"0001:1@01=101", "0003:1@02=301", "0009:1@01=201"}},
     {"CodeLength",
      false,
      {"0001:2=12"},
      [](Database* p) { ASSERT_TRUE(GzMenRecord::ChangeCodeLength(5, p)); },
      {"0001 甲：项目02"},
+     false,
      {"00001:1@01=101", "00002:1@01=201", "00003:1@02=301"}},
     {"MonthCopy",
      false,
@@ -263,6 +270,7 @@ const Scenario kScenarios[] = {
          GzMonthCopy::Copy("01", "02", p);
      },
      {"0001 甲：项目01", "0002 乙：项目04", "0006 丁：项目01"},
+     true,
      {"0001:1@01=91", "0001:2@01=12", "0002:1@02=191"}},
     {"CarriedValues",
      false,
@@ -272,6 +280,7 @@ const Scenario kScenarios[] = {
          GzMonthCopy::Copy("01", "02", p);
      },
      {"0006 丁：项目01"},
+     true,
      {"0001:1@01=91", "0002:1@01=191", "0002:2@01=22", "0006:1@01=96"}},
     {"NewEmployeeOfAValueWithoutOne",
      true,
@@ -281,18 +290,21 @@ const Scenario kScenarios[] = {
          saveTable(p, "01", {"0007:2=70"});
      },
      {},
+     false,
      {"0001:1@01=101", "0001:2@01=12", "0002:1@01=201", "0003:1@02=301", "0007:1@01=5", "0007:2@01=70"}},
     {"SameCell",
      false,
      {"0001:1=103", "0002:2=22"},
      [](Database* p) { saveTable(p, "01", {"0001:1=102"}); },
      {"0001 甲：项目01"},
+     true,
      {"0001:1@01=102", "0002:1@01=201", "0002:2@01=22", "0003:1@02=301"}},
     {"AnotherCell",
      true,
      {"0002:2=22"},
      [](Database* p) { saveTable(p, "01", {"0001:2=20"}); },
      {},
+     false,
      {"0001:1@01=101", "0001:2@01=20", "0002:1@01=201", "0002:2@01=22", "0003:1@02=301"}},
 };
 

@@ -56,11 +56,9 @@ int CWaitBox::showMessage(const QString& strText, unsigned nFlags, const QString
         QGuiApplication::sync();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
-    QApplication::restoreOverrideCursor();
     MessageHandler own = SetMessageHandler(m_previous);
     const int nAnswer = ShowMessage(strText, nFlags, strCaption);
     SetMessageHandler(std::move(own));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     if (bShown)
         Show();
     return nAnswer;

@@ -9,8 +9,8 @@ class QDialog;
 // A please-wait box with the wait cursor, held as a local object around a
 // long operation: both appear when it is made and vanish when it goes. Boxes
 // may nest; each one ends its own box and one wait cursor. A message shown
-// meanwhile finds both gone, and what the box covered painted again; they
-// come back after it.
+// meanwhile finds the box gone and what it covered painted again; the box
+// comes back after it.
 class CWaitBox
 {
 public:

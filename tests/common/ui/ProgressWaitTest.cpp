@@ -121,17 +121,17 @@ TEST(WaitBoxTest, BoxIsOnTheScreenBeforeTheWorkBegins)
     EXPECT_TRUE(wait.box()->windowHandle()->isExposed());
 }
 
-// A message shown under the box finds it and the wait cursor gone, nested
-// boxes too, and they come back after it.
+// A message shown under the box finds it gone, nested boxes too, and they
+// come back after it.
 TEST(WaitBoxTest, MessageShowsWithoutTheBox)
 {
     std::vector<bool> shown;
-    std::optional<Qt::CursorShape> cursor = Qt::WaitCursor;
+    int nMessages = 0;
     QList<const QDialog*> boxes;
     const MessageHandler previous = SetMessageHandler([&](const QString&, unsigned, const QString&) {
         for (const QDialog* pBox : std::as_const(boxes))
             shown.push_back(pBox->isVisible());
-        cursor = overrideShape();
+        ++nMessages;
         return int(Msg::IdNo);
     });
     {
@@ -140,16 +140,13 @@ TEST(WaitBoxTest, MessageShowsWithoutTheBox)
         boxes = {outer.box(), inner.box()};
         EXPECT_EQ(Msg::IdNo, ShowMessage(QStringLiteral("已存盘"), Msg::YesNo));
         EXPECT_EQ(std::vector<bool>({false, false}), shown);
-        EXPECT_EQ(std::nullopt, cursor);
         EXPECT_TRUE(outer.box()->isVisible());
         EXPECT_TRUE(inner.box()->isVisible());
         EXPECT_EQ(Qt::WaitCursor, overrideShape());
     }
-    shown.clear();
     boxes.clear();
-    cursor = Qt::WaitCursor;
     ShowMessage(QStringLiteral("已存盘"), Msg::Ok);
-    EXPECT_EQ(std::nullopt, cursor); // the handler before the boxes is back
+    EXPECT_EQ(2, nMessages); // the handler before the boxes is back
     SetMessageHandler(previous);
 }
 
