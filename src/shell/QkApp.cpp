@@ -279,16 +279,6 @@ CQkApp* GetQkApp()
     return g_pApp;
 }
 
-Database* GetDataFileDatabase()
-{
-    return g_pApp ? g_pApp->YearFile().GetDatabase() : nullptr;
-}
-
-Database* GetParamDatabase()
-{
-    return g_pApp ? &g_pApp->ParamFile() : nullptr;
-}
-
 QString GetExePath()
 {
     return QCoreApplication::applicationFilePath();
