@@ -82,7 +82,7 @@ CQkApp::CQkApp()
                                int* pType) { return CallFunction(pEval, strName, strArgs, pResult, pType); };
     host.defaultVariables = [this](int nSoft, CQkVarList* pList) {
         if (CQkDataType* pType = FindDataType(nSoft))
-            pType->GetDefaultVariables(pList);
+            pType->GetDefaultVariables(pList, m_env.IsOpen() ? m_env.GetDatabase() : nullptr);
     };
     host.secretColumns = [this](Database* pDb, QStringList* pColumns) { GetSecretColumns(pDb, pColumns); };
     SetFormulaHost(host);
