@@ -14,6 +14,8 @@ class Database;
 // means the application gives nothing of that kind.
 struct CFormulaHost
 {
+    // Who installed the host, so that only it takes the host away again.
+    const void* pOwner = nullptr;
     // The open year data file; null or closed when none is open.
     std::function<Database*()> dataFile;
     // The name of the operator logged in.

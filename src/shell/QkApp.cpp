@@ -75,6 +75,7 @@ CQkApp::CQkApp()
     CQkLogTask::SetLogHost(this);
     // The formula engine reaches the open file and the modules through this.
     CFormulaHost host;
+    host.pOwner = this;
     host.dataFile = [this] { return &m_env.m_db; };
     host.operatorName = [this] { return m_env.GetOperatorName(); };
     host.callFunction = [this](CCaculate* pEval, const QString& strName, const QString& strArgs,
@@ -92,10 +93,10 @@ CQkApp::~CQkApp()
 {
     if (g_pApp == this)
         g_pApp = nullptr;
-    if (CQkLogTask::GetLogHost() == this) {
+    if (CQkLogTask::GetLogHost() == this)
         CQkLogTask::SetLogHost(nullptr);
+    if (GetFormulaHost().pOwner == this)
         SetFormulaHost({});
-    }
 }
 
 int CQkApp::GetLogDataYear() const
