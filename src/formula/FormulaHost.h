@@ -14,8 +14,6 @@ class Database;
 // means the application gives nothing of that kind.
 struct CFormulaHost
 {
-    // Who installed the host, so that only it takes the host away again.
-    const void* pOwner = nullptr;
     // The open year data file; null or closed when none is open.
     std::function<Database*()> dataFile;
     // The name of the operator logged in.
@@ -35,6 +33,8 @@ struct CFormulaHost
     // Appends the columns ("TABLE.COLUMN") of pDb that a formula's query may
     // not read: the modules' secrets, such as password hashes.
     std::function<void(Database* pDb, QStringList* pColumns)> secretColumns = {};
+    // Who installed the host, so that only it takes the host away again.
+    const void* pOwner = nullptr;
 };
 
 void SetFormulaHost(CFormulaHost host);
