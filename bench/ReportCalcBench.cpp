@@ -114,15 +114,16 @@ void calculate(benchmark::State& state)
                                   QString* pResult, int* pType) {
         return module.CallFunction(pEval, strName, strArgs, pResult, pType);
     };
-    host.defaultVariables = [&db](int, CQkVarList* pList) { CBbDataType::GetDefaultVariables(pList, &db); };
+    host.defaultVariables = [&db](int, CQkVarList* pList) { CBbDataType::AddDefaultVariables(pList, &db); };
     SetFormulaHost(host);
-    CBbTableRef::SetLoader([](const QString& strRef, int& nRows, int& nCols, QStringList& cells) {
-        ++g_nLoads;
-        const auto start = std::chrono::steady_clock::now();
-        const bool bOk = LoadReportTable(strRef, nRows, nCols, cells);
-        g_loadSeconds += secondsSince(start);
-        return bOk;
-    });
+    CBbTableRef::SetLoader(
+        [](const QString& strRef, Database* pYearFile, int& nRows, int& nCols, QStringList& cells) {
+            ++g_nLoads;
+            const auto start = std::chrono::steady_clock::now();
+            const bool bOk = LoadReportTable(strRef, pYearFile, nRows, nCols, cells);
+            g_loadSeconds += secondsSince(start);
+            return bOk;
+        });
     for (auto _ : state) {
         CQkbbDoc doc;
         doc.SetSource(&db, 1, kReport, QStringLiteral("1"), false);

@@ -25,12 +25,12 @@ CBbTableRef::CBbTableRef()
     m_nDay = today.day();
 }
 
-bool CBbTableRef::LoadReport(const QString& strRef)
+bool CBbTableRef::LoadReport(const QString& strRef, Database* pYearFile)
 {
     int nRows = 0;
     int nCols = 0;
     QStringList cells;
-    if (loader() && loader()(strRef, nRows, nCols, cells) && nRows >= 0 && nCols >= 0) {
+    if (loader() && loader()(strRef, pYearFile, nRows, nCols, cells) && nRows >= 0 && nCols >= 0) {
         SetTable(strRef, nRows, nCols, cells);
         return true;
     }

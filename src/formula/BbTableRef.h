@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+class Database;
+
 // One report as formulas see it: the texts of its cells, row by row, and the
 // date of the period it is evaluated for. The report module, which knows how
 // reports are stored, installs the loader (SetLoader); formulas only read.
@@ -13,8 +15,11 @@ class CBbTableRef
 {
 public:
     // Reads the report named by strRef into rows, columns and row-major cell
-    // texts; false when it cannot be read.
-    using Loader = std::function<bool(const QString& strRef, int& nRows, int& nCols, QStringList& cells)>;
+    // texts; false when it cannot be read. pYearFile: the year data file the
+    // application has open (null when none is), which a reference to a
+    // report of that file reads through.
+    using Loader = std::function<bool(const QString& strRef, Database* pYearFile, int& nRows, int& nCols,
+                                      QStringList& cells)>;
     static void SetLoader(Loader loader);
 
     // Today's local date, no table.
@@ -25,7 +30,7 @@ public:
 
     // Loads the report named by strRef through the installed loader and takes
     // strRef as its reference text. A failure leaves the reference as it was.
-    bool LoadReport(const QString& strRef);
+    bool LoadReport(const QString& strRef, Database* pYearFile);
     // Binds the given table, its current cell at A1; cells beyond rows x
     // columns are dropped, missing ones are empty.
     void SetTable(const QString& strRef, int nRows, int nCols, const QStringList& cells);

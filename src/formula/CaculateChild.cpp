@@ -135,7 +135,8 @@ bool CCaculateChild::Prepare()
         return true;
     QString strRef;
     int nType = 0;
-    if (!EvaluateSub(QStringLiteral("#d"), strRef, &nType, false, false) || !m_defaultRef.LoadReport(strRef))
+    if (!EvaluateSub(QStringLiteral("#d"), strRef, &nType, false, false) ||
+        !m_defaultRef.LoadReport(strRef, YearDatabase()))
         return fail(ERR_DEFAULT_REPORT);
     return true;
 }

@@ -88,6 +88,8 @@ public:
                             QkSqlClause& clause);
     // The functions zw, bb, qrx, bsj, rownum and colnum.
     bool CallReportFunction(const QString& strName, const QString& strArgs, QString& strResult, int& nType);
+    // The year data file the application has open; null when none is.
+    Database* YearDatabase() const;
 
     bool GetError(int& nCode, QString& strText, int& nPos) override;
     bool GetVariable(const QString& strName, QString& strValue, int& nType) override;

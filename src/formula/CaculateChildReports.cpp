@@ -151,7 +151,7 @@ bool CCaculateChild::SelectReport(const QString& strRef)
         const QString strFull = resolvedRef(strRef);
         if (strFull == strRef || !takeSelected(strFull)) {
             keepCurrent();
-            if (!m_currentRef.LoadReport(strFull))
+            if (!m_currentRef.LoadReport(strFull, YearDatabase()))
                 return fail(ERR_NO_REPORT);
         }
     }
@@ -161,15 +161,21 @@ bool CCaculateChild::SelectReport(const QString& strRef)
     return true;
 }
 
+Database* CCaculateChild::YearDatabase() const
+{
+    const CFormulaHost& host = GetFormulaHost();
+    Database* pDb = host.dataFile ? host.dataFile() : nullptr;
+    return pDb && pDb->isOpen() ? pDb : nullptr;
+}
+
 bool CCaculateChild::CallReportFunction(const QString& strName, const QString& strArgs, QString& strResult,
                                         int& nType)
 {
     if (strName == QLatin1String("zw")) {
         if (!CheckArgCount(strArgs, 0))
             return false;
-        const CFormulaHost& host = GetFormulaHost();
-        Database* pDb = host.dataFile ? host.dataFile() : nullptr;
-        strResult = pDb && pDb->isOpen() ? pDb->path() : QString();
+        const Database* pDb = YearDatabase();
+        strResult = pDb ? pDb->path() : QString();
         nType = 5;
         return true;
     }

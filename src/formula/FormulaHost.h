@@ -33,6 +33,8 @@ struct CFormulaHost
     // Appends the columns ("TABLE.COLUMN") of pDb that a formula's query may
     // not read: the modules' secrets, such as password hashes.
     std::function<void(Database* pDb, QStringList* pColumns)> secretColumns = {};
+    // Who installed the host, so that only it takes the host away again.
+    const void* pOwner = nullptr;
 };
 
 void SetFormulaHost(CFormulaHost host);

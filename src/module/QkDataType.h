@@ -86,7 +86,7 @@ public:
     virtual QString GetInterfaceFormat() { return {}; }
     // Writes the module's interface data into strFolder.
     virtual void ExportInterfaceData(const QString& /*strFolder*/) {}
-    virtual void GetDefaultVariables(CQkVarList* /*pList*/) {}
+    virtual void GetDefaultVariables(CQkVarList* /*pList*/, Database* /*pYearFile*/) {}
     virtual void GetSharedLogOperations(QList<int>* /*pCodes*/, QStringList* /*pNames*/) {}
     // The module's own log operations, codes below 100.
     virtual void GetLogOperations(QList<int>* /*pCodes*/, QStringList* /*pNames*/) {}

@@ -34,7 +34,7 @@ public:
     // their carried values as month "01".
     bool TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
                       const std::function<void(const QString&)>& status) override;
-    // The payroll's formula functions, gzb and gzz (GzFormulaFunctions' table).
+    // The payroll's formula functions (GzFormulaFunctions' table).
     int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
                      int* pType) override;
 };

@@ -1,7 +1,6 @@
 #include "report/BbDataType.h"
 
 #include "common/DbAccess.h"
-#include "formula/FormulaHost.h"
 #include "formula/QkVarList.h"
 #include "report/BbTableRefOps.h"
 
@@ -88,13 +87,12 @@ bool CBbDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* 
     return TransferReports(pSrc, pDst, pStatus);
 }
 
-void CBbDataType::GetDefaultVariables(CQkVarList* pList)
+void CBbDataType::GetDefaultVariables(CQkVarList* pList, Database* pYearFile)
 {
-    const CFormulaHost& host = GetFormulaHost();
-    GetDefaultVariables(pList, host.dataFile ? host.dataFile() : nullptr);
+    AddDefaultVariables(pList, pYearFile);
 }
 
-void CBbDataType::GetDefaultVariables(CQkVarList* pList, Database* pDb)
+void CBbDataType::AddDefaultVariables(CQkVarList* pList, Database* pDb)
 {
     addVars(pList, kDefaultVars);
     if (pDb && pDb->isOpen() && TableExists(pDb, QStringLiteral("BmYs")))

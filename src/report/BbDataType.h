@@ -31,10 +31,10 @@ public:
     bool TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
                       const std::function<void(const QString&)>& pStatus) override;
     // The defaults for the data file the formulas work on.
-    void GetDefaultVariables(CQkVarList* pList) override;
+    void GetDefaultVariables(CQkVarList* pList, Database* pYearFile) override;
     // Appends the default report variables; #dw and #dwa only when pDb has a
     // table BmYs.
-    static void GetDefaultVariables(CQkVarList* pList, Database* pDb);
+    static void AddDefaultVariables(CQkVarList* pList, Database* pDb);
 
     // The report functions bbxh, dir, bbna, dirn, dirt, vert, horz, row, col,
     // char, sum, count, get, page and totalpage, for an evaluator of class

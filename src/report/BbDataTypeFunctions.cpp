@@ -11,7 +11,6 @@
 #include "common/ScanInts.h"
 #include "formula/CaculateChild.h"
 #include "formula/FormulaArgs.h"
-#include "formula/FormulaHost.h"
 #include "platform/Database.h"
 #include "platform/DatabaseError.h"
 #include "platform/Statement.h"
@@ -122,7 +121,7 @@ QString catalogueName(Database* pDb, int nNo, const QString& strSub)
 
 // The catalogue is read from the data file the reference names: the open one
 // when it names none or that one, else the named file, opened read-only.
-bool readCatalogueName(const QString& strRef, QString& strName)
+bool readCatalogueName(const QString& strRef, Database* pOpen, QString& strName)
 {
     QString strPath;
     QString strSub;
@@ -130,8 +129,6 @@ bool readCatalogueName(const QString& strRef, QString& strName)
     if (CBbUtil().ParseReportRef(strRef, strPath, nNo, strSub) != 1)
         return false;
     strSub.replace(u'/', u'\\');
-    const CFormulaHost& host = GetFormulaHost();
-    Database* pOpen = host.dataFile ? host.dataFile() : nullptr;
     const bool bOpenFile = pOpen && pOpen->isOpen() &&
                            (strPath.isEmpty() || pOpen->path().compare(strPath, Qt::CaseInsensitive) == 0);
     try {
@@ -163,7 +160,7 @@ int bbna(CCaculateChild* pEval, const QString& strArgs, QString& strResult, int&
             return -1;
     }
     // The engine needs a message; the nearest of its own is "no such report".
-    if (!readCatalogueName(ref, strResult))
+    if (!readCatalogueName(ref, pEval->YearDatabase(), strResult))
         return FailWith(pEval, CCaculateChild::ERR_NO_REPORT);
     nType = 5;
     return 1;

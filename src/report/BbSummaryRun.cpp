@@ -400,7 +400,7 @@ bool CBbSummaryRun::Summarize(const QString& strSources, const BbSummarySettings
 bool CBbSummaryRun::AddSource(const QString& strRef, const BbSummarySettings& settings, CBbTableRef& target)
 {
     CBbTableRef source;
-    if (!source.LoadReport(strRef))
+    if (!source.LoadReport(strRef, m_doc.DataFile()))
         return ShowMessage(strRef + QStringLiteral("\n无法打开此报表！继续吗？"),
                            Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
     if (source.m_nRows != target.m_nRows || source.m_nCols != target.m_nCols) {

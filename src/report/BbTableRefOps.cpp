@@ -5,7 +5,6 @@
 #include "common/QkPathName.h"
 #include "common/QkString.h"
 #include "formula/BbTableRef.h"
-#include "formula/FormulaHost.h"
 #include "platform/Database.h"
 #include "platform/Gbk.h"
 #include "platform/PathCase.h"
@@ -46,7 +45,7 @@ bool readNumber(const QString& text, double& value)
 }
 } // namespace
 
-bool LoadReportTable(const QString& strRef, int& nRows, int& nCols, QStringList& cells)
+bool LoadReportTable(const QString& strRef, Database* pYearFile, int& nRows, int& nCols, QStringList& cells)
 {
     CQkbbData scratch;
     const QString ext = GetPathExt(strRef);
@@ -56,8 +55,7 @@ bool LoadReportTable(const QString& strRef, int& nRows, int& nCols, QStringList&
     } else if (!ext.isEmpty()) {
         return false;
     } else {
-        const CFormulaHost& host = GetFormulaHost();
-        if (!scratch.LoadFromOtherFile(strRef, host.dataFile ? host.dataFile() : nullptr))
+        if (!scratch.LoadFromOtherFile(strRef, pYearFile))
             return false;
     }
     nRows = scratch.nRowNum;

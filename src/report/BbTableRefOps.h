@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class CBbTableRef;
+class Database;
 
 // The report module's side of the report reference that formulas read
 // (formula/BbTableRef.h): how a reference text is loaded, how a cell text read
@@ -17,7 +18,8 @@ class CBbTableRef;
 // the text names. Cells are the whole cell strings of a .QRX, the strings of a
 // .BSJ and the values of a data-file table. False when the file is missing or
 // unreadable, the extension is another, or the data file cannot be opened.
-bool LoadReportTable(const QString& strRef, int& nRows, int& nCols, QStringList& cells);
+// pYearFile: the open year data file, read in place of opening it again.
+bool LoadReportTable(const QString& strRef, Database* pYearFile, int& nRows, int& nCols, QStringList& cells);
 
 // Makes LoadReportTable the loader of every report reference.
 void InstallReportLoader();

@@ -32,17 +32,17 @@ BbUndoRecord fontUndoRecord(const CQkbbData& d, bool& bTakeCell)
 }
 
 // Gives every selected cell (or the current cell) the pair; returns the
-// undo payload of the cells changed, empty when none.
-QByteArray setNumberFormats(CQkbbData& d, const BbPair& pair)
+// values that put the cells changed back, empty when none.
+QList<BbLayoutValue> setNumberFormats(CQkbbData& d, const BbPair& pair)
 {
-    QByteArray payload;
+    QList<BbLayoutValue> reverse;
     for (const BbRect& r : CReportSelection(d, 0).Ranges(true))
         for (int y = r.top; y <= r.bottom; ++y)
             for (int x = r.left; x <= r.right; ++x) {
                 if (x + y * d.nColNum >= 0 && x >= 0 && x < d.nColNum)
-                    payload += SwapNumberFormat(d, x, y, pair);
+                    SwapNumberFormat(d, x, y, pair, reverse);
             }
-    return payload;
+    return reverse;
 }
 } // namespace
 
@@ -76,8 +76,8 @@ bool CQkbbDoc::ApplyNumFormat(int nFirst, int nSecond)
     const Edit edit(*this, {CQkbbChange::Cells, CReportSelection(m_data, nEditMode).Box()});
     BbUndoRecord record;
     record.nType = UNDO_NUMBER_FORMAT;
-    record.strData = setNumberFormats(m_data, BbPair{nFirst, nSecond});
-    if (record.strData.isEmpty())
+    record.layout = setNumberFormats(m_data, BbPair{nFirst, nSecond});
+    if (record.layout.isEmpty())
         return false;
     PushUndo(record, true, true, true);
     return true;

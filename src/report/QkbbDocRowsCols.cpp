@@ -240,8 +240,7 @@ void CQkbbDoc::ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nC
     m_children.Add(change);
     BbUndoRecord record;
     record.nType = UNDO_STRUCTURE;
-    record.strData = QByteArray::number(change.nCol) + ' ' + QByteArray::number(change.nRow) + ' ' +
-                     QByteArray::number(change.nColCount) + ' ' + QByteArray::number(change.nRowCount) + ' ';
+    record.layout = {{change.nCol, change.nRow, change.nColCount, change.nRowCount}};
     PushUndo(record, true, true, true);
     if (bInsert) {
         insertRows(m_data, nStartRow, nRowCount);

@@ -12,24 +12,6 @@
 #include <iterator>
 
 namespace {
-// The payload's lines of whole numbers, read until a line too short to hold
-// a record (nMinLength bytes) or the end; each padded with zeros to nFields.
-QList<QList<int>> payloadLines(const QByteArray& payload, int nMinLength, int nFields = 0)
-{
-    QList<QList<int>> lines;
-    for (const QByteArray& line : payload.split('\n')) {
-        if (line.size() < nMinLength)
-            break;
-        QList<int> values;
-        for (const QByteArray& field : line.simplified().split(' '))
-            values.append(field.toInt());
-        while (values.size() < nFields)
-            values.append(0);
-        lines.append(values);
-    }
-    return lines;
-}
-
 // The current cell and caret the record was made at.
 void takeRecordCell(CQkbbData& d, const BbUndoRecord& record)
 {
@@ -63,15 +45,15 @@ bool applyRangeText(BbUndoRecord& record, const CQkbbUndoScope& scope)
     return true;
 }
 
-// Each line of the payload put back by put, then the record turned by take
-// into the reverse of what changed.
+// Each layout value put back by put, then the record turned by take into
+// the reverse of what changed.
 template <typename Put>
-bool applyLayout(BbUndoRecord& record, CQkbbData& d, int nMinLength, int nFields, Put put,
+bool applyLayout(BbUndoRecord& record, CQkbbData& d, Put put,
                  bool (BbUndoRecord::*take)(const CQkbbData&, const CQkbbData&))
 {
     const CQkbbData before(d);
-    for (const QList<int>& values : payloadLines(record.strData, nMinLength, nFields))
-        put(values);
+    for (const BbLayoutValue& v : std::as_const(record.layout))
+        put(v);
     takeRecordCell(d, record);
     (record.*take)(before, d);
     return true;
@@ -80,54 +62,46 @@ bool applyLayout(BbUndoRecord& record, CQkbbData& d, int nMinLength, int nFields
 bool applySizes(BbUndoRecord& record, const CQkbbUndoScope& scope)
 {
     CQkbbData& d = scope.data;
-    const auto put = [&d](const QList<int>& v) {
-        if (v.size() >= 3 && (v[0] == 0 || v[0] == 1))
-            SetGrowing(v[0] == 0 ? d.arrColWidth : d.arrRowHeight, v[1], v[2]);
+    const auto put = [&d](const BbLayoutValue& v) {
+        if (v.nKind == 0 || v.nKind == 1)
+            SetGrowing(v.nKind == 0 ? d.arrColWidth : d.arrRowHeight, v.nAt, v.a);
     };
-    return applyLayout(record, d, 2, 0, put, &BbUndoRecord::TakeSizes);
+    return applyLayout(record, d, put, &BbUndoRecord::TakeSizes);
 }
 
 bool applyAlignment(BbUndoRecord& record, const CQkbbUndoScope& scope)
 {
     CQkbbData& d = scope.data;
-    const auto put = [&d](const QList<int>& v) {
+    const auto put = [&d](const BbLayoutValue& v) {
         QList<BbPair>* arrays[] = {&d.arrAlign, &d.arrSpanFrom, &d.arrSpanTo};
-        if (v[0] >= 0 && v[0] <= 2)
-            SetGrowing(*arrays[v[0]], v[1], BbPair{v[2], v[3]});
+        if (v.nKind >= 0 && v.nKind <= 2)
+            SetGrowing(*arrays[v.nKind], v.nAt, BbPair{v.a, v.b});
     };
-    return applyLayout(record, d, 3, 4, put, &BbUndoRecord::TakeAlignment);
+    return applyLayout(record, d, put, &BbUndoRecord::TakeAlignment);
 }
 
 bool applyLines(BbUndoRecord& record, const CQkbbUndoScope& scope)
 {
     CQkbbData& d = scope.data;
-    const auto put = [&d](const QList<int>& v) {
-        if (v[0] == 0 || v[0] == 1)
-            SetGrowing(v[0] == 0 ? d.arrLineStyle : d.arrLineColor, v[1], BbPair{v[2], v[3]});
-        else if (v[0] == 2)
-            SetGrowing(d.arrBackColor, v[1], v[2]);
+    const auto put = [&d](const BbLayoutValue& v) {
+        if (v.nKind == 0 || v.nKind == 1)
+            SetGrowing(v.nKind == 0 ? d.arrLineStyle : d.arrLineColor, v.nAt, BbPair{v.a, v.b});
+        else if (v.nKind == 2)
+            SetGrowing(d.arrBackColor, v.nAt, v.a);
     };
-    return applyLayout(record, d, 3, 4, put, &BbUndoRecord::TakeLines);
+    return applyLayout(record, d, put, &BbUndoRecord::TakeLines);
 }
 
 bool applyNumberFormats(BbUndoRecord& record, const CQkbbUndoScope& scope)
 {
     CQkbbData& d = scope.data;
-    QByteArray reverse;
-    const QList<QByteArray> lines = record.strData.split('\n');
-    // The part after the last line feed is no complete line.
-    for (qsizetype i = 0; i + 1 < lines.size() && !lines[i].isEmpty(); ++i) {
-        const QList<QByteArray> fields = lines[i].simplified().split(' ');
-        const int nCol = fields.value(0).toInt();
-        const int nRow = fields.value(1).toInt();
-        const BbPair pair{fields.size() > 2 ? fields[2].toInt() : 2,
-                          fields.size() > 3 ? fields[3].toInt() : 2};
-        if (nCol + nRow * d.nColNum >= 0)
-            reverse += SwapNumberFormat(d, nCol, nRow, pair);
-    }
+    QList<BbLayoutValue> reverse;
+    for (const BbLayoutValue& v : std::as_const(record.layout))
+        if (v.nKind >= 0 && v.nKind < d.nColNum && v.nAt >= 0)
+            SwapNumberFormat(d, v.nKind, v.nAt, BbPair{v.a, v.b}, reverse);
     if (reverse.isEmpty())
         return false;
-    record.strData = reverse;
+    record.layout = reverse;
     return true;
 }
 
@@ -135,8 +109,8 @@ bool applyNumberFormats(BbUndoRecord& record, const CQkbbUndoScope& scope)
 // change goes from (or back into) what the child tables still have to take.
 bool applyStructure(BbUndoRecord& record, const CQkbbUndoScope& scope)
 {
-    const QList<int> values = payloadLines(record.strData + '\n', 1).value(0);
-    const StructureChange change{values.value(0), values.value(1), values.value(2), values.value(3)};
+    const BbLayoutValue v = record.layout.value(0);
+    const StructureChange change{v.nKind, v.nAt, v.a, v.b};
     CQkbbData snapshot;
     if (!scope.stack.PopSnapshot(snapshot, scope.bUndo))
         return false;
@@ -194,17 +168,16 @@ const CQkbbUndoKind kKinds[] = {
 };
 } // namespace
 
-QByteArray SwapNumberFormat(CQkbbData& d, int nCol, int nRow, const BbPair& pair)
+void SwapNumberFormat(CQkbbData& d, int nCol, int nRow, const BbPair& pair, QList<BbLayoutValue>& reverse)
 {
     const int nCell = nCol + nRow * d.nColNum;
     if (nCell >= d.arrNumFormat.size())
         d.arrNumFormat.resize(nCell + 1, BbPair{2, 2});
     const BbPair present = d.arrNumFormat[nCell];
     if (present == pair)
-        return {};
+        return;
     d.arrNumFormat[nCell] = pair;
-    return QByteArray::number(nCol) + ' ' + QByteArray::number(nRow) + ' ' +
-           QByteArray::number(present.first) + ' ' + QByteArray::number(present.second) + '\n';
+    reverse.append({nCol, nRow, present.first, present.second});
 }
 
 const CQkbbUndoKind* CQkbbUndoKind::Of(int nType)

@@ -42,6 +42,6 @@ struct CQkbbUndoKind
 };
 
 // Cell (nCol, nRow) of d takes pair as its number format, the array
-// grown to it; returns the UNDO_NUMBER_FORMAT line that puts the old pair
-// back, empty when the cell held pair already.
-QByteArray SwapNumberFormat(CQkbbData& d, int nCol, int nRow, const BbPair& pair);
+// grown to it; the UNDO_NUMBER_FORMAT value that puts the old pair back goes
+// into reverse, nothing when the cell held pair already.
+void SwapNumberFormat(CQkbbData& d, int nCol, int nRow, const BbPair& pair, QList<BbLayoutValue>& reverse);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <span>
 
 namespace {
 constexpr int kGridCommands[] = {Cmd::FilePrint, Cmd::FilePrintPreview, Cmd::FilePageSetup,
@@ -36,9 +37,13 @@ template <std::size_t N> bool In(const int (&list)[N], int nId)
 }
 } // namespace
 
-bool IsReportRuleCommand(int nId)
+QList<int> ReportRuleCommands()
 {
-    return In(kGridCommands, nId) || In(kEditableGridCommands, nId) || In(kOtherCommands, nId);
+    QList<int> ids;
+    for (const auto& list : {std::span<const int>(kGridCommands), std::span<const int>(kEditableGridCommands),
+                             std::span<const int>(kOtherCommands)})
+        ids.append(QList<int>(list.begin(), list.end()));
+    return ids;
 }
 
 bool IsReportCommandEnabled(int nId, const ReportCommandContext& c)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include <optional>
 
 // The enabling and check rules of the report view's layer, print-mode,
@@ -20,8 +22,9 @@ struct ReportCommandContext
     bool bClipboardText = false;
 };
 
-// True when nId is one of the commands these rules decide.
-bool IsReportRuleCommand(int nId);
+// The commands these rules decide, each once: the report view governs
+// every one of them with the rules below.
+QList<int> ReportRuleCommands();
 // The layer commands need rows and columns (the child layer a child table
 // too; the mother layer nothing); printing, page setup and sizes need rows
 // and columns; the format, delete, variables and encryption commands also a

@@ -229,7 +229,7 @@ void ReportMerge::TakeInto(BbUndoRecord& record, int nColNum) const
     case UNDO_ALIGNMENT:
     case UNDO_LINES:
     case UNDO_NUMBER_FORMAT:
-        TakeIntoLines(record, nColNum);
+        TakeIntoLayout(record, nColNum);
         break;
     default:
         break;
@@ -260,60 +260,53 @@ void ReportMerge::TakeIntoBlock(BbUndoRecord& record, int nColNum) const
     record.strData = lines.join('\n');
 }
 
-// Lines of numbers separated by one blank, as the layout records write them.
-void ReportMerge::TakeIntoLines(BbUndoRecord& record, int nColNum) const
+void ReportMerge::TakeIntoLayout(BbUndoRecord& record, int nColNum) const
 {
-    QList<QByteArray> lines = record.strData.split('\n');
-    for (QByteArray& line : lines) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 3)
-            continue;
-        QList<int> values;
-        for (const QByteArray& field : fields)
-            values.append(field.toInt());
-        if (!TakeIntoLine(record.nType, values, nColNum))
-            continue;
-        line.clear();
-        for (const int n : std::as_const(values))
-            line += (line.isEmpty() ? QByteArray() : QByteArray(" ")) + QByteArray::number(n);
-    }
-    record.strData = lines.join('\n');
+    for (BbLayoutValue& value : record.layout)
+        TakeIntoValue(record.nType, value, nColNum);
 }
 
-bool ReportMerge::TakeIntoLine(int nType, QList<int>& v, int nColNum) const
+void ReportMerge::TakeIntoValue(int nType, BbLayoutValue& v, int nColNum) const
 {
     const auto takeInt = [this](int nKind, QList<int> C::*member, int nAt, int& value) {
-        if (!Changed(nKind, nAt) || (m_base.*member).value(nAt) != value)
-            return false;
-        value = (m_theirs.*member).value(nAt);
-        return true;
+        if (Changed(nKind, nAt) && (m_base.*member).value(nAt) == value)
+            value = (m_theirs.*member).value(nAt);
     };
     // nUnit: the unit's index, which for the alignment (one unit) is not the cell's.
     const auto takePair = [this](int nKind, int nUnit, QList<BbPair> C::*member, int nAt, int& a, int& b) {
         if (!Changed(nKind, nUnit) || !((m_base.*member).value(nAt) == BbPair{a, b}))
-            return false;
+            return;
         const BbPair theirs = (m_theirs.*member).value(nAt);
         a = theirs.first;
         b = theirs.second;
-        return true;
     };
-    if (nType == UNDO_SIZES)
-        return v[0] == 0   ? takeInt(kColWidth, &C::arrColWidth, v[1], v[2])
-               : v[0] == 1 ? takeInt(kRowHeight, &C::arrRowHeight, v[1], v[2])
-                           : false;
-    if (v.size() < 4)
-        return false;
-    if (nType == UNDO_ALIGNMENT) {
-        static QList<BbPair> C::*const arrays[] = {&C::arrAlign, &C::arrSpanFrom, &C::arrSpanTo};
-        return v[0] >= 0 && v[0] <= 2 && takePair(kAlignment, 0, arrays[v[0]], v[1], v[2], v[3]);
+    static QList<BbPair> C::*const alignments[] = {&C::arrAlign, &C::arrSpanFrom, &C::arrSpanTo};
+    switch (nType) {
+    case UNDO_SIZES:
+        if (v.nKind == 0 || v.nKind == 1)
+            takeInt(v.nKind == 0 ? kColWidth : kRowHeight, v.nKind == 0 ? &C::arrColWidth : &C::arrRowHeight,
+                    v.nAt, v.a);
+        break;
+    case UNDO_ALIGNMENT:
+        if (v.nKind >= 0 && v.nKind <= 2)
+            takePair(kAlignment, 0, alignments[v.nKind], v.nAt, v.a, v.b);
+        break;
+    case UNDO_LINES:
+        if (v.nKind == 0 || v.nKind == 1)
+            takePair(v.nKind == 0 ? kLineStyle : kLineColor, v.nAt,
+                     v.nKind == 0 ? &C::arrLineStyle : &C::arrLineColor, v.nAt, v.a, v.b);
+        else if (v.nKind == 2)
+            takeInt(kBackColor, &C::arrBackColor, v.nAt, v.a);
+        break;
+    case UNDO_NUMBER_FORMAT:
+        if (v.nKind >= 0 && v.nKind < nColNum && v.nAt >= 0) {
+            const int nCell = v.nKind + v.nAt * nColNum;
+            takePair(kNumFormat, nCell, &C::arrNumFormat, nCell, v.a, v.b);
+        }
+        break;
+    default:
+        break;
     }
-    if (nType == UNDO_LINES)
-        return v[0] == 0   ? takePair(kLineStyle, v[1], &C::arrLineStyle, v[1], v[2], v[3])
-               : v[0] == 1 ? takePair(kLineColor, v[1], &C::arrLineColor, v[1], v[2], v[3])
-               : v[0] == 2 ? takeInt(kBackColor, &C::arrBackColor, v[1], v[2])
-                           : false;
-    const int nCell = v[0] + v[1] * nColNum;
-    return v[0] >= 0 && v[0] < nColNum && takePair(kNumFormat, nCell, &C::arrNumFormat, nCell, v[2], v[3]);
 }
 
 bool ReportMerge::Differ(const CQkbbData& a, const CQkbbData& b, const Unit& unit)

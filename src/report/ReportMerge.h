@@ -54,9 +54,9 @@ private:
     bool Changed(int nKind, int nIndex) const;
     void TakeIntoCell(QByteArray& cell, int nCell) const;
     void TakeIntoBlock(BbUndoRecord& record, int nColNum) const;
-    void TakeIntoLines(BbUndoRecord& record, int nColNum) const;
-    // The numbers of one line of a layout record; true when one changed.
-    bool TakeIntoLine(int nType, QList<int>& v, int nColNum) const;
+    void TakeIntoLayout(BbUndoRecord& record, int nColNum) const;
+    // One value of a layout record of type nType.
+    void TakeIntoValue(int nType, BbLayoutValue& v, int nColNum) const;
 
     const CQkbbData& m_base;
     const CQkbbData& m_theirs;

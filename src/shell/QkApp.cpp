@@ -75,6 +75,7 @@ CQkApp::CQkApp()
     CQkLogTask::SetLogHost(this);
     // The formula engine reaches the open file and the modules through this.
     CFormulaHost host;
+    host.pOwner = this;
     host.dataFile = [this] { return &m_env.m_db; };
     host.operatorName = [this] { return m_env.GetOperatorName(); };
     host.callFunction = [this](CCaculate* pEval, const QString& strName, const QString& strArgs,
@@ -82,7 +83,7 @@ CQkApp::CQkApp()
                                int* pType) { return CallFunction(pEval, strName, strArgs, pResult, pType); };
     host.defaultVariables = [this](int nSoft, CQkVarList* pList) {
         if (CQkDataType* pType = FindDataType(nSoft))
-            pType->GetDefaultVariables(pList);
+            pType->GetDefaultVariables(pList, m_env.IsOpen() ? m_env.GetDatabase() : nullptr);
     };
     host.secretColumns = [this](Database* pDb, QStringList* pColumns) { GetSecretColumns(pDb, pColumns); };
     SetFormulaHost(host);
@@ -92,10 +93,10 @@ CQkApp::~CQkApp()
 {
     if (g_pApp == this)
         g_pApp = nullptr;
-    if (CQkLogTask::GetLogHost() == this) {
+    if (CQkLogTask::GetLogHost() == this)
         CQkLogTask::SetLogHost(nullptr);
+    if (GetFormulaHost().pOwner == this)
         SetFormulaHost({});
-    }
 }
 
 int CQkApp::GetLogDataYear() const
@@ -277,16 +278,6 @@ QString CQkApp::DataFileSettingsKey() const
 CQkApp* GetQkApp()
 {
     return g_pApp;
-}
-
-Database* GetDataFileDatabase()
-{
-    return g_pApp ? g_pApp->YearFile().GetDatabase() : nullptr;
-}
-
-Database* GetParamDatabase()
-{
-    return g_pApp ? &g_pApp->ParamFile() : nullptr;
 }
 
 QString GetExePath()

@@ -260,8 +260,6 @@ private:
 
 // The application object of this run (the last one constructed).
 CQkApp* GetQkApp();
-Database* GetDataFileDatabase();
-Database* GetParamDatabase();
 QString GetExePath();
 CQkDataType* FindDataType(int nType);
 bool HasRight(const QString& strCode);

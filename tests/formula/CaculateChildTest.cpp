@@ -324,12 +324,13 @@ TEST(CaculateChildErrors, OwnCodesShowTheirTextAlone)
 TEST(CaculateChildReports, OtherReportsStayCachedAcrossTheDefault)
 {
     QStringList loads;
-    CBbTableRef::SetLoader([&loads](const QString& strRef, int& nRows, int& nCols, QStringList& cells) {
-        loads << strRef;
-        nRows = nCols = 1;
-        cells = {strRef};
-        return true;
-    });
+    CBbTableRef::SetLoader(
+        [&loads](const QString& strRef, Database*, int& nRows, int& nCols, QStringList& cells) {
+            loads << strRef;
+            nRows = nCols = 1;
+            cells = {strRef};
+            return true;
+        });
     CCaculateChild calc;
     calc.m_defaultRef.SetTable(QStringLiteral("/r/d.qrx"), 1, 1, {QStringLiteral("d")});
     for (const char* ref :

@@ -51,16 +51,17 @@ protected:
         host.dataFile = [this] { return &db; };
         host.operatorName = [] { return QStringLiteral("张三"); };
         SetFormulaHost(host);
-        CBbTableRef::SetLoader([this](const QString& strRef, int& nRows, int& nCols, QStringList& cells) {
-            loads.append(strRef);
-            const auto it = reports.constFind(strRef);
-            if (it == reports.constEnd())
-                return false;
-            nRows = it->nRows;
-            nCols = it->nCols;
-            cells = it->cells;
-            return true;
-        });
+        CBbTableRef::SetLoader(
+            [this](const QString& strRef, Database*, int& nRows, int& nCols, QStringList& cells) {
+                loads.append(strRef);
+                const auto it = reports.constFind(strRef);
+                if (it == reports.constEnd())
+                    return false;
+                nRows = it->nRows;
+                nCols = it->nCols;
+                cells = it->cells;
+                return true;
+            });
     }
 
     void TearDown() override

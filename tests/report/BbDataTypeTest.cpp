@@ -142,7 +142,7 @@ TEST(BbDataType, ModuleIdentityRightsAndTransferItem)
 TEST_F(ReportFileTest, DefaultVariablesInOrderAndWithUnitTable)
 {
     CQkVarList list;
-    CBbDataType::GetDefaultVariables(&list, &db);
+    CBbDataType::AddDefaultVariables(&list, &db);
     ASSERT_EQ(list.GetCount(), 25);
     QStringList names;
     for (int i = 0; i < list.GetCount(); ++i)
@@ -160,7 +160,7 @@ TEST_F(ReportFileTest, DefaultVariablesInOrderAndWithUnitTable)
 
     db.execute("Create Table BmYs(a Long)");
     CQkVarList withUnits;
-    CBbDataType::GetDefaultVariables(&withUnits, &db);
+    CBbDataType::AddDefaultVariables(&withUnits, &db);
     ASSERT_EQ(withUnits.GetCount(), 27);
     EXPECT_EQ(withUnits.GetAt(25).m_strName, "#dw");
     EXPECT_EQ(withUnits.GetAt(26).m_strExp, "iif(bbxh(1)>2,co(),dwzma(#dw))");

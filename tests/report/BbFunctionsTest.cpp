@@ -14,7 +14,7 @@ protected:
         // The mother last: each save writes the report's own row.
         storeReport(3, QStringLiteral("11"), 4, 3, cells, QStringLiteral("十一月"));
         storeReport(3, QString(), 4, 3, {}, QStringLiteral("工资汇总表"));
-        CBbDataType::GetDefaultVariables(&eval.m_varList, &db);
+        CBbDataType::AddDefaultVariables(&eval.m_varList, &db);
     }
 
     void bind(const QString& strPlace)

@@ -14,7 +14,7 @@ TEST_F(BbTableRefTest, LoadsReportFilesWhateverTheExtensionCase)
     for (const QString& name : {QStringLiteral("sheet.qrx"), QStringLiteral("SHEET.QRX")}) {
         SCOPED_TRACE(name.toStdString());
         CBbTableRef ref;
-        ASSERT_TRUE(ref.LoadReport(dir.file(name)));
+        ASSERT_TRUE(ref.LoadReport(dir.file(name), nullptr));
         EXPECT_EQ(ref.m_nRows, 2);
         EXPECT_EQ(ref.m_nCols, 3);
         EXPECT_EQ(CleanCellText(ref, ref.m_aCell.value(5)), QStringLiteral("1,2"));
@@ -31,7 +31,7 @@ TEST_F(BbTableRefTest, RefusesMissingFilesAndOtherExtensions)
          {QStringLiteral("none.QRX"), QStringLiteral("none.bsj"), QStringLiteral("sheet.txt")}) {
         SCOPED_TRACE(name.toStdString());
         CBbTableRef ref;
-        EXPECT_FALSE(ref.LoadReport(dir.file(name)));
+        EXPECT_FALSE(ref.LoadReport(dir.file(name), nullptr));
         EXPECT_FALSE(ref.m_bLoaded);
     }
     EXPECT_TRUE(messages.texts().isEmpty());
@@ -44,12 +44,12 @@ TEST_F(BbTableRefTest, LoadsChildValuesFromTheNamedDataFile)
                 {QString(), QStringLiteral("7"), QString(), QStringLiteral("9")});
     db.close();
     CBbTableRef ref;
-    ASSERT_TRUE(ref.LoadReport(dir.file("2024.gzd") + QStringLiteral("\\3\\2\\5")));
+    ASSERT_TRUE(ref.LoadReport(dir.file("2024.gzd") + QStringLiteral("\\3\\2\\5"), nullptr));
     EXPECT_EQ(ref.m_nRows, 2);
     EXPECT_EQ(ref.m_aCell, (QStringList{QString(), QStringLiteral("7"), QString(), QStringLiteral("9")}));
     // A failed load keeps the report loaded before.
-    EXPECT_FALSE(ref.LoadReport(dir.file("absent.gzd") + QStringLiteral("\\3")));
-    EXPECT_FALSE(ref.LoadReport(dir.file("absent.QRX")));
+    EXPECT_FALSE(ref.LoadReport(dir.file("absent.gzd") + QStringLiteral("\\3"), nullptr));
+    EXPECT_FALSE(ref.LoadReport(dir.file("absent.QRX"), nullptr));
     EXPECT_TRUE(ref.m_bLoaded);
     EXPECT_EQ(ref.m_strRef, dir.file("2024.gzd") + QStringLiteral("\\3\\2\\5"));
     EXPECT_EQ(ref.m_nRows, 2);

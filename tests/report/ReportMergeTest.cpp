@@ -158,28 +158,52 @@ TEST_F(ReportMergeTest, UndoRecordsPutBackTheOtherWindowsValuesWhereTheyHeldTheO
         },
         [](CQkbbData&) {});
     const ReportMerge merged(base, theirs, true, false);
-    struct Case
+    struct TextCase
     {
         int nType;
         QByteArray before;
         QByteArray after;
     };
-    const Case cases[] = {
+    const TextCase texts[] = {
         {UNDO_CELL_TEXT, "old\x01\x01", "old\x01\x01t"},
         {UNDO_TYPING, "old\x01\x01other", "old\x01\x01other"},
         {UNDO_BLOCK_TEXT, "a\x01\x01\t\x03\n", "a\x01\x01t\t\x03\n"},
         {UNDO_AUDIT, "\x03\tb\x01\x01\n", "\x03\tb\x01\x01u\n"},
-        {UNDO_SIZES, "1 2 60\n0 0 200\n1 1 60\n", "1 2 99\n0 0 200\n1 1 60\n"},
-        {UNDO_SIZES, "1 2 70\n", "1 2 70\n"},
-        {UNDO_LINES, "0 5 1 1\n1 5 0 0\n", "0 5 2 2\n1 5 0 0\n"},
-        {UNDO_NUMBER_FORMAT, "1 1 2 2\n0 0 2 2\n", "1 1 0 0\n0 0 2 2\n"},
     };
-    for (const Case& c : cases) {
+    for (const TextCase& c : texts) {
         SCOPED_TRACE(c.before.toStdString());
         BbUndoRecord record;
         record.nType = c.nType;
         record.strData = c.before;
         merged.TakeInto(record, 3);
         EXPECT_EQ(record.strData, c.after);
+    }
+    struct LayoutCase
+    {
+        const char* name;
+        int nType;
+        QList<BbLayoutValue> before;
+        QList<BbLayoutValue> after;
+    };
+    const LayoutCase layouts[] = {
+        {"row height they changed",
+         UNDO_SIZES,
+         {{1, 2, 60}, {0, 0, 200}, {1, 1, 60}},
+         {{1, 2, 99}, {0, 0, 200}, {1, 1, 60}}},
+        {"row height held another value", UNDO_SIZES, {{1, 2, 70}}, {{1, 2, 70}}},
+        {"line style they changed", UNDO_LINES, {{0, 5, 1, 1}, {1, 5, 0, 0}}, {{0, 5, 2, 2}, {1, 5, 0, 0}}},
+        {"number format they changed",
+         UNDO_NUMBER_FORMAT,
+         {{1, 1, 2, 2}, {0, 0, 2, 2}},
+         {{1, 1, 0, 0}, {0, 0, 2, 2}}},
+        {"a kind no array has", UNDO_LINES, {{7, 5, 1, 1}}, {{7, 5, 1, 1}}},
+    };
+    for (const LayoutCase& c : layouts) {
+        SCOPED_TRACE(c.name);
+        BbUndoRecord record;
+        record.nType = c.nType;
+        record.layout = c.before;
+        merged.TakeInto(record, 3);
+        EXPECT_EQ(record.layout, c.after);
     }
 }

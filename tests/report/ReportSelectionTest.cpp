@@ -387,7 +387,8 @@ TEST(ReportSelectionTest, SumTextAndNumberFormatsOfTheSelection)
     CReportSelectionFormat(doc.Data(), doc.EditMode()).NumFormatState(format, bSame);
     EXPECT_FALSE(bSame);
     ASSERT_TRUE(doc.ApplyNumFormat(0, 4));
-    EXPECT_EQ(doc.UndoStack().UndoRecords().last().strData, "0 0 2 2\n1 0 2 2\n0 1 2 2\n1 1 1 1\n");
+    EXPECT_EQ(doc.UndoStack().UndoRecords().last().layout,
+              (QList<BbLayoutValue>{{0, 0, 2, 2}, {1, 0, 2, 2}, {0, 1, 2, 2}, {1, 1, 1, 1}}));
     CReportSelectionFormat(doc.Data(), doc.EditMode()).NumFormatState(format, bSame);
     EXPECT_TRUE(bSame);
     EXPECT_EQ(format, (BbPair{0, 4}));
@@ -417,7 +418,7 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
     }
     BbUndoRecord align;
     ASSERT_TRUE(align.TakeAlignment(before, d));
-    EXPECT_EQ(align.strData, "2 1 0 0\n0 3 0 0\n");
+    EXPECT_EQ(align.layout, (QList<BbLayoutValue>{{2, 1, 0, 0}, {0, 3, 0, 0}}));
     CQkbbDocTestAccess::PushUndo(doc, align, true);
 
     {
@@ -427,7 +428,7 @@ TEST(ReportSelectionTest, AlignmentAndLineRecordsSwapBackAndForth)
     }
     BbUndoRecord lines;
     ASSERT_TRUE(lines.TakeLines(before, d));
-    EXPECT_EQ(lines.strData, "0 4 1 1\n2 3 16777215 0\n");
+    EXPECT_EQ(lines.layout, (QList<BbLayoutValue>{{0, 4, 1, 1}, {2, 3, 16777215, 0}}));
     CQkbbDocTestAccess::PushUndo(doc, lines, true);
     EXPECT_EQ(doc.ChangeCounts()[5], 1);
     EXPECT_EQ(doc.ChangeCounts()[6], 1);

@@ -116,7 +116,7 @@ TEST_F(ReportUndoTest, SizesComeBackInOneStep)
     }
     BbUndoRecord record;
     ASSERT_TRUE(record.TakeSizes(before, doc->Data()));
-    EXPECT_EQ(record.strData, "0 4 200\n1 0 60\n1 1 60\n");
+    EXPECT_EQ(record.layout, (QList<BbLayoutValue>{{0, 4, 200, 0}, {1, 0, 60, 0}, {1, 1, 60, 0}}));
     CQkbbDocTestAccess::PushUndo(*doc, record, true);
     EXPECT_EQ(doc->ChangeCounts()[4], 1);
 
@@ -147,16 +147,16 @@ TEST_F(ReportUndoTest, BlocksAndNumberFormats)
     // Caught: a record whose pairs already hold must not reach the redo list.
     BbUndoRecord format;
     format.nType = UNDO_NUMBER_FORMAT;
-    format.strData = "0 0 2 2\n1 0 2 2\n";
+    format.layout = {{0, 0, 2, 2}, {1, 0, 2, 2}};
     CQkbbDocTestAccess::PushUndo(*doc, format, true);
     EXPECT_FALSE(doc->UndoRedo(true));
     EXPECT_TRUE(doc->UndoStack().RedoRecords().isEmpty());
 
-    format.strData = "0 0 0 4\n";
+    format.layout = {{0, 0, 0, 4}};
     CQkbbDocTestAccess::PushUndo(*doc, format, true);
     ASSERT_TRUE(doc->UndoRedo(true));
     EXPECT_EQ(doc->Data().arrNumFormat[0], (BbPair{0, 4}));
-    EXPECT_EQ(doc->UndoStack().RedoRecords().last().strData, "0 0 2 2\n");
+    EXPECT_EQ(doc->UndoStack().RedoRecords().last().layout, (QList<BbLayoutValue>{{0, 0, 2, 2}}));
 }
 
 TEST_F(ReportUndoTest, StructureUndoAfterASaveQueuesTheReverseChange)

@@ -192,7 +192,7 @@ TEST_F(RowsColsTest, AChangeIsOneUndoStepAndACarriedStructureChange)
     EXPECT_EQ(doc.Children().Pending()[0].nRowCount, 2);
     ASSERT_EQ(doc.UndoStack().UndoRecords().size(), 1);
     EXPECT_EQ(doc.UndoStack().UndoRecords()[0].nType, UNDO_STRUCTURE);
-    EXPECT_EQ(doc.UndoStack().UndoRecords()[0].strData, "1 2 1 2 ");
+    EXPECT_EQ(doc.UndoStack().UndoRecords()[0].layout, (QList<BbLayoutValue>{{1, 2, 1, 2}}));
     EXPECT_EQ(doc.UndoStack().SnapshotCount(true), 1);
     EXPECT_TRUE(doc.UndoRedo(true));
     EXPECT_EQ(doc.Data().nRowNum, 5);

@@ -24,10 +24,10 @@ void selectText(QComboBox* box, const QString& text)
 }
 } // namespace
 
-CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, Database* pLogDb,
+CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, CQkLogHost& host,
                            QWidget* pParent)
-    : CQkDlg(kLogQueryIDD, pParent), m_query(query), m_nTask(nTask), m_nRunning(nRunningTask),
-      m_pLogDb(pLogDb)
+    : CQkDlg(kLogQueryIDD, pParent), m_query(query), m_nTask(nTask), m_nRunning(nRunningTask), m_host(host),
+      m_pLogDb(host.GetLogDatabase())
 {
     setWindowTitle(QStringLiteral("操作日志"));
     m_bEnterMovesFocus = false;
@@ -49,8 +49,8 @@ CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, D
     for (int m = 1; m <= 12; ++m)
         m_pMonth->addItem(twoDigits(m));
     QStringList computers, operators;
-    CQkLogTask::ReadComputers(&computers, pLogDb);
-    CQkLogTask::ReadOperatorLabels(&operators, pLogDb);
+    CQkLogTask::ReadComputers(&computers, m_pLogDb);
+    CQkLogTask::ReadOperatorLabels(&operators, m_pLogDb);
     m_pComputer->addItems(QStringList{QString()} + computers);
     m_pOperator->addItems(QStringList{QString()} + operators);
     fillModules();
@@ -90,8 +90,7 @@ void CLogQueryDlg::fillModules()
     m_pModule->addItem(QStringLiteral("0 公共事务"));
     QList<int> numbers;
     QStringList labels;
-    if (CQkLogHost* pHost = CQkLogTask::GetLogHost())
-        pHost->GetLogModules(&numbers, &labels);
+    m_host.GetLogModules(&numbers, &labels);
     for (int i = 0; i < numbers.size(); ++i)
         m_pModule->addItem(QString::number(numbers[i]) + u' ' + labels.value(i));
     m_pModule->setCurrentIndex(
@@ -114,8 +113,7 @@ void CLogQueryDlg::fillOperations()
     m_pOperation->addItem(QString());
     QList<int> codes;
     QStringList names;
-    if (CQkLogHost* pHost = CQkLogTask::GetLogHost())
-        pHost->GetModuleLogOperations(m_query.m_nModule, &codes, &names);
+    m_host.GetModuleLogOperations(m_query.m_nModule, &codes, &names);
     for (int i = 0; i < codes.size(); ++i)
         m_pOperation->addItem(QString::number(m_query.m_nModule * 100 + codes[i]) + u' ' + names.value(i));
     selectText(m_pOperation, m_query.m_strOperation);

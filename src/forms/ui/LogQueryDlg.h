@@ -4,6 +4,7 @@
 #include "forms/LogQuery.h"
 
 class CLogTaskList;
+class CQkLogHost;
 class Database;
 class QComboBox;
 
@@ -16,7 +17,8 @@ class CLogQueryDlg : public CQkDlg
     Q_OBJECT
 
 public:
-    CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, Database* pLogDb,
+    // host: the operation log, whose database is open.
+    CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, CQkLogHost& host,
                  QWidget* pParent = nullptr);
 
     // Lists the tasks of the filters, keeping the selected ones selected.
@@ -42,6 +44,7 @@ private:
     void onFilterChanged();
 
     int m_nRunning;
+    CQkLogHost& m_host;
     Database* m_pLogDb;
     CLogTaskList* m_pList = nullptr;
     QComboBox *m_pYear, *m_pMonth, *m_pDay, *m_pComputer, *m_pOperator, *m_pOperation, *m_pModule;

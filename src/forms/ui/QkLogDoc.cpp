@@ -5,6 +5,7 @@
 #include "common/ui/WaitBox.h"
 #include "forms/QkDocType.h"
 #include "forms/ui/LogQueryDlg.h"
+#include "module/QkModuleContext.h"
 #include "platform/Message.h"
 
 #include <QDateTime>
@@ -135,15 +136,20 @@ void CQkLogDoc::CreateDefaultNotes(CQkFormTemplate* pTemplate)
     }
 }
 
+CQkLogHost* CQkLogDoc::LogHost() const
+{
+    return DocType() && DocType()->Context() ? &DocType()->Context()->LogHost() : nullptr;
+}
+
 bool CQkLogDoc::AskOpenParameters(bool)
 {
-    CQkLogHost* pHost = CQkLogTask::GetLogHost();
+    CQkLogHost* pHost = LogHost();
     if (!pHost || !pHost->IsLogOn()) {
         ShowMessage(QStringLiteral("日志开关未打开！"), Msg::IconError);
         return false;
     }
     Database* pLogDb = pHost->GetLogDatabase();
-    if (!pLogDb || !RunQuery(pLogDb))
+    if (!pLogDb || !RunQuery(*pHost))
         return false;
     if (!CQkLogTask::ReadTask(m_task.nTask, &m_task, pLogDb))
         return false;
@@ -153,11 +159,10 @@ bool CQkLogDoc::AskOpenParameters(bool)
     return true;
 }
 
-bool CQkLogDoc::RunQuery(Database* pLogDb)
+bool CQkLogDoc::RunQuery(CQkLogHost& host)
 {
-    CQkLogHost* pHost = CQkLogTask::GetLogHost();
-    const int nRunning = pHost && pHost->GetLogTask() ? pHost->GetLogTask()->nTask : 0;
-    CLogQueryDlg dlg(m_query, m_task.nTask, nRunning, pLogDb);
+    const int nRunning = host.GetLogTask() ? host.GetLogTask()->nTask : 0;
+    CLogQueryDlg dlg(m_query, m_task.nTask, nRunning, host);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     m_query = dlg.m_query;
@@ -170,7 +175,7 @@ void CQkLogDoc::LoadData()
     CWaitBox wait;
     MutableRows().clear();
     MutableRowMarks().clear();
-    CQkLogHost* pHost = CQkLogTask::GetLogHost();
+    CQkLogHost* pHost = LogHost();
     Database* pLogDb = pHost ? pHost->GetLogDatabase() : nullptr;
     if (!pLogDb)
         return;

@@ -4,6 +4,8 @@
 #include "forms/LogQuery.h"
 #include "forms/QkDoc.h"
 
+class CQkLogHost;
+
 // The operation log as a form document (type 990): the entries of one log
 // task as rows, the task's data in the head notes. Opening asks for the task
 // in the log query dialog; the filters are kept as the type's parameters
@@ -26,7 +28,7 @@ public:
 
     // The query dialog; a test may answer in its place. True with the task
     // number chosen (SetTaskNumber).
-    virtual bool RunQuery(Database* pLogDb);
+    virtual bool RunQuery(CQkLogHost& host);
 
     const CQkLogTask& Task() const { return m_task; }
 
@@ -34,6 +36,9 @@ protected:
     void SetTaskNumber(int nTask) { m_task.nTask = nTask; }
 
 private:
+    // The operation log of the application the document's type is attached to.
+    CQkLogHost* LogHost() const;
+
     CQkLogTask m_task;
     LogQuery m_query;
 };

@@ -71,13 +71,6 @@ void CQkbbView::DeclareEditCommands()
         addCommand(layers[i], [this, i] { SetEditMode(i == 3 ? EDIT_MODE_CHILD_TEXT : i); });
     addCommand(BbCmd::PrintByRow, [this] { Doc()->TogglePrintByRow(); });
     addCommand(BbCmd::PrintByCol, [this] { Doc()->TogglePrintByCol(); });
-    const QList<int> ruled{BbCmd::MotherText,   BbCmd::ChildText,      BbCmd::AuditFormula,
-                           BbCmd::FetchFormula, BbCmd::PrintByRow,     BbCmd::PrintByCol,
-                           Cmd::FilePrint,      Cmd::FilePrintPreview, Cmd::FilePageSetup,
-                           BbCmd::RowColSizes,  BbCmd::FormatFont,     BbCmd::TableLines,
-                           BbCmd::CellLayout,   BbCmd::DeleteRowsCols, BbCmd::NumberFormat,
-                           BbCmd::Variables,    BbCmd::Encrypt,        BbCmd::LinesNoFrame,
-                           Cmd::EditCut,        Cmd::EditCopy,         Cmd::EditPaste};
     const auto update = [this](CommandState& state) {
         const CQkbbDoc* pDoc = Doc();
         if (!pDoc) {
@@ -99,12 +92,11 @@ void CQkbbView::DeclareEditCommands()
         state.enabled = hasCommand(state.id) && IsReportCommandEnabled(state.id, c);
         state.checked = IsReportCommandChecked(state.id, c);
     };
-    for (const int nId : ruled)
+    for (const int nId : ReportRuleCommands())
         addUpdate(nId, [update, nId](CommandState& state) {
             state.id = nId;
             update(state);
         });
-    addUpdateRange(BbCmd::LinesThickFrameThinGrid, BbCmd::LinesNoGrid, update);
 }
 
 void CQkbbView::ApplyFontChange(const BbFontState& font, const QByteArray& strCodes)

@@ -23,7 +23,7 @@ class AnsweredLogDoc : public CQkLogDoc
 public:
     int nAnswer = 0;
     int nAsked = 0;
-    bool RunQuery(Database*) override
+    bool RunQuery(CQkLogHost&) override
     {
         ++nAsked;
         SetTaskNumber(nAnswer);
@@ -42,6 +42,7 @@ protected:
         ASSERT_TRUE(CreateDatabase(&paramDb, dir.file("vodi.pst")));
         paramDb.execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,CSNA CHAR(200),CSVAL CHAR(200))");
         type.AddEntry(0, "操作日志", "操作日志查询", true, "0001", 130, false);
+        type.SetContext(&app);
         app.GetLogDatabase()->execute(
             "Insert Into QkTask(nTask,nThreadID,sT1,sT2,sComputer,sUser) Values(?,?,?,?,?,?)",
             {7, -1234, "20240305081500", "20240305081500", "甲机", "u"});
@@ -102,7 +103,7 @@ TEST_F(QkLogDocTest, QueryDialogOpensOneTaskAndSparesTheRunningOne)
 {
     LogQuery query;
     query.m_strDate = "202403  ";
-    CLogQueryDlg dlg(query, 8, 8, app.GetLogDatabase());
+    CLogQueryDlg dlg(query, 8, 8, app);
     ASSERT_EQ(dlg.list()->GetItemCount(), 2);
     EXPECT_EQ(dlg.SelectedTasks(), QList<int>{8});
     dlg.list()->SelectAll();
@@ -154,7 +155,7 @@ TEST_F(QkLogDocTest, QueryDialogOffersTheModulesAndTheListsCommands)
     LogQuery query;
     query.m_strDate = "202403";
     query.m_strOperation = "13 打开文档";
-    CLogQueryDlg dlg(query, 7, 8, app.GetLogDatabase());
+    CLogQueryDlg dlg(query, 7, 8, app);
     auto* modules = dlg.findChild<QComboBox*>("1070");
     auto* operations = dlg.findChild<QComboBox*>("1069");
     ASSERT_TRUE(modules && operations);

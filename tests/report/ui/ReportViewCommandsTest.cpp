@@ -12,6 +12,7 @@
 #include "report/BbCommandIds.h"
 #include "report/BbPagination.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportCommandRules.h"
 #include "report/ReportPassword.h"
 #include "forms/ui/QkSaveAsDlg.h"
 #include "report/ui/BbPageSetupDlg.h"
@@ -488,6 +489,22 @@ TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWrit
     bMayExport = false;
     pView->onUpdateCommand(Cmd::FileSaveAs, state);
     EXPECT_FALSE(state.enabled) << "without right 0012";
+}
+
+// Regression: a command added to the rules but not to the view's own list
+// stayed enabled on a read-only report.
+TEST_F(ReportViewCommandsTest, TheViewGovernsEveryCommandOfTheRules)
+{
+    open(makeReport(2, 2), true);
+    for (const int nId : ReportRuleCommands()) {
+        CommandState state;
+        state.id = nId;
+        EXPECT_TRUE(pView->onUpdateCommand(nId, state)) << nId;
+    }
+    CommandState state;
+    state.id = BbCmd::NumberFormat;
+    pView->onUpdateCommand(BbCmd::NumberFormat, state);
+    EXPECT_FALSE(state.enabled) << "a read-only report";
 }
 
 TEST_F(ReportViewCommandsTest, OnlyTogglesOfTheMenusShowACheckBox)
