@@ -186,7 +186,9 @@ public:
 
     // The year data file logged into, the parameters file and the dialog
     // placements.
-    CQkEnvironment& YearFile() override { return m_env; }
+    const CQkEnvironment& YearFile() const override { return m_env; }
+    // The application's own hold on the year file: login, close, password.
+    CQkEnvironment& YearFile() { return m_env; }
     Database& ParamFile() override { return m_dbParam; }
     CDlgPlacementStore& Placements() override { return m_placements; }
     CQkLogHost& LogHost() override { return *this; }
