@@ -99,8 +99,9 @@ struct EngineLimit
     int nId;
     int nValue;
 };
+constexpr int kQuerySqlBytes = 16 * 1024;
 constexpr EngineLimit kQueryEngineLimits[] = {
-    {SQLITE_LIMIT_SQL_LENGTH, 20000},
+    {SQLITE_LIMIT_SQL_LENGTH, kQuerySqlBytes},
     {SQLITE_LIMIT_EXPR_DEPTH, 100},
     {SQLITE_LIMIT_COMPOUND_SELECT, 20},
     {SQLITE_LIMIT_FUNCTION_ARG, 16},
