@@ -98,8 +98,9 @@ public:
     // Opens an existing file. Throws when it is missing, is not a database or
     // the password does not fit; Exclusive fails when another connection holds
     // the file. The connection holds a shared use of the file (FileUse.h) while
-    // open: when another instance has the file for itself, the error's code is
-    // SQLITE_BUSY, as it is when the file stays locked by another's write.
+    // open, a ReadOnly one without making a lock file: when another instance
+    // has the file for itself, the error's code is SQLITE_BUSY, as it is when
+    // the file stays locked by another's write.
     void open(const QString& strPath, const QString& strPassword, Mode mode = Mode::Shared);
 
     // Opens the file source has open, read-only (Mode::ReadOnly), with the key
