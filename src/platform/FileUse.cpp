@@ -34,9 +34,11 @@ QString keyOf(const QString& path)
     return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
-int openLockFile(const QString& key)
+int openLockFile(const QString& key, LockFile kind = LockFile::Create)
 {
     const QByteArray name = QFile::encodeName(FileUseLockPath(key));
+    if (kind == LockFile::ExistingOnly)
+        return ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     return ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
@@ -47,6 +49,19 @@ bool lock(int fd, int op)
         rc = ::flock(fd, op | LOCK_NB);
     while (rc != 0 && errno == EINTR);
     return rc == 0;
+}
+
+// Opens the lock file of key and takes its shared lock; fd -1 when there is no
+// lock file, false when another process holds the file exclusively.
+bool openShared(const QString& key, LockFile kind, int* pFd)
+{
+    *pFd = openLockFile(key, kind);
+    if (*pFd >= 0 && !lock(*pFd, LOCK_SH)) {
+        ::close(*pFd);
+        *pFd = -1;
+        return false;
+    }
+    return true;
 }
 
 void drop(const QString& key)
@@ -65,20 +80,20 @@ QString FileUseLockPath(const QString& strPath)
     return strPath + QStringLiteral(".lock");
 }
 
-bool AcquireSharedFileUse(const QString& strPath)
+bool AcquireSharedFileUse(const QString& strPath, LockFile kind)
 {
     const QString key = keyOf(strPath);
     auto it = uses().find(key);
     if (it != uses().end()) {
+        // The uses so far only looked: this one needs the lock file.
+        if (it->fd < 0 && kind == LockFile::Create && !openShared(key, kind, &it->fd))
+            return false;
         ++it->nShared;
         return true;
     }
     Use use;
-    use.fd = openLockFile(key);
-    if (use.fd >= 0 && !lock(use.fd, LOCK_SH)) {
-        ::close(use.fd);
+    if (!openShared(key, kind, &use.fd))
         return false;
-    }
     use.nShared = 1;
     uses().insert(key, use);
     return true;

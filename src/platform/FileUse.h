@@ -15,10 +15,20 @@
 // process holds the exclusive use are let in (the work reads the file it
 // replaces). Nothing ever waits for a lock.
 
+// Whether a shared use makes the lock file when there is none yet. A look
+// that must leave the file's folder as it was (a formula reading a file it
+// names) takes the lock of an existing lock file only: a file nobody uses as
+// the program's own has none, and is then read without one.
+enum class LockFile
+{
+    Create,
+    ExistingOnly
+};
+
 // Takes a shared use of strPath; false when another process holds it
 // exclusively. A folder where no lock file can be made gives no lock and no
 // refusal: nothing there can be written anyway.
-bool AcquireSharedFileUse(const QString& strPath);
+bool AcquireSharedFileUse(const QString& strPath, LockFile kind = LockFile::Create);
 void ReleaseSharedFileUse(const QString& strPath);
 
 // The name of the sidecar lock file of strPath.
