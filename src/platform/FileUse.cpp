@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -47,6 +48,12 @@ bool lock(int fd, int op)
         rc = ::flock(fd, op | LOCK_NB);
     while (rc != 0 && errno == EINTR);
     return rc == 0;
+}
+
+QMultiHash<QString, std::pair<const YieldingFileUse*, std::function<void()>>>& yielders()
+{
+    static auto* table = new QMultiHash<QString, std::pair<const YieldingFileUse*, std::function<void()>>>;
+    return *table;
 }
 
 void drop(const QString& key)
@@ -97,6 +104,8 @@ void ReleaseSharedFileUse(const QString& strPath)
 
 ExclusiveFileUse::ExclusiveFileUse(const QString& strPath) : m_strKey(keyOf(strPath))
 {
+    for (const auto& yielder : yielders().values(m_strKey))
+        yielder.second();
     m_bInUse = uses().contains(m_strKey); // another connection of this process
     if (m_bInUse)
         return;
@@ -126,4 +135,20 @@ ExclusiveFileUse::~ExclusiveFileUse()
     if (it->nShared > 0)
         lock(it->fd, LOCK_SH);
     drop(m_strKey);
+}
+
+YieldingFileUse::YieldingFileUse(const QString& strPath, std::function<void()> stop)
+    : m_strKey(keyOf(strPath))
+{
+    yielders().insert(m_strKey, {this, std::move(stop)});
+}
+
+YieldingFileUse::~YieldingFileUse()
+{
+    for (auto it = yielders().find(m_strKey); it != yielders().end() && it.key() == m_strKey;) {
+        if (it->first == this)
+            it = yielders().erase(it);
+        else
+            ++it;
+    }
 }
