@@ -26,6 +26,13 @@ void readColumns(const Statement& stmt)
         (void)stmt.utf8Value(i);
 }
 
+qint64 scalar(Database* pDb, const QString& strSql)
+{
+    Statement stmt = pDb->prepare(strSql);
+    stmt.step();
+    return stmt.longValue(0);
+}
+
 qint64 dataVersion(Database* pDb)
 {
     return pDb->changeMark().nOthers;
@@ -81,15 +88,45 @@ qint64 CFileReadCheck::readRows(Database* pReader, const Tree& tree, const std::
     return rows;
 }
 
-QStringList CFileReadCheck::countIndexes(Database* pReader, const Tree& tree, qint64 nRows, qint64 nVersion)
+// The entries of an index counted a group of equal first keys at a time, each
+// in a read transaction of its own, so that a big index (a year's values)
+// holds no writer up for long.
+qint64 CFileReadCheck::countIndex(Database* pReader, const QString& strTable, const QString& strIndex,
+                                  const std::atomic_bool& stop)
+{
+    const QString from = QStringLiteral(" FROM %1 INDEXED BY %2").arg(quoted(strTable), quoted(strIndex));
+    Statement info = pReader->prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quoted(strIndex)));
+    const QString first = info.step() && !info.isNull(2) ? quoted(info.textValue(2)) : QString();
+    if (first.isEmpty())
+        return scalar(pReader, QStringLiteral("SELECT Count(*)") + from + QStringLiteral(" WHERE 1"));
+    qint64 entries = scalar(pReader, QStringLiteral("SELECT Count(*)") + from + QStringLiteral(" WHERE ") +
+                                         first + QStringLiteral(" IS NULL"));
+    Statement lowest = pReader->prepare(
+        QStringLiteral("SELECT %1%2 WHERE %1 IS NOT NULL ORDER BY %1 LIMIT 1").arg(first, from));
+    Statement next =
+        pReader->prepare(QStringLiteral("SELECT %1%2 WHERE %1>? ORDER BY %1 LIMIT 1").arg(first, from));
+    Statement group = pReader->prepare(QStringLiteral("SELECT Count(*)%1 WHERE %2=?").arg(from, first));
+    for (Statement* pKey = &lowest; pKey->step() && !stop; pKey = &next) {
+        const QVariant key = pKey->value(0);
+        pKey->reset();
+        group.reset();
+        group.bindValue(1, key);
+        group.step();
+        entries += group.longValue(0);
+        next.bindValue(1, key);
+    }
+    return entries;
+}
+
+QStringList CFileReadCheck::countIndexes(Database* pReader, const Tree& tree, qint64 nRows, qint64 nVersion,
+                                         const std::atomic_bool& stop)
 {
     QStringList findings;
     for (const QString& index : tree.indexes) {
-        // A full scan of the index alone: each of its pages is read.
-        Statement count = pReader->prepare(QStringLiteral("SELECT Count(*) FROM %1 INDEXED BY %2 WHERE 1")
-                                               .arg(quoted(tree.strTable), quoted(index)));
-        count.step();
-        const qint64 entries = count.longValue(0);
+        // Counted from the index alone: each of its pages is read.
+        const qint64 entries = countIndex(pReader, tree.strTable, index, stop);
+        if (stop)
+            return findings;
         // Rows written meanwhile by another connection make the counts of
         // two moments: nothing to compare.
         if (dataVersion(pReader) != nVersion)
@@ -110,7 +147,7 @@ QStringList CFileReadCheck::Findings(Database* pReader, const std::atomic_bool& 
             const qint64 version = dataVersion(pReader);
             const qint64 rows = readRows(pReader, tree, stop);
             if (!stop)
-                findings += countIndexes(pReader, tree, rows, version);
+                findings += countIndexes(pReader, tree, rows, version, stop);
         }
     } catch (const DatabaseError& e) {
         if (IsDamageCode(e.code()))

@@ -7,13 +7,12 @@
 
 class Database;
 
-// A check of a year data file that never holds its writers up: every row of
-// every table is read (so the engine reads, and the cipher checks, each page
-// of them) in short read transactions, and each index is counted against its
-// table. A damaged page fails its read; an index that misses rows of its
-// table counts fewer. Runs on a read-only connection of its own, on any
-// thread; stop ends it between two reads (with Database::interrupt, within
-// one).
+// A check of a year data file that never holds its writers up long: every
+// row of every table is read (so the engine reads, and the cipher checks,
+// each page of them) in short read transactions, and each index is counted
+// against its table, a group of equal first keys at a time. A damaged page fails its read; an index that
+// misses rows of its table counts fewer. Runs on a read-only connection of its own, on any thread; stop ends
+// it between two reads (with Database::interrupt, within one).
 class CFileReadCheck
 {
 public:
@@ -36,5 +35,8 @@ private:
     };
     static QList<Tree> readSchema(Database* pReader);
     static qint64 readRows(Database* pReader, const Tree& tree, const std::atomic_bool& stop);
-    static QStringList countIndexes(Database* pReader, const Tree& tree, qint64 nRows, qint64 nVersion);
+    static QStringList countIndexes(Database* pReader, const Tree& tree, qint64 nRows, qint64 nVersion,
+                                    const std::atomic_bool& stop);
+    static qint64 countIndex(Database* pReader, const QString& strTable, const QString& strIndex,
+                             const std::atomic_bool& stop);
 };
