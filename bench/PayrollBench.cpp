@@ -23,10 +23,12 @@
 //
 // --only runs the operations whose name contains one of the words given;
 // --dir builds the year files in that folder and leaves them there.
+#include "common/DbPasswords.h"
 #include "common/QkNumber.h"
 #include "forms/QkDocType.h"
 #include "forms/QkPageSet.h"
 #include "payroll/GzColRecord.h"
+#include "payroll/GzDataType.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzEditDoc.h"
 #include "payroll/GzMenRecord.h"
@@ -38,7 +40,9 @@
 #include "platform/Database.h"
 #include "platform/FaultHook.h"
 #include "platform/Message.h"
+#include "shell/FileReadCheck.h"
 #include "shell/QkApp.h"
+#include "shell/QkAppFrame.h"
 
 #include "BareGbkLength.h"
 #include "PairedRuns.h"
@@ -51,6 +55,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -63,8 +68,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
-constexpr const char* kPassword = "bench";
+// The installation's standard password (the bench's own settings give the
+// default), so that the year file can be logged into as the program does.
+std::string g_strPassword;
 constexpr const char* kMonths = "TT IN ('01','02','03','04','05','06','07','08','09','10','11','12')";
 
 int g_nEmployees = 10'000;
@@ -94,7 +104,7 @@ sqlite3* openRaw(const QString& path)
     sqlite3* db = nullptr;
     check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
     sqlite3_busy_timeout(db, 3000);
-    check(db, sqlite3_key(db, kPassword, int(std::strlen(kPassword))));
+    check(db, sqlite3_key(db, g_strPassword.c_str(), int(g_strPassword.size())));
     check(db, RegisterBareGbkLength(db));
     return db;
 }
@@ -238,10 +248,11 @@ void insertMonthBare(const std::string& month)
 
 void build(const QString& path)
 {
-    g_db.create(path, QString::fromLatin1(kPassword));
+    g_db.create(path, QString::fromStdString(g_strPassword));
     CQkApp app; // system, form and page tables as a new year file has them
     app.SetPageSetHooks(CQkPageSet::AppHooks());
     app.CreateSystemTables(&g_db);
+    app.InitSystemTables(&g_db, 2024);
     GzTables::CreateTables(&g_db);
     g_raw = openRaw(path);
     exec("BEGIN");
@@ -765,9 +776,9 @@ void slipsAndSummary()
         {nothing, [params] { OpenDocument<CSumGzDoc> open(147, params); }, nothing});
 }
 
-// The file checks: the quick one of every login, the full one of the data
-// check. The engine reads every page in use; the data check also compares
-// each index with its table's rows.
+// The file checks: the engine's full one of the data check, which also
+// compares each index with its table's rows, and the one the login leaves
+// running in the background.
 void bareFileCheck(const char* sql)
 {
     sqlite3_stmt* stmt = nullptr;
@@ -781,19 +792,119 @@ void bareFileCheck(const char* sql)
         fail(sql);
 }
 
-void layerFileCheck(bool bQuick)
+void backgroundCheck()
 {
-    if (!g_db.checkIntegrity(bQuick, bQuick ? 1 : 100).isEmpty())
+    Database reader;
+    reader.openReader(g_db);
+    std::atomic_bool stop{false};
+    if (!CFileReadCheck::Findings(&reader, stop).isEmpty())
         fail("the year file is not sound");
 }
 
 void fileChecks()
 {
-    runFigure(g_figures, "Login check", 0, {nothing, [] { bareFileCheck("PRAGMA quick_check(1)"); }, nothing},
-              {nothing, [] { layerFileCheck(true); }, nothing});
+    runFigure(g_figures, "Background check", 0,
+              {nothing, [] { bareFileCheck("PRAGMA quick_check(1)"); }, nothing},
+              {nothing, backgroundCheck, nothing});
     runFigure(g_figures, "Data check", 0,
               {nothing, [] { bareFileCheck("PRAGMA integrity_check(100)"); }, nothing},
-              {nothing, [] { layerFileCheck(false); }, nothing}, 3);
+              {nothing, [] { g_db.checkIntegrity(false); }, nothing}, 3);
+}
+
+// The login of operator 101 into the year file, as the program does it at
+// start-up once the clerk has answered the dialog, the payroll module's
+// tables checked; the baseline opens and keys a connection and reads the
+// unit and the operator. Cold: the file's pages are dropped from the
+// system's cache first.
+class LoginFrame : public CQkAppFrame
+{
+public:
+    explicit LoginFrame(QString file) : m_strFile(std::move(file)) {}
+    bool RunLoginDialog(CLoginChoice& choice) override
+    {
+        choice.m_strFile = m_strFile;
+        choice.m_strOperatorNo = QStringLiteral("101");
+        return true;
+    }
+    void UpdateFrameTitle() override {}
+    QSize ClientSize() const override { return {1000, 800}; }
+    void PlaceTemplateBox(int, int, int) override {}
+    void ShowTemplateBox(bool) override {}
+    void ExitProgram(int) override { fail("the login ended the program"); }
+    bool IsDocumentOpen() const override { return false; }
+    void RefreshModuleWnd(CQkDataType*) override {}
+    bool OpenLogView() override { return false; }
+    bool HasLogView() const override { return false; }
+
+private:
+    QString m_strFile;
+};
+
+class LoginApp : public CQkApp
+{
+public:
+    void SetIdentity() override
+    {
+        SetIdentityTexts({13, QString(), QStringLiteral("gzd"), QStringLiteral("工资数据文件"),
+                          QStringLiteral("Vodi"), QStringLiteral("工资软件"), QString()});
+    }
+};
+
+std::unique_ptr<LoginApp> g_login;
+std::unique_ptr<LoginFrame> g_loginFrame;
+CGzDataType g_payroll;
+
+void dropCachedPages()
+{
+    const int fd = ::open(QFile::encodeName(g_db.path()).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void prepareLogin()
+{
+    g_login = std::make_unique<LoginApp>();
+    g_login->InitIdentity();
+    g_loginFrame = std::make_unique<LoginFrame>(g_db.path());
+    g_login->SetFrame(g_loginFrame.get());
+    g_login->AddDataType(&g_payroll);
+}
+
+void login()
+{
+    if (!g_login->Login(QString()))
+        fail("the login failed");
+}
+
+void endLogin()
+{
+    g_login.reset(); // the background check stops with it
+    g_loginFrame.reset();
+}
+
+void bareLogin()
+{
+    sqlite3* db = openRaw(g_db.path());
+    execOn(db, "SELECT * FROM SYSTAB");
+    execOn(db, "SELECT * FROM OPR WHERE OPNO='101'");
+    sqlite3_close(db);
+}
+
+void logins()
+{
+    const int pairs = g_nEmployees < 100 ? 1 : 0; // the small run's one pair keeps it short
+    runFigure(g_figures, "Login", 0, {nothing, bareLogin, nothing}, {prepareLogin, login, endLogin}, pairs,
+              1.0);
+    runFigure(g_figures, "Login cold", 0, {dropCachedPages, bareLogin, nothing},
+              {[] {
+                   dropCachedPages();
+                   prepareLogin();
+               },
+               login, endLogin},
+              pairs, 3.0);
 }
 
 // Builds the year file at path, when any of its operations is wanted, and
@@ -802,7 +913,8 @@ void runAll(const QString& path)
 {
     if (!anyWanted({"InsertAll", "LoadForDepartments", "SumByDepartment", "LoadEmployeeYear x100",
                     "AnnualTables x100", "CopyMonth", "CopyCarriedValues", "GzDwRecord::Modify",
-                    "ChangeCodeLength", "PaySlips 1000", "Summary 99", "Login check", "Data check"}))
+                    "ChangeCodeLength", "PaySlips 1000", "Summary 99", "Login", "Background check",
+                    "Data check"}))
         return;
     build(path);
     insertAll();
@@ -811,6 +923,7 @@ void runAll(const QString& path)
     copyMonth();
     modifyAndCodeLength();
     slipsAndSummary();
+    logins();
     fileChecks();
 }
 
@@ -915,7 +1028,7 @@ void build(const QString& path)
 {
     g_app = std::make_unique<CQkApp>();
     g_app->SetPageSetHooks(CQkPageSet::AppHooks());
-    g_db.create(path, QString::fromLatin1(kPassword));
+    g_db.create(path, QString::fromStdString(g_strPassword));
     g_app->CreateSystemTables(&g_db);
     GzTables::CreateTables(&g_db);
     g_raw = openRaw(path);
@@ -1342,10 +1455,15 @@ int main(int argc, char** argv)
         return int(Msg::IdOk);
     });
     QTemporaryDir temporary;
+    // The login reads and writes settings: the bench's own, never the user's.
+    qputenv("HOME", QFile::encodeName(temporary.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(temporary.filePath("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(temporary.filePath("data")));
+    g_strPassword = GetStandardPassword().toStdString();
     const QDir dir(folder.isEmpty() ? temporary.path() : folder);
-    QFile::remove(dir.filePath("bench.gzd"));
+    QFile::remove(dir.filePath("2024.gzd"));
     QFile::remove(dir.filePath("table.gzd"));
-    year::runAll(dir.filePath("bench.gzd"));
+    year::runAll(dir.filePath("2024.gzd"));
     table::runAll(dir.filePath("table.gzd"));
     printFigures(QStringLiteral("%1 employees, %2 values; median of %3 pairs")
                      .arg(g_nEmployees)

@@ -431,6 +431,12 @@ int Database::changes() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+void Database::interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 qint64 Database::lastInsertRowid() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;

@@ -130,6 +130,9 @@ public:
     // Runs one statement. Table definitions are adapted to Jet's text columns.
     void execute(const QString& strSql, const QVariantList& params = {});
     int changes() const;
+    // Stops the statement running on the connection, from any thread; it
+    // fails with SQLITE_INTERRUPT. The connection must stay open meanwhile.
+    void interrupt();
     qint64 lastInsertRowid() const;
     ChangeMark changeMark();
 

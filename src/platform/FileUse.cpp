@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -64,6 +65,12 @@ bool openShared(const QString& key, LockFile kind, int* pFd)
     return true;
 }
 
+QMultiHash<QString, std::pair<const YieldingFileUse*, std::function<void()>>>& yielders()
+{
+    static auto* table = new QMultiHash<QString, std::pair<const YieldingFileUse*, std::function<void()>>>;
+    return *table;
+}
+
 void drop(const QString& key)
 {
     Use& use = uses()[key];
@@ -112,6 +119,8 @@ void ReleaseSharedFileUse(const QString& strPath)
 
 ExclusiveFileUse::ExclusiveFileUse(const QString& strPath) : m_strKey(keyOf(strPath))
 {
+    for (const auto& yielder : yielders().values(m_strKey))
+        yielder.second();
     m_bInUse = uses().contains(m_strKey); // another connection of this process
     if (m_bInUse)
         return;
@@ -141,4 +150,20 @@ ExclusiveFileUse::~ExclusiveFileUse()
     if (it->nShared > 0)
         lock(it->fd, LOCK_SH);
     drop(m_strKey);
+}
+
+YieldingFileUse::YieldingFileUse(const QString& strPath, std::function<void()> stop)
+    : m_strKey(keyOf(strPath))
+{
+    yielders().insert(m_strKey, {this, std::move(stop)});
+}
+
+YieldingFileUse::~YieldingFileUse()
+{
+    for (auto it = yielders().find(m_strKey); it != yielders().end() && it.key() == m_strKey;) {
+        if (it->first == this)
+            it = yielders().erase(it);
+        else
+            ++it;
+    }
 }

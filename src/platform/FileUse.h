@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Advisory locks through which instances of the program see each other's use
 // of a file. A connection holds a shared use for as long as it has the file
 // open; work that replaces or removes the file (compaction, restore, deleting
@@ -55,4 +57,20 @@ private:
     QString m_strKey;
     bool m_bHeld = false;
     bool m_bInUse = false;
+};
+
+// Work on a connection of its own that gives way to the exclusive use of its
+// file (a check that reads the file in the background): while the object
+// lives, an ExclusiveFileUse of strPath in this process calls stop first,
+// which must end the work and close its connection. One thread.
+class YieldingFileUse
+{
+public:
+    YieldingFileUse(const QString& strPath, std::function<void()> stop);
+    ~YieldingFileUse();
+    YieldingFileUse(const YieldingFileUse&) = delete;
+    YieldingFileUse& operator=(const YieldingFileUse&) = delete;
+
+private:
+    QString m_strKey;
 };

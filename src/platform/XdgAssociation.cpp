@@ -1,6 +1,7 @@
 #include "platform/XdgAssociation.h"
 
-#include <QDir>
+#include "platform/FileReplace.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -50,10 +51,14 @@ QString execArgument(const QString& program)
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!CreatePrivateFolder(QFileInfo(path).absolutePath()))
         return false;
+    // The desktop reads them; nobody else may change them, whatever the
+    // umask or the rights of a file they replace.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) ||
+        !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                             QFileDevice::ReadOther))
         return false;
     file.write(bytes);
     return file.commit();

@@ -1,6 +1,7 @@
 #include "common/QkShell.h"
 
 #include "platform/XdgAssociation.h"
+#include "support/FileMode.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -84,6 +85,27 @@ TEST_F(QkShellTest, DataFilesOpenWithTheProgram)
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     EXPECT_EQ(seen, (QStringList{"type=application/x-gzdfile", "comment=泓岳丰工资数据文件",
                                  "icon=application-x-gzdfile", "glob=*.gzd"}));
+}
+
+// Regression: under umask 000 the folders were 0777 and the files 0666, so
+// another local user could plant an Exec= line.
+TEST_F(QkShellTest, OnlyItsOwnerCanChangeTheAssociationWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(000), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const ScopedUmask scoped(mask);
+        SetUp();
+        ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", QString(), QString()));
+        for (const char* folder : {"/applications", "/mime", "/mime/packages"})
+            EXPECT_EQ(FileMode(dataHome() + folder), 0700) << folder;
+        const QString desktop = dataHome() + "/applications/gzdfile.desktop";
+        EXPECT_EQ(FileMode(desktop), 0644);
+        EXPECT_EQ(FileMode(dataHome() + "/mime/packages/gzdfile.xml"), 0644);
+
+        ASSERT_TRUE(QFile::setPermissions(desktop, QFileDevice::Permissions(0x6666)));
+        ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", QString(), QString()));
+        EXPECT_EQ(FileMode(desktop), 0644) << "a file written over";
+    }
 }
 
 TEST_F(QkShellTest, RefusesWhatCannotBeWritten)
