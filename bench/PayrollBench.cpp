@@ -19,7 +19,7 @@
 // unchanged table writes or F5 disagrees with the C++ formulas.
 //
 //   PayrollBench [--employees=N] [--pairs=N] [--only=name,...] [--dir=folder]
-//   VODI_BENCH_SMALL=1 PayrollBench    (10 employees)
+//   VODI_BENCH_SMALL=1 PayrollBench    (10 employees, one pair, 5 employee years)
 //
 // --only runs the operations whose name contains one of the words given;
 // --dir builds the year files in that folder and leaves them there.
@@ -69,6 +69,7 @@ constexpr const char* kMonths = "TT IN ('01','02','03','04','05','06','07','08',
 
 int g_nEmployees = 10'000;
 int g_nPairs = 5;
+int g_nEmployeeYears = 100; // the employees whose year the x100 figures read
 QStringList g_only;
 int g_nMessages = 0;
 int g_nFailures = 0;
@@ -488,7 +489,7 @@ protected:
     bool AskChoice(GzDwRecord& department, GzMenRecordArray& employees) override
     {
         department = {"01", "dept"};
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < g_nEmployeeYears; ++i)
             employees.append({QString::fromStdString(code(employeeOf(i))), "01", "1", {}, {}, "01"});
         return true;
     }
@@ -500,13 +501,13 @@ void employeeYears()
               {nothing,
                [] {
                    BareYearReader reader;
-                   for (int i = 0; i < 100; ++i)
+                   for (int i = 0; i < g_nEmployeeYears; ++i)
                        reader.read(code(employeeOf(i)));
                },
                nothing},
               {nothing,
                [] {
-                   for (int i = 0; i < 100; ++i) {
+                   for (int i = 0; i < g_nEmployeeYears; ++i) {
                        GzMenRecord man;
                        man.strCode = QString::fromStdString(code(employeeOf(i)));
                        GzColRecordArray items;
@@ -523,7 +524,7 @@ void employeeYears()
               {nothing,
                [] {
                    BareYearReader reader;
-                   for (int i = 0; i < 100; ++i) {
+                   for (int i = 0; i < g_nEmployeeYears; ++i) {
                        const BareYear year = reader.read(code(employeeOf(i)));
                        std::vector<std::string> cells(year.numbers.size());
                        for (size_t k = 0; k < cells.size(); ++k)
@@ -535,7 +536,7 @@ void employeeYears()
               {nothing,
                [] {
                    OpenDocument<HundredSheet> open(173, {"01"});
-                   for (int i = 1; i < 100; ++i) // the next employee, as the window steps
+                   for (int i = 1; i < g_nEmployeeYears; ++i) // the next employee, as the window steps
                        open.doc.MoveEmployee(1);
                },
                nothing});
@@ -1310,8 +1311,11 @@ void finish()
 
 void readOptions(int argc, char** argv, QString* pDir)
 {
-    if (qEnvironmentVariable("VODI_BENCH_SMALL") == QLatin1String("1"))
+    if (qEnvironmentVariable("VODI_BENCH_SMALL") == QLatin1String("1")) {
         g_nEmployees = 10;
+        g_nPairs = 1;
+        g_nEmployeeYears = 5;
+    }
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString value = arg.section(u'=', 1);
