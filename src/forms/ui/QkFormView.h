@@ -75,6 +75,12 @@ public:
                         const QString& strAlign, const QString& strRegion);
     // Sets the region's font and text colour on painter; the font's height.
     int UseRegionFont(QPainter& painter, const QString& strRegion, bool bPrinting) const;
+    // Whether rc (form coordinates) is to be drawn: always on paper, on the
+    // screen when it meets the area being repainted, so that a repaint of one
+    // cell neither fetches nor measures the texts of the others.
+    bool InPaintArea(const QRect& rc, bool bPrinting) const;
+    // Rows nFirst to nLast of a region, across the whole form.
+    QRect RowsBand(int nFirst, int nLast, const QString& strRegion, bool bPrinting) const;
     static QColor ColorOf(int nColor); // 0x00BBGGRR
 
     void UpdateScrollSizes();
@@ -102,6 +108,7 @@ protected:
     // of an edit, the scroll range follows, the cell comes into view.
     void afterEdit();
     void draw(PrintContext& dc) override;
+    void paintEvent(QPaintEvent* pEvent) override;
     void onText(const QString& strText) override;
     QRect caretRect() const override;
     void onInitialUpdate() override;
@@ -144,6 +151,7 @@ private:
     Metrics m_metrics;
     bool m_bInitialised = false;
     bool m_bCaretOn = false;
+    QRect m_rcPaint; // the viewport's area being repainted; none outside a paint event
     QBasicTimer m_caretTimer;
     QPoint m_ptDragStart;
     QPoint m_ptDragLast;
