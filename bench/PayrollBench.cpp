@@ -23,7 +23,13 @@
 //
 // --only runs the operations whose name contains one of the words given;
 // --dir builds the year files in that folder and leaves them there.
+#include "app/GzApp.h"
+#include "payroll/GzDataType.h"
+#include "common/DbAccess.h"
+#include "common/DbPasswords.h"
 #include "common/QkNumber.h"
+#include "forms/ui/QkTemplateList.h"
+#include "module/ui/QkTemplateBox.h"
 #include "forms/QkDocType.h"
 #include "forms/QkPageSet.h"
 #include "payroll/GzColRecord.h"
@@ -34,21 +40,34 @@
 #include "payroll/GzSignalSheetDoc.h"
 #include "payroll/GzTables.h"
 #include "payroll/GzValRecord.h"
+#include "payroll/PayrollCommandIds.h"
+#include "payroll/ui/GzDataTypeUi.h"
+#include "payroll/ui/GzDeptList.h"
+#include "payroll/ui/GzDeptMonthDlg.h"
+#include "payroll/ui/GzEditView.h"
 #include "payroll/SumGzDoc.h"
+#include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/FaultHook.h"
 #include "platform/Message.h"
 #include "shell/QkApp.h"
+#include "shell/ui/AdminCommands.h"
+#include "shell/ui/QkMainFrm.h"
 
 #include "BareGbkLength.h"
+#include "BenchRun.h"
 #include "PairedRuns.h"
 
 #include <sqlite3.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -56,11 +75,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -90,12 +112,13 @@ void check(sqlite3* db, int rc)
 
 // Opens a baselines' connection to the keyed file the layer created, before
 // anything is timed.
-sqlite3* openRaw(const QString& path)
+sqlite3* openRaw(const QString& path, const QString& password = QString::fromLatin1(kPassword))
 {
     sqlite3* db = nullptr;
     check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
     sqlite3_busy_timeout(db, 3000);
-    check(db, sqlite3_key(db, kPassword, int(std::strlen(kPassword))));
+    const QByteArray key = password.toUtf8();
+    check(db, sqlite3_key(db, key.constData(), int(key.size())));
     check(db, RegisterBareGbkLength(db));
     return db;
 }
@@ -912,18 +935,14 @@ void exec(const std::string& sql)
     execOn(g_raw, sql);
 }
 
-void build(const QString& path)
+// The format, its items, the departments and month 01 of every employee,
+// through db.
+void fillTable(sqlite3* db)
 {
-    g_app = std::make_unique<CQkApp>();
-    g_app->SetPageSetHooks(CQkPageSet::AppHooks());
-    g_db.create(path, QString::fromLatin1(kPassword));
-    g_app->CreateSystemTables(&g_db);
-    GzTables::CreateTables(&g_db);
-    g_raw = openRaw(path);
-    exec("BEGIN");
-    exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
-    exec("INSERT INTO GzFmt VALUES ('1','format')");
-    sqlite3_stmt* item = prepareOn(g_raw, "INSERT INTO gzCol VALUES ('1',?,'item','0','0',?)");
+    execOn(db, "BEGIN");
+    execOn(db, "INSERT OR REPLACE INTO SysCsTab VALUES (9120,1,'length','4')");
+    execOn(db, "INSERT INTO GzFmt VALUES ('1','format')");
+    sqlite3_stmt* item = prepareOn(db, "INSERT INTO gzCol VALUES ('1',?,'item','0','0',?)");
     for (int c = 1; c <= kItems; ++c) {
         const std::string col = two(c);
         const std::string formula = c > kInputs ? formulaOf(c).toStdString() : std::string();
@@ -933,10 +952,10 @@ void build(const QString& path)
     }
     sqlite3_finalize(item);
     for (int d = 1; d <= kDepartments; ++d)
-        exec("INSERT INTO gzDw VALUES ('" + two(d) + "','dept')");
-    sqlite3_stmt* men = prepareOn(g_raw, "INSERT INTO GzMen VALUES ('01',?,?,'1',?,'')");
+        execOn(db, "INSERT INTO gzDw VALUES ('" + two(d) + "','dept')");
+    sqlite3_stmt* men = prepareOn(db, "INSERT INTO GzMen VALUES ('01',?,?,'1',?,'')");
     sqlite3_stmt* val =
-        prepareOn(g_raw, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?,?,'1',?,?,'')");
+        prepareOn(db, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?,?,'1',?,?,'')");
     for (int e = 0; e < g_nEmployees; ++e) {
         const std::string kno = code(e), dept = two(e % kDepartments + 1);
         for (sqlite3_stmt* stmt : {men, val}) {
@@ -954,7 +973,18 @@ void build(const QString& path)
     }
     sqlite3_finalize(men);
     sqlite3_finalize(val);
-    exec("COMMIT");
+    execOn(db, "COMMIT");
+}
+
+void build(const QString& path)
+{
+    g_app = std::make_unique<CQkApp>();
+    g_app->SetPageSetHooks(CQkPageSet::AppHooks());
+    g_db.create(path, QString::fromLatin1(kPassword));
+    g_app->CreateSystemTables(&g_db);
+    GzTables::CreateTables(&g_db);
+    g_raw = openRaw(path);
+    fillTable(g_raw);
     QStringList params{QStringLiteral("01"), QStringLiteral("1")};
     for (int d = 1; d <= kDepartments; ++d)
         params.append(QString::fromStdString(two(d)));
@@ -1221,20 +1251,20 @@ void unchangedSave()
 
 // Open, change one column, F5, save: the clerk's whole road; bare, the
 // same road on arrays.
+void bareRoad()
+{
+    BareTable t;
+    readBare(t, true);
+    for (Row& row : t.amounts) {
+        row[1] += 1;
+        computeRow(row);
+    }
+    writeBare(t);
+}
+
 void roadFigure()
 {
-    runFigure(g_figures, "Road", 0,
-              {nothing,
-               [] {
-                   BareTable t;
-                   readBare(t, true);
-                   for (Row& row : t.amounts) {
-                       row[1] += 1;
-                       computeRow(row);
-                   }
-                   writeBare(t);
-               },
-               nothing},
+    runFigure(g_figures, "Road", 0, {nothing, bareRoad, nothing},
               {[] {
                    prepareOnce();
                    closeTable();
@@ -1278,7 +1308,8 @@ void verify()
 
 void runAll(const QString& path)
 {
-    if (!anyWanted({"Open table", "F5", "First save", "Save", "Unchanged save", "Road"}))
+    // The window's road pairs with the bare road on this file.
+    if (!anyWanted({"Open table", "F5", "First save", "Save", "Unchanged save", "Road", "Idle", "Cycles"}))
         return;
     build(path);
     openFigure();
@@ -1308,6 +1339,254 @@ void finish()
     g_app.reset();
 }
 } // namespace table
+
+// -- The salary table in the main window ---------------------------------------
+// The program as a clerk runs it: the product's modules, its parameters file,
+// a year file holding the salary table's data (made as the program makes a
+// year file), logged in as operator 102, the main window with the payroll
+// page. The road: the table of all departments opened from the template
+// list, the first amount item pasted for everybody, F5, 保存 and 关闭 through
+// the window's commands.
+namespace window {
+constexpr double kSpreadsheetRoadCpu = 20.2; // CPU-s of the spreadsheet program on the road (README)
+constexpr double kSpreadsheetFactor = 10;    // the window's road takes a tenth of it at most
+constexpr double kIdleBound = 0.1;           // CPU-s in 10 s with the table open and nothing typed
+constexpr double kCycleGrowthBound = 0.05;   // of the memory held with the table open
+constexpr double kStartupBound = 1.5;        // start-up to the login dialog, against a bare dialog
+
+std::unique_ptr<CGzApp> g_app;
+std::unique_ptr<CQkMainFrm> g_frame;
+std::unique_ptr<CAdminCommands> g_commands;
+CGzDataTypeUi* g_ui = nullptr;
+double g_idleCpu = -1;
+double g_idleSeconds = 0;
+std::vector<double> g_openMegabytes; // with the table open, before each cycle and after the last
+
+void flush()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Runs answer on the next modal dialog of type T as soon as it shows.
+template <class T> void whenModal(std::function<void(T*)> answer)
+{
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(1);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, answer] {
+        auto* pDialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!pDialog || !pDialog->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        answer(pDialog);
+    });
+    pTimer->start();
+}
+
+bool setUp(const QDir& dir)
+{
+    g_app = std::make_unique<CGzApp>();
+    g_app->InitIdentity();
+    g_app->CreateDataTypes();
+    if (!g_app->OpenParamFileAt(dir.filePath("vodi.PST")))
+        return false;
+    const QString path = dir.filePath("2024.gzd");
+    {
+        Database db;
+        if (!CreateDatabase(&db, path))
+            return false;
+        g_app->CreateSystemTables(&db);
+        g_app->InitSystemTables(&db, 2024);
+    }
+    sqlite3* raw = openRaw(path, GetStandardPassword());
+    table::fillTable(raw);
+    sqlite3_close(raw);
+    if (!g_app->YearFile().Open(path, QStringLiteral("102"), false, QStringLiteral("gzd")))
+        return false;
+    g_app->YearFile().LoadRights();
+    g_frame = std::make_unique<CQkMainFrm>(*g_app, [](CQkDataType& type) -> std::unique_ptr<CQkDataTypeUi> {
+        if (&type != g_app->PayrollType())
+            return nullptr;
+        auto pUi = std::make_unique<CGzDataTypeUi>(type);
+        g_ui = pUi.get();
+        return pUi;
+    });
+    if (!g_frame->OnCreate())
+        return false;
+    g_app->SetFrame(g_frame.get());
+    g_commands = std::make_unique<CAdminCommands>(*g_app, g_frame.get());
+    g_frame->setApplicationTarget(g_commands.get());
+    g_frame->resize(1280, 800);
+    g_frame->show();
+    g_frame->TemplateBox()->SelectTab(0);
+    g_ui->TemplateList()->Refresh();
+    flush();
+    return g_ui != nullptr;
+}
+
+CGzEditView* openTable()
+{
+    g_ui->TemplateList()->SelectRow(g_ui->GetEntryPosition(145, 0), true);
+    whenModal<CGzDeptMonthDlg>([](CGzDeptMonthDlg* pDlg) {
+        QStringList departments;
+        for (int d = 1; d <= table::kDepartments; ++d)
+            departments.append(QString::fromStdString(two(d)));
+        pDlg->deptList()->SelectOnly(departments);
+        pDlg->accept();
+    });
+    g_ui->OnFileOpen();
+    flush();
+    auto* pView = dynamic_cast<CGzEditView*>(g_frame->activeView());
+    if (!pView || pView->GzDoc()->Rows().size() != g_nEmployees)
+        fail("window: the salary table did not open");
+    return pView;
+}
+
+// The first amount item of every employee raised by one, pasted as a column.
+void changeColumn(CGzEditView* pView)
+{
+    const CGzEditDoc* pDoc = pView->GzDoc();
+    const int nCol = pDoc->FindShownColumn(1);
+    QStringList lines;
+    for (int r = 0; r < pDoc->Rows().size(); ++r)
+        lines.append(QString::number(pDoc->CellNumber(r, nCol) + 1, 'f', 2));
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    pView->SetCurrentCell(0, nCol, 0, QStringLiteral("TEXT"));
+    pView->PasteClipboard();
+    flush();
+}
+
+void run(int nCommand)
+{
+    if (!g_frame->executeCommand(nCommand))
+        fail("window: a command of the road was refused");
+    flush();
+}
+
+void road()
+{
+    if (CGzEditView* pView = openTable()) {
+        changeColumn(pView);
+        run(PayrollCmd::CalculateColumns);
+        run(Cmd::FileSave);
+        run(Cmd::FileClose);
+    }
+    if (g_frame->activeView())
+        fail("window: the salary table stayed open");
+}
+
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// What the process holds in memory, in MB, once the heap has given back what
+// it keeps of freed memory.
+double residentMegabytes()
+{
+    malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Three roads, each after the memory held with the table open is taken, and
+// that memory once more after them.
+void cycles()
+{
+    for (int i = 0; i <= 3; ++i) {
+        CGzEditView* pView = openTable();
+        g_openMegabytes.push_back(residentMegabytes());
+        if (!pView)
+            return;
+        changeColumn(pView);
+        run(PayrollCmd::CalculateColumns);
+        run(Cmd::FileSave);
+        run(Cmd::FileClose);
+    }
+}
+
+// The table open with the caret in it and nothing typed: the CPU the
+// process spends while the window waits.
+void idle()
+{
+    CGzEditView* pView = openTable();
+    if (!pView)
+        return;
+    g_frame->activateWindow();
+    pView->setFocus();
+    flush();
+    g_idleSeconds = BenchSize(10.0, 1.0);
+    QEventLoop loop;
+    QTimer::singleShot(int(g_idleSeconds * 1000), &loop, &QEventLoop::quit);
+    const double start = processCpu();
+    loop.exec();
+    g_idleCpu = processCpu() - start;
+    run(Cmd::FileClose);
+}
+
+void runAll(const QDir& dir)
+{
+    if (!anyWanted({"Road (window)", "Idle", "Cycles"}))
+        return;
+    if (!setUp(dir)) {
+        fail("window: the program's window did not start");
+        return;
+    }
+    road(); // makes and stores the template, and F5 stores the formula items
+    if (wanted("Cycles"))
+        cycles();
+    if (wanted("Road (window)"))
+        runFigure(table::g_figures, "Road (window)", 0, {nothing, table::bareRoad, nothing},
+                  {nothing, road, nothing}, 0, table::kRoadSeconds);
+    if (wanted("Idle"))
+        idle();
+}
+
+void printFigures()
+{
+    if (!g_frame)
+        return;
+    std::printf("\n%-22s %12s %15s   (the main window)\n", "operation", "CPU-s", "bound");
+    for (const Figure& f : table::g_figures)
+        if (std::strcmp(f.name, "Road") == 0 || std::strcmp(f.name, "Road (window)") == 0) {
+            const double bound = kSpreadsheetRoadCpu / kSpreadsheetFactor;
+            std::printf("%-22s %12.3f %6.2f %-8s %.1fx fewer than the spreadsheet's %.1f\n", f.name,
+                        f.times.layerCpu, bound, f.times.layerCpu <= bound ? "within" : "over",
+                        BenchRatio(kSpreadsheetRoadCpu, f.times.layerCpu), kSpreadsheetRoadCpu);
+        }
+    if (g_idleCpu >= 0) {
+        const double bound = kIdleBound * g_idleSeconds / 10;
+        std::printf("%-22s %12.3f %6.3f %-8s in %.0f s, the table open\n", "Idle", g_idleCpu, bound,
+                    g_idleCpu <= bound ? "within" : "over", g_idleSeconds);
+    }
+    if (g_openMegabytes.size() == 4) {
+        const double growth = g_openMegabytes[3] / g_openMegabytes[0] - 1;
+        std::printf("%-22s %11.1f%% %5.0f%% %-8s MB with the table open: %.1f %.1f %.1f %.1f\n", "Cycles x3",
+                    growth * 100, kCycleGrowthBound * 100, growth <= kCycleGrowthBound ? "within" : "over",
+                    g_openMegabytes[0], g_openMegabytes[1], g_openMegabytes[2], g_openMegabytes[3]);
+    }
+}
+
+void finish()
+{
+    if (g_app)
+        g_app->SetFrame(nullptr);
+    if (g_frame)
+        g_frame->setApplicationTarget(nullptr);
+    g_frame.reset();
+    g_commands.reset();
+    flush();
+    g_app.reset();
+}
+} // namespace window
 
 void readOptions(int argc, char** argv, QString* pDir)
 {
@@ -1339,6 +1618,11 @@ int main(int argc, char** argv)
 {
     QString folder;
     readOptions(argc, argv, &folder);
+    // The window's figures need a screen; without a display, Qt's offscreen one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     // No message is expected: each one is a failure.
     SetMessageHandler([](const QString& text, unsigned, const QString&) {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
@@ -1351,6 +1635,12 @@ int main(int argc, char** argv)
     QFile::remove(dir.filePath("table.gzd"));
     year::runAll(dir.filePath("bench.gzd"));
     table::runAll(dir.filePath("table.gzd"));
+    table::closeTable();
+    table::g_app.reset(); // the program's own application takes its place
+    QDir windowDir(dir.filePath("window"));
+    windowDir.removeRecursively();
+    dir.mkdir("window");
+    window::runAll(windowDir);
     printFigures(QStringLiteral("%1 employees, %2 values; median of %3 pairs")
                      .arg(g_nEmployees)
                      .arg(12LL * year::kItems * g_nEmployees)
@@ -1366,6 +1656,8 @@ int main(int argc, char** argv)
                      .constData(),
                  table::g_figures);
     table::printChecks();
+    window::printFigures();
+    window::finish();
     table::finish();
     year::finish();
     return g_nFailures + g_nMessages == 0 ? 0 : 1;
