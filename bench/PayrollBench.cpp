@@ -1309,7 +1309,8 @@ void verify()
 void runAll(const QString& path)
 {
     // The window's road pairs with the bare road on this file.
-    if (!anyWanted({"Open table", "F5", "First save", "Save", "Unchanged save", "Road", "Idle", "Cycles"}))
+    if (!anyWanted({"Open table", "F5", "First save", "Save", "Unchanged save", "Road", "Road (window)",
+                    "Idle", "Cycles"}))
         return;
     build(path);
     openFigure();

@@ -11,7 +11,11 @@
 
 #include <QBasicTimer>
 #include <QColor>
+#include <QFontMetrics>
+#include <QHash>
 #include <QPoint>
+
+#include <optional>
 
 class Database;
 class QMenu;
@@ -125,11 +129,20 @@ protected:
     void wheelEvent(QWheelEvent* pEvent) override;
 
 private:
+    // Keeps the metrics of the font last measured, and its characters' widths:
+    // the geometry measures the same few fonts and the width of "T" over and
+    // over, and making metrics or shaping a text costs more than looking up.
     class Metrics : public FormFontMetrics
     {
     public:
         int TextWidth(const LogFont& lf, int nPixelHeight, const QString& strText,
                       bool bPrinting) const override;
+
+    private:
+        mutable LogFont m_font;
+        mutable int m_nPixelHeight = 0;
+        mutable std::optional<QFontMetrics> m_metrics;
+        mutable QHash<QChar, int> m_charWidths;
     };
 
     void addCommands();

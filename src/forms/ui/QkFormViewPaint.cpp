@@ -134,10 +134,13 @@ void CQkFormView::DrawBody(QPainter& painter, bool bPrinting)
 {
     const int k = m_geometry.GetRowsPerPage(bPrinting);
     const int nFirst = m_geometry.GetScrollTop(bPrinting);
-    for (int r = nFirst; r < nFirst + k && r < m_layout.m_nRows; ++r)
+    for (int r = nFirst; r < nFirst + k && r < m_layout.m_nRows; ++r) {
+        if (!InPaintArea(RowsBand(r, r, FormRegion::Text, bPrinting), bPrinting))
+            continue;
         for (int c = 0; c < m_layout.m_nCols; ++c)
             if (InPaintArea(m_geometry.GetCellRect(r, c, FormRegion::Text, bPrinting), bPrinting))
                 DrawCell(painter, bPrinting, r, c, FormRegion::Text);
+    }
     if (!bPrinting)
         drawSelection(painter);
 }
