@@ -24,6 +24,13 @@
 // --only runs the operations whose name contains one of the words given;
 // --dir builds the year files in that folder and leaves them there.
 #include "app/GzApp.h"
+#include "app/ui/GzProduct.h"
+#include "common/ui/QtTranslation.h"
+#include "forms/ui/SpecialPrintDlg.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxHandler.h"
+#include "shell/ui/LoginDlg.h"
+#include "shell/ui/QkStartup.h"
 #include "payroll/GzDataType.h"
 #include "common/DbAccess.h"
 #include "common/DbPasswords.h"
@@ -62,12 +69,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
@@ -76,7 +89,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -1361,7 +1373,7 @@ std::unique_ptr<CAdminCommands> g_commands;
 CGzDataTypeUi* g_ui = nullptr;
 double g_idleCpu = -1;
 double g_idleSeconds = 0;
-std::vector<double> g_openMegabytes; // with the table open, before each cycle and after the last
+std::vector<double> g_openMegabytes; // with the table open, before each road and after the last
 
 void flush()
 {
@@ -1486,11 +1498,9 @@ double processCpu()
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// What the process holds in memory, in MB, once the heap has given back what
-// it keeps of freed memory.
+// What the process holds in memory, in MB.
 double residentMegabytes()
 {
-    malloc_trim(0);
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
@@ -1498,11 +1508,12 @@ double residentMegabytes()
     return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Three roads, each after the memory held with the table open is taken, and
-// that memory once more after them.
+// Three roads (one in the small run), each after the memory held with the
+// table open is taken, and that memory once more after them.
 void cycles()
 {
-    for (int i = 0; i <= 3; ++i) {
+    const int nCycles = BenchSize(3, 1);
+    for (int i = 0; i <= nCycles; ++i) {
         CGzEditView* pView = openTable();
         g_openMegabytes.push_back(residentMegabytes());
         if (!pView)
@@ -1524,7 +1535,7 @@ void idle()
     g_frame->activateWindow();
     pView->setFocus();
     flush();
-    g_idleSeconds = BenchSize(10.0, 1.0);
+    g_idleSeconds = BenchSize(10.0, 0.2);
     QEventLoop loop;
     QTimer::singleShot(int(g_idleSeconds * 1000), &loop, &QEventLoop::quit);
     const double start = processCpu();
@@ -1565,14 +1576,18 @@ void printFigures()
         }
     if (g_idleCpu >= 0) {
         const double bound = kIdleBound * g_idleSeconds / 10;
-        std::printf("%-22s %12.3f %6.3f %-8s in %.0f s, the table open\n", "Idle", g_idleCpu, bound,
+        std::printf("%-22s %12.3f %6.3f %-8s in %.1f s, the table open\n", "Idle", g_idleCpu, bound,
                     g_idleCpu <= bound ? "within" : "over", g_idleSeconds);
     }
-    if (g_openMegabytes.size() == 4) {
-        const double growth = g_openMegabytes[3] / g_openMegabytes[0] - 1;
-        std::printf("%-22s %11.1f%% %5.0f%% %-8s MB with the table open: %.1f %.1f %.1f %.1f\n", "Cycles x3",
+    if (g_openMegabytes.size() >= 2) {
+        const double growth = g_openMegabytes.back() / g_openMegabytes.front() - 1;
+        QStringList held;
+        for (double megabytes : g_openMegabytes)
+            held.append(QString::number(megabytes, 'f', 1));
+        std::printf("%-22s %11.1f%% %5.0f%% %-8s MB with the table open: %s\n",
+                    QStringLiteral("Cycles x%1").arg(g_openMegabytes.size() - 1).toUtf8().constData(),
                     growth * 100, kCycleGrowthBound * 100, growth <= kCycleGrowthBound ? "within" : "over",
-                    g_openMegabytes[0], g_openMegabytes[1], g_openMegabytes[2], g_openMegabytes[3]);
+                    held.join(u' ').toUtf8().constData());
     }
 }
 
@@ -1588,6 +1603,123 @@ void finish()
     g_app.reset();
 }
 } // namespace window
+
+// -- Start-up ------------------------------------------------------------------
+// The program's start-up to its login dialog against a bare Qt dialog's, each
+// in a process of its own: this benchmark started again as the program
+// (--startup=program, built as main.cpp builds it) or as a bare dialog
+// (--startup=bare), each ending as soon as its dialog shows. It runs from a
+// folder of its own with a home of its own, where the program's parameters
+// file, settings and file association go.
+namespace startup {
+constexpr double kBound = 1.5;
+double g_program = 0;
+double g_bare = 0;
+
+// In the started process: ends it as soon as a visible modal T shows.
+template <class T> void endWhenShown(QTimer* pPoll)
+{
+    pPoll->setInterval(1);
+    QObject::connect(pPoll, &QTimer::timeout, [] {
+        if (auto* pDialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            pDialog && pDialog->isVisible())
+            std::_Exit(0);
+    });
+    pPoll->start();
+}
+
+int runStarted(const QString& mode, int argc, char** argv)
+{
+    if (mode == QLatin1String("bare")) {
+        QApplication app(argc, argv);
+        QTimer poll;
+        endWhenShown<QDialog>(&poll);
+        QDialog dialog;
+        auto* pLayout = new QVBoxLayout(&dialog);
+        pLayout->addWidget(new QLabel(QStringLiteral("操作员:"), &dialog));
+        pLayout->addWidget(new QLineEdit(&dialog));
+        dialog.exec();
+        return 1;
+    }
+    Application app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("DaVavo"));
+    QApplication::setApplicationName(QStringLiteral("vodi"));
+    InstallQtTranslation(&app);
+    InstallMessageBoxHandler();
+    QTimer poll;
+    endWhenShown<CLoginDlg>(&poll);
+    CGzProduct product;
+    product.SetSpecialPrintDialog(MakeSpecialPrintDialog(product));
+    CQkStartup started(product, [&product](CQkDataType& type) { return product.CreateModuleUi(type); });
+    started.InitInstance({});
+    return 1; // no login dialog
+}
+
+double timeStarted(const QString& exe, const QString& mode, const QProcessEnvironment& env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(exe, {QStringLiteral("--startup=") + mode});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        fail("start-up: no dialog showed");
+        return 0;
+    }
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void run()
+{
+    if (!wanted("Start-up"))
+        return;
+    std::fprintf(stderr, "Start-up...\n");
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    QTemporaryDir folder(exeDir + QStringLiteral("/startup-XXXXXX"));
+    const QString exe = folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (!folder.isValid() || (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+                                     QFile::encodeName(exe).constData()) != 0 &&
+                              !QFile::copy(QCoreApplication::applicationFilePath(), exe))) {
+        fail("start-up: the program could not be placed");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(QString::fromLatin1(name), folder.path());
+    std::vector<double> program, bare;
+    const int nRuns = BenchSize(g_nPairs + 1, 1); // the first pair, untimed, makes the parameters file
+    for (int i = 0; i < nRuns; ++i) {
+        const double p = timeStarted(exe, QStringLiteral("program"), env);
+        const double b = timeStarted(exe, QStringLiteral("bare"), env);
+        if (i > 0 || nRuns == 1) {
+            program.push_back(p);
+            bare.push_back(b);
+        }
+    }
+    g_program = median(program);
+    g_bare = median(bare);
+}
+
+void print()
+{
+    if (g_bare <= 0)
+        return;
+    const double ratio = g_program / g_bare;
+    std::printf("%-22s %12.3f %6.1fx %-8s s to the login dialog; a bare Qt dialog %.3f s, ratio %.2f\n",
+                "Start-up", g_program, kBound, ratio <= kBound ? "within" : "over", g_bare, ratio);
+}
+} // namespace startup
 
 void readOptions(int argc, char** argv, QString* pDir)
 {
@@ -1617,6 +1749,8 @@ void readOptions(int argc, char** argv, QString* pDir)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strncmp(argv[1], "--startup=", 10) == 0)
+        return startup::runStarted(QString::fromLatin1(argv[1] + 10), argc, argv);
     QString folder;
     readOptions(argc, argv, &folder);
     // The window's figures need a screen; without a display, Qt's offscreen one.
@@ -1642,6 +1776,7 @@ int main(int argc, char** argv)
     windowDir.removeRecursively();
     dir.mkdir("window");
     window::runAll(windowDir);
+    startup::run();
     printFigures(QStringLiteral("%1 employees, %2 values; median of %3 pairs")
                      .arg(g_nEmployees)
                      .arg(12LL * year::kItems * g_nEmployees)
@@ -1658,6 +1793,7 @@ int main(int argc, char** argv)
                  table::g_figures);
     table::printChecks();
     window::printFigures();
+    startup::print();
     window::finish();
     table::finish();
     year::finish();
