@@ -2,11 +2,11 @@
 
 #include "common/DbAccess.h"
 #include "platform/Database.h"
-#include "platform/FileUse.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <array>
 
@@ -46,12 +46,11 @@ bool writeAndReadBack(const QString& path)
 }
 } // namespace
 
+// The scratch file lies in a folder of this check's own: the folder is
+// usually the shared temporary one, where a fixed name would meet another
+// user's file or another instance's check.
 bool TestDatabaseEngine(const QString& strFolder)
 {
-    const QString path = QDir(strFolder).filePath(QStringLiteral("DaoJet.check"));
-    QFile::remove(path);
-    const bool works = writeAndReadBack(path);
-    QFile::remove(path);
-    QFile::remove(FileUseLockPath(path));
-    return works;
+    QTemporaryDir scratch(QDir(strFolder).filePath(QStringLiteral("DaoJet-XXXXXX")));
+    return scratch.isValid() && writeAndReadBack(scratch.filePath(QStringLiteral("DaoJet.check")));
 }
