@@ -1518,9 +1518,11 @@ void cycles()
         g_openMegabytes.push_back(residentMegabytes());
         if (!pView)
             return;
-        changeColumn(pView);
-        run(PayrollCmd::CalculateColumns);
-        run(Cmd::FileSave);
+        if (i < nCycles) {
+            changeColumn(pView);
+            run(PayrollCmd::CalculateColumns);
+            run(Cmd::FileSave);
+        }
         run(Cmd::FileClose);
     }
 }
