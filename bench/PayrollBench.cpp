@@ -4,7 +4,11 @@
 // months, with a value for every employee, item and month (N x 1,152 GzVal
 // rows). The salary table (open, F5, the first save of a month, the save of
 // a changed column, the clerk's whole road) is timed on a year file of its
-// own: 96 items of which 40 formulas, 10 departments, N employees.
+// own: 96 items of which 40 formulas, 10 departments, N employees. The
+// clerk's road is timed again through the program's main window, on a copy
+// of that table in a year file the program made, beside the CPU the window
+// uses while the table stands open, the memory it holds over three roads and
+// the start-up to the login dialog (see window and startup below).
 //
 // Each operation runs against a baseline that does the best correct work a
 // bare SQLCipher connection can do for the same result: its own connection,
@@ -19,7 +23,7 @@
 // unchanged table writes or F5 disagrees with the C++ formulas.
 //
 //   PayrollBench [--employees=N] [--pairs=N] [--only=name,...] [--dir=folder]
-//   VODI_BENCH_SMALL=1 PayrollBench    (10 employees, one pair, 5 employee years)
+//   VODI_BENCH_SMALL=1 PayrollBench    (10 employees, one pair, 5 employee years, 1 road, 0.2 s idle)
 //
 // --only runs the operations whose name contains one of the words given;
 // --dir builds the year files in that folder and leaves them there.
