@@ -4,6 +4,7 @@
 #include "support/FileMode.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -106,6 +107,28 @@ TEST_F(QkShellTest, OnlyItsOwnerCanChangeTheAssociationWhateverTheUmask)
         ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", QString(), QString()));
         EXPECT_EQ(FileMode(desktop), 0644) << "a file written over";
     }
+}
+
+// Registering again at the next start leaves files that hold the same entries
+// as they are; another program path rewrites the entry.
+TEST_F(QkShellTest, AnUnchangedRegistrationWritesNothing)
+{
+    const QString desktop = dataHome() + "/applications/gzdfile.desktop";
+    const QString xml = dataHome() + "/mime/packages/gzdfile.xml";
+    ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", QString(), QString()));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    for (const QString& path : {desktop, xml}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", QString(), QString()));
+    EXPECT_EQ(QFileInfo(desktop).lastModified(), old);
+    EXPECT_EQ(QFileInfo(xml).lastModified(), old);
+
+    ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi2/vodi", QString(), QString()));
+    EXPECT_GT(QFileInfo(desktop).lastModified(), old);
+    EXPECT_TRUE(readText(desktop).contains("/opt/vodi2/vodi"));
 }
 
 TEST_F(QkShellTest, RefusesWhatCannotBeWritten)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FormTotalsCache.h"
 #include "forms/FormWorkbook.h"
 #include "forms/ui/ThirdView.h"
 
@@ -66,6 +67,9 @@ public:
     // when there are no rows or the view takes no new rows.
     bool ImportTextRows(const QList<QStringList>& rows);
 
+    // The totals rows shown, kept between the document's announcements.
+    const FormTotalsCache& Totals() const { return m_totals; }
+
     // PrintableView
     void endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview) override;
 
@@ -86,5 +90,7 @@ private:
         return change;
     }
     void addExportCommands();
+
+    FormTotalsCache m_totals;
     QString noteText(const CQkFormHeadNote& note);
 };
