@@ -95,6 +95,8 @@ sqlite3* openRaw(const QString& path)
     check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
     sqlite3_busy_timeout(db, 3000);
     check(db, sqlite3_key(db, kPassword, int(std::strlen(kPassword))));
+    // SQLCipher 3's settings, as the layer gives every file
+    check(db, sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr));
     check(db, RegisterBareGbkLength(db));
     return db;
 }

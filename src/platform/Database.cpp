@@ -36,6 +36,9 @@ void checkCipherLinked(sqlite3* db)
     if (!linked)
         throw DatabaseError::WithText(-1, QStringLiteral("数据库加密组件不可用，请重新安装软件！"),
                                       QStringLiteral("the database cipher is not available"));
+    // SQLCipher 4 writes every failed page check to stderr; a wrong password,
+    // and the probe of a plain file with one, fail so as a matter of course.
+    sqlite3_exec(db, "PRAGMA cipher_log_source = NONE", nullptr, nullptr, nullptr);
     checked = true;
 }
 
@@ -134,6 +137,8 @@ void Database::openConnection(const QString& strPath, int nFlags, const QByteArr
     }
     if (pKeyText) {
         rc = sqlite3_key(db, pKeyText->constData(), int(pKeyText->size()));
+        if (rc == SQLITE_OK)
+            rc = UseFileCipherSettings(db);
         if (rc != SQLITE_OK) {
             const DatabaseError error = EngineFailure(db, rc, QStringLiteral("key"), strPath);
             sqlite3_close(db);
@@ -344,7 +349,9 @@ void Database::exportTo(const QString& strKey)
         QFile::remove(copy);
         throw;
     }
-    const int rc = sqlite3_exec(m_db, "SELECT sqlcipher_export('rekeyed')", nullptr, nullptr, nullptr);
+    int rc = strKey.isEmpty() ? SQLITE_OK : UseFileCipherSettings(m_db, "rekeyed");
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, "SELECT sqlcipher_export('rekeyed')", nullptr, nullptr, nullptr);
     const DatabaseError error = EngineFailure(m_db, rc, QStringLiteral("export"));
     sqlite3_exec(m_db, "DETACH DATABASE rekeyed", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

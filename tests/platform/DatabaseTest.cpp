@@ -23,6 +23,18 @@ QByteArray firstBytes(const QString& path, int n)
     return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
 }
 
+// The last line the library's shell prints for sql on the file at path:
+// the password, the files' cipher settings (SQLCipher 3's, which SQLCipher 4
+// takes after the key), then the statements.
+QString shellOutput(const QString& path, const QString& key, const QString& sql)
+{
+    QProcess sqlcipher;
+    sqlcipher.start("sqlcipher",
+                    {path, "PRAGMA key=\"" + key + "\"; PRAGMA cipher_compatibility = 3; " + sql});
+    sqlcipher.waitForFinished();
+    return QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed().split(u'\n').last();
+}
+
 QVariant scalar(Database& db, const QString& sql)
 {
     Statement stmt = db.prepare(sql);
@@ -61,14 +73,13 @@ TEST(Database, CreatedFileIsKeyedAndOpensOnlyWithItsPassword)
 
 // The keys are derived here rather than by the library: its own command-line
 // shell must still open what we write with the password, and the reverse.
+// With SQLCipher 3's shell first on PATH this is the check that the earlier
+// versions' engine opens what this one writes.
 TEST(Database, KeyedFilesAreTheLibrarysOwnFormat)
 {
     TempDir dir;
     const auto shell = [](const QString& path, const QString& sql) {
-        QProcess sqlcipher;
-        sqlcipher.start("sqlcipher", {path, "PRAGMA key='密码1'; " + sql});
-        sqlcipher.waitForFinished();
-        return QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed();
+        return shellOutput(path, u"密码1"_qs, sql);
     };
     const QString ours = dir.file("ours.gzd");
     {
@@ -78,6 +89,22 @@ TEST(Database, KeyedFilesAreTheLibrarysOwnFormat)
         db.execute("INSERT INTO T VALUES (7)");
     }
     EXPECT_EQ(shell(ours, "SELECT A FROM T;"), "7");
+
+    // Keyed later: a plain file exported into a keyed copy, a keyed one rekeyed.
+    const QString exported = dir.file("exported.gzd");
+    const QString rekeyed = dir.file("rekeyed.gzd");
+    makePlainFile(exported);
+    makePlainFile(rekeyed);
+    {
+        Database db;
+        db.open(exported, QString(), Database::Mode::Exclusive);
+        db.changePassword(QString(), u"密码1"_qs);
+        db.open(rekeyed, QString(), Database::Mode::Exclusive);
+        db.changePassword(QString(), "旧");
+        db.changePassword("旧", u"密码1"_qs);
+    }
+    EXPECT_EQ(shell(exported, "SELECT A FROM T;"), "7");
+    EXPECT_EQ(shell(rekeyed, "SELECT A FROM T;"), "7");
 
     const QString theirs = dir.file("theirs.gzd");
     shell(theirs, "CREATE TABLE T (A); INSERT INTO T VALUES (8);");
@@ -100,10 +127,7 @@ TEST(Database, RawKeysAreTheLibrarysToo)
         db.execute("CREATE TABLE T (A Long)");
         db.execute("INSERT INTO T VALUES (9)");
     }
-    QProcess sqlcipher;
-    sqlcipher.start("sqlcipher", {path, "PRAGMA key=\"" + key + "\"; SELECT A FROM T;"});
-    sqlcipher.waitForFinished();
-    EXPECT_EQ(QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed(), "9");
+    EXPECT_EQ(shellOutput(path, key, "SELECT A FROM T;"), "9");
     Database db;
     EXPECT_THROW(db.open(path, "x'" + QString(64, u'b') + "'"), DatabaseError);
     db.open(path, key);
