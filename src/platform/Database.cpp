@@ -58,6 +58,7 @@ struct Database::Limits
     QElapsedTimer clock;
     int nEngineMaxLength = 0; // the engine's own length limit, put back when the limits end
     bool bSelects = false;    // the statement being prepared selected something
+    bool bDefended = false;   // the engine's defences were put on for the limits
 };
 
 namespace {
@@ -106,6 +107,18 @@ int checkTime(void* pLimits)
 {
     const auto* p = static_cast<Database::Limits*>(pLimits);
     return p->clock.hasExpired(p->limits.nTimeLimitMs) ? 1 : 0;
+}
+
+// The engine's defences against statements and files not to be trusted, for
+// a formula's query: nothing may write the schema even through a crafted
+// file, the file's own views and triggers reach no function that is not
+// marked harmless, and no extension loads. Off again puts the engine's
+// defaults back.
+void defendConnection(sqlite3* db, bool bOn)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, bOn ? 1 : 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, bOn ? 0 : 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
 }
 } // namespace
 
@@ -476,6 +489,10 @@ void Database::setLimits(const StatementLimits& limits)
         sqlite3_progress_handler(m_db, 1000, checkTime, m_pLimits.get());
     if (limits.nMaxValueBytes > 0)
         m_pLimits->nEngineMaxLength = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limits.nMaxValueBytes);
+    if (limits.bQueryOnly) {
+        defendConnection(m_db, true);
+        m_pLimits->bDefended = true;
+    }
 }
 
 void Database::clearLimits()
@@ -486,6 +503,8 @@ void Database::clearLimits()
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
     if (m_pLimits && m_pLimits->nEngineMaxLength > 0)
         sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_pLimits->nEngineMaxLength);
+    if (m_pLimits && m_pLimits->bDefended)
+        defendConnection(m_db, false);
     m_pLimits.reset();
 }
 

@@ -48,7 +48,9 @@ struct StatementLimits
     bool bQueryOnly = false;    // refuse all but a query: only SELECT, reading and functions pass,
                                 // so every PRAGMA (the cipher's key pragmas and the pragma_*
                                 // tables too), ATTACH, DETACH, transaction control, write and
-                                // VACUUM fails while it compiles, before it can act
+                                // VACUUM fails while it compiles, before it can act; and the
+                                // engine's defences hold (defensive mode, an untrusted schema
+                                // whose views and triggers reach only harmless functions)
     QStringList deniedColumns;  // "TABLE.COLUMN" that may not be read, compared without case
     int nTimeLimitMs = 0;       // from setLimits() on; 0 for none
     int nMaxValueBytes = 0;     // longest text or blob a statement may read or make; 0 for the

@@ -134,6 +134,28 @@ TEST(Database, RawKeysAreTheLibrarysToo)
     EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 9);
 }
 
+// A formula's query runs with the engine's defences: a view the file itself
+// carries reaches no function that is not marked harmless (the layer's Jet
+// functions are not), while the same call in the statement passes; the
+// connection is as before once the limits end.
+TEST(Database, QueryOnlyConnectionDistrustsTheFilesSchema)
+{
+    TempDir dir;
+    Database db;
+    db.create(dir.file("crafted.gzd"), "pw");
+    db.execute("CREATE VIEW V AS SELECT UCase('abc') AS X");
+    Database reader;
+    reader.openReader(db);
+    StatementLimits limits;
+    limits.bQueryOnly = true;
+    {
+        LimitedStatements scope(reader, limits);
+        EXPECT_EQ(scalar(reader, "SELECT UCase('abc')").toString(), "ABC");
+        EXPECT_THROW(reader.prepare("SELECT X FROM V"), DatabaseError);
+    }
+    EXPECT_EQ(scalar(reader, "SELECT X FROM V").toString(), "ABC");
+}
+
 // A key derived ahead, on another thread, is the key: the file opens with
 // its password and still refuses another one prepared the same way.
 TEST(Database, KeyPreparedAheadOpensOnlyWithItsPassword)
