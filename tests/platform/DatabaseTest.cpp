@@ -357,12 +357,11 @@ TEST(Database, ReaderUnderQueryLimitsRunsQueriesAlone)
     limits.bQueryOnly = true;
     {
         LimitedStatements scope(reader, limits);
-        // The pragma_* tables and VACUUM INTO come with newer engines; an
-        // older one refuses them as unknown.
-        const QString newer[] = {"SELECT * FROM pragma_table_info('T')",
-                                 "SELECT count(*) FROM main.pragma_database_list",
-                                 "VACUUM INTO '" + copy + "'", "/* */ VACUUM INTO '" + copy + "'"};
-        const QString refused[] = {"PRAGMA key='x'",
+        const QString refused[] = {"SELECT * FROM pragma_table_info('T')",
+                                   "SELECT count(*) FROM main.pragma_database_list",
+                                   "VACUUM INTO '" + copy + "'",
+                                   "/* */ VACUUM INTO '" + copy + "'",
+                                   "PRAGMA key='x'",
                                    "PRAGMA rekey='x'",
                                    "PRAGMA hexkey='0011'",
                                    "PRAGMA hexrekey='0011'",
@@ -390,8 +389,6 @@ TEST(Database, ReaderUnderQueryLimitsRunsQueriesAlone)
                 EXPECT_EQ(e.code(), 23) << e.message().toStdString(); // SQLITE_AUTH
             }
         }
-        for (const QString& sql : newer)
-            EXPECT_THROW(reader.prepare(sql), DatabaseError) << sql.toStdString();
         EXPECT_EQ(scalar(reader, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n LIMIT 3) "
                                  "SELECT sum(i)+min(A) FROM n, T")
                       .toInt(),
