@@ -142,6 +142,8 @@ sqlite3* openRaw(const QString& path, const QString& password = QString::fromStd
     sqlite3_busy_timeout(db, 3000);
     const QByteArray key = password.toUtf8();
     check(db, sqlite3_key(db, key.constData(), int(key.size())));
+    // SQLCipher 3's settings, as the layer gives every file
+    check(db, sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr));
     check(db, RegisterBareGbkLength(db));
     return db;
 }
