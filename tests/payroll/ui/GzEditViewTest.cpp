@@ -8,6 +8,7 @@
 #include "payroll/PayrollCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
+#include "platform/ui/FontFromLogFont.h"
 
 #include "support/InputMethod.h"
 #include "support/PdfText.h"
@@ -269,8 +270,36 @@ TEST_F(GzEditViewInputMethodTest, AHighlightedPinyinKeepsItsUnderlineClearOfTheC
             if (composing.pixelColor(x, y) == light)
                 nLowest = y;
     EXPECT_GE(nLowest, cell.top()) << "the highlight shows";
-    EXPECT_LT(nLowest, cell.bottom() - 1) << "the highlight ends above the underline and the line";
+    EXPECT_LT(nLowest, cell.bottom()) << "the highlight stays in the cell";
     SaveScreenshot(view->viewport(), "salary-pinyin.png");
+}
+
+// Regression: with the input method's real formats the underline merged
+// with the cell (it lay on the highlight's last row, in white) and a low row
+// cut the descenders.
+TEST_F(GzEditViewInputMethodTest, ThePinyinShowsWholeAndUnderlinedInTheRealFormatsAtEveryRowHeight)
+{
+    const QString strPinyin = QStringLiteral("gongzi");
+    for (const int nSpacing : {view->m_pageSet.PageRow, 0}) {
+        view->m_pageSet.PageRow = nSpacing;
+        view->UpdateScrollSizes();
+        for (const RealPreeditFormat& format : RealPreeditFormats()) {
+            SCOPED_TRACE(QStringLiteral("%1, spacing %2")
+                             .arg(QString::fromUtf8(format.name))
+                             .arg(nSpacing)
+                             .toStdString());
+            press(remarkCell(0).center());
+            const QImage plain = picture();
+            SendFormattedPreedit(view, strPinyin, format.formats);
+            const QFont font = FontFromLogFont(view->m_geometry.GetRegionFont("TEXT", false),
+                                               view->m_geometry.FontHeight("TEXT", false));
+            const int nHeight = QFontMetrics(font).height();
+            ExpectCompositionWhole(plain, picture(), remarkCell(0).adjusted(0, -nHeight, 0, nHeight), font,
+                                   strPinyin, format);
+            SendPreedit(view, QString());
+            EXPECT_EQ(remark(0), QString());
+        }
+    }
 }
 
 TEST_F(GzEditViewInputMethodTest, APressElsewhereCommitsWhereThePinyinWasTyped)
