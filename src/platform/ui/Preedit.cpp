@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 void Preedit::set(const QInputMethodEvent& e)
 {
@@ -58,23 +59,15 @@ namespace {
 // colour, else a solid line in the text's colour, as a line edit draws it.
 QPen underlinePen(const QTextCharFormat& format, const QColor& textColor)
 {
+    static constexpr std::pair<QTextCharFormat::UnderlineStyle, Qt::PenStyle> kStyles[] = {
+        {QTextCharFormat::DashUnderline, Qt::DashLine},
+        {QTextCharFormat::DotLine, Qt::DotLine},
+        {QTextCharFormat::DashDotLine, Qt::DashDotLine},
+        {QTextCharFormat::DashDotDotLine, Qt::DashDotDotLine}};
     Qt::PenStyle style = Qt::SolidLine;
-    switch (format.underlineStyle()) {
-    case QTextCharFormat::DashUnderline:
-        style = Qt::DashLine;
-        break;
-    case QTextCharFormat::DotLine:
-        style = Qt::DotLine;
-        break;
-    case QTextCharFormat::DashDotLine:
-        style = Qt::DashDotLine;
-        break;
-    case QTextCharFormat::DashDotDotLine:
-        style = Qt::DashDotDotLine;
-        break;
-    default:
-        break;
-    }
+    for (const auto& [underline, pen] : kStyles)
+        if (format.underlineStyle() == underline)
+            style = pen;
     const QColor color = format.underlineColor().isValid() ? format.underlineColor() : textColor;
     return QPen(color, 1, style, Qt::FlatCap);
 }
