@@ -48,11 +48,12 @@ struct GzMenRecord
     static QString GetDefaultSelection(Database* pDb);
 
     // Inserts the employees of month strFrom of pFrom as month strTo of pTo,
-    // each checked as Insert does (a refusal shows its message and the copy
-    // goes on), in one transaction. Returns the number read; the codes
-    // inserted are appended to pInserted when given.
+    // each checked as Insert does (a refusal shows its message, or is
+    // appended to pRefusals when given, and the copy goes on), in one
+    // transaction. Returns the number read; the codes inserted are appended
+    // to pInserted when given.
     static int CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
-                         QStringList* pInserted = nullptr);
+                         QStringList* pInserted = nullptr, QStringList* pRefusals = nullptr);
     // Deletes the values of (month, employee, format).
     static void ClearMonthValues(const QString& strCode, const QString& strFormat, const QString& strMonth,
                                  Database* pDb);

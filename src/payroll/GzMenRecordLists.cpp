@@ -84,13 +84,14 @@ QString GzMenRecord::GetDefaultSelection(Database* pDb)
 // comes twice, the month is copied by one statement, in the order the checked
 // inserts would take.
 int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
-                           QStringList* pInserted)
+                           QStringList* pInserted, QStringList* pRefusals)
 {
     Transaction trans(*pTo); // within one file, what is read is what the statement copies
     GzMenRecordArray people;
     LoadMonth(strFrom, {}, {}, people, pFrom);
     GzMenInserter inserter(pTo);
     inserter.ReadAll();
+    inserter.CollectRefusals(pRefusals);
     bool bAllFine = pFrom == pTo;
     for (qsizetype i = 0; bAllFine && i < people.size(); ++i) {
         people[i].strMonth = strTo;

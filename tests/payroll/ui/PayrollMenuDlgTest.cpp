@@ -17,6 +17,12 @@
 #include "common/ui/QkClipboard.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzFmtRecord.h"
+#include "common/DbAccess.h"
+#include "shell/ui/TransferItemListCtrl.h"
+#include "module/ShellCommandIds.h"
+#include "shell/ui/YearEndTransferDlg.h"
+#include "payroll/GzMenRecord.h"
+#include "payroll/GzDwRecord.h"
 #include "payroll/GzSettingsTexts.h"
 #include "platform/ui/CommandTable.h"
 
@@ -172,4 +178,47 @@ TEST_F(PayrollMenuTest, PastedFormatsShowTheFirstFormatsItems)
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::FormatsAndItems));
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(shown, QStringList({"3:1", "5:1"}));
+}
+
+namespace {
+// 2023 ended with three employees in December; 2024 was made with the
+// salary information carried at creation, so its 01 holds them already.
+class YearEndTransferTest : public PayrollFrameTest
+{
+protected:
+    void prepareYearFile(Database* pDb) override { fillYear(pDb, "01"); }
+    static void fillYear(Database* pDb, const char* month)
+    {
+        ASSERT_TRUE((GzFmtRecord{"1", "月薪"}).Insert(pDb));
+        ASSERT_TRUE((GzColRecord{"01", "基本工资", "1", "", "1", 0}).Insert(pDb));
+        ASSERT_TRUE((GzDwRecord{"01", "一车间"}).Insert(pDb));
+        for (const char* name : {"张伟", "李娜", "王芳"})
+            ASSERT_TRUE((GzMenRecord{GzMenRecord::NextCode(4, pDb), "01", "1", name, "", month}).Insert(pDb));
+    }
+};
+} // namespace
+
+// Regression: repeating the transfer showed one box per employee refused.
+TEST_F(YearEndTransferTest, RepeatingTheTransferTellsOfTheRefusedEmployeesOnce)
+{
+    {
+        Database previous;
+        ASSERT_TRUE(CreateDatabase(&previous, dir.file("2023.gzd")));
+        app.CreateSystemTables(&previous);
+        app.InitSystemTables(&previous, 2023);
+        fillYear(&previous, "12");
+    }
+    app.YearFile().Close();
+    login("101"); // the account set's manager
+    WhenModal<CYearEndTransferDlg>([](CYearEndTransferDlg* pDlg) {
+        pDlg->itemList()->SetItemSelected(0, true);
+        pDlg->accept();
+        pDlg->reject();
+    });
+    EXPECT_TRUE(frame->executeCommand(AdminCmd::YearEndTransfer));
+    ASSERT_EQ(rec.texts().size(), 2) << rec.texts().join('\n').toStdString();
+    EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("3名员工未结转：\n本月份")))
+        << rec.texts()[0].toStdString();
+    EXPECT_EQ(rec.texts()[1], "结转完毕！");
+    EXPECT_EQ(QueryScalarInt(app.YearFile().GetDatabase(), "Select Count(*) From GzMen Where TT='01'"), 3);
 }
