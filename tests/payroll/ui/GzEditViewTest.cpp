@@ -8,6 +8,7 @@
 #include "payroll/PayrollCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
+#include "platform/ui/ChildFrame.h"
 #include "platform/ui/FontFromLogFont.h"
 
 #include "support/InputMethod.h"
@@ -22,6 +23,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextCharFormat>
 
 TEST_F(GzEditViewTest, EightSalaryTablesWithTheirRights)
@@ -319,4 +321,50 @@ TEST_F(GzEditViewInputMethodTest, APressElsewhereCommitsWhereThePinyinWasTyped)
     SendCommit(view, QStringLiteral("好"));
     EXPECT_EQ(remark(0), QStringLiteral("nihao"));
     EXPECT_EQ(remark(1), QStringLiteral("好"));
+}
+
+// Regression: Escape kept a typed amount, "1e3" became 13 without a word,
+// and an edit undone with Ctrl+Z still asked to be saved on closing.
+TEST_F(GzEditViewTest, RefusedKeysSayWhyAndEscapeAndUndoLeaveTheTableUnmodified)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    CGzEditDoc* pDoc = pView->GzDoc();
+    pView->setFocus();
+    const struct
+    {
+        const char* typed;
+        int nCol;
+        const char* cell;
+        const char* status;
+    } refusals[] = {{"1e3", 1, "13", "“e”不能输入此栏"}, {"abc", 2, "", "“c”不能输入此栏"}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.typed);
+        pView->frame()->statusBar()->clearMessage();
+        type(pView, 1, r.nCol, QString::fromUtf8(r.typed));
+        EXPECT_EQ(pDoc->CellText(1, r.nCol), QString::fromUtf8(r.cell));
+        EXPECT_EQ(pView->frame()->statusBar()->currentMessage(), QString::fromUtf8(r.status));
+    }
+    EXPECT_TRUE(rec.texts().isEmpty()) << "a word, not a box";
+    ASSERT_TRUE(pDoc->save());
+
+    pView->SetCurrentCell(0, 1, 0, "TEXT");
+    for (const QChar ch : QStringLiteral("500"))
+        key(pView, Qt::Key_unknown, ch);
+    EXPECT_TRUE(pDoc->isModified());
+    key(pView, Qt::Key_Escape);
+    EXPECT_EQ(pDoc->CellText(0, 1), QString());
+    EXPECT_FALSE(pDoc->isModified()) << "Escape takes the cell back as it was entered";
+
+    type(pView, 0, 2, "800");
+    EXPECT_TRUE(pDoc->isModified());
+    for (int i = 0; i < 3; ++i)
+        RouteCommand(frame->commandRoute(), Cmd::EditUndo);
+    EXPECT_EQ(pDoc->CellText(0, 2), QString());
+    EXPECT_FALSE(pDoc->isModified());
+    RouteCommand(frame->commandRoute(), Cmd::EditRedo);
+    EXPECT_TRUE(pDoc->isModified()) << "a redo is an edit again";
+    RouteCommand(frame->commandRoute(), Cmd::EditUndo);
+    EXPECT_TRUE(pDoc->saveModified());
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
 }
