@@ -10,6 +10,8 @@ class CGzDataType : public CQkDataType
 {
 public:
     static constexpr int kType = 6;
+    // The right to copy a month's salary information, wherever it is offered.
+    static constexpr char kCopyMonthRight[] = "07";
     static constexpr int kResourceId = 313;
     // Log operations, numbered 600 + code by the application.
     enum LogOperation : int

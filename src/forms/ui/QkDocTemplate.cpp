@@ -70,7 +70,11 @@ CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMa
 
 void CQkDocTemplate::OpenEntryForOperator(const CQkDocEntry& entry, bool bOpen, bool bProperties)
 {
-    if (!entry.m_bEnabled || (!bOpen && entry.m_bNoNew))
+    if (!entry.m_bEnabled) {
+        ShowMessage(QStringLiteral("您没有使用“%1”的权限！").arg(entry.m_strName), Msg::IconError);
+        return;
+    }
+    if (!bOpen && entry.m_bNoNew)
         return;
     if (OpenEntry(entry, bOpen, true, bProperties))
         qkFrame()->ShowTemplateBox(false);

@@ -1,6 +1,7 @@
 // The salary table road in the main window: the entry of the template list,
 // dialog 910, typing amounts, F5, saving, opening again and printing.
 #include "GzEditViewFixture.h"
+#include "shell/ui/AdminDlgFixture.h"
 
 #include "common/DbAccess.h"
 #include "common/QkLogTask.h"
@@ -10,6 +11,7 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/FontFromLogFont.h"
+#include "payroll/ui/GzSumParamDlg.h"
 
 #include "support/InputMethod.h"
 #include "support/PdfText.h"
@@ -367,4 +369,110 @@ TEST_F(GzEditViewTest, RefusedKeysSayWhyAndEscapeAndUndoLeaveTheTableUnmodified)
     RouteCommand(frame->commandRoute(), Cmd::EditUndo);
     EXPECT_TRUE(pDoc->saveModified());
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
+namespace {
+// Operator 103 keeps the salary tables (0604, 0605) and no other payroll right.
+class PayrollRightsTest : public GzEditViewTest
+{
+protected:
+    void prepareYearFile(Database* pDb) override
+    {
+        GzEditViewTest::prepareYearFile(pDb);
+        pDb->execute("Insert Into OPR(OPNO,NA,PSD) Values('103','出纳','')");
+        for (const char* right : {"0604", "0605"})
+            pDb->execute("Insert Into PWR(OPNO,PWR) Values('103',?)", {QString::fromLatin1(right)});
+    }
+    void loginAs(const QString& strOperator)
+    {
+        app.YearFile().Close();
+        login(strOperator);
+        ui->TemplateList()->Refresh();
+    }
+    // The class of the dialog shown while run runs, cancelled; "" when none.
+    static QString dialogOf(const std::function<void()>& run)
+    {
+        QString strShown;
+        ModalScript script({[&strShown](QDialog* pDialog) {
+            strShown = QString::fromLatin1(pDialog->metaObject()->className());
+            pDialog->reject();
+        }});
+        run();
+        FlushEvents();
+        EXPECT_EQ(script.unexpected(), 0);
+        return strShown;
+    }
+};
+} // namespace
+
+// Every way to a salary document asks the entry's right and says so when the
+// operator lacks it; the month copy offered by dialog 910 asks the right of
+// the month copy command.
+TEST_F(PayrollRightsTest, EveryWayToADocumentAsksTheSameRight)
+{
+    CQkTemplateList* pList = ui->TemplateList();
+    const struct
+    {
+        const char* name;
+        std::function<void()> go;
+    } ways[] = {
+        {"double-click", [pList] { pList->OnOpenItem(); }},
+        {"Enter",
+         [pList] {
+             pList->currentView()->setFocus();
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(pList->currentView(), &enter);
+         }},
+        {"Ctrl+O, 文件→打开", [this] { frame->executeCommand(Cmd::FileOpen); }},
+    };
+    const struct
+    {
+        const char* op;
+        int nFlag;
+        const char* dialog; // "" when refused
+    } cases[] = {
+        {"102", 145, "CGzDeptMonthDlg"},
+        {"102", 147, "CGzSumParamDlg"},
+        {"103", 145, "CGzDeptMonthDlg"},
+        {"103", 147, ""},
+    };
+    for (const auto& c : cases) {
+        loginAs(QString::fromLatin1(c.op));
+        for (const auto& way : ways) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                             .arg(QString::fromLatin1(c.op))
+                             .arg(c.nFlag)
+                             .arg(QString::fromUtf8(way.name))
+                             .toStdString());
+            rec.clear();
+            pList->SelectRow(ui->GetEntryPosition(c.nFlag, 0), true);
+            EXPECT_EQ(dialogOf(way.go), QString::fromLatin1(c.dialog));
+            const QStringList refusal{QStringLiteral("您没有使用“工资汇总表”的权限！")};
+            EXPECT_EQ(rec.texts(), *c.dialog ? QStringList() : refusal);
+        }
+    }
+
+    // The copy of a month into an empty month: 0607, in dialog 910 as in the settings menu.
+    for (const char* op : {"102", "103"}) {
+        SCOPED_TRACE(op);
+        loginAs(QString::fromLatin1(op));
+        const bool bRight = QString::fromLatin1(op) == "102";
+        EXPECT_EQ(enabled(PayrollCmd::CopyPastMonth), bRight);
+        rec.clear();
+        rec.answer({Msg::IdNo});
+        pList->SelectRow(ui->GetEntryPosition(145, 0), true);
+        WhenModal<CGzDeptMonthDlg>([](CGzDeptMonthDlg* pDlg) {
+            pDlg->deptList()->SelectOnly({"01"});
+            pDlg->monthBox()->setCurrentIndex(pDlg->monthBox()->findText("02"));
+            pDlg->accept();
+            pDlg->reject();
+        });
+        ui->OnFileOpen();
+        FlushEvents();
+        EXPECT_EQ(rec.texts(),
+                  bRight ? QStringList{QStringLiteral("02月的员工表尚未生成，需要从01月份复制工资信息吗？")}
+                         : QStringList{QStringLiteral("被选部门无此格式的工资表！")});
+        EXPECT_EQ(QueryScalarInt(app.YearFile().GetDatabase(), "Select Count(*) From GzMen Where TT='02'"),
+                  0);
+    }
 }
