@@ -476,3 +476,20 @@ TEST_F(PayrollRightsTest, EveryWayToADocumentAsksTheSameRight)
                   0);
     }
 }
+
+// Regression: Ctrl+N asked to save, closed the table and opened nothing, the
+// salary tables taking no new documents.
+TEST_F(GzEditViewTest, CtrlNKeepsTheSalaryTableOpen)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    EXPECT_FALSE(enabled(Cmd::FileNew));
+    PressKey(frame.get(), Qt::Key_N, Qt::ControlModifier);
+    frame->executeCommand(Cmd::FileNew);
+    FlushEvents();
+    EXPECT_EQ(frame->activeView(), pView);
+    EXPECT_EQ(pView->GzDoc()->CellText(0, 1), "6000");
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_TRUE(enabled(Cmd::FileOpen)) << "打开 still reopens the entry";
+}
