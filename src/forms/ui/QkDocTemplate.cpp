@@ -4,6 +4,7 @@
 #include "forms/QkDoc.h"
 #include "forms/ui/FormChildFrm.h"
 #include "forms/ui/FormDataTypeUi.h"
+#include "forms/ui/QkFormView.h"
 #include "forms/ui/QkPublicSheet.h"
 #include "platform/Message.h"
 #include "module/QkDataType.h"
@@ -116,7 +117,15 @@ CFormDataTypeUi* CQkDocTemplate::ModuleUi() const
 void CQkDocTemplate::ShowProperties(CQkDoc* pDoc)
 {
     CQkPublicSheet sheet(pDoc, QStringLiteral("文档属性"), ModuleUi(), PlacementStore(), qkFrame());
-    sheet.exec();
+    if (sheet.exec() != QDialog::Accepted || pDoc->HasUnsavedEdits())
+        return;
+    // The window follows the stored template at once; typed values not yet
+    // saved would be lost, so such a document follows on its next opening.
+    pDoc->LoadFormTemplate();
+    for (DocumentView* pView : pDoc->views())
+        if (auto* pForm = dynamic_cast<CQkFormView*>(pView))
+            pForm->InitMembers(pDoc->Db());
+    pDoc->Reload();
 }
 
 void CQkDocTemplate::OnFrameClosed()

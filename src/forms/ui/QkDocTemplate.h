@@ -53,7 +53,8 @@ public:
     // One of its windows has closed: the module's list is refilled, and with
     // the last document window gone the main window's bars come back.
     void OnFrameClosed();
-    // Runs the document-properties sheet "文档属性" on pDoc modally.
+    // Runs the document-properties sheet "文档属性" on pDoc modally; on OK
+    // a document without unsaved edits shows the stored template at once.
     void ShowProperties(CQkDoc* pDoc);
     // Where the program's dialogs keep their places; null outside the main window.
     CDlgPlacementStore* PlacementStore() const;

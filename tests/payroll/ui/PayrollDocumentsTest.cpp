@@ -6,7 +6,10 @@
 
 #include "common/QkCommandIds.h"
 #include "common/ui/AppPrinter.h"
+#include "forms/FormCommandIds.h"
+#include "forms/ui/ColumnListCtrl.h"
 #include "forms/ui/FormFindDlg.h"
+#include "forms/ui/QkPublicSheet.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "forms/ui/QkTemplateList.h"
 #include "payroll/GzColRecord.h"
@@ -48,6 +51,9 @@
 #include <QMouseEvent>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QToolBar>
 
@@ -697,4 +703,58 @@ TEST_F(PayrollDocumentsTest, AnnualTableShowsEachEmployeesOwnFormatItems)
         RouteCommand(frame->commandRoute(), QkCmd::NextItem);
     }
     EXPECT_EQ(pDoc->CurrentEmployeeIndex(), 1);
+}
+
+// Regression: showing the hidden 人数 column in 文档属性 left every caption
+// one column off after reopening, and the open window did not change.
+TEST_F(PayrollDocumentsTest, ShowingAHiddenColumnKeepsEveryCaptionOverItsColumn)
+{
+    const auto openSummary = [this] {
+        return open<CGzSumParamDlg, CSumGzView>(147, [](CGzSumParamDlg* pDlg) {
+            pDlg->deptList()->SelectOnly({"01"});
+            pDlg->accept();
+        });
+    };
+    // Each shown column's caption, read from the block over its last header row.
+    const auto captionsMatch = [](const CQkDoc& doc) {
+        const CQkFormTemplate& t = doc.Template();
+        for (int c = 0; c < doc.ShownCols(); ++c) {
+            const CQkFormColumn& column = t.m_arrColumns[doc.ShownIndex()[c]];
+            const auto block =
+                std::find_if(t.m_arrTopWords.begin(), t.m_arrTopWords.end(), [&](const auto& b) {
+                    return b.nCol1 == c + 1 && b.nCol2 == c + 1 && b.nRow2 == t.nTopNum;
+                });
+            if (block == t.m_arrTopWords.end() || block->sWords != column.Caption())
+                return testing::AssertionFailure()
+                       << "column " << c + 1 << " " << column.Caption().toStdString();
+        }
+        return testing::AssertionSuccess();
+    };
+    CSumGzView* pView = openSummary();
+    ASSERT_NE(pView, nullptr);
+    CQkDoc* pDoc = pView->Doc();
+    const int nShown = pDoc->ShownCols();
+    int nCount = -1;
+    for (int i = 0; i < pDoc->Template().m_arrColumns.size(); ++i)
+        if (pDoc->Template().m_arrColumns[i].Caption() == QStringLiteral("人数"))
+            nCount = i;
+    ASSERT_GE(nCount, 0);
+    ASSERT_FALSE(pDoc->Template().m_arrColumns[nCount].IsShown());
+    WhenModal<CQkPublicSheet>([nCount](CQkPublicSheet* pSheet) {
+        pSheet->m_pTabs->setCurrentIndex(1);
+        pSheet->m_pColumns->model()->item(nCount, 0)->setCheckState(Qt::Checked);
+        pSheet->m_pOk->click();
+    });
+    EXPECT_TRUE(frame->executeCommand(FormCmd::DocProperties));
+    FlushEvents();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(pDoc->ShownCols(), nShown + 1) << "the open window follows";
+    EXPECT_EQ(pView->m_layout.m_colWidths.size(), nShown + 1);
+    EXPECT_TRUE(captionsMatch(*pDoc));
+    pDoc->closeDocument();
+    FlushEvents();
+    pView = openSummary();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->Doc()->ShownCols(), nShown + 1);
+    EXPECT_TRUE(captionsMatch(*pView->Doc()));
 }
