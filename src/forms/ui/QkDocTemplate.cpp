@@ -117,10 +117,12 @@ CFormDataTypeUi* CQkDocTemplate::ModuleUi() const
 void CQkDocTemplate::ShowProperties(CQkDoc* pDoc)
 {
     CQkPublicSheet sheet(pDoc, QStringLiteral("文档属性"), ModuleUi(), PlacementStore(), qkFrame());
-    if (sheet.exec() != QDialog::Accepted || pDoc->HasUnsavedEdits())
+    if (sheet.exec() != QDialog::Accepted || pDoc->views().isEmpty() || pDoc->HasUnsavedEdits() ||
+        sheet.m_props.m_tmplEdit.nForm != pDoc->Template().nForm)
         return;
-    // The window follows the stored template at once; typed values not yet
-    // saved would be lost, so such a document follows on its next opening.
+    // An open window follows the stored template at once; typed values not
+    // yet saved would be lost, so such a document (and one renumbered)
+    // follows on its next opening.
     pDoc->LoadFormTemplate();
     for (DocumentView* pView : pDoc->views())
         if (auto* pForm = dynamic_cast<CQkFormView*>(pView))
