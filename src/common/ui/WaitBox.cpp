@@ -15,7 +15,11 @@ constexpr int kMaxExposeWaitMs = 1000;
 constexpr int kExposePollMs = 5;
 } // namespace
 
-CWaitBox::CWaitBox() : m_pBox(std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::FramelessWindowHint))
+// The box never takes the focus (a window of the tool-tip kind is never
+// activated): the window under it keeps its keys, and an input method its
+// composition, which it would otherwise commit as it stands (raw pinyin)
+// into the cell the work is about to save.
+CWaitBox::CWaitBox() : m_pBox(std::make_unique<QDialog>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint))
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 

@@ -493,3 +493,29 @@ TEST_F(GzEditViewTest, CtrlNKeepsTheSalaryTableOpen)
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
     EXPECT_TRUE(enabled(Cmd::FileOpen)) << "打开 still reopens the entry";
 }
+
+// Regression: Ctrl+S while composing stored the raw pinyin: the save's wait
+// box took the focus, and fcitx5 commits its composition as it stands
+// ("gong zi") when the focus leaves.
+TEST_F(GzEditViewInputMethodTest, SavingWhileComposingStoresNoPinyin)
+{
+    press(remarkCell(0).center());
+    const QString strPinyin = QStringLiteral("gong zi");
+    SendPreedit(view, strPinyin);
+    bool bComposing = true;
+    const QMetaObject::Connection fcitx =
+        QObject::connect(qApp, &QGuiApplication::focusObjectChanged, view, [&](QObject* pNow) {
+            if (bComposing && pNow != view) {
+                bComposing = false;
+                SendCommit(view, strPinyin);
+            }
+        });
+    PressKey(frame.get(), Qt::Key_S, Qt::ControlModifier);
+    FlushEvents();
+    QObject::disconnect(fcitx);
+    EXPECT_FALSE(stored().join(' ').contains(QStringLiteral("gong"))) << stored().join(' ').toStdString();
+    EXPECT_FALSE(view->IsModified());
+    ASSERT_TRUE(bComposing) << "the focus stayed in the cell";
+    SendCommit(view, QStringLiteral("工资"));
+    EXPECT_EQ(remark(0), QStringLiteral("工资")) << "the composition goes on after the save";
+}
