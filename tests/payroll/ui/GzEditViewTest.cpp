@@ -519,3 +519,18 @@ TEST_F(GzEditViewInputMethodTest, SavingWhileComposingStoresNoPinyin)
     SendCommit(view, QStringLiteral("工资"));
     EXPECT_EQ(remark(0), QStringLiteral("工资")) << "the composition goes on after the save";
 }
+
+// Regression: F5 on a formula with a function the evaluator lacks said only
+// "IIF(…):函数名出错！", leaving the clerk to search every item.
+TEST_F(GzEditViewTest, AFailingItemFormulaIsNamedByItsItem)
+{
+    app.YearFile().GetDatabase()->execute("Update gzCol Set FLA='2:IIF(#c3>0,#c3,0)' Where KNO='05'");
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    pView->onCommand(PayrollCmd::CalculateColumns);
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("工资项目“实发合计”的公式：")))
+        << rec.texts()[0].toStdString();
+    EXPECT_TRUE(rec.texts()[0].contains(QStringLiteral("函数名出错"))) << rec.texts()[0].toStdString();
+}
