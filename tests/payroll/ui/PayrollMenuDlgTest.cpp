@@ -7,6 +7,7 @@
 #include "payroll/GzDataType.h"
 #include "payroll/PayrollCommandIds.h"
 #include "payroll/ui/GzDeptEmployeeDlg.h"
+#include "payroll/ui/GzEmployeeEditDlg.h"
 #include "payroll/ui/GzDeptList.h"
 #include "payroll/ui/GzEmployeeList.h"
 #include "payroll/ui/GzFormatItemDlg.h"
@@ -14,6 +15,7 @@
 #include "payroll/ui/GzItemList.h"
 #include "common/ListClipText.h"
 #include "common/ui/ListFindDlg.h"
+#include "common/ui/QkEdit.h"
 #include "common/ui/QkClipboard.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzFmtRecord.h"
@@ -221,4 +223,63 @@ TEST_F(YearEndTransferTest, RepeatingTheTransferTellsOfTheRefusedEmployeesOnce)
         << rec.texts()[0].toStdString();
     EXPECT_EQ(rec.texts()[1], "结转完毕！");
     EXPECT_EQ(QueryScalarInt(app.YearFile().GetDatabase(), "Select Count(*) From GzMen Where TT='01'"), 3);
+}
+
+namespace {
+// Formats 1 and 2, departments 01 and 02; in month 01 two employees of
+// department 01 in format 1. Operator 102 may keep departments and employees.
+class DeptEmployeeAddTest : public PayrollFrameTest
+{
+protected:
+    void prepareYearFile(Database* pDb) override
+    {
+        for (const char* code : {"1", "2"})
+            ASSERT_TRUE((GzFmtRecord{code, QStringLiteral("格式") + code}).Insert(pDb));
+        for (const char* code : {"01", "02"})
+            ASSERT_TRUE((GzDwRecord{code, QStringLiteral("车间") + code}).Insert(pDb));
+        for (const char* code : {"0001", "0002"})
+            ASSERT_TRUE((GzMenRecord{code, "01", "1", QStringLiteral("员工") + code, "", "01"}).Insert(pDb));
+        pDb->execute("Insert Into PWR (OPNO,PWR) Values ('102','0602')");
+    }
+};
+} // namespace
+
+// Regression: employees added to another department and format than the
+// lists showed looked lost: the lists stayed on a pair without them.
+TEST_F(DeptEmployeeAddTest, EmployeesAddedElsewhereShowWhereTheyWent)
+{
+    const auto codes = [](const CQkListCtrl& list, bool bSelected) {
+        QStringList texts;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (!bSelected || list.IsItemSelected(i))
+                texts.append(list.GetItemText(i, 0));
+        return texts;
+    };
+    const auto addTo = [](const char* code, int nDept) {
+        return [code, nDept](QDialog* pDialog) {
+            auto* pDlg = qobject_cast<CGzEmployeeEditDlg*>(pDialog);
+            ASSERT_NE(pDlg, nullptr);
+            pDlg->codeEdit()->setText(QString::fromLatin1(code));
+            pDlg->nameEdit()->setText(QStringLiteral("新员工") + code);
+            pDlg->deptBox()->setCurrentIndex(nDept);
+            pDlg->formatBox()->setCurrentIndex(1);
+            pDlg->accept();
+        };
+    };
+    ModalScript script({[&](QDialog* pDialog) {
+                            auto* pDlg = qobject_cast<CGzDeptEmployeeDlg*>(pDialog);
+                            ASSERT_NE(pDlg, nullptr);
+                            ASSERT_EQ(codes(*pDlg->employeeList(), false), QStringList({"0001", "0002"}));
+                            pDlg->employeeList()->OnNewItem();
+                            EXPECT_TRUE(pDlg->formatBox()->currentText().startsWith(u'2'));
+                            // The last one went to department 01 in format 2.
+                            EXPECT_EQ(codes(*pDlg->deptList(), true), QStringList{"01"});
+                            EXPECT_EQ(codes(*pDlg->employeeList(), false), QStringList{"11"});
+                            EXPECT_EQ(codes(*pDlg->employeeList(), true), QStringList{"11"});
+                            pDlg->reject();
+                        },
+                        addTo("10", 1), addTo("11", 0), [](QDialog* pDialog) { pDialog->reject(); }});
+    EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
 }
