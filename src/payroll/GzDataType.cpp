@@ -7,6 +7,9 @@
 #include "payroll/GzTables.h"
 #include "payroll/GzValRecord.h"
 #include "common/DbAccess.h"
+#include "platform/Message.h"
+
+#include <algorithm>
 
 void CGzDataType::Setup()
 {
@@ -85,10 +88,27 @@ bool CGzDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* 
     const QString strMonth = GzMenRecord::GetDefaultSelection(pSrc).left(2);
     if (strMonth.isEmpty())
         return true;
-    QStringList inserted;
-    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted);
+    QStringList inserted, refusals;
+    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted, &refusals);
     GzValRecord::CopyCarriedValues(strMonth, QStringLiteral("01"), pSrc, pDst, inserted);
+    showRefusals(refusals);
     return true;
+}
+
+// A transfer repeated, or into a year whose 01 already has people, refuses
+// many employees for one reason: one message tells how many, with the
+// first few reasons.
+void CGzDataType::showRefusals(const QStringList& refusals)
+{
+    if (refusals.isEmpty())
+        return;
+    constexpr qsizetype kShown = 5;
+    QString strText = QStringLiteral("%1名员工未结转：").arg(refusals.size());
+    for (qsizetype i = 0; i < std::min(kShown, refusals.size()); ++i)
+        strText += u'\n' + refusals[i];
+    if (refusals.size() > kShown)
+        strText += QStringLiteral("\n……");
+    ShowMessage(strText, Msg::IconWarning);
 }
 
 int CGzDataType::CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs,

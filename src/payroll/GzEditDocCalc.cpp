@@ -26,6 +26,7 @@ struct CGzEditDoc::ItemFormula
     CLocalPtr<const CFormulaProgram> pProgram; // strText parsed
     bool bRead = false;                        // a formula reads the item
     int nDecimals = 0;                         // an amount's, rounded to
+    QString strName;                           // the item's, for its messages
 };
 
 // The format's items with their shown positions and its formulas, rewritten
@@ -44,7 +45,7 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
         }
         columns.append({item.Number(), nCol});
         if (!item.strFormula.isEmpty())
-            formulas.append({0, item.Number(), nCol, item.strFormula, {}, false, 0});
+            formulas.append({0, item.Number(), nCol, item.strFormula, {}, false, 0, item.strName});
     }
     if (formulas.isEmpty() || Rows().isEmpty())
         return Compiled::Nothing;
@@ -133,7 +134,9 @@ void CGzEditDoc::CalculateColumns()
                 int nCode = 0, nPos = 0;
                 QString strText;
                 eval.GetError(nCode, strText, nPos);
-                ShowMessage(strText, Msg::Ok);
+                // Which of the format's formulas failed: the evaluator's text
+                // quotes only the formula.
+                ShowMessage(QStringLiteral("工资项目“%1”的公式：").arg(f.strName) + strText, Msg::Ok);
                 return;
             }
             if (const qsizetype i = amountIndex(r, f.nCol); i >= 0) {

@@ -46,10 +46,11 @@ CGzDataTypeUi::CGzDataTypeUi(CQkDataType& type) : CFormDataTypeUi(type)
         CGzCodeLengthDlg dlg(context.YearFile().GetDatabase());
         dlg.exec();
     });
-    addSettingsCommand(PayrollCmd::CopyPastMonth, QStringLiteral("07"), [](CQkModuleContext& context) {
-        CGzCopyMonthDlg dlg(context.YearFile().GetDatabase());
-        dlg.exec();
-    });
+    addSettingsCommand(PayrollCmd::CopyPastMonth, QString::fromLatin1(CGzDataType::kCopyMonthRight),
+                       [](CQkModuleContext& context) {
+                           CGzCopyMonthDlg dlg(context.YearFile().GetDatabase());
+                           dlg.exec();
+                       });
 }
 
 void CGzDataTypeUi::addSettingsCommand(int nId, const QString& strRight,
