@@ -1,6 +1,7 @@
 #include "formula/CaculateChild.h"
 
 #include "formula/FormulaArgs.h"
+#include "formula/FormulaFunctions.h"
 #include "formula/FormulaHost.h"
 
 CCaculateChild::CCaculateChild() = default;
@@ -96,19 +97,58 @@ bool CCaculateChild::GetVariable(const QString& strName, QString& strValue, int&
     return true;
 }
 
+// The functions of this evaluator. pzt only when no module gives it: no
+// module gives the current business month, which the default variables #y
+// and #y1 ask for.
+struct CCaculateChild::OwnFunction
+{
+    const char16_t* name;
+    bool (*call)(CCaculateChild& eval, const QString& strName, const QString& strArgs, QString& strValue,
+                 int& nType);
+    bool bAfterModules;
+};
+
+const CCaculateChild::OwnFunction* CCaculateChild::findOwnFunction(QStringView strName)
+{
+    constexpr auto report = [](CCaculateChild& eval, const QString& strName, const QString& strArgs,
+                               QString& strValue, int& nType) {
+        return eval.CallReportFunction(strName, strArgs, strValue, nType);
+    };
+    static const OwnFunction kFunctions[] = {
+        {u"zw", report, false},
+        {u"bb", report, false},
+        {u"qrx", report, false},
+        {u"bsj", report, false},
+        {u"rownum", report, false},
+        {u"colnum", report, false},
+        {u"co",
+         [](CCaculateChild& eval, const QString&, const QString& strArgs, QString& strValue, int& nType) {
+             return eval.callCo(strArgs, strValue, nType);
+         },
+         false},
+        {u"sql",
+         [](CCaculateChild& eval, const QString&, const QString& strArgs, QString& strValue, int& nType) {
+             return eval.callSql(strArgs, strValue, nType);
+         },
+         false},
+        {u"pzt",
+         [](CCaculateChild& eval, const QString&, const QString& strArgs, QString& strValue, int& nType) {
+             return eval.callPzt(strArgs, strValue, nType);
+         },
+         true},
+    };
+    for (const OwnFunction& function : kFunctions)
+        if (strName == QStringView(function.name))
+            return &function;
+    return nullptr;
+}
+
 bool CCaculateChild::CallFunction(const QString& strName, const QString& strArgs, QString& strValue,
                                   int& nType)
 {
-    static const QString reportFunctions[] = {QStringLiteral("zw"),     QStringLiteral("bb"),
-                                              QStringLiteral("qrx"),    QStringLiteral("bsj"),
-                                              QStringLiteral("rownum"), QStringLiteral("colnum")};
-    for (const QString& name : reportFunctions)
-        if (strName == name)
-            return CallReportFunction(strName, strArgs, strValue, nType);
-    if (strName == QLatin1String("co"))
-        return callCo(strArgs, strValue, nType);
-    if (strName == QLatin1String("sql"))
-        return callSql(strArgs, strValue, nType);
+    const OwnFunction* pOwn = findOwnFunction(strName);
+    if (pOwn && !pOwn->bAfterModules)
+        return pOwn->call(*this, strName, strArgs, strValue, nType);
     if (const CFormulaHost& host = GetFormulaHost(); host.callFunction) {
         const int nAnswer = host.callFunction(this, strName, strArgs, &strValue, &nType);
         if (nAnswer == 1)
@@ -116,11 +156,32 @@ bool CCaculateChild::CallFunction(const QString& strName, const QString& strArgs
         if (nAnswer != 0)
             return false;
     }
-    // No module gives the current business month, which the default
-    // variables #y and #y1 ask for.
-    if (strName == QLatin1String("pzt"))
-        return callPzt(strArgs, strValue, nType);
+    if (pOwn)
+        return pOwn->call(*this, strName, strArgs, strValue, nType);
     return CCaculate::CallFunction(strName, strArgs, strValue, nType);
+}
+
+bool CCaculateChild::IsKnownFunction(const QString& strName)
+{
+    if (FindBuiltinFunction(strName) >= 0 || findOwnFunction(strName))
+        return true;
+    const CFormulaHost& host = GetFormulaHost();
+    return host.knowsFunction && host.knowsFunction(strName);
+}
+
+QString CCaculateChild::FindUnknownFunction(const QString& strExpr)
+{
+    const CLocalPtr<const CFormulaProgram> program = Compile(strExpr);
+    for (int i = 0; i < program->CallCount(); ++i) {
+        const CFormulaProgram::FunctionCall& call = program->Call(i);
+        if (!IsKnownFunction(call.strName))
+            return call.strName;
+        const QStringList args = call.nBuiltin >= 0 ? call.args : SplitFormulaArgs(call.strArgs);
+        for (const QString& arg : args)
+            if (QString strName = FindUnknownFunction(arg); !strName.isEmpty())
+                return strName;
+    }
+    return QString();
 }
 
 void CCaculateChild::CopyContextTo(CCaculate* pNested)

@@ -94,6 +94,13 @@ public:
     bool GetError(int& nCode, QString& strText, int& nPos) override;
     bool GetVariable(const QString& strName, QString& strValue, int& nType) override;
     bool CallFunction(const QString& strName, const QString& strArgs, QString& strValue, int& nType) override;
+    // Whether this evaluator runs a function of that name: a built-in one,
+    // one of its own or one a module gives (the formula host's knowsFunction).
+    static bool IsKnownFunction(const QString& strName);
+    // The first function strExpr calls, its arguments' calls included, that
+    // IsKnownFunction does not know; empty when there is none. Only names
+    // are judged: a known function may still fail on its arguments.
+    static QString FindUnknownFunction(const QString& strExpr);
     void CopyContextTo(CCaculate* pNested) override;
     // Loads the report named by #d as the default unless one is bound; -211
     // when #d fails or names no report.
@@ -122,6 +129,8 @@ protected:
     std::unique_ptr<CCaculate> CreateNested() const override;
 
 private:
+    struct OwnFunction;
+    static const OwnFunction* findOwnFunction(QStringView strName);
     void releaseDefaultCopies(bool bOwn);
     bool takeSelected(const QString& strRef);
     // strRef resolved against the default report (CBbUtil::ResolveReportRef).

@@ -231,6 +231,14 @@ NumberFunction BuiltinNumberFunction(int nFunction, int& nVariant)
     return NumberFunction::None;
 }
 
+QStringList BuiltinFunctionNames()
+{
+    QStringList names;
+    for (const Builtin& builtin : kBuiltins)
+        names.append(QString::fromUtf16(builtin.name));
+    return names;
+}
+
 int FindBuiltinFunction(QStringView name)
 {
     for (int i = 0; i < int(std::size(kBuiltins)); ++i)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
 
 class CFormulaCall;
@@ -10,6 +11,8 @@ class CFormulaValue;
 
 // The function's number in the table, -1 when the name is not built in.
 int FindBuiltinFunction(QStringView name);
+// Every built-in function's name.
+QStringList BuiltinFunctionNames();
 
 // Runs function nFunction; the result starts as the empty number. False with
 // the evaluator's error code set.

@@ -24,6 +24,9 @@ struct CFormulaHost
     std::function<int(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
                       int* pType)>
         callFunction;
+    // Whether a module gives a function of that name (the names callFunction
+    // would not answer 0 for).
+    std::function<bool(const QString& strName)> knowsFunction;
     // Appends the default variables of module nSoft; nothing when no module
     // has that number.
     std::function<void(int nSoft, CQkVarList* pList)> defaultVariables;

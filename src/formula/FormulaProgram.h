@@ -92,6 +92,7 @@ public:
     const CFormulaValue& Literal(int nIndex) const { return m_literals[nIndex]; }
     const QString& VariableName(int nIndex) const { return m_names[nIndex]; }
     const FunctionCall& Call(int nIndex) const { return m_calls[nIndex]; }
+    int CallCount() const { return int(m_calls.size()); }
     const QString& Token(int nIndex) const { return m_tokens[nIndex]; }
     // The last token text and the position once the whole text was read.
     int FinalToken() const { return m_nFinalToken; }

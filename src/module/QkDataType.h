@@ -76,6 +76,8 @@ public:
     {
         return 0;
     }
+    // Whether CallFunction answers strName (does not answer 0 for it).
+    virtual bool HasFunction(const QString& /*strName*/) const { return false; }
     virtual void GetSpecialPrintItems(int /*nMode*/, int /*nItem*/, QList<int>* /*pIds*/,
                                       QStringList* /*pNames*/, Database* /*pDb*/)
     {

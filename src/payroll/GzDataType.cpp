@@ -111,6 +111,11 @@ void CGzDataType::showRefusals(const QStringList& refusals)
     ShowMessage(strText, Msg::IconWarning);
 }
 
+bool CGzDataType::HasFunction(const QString& strName) const
+{
+    return GzFormulaFunctions::Has(strName);
+}
+
 int CGzDataType::CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs,
                               QString* pResult, int* pType)
 {

@@ -38,6 +38,7 @@ public:
     bool TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
                       const std::function<void(const QString&)>& status) override;
     // The payroll's formula functions (GzFormulaFunctions' table).
+    bool HasFunction(const QString& strName) const override;
     int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
                      int* pType) override;
 

@@ -49,14 +49,11 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
     }
     if (formulas.isEmpty() || Rows().isEmpty())
         return Compiled::Nothing;
-    CCaculate reader;
     for (ItemFormula& f : formulas) {
-        if (!reader.StripComments(f.strText)) {
+        if (!CGzItemEvaluator::PrepareFormula(f.strText, &f.nLabel)) {
             ShowMessage(QStringLiteral("栏公式：“") + f.strText + QStringLiteral("”出错！"), Msg::Ok);
             return Compiled::Stopped;
         }
-        f.nLabel = reader.TakeLabel(f.strText);
-        f.strText = CGzItemEvaluator::RewriteReferences(f.strText);
         f.pProgram = CCaculate::Compile(f.strText);
     }
     CGzItemEvaluator::OrderByLabel(formulas);

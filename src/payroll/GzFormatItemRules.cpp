@@ -7,6 +7,7 @@
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDataType.h"
 #include "payroll/GzFmtRecord.h"
+#include "payroll/GzItemEvaluator.h"
 #include "payroll/GzSettingsTexts.h"
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
@@ -56,6 +57,18 @@ GzFormatItemRules::Check GzFormatItemRules::CheckItem(QString& strNumber, const 
         return {Field::Name, QStringLiteral("名称不能为空!")};
     PadNumberText(strNumber, 2, true);
     return {};
+}
+
+GzFormatItemRules::Check GzFormatItemRules::CheckItemFormula(const QString& strFormula)
+{
+    QString strText = strFormula;
+    int nLabel = 0;
+    if (!CGzItemEvaluator::PrepareFormula(strText, &nLabel))
+        return {};
+    const QString strName = CCaculateChild::FindUnknownFunction(strText);
+    if (strName.isEmpty())
+        return {};
+    return {Field::Formula, QStringLiteral("公式中的函数“") + strName + QStringLiteral("”不存在！")};
 }
 
 QStringList GzFormatItemRules::DeleteFormats(const QStringList& codes) const

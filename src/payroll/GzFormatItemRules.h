@@ -25,7 +25,8 @@ public:
     {
         None,
         Number,
-        Name
+        Name,
+        Formula
     };
     struct Check
     {
@@ -41,6 +42,10 @@ public:
     static Check CheckFormat(const QString& strNumber, const QString& strName);
     // Number 1 to 96, rewritten with two digits when accepted; name not empty.
     static Check CheckItem(QString& strNumber, const QString& strName);
+    // An item formula that calls a function no evaluator or module knows
+    // (names are case-sensitive: IIF is not iif) is refused, naming the
+    // function. Only names are judged; values fail when the table computes.
+    static Check CheckItemFormula(const QString& strFormula);
 
     // Deletes the formats (or items of strFormat) one by one, each refusal
     // shown; logs the codes deleted when there are any and returns them.

@@ -132,13 +132,31 @@ const PayrollFunction kPayrollFunctions[] = {
     {u"gzb", sumValues, ByDepartment},
     {u"gzz", sumValues, ByEmployee},
 };
+const PayrollFunction* findFunction(const QString& strName)
+{
+    for (const PayrollFunction& function : kPayrollFunctions)
+        if (strName == QStringView(function.name))
+            return &function;
+    return nullptr;
+}
 } // namespace
+
+bool GzFormulaFunctions::Has(const QString& strName)
+{
+    return findFunction(strName) != nullptr;
+}
+
+QStringList GzFormulaFunctions::Names()
+{
+    QStringList names;
+    for (const PayrollFunction& function : kPayrollFunctions)
+        names.append(QString::fromUtf16(function.name));
+    return names;
+}
 
 int GzFormulaFunctions::Call(CCaculateChild* pEval, const QString& strName, const QString& strArgs,
                              QString* pResult, int* pType)
 {
-    for (const PayrollFunction& function : kPayrollFunctions)
-        if (strName == QStringView(function.name))
-            return function.function(pEval, strArgs, pResult, pType, function.nVariant);
-    return 0;
+    const PayrollFunction* pFunction = findFunction(strName);
+    return pFunction ? pFunction->function(pEval, strArgs, pResult, pType, pFunction->nVariant) : 0;
 }

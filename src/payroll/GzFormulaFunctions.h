@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class CCaculateChild;
 
@@ -14,6 +15,10 @@ class CCaculateChild;
 // to #y, the data file to #z. Every code and number reaches the query as a
 // bound value.
 namespace GzFormulaFunctions {
+// Whether strName (exact, case-sensitive) is a payroll function.
+bool Has(const QString& strName);
+// Every payroll function's name.
+QStringList Names();
 // Runs the payroll function strName (exact, case-sensitive name): 1 with its
 // result and type (a sum: the number text, empty for 0, and type 4), -1 with
 // the evaluator's error code set, 0 when strName is no payroll function.

@@ -153,6 +153,16 @@ std::unique_ptr<CCaculate> CGzItemEvaluator::CreateNested() const
     return std::make_unique<CGzItemEvaluator>();
 }
 
+bool CGzItemEvaluator::PrepareFormula(QString& strFormula, int* pnLabel)
+{
+    CCaculate reader;
+    if (!reader.StripComments(strFormula))
+        return false;
+    *pnLabel = reader.TakeLabel(strFormula);
+    strFormula = RewriteReferences(strFormula);
+    return true;
+}
+
 QString CGzItemEvaluator::RewriteReferences(const QString& strFormula)
 {
     static const QRegularExpression reference(QStringLiteral("#([cs])(\\d{1,2})(?::(\\d{1,2}))?"));

@@ -18,6 +18,10 @@ public:
     // "#c7" and "#s07" as "#c7" and "#s7"; a range "#cA:B" as
     // "(#cA+...+#cB)". Quoted texts are left as they are.
     static QString RewriteReferences(const QString& strFormula);
+    // An item formula made ready to run: comments removed, its label taken
+    // into *pnLabel (0 when none), references rewritten. False (the text
+    // then means nothing) when a quoted text is not closed.
+    static bool PrepareFormula(QString& strFormula, int* pnLabel);
     // Formulas (anything with an nLabel) in the order they run: by label,
     // the unlabelled (0) first.
     template <typename Formula> static void OrderByLabel(QList<Formula>& formulas)

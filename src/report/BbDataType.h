@@ -41,6 +41,7 @@ public:
     // CCaculateChild: 1 answered, -1 failed (error code set), 0 any other name.
     int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
                      int* pType) override;
+    bool HasFunction(const QString& strName) const override;
     // sum (bSum) or count over the areas of the first argument in each report
     // of the second, cells passing the condition of the third; the total as
     // "%lf" text of type 4.

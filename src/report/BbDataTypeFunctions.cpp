@@ -215,32 +215,66 @@ int charFunction(CCaculateChild* pEval, const QString& strArgs, QString& strResu
     return 1;
 }
 
-const QString kNoArgNames[] = {QStringLiteral("vert"), QStringLiteral("horz"), QStringLiteral("row"),
-                               QStringLiteral("col"),  QStringLiteral("page"), QStringLiteral("totalpage")};
+// Every report function, each called with its own name.
+struct ReportFunction
+{
+    const char16_t* name;
+    int (*call)(CCaculateChild* pEval, const QString& strName, const QString& strArgs, QString& strResult,
+                int& nType);
+};
+
+int callBbxh(CCaculateChild* pEval, const QString&, const QString& strArgs, QString& strResult, int& nType)
+{
+    return bbxh(pEval, strArgs, strResult, nType);
+}
+
+int callBbna(CCaculateChild* pEval, const QString&, const QString& strArgs, QString& strResult, int& nType)
+{
+    return bbna(pEval, strArgs, strResult, nType);
+}
+
+int callChar(CCaculateChild* pEval, const QString&, const QString& strArgs, QString& strResult, int& nType)
+{
+    return charFunction(pEval, strArgs, strResult, nType);
+}
+
+int callSumCount(CCaculateChild* pEval, const QString& strName, const QString& strArgs, QString& strResult,
+                 int& nType)
+{
+    return CBbDataType::EvalSumCount(pEval, strArgs, strName == u"sum", strResult, nType);
+}
+
+int callGet(CCaculateChild* pEval, const QString&, const QString& strArgs, QString& strResult, int& nType)
+{
+    return CBbDataType::GetCell(pEval, strArgs, strResult, nType);
+}
+
+const ReportFunction kReportFunctions[] = {
+    {u"bbxh", callBbxh},      {u"dir", dirFamily},           {u"dirn", dirFamily},
+    {u"dirt", dirFamily},     {u"bbna", callBbna},           {u"vert", noArgFunction},
+    {u"horz", noArgFunction}, {u"row", noArgFunction},       {u"col", noArgFunction},
+    {u"page", noArgFunction}, {u"totalpage", noArgFunction}, {u"char", callChar},
+    {u"sum", callSumCount},   {u"count", callSumCount},      {u"get", callGet},
+};
+
+const ReportFunction* findFunction(QStringView strName)
+{
+    for (const ReportFunction& function : kReportFunctions)
+        if (strName == QStringView(function.name))
+            return &function;
+    return nullptr;
+}
 } // namespace
+
+bool CBbDataType::HasFunction(const QString& strName) const
+{
+    return findFunction(strName) != nullptr;
+}
 
 int CBbDataType::CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs,
                               QString* pResult, int* pType)
 {
     auto* pChild = dynamic_cast<CCaculateChild*>(pEval);
-    if (!pChild)
-        return 0;
-    QString& result = *pResult;
-    int& nType = *pType;
-    if (strName == u"bbxh")
-        return bbxh(pChild, strArgs, result, nType);
-    if (strName == u"dir" || strName == u"dirn" || strName == u"dirt")
-        return dirFamily(pChild, strName, strArgs, result, nType);
-    if (strName == u"bbna")
-        return bbna(pChild, strArgs, result, nType);
-    for (const QString& name : kNoArgNames)
-        if (strName == name)
-            return noArgFunction(pChild, strName, strArgs, result, nType);
-    if (strName == u"char")
-        return charFunction(pChild, strArgs, result, nType);
-    if (strName == u"sum" || strName == u"count")
-        return EvalSumCount(pChild, strArgs, strName == u"sum", result, nType);
-    if (strName == u"get")
-        return GetCell(pChild, strArgs, result, nType);
-    return 0;
+    const ReportFunction* pFunction = findFunction(strName);
+    return pChild && pFunction ? pFunction->call(pChild, strName, strArgs, *pResult, *pType) : 0;
 }

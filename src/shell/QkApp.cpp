@@ -81,6 +81,7 @@ CQkApp::CQkApp()
     host.callFunction = [this](CCaculate* pEval, const QString& strName, const QString& strArgs,
                                QString* pResult,
                                int* pType) { return CallFunction(pEval, strName, strArgs, pResult, pType); };
+    host.knowsFunction = [this](const QString& strName) { return KnowsFunction(strName); };
     host.defaultVariables = [this](int nSoft, CQkVarList* pList) {
         if (CQkDataType* pType = FindDataType(nSoft))
             pType->GetDefaultVariables(pList, m_env.IsOpen() ? m_env.GetDatabase() : nullptr);

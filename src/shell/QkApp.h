@@ -162,6 +162,8 @@ public:
     virtual void OnMonthStartChanged(int nCsN, const QString& strNew, const QString& strOld);
     virtual int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs,
                              QString* pResult, int* pType);
+    // Whether a module gives the formula function strName.
+    virtual bool KnowsFunction(const QString& strName) const;
     void GetSpecialPrintItems(int nMode, int nItem, QList<int>* pIds, QStringList* pNames,
                               Database* pDb) override;
     // Every module's secret columns of pDb (CQkDataType::GetSecretColumns).

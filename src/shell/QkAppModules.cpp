@@ -271,6 +271,12 @@ int CQkApp::CallFunction(CCaculate* pEval, const QString& strName, const QString
     return 0;
 }
 
+bool CQkApp::KnowsFunction(const QString& strName) const
+{
+    return std::any_of(m_listDataTypes.begin(), m_listDataTypes.end(),
+                       [&strName](const CQkDataType* pModule) { return pModule->HasFunction(strName); });
+}
+
 void CQkApp::GetSecretColumns(Database* pDb, QStringList* pColumns)
 {
     for (CQkDataType* pModule : m_listDataTypes)

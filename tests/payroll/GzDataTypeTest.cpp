@@ -16,6 +16,7 @@ protected:
                         {},
                         [this](CCaculate* pEval, const QString& name, const QString& args, QString* pResult,
                                int* pType) { return gz.CallFunction(pEval, name, args, pResult, pType); },
+                        [this](const QString& name) { return gz.HasFunction(name); },
                         {}});
         eval.m_varList.Add(CQkVar("#z", '"' + db.path() + '"', CQkVar::TYPE_STRING, {}));
         eval.m_varList.Add(CQkVar("#y", "\"02\"", CQkVar::TYPE_STRING, {}));

@@ -3,7 +3,9 @@
 #include "common/ListClipText.h"
 #include "common/QkCommandIds.h"
 #include "formula/FormulaCommandIds.h"
+#include "formula/FormulaFunctions.h"
 #include "payroll/GzDataType.h"
+#include "payroll/GzFormulaFunctions.h"
 #include "payroll/GzDeptEmployeeRules.h"
 #include "payroll/GzFormatItemRules.h"
 #include "payroll/GzMonthCopy.h"
@@ -375,6 +377,39 @@ TEST_F(MonthCopyTest, AFailurePartWayLeavesTheTargetMonthAsItWas)
         FaultHook::Clear();
         EXPECT_EQ(dumpAll(), before);
     }
+}
+
+// Caught: IIF was accepted here and failed only when the table computed.
+TEST_F(SettingsTest, ItemFormulasCallOnlyFunctionsThatExist)
+{
+    CGzDataType type;
+    type.Initialize(app);
+    app.AddDataType(&type);
+    const struct
+    {
+        const char* formula;
+        const char* unknown; // the function named, "" when accepted
+    } cases[] = {
+        {"IIF(#c3>0,#c3,0)", "IIF"},
+        {"iif(#c3>0,#c3,0)", ""},
+        {"round(Iif(#c1>0,1,0),2,2)", "Iif"},
+        {"gzb(01,1:3)+max(#c1,#c2)", "max"},
+        {"#c1:3*2 // foo(1)", ""},
+        {"2: money(#c1) {bar()}", ""},
+        {"sql(\"Select Count(*) From GzMen\")+pzt()", ""},
+        {"\"iff(\"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const GzFormatItemRules::Check check = GzFormatItemRules::CheckItemFormula(c.formula);
+        EXPECT_EQ(check.field, *c.unknown ? Field::Formula : Field::None);
+        if (*c.unknown) {
+            EXPECT_EQ(check.strMessage, QStringLiteral("公式中的函数“%1”不存在！").arg(c.unknown));
+        }
+    }
+    QStringList known = BuiltinFunctionNames() + GzFormulaFunctions::Names();
+    for (const QString& name : std::as_const(known))
+        EXPECT_EQ(GzFormatItemRules::CheckItemFormula(name + "(#c1)").field, Field::None) << qPrintable(name);
 }
 
 TEST_F(SettingsTest, PayrollModuleRightsAndLogOperations)

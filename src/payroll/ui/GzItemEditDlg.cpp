@@ -62,20 +62,33 @@ void CGzItemEditDlg::showEvent(QShowEvent* pEvent)
     m_pNumber->setFocus();
 }
 
+QWidget* CGzItemEditDlg::fieldOf(GzFormatItemRules::Field field) const
+{
+    switch (field) {
+    case GzFormatItemRules::Field::Name:
+        return m_pName;
+    case GzFormatItemRules::Field::Formula:
+        return m_pFormula;
+    default:
+        return m_pNumber;
+    }
+}
+
 bool CGzItemEditDlg::CheckOK()
 {
     GzColRecord record;
     record.strFormat = m_record.strFormat;
     record.strCode = m_pNumber->text();
     record.strName = m_pName->text();
-    const GzFormatItemRules::Check check = GzFormatItemRules::CheckItem(record.strCode, record.strName);
+    record.strFormula = m_pFormula->text();
+    GzFormatItemRules::Check check = GzFormatItemRules::CheckItem(record.strCode, record.strName);
+    if (check.field == GzFormatItemRules::Field::None)
+        check = GzFormatItemRules::CheckItemFormula(record.strFormula);
     if (check.field != GzFormatItemRules::Field::None) {
-        ShowInputRefusal(check.strMessage,
-                         check.field == GzFormatItemRules::Field::Name ? m_pName : m_pNumber);
+        ShowInputRefusal(check.strMessage, fieldOf(check.field));
         return false;
     }
     m_pNumber->setText(record.strCode);
-    record.strFormula = m_pFormula->text();
     record.strCopy = m_pCarried->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     record.nStr = m_pText->isChecked() ? 1 : 0;
     return SaveEditedRecord(record, m_record, m_bNew, m_strOpenedCode, m_pDb, m_pNumber);

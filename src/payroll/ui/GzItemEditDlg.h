@@ -2,6 +2,7 @@
 
 #include "common/ui/QkPlacementDlg.h"
 #include "payroll/GzColRecord.h"
+#include "payroll/GzFormatItemRules.h"
 
 class CQkEdit;
 class Database;
@@ -36,6 +37,9 @@ protected:
     bool CheckOK() override;
 
 private:
+    // The edit whose value a refused check names.
+    QWidget* fieldOf(GzFormatItemRules::Field field) const;
+
     Database* m_pDb;
     GzColRecord m_record;
     const QString m_strOpenedCode;

@@ -12,6 +12,7 @@
 #include "payroll/ui/GzEmployeeList.h"
 #include "payroll/ui/GzFormatItemDlg.h"
 #include "payroll/ui/GzFormatList.h"
+#include "payroll/ui/GzItemEditDlg.h"
 #include "payroll/ui/GzItemList.h"
 #include "common/ListClipText.h"
 #include "common/ui/ListFindDlg.h"
@@ -149,6 +150,40 @@ TEST_F(PayrollMenuTest, TheEmployeeFindStandsOverItsDialog)
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_TRUE(bOverDialog);
+}
+
+// A formula calling a function nobody gives is refused in dialog 907, named,
+// with the focus on the formula; the same formula in lower case is written.
+TEST_F(PayrollMenuTest, TheItemDialogRefusesAnUnknownFunction)
+{
+    ASSERT_TRUE((GzFmtRecord{"1", "月薪"}).Insert(app.YearFile().GetDatabase()));
+    ModalScript script({[&](QDialog* pDialog) {
+                            auto* pDlg = qobject_cast<CGzFormatItemDlg*>(pDialog);
+                            ASSERT_NE(pDlg, nullptr);
+                            pDlg->itemList()->OnNewItem();
+                            pDlg->reject();
+                        },
+                        [&](QDialog* pDialog) {
+                            auto* pDlg = qobject_cast<CGzItemEditDlg*>(pDialog);
+                            ASSERT_NE(pDlg, nullptr);
+                            pDlg->nameEdit()->setText("津贴");
+                            pDlg->formulaEdit()->setText("IIF(#c3>0,#c3,0)");
+                            rec.clear();
+                            pDlg->accept();
+                            EXPECT_TRUE(pDlg->isVisible());
+                            EXPECT_EQ(rec.texts(), QStringList({"公式中的函数“IIF”不存在！"}));
+                            EXPECT_EQ(pDlg->focusWidget(), pDlg->formulaEdit());
+                            pDlg->formulaEdit()->setText("iif(#c3>0,#c3,0)+gzb(01,1)");
+                            pDlg->accept();
+                            EXPECT_FALSE(pDlg->isVisible());
+                        },
+                        [](QDialog* pDialog) { pDialog->reject(); }});
+    EXPECT_TRUE(frame->executeCommand(PayrollCmd::FormatsAndItems));
+    EXPECT_EQ(script.remaining(), 0);
+    GzColRecordArray items;
+    GzColRecord::LoadFormat("1", items, app.YearFile().GetDatabase());
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].strFormula, "iif(#c3>0,#c3,0)+gzb(01,1)");
 }
 
 // Formats pasted from another year file: with several of them selected the
