@@ -394,6 +394,7 @@ TEST_F(SettingsTest, ItemFormulasCallOnlyFunctionsThatExist)
         {"iif(#c3>0,#c3,0)", ""},
         {"round(Iif(#c1>0,1,0),2,2)", "Iif"},
         {"gzb(01,1:3)+max(#c1,#c2)", "max"},
+        {"gzz(IIF(#c1>0,\"0001\",\"0002\"),1)", "IIF"},
         {"#c1:3*2 // foo(1)", ""},
         {"2: money(#c1) {bar()}", ""},
         {"sql(\"Select Count(*) From GzMen\")+pzt()", ""},
