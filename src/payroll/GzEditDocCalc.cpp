@@ -9,6 +9,7 @@
 #include "formula/FormulaValue.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzItemEvaluator.h"
+#include "payroll/GzYearToDate.h"
 #include "platform/Message.h"
 
 #include <QRegularExpression>
@@ -104,7 +105,10 @@ void CGzEditDoc::CalculateColumns()
     CGzItemEvaluator eval;
     eval.SetItemCount(nHighest);
     eval.SetTable(m_strMonth, QString::number(m_nYear), Db() ? Db()->path() : QString());
+    CGzYearToDate year(Db(), m_strMonth, m_strFormat); // read when a formula asks
+    eval.SetYearToDate(&year);
     eval.Prepare();
+    const int nCodeSlot = textSlot(FindShownColumn(KIND_CODE));
     const QSet<int> totalled = referencedItems(formulas, u's');
     const QSet<int> read = referencedItems(formulas, u'c');
     for (ItemFormula& f : formulas) {
@@ -127,8 +131,10 @@ void CGzEditDoc::CalculateColumns()
                 eval.SetCell(nItem, row[textSlot(nCol)], true);
         }
         eval.SetRowDepartment(row[textSlot(ShownCols() + 1)]);
+        eval.SetRowEmployee(nCodeSlot >= 0 ? row[nCodeSlot].trimmed() : QString());
         for (const ItemFormula& f : std::as_const(formulas)) {
             CFormulaValue value;
+            eval.SetCurrentItem(f.nItem);
             if (!eval.Evaluate(value, f.pProgram)) {
                 int nCode = 0, nPos = 0;
                 QString strText;

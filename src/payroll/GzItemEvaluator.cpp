@@ -5,9 +5,11 @@
 #include "formula/FormulaNumber.h"
 #include "formula/FormulaValue.h"
 #include "formula/QkVar.h"
+#include "payroll/GzYearToDate.h"
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -146,6 +148,41 @@ void CGzItemEvaluator::CopyContextTo(CCaculate* pNested)
     pItems->m_pOuter = &values();
     pItems->m_pSlotNumbers = m_pSlotNumbers;
     pItems->m_nSlotNumbers = m_nSlotNumbers;
+}
+
+bool CGzItemEvaluator::EvaluateYearToDate(const QStringList& exprs, QList<double>& results)
+{
+    const CGzItemEvaluator& context = values();
+    Q_ASSERT(context.m_pYearToDate);
+    const CGzYearToDate::Employee& year = context.m_pYearToDate->Find(context.m_strEmployee);
+    if (!m_pYearEval)
+        m_pYearEval = std::make_unique<CGzItemEvaluator>();
+    CGzItemEvaluator& summed = *m_pYearEval;
+    if (summed.m_cells.size() != context.m_cells.size())
+        summed.SetItemCount(int(context.m_cells.size()));
+    for (int n = 1; n <= context.m_cells.size(); ++n) {
+        const double dRow = context.m_slotNumbers[2 * size_t(n)];
+        summed.m_cells[n - 1] = context.m_cells[n - 1];
+        summed.m_slotNumbers[2 * size_t(n)] = std::isnan(dRow) ? dRow : CanonicalNumber(dRow + year.Sum(n));
+    }
+    results.clear();
+    for (const QString& expr : exprs) {
+        CFormulaValue value;
+        if (IsBlankText(expr)) {
+            results.append(0);
+            continue;
+        }
+        if (!summed.Evaluate(value, expr)) {
+            CopyErrorFrom(&summed);
+            return false;
+        }
+        if (value.Type() != CFormulaValue::Number && value.Type() != CFormulaValue::Empty) {
+            m_nError = -14;
+            return false;
+        }
+        results.append(value.Type() == CFormulaValue::Number ? value.NumberValue() : 0.0);
+    }
+    return true;
 }
 
 std::unique_ptr<CCaculate> CGzItemEvaluator::CreateNested() const

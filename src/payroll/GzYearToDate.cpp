@@ -1,0 +1,55 @@
+#include "payroll/GzYearToDate.h"
+
+#include "platform/Database.h"
+#include "platform/Statement.h"
+
+CGzYearToDate::CGzYearToDate(Database* pDb, const QString& strMonth, const QString& strFormat)
+    : m_pDb(pDb), m_strMonth(strMonth), m_strFormat(strFormat)
+{
+}
+
+const CGzYearToDate::Employee& CGzYearToDate::Find(const QString& strCode)
+{
+    load();
+    const auto it = m_employees.constFind(strCode);
+    return it == m_employees.constEnd() ? m_none : *it;
+}
+
+const CGzTaxRates& CGzYearToDate::Rates()
+{
+    load();
+    return m_rates;
+}
+
+// Values arrive in the index's order (month, employee), so the employee of
+// the row before is usually the one wanted again.
+void CGzYearToDate::load()
+{
+    if (m_bLoaded || !m_pDb)
+        return;
+    m_bLoaded = true;
+    ++m_nScans;
+    m_rates = CGzTaxRates::Load(m_pDb);
+    Statement men = m_pDb->prepare(
+        QStringLiteral("Select Rtrim(KNO),Count(Distinct TT) From GzMen Where TT<? Group By Rtrim(KNO)"));
+    men.bindValues({m_strMonth});
+    while (men.step())
+        m_employees[men.textValue(0)].nMonths = int(men.longValue(1));
+    Statement values =
+        m_pDb->prepare(QStringLiteral("Select Rtrim(KNO),COL,My From GzVal Where TT<? And FMT=? And My<>0"));
+    values.bindValues({m_strMonth, m_strFormat});
+    QByteArray last;
+    Employee* pLast = nullptr;
+    while (values.step()) {
+        if (const QByteArrayView code = values.utf8Value(0); !pLast || code != last) {
+            last = code.toByteArray();
+            pLast = &m_employees[QString::fromUtf8(last)];
+        }
+        const int nItem = values.utf8Value(1).toInt();
+        if (nItem < 1)
+            continue;
+        if (pLast->sums.size() <= size_t(nItem))
+            pLast->sums.resize(size_t(nItem) + 1, 0.0);
+        pLast->sums[size_t(nItem)] += values.doubleValue(2);
+    }
+}
