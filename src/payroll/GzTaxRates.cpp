@@ -18,20 +18,20 @@ constexpr int kBonusRow = 21;
 
 // The legal figures of 2019: the cumulative withholding table and the
 // monthly table of a year-end bonus.
-constexpr CGzTaxRates::Table kCumulative = {{{36000, 3, 0},
-                                             {144000, 10, 2520},
-                                             {300000, 20, 16920},
-                                             {420000, 25, 31920},
-                                             {660000, 30, 52920},
-                                             {960000, 35, 85920},
-                                             {0, 45, 181920}}};
-constexpr CGzTaxRates::Table kBonus = {{{3000, 3, 0},
-                                        {12000, 10, 210},
-                                        {25000, 20, 1410},
-                                        {35000, 25, 2660},
-                                        {55000, 30, 4410},
-                                        {80000, 35, 7160},
-                                        {0, 45, 15160}}};
+constexpr CGzTaxRates::Table kCumulative = {{{36'000, 3, 0},
+                                             {144'000, 10, 2'520},
+                                             {300'000, 20, 16'920},
+                                             {420'000, 25, 31'920},
+                                             {660'000, 30, 52'920},
+                                             {960'000, 35, 85'920},
+                                             {0, 45, 181'920}}};
+constexpr CGzTaxRates::Table kBonus = {{{3'000, 3, 0},
+                                        {12'000, 10, 210},
+                                        {25'000, 20, 1'410},
+                                        {35'000, 25, 2'660},
+                                        {55'000, 30, 4'410},
+                                        {80'000, 35, 7'160},
+                                        {0, 45, 15'160}}};
 
 QString numberText(double dValue)
 {
