@@ -1311,18 +1311,21 @@ void finish()
 } // namespace table
 
 // -- Income tax --------------------------------------------------------------------------
-// A third year file: one format of 30 items, N employees in 10 departments
+// A third year file: one format of 30 items, N employees in 50 departments
 // in every month, with months 01 to 12 stored: the five amounts of the law
-// (items 1 to 5), the tax withheld (6), twenty other amounts (10 to 29) and
-// the employee's code as a text item (30). Month 12's table is computed (F5)
+// (items 1 to 5), the tax withheld (6), sixteen other amounts (10 to 25),
+// four other formula items (26 to 29) and the employee's code as a text item
+// (30). Month 12's table is computed (F5)
 // with the tax item three ways: without a formula; with gs; and with the
 // same tax written with gzz sums as a clerk writes it without gs (items 7 to
-// 9 helping, the months employed as val(#y), since gzz cannot count them).
-// The bare side reads the year's sums in one pass and computes the tax over
-// the table's amounts. F5 with gs may take kExtraSeconds more than without.
+// 9 helping, the months employed as val(#y), since gzz cannot count them),
+// this one on the rows of one department only, as each row's gzz reads the
+// index of the whole year. The bare side reads the year's sums in one pass
+// and computes the tax over the table's amounts. F5 with gs may take
+// kExtraSeconds more than without.
 namespace tax {
 constexpr int kItems = 30;
-constexpr int kDepartments = 10;
+constexpr int kDepartments = 50; // the gzz tax is timed on one of them
 constexpr double kExtraSeconds = 0.5;
 
 std::unique_ptr<CQkApp> g_app; // hands gs and gzz to the payroll module
@@ -1363,6 +1366,23 @@ double amountOf(int e, int nItem)
     }
 }
 
+// The table's other formulas, the same in all three runs.
+std::string otherFormula(int nItem)
+{
+    switch (nItem) {
+    case 26:
+        return "#c10+#c11+#c12";
+    case 27:
+        return "round(#c1*0.12,2)";
+    case 28:
+        return "3:#c1-#c3-#c6-#c27";
+    case 29:
+        return "iif(#c1>20000,#c1*0.01,0)";
+    default:
+        return {};
+    }
+}
+
 void build(const QString& path)
 {
     g_app = std::make_unique<CQkApp>();
@@ -1381,7 +1401,7 @@ void build(const QString& path)
     execOn(g_raw, "INSERT INTO GzFmt VALUES ('1','format')");
     for (int c = 1; c <= kItems; ++c)
         execOn(g_raw, "INSERT INTO gzCol VALUES ('1','" + two(c) + "','item','0','" +
-                          (c == kItems ? "1" : "0") + "','')");
+                          (c == kItems ? "1" : "0") + "','" + otherFormula(c) + "')");
     for (int d = 1; d <= kDepartments; ++d)
         execOn(g_raw, "INSERT INTO gzDw VALUES ('" + two(d) + "','dept')");
     sqlite3_stmt* men = prepareOn(g_raw, "INSERT INTO GzMen VALUES (?,?,?,'1',?,'')");
@@ -1410,11 +1430,6 @@ void build(const QString& path)
     sqlite3_finalize(men);
     sqlite3_finalize(val);
     execOn(g_raw, "COMMIT");
-    QStringList params{QStringLiteral("12"), QStringLiteral("1")};
-    for (int d = 1; d <= kDepartments; ++d)
-        params.append(QString::fromStdString(two(d)));
-    g_type.m_arrParams = params;
-    g_type.SaveParams(&g_db, 0);
 }
 
 // The tax items' formulas: none, gs, or the clerk's gzz sums.
@@ -1431,12 +1446,8 @@ void setFormulas(const char* tax, const char* taxable = "", const char* due = ""
     sqlite3_finalize(stmt);
 }
 
-// The gzz formulas, on a tax column emptied of what gs wrote.
 void setGzzFormulas()
 {
-    const int nTax = g_doc->FindShownColumn(6);
-    for (int r = 0; r < g_doc->Rows().size(); ++r)
-        g_doc->SetCell(r, nTax, QStringLiteral("TEXT"), QString());
     setFormulas("2:iif(#c8<#c9,0,#c8-#c9)",
                 "gzz(#c30,1,\"1-11\")+#c1-gzz(#c30,\"2-5\",\"1-11\")-#c2-#c3-#c4-#c5-val(#y)*5000",
                 "1:round(iif(#c7<=36000,#c7*0.03,iif(#c7<=144000,#c7*0.1-2520,iif(#c7<=300000,#c7*0.2-16920,"
@@ -1445,8 +1456,14 @@ void setGzzFormulas()
                 "gzz(#c30,6,\"1-11\")");
 }
 
-void openTable()
+// Month 12's table of the first nDepartments departments.
+void openTable(int nDepartments)
 {
+    QStringList params{QStringLiteral("12"), QStringLiteral("1")};
+    for (int d = 1; d <= nDepartments; ++d)
+        params.append(QString::fromStdString(two(d)));
+    g_type.m_arrParams = params;
+    g_type.SaveParams(&g_db, 0);
     g_doc = std::make_unique<CGzEditDoc>();
     g_doc->SetYear(2024);
     if (!g_doc->BeginOpen(&g_type, CQkDocEntry(), true, false, &g_db, &g_db))
@@ -1476,7 +1493,8 @@ void computeBare()
         years[textOf(men, 0)].months = sqlite3_column_int(men, 1);
     sqlite3_finalize(men);
     sqlite3_stmt* val = prepareOn(
-        g_raw, "SELECT KNO,COL,My FROM GzVal WHERE TT<'12' AND FMT='1' AND COL BETWEEN '01' AND '06'");
+        g_raw,
+        "SELECT KNO,COL,My FROM GzVal NOT INDEXED WHERE TT<'12' AND FMT='1' AND COL BETWEEN '01' AND '06'");
     while (sqlite3_step(val) == SQLITE_ROW)
         years[textOf(val, 0)].sums[std::atoi(textOf(val, 1))] += sqlite3_column_double(val, 2);
     sqlite3_finalize(val);
@@ -1507,10 +1525,10 @@ int differing()
 
 void runAll(const QString& path)
 {
-    if (!anyWanted({"F5 tax"}))
+    if (!anyWanted({"F5 tax none", "F5 tax gs", "F5 tax gzz"}))
         return;
     build(path);
-    openTable();
+    openTable(kDepartments);
     const BenchSide bare{nothing, computeBare, nothing};
     runFigure(g_figures, "F5 tax none", 0, bare,
               {[] { setFormulas(""); }, [] { g_doc->CalculateColumns(); }, nothing});
@@ -1520,8 +1538,14 @@ void runAll(const QString& path)
               dWithout + kExtraSeconds);
     computeBare();
     g_nDiffering = differing();
-    runFigure(g_figures, "F5 tax gzz", 0, bare, {setGzzFormulas, [] { g_doc->CalculateColumns(); }, nothing},
-              1);
+    // gzz runs a query per row, each reading the index of the whole year:
+    // one department's rows say enough.
+    openTable(1);
+    computeBare();
+    for (int r = 0; r < g_doc->Rows().size(); ++r)
+        g_doc->SetCell(r, g_doc->FindShownColumn(6), QStringLiteral("TEXT"), QString());
+    runFigure(g_figures, "F5 tax gzz 1 dept", 0, bare,
+              {setGzzFormulas, [] { g_doc->CalculateColumns(); }, nothing}, 1);
     g_nDiffering += differing();
     if (g_nDiffering > 0)
         fail("income tax: gs, gzz and the bare tax differ");
@@ -1597,8 +1621,10 @@ int main(int argc, char** argv)
                      .toUtf8()
                      .constData(),
                  table::g_figures);
-    printFigures(QStringLiteral("income tax: %1 employees, month 12; median of %2 pairs (gzz: 1)")
+    printFigures(QStringLiteral("income tax: %1 employees in %2 departments, month 12; median of %3 pairs "
+                                "(gzz: 1 pair, 1 department)")
                      .arg(g_nEmployees)
+                     .arg(tax::kDepartments)
                      .arg(g_nPairs)
                      .toUtf8()
                      .constData(),

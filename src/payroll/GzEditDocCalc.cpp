@@ -105,12 +105,15 @@ void CGzEditDoc::CalculateColumns()
     CGzItemEvaluator eval;
     eval.SetItemCount(nHighest);
     eval.SetTable(m_strMonth, QString::number(m_nYear), Db() ? Db()->path() : QString());
-    CGzYearToDate year(Db(), m_strMonth, m_strFormat); // read when a formula asks
+    const QSet<int> totalled = referencedItems(formulas, u's');
+    const QSet<int> read = referencedItems(formulas, u'c');
+    QSet<int> summed = read; // what gs and lj can sum: the items read, the formulas' own
+    for (const ItemFormula& f : std::as_const(formulas))
+        summed.insert(f.nItem);
+    CGzYearToDate year(Db(), m_strMonth, m_strFormat, summed.values()); // read when a formula asks
     eval.SetYearToDate(&year);
     eval.Prepare();
     const int nCodeSlot = textSlot(FindShownColumn(KIND_CODE));
-    const QSet<int> totalled = referencedItems(formulas, u's');
-    const QSet<int> read = referencedItems(formulas, u'c');
     for (ItemFormula& f : formulas) {
         f.bRead = read.contains(f.nItem);
         f.nDecimals = MaxDecimals().value(ShownIndex().value(f.nCol, -1), 0);

@@ -1,10 +1,15 @@
 #include "payroll/GzYearToDate.h"
 
+#include "common/QkNumber.h"
+#include "payroll/PayrollSql.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
 
-CGzYearToDate::CGzYearToDate(Database* pDb, const QString& strMonth, const QString& strFormat)
-    : m_pDb(pDb), m_strMonth(strMonth), m_strFormat(strFormat)
+#include <QStringList>
+
+CGzYearToDate::CGzYearToDate(Database* pDb, const QString& strMonth, const QString& strFormat,
+                             const QList<int>& items)
+    : m_pDb(pDb), m_strMonth(strMonth), m_strFormat(strFormat), m_items(items)
 {
 }
 
@@ -35,13 +40,26 @@ void CGzYearToDate::load()
     men.bindValues({m_strMonth});
     while (men.step())
         m_employees[men.textValue(0)].nMonths = int(men.longValue(1));
-    Statement values =
-        m_pDb->prepare(QStringLiteral("Select Rtrim(KNO),COL,My From GzVal Where TT<? And FMT=? And My<>0"));
-    values.bindValues({m_strMonth, m_strFormat});
+    if (m_items.isEmpty())
+        return;
+    // Past mid-year most of the table is read: a pass over the table reads
+    // its pages in order, in half the time of the month index's walk
+    // (measured at 10,000 employees).
+    QVariantList params{m_strMonth, m_strFormat};
+    QStringList marks;
+    for (int nItem : std::as_const(m_items)) {
+        params.append(GetZeroPaddedText(nItem, 2));
+        marks.append(QStringLiteral("?"));
+    }
+    Statement values = m_pDb->prepare(
+        QStringLiteral("Select KNO,COL,My From GzVal") +
+        (m_strMonth > QLatin1String("06") ? QStringLiteral(" Not Indexed") : QString()) +
+        QStringLiteral(" Where TT<? And FMT=? And My<>0 And COL In (") + marks.join(u',') + u')');
+    values.bindValues(params);
     QByteArray last;
     Employee* pLast = nullptr;
     while (values.step()) {
-        if (const QByteArrayView code = values.utf8Value(0); !pLast || code != last) {
+        if (const QByteArrayView code = TrimRight(values.utf8Value(0)); !pLast || code != last) {
             last = code.toByteArray();
             pLast = &m_employees[QString::fromUtf8(last)];
         }

@@ -3,6 +3,7 @@
 #include "payroll/GzTaxRates.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <vector>
@@ -25,8 +26,9 @@ public:
         double Sum(int nItem) const { return size_t(nItem) < sums.size() ? sums[size_t(nItem)] : 0.0; }
     };
 
-    // The year before strMonth ("01" to "12") for the values of strFormat.
-    CGzYearToDate(Database* pDb, const QString& strMonth, const QString& strFormat);
+    // The year before strMonth ("01" to "12") for the values of strFormat;
+    // only items are summed (those the formulas can ask for).
+    CGzYearToDate(Database* pDb, const QString& strMonth, const QString& strFormat, const QList<int>& items);
 
     // The employee's earlier months; an empty one when he has none.
     const Employee& Find(const QString& strCode);
@@ -39,6 +41,7 @@ private:
 
     Database* m_pDb;
     QString m_strMonth, m_strFormat;
+    QList<int> m_items;
     bool m_bLoaded = false;
     int m_nScans = 0;
     QHash<QString, Employee> m_employees; // by code, trailing blanks removed
