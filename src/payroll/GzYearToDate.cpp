@@ -33,7 +33,6 @@ void CGzYearToDate::load()
     if (m_bLoaded || !m_pDb)
         return;
     m_bLoaded = true;
-    ++m_nScans;
     m_rates = CGzTaxRates::Load(m_pDb);
     Statement men = m_pDb->prepare(
         QStringLiteral("Select Rtrim(KNO),Count(Distinct TT) From GzMen Where TT<? Group By Rtrim(KNO)"));

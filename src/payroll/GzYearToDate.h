@@ -33,8 +33,6 @@ public:
     // The employee's earlier months; an empty one when he has none.
     const Employee& Find(const QString& strCode);
     const CGzTaxRates& Rates();
-    // How often the year has been read: 1 after any use.
-    int Scans() const { return m_nScans; }
 
 private:
     void load();
@@ -43,7 +41,6 @@ private:
     QString m_strMonth, m_strFormat;
     QList<int> m_items;
     bool m_bLoaded = false;
-    int m_nScans = 0;
     QHash<QString, Employee> m_employees; // by code, trailing blanks removed
     CGzTaxRates m_rates;
     const Employee m_none;

@@ -58,8 +58,12 @@ QGroupBox* CGzTaxRatesDlg::createTable(const QString& strTitle, const QString& s
     auto* pGrid = new QGridLayout(pBox);
     const QString heads[] = {QStringLiteral("级数"), strBound, QStringLiteral("税率（%）"),
                              QStringLiteral("速算扣除数（元）")};
-    for (int c = 0; c < 4; ++c)
+    // The same widths in both tables, so that their columns line up.
+    const int widths[] = {40, 250, 100, 120};
+    for (int c = 0; c < 4; ++c) {
         pGrid->addWidget(new QLabel(heads[c], pBox), 0, c);
+        pGrid->setColumnMinimumWidth(c, widths[c]);
+    }
     for (int i = 0; i < CGzTaxRates::kSteps; ++i) {
         StepFields& step = fields[size_t(i)];
         pGrid->addWidget(new QLabel(QString::number(i + 1), pBox), i + 1, 0);
