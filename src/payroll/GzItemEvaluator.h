@@ -57,6 +57,10 @@ public:
     // the format and the row as it stands. A blank one is 0. False with the
     // error set (-14 for a result that is no number).
     bool EvaluateYearToDate(const QStringList& exprs, QList<double>& results);
+    // strExpr evaluated on each month of the year up to the row in which the
+    // employee was employed, on that month's stored values of the format
+    // (text items empty), and on the row as it stands; the results summed.
+    bool EvaluateMonthByMonth(const QString& strExpr, double& dSum);
 
     bool GetVariable(const QString& strName, QString& strValue, int& nType) override;
     bool GetVariableValue(const QString& strName, CFormulaValue& value) override;
@@ -78,6 +82,11 @@ private:
     static int itemNumber(const QString& strName, QChar kind);
     // The same when n is one of the items, else 0.
     int itemOf(const QString& strName, QChar kind) const;
+    // The evaluator of the summed items, sized to this one's items.
+    CGzItemEvaluator& yearEvaluator();
+    // strExpr's number in the year evaluator: 0 for a blank expression or an
+    // empty result, -14 for a text.
+    bool yearNumber(const QString& strExpr, double& dValue);
 
     // Where the values are: this evaluator, or for a nested one the
     // evaluator it was nested in, which outlives it. Nested evaluators read

@@ -81,10 +81,10 @@ int GzTaxFunctions::YearToDate(CCaculateChild* pEval, const QString& strArgs, QS
     if (!pEval->CheckArgCount(strArgs, 1))
         return -1;
     CGzItemEvaluator* pItems = rowEvaluator(pEval);
-    QList<double> sums;
-    if (!pItems || !pItems->EvaluateYearToDate({strArgs}, sums))
+    double dSum = 0;
+    if (!pItems || !pItems->EvaluateMonthByMonth(strArgs, dSum))
         return -1;
-    return answer(sums[0], pResult, pType);
+    return answer(dSum, pResult, pType);
 }
 
 int GzTaxFunctions::Bonus(CCaculateChild* pEval, const QString& strArgs, QString* pResult, int* pType, int)

@@ -10,16 +10,17 @@ class CCaculateChild;
 //
 //   gs(income[, tax-free[, special[, special additional[, other]]]])
 //       this month's withholding by the cumulative method, in an item formula
-//       of a salary table: each argument summed over the year up to the row
-//       (see lj), less 5,000 a month employed (months with a GzMen row, this
-//       one included), taxed by the cumulative table, less the item's own
-//       values of the earlier months; 0 when that is negative.
+//       of a salary table: each argument (a sum or difference of items and
+//       their multiples) with every #c<n> standing for item n summed over
+//       the year up to the row (the employee's stored values of the format
+//       in the earlier months and the row as it stands), less 5,000 a month
+//       employed (months with a GzMen row, this one included), taxed by the
+//       cumulative table, less the item's own values of the earlier months;
+//       0 when that is negative. A number alone in an argument counts once.
 //   lj(expression)
-//       the expression with every #c<n> standing for item n summed over
-//       months 1 to the table's month: the employee's stored values of the
-//       format in the earlier months and the row as it stands. Exact for
-//       sums and differences of items and their multiples; a number alone
-//       counts once.
+//       the expression evaluated on each month of the year up to the row in
+//       which the employee was employed (the earlier months' stored values,
+//       then the row as it stands) and summed: lj(1) counts those months.
 //   nzj(bonus)
 //       the tax of a year-end bonus taxed on its own: the step of the monthly
 //       table that holds bonus / 12, bonus × rate − quick deduction.

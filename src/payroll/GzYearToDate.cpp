@@ -34,11 +34,16 @@ void CGzYearToDate::load()
         return;
     m_bLoaded = true;
     m_rates = CGzTaxRates::Load(m_pDb);
-    Statement men = m_pDb->prepare(
-        QStringLiteral("Select Rtrim(KNO),Count(Distinct TT) From GzMen Where TT<? Group By Rtrim(KNO)"));
+    Statement men = m_pDb->prepare(QStringLiteral("Select Rtrim(KNO),TT From GzMen Where TT<?"));
     men.bindValues({m_strMonth});
-    while (men.step())
-        m_employees[men.textValue(0)].nMonths = int(men.longValue(1));
+    while (men.step()) {
+        Employee& employee = m_employees[men.textValue(0)];
+        const int nMonth = men.utf8Value(1).toInt();
+        if (nMonth >= 1 && nMonth <= 12 && !employee.Employed(nMonth)) {
+            employee.nEmployed |= 1u << (nMonth - 1);
+            ++employee.nMonths;
+        }
+    }
     if (m_items.isEmpty())
         return;
     // Past mid-year most of the table is read: a pass over the table reads
@@ -51,7 +56,7 @@ void CGzYearToDate::load()
         marks.append(QStringLiteral("?"));
     }
     Statement values = m_pDb->prepare(
-        QStringLiteral("Select KNO,COL,My From GzVal") +
+        QStringLiteral("Select KNO,COL,My,TT From GzVal") +
         (m_strMonth > QLatin1String("06") ? QStringLiteral(" Not Indexed") : QString()) +
         QStringLiteral(" Where TT<? And FMT=? And My<>0 And COL In (") + marks.join(u',') + u')');
     values.bindValues(params);
@@ -65,8 +70,10 @@ void CGzYearToDate::load()
         const int nItem = values.utf8Value(1).toInt();
         if (nItem < 1)
             continue;
+        const double dAmount = values.doubleValue(2);
         if (pLast->sums.size() <= size_t(nItem))
             pLast->sums.resize(size_t(nItem) + 1, 0.0);
-        pLast->sums[size_t(nItem)] += values.doubleValue(2);
+        pLast->sums[size_t(nItem)] += dAmount;
+        pLast->values.push_back({values.utf8Value(3).toInt(), nItem, dAmount});
     }
 }

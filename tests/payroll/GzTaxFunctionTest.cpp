@@ -23,7 +23,9 @@ enum Item
     Tax,
     Bonus,
     BonusTax,
-    IncomeToDate
+    IncomeToDate,
+    HighMonths, // months with an income above 15,000
+    Employed    // months employed this year
 };
 
 struct MonthTable
@@ -190,7 +192,9 @@ protected:
                                                       {Tax, "1:gs(#c1,#c2,#c3,#c4,#c5)"},
                                                       {Bonus, ""},
                                                       {BonusTax, "nzj(#c7)"},
-                                                      {IncomeToDate, "lj(#c1)"}};
+                                                      {IncomeToDate, "lj(#c1)"},
+                                                      {HighMonths, "lj(iif(#c1>15000,1,0))"},
+                                                      {Employed, "lj(1)"}};
         for (const auto& [nItem, formula] : items) {
             GzColRecord item{GetZeroPaddedText(nItem, 2), "项目", "1", formula, "0", 0};
             ASSERT_TRUE(item.Insert(&db));
@@ -210,7 +214,7 @@ TEST_F(GzTaxFunctionTest, WithholdingMonthByMonthFollowsTheLaw)
     for (qsizetype i = 0; i < cases.size(); ++i)
         for (int nMonth : cases[i].months)
             addEmployee(GetZeroPaddedText(nMonth, 2), GetZeroPaddedText(int(i) + 1, 4), "员工");
-    std::vector<double> incomeToDate(size_t(cases.size()), 0.0);
+    std::vector<double> incomeToDate(size_t(cases.size()), 0.0), highMonths(size_t(cases.size()), 0.0);
     for (int nMonth = 1; nMonth <= 12; ++nMonth) {
         MonthTable table(&db, nMonth);
         for (qsizetype i = 0; i < cases.size(); ++i) {
@@ -221,6 +225,7 @@ TEST_F(GzTaxFunctionTest, WithholdingMonthByMonthFollowsTheLaw)
             const QString code = GetZeroPaddedText(int(i) + 1, 4);
             const double dIncome = c.income.size() == 1 ? c.income[0] : c.income[k];
             incomeToDate[size_t(i)] += dIncome;
+            highMonths[size_t(i)] += dIncome > 15000 ? 1 : 0;
             const std::pair<Item, double> typed[] = {{Income, dIncome},    {TaxFree, c.taxFree},
                                                      {Special, c.special}, {Additional, c.additional},
                                                      {Other, c.other},     {Bonus, k == 0 ? c.bonus : 0}};
@@ -239,6 +244,10 @@ TEST_F(GzTaxFunctionTest, WithholdingMonthByMonthFollowsTheLaw)
             EXPECT_DOUBLE_EQ(table.amount(code, Tax), c.tax[k]);
             EXPECT_DOUBLE_EQ(table.amount(code, BonusTax), k == 0 ? c.bonusTax : 0);
             EXPECT_NEAR(table.amount(code, IncomeToDate), incomeToDate[size_t(i)], 0.001);
+            // Month by month, not on the sums: the refund case's 40,000 in
+            // March has two months above 15,000.
+            EXPECT_EQ(table.amount(code, HighMonths), highMonths[size_t(i)]);
+            EXPECT_EQ(table.amount(code, Employed), k + 1);
         }
         ASSERT_TRUE(table.doc.save());
     }
