@@ -75,6 +75,21 @@ QSet<int> CGzEditDoc::referencedItems(const QList<ItemFormula>& formulas, QChar 
     return items;
 }
 
+// What gs and lj can sum: the items their formulas read, and those
+// formulas' own items (gs subtracts what its item withheld before).
+QList<int> CGzEditDoc::yearToDateItems(const QList<ItemFormula>& formulas)
+{
+    static const QRegularExpression cumulative(QStringLiteral("\\b(?:gs|lj)\\s*\\("));
+    QList<ItemFormula> summing;
+    for (const ItemFormula& f : formulas)
+        if (f.strText.contains(cumulative))
+            summing.append(f);
+    QSet<int> items = referencedItems(summing, u'c');
+    for (const ItemFormula& f : std::as_const(summing))
+        items.insert(f.nItem);
+    return items.values();
+}
+
 double CGzEditDoc::columnTotal(int nCol) const
 {
     double dTotal = 0;
@@ -107,10 +122,7 @@ void CGzEditDoc::CalculateColumns()
     eval.SetTable(m_strMonth, QString::number(m_nYear), Db() ? Db()->path() : QString());
     const QSet<int> totalled = referencedItems(formulas, u's');
     const QSet<int> read = referencedItems(formulas, u'c');
-    QSet<int> summed = read; // what gs and lj can sum: the items read, the formulas' own
-    for (const ItemFormula& f : std::as_const(formulas))
-        summed.insert(f.nItem);
-    CGzYearToDate year(Db(), m_strMonth, m_strFormat, summed.values()); // read when a formula asks
+    CGzYearToDate year(Db(), m_strMonth, m_strFormat, yearToDateItems(formulas)); // read when asked
     eval.SetYearToDate(&year);
     eval.Prepare();
     const int nCodeSlot = textSlot(FindShownColumn(KIND_CODE));
