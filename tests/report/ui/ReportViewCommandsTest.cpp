@@ -21,6 +21,7 @@
 #include "report/ui/QkbbView.h"
 
 #include "support/PdfText.h"
+#include "support/XlsxReader.h"
 #include "support/TestPrintServer.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/PrintDialog.h"
@@ -68,7 +69,8 @@ protected:
     // Opens report 1, or its child table strSub saved beside it.
     void open(CQkbbData data, bool bReadOnly = false, const QString& strSub = {})
     {
-        data.arrNumFormat.fill(BbPair{-1, -1}, data.CellCount());
+        if (!bKeepNumberFormats)
+            data.arrNumFormat.fill(BbPair{-1, -1}, data.CellCount());
         ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
         if (!strSub.isEmpty()) {
             ASSERT_TRUE(data.SaveToDatabase(1, strSub, false, &db));
@@ -97,6 +99,19 @@ protected:
     }
 
     static void accept(QWidget* pDlg) { qobject_cast<QDialog*>(pDlg)->accept(); }
+
+    void saveAs(const QString& strFile)
+    {
+        command(Cmd::FileSaveAs, [strFile](QWidget* p) {
+            auto* pDlg = qobject_cast<CQkSaveAsDlg*>(p);
+            ASSERT_NE(pDlg, nullptr);
+            pDlg->setOption(QFileDialog::DontConfirmOverwrite);
+            pDlg->selectFile(strFile);
+            static_cast<QDialog*>(pDlg)->accept();
+        });
+    }
+
+    bool bKeepNumberFormats = false;
 
     const QByteArray& cell(int nCol, int nRow) const
     {
@@ -488,6 +503,57 @@ TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWrit
     bMayExport = false;
     pView->onUpdateCommand(Cmd::FileSaveAs, state);
     EXPECT_FALSE(state.enabled) << "without right 0012";
+}
+
+TEST_F(ReportViewCommandsTest, ExcelHoldsTheNumbersTheGridShows)
+{
+    // Column A text, B two decimals, C up to two decimals.
+    CQkbbData data = makeReport(5, 3);
+    const QList<QList<QByteArray>> texts{{"item", "amount", "rate"},
+                                         {"a", "20100", "3150"},
+                                         {"b", "78798.6", "27861.1"},
+                                         {"c", "-3.456", "38.85"},
+                                         {"d", "0.1", "1e3"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) {
+            data.arrCellText[c + r * 3] = texts[r][c] + "\x01\x01";
+            data.arrNumFormat[c + r * 3] = c == 0 ? BbPair{-1, 0} : c == 1 ? BbPair{2, 2} : BbPair{0, 2};
+        }
+    bKeepNumberFormats = true;
+    pTemplate->m_canExport = [] { return true; };
+    pTemplate->m_logExport = [](const QString&) {};
+    pTemplate->m_strSettingsPath = QStringLiteral("Software\\DaVavo\\99\\ReportSaveAs");
+    open(data);
+    saveAs(dir.file("n.xlsx"));
+
+    XlsxReader x(dir.file("n.xlsx"));
+    ASSERT_TRUE(x.ok());
+    struct Expected
+    {
+        const char* ref;
+        const char* kind;
+        double dValue;
+        const char* format;
+    };
+    const Expected table[] = {
+        {"B2", "n", 20100, "#,##0.00"}, {"B3", "n", 78798.6, "#,##0.00"}, {"B4", "n", -3.46, "#,##0.00"},
+        {"B5", "n", 0.1, "#,##0.00"},   {"C2", "n", 3150, "#,##0"},       {"C3", "n", 27861.1, "#,##0.0"},
+        {"C4", "n", 38.85, "#,##0.00"},
+    };
+    double dSum = 0;
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.ref);
+        EXPECT_EQ(x.cell(e.ref).strKind, e.kind);
+        EXPECT_EQ(x.text(e.ref).toDouble(), e.dValue);
+        EXPECT_EQ(x.style(e.ref).strNumberFormat, e.format);
+        if (QByteArray(e.ref).startsWith('B'))
+            dSum += x.text(e.ref).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(dSum, 20100 + 78798.6 - 3.46 + 0.1);
+    for (const char* ref : {"A2", "B1", "C5"}) {
+        EXPECT_EQ(x.cell(ref).strKind, "s") << ref << ": a text stays text";
+    }
+    EXPECT_EQ(x.text("C5"), "1e3");
 }
 
 TEST_F(ReportViewCommandsTest, OnlyTogglesOfTheMenusShowACheckBox)
