@@ -107,7 +107,14 @@ CQkbbDoc* CBbDataTypeUi::OpenReport(const QString& strPath, int nStorage, int nN
 
 void CBbDataTypeUi::OnFileNew()
 {
-    OpenReport(QString(), 1, -1, QString(), false);
+    if (m_pTree)
+        m_pTree->OnNewItem();
+}
+
+void CBbDataTypeUi::OnFileOpen()
+{
+    if (m_pTree)
+        m_pTree->OnOpenItem();
 }
 
 void CBbDataTypeUi::OpenReportFiles()
