@@ -250,12 +250,17 @@ bool CBbExchange::ImportReports(const QList<BbExchangeRow>& rows, const QString&
     const QList<int> refused = RefusedReports(plan, askPassword);
     try {
         Transaction transaction(*m_pDb);
-        for (int i = 0; i < plan.targets.size(); ++i) {
-            const CBbCatalogEntry& source = plan.sources[i];
-            const CBbCatalogEntry& target = plan.targets[i];
-            if (refused.contains(target.nNo) || !ImportPair(source, target))
-                skipped.append(ReportKeyText(source.nNo, source.sSubNo) + QStringLiteral("→") +
-                               ReportKeyText(target.nNo, target.sSubNo));
+        // Mother reports first: their child tables are written into them.
+        for (const bool bChildren : {false, true}) {
+            for (int i = 0; i < plan.targets.size(); ++i) {
+                const CBbCatalogEntry& source = plan.sources[i];
+                const CBbCatalogEntry& target = plan.targets[i];
+                if (target.sSubNo.isEmpty() == bChildren)
+                    continue;
+                if (refused.contains(target.nNo) || !ImportPair(source, target))
+                    skipped.append(ReportKeyText(source.nNo, source.sSubNo) + QStringLiteral("→") +
+                                   ReportKeyText(target.nNo, target.sSubNo));
+            }
         }
         transaction.commit();
     } catch (const DatabaseError&) {

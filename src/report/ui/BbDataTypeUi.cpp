@@ -58,7 +58,7 @@ bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
     };
     hooks.renameModule = [pBox] { pBox->OnRenameModule(); };
     hooks.openFiles = [this] { OpenReportFiles(); };
-    hooks.exchangeReports = [pContext, pFrame](bool bImport) {
+    hooks.exchangeReports = [this, pContext, pFrame](bool bImport) {
         CBbExchangeDlg::Setup setup;
         setup.bImport = bImport;
         setup.pDb = pContext->YearFile().GetDatabase();
@@ -68,6 +68,8 @@ bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
         setup.operatorNo = [pContext] { return pContext->YearFile().GetOperatorNo(); };
         setup.strLoginUnit = pContext->YearFile().GetUnitName();
         CBbExchangeDlg(setup, pFrame).exec();
+        if (bImport)
+            TakeImportIntoOpenReports();
     };
     hooks.toggleTemplateBox = [pFrame] { pFrame->ShowTemplateBox(!pFrame->IsTemplateBoxVisible()); };
     hooks.broadcast = [pContext](int nEvent, const QString& strText) {
@@ -103,6 +105,14 @@ CQkbbDoc* CBbDataTypeUi::OpenReport(const QString& strPath, int nStorage, int nN
         return nullptr;
     }
     return pTemplate->OpenReportDocument({strPath, nStorage, nNo, sSubNo, bReadOnly, true});
+}
+
+void CBbDataTypeUi::TakeImportIntoOpenReports()
+{
+    if (CQkbbDocTemplate* pTemplate = Frame() ? FindTemplate() : nullptr)
+        for (Document* pDocument : pTemplate->documents())
+            if (auto* pDoc = qobject_cast<CQkbbDoc*>(pDocument))
+                pDoc->TakeImport();
 }
 
 void CBbDataTypeUi::OnFileNew()

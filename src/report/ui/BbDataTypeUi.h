@@ -32,6 +32,8 @@ protected:
 
 private:
     CQkbbDocTemplate* FindTemplate() const;
+    // The open reports take what an import wrote over them.
+    void TakeImportIntoOpenReports();
 
     CQkbbTree* m_pTree = nullptr;
 };

@@ -3,6 +3,12 @@
 #include "common/QkCommandIds.h"
 #include "platform/CommandIds.h"
 #include "report/ui/ReportSaveDlg.h"
+#include "report/BbCommandIds.h"
+#include "report/BbExchange.h"
+#include "report/QkbbDoc.h"
+#include "report/ui/BbExchangeDlg.h"
+#include "ReportInvariants.h"
+#include "common/DbAccess.h"
 
 #include <QDialog>
 #include <QMouseEvent>
@@ -28,7 +34,7 @@ protected:
         QObject::connect(&poll, &QTimer::timeout, [pSeen] {
             if (auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
                 *pSeen = QString::fromLatin1(pDlg->metaObject()->className());
-                pDlg->reject();
+                static_cast<QDialog*>(pDlg)->reject();
             }
         });
         poll.start();
@@ -128,4 +134,58 @@ TEST_F(ReportFrameCommandsTest, NewFromAReportWindowShowsTheTreeAndTheNextPressA
     tree->setCurrentItem(tree->topLevelItem(0));
     EXPECT_EQ(run(keys, false), "");
     EXPECT_EQ(openDocuments(), 2) << "an empty report";
+}
+
+// 载入报表 from the tree: a report with its child table comes in with one
+// press, and a report open in a window shows what came in, keeps the
+// clerk's typing elsewhere and saves without claiming another user changed it.
+TEST_F(ReportFrameCommandsTest, AnImportReachesTheOpenWindowAndBringsChildTablesAtOnce)
+{
+    const QString strArchive = dir.file("in.bbdata");
+    {
+        Database source;
+        ASSERT_TRUE(CreateDatabase(&source, dir.file("source.gzd")));
+        app.CreateSystemTables(&source);
+        CQkbbData report = makeReport(3, 3, QStringLiteral("来表"));
+        report.arrCellText[4] = "imported\x01\x01";
+        ASSERT_TRUE(report.SaveToDatabase(12, QString(), false, &source));
+        ASSERT_TRUE(report.SaveToDatabase(13, QString(), false, &source));
+        ASSERT_TRUE(report.SaveToDatabase(13, QStringLiteral("3"), false, &source));
+        CBbExchange exchange(&source, nullptr, app.BakIdentity(),
+                             [this](Database* pDb) { app.CreateSystemTables(pDb); });
+        ASSERT_TRUE(exchange.ExportReports({{"5", "12", ""}, {"20", "13", ""}, {"20\\3", "13\\3", ""}},
+                                           QStringLiteral("下级"), strArchive, {}));
+    }
+    start("102");
+    selectReport5();
+    tree->OnOpenItem();
+    FlushEvents();
+    auto* pDoc = qobject_cast<CQkbbDoc*>(frame->activeDocument());
+    ASSERT_NE(pDoc, nullptr);
+    SetCellText(*pDoc, 2, 2, "typed\x01\x01");
+
+    messages.clear();
+    WhenModal<CBbExchangeDlg>([strArchive](CBbExchangeDlg* pDlg) {
+        pDlg->m_chooseFile = [strArchive](bool, const QString&) { return strArchive; };
+        pDlg->OnBrowse();
+        pDlg->accept(); // 载入, once
+        static_cast<QDialog*>(pDlg)->reject();
+    });
+    tree->onCommand(BbCmd::ImportReports);
+    FlushEvents();
+    EXPECT_EQ(messages.texts().last(), QStringLiteral("数据载入完毕！"));
+    Database* pYear = app.YearFile().GetDatabase();
+    EXPECT_EQ(QueryScalarInt(pYear, "Select Count(*) From bbInfo7 Where nNo=20"), 2)
+        << "the child came along";
+
+    EXPECT_EQ(pDoc->Data().arrCellText[4], "imported\x01\x01") << "the window shows the import";
+    EXPECT_EQ(pDoc->Data().arrCellText[8], "typed\x01\x01") << "the typing stays";
+    messages.clear();
+    pDoc->onCommand(Cmd::FileSave);
+    FlushEvents();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    CQkbbData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(5, QString(), false, pYear));
+    EXPECT_EQ(stored.arrCellText[4], "imported\x01\x01");
+    EXPECT_EQ(stored.arrCellText[8], "typed\x01\x01");
 }
