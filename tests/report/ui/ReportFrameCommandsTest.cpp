@@ -189,3 +189,29 @@ TEST_F(ReportFrameCommandsTest, AnImportReachesTheOpenWindowAndBringsChildTables
     EXPECT_EQ(stored.arrCellText[4], "imported\x01\x01");
     EXPECT_EQ(stored.arrCellText[8], "typed\x01\x01");
 }
+
+// Ctrl+F4 on one of two report windows: the keys go to the grid of the one
+// left, whose own Ctrl+F4 then closes it.
+TEST_F(ReportFrameCommandsTest, AfterCtrlF4TheRemainingWindowsGridHasTheKeys)
+{
+    start("102");
+    ASSERT_TRUE(makeReport(3, 3, QStringLiteral("负债表"))
+                    .SaveToDatabase(6, QString(), false, app.YearFile().GetDatabase()));
+    for (const char* no : {"5", "6"}) {
+        tree->m_arrPath = {no};
+        tree->Refill();
+        tree->OnOpenItem();
+        FlushEvents();
+    }
+    ASSERT_EQ(openDocuments(), 2);
+    PressKey(frame.get(), Qt::Key_F4, Qt::ControlModifier);
+    FlushEvents();
+    ASSERT_EQ(openDocuments(), 1);
+    auto* pView = dynamic_cast<QWidget*>(frame->activeView());
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), pView)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    PressKey(frame.get(), Qt::Key_F4, Qt::ControlModifier);
+    FlushEvents();
+    EXPECT_EQ(openDocuments(), 0);
+}
