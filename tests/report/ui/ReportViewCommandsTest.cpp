@@ -418,11 +418,27 @@ TEST_F(ReportViewCommandsTest, LandscapeSheetAndNothingWithoutABody)
     ASSERT_FALSE(sizes.isEmpty());
     EXPECT_GT(sizes[0].width(), sizes[0].height());
 
-    TestEdit(*pDoc, {}).Data().rectStatic = {1, 5, 1, 3};
+    // No page prints, and the clerk learns why: fixed rows over the whole
+    // report, or margins over the whole sheet.
     const QString strNone = dir.file(QStringLiteral("none.pdf"));
-    AppPrinter::Instance().SelectPdfFile(strNone);
-    pView->onCommand(Cmd::FilePrintDirect);
-    EXPECT_FALSE(QFile::exists(strNone));
+    const auto printNothing = [&](const char* why) {
+        messages.clear();
+        AppPrinter::Instance().SelectPdfFile(strNone);
+        pView->onCommand(Cmd::FilePrintDirect);
+        EXPECT_FALSE(QFile::exists(strNone)) << why;
+        EXPECT_EQ(messages.texts().size(), 1) << why;
+        return messages.texts().value(0);
+    };
+    TestEdit(*pDoc, {}).Data().rectStatic = {1, 5, 1, 3};
+    EXPECT_TRUE(printNothing("eight rows fixed").startsWith(QStringLiteral("固定参照行、栏占满了整个报表")));
+    pDoc->closeDocument();
+    open(makeReport(3, 4)); // the default 2 rows on top and 1 below
+    EXPECT_TRUE(printNothing("three rows").startsWith(QStringLiteral("固定参照行、栏占满了整个报表")));
+    pDoc->closeDocument();
+    data = printedReport();
+    data.arrColWidth.first() = data.arrColWidth.last() = 1100; // wider together than the sheet
+    open(data);
+    EXPECT_TRUE(printNothing("fixed columns").startsWith(QStringLiteral("页边距和固定参照行、栏占满了纸张")));
 }
 
 // Regression: the print dialog put its default paper in place of the report's
