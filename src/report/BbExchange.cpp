@@ -99,8 +99,9 @@ bool CBbExchange::MayRead(int nNo, const PasswordPrompt& askPassword, QList<int>
     if (opened.contains(nNo) || refused.contains(nNo))
         return opened.contains(nNo);
     CQkbbData header;
+    // The write password opens the report too, so it lets it out as well.
     const bool bMay = !header.ReadBbInfo(nNo, m_pDb) || header.sReadPsd.isEmpty() ||
-                      (askPassword && askPassword(header.sNa, header.sReadPsd));
+                      (askPassword && askPassword(header.sNa, {header.sReadPsd, header.sWritePsd}));
     (bMay ? opened : refused).append(nNo);
     return bMay;
 }
@@ -204,7 +205,7 @@ QList<int> CBbExchange::RefusedReports(const CBbImportPlan& plan, const Password
         CQkbbData current;
         if (!current.ReadBbInfo(target.nNo, m_pDb) || current.sWritePsd.isEmpty())
             continue;
-        if (!askPassword || !askPassword(current.sNa, current.sWritePsd))
+        if (!askPassword || !askPassword(current.sNa, {current.sWritePsd}))
             refused.append(target.nNo);
     }
     return refused;
