@@ -612,7 +612,8 @@ TEST_F(ReportViewCommandsTest, EveryCommandIsCheckableExactlyWhenItsUpdateStepCh
     EXPECT_EQ(wrong.join(u' '), QString());
 }
 
-// Regression: the title was cut in the middle of a folder's name.
+// Regression: the title was cut in the middle of a folder's name, also by a
+// window manager drawing it in a font larger than the program's.
 TEST_F(ReportViewCommandsTest,
        CalculationNamesNoCellPastTheReportAndShowsItsTitleWholeOrWithoutLeadingFolders)
 {
@@ -624,11 +625,13 @@ TEST_F(ReportViewCommandsTest,
         EXPECT_EQ(strTitle, QStringLiteral("报表计算：") + strRef) << "the dialog opens wide enough";
         QFont bold = pDlg->font();
         bold.setBold(true);
-        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strTitle), pDlg->width());
+        bold.setPointSizeF(bold.pointSizeF() * 1.3); // as a window manager may draw it
+        const int nButtons = 100;                    // the frame's icon and buttons
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strTitle) + nButtons, pDlg->width());
         pDlg->resize(pDlg->minimumSizeHint().width(), pDlg->height());
         const QString strCut = pDlg->windowTitle();
         ASSERT_NE(strCut, strTitle) << "narrowed, the title no longer fits";
-        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strCut), pDlg->width());
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strCut) + nButtons, pDlg->width());
         EXPECT_TRUE(strCut.startsWith(QStringLiteral("报表计算：…/"))) << strCut.toStdString();
         EXPECT_TRUE(strRef.endsWith(strCut.mid(6))) << "whole folders dropped from the front";
         pDlg->findChild<QPushButton*>(QStringLiteral("1049"))->click(); // runs to the end
