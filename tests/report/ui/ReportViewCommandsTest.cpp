@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFontDatabase>
+#include <QGraphicsView>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
@@ -99,6 +100,27 @@ protected:
     }
 
     static void accept(QWidget* pDlg) { qobject_cast<QDialog*>(pDlg)->accept(); }
+
+    // Runs f on the print preview, its pages fitted into the window, then closes it.
+    void preview(std::function<void(PrintPreviewWindow*, QPrintPreviewWidget*)> f)
+    {
+        command(Cmd::FilePrintPreview, [f](QWidget* pDlg) {
+            auto* pWindow = qobject_cast<PrintPreviewWindow*>(pDlg);
+            ASSERT_NE(pWindow, nullptr);
+            pWindow->previewWidget()->fitInView();
+            QCoreApplication::processEvents();
+            f(pWindow, pWindow->previewWidget());
+            pWindow->reject();
+        });
+    }
+
+    static QAction* previewAction(PrintPreviewWindow* pWindow, const QString& strText)
+    {
+        for (QAction* pAction : pWindow->findChild<QToolBar*>()->actions())
+            if (pAction->text() == strText)
+                return pAction;
+        return nullptr;
+    }
 
     void saveAs(const QString& strFile)
     {
@@ -332,12 +354,7 @@ TEST_F(ReportViewCommandsTest, ThePreviewKeepsBoldAndZoomsInLargeSteps)
     data.arrCellText[5 * 12 + 1] = face + text + "\x01\x01";
     data.arrRowHeight[2] = data.arrRowHeight[5] = 150;
     open(data);
-    command(Cmd::FilePrintPreview, [](QWidget* pDlg) {
-        auto* pWindow = qobject_cast<PrintPreviewWindow*>(pDlg);
-        ASSERT_NE(pWindow, nullptr);
-        QPrintPreviewWidget* pPreview = pWindow->previewWidget();
-        pPreview->fitInView();
-        QCoreApplication::processEvents();
+    preview([](PrintPreviewWindow* pWindow, QPrintPreviewWidget* pPreview) {
         const QImage image = pPreview->grab().toImage();
         // The paper, without its shadow: the white around the preview's
         // middle, where no text stands.
@@ -365,15 +382,33 @@ TEST_F(ReportViewCommandsTest, ThePreviewKeepsBoldAndZoomsInLargeSteps)
             std::count_if(rows.begin(), rows.end(), [nMiddle](int y) { return y < nMiddle; });
         EXPECT_GT(nBold, (rows.size() - nBold) * 23 / 20) << "the bold text takes more ink";
 
-        QAction* pZoomIn = nullptr;
-        for (QAction* pAction : pWindow->findChild<QToolBar*>()->actions())
-            if (pAction->text() == QStringLiteral("放大(&I)"))
-                pZoomIn = pAction;
+        QAction* pZoomIn = previewAction(pWindow, QStringLiteral("放大(&I)"));
         ASSERT_NE(pZoomIn, nullptr);
         const qreal nFit = pPreview->zoomFactor();
         pZoomIn->trigger();
         EXPECT_NEAR(pPreview->zoomFactor() / nFit, 1.5, 0.01);
-        pWindow->reject();
+    });
+}
+
+// Regression: 放大 kept the middle of the page in view, so that after two
+// steps the table at the top of the page was out of sight.
+TEST_F(ReportViewCommandsTest, PreviewZoomKeepsTheTopLeftOfThePageInView)
+{
+    main.resize(1366, 768);
+    open(printedReport());
+    preview([](PrintPreviewWindow* pWindow, QPrintPreviewWidget* pPreview) {
+        auto* pView = pPreview->findChild<QGraphicsView*>();
+        ASSERT_NE(pView, nullptr);
+        const QPointF corner = pView->scene()->itemsBoundingRect().topLeft() + QPointF(20, 20);
+        QAction* zoom[] = {previewAction(pWindow, QStringLiteral("放大(&I)")),
+                           previewAction(pWindow, QStringLiteral("缩小(&O)"))};
+        ASSERT_TRUE(zoom[0] && zoom[1]);
+        for (const int nStep : {0, 0, 0, 1}) {
+            zoom[nStep]->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(pView->viewport()->rect().contains(pView->mapFromScene(corner)))
+                << "zoom " << pPreview->zoomFactor();
+        }
     });
 }
 
