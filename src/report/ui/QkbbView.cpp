@@ -110,6 +110,24 @@ CReportGeometry CQkbbView::Geometry() const
     return g;
 }
 
+QFont CQkbbView::CurrentCellFont(const QRect& rcCell) const
+{
+    LogFont lf;
+    Doc()->Data().util.GetDefaultFont(lf);
+    const int nPx = qAbs(lf.lfHeight);
+    const QFont font = FontFromLogFont(lf, nPx);
+    // A low row (a small zoom) takes a smaller face rather than cutting the text.
+    const int nRoom = rcCell.height() - 2;
+    const int nLine = QFontMetrics(font).height();
+    return nLine <= nRoom ? font : FontFromLogFont(lf, qMax(1, nPx * nRoom / nLine));
+}
+
+QRect CQkbbView::CurrentTextRect(const QRect& rcCell, const QFont& font)
+{
+    const int dy = qBound(1, (rcCell.height() - QFontMetrics(font).height()) / 2, 3);
+    return rcCell.adjusted(3, dy, -3, -dy);
+}
+
 QFont CQkbbView::HeaderFont() const
 {
     LogFont lf;
@@ -396,12 +414,10 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     painter.fillRect(rc.adjusted(1, 1, 0, 0), back);
     painter.setPen(GetInverseColor(sys(QPalette::Highlight), bKeep));
     painter.drawRect(rc.adjusted(2, 2, -3, -3));
-    const QRect rcText = rc.adjusted(3, 3, -3, -3);
+    const QFont font = CurrentCellFont(rc);
+    const QRect rcText = CurrentTextRect(rc, font);
     const QByteArray visible =
         StripRichCodes(CellLayers::GetCellLayerText(d, d.nCurCol, d.nCurRow, pDoc->EditMode()));
-    LogFont lf;
-    d.util.GetDefaultFont(lf);
-    const QFont font = FontFromLogFont(lf, qAbs(lf.lfHeight));
     const QFontMetrics fm(font);
     painter.save();
     painter.setClipRect(rcText);
