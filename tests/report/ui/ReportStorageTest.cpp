@@ -95,6 +95,20 @@ TEST_F(ReportStorageTest, TheOpenDialogTakesANewReportFileInAnExistingFolder)
     EXPECT_NE(missing.result(), QDialog::Accepted) << "the folder must exist";
 }
 
+// Regression: "m.qrx" typed in the open dialog while "M.QRX" exists opened a
+// new empty report without a word.
+TEST_F(ReportStorageTest, AReportFileNamedInAnotherCaseOpensTheFileThatIsThere)
+{
+    CQkbbData data = makeReport(2, 2);
+    data.arrCellText[0] = "kept\x01\x01";
+    ASSERT_TRUE(data.WriteFile(dir.file("M.QRX")));
+    pDoc = pTemplate->OpenReportDocument({dir.file("m.qrx"), 0, -1, QString(), false, true});
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->Data().arrCellText.value(0), "kept\x01\x01");
+    EXPECT_EQ(pDoc->FilePath(), dir.file("M.QRX"));
+    EXPECT_FALSE(QFile::exists(dir.file("m.qrx")));
+}
+
 // Regression: a child table whose file was not saved yet opened read-only
 // when read-only was asked. It opens for editing; its first save writes the
 // child file and keeps its value out of the mother file, but never writes
