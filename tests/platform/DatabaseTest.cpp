@@ -59,6 +59,15 @@ TEST(Database, CreatedFileIsKeyedAndOpensOnlyWithItsPassword)
     EXPECT_THROW(db.create(path, "secret"), DatabaseError);
 }
 
+// What the library's shell printed, without the "ok" with which newer
+// shells answer PRAGMA key.
+static QString shellAnswer(QProcess& sqlcipher)
+{
+    QStringList lines = QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed().split(u'\n');
+    lines.removeAll(QStringLiteral("ok"));
+    return lines.join(u'\n').trimmed();
+}
+
 // The keys are derived here rather than by the library: its own command-line
 // shell must still open what we write with the password, and the reverse.
 TEST(Database, KeyedFilesAreTheLibrarysOwnFormat)
@@ -68,7 +77,7 @@ TEST(Database, KeyedFilesAreTheLibrarysOwnFormat)
         QProcess sqlcipher;
         sqlcipher.start("sqlcipher", {path, "PRAGMA key='密码1'; " + sql});
         sqlcipher.waitForFinished();
-        return QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed();
+        return shellAnswer(sqlcipher);
     };
     const QString ours = dir.file("ours.gzd");
     {
@@ -103,7 +112,7 @@ TEST(Database, RawKeysAreTheLibrarysToo)
     QProcess sqlcipher;
     sqlcipher.start("sqlcipher", {path, "PRAGMA key=\"" + key + "\"; SELECT A FROM T;"});
     sqlcipher.waitForFinished();
-    EXPECT_EQ(QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed(), "9");
+    EXPECT_EQ(shellAnswer(sqlcipher), "9");
     Database db;
     EXPECT_THROW(db.open(path, "x'" + QString(64, u'b') + "'"), DatabaseError);
     db.open(path, key);
