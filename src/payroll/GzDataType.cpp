@@ -27,18 +27,19 @@ void CGzDataType::GetRights(QStringList* pCodes, QStringList* pNames)
 {
     *pCodes << QStringLiteral("01") << QStringLiteral("02") << QStringLiteral("03") << QStringLiteral("04")
             << QStringLiteral("05") << QStringLiteral("06") << QStringLiteral("07") << QStringLiteral("08")
-            << QStringLiteral("09");
+            << QStringLiteral("09") << QStringLiteral("10");
     *pNames << QStringLiteral("工资表格式和工资项目") << QStringLiteral("部门与员工")
             << QStringLiteral("员工代码长度") << QStringLiteral("工资表编辑") << QStringLiteral("工资表查询")
             << QStringLiteral("工资表汇总") << QStringLiteral("复制往月工资信息")
-            << QStringLiteral("工资发放单") << QStringLiteral("个人年度工资表");
+            << QStringLiteral("工资发放单") << QStringLiteral("个人年度工资表")
+            << QStringLiteral("个人所得税税率表");
 }
 
 void CGzDataType::GetLogOperations(QList<int>* pCodes, QStringList* pNames)
 {
-    *pCodes << LOG_FORMATS << LOG_ITEMS << LOG_DEPARTMENTS << LOG_EMPLOYEES;
+    *pCodes << LOG_FORMATS << LOG_ITEMS << LOG_DEPARTMENTS << LOG_EMPLOYEES << LOG_TAX_RATES;
     *pNames << QStringLiteral("工资表格式") << QStringLiteral("工资项目") << QStringLiteral("部门管理")
-            << QStringLiteral("员工表");
+            << QStringLiteral("员工表") << QStringLiteral("个人所得税税率表");
 }
 
 void CGzDataType::InitTables(Database* pDb, int)

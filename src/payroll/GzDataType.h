@@ -20,6 +20,7 @@ public:
         LOG_DEPARTMENTS = 1, // 部门管理: everything of the departments-and-employees dialog
         LOG_EMPLOYEES = 2,   // 员工表
         LOG_FORMATS = 3,     // 工资表格式
+        LOG_TAX_RATES = 4,   // 个人所得税税率表
     };
 
     void Setup() override;

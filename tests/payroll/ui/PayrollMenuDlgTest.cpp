@@ -64,14 +64,15 @@ TEST_F(PayrollMenuTest, ThePayrollPageShowsItsSettingsMenu)
     QStringList texts;
     for (QAction* pAction : settings->actions())
         texts.append(pAction->isSeparator() ? QString("-") : pAction->text());
-    EXPECT_EQ(texts,
-              QStringList({"格式和项目 ...", "部门和员工 ...", "员工代码长度...", "-", "复制往月工资信息"}));
+    EXPECT_EQ(texts, QStringList({"格式和项目 ...", "部门和员工 ...", "员工代码长度...", "-",
+                                  "复制往月工资信息", "个人所得税税率表..."}));
 }
 
 TEST_F(PayrollMenuTest, SettingsCommandsNeedTheirRightAndNoDocumentOpen)
 {
     EXPECT_FALSE(enabled(PayrollCmd::DepartmentsAndEmployees)) << "102 lacks 0602";
-    for (int nId : {PayrollCmd::FormatsAndItems, PayrollCmd::EmployeeCodeLength, PayrollCmd::CopyPastMonth})
+    for (int nId : {PayrollCmd::FormatsAndItems, PayrollCmd::EmployeeCodeLength, PayrollCmd::CopyPastMonth,
+                    PayrollCmd::TaxRates})
         EXPECT_TRUE(enabled(nId)) << nId;
 
     // The handler itself checks again: run past the menu, nothing opens.
@@ -79,7 +80,8 @@ TEST_F(PayrollMenuTest, SettingsCommandsNeedTheirRightAndNoDocumentOpen)
     ui->onCommand(PayrollCmd::DepartmentsAndEmployees);
     Document* document = OpenPlainDocument(plain);
     ASSERT_TRUE(frame->IsDocumentOpen());
-    for (int nId : {PayrollCmd::FormatsAndItems, PayrollCmd::EmployeeCodeLength, PayrollCmd::CopyPastMonth}) {
+    for (int nId : {PayrollCmd::FormatsAndItems, PayrollCmd::EmployeeCodeLength, PayrollCmd::CopyPastMonth,
+                    PayrollCmd::TaxRates}) {
         EXPECT_FALSE(enabled(nId)) << nId;
         ui->onCommand(nId);
     }
@@ -98,6 +100,19 @@ TEST_F(PayrollMenuTest, SettingsCommandsNeedTheirRightAndNoDocumentOpen)
     }});
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
     EXPECT_EQ(title, "工资部门员工表");
+
+    // The tax rates need their own right, which a new year file gives 102.
+    app.YearFile().GetDatabase()->execute("Delete From PWR Where OPNO='102' And PWR='0610'");
+    app.YearFile().LoadRights();
+    EXPECT_FALSE(enabled(PayrollCmd::TaxRates));
+    app.YearFile().GetDatabase()->execute("Insert Into PWR (OPNO,PWR) Values ('102','0610')");
+    app.YearFile().LoadRights();
+    ModalScript rates({[&](QDialog* pDialog) {
+        title = pDialog->windowTitle();
+        pDialog->reject();
+    }});
+    EXPECT_TRUE(frame->executeCommand(PayrollCmd::TaxRates));
+    EXPECT_EQ(title, "个人所得税税率表");
 }
 
 // The labels' "&" letters show underlined and move the focus with Alt, in the
