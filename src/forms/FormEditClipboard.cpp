@@ -39,6 +39,7 @@ void FormEditModel::writeCell(int nRow, int nCol, const QString& strValue)
     m_host.GetCell(nRow, nCol, FormRegion::Text, strText, strType, nParam1, nParam2, false);
     if (!ValidateInputText(strValue, QString(), 0, strType, nParam1, nParam2))
         return;
+    markUnrecorded();
     m_host.SetCell(nRow, nCol, FormRegion::Text, strValue);
     m_host.OnCellChanged(strValue, nRow, nCol, FormRegion::Text);
 }
@@ -47,6 +48,7 @@ void FormEditModel::Paste(const QString& strText)
 {
     if (!m_bEditable || SelectionIsBlock() || !SelectionInOneRegion())
         return;
+    const Operation operation(*this);
     if (SelectionIsRange())
         DeleteSelection();
     int nRows = 0, nCols = 0;
@@ -70,7 +72,7 @@ void FormEditModel::pasteBlock(const QString& strText, int nRows, int nCols)
             writeCell(m_cur.nRow + i, m_cur.nCol + j, GetTableTextCell(strText, i, j));
     m_cur.nPos = 0;
     m_anchor = m_cur;
-    m_bModified = true;
+    markEdited();
 }
 
 // Whole rows from column 0 go into as many new rows before the current one.
@@ -80,8 +82,7 @@ void FormEditModel::pasteRows(const QString& strText, int nRows, int nCols)
         return;
     const int nOldRows = m_layout.m_nRows;
     const int nAt = m_cur.nRow;
-    m_host.AppendRows(nRows);
-    m_layout.m_nRows += nRows;
+    m_layout.m_nRows = m_host.AppendRows(nRows);
     m_host.MoveRows(nAt, nOldRows - 1, nRows);
     for (int i = 0; i < nRows; ++i)
         for (int j = 0; j < nCols && j < m_layout.m_nCols; ++j)
@@ -89,7 +90,7 @@ void FormEditModel::pasteRows(const QString& strText, int nRows, int nCols)
     ForgetUndo();
     m_cur = {std::min(nAt + nRows, m_layout.m_nRows - 1), 0, 0, FormRegion::Text};
     ResetEditState();
-    m_bModified = true;
+    markEdited();
 }
 
 bool FormEditModel::CanSendCalculator()
@@ -127,12 +128,10 @@ QString FormEditModel::CalculatorPreset()
 
 void FormEditModel::ApplyCalculatorResult(const CFormUndoItem& before, const QString& strResult)
 {
-    {
-        const RecordedEdit recorded(*this);
-        m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strResult);
-    }
+    const Operation operation(*this);
+    m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strResult);
     m_cur.nPos = 0;
     m_anchor = m_cur;
-    m_bModified = true;
+    markEdited();
     PushUndo(before);
 }

@@ -40,15 +40,35 @@ CQkDoc::Edit::~Edit()
     m_doc.announce(m_change);
 }
 
+void CQkDoc::BeginOperation(const void* pSource)
+{
+    if (m_nEditDepth++ == 0)
+        m_pEditSource = pSource;
+}
+
+void CQkDoc::EndOperation(bool bEdited)
+{
+    Q_ASSERT(m_nEditDepth > 0);
+    if (--m_nEditDepth == 0)
+        announcePending();
+    if (bEdited)
+        setModified(true);
+}
+
 void CQkDoc::announce(const FormChange& change)
 {
-    FormChange whole =
-        m_pending ? FormChange::Merged(*std::exchange(m_pending, std::nullopt), change) : change;
-    if (m_nEditDepth > 0) {
-        m_pending = whole;
+    m_pending = m_pending ? FormChange::Merged(*m_pending, change) : change;
+    if (m_nEditDepth == 0)
+        announcePending();
+}
+
+void CQkDoc::announcePending()
+{
+    if (!m_pending)
         return;
-    }
+    FormChange whole = *std::exchange(m_pending, std::nullopt);
     whole.pSource = m_pEditSource;
+    Q_ASSERT_X(checkInvariants().isEmpty(), "CQkDoc::announce", qPrintable(checkInvariants()));
     emit changed(whole);
 }
 

@@ -84,6 +84,14 @@ double CGzEditDoc::columnTotal(int nCol) const
     return dTotal;
 }
 
+void CGzEditDoc::CalculateOnRequest()
+{
+    if (!IsEditingType(Flag()))
+        return;
+    CalculateColumns();
+    setModified(true);
+}
+
 void CGzEditDoc::CalculateColumns()
 {
     if (!IsEditingType(Flag()))

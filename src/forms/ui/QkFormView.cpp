@@ -81,11 +81,6 @@ void CQkFormView::onInitialUpdate()
 {
     if (!m_bInitialised)
         InitMembers(m_pDatabase);
-    if (Document* pDoc = document())
-        connect(pDoc, &Document::modifiedChanged, this, [this](bool bModified) {
-            if (!bModified)
-                m_edit.SetModified(false);
-        });
     UpdateScrollSizes();
 }
 
@@ -94,7 +89,10 @@ void CQkFormView::InitLayout()
     m_layout.SetSample();
 }
 
-void CQkFormView::AppendRows(int) {}
+int CQkFormView::AppendRows(int nCount)
+{
+    return m_layout.m_nRows + nCount;
+}
 void CQkFormView::DrawExtras(QPainter&, bool) {}
 void CQkFormView::DrawCell(QPainter&, bool, int, int, const QString&) {}
 
@@ -159,10 +157,13 @@ void CQkFormView::addCommands()
     addUpdate(Cmd::FileNew, [this](CommandState& s) { s.enabled = m_edit.Editable(); });
 }
 
+bool CQkFormView::IsModified() const
+{
+    return document() ? document()->isModified() : m_edit.IsModified();
+}
+
 void CQkFormView::afterEdit()
 {
-    if (m_edit.IsModified() && document() && !document()->isModified())
-        document()->setModified(true);
     UpdateScrollSizes();
     EnsureVisible();
     m_bCaretOn = true;
