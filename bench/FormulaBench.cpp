@@ -14,7 +14,7 @@
 // against the forty formulas in C++ over the same amounts.
 //
 //   FormulaBench [benchmark options]
-//   VODI_BENCH_SMALL=1 FormulaBench    (a hundredth of the work)
+//   VODI_BENCH_SMALL=1 FormulaBench    (a five-hundredth of the evaluations, 100 employees)
 #include "forms/QkDocType.h"
 #include "forms/QkPageSet.h"
 #include "formula/Caculate.h"
@@ -339,8 +339,8 @@ TableRun runTable()
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariable("VODI_BENCH_SMALL") == QLatin1String("1")) {
-        kEvaluations = 10'000;
-        kBaselineEvaluations = 1'000;
+        kEvaluations = 2'000;
+        kBaselineEvaluations = 200;
         g_nEmployees = 100;
     }
     SetMessageHandler([](const QString& text, unsigned, const QString&) {

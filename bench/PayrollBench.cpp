@@ -4,7 +4,11 @@
 // months, with a value for every employee, item and month (N x 1,152 GzVal
 // rows). The salary table (open, F5, the first save of a month, the save of
 // a changed column, the clerk's whole road) is timed on a year file of its
-// own: 96 items of which 40 formulas, 10 departments, N employees.
+// own: 96 items of which 40 formulas, 10 departments, N employees. The
+// clerk's road is timed again through the program's main window, on a copy
+// of that table in a year file the program made, beside the CPU the window
+// uses while the table stands open, the memory it holds over three roads and
+// the start-up to the login dialog (see window and startup below).
 //
 // Each operation runs against a baseline that does the best correct work a
 // bare SQLCipher connection can do for the same result: its own connection,
@@ -19,11 +23,24 @@
 // unchanged table writes or F5 disagrees with the C++ formulas.
 //
 //   PayrollBench [--employees=N] [--pairs=N] [--only=name,...] [--dir=folder]
-//   VODI_BENCH_SMALL=1 PayrollBench    (10 employees)
+//   VODI_BENCH_SMALL=1 PayrollBench    (10 employees, one pair, 5 employee years, 1 road, 0.2 s idle)
 //
 // --only runs the operations whose name contains one of the words given;
 // --dir builds the year files in that folder and leaves them there.
+#include "app/GzApp.h"
+#include "app/ui/GzProduct.h"
+#include "common/ui/QtTranslation.h"
+#include "forms/ui/SpecialPrintDlg.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessageBoxHandler.h"
+#include "shell/ui/LoginDlg.h"
+#include "shell/ui/QkStartup.h"
+#include "payroll/GzDataType.h"
+#include "common/DbAccess.h"
+#include "common/DbPasswords.h"
 #include "common/QkNumber.h"
+#include "forms/ui/QkTemplateList.h"
+#include "module/ui/QkTemplateBox.h"
 #include "forms/QkDocType.h"
 #include "forms/QkPageSet.h"
 #include "payroll/GzColRecord.h"
@@ -34,28 +51,51 @@
 #include "payroll/GzSignalSheetDoc.h"
 #include "payroll/GzTables.h"
 #include "payroll/GzValRecord.h"
+#include "payroll/PayrollCommandIds.h"
+#include "payroll/ui/GzDataTypeUi.h"
+#include "payroll/ui/GzDeptList.h"
+#include "payroll/ui/GzDeptMonthDlg.h"
+#include "payroll/ui/GzEditView.h"
 #include "payroll/SumGzDoc.h"
+#include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/FaultHook.h"
 #include "platform/Message.h"
+#include "shell/FileReadCheck.h"
 #include "shell/QkApp.h"
+#include "shell/QkAppFrame.h"
+#include "shell/ui/AdminCommands.h"
+#include "shell/ui/QkMainFrm.h"
 
 #include "BareGbkLength.h"
+#include "BenchRun.h"
 #include "PairedRuns.h"
 
 #include <sqlite3.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,12 +103,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
-constexpr const char* kPassword = "bench";
+// The installation's standard password (the bench's own settings give the
+// default), so that the year file can be logged into as the program does.
+std::string g_strPassword;
 constexpr const char* kMonths = "TT IN ('01','02','03','04','05','06','07','08','09','10','11','12')";
 
 int g_nEmployees = 10'000;
 int g_nPairs = 5;
+int g_nEmployeeYears = 100; // the employees whose year the x100 figures read
 QStringList g_only;
 int g_nMessages = 0;
 int g_nFailures = 0;
@@ -89,12 +135,13 @@ void check(sqlite3* db, int rc)
 
 // Opens a baselines' connection to the keyed file the layer created, before
 // anything is timed.
-sqlite3* openRaw(const QString& path)
+sqlite3* openRaw(const QString& path, const QString& password = QString::fromStdString(g_strPassword))
 {
     sqlite3* db = nullptr;
     check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
     sqlite3_busy_timeout(db, 3000);
-    check(db, sqlite3_key(db, kPassword, int(std::strlen(kPassword))));
+    const QByteArray key = password.toUtf8();
+    check(db, sqlite3_key(db, key.constData(), int(key.size())));
     check(db, RegisterBareGbkLength(db));
     return db;
 }
@@ -238,10 +285,11 @@ void insertMonthBare(const std::string& month)
 
 void build(const QString& path)
 {
-    g_db.create(path, QString::fromLatin1(kPassword));
+    g_db.create(path, QString::fromStdString(g_strPassword));
     CQkApp app; // system, form and page tables as a new year file has them
     app.SetPageSetHooks(CQkPageSet::AppHooks());
     app.CreateSystemTables(&g_db);
+    app.InitSystemTables(&g_db, 2024);
     GzTables::CreateTables(&g_db);
     g_raw = openRaw(path);
     exec("BEGIN");
@@ -488,7 +536,7 @@ protected:
     bool AskChoice(GzDwRecord& department, GzMenRecordArray& employees) override
     {
         department = {"01", "dept"};
-        for (int i = 0; i < 100; ++i)
+        for (int i = 0; i < g_nEmployeeYears; ++i)
             employees.append({QString::fromStdString(code(employeeOf(i))), "01", "1", {}, {}, "01"});
         return true;
     }
@@ -500,13 +548,13 @@ void employeeYears()
               {nothing,
                [] {
                    BareYearReader reader;
-                   for (int i = 0; i < 100; ++i)
+                   for (int i = 0; i < g_nEmployeeYears; ++i)
                        reader.read(code(employeeOf(i)));
                },
                nothing},
               {nothing,
                [] {
-                   for (int i = 0; i < 100; ++i) {
+                   for (int i = 0; i < g_nEmployeeYears; ++i) {
                        GzMenRecord man;
                        man.strCode = QString::fromStdString(code(employeeOf(i)));
                        GzColRecordArray items;
@@ -523,7 +571,7 @@ void employeeYears()
               {nothing,
                [] {
                    BareYearReader reader;
-                   for (int i = 0; i < 100; ++i) {
+                   for (int i = 0; i < g_nEmployeeYears; ++i) {
                        const BareYear year = reader.read(code(employeeOf(i)));
                        std::vector<std::string> cells(year.numbers.size());
                        for (size_t k = 0; k < cells.size(); ++k)
@@ -535,7 +583,7 @@ void employeeYears()
               {nothing,
                [] {
                    OpenDocument<HundredSheet> open(173, {"01"});
-                   for (int i = 1; i < 100; ++i) // the next employee, as the window steps
+                   for (int i = 1; i < g_nEmployeeYears; ++i) // the next employee, as the window steps
                        open.doc.MoveEmployee(1);
                },
                nothing});
@@ -765,9 +813,9 @@ void slipsAndSummary()
         {nothing, [params] { OpenDocument<CSumGzDoc> open(147, params); }, nothing});
 }
 
-// The file checks: the quick one of every login, the full one of the data
-// check. The engine reads every page in use; the data check also compares
-// each index with its table's rows.
+// The file checks: the engine's full one of the data check, which also
+// compares each index with its table's rows, and the one the login leaves
+// running in the background.
 void bareFileCheck(const char* sql)
 {
     sqlite3_stmt* stmt = nullptr;
@@ -781,19 +829,119 @@ void bareFileCheck(const char* sql)
         fail(sql);
 }
 
-void layerFileCheck(bool bQuick)
+void backgroundCheck()
 {
-    if (!g_db.checkIntegrity(bQuick, bQuick ? 1 : 100).isEmpty())
+    Database reader;
+    reader.openReader(g_db);
+    std::atomic_bool stop{false};
+    if (!CFileReadCheck::Findings(&reader, stop).isEmpty())
         fail("the year file is not sound");
 }
 
 void fileChecks()
 {
-    runFigure(g_figures, "Login check", 0, {nothing, [] { bareFileCheck("PRAGMA quick_check(1)"); }, nothing},
-              {nothing, [] { layerFileCheck(true); }, nothing});
+    runFigure(g_figures, "Background check", 0,
+              {nothing, [] { bareFileCheck("PRAGMA quick_check(1)"); }, nothing},
+              {nothing, backgroundCheck, nothing});
     runFigure(g_figures, "Data check", 0,
               {nothing, [] { bareFileCheck("PRAGMA integrity_check(100)"); }, nothing},
-              {nothing, [] { layerFileCheck(false); }, nothing}, 3);
+              {nothing, [] { g_db.checkIntegrity(false); }, nothing}, 3);
+}
+
+// The login of operator 101 into the year file, as the program does it at
+// start-up once the clerk has answered the dialog, the payroll module's
+// tables checked; the baseline opens and keys a connection and reads the
+// unit and the operator. Cold: the file's pages are dropped from the
+// system's cache first.
+class LoginFrame : public CQkAppFrame
+{
+public:
+    explicit LoginFrame(QString file) : m_strFile(std::move(file)) {}
+    bool RunLoginDialog(CLoginChoice& choice) override
+    {
+        choice.m_strFile = m_strFile;
+        choice.m_strOperatorNo = QStringLiteral("101");
+        return true;
+    }
+    void UpdateFrameTitle() override {}
+    QSize ClientSize() const override { return {1000, 800}; }
+    void PlaceTemplateBox(int, int, int) override {}
+    void ShowTemplateBox(bool) override {}
+    void ExitProgram(int) override { fail("the login ended the program"); }
+    bool IsDocumentOpen() const override { return false; }
+    void RefreshModuleWnd(CQkDataType*) override {}
+    bool OpenLogView() override { return false; }
+    bool HasLogView() const override { return false; }
+
+private:
+    QString m_strFile;
+};
+
+class LoginApp : public CQkApp
+{
+public:
+    void SetIdentity() override
+    {
+        SetIdentityTexts({13, QString(), QStringLiteral("gzd"), QStringLiteral("工资数据文件"),
+                          QStringLiteral("Vodi"), QStringLiteral("工资软件"), QString()});
+    }
+};
+
+std::unique_ptr<LoginApp> g_login;
+std::unique_ptr<LoginFrame> g_loginFrame;
+CGzDataType g_payroll;
+
+void dropCachedPages()
+{
+    const int fd = ::open(QFile::encodeName(g_db.path()).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+void prepareLogin()
+{
+    g_login = std::make_unique<LoginApp>();
+    g_login->InitIdentity();
+    g_loginFrame = std::make_unique<LoginFrame>(g_db.path());
+    g_login->SetFrame(g_loginFrame.get());
+    g_login->AddDataType(&g_payroll);
+}
+
+void login()
+{
+    if (!g_login->Login(QString()))
+        fail("the login failed");
+}
+
+void endLogin()
+{
+    g_login.reset(); // the background check stops with it
+    g_loginFrame.reset();
+}
+
+void bareLogin()
+{
+    sqlite3* db = openRaw(g_db.path());
+    execOn(db, "SELECT * FROM SYSTAB");
+    execOn(db, "SELECT * FROM OPR WHERE OPNO='101'");
+    sqlite3_close(db);
+}
+
+void logins()
+{
+    const int pairs = g_nEmployees < 100 ? 1 : 0; // the small run's one pair keeps it short
+    runFigure(g_figures, "Login", 0, {nothing, bareLogin, nothing}, {prepareLogin, login, endLogin}, pairs,
+              1.0);
+    runFigure(g_figures, "Login cold", 0, {dropCachedPages, bareLogin, nothing},
+              {[] {
+                   dropCachedPages();
+                   prepareLogin();
+               },
+               login, endLogin},
+              pairs, 3.0);
 }
 
 // Builds the year file at path, when any of its operations is wanted, and
@@ -802,7 +950,8 @@ void runAll(const QString& path)
 {
     if (!anyWanted({"InsertAll", "LoadForDepartments", "SumByDepartment", "LoadEmployeeYear x100",
                     "AnnualTables x100", "CopyMonth", "CopyCarriedValues", "GzDwRecord::Modify",
-                    "ChangeCodeLength", "PaySlips 1000", "Summary 99", "Login check", "Data check"}))
+                    "ChangeCodeLength", "PaySlips 1000", "Summary 99", "Login", "Background check",
+                    "Data check"}))
         return;
     build(path);
     insertAll();
@@ -811,6 +960,7 @@ void runAll(const QString& path)
     copyMonth();
     modifyAndCodeLength();
     slipsAndSummary();
+    logins();
     fileChecks();
 }
 
@@ -911,18 +1061,14 @@ void exec(const std::string& sql)
     execOn(g_raw, sql);
 }
 
-void build(const QString& path)
+// The format, its items, the departments and month 01 of every employee,
+// through db.
+void fillTable(sqlite3* db)
 {
-    g_app = std::make_unique<CQkApp>();
-    g_app->SetPageSetHooks(CQkPageSet::AppHooks());
-    g_db.create(path, QString::fromLatin1(kPassword));
-    g_app->CreateSystemTables(&g_db);
-    GzTables::CreateTables(&g_db);
-    g_raw = openRaw(path);
-    exec("BEGIN");
-    exec("INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
-    exec("INSERT INTO GzFmt VALUES ('1','format')");
-    sqlite3_stmt* item = prepareOn(g_raw, "INSERT INTO gzCol VALUES ('1',?,'item','0','0',?)");
+    execOn(db, "BEGIN");
+    execOn(db, "INSERT OR REPLACE INTO SysCsTab VALUES (9120,1,'length','4')");
+    execOn(db, "INSERT INTO GzFmt VALUES ('1','format')");
+    sqlite3_stmt* item = prepareOn(db, "INSERT INTO gzCol VALUES ('1',?,'item','0','0',?)");
     for (int c = 1; c <= kItems; ++c) {
         const std::string col = two(c);
         const std::string formula = c > kInputs ? formulaOf(c).toStdString() : std::string();
@@ -932,10 +1078,10 @@ void build(const QString& path)
     }
     sqlite3_finalize(item);
     for (int d = 1; d <= kDepartments; ++d)
-        exec("INSERT INTO gzDw VALUES ('" + two(d) + "','dept')");
-    sqlite3_stmt* men = prepareOn(g_raw, "INSERT INTO GzMen VALUES ('01',?,?,'1',?,'')");
+        execOn(db, "INSERT INTO gzDw VALUES ('" + two(d) + "','dept')");
+    sqlite3_stmt* men = prepareOn(db, "INSERT INTO GzMen VALUES ('01',?,?,'1',?,'')");
     sqlite3_stmt* val =
-        prepareOn(g_raw, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?,?,'1',?,?,'')");
+        prepareOn(db, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES ('01',?,?,'1',?,?,'')");
     for (int e = 0; e < g_nEmployees; ++e) {
         const std::string kno = code(e), dept = two(e % kDepartments + 1);
         for (sqlite3_stmt* stmt : {men, val}) {
@@ -953,7 +1099,18 @@ void build(const QString& path)
     }
     sqlite3_finalize(men);
     sqlite3_finalize(val);
-    exec("COMMIT");
+    execOn(db, "COMMIT");
+}
+
+void build(const QString& path)
+{
+    g_app = std::make_unique<CQkApp>();
+    g_app->SetPageSetHooks(CQkPageSet::AppHooks());
+    g_db.create(path, QString::fromStdString(g_strPassword));
+    g_app->CreateSystemTables(&g_db);
+    GzTables::CreateTables(&g_db);
+    g_raw = openRaw(path);
+    fillTable(g_raw);
     QStringList params{QStringLiteral("01"), QStringLiteral("1")};
     for (int d = 1; d <= kDepartments; ++d)
         params.append(QString::fromStdString(two(d)));
@@ -1220,20 +1377,20 @@ void unchangedSave()
 
 // Open, change one column, F5, save: the clerk's whole road; bare, the
 // same road on arrays.
+void bareRoad()
+{
+    BareTable t;
+    readBare(t, true);
+    for (Row& row : t.amounts) {
+        row[1] += 1;
+        computeRow(row);
+    }
+    writeBare(t);
+}
+
 void roadFigure()
 {
-    runFigure(g_figures, "Road", 0,
-              {nothing,
-               [] {
-                   BareTable t;
-                   readBare(t, true);
-                   for (Row& row : t.amounts) {
-                       row[1] += 1;
-                       computeRow(row);
-                   }
-                   writeBare(t);
-               },
-               nothing},
+    runFigure(g_figures, "Road", 0, {nothing, bareRoad, nothing},
               {[] {
                    prepareOnce();
                    closeTable();
@@ -1277,7 +1434,9 @@ void verify()
 
 void runAll(const QString& path)
 {
-    if (!anyWanted({"Open table", "F5", "First save", "Save", "Unchanged save", "Road"}))
+    // The window's road pairs with the bare road on this file.
+    if (!anyWanted({"Open table", "F5", "First save", "Save", "Unchanged save", "Road", "Road (window)",
+                    "Idle", "Cycles"}))
         return;
     build(path);
     openFigure();
@@ -1308,10 +1467,383 @@ void finish()
 }
 } // namespace table
 
+// -- The salary table in the main window ---------------------------------------
+// The program as a clerk runs it: the product's modules, its parameters file,
+// a year file holding the salary table's data (made as the program makes a
+// year file), logged in as operator 102, the main window with the payroll
+// page. The road: the table of all departments opened from the template
+// list, the first amount item pasted for everybody, F5, 保存 and 关闭 through
+// the window's commands.
+namespace window {
+constexpr double kSpreadsheetRoadCpu = 20.2; // CPU-s of the spreadsheet program on the road (README)
+constexpr double kSpreadsheetFactor = 10;    // the window's road takes a tenth of it at most
+constexpr double kIdleBound = 0.1;           // CPU-s in 10 s with the table open and nothing typed
+constexpr double kCycleGrowthBound = 0.05;   // of the memory held with the table open
+constexpr double kStartupBound = 1.5;        // start-up to the login dialog, against a bare dialog
+
+std::unique_ptr<CGzApp> g_app;
+std::unique_ptr<CQkMainFrm> g_frame;
+std::unique_ptr<CAdminCommands> g_commands;
+CGzDataTypeUi* g_ui = nullptr;
+double g_idleCpu = -1;
+double g_idleSeconds = 0;
+std::vector<double> g_openMegabytes; // with the table open, before each road and after the last
+
+void flush()
+{
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Runs answer on the next modal dialog of type T as soon as it shows.
+template <class T> void whenModal(std::function<void(T*)> answer)
+{
+    auto* pTimer = new QTimer;
+    pTimer->setInterval(1);
+    QObject::connect(pTimer, &QTimer::timeout, [pTimer, answer] {
+        auto* pDialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!pDialog || !pDialog->isVisible())
+            return;
+        pTimer->stop();
+        pTimer->deleteLater();
+        answer(pDialog);
+    });
+    pTimer->start();
+}
+
+bool setUp(const QDir& dir)
+{
+    g_app = std::make_unique<CGzApp>();
+    g_app->InitIdentity();
+    g_app->CreateDataTypes();
+    if (!g_app->OpenParamFileAt(dir.filePath("vodi.PST")))
+        return false;
+    const QString path = dir.filePath("2024.gzd");
+    {
+        Database db;
+        if (!CreateDatabase(&db, path))
+            return false;
+        g_app->CreateSystemTables(&db);
+        g_app->InitSystemTables(&db, 2024);
+    }
+    sqlite3* raw = openRaw(path, GetStandardPassword());
+    table::fillTable(raw);
+    sqlite3_close(raw);
+    if (!g_app->YearFile().Open(path, QStringLiteral("102"), false, QStringLiteral("gzd")))
+        return false;
+    g_app->YearFile().LoadRights();
+    g_frame = std::make_unique<CQkMainFrm>(*g_app, [](CQkDataType& type) -> std::unique_ptr<CQkDataTypeUi> {
+        if (&type != g_app->PayrollType())
+            return nullptr;
+        auto pUi = std::make_unique<CGzDataTypeUi>(type);
+        g_ui = pUi.get();
+        return pUi;
+    });
+    if (!g_frame->OnCreate())
+        return false;
+    g_app->SetFrame(g_frame.get());
+    g_commands = std::make_unique<CAdminCommands>(*g_app, g_frame.get());
+    g_frame->setApplicationTarget(g_commands.get());
+    g_frame->resize(1280, 800);
+    g_frame->show();
+    g_frame->TemplateBox()->SelectTab(0);
+    g_ui->TemplateList()->Refresh();
+    flush();
+    return g_ui != nullptr;
+}
+
+CGzEditView* openTable()
+{
+    g_ui->TemplateList()->SelectRow(g_ui->GetEntryPosition(145, 0), true);
+    whenModal<CGzDeptMonthDlg>([](CGzDeptMonthDlg* pDlg) {
+        QStringList departments;
+        for (int d = 1; d <= table::kDepartments; ++d)
+            departments.append(QString::fromStdString(two(d)));
+        pDlg->deptList()->SelectOnly(departments);
+        pDlg->accept();
+    });
+    g_ui->OnFileOpen();
+    flush();
+    auto* pView = dynamic_cast<CGzEditView*>(g_frame->activeView());
+    if (!pView || pView->GzDoc()->Rows().size() != g_nEmployees)
+        fail("window: the salary table did not open");
+    return pView;
+}
+
+// The first amount item of every employee raised by one, pasted as a column.
+void changeColumn(CGzEditView* pView)
+{
+    const CGzEditDoc* pDoc = pView->GzDoc();
+    const int nCol = pDoc->FindShownColumn(1);
+    QStringList lines;
+    for (int r = 0; r < pDoc->Rows().size(); ++r)
+        lines.append(QString::number(pDoc->CellNumber(r, nCol) + 1, 'f', 2));
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    pView->SetCurrentCell(0, nCol, 0, QStringLiteral("TEXT"));
+    pView->PasteClipboard();
+    flush();
+}
+
+void run(int nCommand)
+{
+    if (!g_frame->executeCommand(nCommand))
+        fail("window: a command of the road was refused");
+    flush();
+}
+
+void road()
+{
+    if (CGzEditView* pView = openTable()) {
+        changeColumn(pView);
+        run(PayrollCmd::CalculateColumns);
+        run(Cmd::FileSave);
+        run(Cmd::FileClose);
+    }
+    if (g_frame->activeView())
+        fail("window: the salary table stayed open");
+}
+
+double processCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// What the process holds in memory, in MB.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Three roads (one in the small run), each after the memory held with the
+// table open is taken, and that memory once more after them.
+void cycles()
+{
+    const int nCycles = BenchSize(3, 1);
+    for (int i = 0; i <= nCycles; ++i) {
+        CGzEditView* pView = openTable();
+        g_openMegabytes.push_back(residentMegabytes());
+        if (!pView)
+            return;
+        if (i < nCycles) {
+            changeColumn(pView);
+            run(PayrollCmd::CalculateColumns);
+            run(Cmd::FileSave);
+        }
+        run(Cmd::FileClose);
+    }
+}
+
+// The table open with the caret in it and nothing typed: the CPU the
+// process spends while the window waits.
+void idle()
+{
+    CGzEditView* pView = openTable();
+    if (!pView)
+        return;
+    g_frame->activateWindow();
+    pView->setFocus();
+    flush();
+    g_idleSeconds = BenchSize(10.0, 0.2);
+    QEventLoop loop;
+    QTimer::singleShot(int(g_idleSeconds * 1000), &loop, &QEventLoop::quit);
+    const double start = processCpu();
+    loop.exec();
+    g_idleCpu = processCpu() - start;
+    run(Cmd::FileClose);
+}
+
+void runAll(const QDir& dir)
+{
+    if (!anyWanted({"Road (window)", "Idle", "Cycles"}))
+        return;
+    if (!setUp(dir)) {
+        fail("window: the program's window did not start");
+        return;
+    }
+    road(); // makes and stores the template, and F5 stores the formula items
+    if (wanted("Cycles"))
+        cycles();
+    if (wanted("Road (window)"))
+        runFigure(table::g_figures, "Road (window)", 0, {nothing, table::bareRoad, nothing},
+                  {nothing, road, nothing}, 0, table::kRoadSeconds);
+    if (wanted("Idle"))
+        idle();
+}
+
+void printFigures()
+{
+    if (!g_frame)
+        return;
+    std::printf("\n%-22s %12s %15s   (the main window)\n", "operation", "CPU-s", "bound");
+    for (const Figure& f : table::g_figures)
+        if (std::strcmp(f.name, "Road") == 0 || std::strcmp(f.name, "Road (window)") == 0) {
+            const double bound = kSpreadsheetRoadCpu / kSpreadsheetFactor;
+            std::printf("%-22s %12.3f %6.2f %-8s %.1fx fewer than the spreadsheet's %.1f\n", f.name,
+                        f.times.layerCpu, bound, f.times.layerCpu <= bound ? "within" : "over",
+                        BenchRatio(kSpreadsheetRoadCpu, f.times.layerCpu), kSpreadsheetRoadCpu);
+        }
+    if (g_idleCpu >= 0) {
+        const double bound = kIdleBound * g_idleSeconds / 10;
+        std::printf("%-22s %12.3f %6.3f %-8s in %.1f s, the table open\n", "Idle", g_idleCpu, bound,
+                    g_idleCpu <= bound ? "within" : "over", g_idleSeconds);
+    }
+    if (g_openMegabytes.size() >= 2) {
+        const double growth = g_openMegabytes.back() / g_openMegabytes.front() - 1;
+        QStringList held;
+        for (double megabytes : g_openMegabytes)
+            held.append(QString::number(megabytes, 'f', 1));
+        std::printf("%-22s %11.1f%% %5.0f%% %-8s MB with the table open: %s\n",
+                    QStringLiteral("Cycles x%1").arg(g_openMegabytes.size() - 1).toUtf8().constData(),
+                    growth * 100, kCycleGrowthBound * 100, growth <= kCycleGrowthBound ? "within" : "over",
+                    held.join(u' ').toUtf8().constData());
+    }
+}
+
+void finish()
+{
+    if (g_app)
+        g_app->SetFrame(nullptr);
+    if (g_frame)
+        g_frame->setApplicationTarget(nullptr);
+    g_frame.reset();
+    g_commands.reset();
+    flush();
+    g_app.reset();
+}
+} // namespace window
+
+// -- Start-up ------------------------------------------------------------------
+// The program's start-up to its login dialog against a bare Qt dialog's, each
+// in a process of its own: this benchmark started again as the program
+// (--startup=program, built as main.cpp builds it) or as a bare dialog
+// (--startup=bare), each ending as soon as its dialog shows. It runs from a
+// folder of its own with a home of its own, where the program's parameters
+// file, settings and file association go.
+namespace startup {
+constexpr double kBound = 1.5;
+double g_program = 0;
+double g_bare = 0;
+
+// In the started process: ends it as soon as a visible modal T shows.
+template <class T> void endWhenShown(QTimer* pPoll)
+{
+    pPoll->setInterval(1);
+    QObject::connect(pPoll, &QTimer::timeout, [] {
+        if (auto* pDialog = qobject_cast<T*>(QApplication::activeModalWidget());
+            pDialog && pDialog->isVisible())
+            std::_Exit(0);
+    });
+    pPoll->start();
+}
+
+int runStarted(const QString& mode, int argc, char** argv)
+{
+    if (mode == QLatin1String("bare")) {
+        QApplication app(argc, argv);
+        QTimer poll;
+        endWhenShown<QDialog>(&poll);
+        QDialog dialog;
+        auto* pLayout = new QVBoxLayout(&dialog);
+        pLayout->addWidget(new QLabel(QStringLiteral("操作员:"), &dialog));
+        pLayout->addWidget(new QLineEdit(&dialog));
+        dialog.exec();
+        return 1;
+    }
+    Application app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("DaVavo"));
+    QApplication::setApplicationName(QStringLiteral("vodi"));
+    InstallQtTranslation(&app);
+    InstallMessageBoxHandler();
+    QTimer poll;
+    endWhenShown<CLoginDlg>(&poll);
+    CGzProduct product;
+    product.SetSpecialPrintDialog(MakeSpecialPrintDialog(product));
+    CQkStartup started(product, [&product](CQkDataType& type) { return product.CreateModuleUi(type); });
+    started.InitInstance({});
+    return 1; // no login dialog
+}
+
+double timeStarted(const QString& exe, const QString& mode, const QProcessEnvironment& env)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(exe, {QStringLiteral("--startup=") + mode});
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        fail("start-up: no dialog showed");
+        return 0;
+    }
+    return double(timer.nsecsElapsed()) * 1e-9;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void run()
+{
+    if (!wanted("Start-up"))
+        return;
+    std::fprintf(stderr, "Start-up...\n");
+    const QString exeDir = QCoreApplication::applicationDirPath();
+    QTemporaryDir folder(exeDir + QStringLiteral("/startup-XXXXXX"));
+    const QString exe = folder.filePath(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (!folder.isValid() || (::link(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(),
+                                     QFile::encodeName(exe).constData()) != 0 &&
+                              !QFile::copy(QCoreApplication::applicationFilePath(), exe))) {
+        fail("start-up: the program could not be placed");
+        return;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(QString::fromLatin1(name), folder.path());
+    std::vector<double> program, bare;
+    const int nRuns = BenchSize(g_nPairs + 1, 1); // the first pair, untimed, makes the parameters file
+    for (int i = 0; i < nRuns; ++i) {
+        const double p = timeStarted(exe, QStringLiteral("program"), env);
+        const double b = timeStarted(exe, QStringLiteral("bare"), env);
+        if (i > 0 || nRuns == 1) {
+            program.push_back(p);
+            bare.push_back(b);
+        }
+    }
+    g_program = median(program);
+    g_bare = median(bare);
+}
+
+void print()
+{
+    if (g_bare <= 0)
+        return;
+    const double ratio = g_program / g_bare;
+    std::printf("%-22s %12.3f %6.1fx %-8s s to the login dialog; a bare Qt dialog %.3f s, ratio %.2f\n",
+                "Start-up", g_program, kBound, ratio <= kBound ? "within" : "over", g_bare, ratio);
+}
+} // namespace startup
+
 void readOptions(int argc, char** argv, QString* pDir)
 {
-    if (qEnvironmentVariable("VODI_BENCH_SMALL") == QLatin1String("1"))
+    if (qEnvironmentVariable("VODI_BENCH_SMALL") == QLatin1String("1")) {
         g_nEmployees = 10;
+        g_nPairs = 1;
+        g_nEmployeeYears = 5;
+    }
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         const QString value = arg.section(u'=', 1);
@@ -1333,8 +1865,15 @@ void readOptions(int argc, char** argv, QString* pDir)
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strncmp(argv[1], "--startup=", 10) == 0)
+        return startup::runStarted(QString::fromLatin1(argv[1] + 10), argc, argv);
     QString folder;
     readOptions(argc, argv, &folder);
+    // The window's figures need a screen; without a display, Qt's offscreen one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     // No message is expected: each one is a failure.
     SetMessageHandler([](const QString& text, unsigned, const QString&) {
         std::fprintf(stderr, "message: %s\n", text.toUtf8().constData());
@@ -1342,11 +1881,23 @@ int main(int argc, char** argv)
         return int(Msg::IdOk);
     });
     QTemporaryDir temporary;
+    // The login reads and writes settings: the bench's own, never the user's.
+    qputenv("HOME", QFile::encodeName(temporary.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(temporary.filePath("config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(temporary.filePath("data")));
+    g_strPassword = GetStandardPassword().toStdString();
     const QDir dir(folder.isEmpty() ? temporary.path() : folder);
-    QFile::remove(dir.filePath("bench.gzd"));
+    QFile::remove(dir.filePath("2024.gzd"));
     QFile::remove(dir.filePath("table.gzd"));
-    year::runAll(dir.filePath("bench.gzd"));
+    year::runAll(dir.filePath("2024.gzd"));
     table::runAll(dir.filePath("table.gzd"));
+    table::closeTable();
+    table::g_app.reset(); // the program's own application takes its place
+    QDir windowDir(dir.filePath("window"));
+    windowDir.removeRecursively();
+    dir.mkdir("window");
+    window::runAll(windowDir);
+    startup::run();
     printFigures(QStringLiteral("%1 employees, %2 values; median of %3 pairs")
                      .arg(g_nEmployees)
                      .arg(12LL * year::kItems * g_nEmployees)
@@ -1362,6 +1913,9 @@ int main(int argc, char** argv)
                      .constData(),
                  table::g_figures);
     table::printChecks();
+    window::printFigures();
+    startup::print();
+    window::finish();
     table::finish();
     year::finish();
     return g_nFailures + g_nMessages == 0 ? 0 : 1;

@@ -2,11 +2,11 @@
 
 #include "common/DbAccess.h"
 #include "platform/Database.h"
-#include "platform/FileUse.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <array>
 
@@ -48,10 +48,8 @@ bool writeAndReadBack(const QString& path)
 
 bool TestDatabaseEngine(const QString& strFolder)
 {
-    const QString path = QDir(strFolder).filePath(QStringLiteral("DaoJet.check"));
-    QFile::remove(path);
-    const bool works = writeAndReadBack(path);
-    QFile::remove(path);
-    QFile::remove(FileUseLockPath(path));
-    return works;
+    // A folder of this run's own (0700, a unique name): programs started at
+    // once never meet, and nothing another user left in strFolder is touched.
+    QTemporaryDir scratch(QDir(strFolder).filePath(QStringLiteral("DaoJet-XXXXXX")));
+    return scratch.isValid() && writeAndReadBack(scratch.filePath(QStringLiteral("DaoJet.check")));
 }

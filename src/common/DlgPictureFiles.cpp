@@ -1,5 +1,7 @@
 #include "common/DlgPictureFiles.h"
 
+#include "platform/FileReplace.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -63,7 +65,7 @@ CDlgPictureFiles::Change CDlgPictureFiles::Install(int nIDD, const QString& strC
         return Change::Unchanged;
 
     QFile source(strChosen);
-    if (!source.open(QIODevice::ReadOnly) || !QDir().mkpath(m_strDataFolder))
+    if (!source.open(QIODevice::ReadOnly) || !CreatePrivateFolder(m_strDataFolder))
         return Change::Failed;
     QSaveFile copy(strTarget);
     if (!copy.open(QIODevice::WriteOnly))

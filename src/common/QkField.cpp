@@ -62,3 +62,11 @@ QString GetTableTextCell(const QString& text, int nRow, int nCol)
     const QString line = GetField(normaliseLineBreaks(text), nRow, u'\n');
     return GetField(line, nCol, u'\t');
 }
+
+QList<QStringList> GetTableTextCells(const QString& text)
+{
+    QList<QStringList> cells;
+    for (const QString& line : normaliseLineBreaks(text).split(u'\n'))
+        cells.append(line.split(u'\t'));
+    return cells;
+}

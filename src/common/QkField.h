@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 // Fields of separated texts and the tab-and-newline table text that grids and
 // reports put on the clipboard.
@@ -21,3 +23,7 @@ void GetTableTextSize(const QString& text, int& nRows, int& nCols);
 
 // Cell (nRow, nCol), both 0-based, of a table text.
 QString GetTableTextCell(const QString& text, int nRow, int nCol);
+
+// Every cell of a table text, rows of tab fields, read in one pass: a missing
+// cell is the empty text, as GetTableTextCell gives it.
+QList<QStringList> GetTableTextCells(const QString& text);

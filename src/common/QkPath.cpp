@@ -1,8 +1,8 @@
 #include "common/QkPath.h"
 
+#include "platform/FileReplace.h"
 #include "platform/PathCase.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -165,7 +165,7 @@ void CQkPath::CreateFolder(const QString& strPath)
                 m_nStatus = StatusFileExists;
                 return;
             }
-        } else if (!QDir().mkdir(next)) {
+        } else if (!CreatePrivateSubfolder(next)) {
             m_nStatus = StatusCreateFailed;
             return;
         }

@@ -67,9 +67,10 @@ void FormEditModel::Paste(const QString& strText)
 
 void FormEditModel::pasteBlock(const QString& strText, int nRows, int nCols)
 {
+    const QList<QStringList> cells = GetTableTextCells(strText);
     for (int i = 0; i < nRows && m_cur.nRow + i < m_layout.m_nRows; ++i)
         for (int j = 0; j < nCols && m_cur.nCol + j < m_layout.m_nCols; ++j)
-            writeCell(m_cur.nRow + i, m_cur.nCol + j, GetTableTextCell(strText, i, j));
+            writeCell(m_cur.nRow + i, m_cur.nCol + j, cells.value(i).value(j));
     m_cur.nPos = 0;
     m_anchor = m_cur;
     markEdited();
@@ -84,9 +85,10 @@ void FormEditModel::pasteRows(const QString& strText, int nRows, int nCols)
     const int nAt = m_cur.nRow;
     m_layout.m_nRows = m_host.AppendRows(nRows);
     m_host.MoveRows(nAt, nOldRows - 1, nRows);
+    const QList<QStringList> cells = GetTableTextCells(strText);
     for (int i = 0; i < nRows; ++i)
         for (int j = 0; j < nCols && j < m_layout.m_nCols; ++j)
-            writeCell(nAt + i, j, GetTableTextCell(strText, i, j));
+            writeCell(nAt + i, j, cells.value(i).value(j));
     ForgetUndo();
     m_cur = {std::min(nAt + nRows, m_layout.m_nRows - 1), 0, 0, FormRegion::Text};
     ResetEditState();

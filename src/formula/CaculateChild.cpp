@@ -15,6 +15,14 @@ std::unique_ptr<CCaculate> CCaculateChild::CreateNested() const
 bool CCaculateChild::fail(int nError)
 {
     m_nError = nError;
+    m_strQueryFailure.clear();
+    return false;
+}
+
+bool CCaculateChild::FailQuery(const QString& strWhat)
+{
+    fail(ERR_QUERY);
+    m_strQueryFailure = strWhat;
     return false;
 }
 
@@ -60,6 +68,8 @@ bool CCaculateChild::GetError(int& nCode, QString& strText, int& nPos)
     const bool bError = CCaculate::GetError(nCode, strText, nPos);
     if ((nCode >= ERR_QUERY && nCode <= ERR_AREA) || nCode == -16 || nCode == -17) {
         strText = GetChildErrorText(nCode);
+        if (nCode == ERR_QUERY)
+            strText += m_strQueryFailure;
         return true;
     }
     return bError;

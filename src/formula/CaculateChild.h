@@ -102,6 +102,9 @@ public:
     // The message of one of this evaluator's own codes (and -16, -17); empty
     // for any other code.
     static QString GetChildErrorText(int nCode);
+    // Fails with the query error (-213) whose message goes on with what the
+    // data layer said failed (e.g. a missing table); false.
+    bool FailQuery(const QString& strWhat);
 
     CQkVarList m_varList;
     CBbTableRef m_defaultRef; // the report of #d or the one being calculated
@@ -139,6 +142,7 @@ private:
     Database m_dbOther;             // the last other file asked for
     Database* m_pQueryDb = nullptr; // one of these
     int m_nVarDepth = 0;            // variables being evaluated above this one
+    QString m_strQueryFailure;      // what failed with the last -213 from FailQuery
     QString m_strAskedRef;          // the last reference resolved, against
     QString m_strAskedBase;         // this default report,
     QString m_strResolvedRef;       // and what it resolved to

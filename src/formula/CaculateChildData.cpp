@@ -116,8 +116,8 @@ bool CCaculateChild::callCo(const QString& strArgs, QString& strValue, int& nTyp
                 strValue = rs.m_aText[n == 1 ? 1 : n == 2 ? 2 : 0];
             }
         }
-    } catch (const DatabaseError&) {
-        return fail(ERR_QUERY);
+    } catch (const DatabaseError& e) {
+        return FailQuery(e.message());
     }
     nType = 5;
     return true;

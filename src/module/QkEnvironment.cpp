@@ -271,45 +271,6 @@ bool CQkEnvironment::LoadRights()
     }
 }
 
-const QString& CQkEnvironment::reloaded(const QString& strField, bool bReload)
-{
-    if (bReload)
-        LoadUnitInfo(false);
-    return strField;
-}
-
-QString CQkEnvironment::GetUnitName(bool bReload)
-{
-    return reloaded(m_strUnitName, bReload);
-}
-
-QString CQkEnvironment::GetSupervisor(bool bReload)
-{
-    return reloaded(m_strSupervisor, bReload);
-}
-
-QString CQkEnvironment::GetIdCode(bool bReload)
-{
-    return reloaded(m_strIdCode, bReload);
-}
-
-QString CQkEnvironment::GetLegalRep(bool bReload)
-{
-    return reloaded(m_strLegalRep, bReload);
-}
-
-QString CQkEnvironment::GetT13(bool bReload)
-{
-    return reloaded(m_strT13, bReload);
-}
-
-int CQkEnvironment::GetYear(bool bReload)
-{
-    if (bReload)
-        LoadUnitInfo(false);
-    return m_nYear;
-}
-
 void CQkEnvironment::SetUnitInfo(const QString& strUnit, const QString& strSupervisor,
                                  const QString& strLegalRep, const QString& strT13)
 {

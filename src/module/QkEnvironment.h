@@ -1,5 +1,6 @@
 #pragma once
 
+#include "module/QkYearFile.h"
 #include "platform/Database.h"
 
 #include <QString>
@@ -11,7 +12,7 @@ enum class OpenResult;
 // file: a plain file named by a four-digit year of at least 1990 with the
 // data-file extension, that opens with the configured passwords, whose SYSTAB
 // names the same year and whose OPR holds an operator.
-class CQkEnvironment
+class CQkEnvironment : public CQkYearFile
 {
 public:
     CQkEnvironment();
@@ -42,20 +43,20 @@ public:
     bool IsOpen() const { return m_bOpen; }
     void Close();
 
-    Database* GetDatabase() { return &m_db; }
+    Database* GetDatabase() const override { return &m_db; }
     QString GetFolder() const { return m_strFolder; }
     QString GetFileName() const { return m_strFileName; }
-    QString GetOperatorNo() const { return m_strOperatorNo; }
-    QString GetOperatorName() const { return m_strOperatorName; }
+    QString GetOperatorNo() const override { return m_strOperatorNo; }
+    QString GetOperatorName() const override { return m_strOperatorName; }
     QString GetPassword() const { return m_strPassword; }
     QString GetPasswordHash() const { return m_strPasswordHash; }
     QString GetRights() const { return m_strRights; }
-    QString GetUnitName(bool bReload = false);
-    QString GetSupervisor(bool bReload = false);
-    QString GetIdCode(bool bReload = false);
-    QString GetLegalRep(bool bReload = false);
-    QString GetT13(bool bReload = false);
-    int GetYear(bool bReload = false);
+    QString GetUnitName() const override { return m_strUnitName; }
+    QString GetSupervisor() const override { return m_strSupervisor; }
+    QString GetIdCode() const { return m_strIdCode; }
+    QString GetLegalRep() const { return m_strLegalRep; }
+    QString GetT13() const { return m_strT13; }
+    int GetYear() const override { return m_nYear; }
     int GetMonth() const { return m_nMonth; }
     QString GetExt() const { return m_strExt; }
 
@@ -75,14 +76,14 @@ public:
                                const QString& strRegName, const QString& strVersion,
                                const QString& strRootDir, int nFileDialogOpenMode, int nListStyle);
 
-    Database m_db;
+    // Mutable: the file's identity is what a const environment keeps; its
+    // connection is used through it.
+    mutable Database m_db;
     QString m_strRootDir;
     int m_nFileDialogOpenMode = 0;
     int m_nListStyle = 0;
 
 private:
-    // A field of SYSTAB, read again first when bReload.
-    const QString& reloaded(const QString& strField, bool bReload);
     bool readOperator(const QString& strSql, const QVariantList& params, bool bTakeNumber);
     // Reports a failed open of strPath; always false.
     bool reportOpenFailure(OpenResult result, const QString& strPath, bool bShowErrors);

@@ -8,7 +8,7 @@
 
 class CDlgPlacementStore;
 class CQkPageSet;
-class CQkEnvironment;
+class CQkYearFile;
 class CQkLogHost;
 class Database;
 
@@ -22,7 +22,7 @@ public:
     virtual ~CQkModuleContext() = default;
 
     // The year data file logged into and its operator; reopened at each login.
-    virtual CQkEnvironment& YearFile() = 0;
+    virtual const CQkYearFile& YearFile() const = 0;
     virtual Database& ParamFile() = 0;
     virtual CDlgPlacementStore& Placements() = 0;
     // The extension of year data files, without the dot.

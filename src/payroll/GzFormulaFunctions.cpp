@@ -105,10 +105,17 @@ int sumValues(CCaculateChild* pEval, const QString& strArgs, QString* pResult, i
     if (!normaliseRanges(pEval, args[2], months) || !pEval->BuildMonthCondition(months, 0, "TT", {}, part))
         return -1;
     appendClause(where, part);
-    Statement stmt = pEval->GetQueryDatabase()->prepare(
-        QStringLiteral("SELECT iif(COUNT(*)>0,SUM(My),0) FROM GzVal WHERE ") + where.strText);
-    stmt.bindValues(where.params);
-    const double dSum = stmt.step() ? stmt.doubleValue(0) : 0.0;
+    double dSum = 0.0;
+    try {
+        Statement stmt = pEval->GetQueryDatabase()->prepare(
+            QStringLiteral("SELECT iif(COUNT(*)>0,SUM(My),0) FROM GzVal WHERE ") + where.strText);
+        stmt.bindValues(where.params);
+        dSum = stmt.step() ? stmt.doubleValue(0) : 0.0;
+    } catch (const DatabaseError& e) {
+        // A file without salary values is the formula's fault, not the table's.
+        pEval->FailQuery(e.message());
+        return -1;
+    }
     *pResult = RemoveChars(FormatNumber(dSum, 0, 0, 6, false), QStringLiteral(","));
     *pType = 4;
     return 1;

@@ -5,6 +5,7 @@
 #include "platform/FileReplace.h"
 #include "platform/FileUse.h"
 #include "platform/JetDialect.h"
+#include "platform/QueryFunctions.h"
 #include "platform/Statement.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace {
 constexpr int kBusyTimeoutMs = 3000;
@@ -53,32 +55,67 @@ struct Database::Limits
 {
     StatementLimits limits;
     QElapsedTimer clock;
-    int nEngineMaxLength = 0; // the engine's own length limit, put back when the limits end
-    bool bSelects = false;    // the statement being prepared selected something
+    QList<std::pair<int, int>> engineLimits; // the engine's own limits, put back when the limits end
+    bool bSelects = false;                   // the statement being prepared selected something
+    bool bVirtualTables = false;             // the file has virtual tables: no query runs on it
 };
 
 namespace {
-// What a query may do: select, read a table (not one of the pragma_* tables,
-// which run a PRAGMA), call a function, recurse.
-bool isQueryAction(int nAction, const char* pTable)
+// The engine's own tables that are functions in the place of a table: the
+// pragma_* ones run a PRAGMA, the others parse or show what no query needs.
+bool isFunctionTable(const char* pTable)
+{
+    static const char* const kPrefixes[] = {
+        "pragma_",      "json_", "dbstat",          "sqlite_dbpage", "sqlite_stmt", "sqlite_dbdata",
+        "sqlite_dbptr", "fts",   "generate_series", "carray",        "completion"};
+    for (const char* prefix : kPrefixes)
+        if (qstrnicmp(pTable, prefix, qstrlen(prefix)) == 0)
+            return true;
+    return false;
+}
+
+// What a query may do: select, read a table (not a function table), call a
+// function of the query functions, recurse.
+bool isQueryAction(int nAction, const char* pTable, const char* pFunction)
 {
     switch (nAction) {
     case SQLITE_SELECT:
-    case SQLITE_FUNCTION:
     case SQLITE_RECURSIVE:
         return true;
+    case SQLITE_FUNCTION:
+        return IsQueryFunction(pFunction);
     case SQLITE_READ:
-        return qstrnicmp(pTable, "pragma_", 7) != 0;
+        return !isFunctionTable(pTable);
     default:
         return false;
     }
 }
 
+// The engine's limits on a query's connection: every statement, value and
+// expression small, so that nothing a query asks for allocates without
+// bound. The length limit comes from StatementLimits::nMaxValueBytes.
+struct EngineLimit
+{
+    int nId;
+    int nValue;
+};
+constexpr int kQuerySqlBytes = 16 * 1024;
+constexpr EngineLimit kQueryEngineLimits[] = {
+    {SQLITE_LIMIT_SQL_LENGTH, kQuerySqlBytes},
+    {SQLITE_LIMIT_EXPR_DEPTH, 100},
+    {SQLITE_LIMIT_COMPOUND_SELECT, 20},
+    {SQLITE_LIMIT_FUNCTION_ARG, 16},
+    {SQLITE_LIMIT_LIKE_PATTERN_LENGTH, 500},
+    {SQLITE_LIMIT_VARIABLE_NUMBER, 0},
+    {SQLITE_LIMIT_ATTACHED, 0},
+    {SQLITE_LIMIT_VDBE_OP, 100000},
+};
+
 int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*)
 {
     auto* p = static_cast<Database::Limits*>(pLimits);
     const StatementLimits& limits = p->limits;
-    if (limits.bQueryOnly && !isQueryAction(nAction, pArg1))
+    if (limits.bQueryOnly && !isQueryAction(nAction, pArg1, pArg2))
         return SQLITE_DENY;
     switch (nAction) {
     case SQLITE_SELECT:
@@ -152,11 +189,12 @@ void Database::configureConnection()
     RegisterJetFunctions(m_db);
 }
 
-void Database::takeUse(const QString& strPath)
+// A read-only connection makes no lock file: it only looks at the file.
+void Database::takeUse(const QString& strPath, Mode mode)
 {
     if (!QFileInfo(strPath).isFile())
         throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("no such file: ") + strPath, strPath);
-    if (!AcquireSharedFileUse(strPath))
+    if (!AcquireSharedFileUse(strPath, mode == Mode::ReadOnly ? LockFile::ExistingOnly : LockFile::Create))
         throw DatabaseError(SQLITE_BUSY, QStringLiteral("in use by another instance: ") + strPath);
     m_strUsePath = strPath;
 }
@@ -164,7 +202,7 @@ void Database::takeUse(const QString& strPath)
 void Database::open(const QString& strPath, const QString& strPassword, Mode mode)
 {
     close();
-    takeUse(strPath);
+    takeUse(strPath, mode);
     try {
         openKeyed(strPath, strPassword,
                   (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
@@ -189,7 +227,7 @@ void Database::openReader(const Database& source)
     const QByteArray keyText = source.m_bEncrypted ? CipherKeyText(path, password) : QByteArray();
     const bool bEncrypted = source.m_bEncrypted;
     close();
-    takeUse(path);
+    takeUse(path, Mode::ReadOnly);
     try {
         openConnection(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, bEncrypted ? &keyText : nullptr);
         if (const int rc = probe(m_db); rc != SQLITE_OK)
@@ -393,6 +431,12 @@ int Database::changes() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+void Database::interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 qint64 Database::lastInsertRowid() const
 {
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
@@ -412,6 +456,8 @@ ChangeMark Database::changeMark()
 Statement Database::prepare(const QString& strSql)
 {
     checkLimits(strSql);
+    if (m_pLimits && m_pLimits->bVirtualTables)
+        throw DatabaseError(SQLITE_AUTH, QStringLiteral("not authorized"));
     if (m_pLimits)
         m_pLimits->bSelects = false;
     Statement statement(m_db, AdaptJetStatement(strSql));
@@ -456,19 +502,43 @@ void Database::rollback()
     }
 }
 
+// A virtual table runs its module's code on the file's contents, which a
+// foreign file may have shaped to reach the older engines' faults in the
+// rtree and fts modules. A file of the program has none.
+bool Database::hasVirtualTables() const
+{
+    static const QRegularExpression virtualTable(QStringLiteral("\\bVIRTUAL\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    Statement stmt(m_db, QStringLiteral("SELECT sql FROM sqlite_master WHERE coalesce(rootpage,0)=0"));
+    while (stmt.step())
+        if (virtualTable.match(stmt.textValue(0)).hasMatch())
+            return true;
+    return false;
+}
+
 void Database::setLimits(const StatementLimits& limits)
 {
     if (!m_db)
         return;
+    const bool bVirtualTables = limits.bQueryOnly && hasVirtualTables();
     m_pLimits = std::make_unique<Limits>();
     m_pLimits->limits = limits;
+    m_pLimits->bVirtualTables = bVirtualTables;
     m_pLimits->clock.start();
     sqlite3_set_authorizer(m_db, authorize, m_pLimits.get());
     // Asked every thousand virtual-machine steps: a few microseconds apart.
     if (limits.nTimeLimitMs > 0)
         sqlite3_progress_handler(m_db, 1000, checkTime, m_pLimits.get());
     if (limits.nMaxValueBytes > 0)
-        m_pLimits->nEngineMaxLength = sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, limits.nMaxValueBytes);
+        lowerEngineLimit(SQLITE_LIMIT_LENGTH, limits.nMaxValueBytes);
+    if (limits.bQueryOnly)
+        for (const EngineLimit& limit : kQueryEngineLimits)
+            lowerEngineLimit(limit.nId, limit.nValue);
+}
+
+void Database::lowerEngineLimit(int nId, int nValue)
+{
+    m_pLimits->engineLimits.append({nId, sqlite3_limit(m_db, nId, nValue)});
 }
 
 void Database::clearLimits()
@@ -477,8 +547,9 @@ void Database::clearLimits()
         return;
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
     sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
-    if (m_pLimits && m_pLimits->nEngineMaxLength > 0)
-        sqlite3_limit(m_db, SQLITE_LIMIT_LENGTH, m_pLimits->nEngineMaxLength);
+    if (m_pLimits)
+        for (const auto& [nId, nValue] : std::as_const(m_pLimits->engineLimits))
+            sqlite3_limit(m_db, nId, nValue);
     m_pLimits.reset();
 }
 

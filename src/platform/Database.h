@@ -45,10 +45,12 @@ struct StatementLimits
 {
     bool bUndoableOnly = false; // refuse what a rollback cannot undo: PRAGMA, ATTACH, DETACH,
                                 // VACUUM, transaction control
-    bool bQueryOnly = false;    // refuse all but a query: only SELECT, reading and functions pass,
-                                // so every PRAGMA (the cipher's key pragmas and the pragma_*
-                                // tables too), ATTACH, DETACH, transaction control, write and
-                                // VACUUM fails while it compiles, before it can act
+    bool bQueryOnly = false;    // refuse all but a query: only SELECT, reading and the functions
+                                // of IsQueryFunction pass, so every PRAGMA (the cipher's key
+                                // pragmas and the pragma_* tables too), ATTACH, DETACH,
+                                // transaction control, write, VACUUM and every other function
+                                // fails while it compiles, before it can act; the engine's
+                                // limits on statements, expressions and arguments are low
     QStringList deniedColumns;  // "TABLE.COLUMN" that may not be read, compared without case
     int nTimeLimitMs = 0;       // from setLimits() on; 0 for none
     int nMaxValueBytes = 0;     // longest text or blob a statement may read or make; 0 for the
@@ -96,8 +98,9 @@ public:
     // Opens an existing file. Throws when it is missing, is not a database or
     // the password does not fit; Exclusive fails when another connection holds
     // the file. The connection holds a shared use of the file (FileUse.h) while
-    // open: when another instance has the file for itself, the error's code is
-    // SQLITE_BUSY, as it is when the file stays locked by another's write.
+    // open, a ReadOnly one without making a lock file: when another instance
+    // has the file for itself, the error's code is SQLITE_BUSY, as it is when
+    // the file stays locked by another's write.
     void open(const QString& strPath, const QString& strPassword, Mode mode = Mode::Shared);
 
     // Opens the file source has open, read-only (Mode::ReadOnly), with the key
@@ -127,6 +130,9 @@ public:
     // Runs one statement. Table definitions are adapted to Jet's text columns.
     void execute(const QString& strSql, const QVariantList& params = {});
     int changes() const;
+    // Stops the statement running on the connection, from any thread; it
+    // fails with SQLITE_INTERRUPT. The connection must stay open meanwhile.
+    void interrupt();
     qint64 lastInsertRowid() const;
     ChangeMark changeMark();
 
@@ -158,7 +164,7 @@ public:
 private:
     void openConnection(const QString& strPath, int nFlags, const QByteArray* pKeyText);
     void openKeyed(const QString& strPath, const QString& strPassword, int flags);
-    void takeUse(const QString& strPath);
+    void takeUse(const QString& strPath, Mode mode);
     [[noreturn]] void closeAfterProbe(int rc, const QString& strPath);
     void configureConnection();
     void takeExclusiveLock();
@@ -167,6 +173,8 @@ private:
     void throwError(const QString& strWhat) const;
     void releaseUse();
     void checkLimits(const QString& strSql) const;
+    void lowerEngineLimit(int nId, int nValue);
+    bool hasVirtualTables() const;
 
     sqlite3* m_db = nullptr;
     QString m_strPath;

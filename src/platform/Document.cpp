@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <malloc.h>
+
 Document::Document(QObject* pParent) : QObject(pParent)
 {
     addCommand(Cmd::FileSave, [this] { save(); });
@@ -20,6 +22,10 @@ Document::~Document()
 {
     for (DocumentView* pView : std::as_const(m_views))
         pView->m_pDocument = nullptr;
+    // The subclass's data is gone by now. The C library keeps freed heap for
+    // reuse, so each closed table would leave the window bigger: what is free
+    // goes back to the system.
+    malloc_trim(0);
 }
 
 bool Document::onNewDocument()

@@ -1,5 +1,6 @@
 #include "platform/FileReplace.h"
 
+#include <QDir>
 #include "platform/FaultHook.h"
 
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -103,6 +105,26 @@ bool CreatePrivateFile(const QString& strPath)
         return false;
     ::close(fd);
     return true;
+}
+
+bool CreatePrivateSubfolder(const QString& strPath)
+{
+    const QByteArray path = native(strPath);
+    // The umask could take the owner's bits too: the rights are set after.
+    return ::mkdir(path.constData(), 0700) == 0 && ::chmod(path.constData(), 0700) == 0;
+}
+
+bool CreatePrivateFolder(const QString& strPath)
+{
+    const QFileInfo folder(QDir::cleanPath(QFileInfo(strPath).absoluteFilePath()));
+    if (folder.isDir())
+        return true;
+    if (folder.exists() || folder.isRoot())
+        return false;
+    const QString parent = folder.absolutePath();
+    if (parent == folder.absoluteFilePath() || !CreatePrivateFolder(parent))
+        return false;
+    return CreatePrivateSubfolder(folder.absoluteFilePath()) || QFileInfo(folder.absoluteFilePath()).isDir();
 }
 
 bool OpenSaveFile(QSaveFile& file)

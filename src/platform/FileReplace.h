@@ -30,6 +30,15 @@ void SyncFolderOf(const QString& strPath);
 // exists already or cannot be made.
 bool CreatePrivateFile(const QString& strPath);
 
+// Makes the folder strPath and every missing folder above it, each one
+// readable by its owner alone (0700) whatever the umask; folders that exist
+// keep their rights. True when strPath is a folder afterwards.
+bool CreatePrivateFolder(const QString& strPath);
+
+// Makes the single folder strPath (its parent must exist) as above; false
+// when it exists already or cannot be made.
+bool CreatePrivateSubfolder(const QString& strPath);
+
 // Opens file for writing. A file new to its folder is readable by its owner
 // alone, as every file the program writes; one that replaces another keeps
 // that one's rights, which its owner chose.

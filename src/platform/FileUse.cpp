@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,9 +35,11 @@ QString keyOf(const QString& path)
     return (folder.isEmpty() ? info.absolutePath() : folder) + QLatin1Char('/') + info.fileName();
 }
 
-int openLockFile(const QString& key)
+int openLockFile(const QString& key, LockFile kind = LockFile::Create)
 {
     const QByteArray name = QFile::encodeName(FileUseLockPath(key));
+    if (kind == LockFile::ExistingOnly)
+        return ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     return ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
@@ -47,6 +50,25 @@ bool lock(int fd, int op)
         rc = ::flock(fd, op | LOCK_NB);
     while (rc != 0 && errno == EINTR);
     return rc == 0;
+}
+
+// Opens the lock file of key and takes its shared lock; fd -1 when there is no
+// lock file, false when another process holds the file exclusively.
+bool openShared(const QString& key, LockFile kind, int* pFd)
+{
+    *pFd = openLockFile(key, kind);
+    if (*pFd >= 0 && !lock(*pFd, LOCK_SH)) {
+        ::close(*pFd);
+        *pFd = -1;
+        return false;
+    }
+    return true;
+}
+
+QMultiHash<QString, std::pair<const YieldingFileUse*, std::function<void()>>>& yielders()
+{
+    static auto* table = new QMultiHash<QString, std::pair<const YieldingFileUse*, std::function<void()>>>;
+    return *table;
 }
 
 void drop(const QString& key)
@@ -65,20 +87,20 @@ QString FileUseLockPath(const QString& strPath)
     return strPath + QStringLiteral(".lock");
 }
 
-bool AcquireSharedFileUse(const QString& strPath)
+bool AcquireSharedFileUse(const QString& strPath, LockFile kind)
 {
     const QString key = keyOf(strPath);
     auto it = uses().find(key);
     if (it != uses().end()) {
+        // The uses so far only looked: this one needs the lock file.
+        if (it->fd < 0 && kind == LockFile::Create && !openShared(key, kind, &it->fd))
+            return false;
         ++it->nShared;
         return true;
     }
     Use use;
-    use.fd = openLockFile(key);
-    if (use.fd >= 0 && !lock(use.fd, LOCK_SH)) {
-        ::close(use.fd);
+    if (!openShared(key, kind, &use.fd))
         return false;
-    }
     use.nShared = 1;
     uses().insert(key, use);
     return true;
@@ -97,6 +119,8 @@ void ReleaseSharedFileUse(const QString& strPath)
 
 ExclusiveFileUse::ExclusiveFileUse(const QString& strPath) : m_strKey(keyOf(strPath))
 {
+    for (const auto& yielder : yielders().values(m_strKey))
+        yielder.second();
     m_bInUse = uses().contains(m_strKey); // another connection of this process
     if (m_bInUse)
         return;
@@ -126,4 +150,20 @@ ExclusiveFileUse::~ExclusiveFileUse()
     if (it->nShared > 0)
         lock(it->fd, LOCK_SH);
     drop(m_strKey);
+}
+
+YieldingFileUse::YieldingFileUse(const QString& strPath, std::function<void()> stop)
+    : m_strKey(keyOf(strPath))
+{
+    yielders().insert(m_strKey, {this, std::move(stop)});
+}
+
+YieldingFileUse::~YieldingFileUse()
+{
+    for (auto it = yielders().find(m_strKey); it != yielders().end() && it.key() == m_strKey;) {
+        if (it->first == this)
+            it = yielders().erase(it);
+        else
+            ++it;
+    }
 }

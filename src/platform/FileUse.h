@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Advisory locks through which instances of the program see each other's use
 // of a file. A connection holds a shared use for as long as it has the file
 // open; work that replaces or removes the file (compaction, restore, deleting
@@ -15,10 +17,20 @@
 // process holds the exclusive use are let in (the work reads the file it
 // replaces). Nothing ever waits for a lock.
 
+// Whether a shared use makes the lock file when there is none yet. A look
+// that must leave the file's folder as it was (a formula reading a file it
+// names) takes the lock of an existing lock file only: a file nobody uses as
+// the program's own has none, and is then read without one.
+enum class LockFile
+{
+    Create,
+    ExistingOnly
+};
+
 // Takes a shared use of strPath; false when another process holds it
 // exclusively. A folder where no lock file can be made gives no lock and no
 // refusal: nothing there can be written anyway.
-bool AcquireSharedFileUse(const QString& strPath);
+bool AcquireSharedFileUse(const QString& strPath, LockFile kind = LockFile::Create);
 void ReleaseSharedFileUse(const QString& strPath);
 
 // The name of the sidecar lock file of strPath.
@@ -45,4 +57,20 @@ private:
     QString m_strKey;
     bool m_bHeld = false;
     bool m_bInUse = false;
+};
+
+// Work on a connection of its own that gives way to the exclusive use of its
+// file (a check that reads the file in the background): while the object
+// lives, an ExclusiveFileUse of strPath in this process calls stop first,
+// which must end the work and close its connection. One thread.
+class YieldingFileUse
+{
+public:
+    YieldingFileUse(const QString& strPath, std::function<void()> stop);
+    ~YieldingFileUse();
+    YieldingFileUse(const YieldingFileUse&) = delete;
+    YieldingFileUse& operator=(const YieldingFileUse&) = delete;
+
+private:
+    QString m_strKey;
 };

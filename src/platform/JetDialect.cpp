@@ -339,6 +339,14 @@ QString indexNameFor(const QString& index, const QString& table)
 }
 } // namespace
 
+bool IsJetFunction(const char* pName)
+{
+    for (const FunctionSpec& f : kFunctions)
+        if (qstricmp(f.name, pName) == 0)
+            return true;
+    return false;
+}
+
 void RegisterJetFunctions(sqlite3* db)
 {
     for (const FunctionSpec& f : kFunctions)

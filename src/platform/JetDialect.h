@@ -13,6 +13,8 @@ struct sqlite3;
 // with Jet's wildcards that SQLite then uses for every LIKE, and a glob() in
 // the place of the engine's, which can take exponential time.
 void RegisterJetFunctions(sqlite3* db);
+// Whether pName (any case) is one of those functions.
+bool IsJetFunction(const char* pName);
 
 // Adapts a table or index definition to Jet's behaviour: every text column
 // compares without case and a Char(n)/Text(n) column refuses a text longer than

@@ -1,6 +1,9 @@
 #include "platform/Message.h"
 
+#include <QList>
+
 #include <cstdio>
+#include <utility>
 
 namespace {
 MessageHandler& currentHandler()
@@ -8,7 +11,36 @@ MessageHandler& currentHandler()
     static MessageHandler handler;
     return handler;
 }
+
+struct Held
+{
+    QString text;
+    unsigned flags;
+    QString caption;
+};
+
+int g_nHolding = 0;
+
+QList<Held>& heldMessages()
+{
+    static QList<Held> held;
+    return held;
+}
 } // namespace
+
+HeldMessages::HeldMessages()
+{
+    ++g_nHolding;
+}
+
+HeldMessages::~HeldMessages()
+{
+    if (--g_nHolding > 0)
+        return;
+    const QList<Held> held = std::exchange(heldMessages(), {});
+    for (const Held& message : held)
+        ShowMessage(message.text, message.flags, message.caption);
+}
 
 int DefaultMessageAnswer(unsigned nFlags)
 {
@@ -30,6 +62,10 @@ int DefaultMessageAnswer(unsigned nFlags)
 // the message (the please-wait box does).
 int ShowMessage(const QString& strText, unsigned nFlags, const QString& strCaption)
 {
+    if (g_nHolding > 0 && (nFlags & 0xF) == Msg::Ok) {
+        heldMessages().append({strText, nFlags, strCaption});
+        return Msg::IdOk;
+    }
     if (const MessageHandler handler = currentHandler())
         return handler(strText, nFlags, strCaption);
     std::fprintf(stderr, "%s\n", strText.toUtf8().constData());

@@ -41,5 +41,17 @@ using MessageHandler = std::function<int(const QString& text, unsigned flags, co
 // QMessageBox handler at start-up; tests install a MessageRecorder.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
+// While one lives, a box that only tells (its one button OK) waits until the
+// outermost one goes, and is shown then; a question is shown at once. Work
+// holding a lock that other programs wait for keeps its messages back so.
+class HeldMessages
+{
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+};
+
 // The answer a box gives when nobody is asked: its default button.
 int DefaultMessageAnswer(unsigned nFlags);

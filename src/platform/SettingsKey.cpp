@@ -2,7 +2,6 @@
 
 #include "platform/FileReplace.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -123,7 +122,7 @@ long walk(QSettings& settings, const QString& group, const QString& strPath, boo
 long flush(QSettings& settings)
 {
     const QFileInfo file(settings.fileName());
-    if (!file.exists() && QDir().mkpath(file.absolutePath()))
+    if (!file.exists() && CreatePrivateFolder(file.absolutePath()))
         CreatePrivateFile(file.absoluteFilePath());
     settings.sync();
     return settings.status() == QSettings::AccessError ? SettingsError::AccessDenied : SettingsError::Success;

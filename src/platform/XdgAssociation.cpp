@@ -1,6 +1,7 @@
 #include "platform/XdgAssociation.h"
 
-#include <QDir>
+#include "platform/FileReplace.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -48,12 +49,23 @@ QString execArgument(const QString& program)
     return desktopString(u'"' + quoted + u'"');
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+// Writes bytes to path unless the file holds them already: the program
+// registers its files at every start, and rewriting them (and rebuilding the
+// databases that index them) each time holds the start-up back.
+bool writeFile(const QString& path, const QByteArray& bytes, bool* pChanged)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    // The desktop reads them; nobody else may change them, whatever the
+    // umask or the rights of a file they replace.
+    const QFileDevice::Permissions rights =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    if (QFile old(path);
+        old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
+        return old.permissions() == rights || old.setPermissions(rights);
+    *pChanged = true;
+    if (!CreatePrivateFolder(QFileInfo(path).absolutePath()))
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(rights))
         return false;
     file.write(bytes);
     return file.commit();
@@ -120,6 +132,7 @@ bool WriteXdgFileAssociation(const QString& strExt, const QString& strDescriptio
     const QString baseName = strExt.toLower() + QStringLiteral("file");
     const QString mimeType = XdgMimeTypeOf(strExt);
 
+    bool bChanged = false;
     QString iconName;
     if (!strIconFile.isEmpty()) {
         const QString suffix = QFileInfo(strIconFile).suffix().toLower();
@@ -129,15 +142,18 @@ bool WriteXdgFileAssociation(const QString& strExt, const QString& strDescriptio
             !icon.open(QIODevice::ReadOnly))
             return false;
         iconName = QString(mimeType).replace(u'/', u'-');
-        if (!writeFile(dataHome + QStringLiteral("/icons/") + iconName + u'.' + suffix, icon.readAll()))
+        if (!writeFile(dataHome + QStringLiteral("/icons/") + iconName + u'.' + suffix, icon.readAll(),
+                       &bChanged))
             return false;
     }
     if (!writeFile(dataHome + QStringLiteral("/mime/packages/") + baseName + QStringLiteral(".xml"),
-                   mimeXml(mimeType, strDescription, iconName, strExt)))
+                   mimeXml(mimeType, strDescription, iconName, strExt), &bChanged))
         return false;
     if (!writeFile(dataHome + QStringLiteral("/applications/") + baseName + QStringLiteral(".desktop"),
-                   desktopEntry(mimeType, strDescription, strProgram, iconName)))
+                   desktopEntry(mimeType, strDescription, strProgram, iconName), &bChanged))
         return false;
+    if (!bChanged)
+        return true;
 
     runIfInstalled(QStringLiteral("update-mime-database"), dataHome + QStringLiteral("/mime"));
     runIfInstalled(QStringLiteral("update-desktop-database"), dataHome + QStringLiteral("/applications"));

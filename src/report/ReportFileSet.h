@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Message.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -25,6 +27,7 @@ public:
     bool isHeld() const { return m_bHeld; }
 
 private:
+    HeldMessages m_messages; // shown once the lock is let go: nobody waits on a box
     int m_fd = -1;
     bool m_bHeld = false;
 };

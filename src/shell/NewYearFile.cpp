@@ -30,7 +30,7 @@ QString NormalizeAccountFolder(const QString& strFolder)
     for (const QString& part : folder.split(u'/', Qt::SkipEmptyParts))
         if (part == QLatin1String(".") || part == QLatin1String(".."))
             return {};
-    if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
+    if (!CreatePrivateFolder(folder))
         return {};
     return folder;
 }

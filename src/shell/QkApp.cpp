@@ -175,7 +175,7 @@ QString CQkApp::ParamFilePath() const
         return exe.absoluteDir().filePath(name);
     // The program's folder is usually read-only on this system.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(data);
+    CreatePrivateFolder(data);
     return QDir(data).filePath(name);
 }
 

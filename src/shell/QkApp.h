@@ -8,6 +8,7 @@
 #include "module/QkEnvironment.h"
 #include "module/QkModuleContext.h"
 #include "module/PageSetHooks.h"
+#include "shell/BackgroundFileCheck.h"
 
 #include <QList>
 #include <QSize>
@@ -116,6 +117,9 @@ public:
     // (after the engine's message; no file stays open then): at the first
     // login that ends start-up, a later one ends the program.
     virtual bool Login(const QString& strFileName);
+    // Waits for the check of the file that the login started in the
+    // background, and tells now what it found.
+    void FinishFileCheck() { m_fileCheck.Finish(); }
     // Starts deriving, on another thread, the key of the year file the first
     // login will open (strFileName, or the last login's), so that the start
     // does not wait for it before the login dialog.
@@ -186,7 +190,9 @@ public:
 
     // The year data file logged into, the parameters file and the dialog
     // placements.
-    CQkEnvironment& YearFile() override { return m_env; }
+    const CQkEnvironment& YearFile() const override { return m_env; }
+    // The application's own hold on the year file: login, close, password.
+    CQkEnvironment& YearFile() { return m_env; }
     Database& ParamFile() override { return m_dbParam; }
     CDlgPlacementStore& Placements() override { return m_placements; }
     CQkLogHost& LogHost() override { return *this; }
@@ -230,7 +236,6 @@ protected:
 private:
     bool openOrBuildParamFile(const QString& strPath);
     bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst);
-    void warnIfDamaged();
     bool setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();
@@ -244,6 +249,7 @@ private:
 
     QList<CQkDataType*> m_listDataTypes;
     CQkEnvironment m_env;
+    CBackgroundFileCheck m_fileCheck; // of m_env's file, ended before it closes
     CDlgPlacementStore m_placements;
     int m_nBkBitmapId = 0;
     int m_nUpdateNo = 3;

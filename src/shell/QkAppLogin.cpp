@@ -7,7 +7,6 @@
 #include "common/QkShell.h"
 #include "common/SysCsTabRow.h"
 #include "platform/CipherKey.h"
-#include "platform/EngineError.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "platform/Transaction.h"
@@ -27,6 +26,7 @@ constexpr int kDockMask = 0xE81F;
 
 bool CQkApp::Login(const QString& strFileName)
 {
+    m_fileCheck.Stop();
     CLoginChoice choice;
     choice.m_prevOperator = {m_env.GetOperatorNo(), m_env.GetOperatorName(), m_env.GetPassword(),
                              m_env.GetPasswordHash()};
@@ -95,27 +95,11 @@ bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo
         RekeyDatabase(&m_env.m_db);
         opened = m_env.m_db.isOpen() || OpenDatabase(&m_env.m_db, m_env.GetFileName());
     }
-    if (opened)
-        warnIfDamaged();
     if (opened || bFirst)
         return opened;
     if (m_pFrame)
         m_pFrame->ExitProgram(0);
     return false;
-}
-
-// The engine's quick check reads every page in use, so a file damaged past
-// its first page is told at login, not when a report first meets the damage.
-// The login goes on: restoring the file or checking it needs it open.
-void CQkApp::warnIfDamaged()
-{
-    try {
-        if (m_env.m_db.checkIntegrity(true, 1).isEmpty())
-            return;
-    } catch (const DatabaseError&) {
-        return; // busy with another's write: checked at the next login
-    }
-    ShowMessage(DamagedFileMessage(m_env.GetFileName()), Msg::IconWarning);
 }
 
 bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo,
@@ -156,6 +140,10 @@ bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     if (m_pFrame)
         m_pFrame->ShowTemplateBox(true);
     CRoutineBackup(ProgramSettingsKey()).BackupData(m_env, BakIdentity(), m_identity.strDataExt);
+    // A file damaged past what the login read is told by this check, after
+    // the main window shows; the clerk goes on meanwhile, and can restore or
+    // check the file.
+    m_fileCheck.Start(m_env.m_db);
     return true;
 }
 

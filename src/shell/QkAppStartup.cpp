@@ -52,6 +52,7 @@ void CQkApp::ExitInstance()
         // A lost dialog position is not worth failing the exit over.
     }
     CQkLogTask::EndTask(QString());
+    m_fileCheck.Stop();
     m_env.Close();
     m_dbParam.close();
 }

@@ -8,6 +8,7 @@
 #include "common/QkShell.h"
 #include "common/QkString.h"
 #include "common/SysCsTabRow.h"
+#include "platform/EngineError.h"
 #include "platform/Message.h"
 #include "platform/SettingsKey.h"
 #include "shell/BackupRestore.h"
@@ -23,6 +24,16 @@ QString stripTrailingSeparators(QString path)
     while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
         path.chop(1);
     return path;
+}
+
+void tellIfDamaged(Database* pDb)
+{
+    try {
+        if (!pDb->checkIntegrity(true, 1).isEmpty())
+            ShowMessage(DamagedFileMessage(pDb->path()), Msg::IconWarning);
+    } catch (const DatabaseError&) {
+        // Busy with another's write: the failure was told.
+    }
 }
 
 bool isDue(int nTime, int nDays)
@@ -103,8 +114,11 @@ bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identi
                          QString::number(env.GetYear()), strExt);
             CQkMDBBak bak(pDb, identity);
             bak.SetPasswords(BackupRestore::ArchivePasswords());
+            // The archive reads every row, so a damaged page fails it and no
+            // archive is left; the backups made before stay as they were.
             if (!bak.SaveArchive(archive)) {
                 ShowMessage(QStringLiteral("按例执行备份失败！"), Msg::IconError);
+                tellIfDamaged(pDb);
                 return false;
             }
             ShowMessage(QStringLiteral("按例执行备份成功，备件：\n%1").arg(archive), Msg::IconInformation);

@@ -8,6 +8,7 @@
 
 #include "platform/Statement.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -101,6 +102,23 @@ TEST(DbAccess, RekeyMovesOlderAndPlainFilesToTheStandardPassword)
             EXPECT_FALSE(opensWith(path, c.password));
         }
     }
+}
+
+// The check's scratch file has a folder of its own: another instance's
+// check file, or another user's file of that name, stays as it is, and the
+// check leaves nothing behind.
+TEST(DbAccess, TheEngineCheckLeavesOtherFilesInItsFolderAlone)
+{
+    TempDir dir;
+    QFile other(dir.file("DaoJet.check"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("another instance's");
+    other.close();
+    EXPECT_TRUE(TestDatabaseEngine(dir.path()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{"DaoJet.check"});
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), "another instance's");
 }
 
 // Regression: with the standard password configured empty, a plain file said

@@ -58,6 +58,20 @@ TEST(QkField, TableTextCell)
     EXPECT_EQ(GetTableTextCell(table, 2, 0), QString());
 }
 
+// The one-pass reader a paste uses gives every cell as the cell reader does,
+// whatever the line breaks, and the empty text past the ends.
+TEST(QkField, TableTextCellsMatchTheCellReader)
+{
+    for (const QString& table :
+         {QString("a\tb\r\n工资\t\td\r\n"), QString("1\n2\r3\n\r4"), QString("x\t\ty"), QString()}) {
+        SCOPED_TRACE(table.toStdString());
+        const QList<QStringList> cells = GetTableTextCells(table);
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 4; ++c)
+                EXPECT_EQ(cells.value(r).value(c), GetTableTextCell(table, r, c)) << r << "," << c;
+    }
+}
+
 TEST(QkPathName, Pieces)
 {
     struct Case

@@ -1,8 +1,10 @@
 #include "common/QkShell.h"
 
 #include "platform/XdgAssociation.h"
+#include "support/FileMode.h"
 #include "support/TempDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -84,6 +86,49 @@ TEST_F(QkShellTest, DataFilesOpenWithTheProgram)
     EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
     EXPECT_EQ(seen, (QStringList{"type=application/x-gzdfile", "comment=泓岳丰工资数据文件",
                                  "icon=application-x-gzdfile", "glob=*.gzd"}));
+}
+
+// Regression: under umask 000 the folders were 0777 and the files 0666, so
+// another local user could plant an Exec= line.
+TEST_F(QkShellTest, OnlyItsOwnerCanChangeTheAssociationWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(000), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const ScopedUmask scoped(mask);
+        SetUp();
+        ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", QString(), QString()));
+        for (const char* folder : {"/applications", "/mime", "/mime/packages"})
+            EXPECT_EQ(FileMode(dataHome() + folder), 0700) << folder;
+        const QString desktop = dataHome() + "/applications/gzdfile.desktop";
+        EXPECT_EQ(FileMode(desktop), 0644);
+        EXPECT_EQ(FileMode(dataHome() + "/mime/packages/gzdfile.xml"), 0644);
+
+        ASSERT_TRUE(QFile::setPermissions(desktop, QFileDevice::Permissions(0x6666)));
+        ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", QString(), QString()));
+        EXPECT_EQ(FileMode(desktop), 0644) << "a file written over";
+    }
+}
+
+// Registering again at the next start leaves files that hold the same entries
+// as they are; another program path rewrites the entry.
+TEST_F(QkShellTest, AnUnchangedRegistrationWritesNothing)
+{
+    const QString desktop = dataHome() + "/applications/gzdfile.desktop";
+    const QString xml = dataHome() + "/mime/packages/gzdfile.xml";
+    ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", QString(), QString()));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-1);
+    for (const QString& path : {desktop, xml}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi/vodi", QString(), QString()));
+    EXPECT_EQ(QFileInfo(desktop).lastModified(), old);
+    EXPECT_EQ(QFileInfo(xml).lastModified(), old);
+
+    ASSERT_TRUE(RegisterFileType("gzd", "泓岳丰工资数据文件", "/opt/vodi2/vodi", QString(), QString()));
+    EXPECT_GT(QFileInfo(desktop).lastModified(), old);
+    EXPECT_TRUE(readText(desktop).contains("/opt/vodi2/vodi"));
 }
 
 TEST_F(QkShellTest, RefusesWhatCannotBeWritten)

@@ -56,13 +56,15 @@ inline QStringList& HookCalls()
 
 // A document type that records its hooks. AskOpenParameters answers
 // s_bAsk; with s_bNoNewRow its InitNewData does nothing; with s_bAskSave a
-// modified document asks before it closes.
+// modified document asks before it closes; with s_bReadsFormulas its
+// LoadData reads every form formula of the year file.
 class HookDoc : public CQkDoc
 {
 public:
     static inline bool s_bAsk = true;
     static inline bool s_bNoNewRow = false;
     static inline bool s_bAskSave = false;
+    static inline bool s_bReadsFormulas = false;
 
     bool IsReadOnly() override { return false; }
     bool NeedSave(QString& strPrompt) override
@@ -86,7 +88,12 @@ public:
         HookCalls().append("onNewDocument");
         return CQkDoc::onNewDocument();
     }
-    void LoadData() override { HookCalls().append("LoadData"); }
+    void LoadData() override
+    {
+        HookCalls().append("LoadData");
+        if (s_bReadsFormulas)
+            QueryScalarInt(Db(), "SELECT Max(Length(sFormula)) FROM QkFormFormula");
+    }
     void InitNewData() override
     {
         HookCalls().append("InitNewData");
@@ -170,6 +177,7 @@ protected:
         HookDoc::s_bAsk = true;
         HookDoc::s_bNoNewRow = false;
         HookDoc::s_bAskSave = false;
+        HookDoc::s_bReadsFormulas = false;
         app.AddDataType(&payroll);
         app.AddDataType(&report);
         app.SetPageSetHooks(CQkPageSet::AppHooks());

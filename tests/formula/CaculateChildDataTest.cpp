@@ -179,8 +179,8 @@ TEST_F(CaculateChildData, SqlStopsOnHostileStatements)
         {numbers + " limit 100000) select count(*) from n a, n b", -213},
         {numbers + ") select count(*) from n order by random()", -213},
         {"select length(zeroblob(100000))", -213},
-        {"select length(trim(printf('%.1000c', 'z'), printf('%.1000c', 'a')||'z'))", -213},
-        {"select instr(printf('%.1900c', 'a'), printf('%.1900c', 'a')||'b')", 0},
+        {"select length(trim('" + QString(1000, u'z') + "', '" + QString(1000, u'a') + "z'))", -213},
+        {"select instr('" + QString(1900, u'a') + "', '" + QString(1900, u'a') + "b')", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query.left(120).toStdString());

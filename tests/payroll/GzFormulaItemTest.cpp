@@ -46,6 +46,26 @@ protected:
         GzColRecord item{code, "项目" + code, "1", formula, "0", text};
         ASSERT_TRUE(item.Insert(&db));
     }
+    // Items 01 (typed) and 02, whose formula a test sets, with the year file
+    // open for the formulas.
+    GzColRecord queryItems()
+    {
+        CFormulaHost host = GetFormulaHost();
+        host.dataFile = [this] { return &db; };
+        SetFormulaHost(host);
+        item("01", "");
+        GzColRecord query{"02", "项目02", "1", "", "0", 0};
+        EXPECT_TRUE(query.Insert(&db));
+        return query;
+    }
+    void TearDown() override
+    {
+        SetFormulaHost(m_savedHost);
+        PayrollTest::TearDown();
+    }
+
+private:
+    const CFormulaHost m_savedHost = GetFormulaHost();
 };
 
 TEST_F(GzFormulaItemTest, ReferencesRangesLabelsAndTotals)
@@ -162,13 +182,7 @@ TEST_F(GzFormulaItemTest, SaveComputesFormulaItemsFirst)
 // every later save).
 TEST_F(GzFormulaItemTest, AQueryInAnItemChangesNeitherTheFileNorTheProgramsConnection)
 {
-    const CFormulaHost saved = GetFormulaHost();
-    CFormulaHost host = saved;
-    host.dataFile = [this] { return &db; };
-    SetFormulaHost(host);
-    item("01", "");
-    GzColRecord query{"02", "项目02", "1", "", "0", 0};
-    ASSERT_TRUE(query.Insert(&db));
+    GzColRecord query = queryItems();
     const QStringList before = ConnectionSettings(db);
     for (const QString& statement : HostileQueries(dir.path())) {
         query.strFormula = "sql(\"" + statement + "\")";
@@ -198,5 +212,35 @@ TEST_F(GzFormulaItemTest, AQueryInAnItemChangesNeitherTheFileNorTheProgramsConne
     EXPECT_EQ(computed, QList<double>({12, 2})) << "two employees";
     Database reopened;
     EXPECT_TRUE(OpenDatabase(&reopened, db.path())) << "the year file opens with its own key";
-    SetFormulaHost(saved);
+}
+
+// Once the fault: an item formula sql("select length(rtreenode(2,
+// x'0000ffff'))") froze the program at F5 inside the engine. Every such
+// query is refused with the query error, and the year file stays as it was.
+TEST_F(GzFormulaItemTest, AQueryInAnItemReachesNoEngineFunctionBeyondAQuerys)
+{
+    GzColRecord query = queryItems();
+    const auto bytes = [this] {
+        QFile file(db.path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const QString& statement : EngineFunctionQueries()) {
+        query.strFormula = "sql(\"" + statement + "\")";
+        SCOPED_TRACE(query.strFormula.left(120).toStdString());
+        ASSERT_TRUE(query.Modify("02", &db));
+        Table t(&db);
+        const QByteArray opened = bytes();
+        messages.clear();
+        t.doc.CalculateColumns();
+        EXPECT_EQ(messages.texts(), QStringList{"查询语句出错！"});
+        EXPECT_TRUE(bytes() == opened);
+    }
+    query.strFormula = "#c1+sql(\"select count(*)+length(lower('AB')) from GzMen\")";
+    ASSERT_TRUE(query.Modify("02", &db));
+    Table t(&db);
+    t.set(0, 1, "10");
+    messages.clear();
+    t.doc.CalculateColumns();
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(t.cell(0, 2), "14");
 }

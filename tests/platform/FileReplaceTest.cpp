@@ -6,6 +6,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 #include <gtest/gtest.h>
@@ -75,5 +76,27 @@ TEST(FileReplace, ASaveFileNewToItsFolderIsTheOwnersAlone)
         ASSERT_TRUE(file.commit());
         EXPECT_EQ(ReadFileBytes(path), "new");
         EXPECT_EQ(FileMode(path), after);
+    }
+}
+
+// Regression: under umask 000 the folders the program made were 0777, so
+// another local user could replace backups or settings in them.
+TEST(FileReplace, FoldersAndFilesMadeAreTheOwnersAloneWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(000), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const ScopedUmask scoped(mask);
+        TempDir dir;
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                          QFileDevice::ExeGroup));
+        ASSERT_TRUE(CreatePrivateFolder(dir.file("a/b/c/")));
+        for (const char* folder : {"a", "a/b", "a/b/c"})
+            EXPECT_EQ(FileMode(dir.file(folder)), 0700) << folder;
+        EXPECT_EQ(FileMode(dir.path()), 0750) << "a folder that was there keeps its rights";
+        EXPECT_TRUE(CreatePrivateFolder(dir.file("a/b")));
+        EXPECT_TRUE(CreatePrivateFile(dir.file("a/f")));
+        EXPECT_EQ(FileMode(dir.file("a/f")), 0600);
+        EXPECT_FALSE(CreatePrivateFolder(dir.file("a/f/g"))) << "under a file";
     }
 }

@@ -83,3 +83,38 @@ TEST(FileUse, AnotherProcessesUseIsSeen)
         EXPECT_EQ(e.code(), kSqliteBusy);
     }
 }
+
+// A read-only look makes no lock file; it takes the lock of one that exists,
+// and a connection opened while it looks still makes and holds its own.
+TEST(FileUse, AReadOnlyLookMakesNoLockFileYetHonoursOne)
+{
+    TempDir dir;
+    const QString path = makeFile(dir);
+    const QString lock = FileUseLockPath(path);
+    QFile::remove(lock);
+    Database look;
+    look.open(path, "pw", Database::Mode::ReadOnly);
+    EXPECT_FALSE(QFile::exists(lock));
+    {
+        Database clerk;
+        clerk.open(path, "pw");
+        EXPECT_TRUE(QFile::exists(lock));
+        ChildProcess child([&] {
+            ExclusiveFileUse theirs(path);
+            return !theirs.isHeld();
+        });
+        EXPECT_TRUE(child.ready()) << "another process saw the clerk's use";
+    }
+    look.close();
+    ChildProcess holder([&] {
+        static ExclusiveFileUse* pUse = new ExclusiveFileUse(path);
+        return pUse->isHeld();
+    });
+    ASSERT_TRUE(holder.ready());
+    try {
+        look.open(path, "pw", Database::Mode::ReadOnly);
+        ADD_FAILURE() << "looked at a file another process holds for itself";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), kSqliteBusy);
+    }
+}

@@ -48,6 +48,21 @@ TEST_F(SettingsKeyTest, EachFileIsItsOwnersAlone)
     EXPECT_EQ(FileMode(SettingsFile(SettingsRoot::CurrentUser)), 0600) << "kept when written over";
 }
 
+TEST_F(SettingsKeyTest, TheSettingsFolderIsItsOwnersAloneWhateverTheUmask)
+{
+    const QString folder = QFileInfo(SettingsFile(SettingsRoot::CurrentUser)).absolutePath();
+    for (const mode_t mask : {mode_t(000), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const ScopedUmask scoped(mask);
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        SettingsKey key;
+        ASSERT_EQ(key.create(SettingsRoot::CurrentUser, "Software\\RiZeraz\\Vodi\\A4.6"),
+                  SettingsError::Success);
+        EXPECT_EQ(FileMode(folder), 0700);
+        EXPECT_EQ(FileMode(SettingsFile(SettingsRoot::CurrentUser)), 0600);
+    }
+}
+
 TEST_F(SettingsKeyTest, ProgramKeyPaths)
 {
     EXPECT_EQ(ProgramSettingsPath(13, "A4.6"), QString("Software\\DaVavo\\13\\A4.6"));

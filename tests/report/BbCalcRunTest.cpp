@@ -22,6 +22,28 @@ protected:
         return CellBytesToText(CQkbbData::GetCellPart(doc.Data().arrCellText[nCell], 3));
     }
 
+    // Another keyed data file with table T and what statements adds.
+    static void makeOtherFile(const QString& strPath, const QStringList& statements = {})
+    {
+        Database made;
+        ASSERT_TRUE(CreateDatabase(&made, strPath));
+        made.execute("CREATE TABLE T(A Long)");
+        for (const QString& statement : statements)
+            made.execute(statement);
+    }
+
+    // A one-cell report stored as number 5 and opened in report; its
+    // reference text.
+    QString openStoredReport(CQkbbDoc& report)
+    {
+        CQkbbData stored = makeReport(1, 1);
+        stored.varList.SetDefaults();
+        EXPECT_TRUE(stored.SaveToDatabase(5, QString(), false, &db));
+        report.SetSource(&db, 1, 5, QString(), false);
+        EXPECT_TRUE(report.onOpenDocument(QString()));
+        return BbCompute::ReferenceText(report, db.path());
+    }
+
     CQkbbDoc doc;
 };
 
@@ -195,18 +217,9 @@ TEST_F(BbCalcRunTest, FormulaTestShowsResultOrMessageAndChangesNothing)
 TEST_F(BbCalcRunTest, AFormulasQueryChangesNeitherAFileNorTheProgramsConnection)
 {
     const QString other = dir.file("2023.gzd");
-    {
-        Database made;
-        ASSERT_TRUE(CreateDatabase(&made, other));
-        made.execute("CREATE TABLE T(A Long)");
-    }
-    CQkbbData stored = makeReport(1, 1);
-    stored.varList.SetDefaults();
-    ASSERT_TRUE(stored.SaveToDatabase(5, QString(), false, &db));
+    makeOtherFile(other);
     CQkbbDoc report;
-    report.SetSource(&db, 1, 5, QString(), false);
-    ASSERT_TRUE(report.onOpenDocument(QString()));
-    const QString ref = BbCompute::ReferenceText(report, db.path());
+    const QString ref = openStoredReport(report);
     const QStringList before = ConnectionSettings(db);
     for (const QString& query : HostileQueries(dir.path())) {
         for (const QString& file : {QString(), ",0,\"" + other + '"'}) {
@@ -239,4 +252,43 @@ TEST_F(BbCalcRunTest, AFormulasQueryChangesNeitherAFileNorTheProgramsConnection)
         Database reopened;
         EXPECT_TRUE(OpenDatabase(&reopened, path)) << "opens with its own key: " << path.toStdString();
     }
+}
+
+// Once the fault: sql("select length(rtreenode(2, x'0000ffff'))") froze the
+// program inside the engine, other rtree and fts3 calls read heap bytes or
+// code addresses into a cell. A query reaches only the functions a query
+// needs, within low limits, and no file holding virtual tables.
+TEST_F(BbCalcRunTest, AFormulasQueryReachesNoEngineFunctionBeyondAQuerys)
+{
+    const QString shaped = dir.file("shaped.gzd");
+    makeOtherFile(shaped, {"CREATE VIRTUAL TABLE R USING rtree(id, x0, x1)"});
+    CQkbbDoc report;
+    const QString ref = openStoredReport(report);
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(db.path());
+    QStringList formulas;
+    for (const QString& query : EngineFunctionQueries())
+        formulas.append("sql(\"" + query + "\")");
+    formulas.append("sql(\"select count(*) from T\",0,\"" + shaped + "\")");
+    for (const QString& formula : formulas) {
+        SCOPED_TRACE(formula.left(120).toStdString());
+        report.SetCurrentFormula(formula);
+        CBbCalcRun run(&report, ref);
+        ASSERT_TRUE(run.Bind());
+        run.Run(true);
+        EXPECT_FALSE(run.IsFinished());
+        EXPECT_TRUE(run.m_strHint.contains(QStringLiteral("查询语句出错！"))) << run.m_strHint.toStdString();
+    }
+    EXPECT_EQ(bytes(db.path()), before);
+
+    report.SetCurrentFormula(
+        "sql(\"select count(*)+length(hex(upper('ab')))+round(abs(-1.4)) from bbInfo\")");
+    CBbCalcRun run(&report, ref);
+    ASSERT_TRUE(run.Bind());
+    run.Run(true);
+    ASSERT_TRUE(run.IsFinished()) << run.m_strHint.toStdString();
+    EXPECT_EQ(run.Values()[0], QStringLiteral("6.00"));
 }

@@ -11,7 +11,10 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -174,6 +177,41 @@ TEST_F(ChildCarryOverTest, AStructureSaveStoppedAtAnyStepLeavesOneWholeSet)
 // right after a killed save it could read a mother of one size beside
 // children of another. It now finishes or undoes that save first, as opening
 // the report does.
+// Regression: the report's folder stayed locked while a save's failure
+// message waited for the clerk, so that a formula of another program
+// reading the report waited five seconds and failed.
+TEST_F(ChildCarryOverTest, NoLockIsHeldWhileASaveFailureIsOnScreen)
+{
+    const auto folderIsFree = [this] {
+        const int fd = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool bFree = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        ::close(fd);
+        return bFree;
+    };
+    const struct
+    {
+        const char* name;
+        bool bBadChild;
+        int nStopAfter;
+    } cases[] = {{"a write that fails", false, 0}, {"a child of another shape", true, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeFileReport(c.bBadChild);
+        doc->ChangeRowsCols(true, 0, 2, 0, 2);
+        QList<bool> free;
+        const MessageHandler previous = SetMessageHandler([&](const QString&, unsigned, const QString&) {
+            free.append(folderIsFree());
+            return int(Msg::IdOk);
+        });
+        ReportFileSet::InterruptAfter(c.nStopAfter);
+        EXPECT_FALSE(doc->save());
+        ReportFileSet::InterruptAfter(-1);
+        SetMessageHandler(previous);
+        EXPECT_FALSE(free.isEmpty());
+        EXPECT_FALSE(free.contains(false));
+    }
+}
+
 TEST_F(ChildCarryOverTest, AFormulaReadsAWholeSetAfterAnInterruptedSave)
 {
     InstallReportLoader();

@@ -137,9 +137,10 @@ TEST_F(LoginTest, AFileLockedByAnotherWriterIsInUseNotDamaged)
 
 // A year file damaged past its first page, as a bad sector or a torn copy
 // leaves it (8 bytes changed). Regression: four such files in five logged in
-// and the clerk later met the engine's English in a report. Now the login
-// tells it in Chinese, naming the file and where to turn; where the file
-// still opens, the login goes on so that it can be restored or checked.
+// and the clerk later met the engine's English in a report. Now damage in
+// what the login reads refuses it, in Chinese, naming the file and where to
+// turn; damage beyond is told by the check the login leaves running, and the
+// login goes on so that the file can be restored or checked.
 TEST_F(LoginTest, ADamagedYearFileIsToldAtLogin)
 {
     const QString file = dir.file("2024.gzd");
@@ -175,6 +176,10 @@ TEST_F(LoginTest, ADamagedYearFileIsToldAtLogin)
         MessageRecorder messages;
         EXPECT_EQ(fresh.Login(QString()), c.loggedIn);
         EXPECT_EQ(fresh.YearFile().IsOpen(), c.loggedIn);
+        if (c.loggedIn) {
+            EXPECT_EQ(messages.texts(), QStringList()) << "the login waits for no check";
+            fresh.FinishFileCheck();
+        }
         ASSERT_FALSE(messages.texts().isEmpty());
         EXPECT_EQ(messages.texts().first(),
                   "数据文件“" + file +

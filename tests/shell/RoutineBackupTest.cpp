@@ -3,9 +3,12 @@
 #include "common/QkRegistry.h"
 #include "common/QkShell.h"
 #include "common/SysCsTabRow.h"
+#include "platform/EngineError.h"
 #include "platform/MessageRecorder.h"
 #include "platform/SettingsKey.h"
 #include "shell/RoutineBackup.h"
+#include "support/DamagedPage.h"
+#include "support/FileMode.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
@@ -58,6 +61,43 @@ TEST_F(RoutineBackupTest, FirstLoginRecordsTheDateThenBacksUpWhenDue)
     backup.WriteSettings(1, 2, dir.file("bak"));
     EXPECT_FALSE(run("20240406"));
     EXPECT_TRUE(run("20240407")) << "thirty days";
+}
+
+// A file damaged since the last backup makes no archive: the backups before
+// stay the clerk's good copies, and the damage is told.
+TEST_F(RoutineBackupTest, ADamagedFileLeavesTheGoodBackupsAlone)
+{
+    ASSERT_TRUE(run("20240301"));
+    ASSERT_TRUE(run("20240308"));
+    const QStringList good = archives();
+    app.YearFile().Close();
+    const QString file = dir.file("2024.gzd");
+    const YearFilePages pages = FillFormFormulas(file);
+    DamagePage(file, pages.nSize, pages.nCount);
+    ASSERT_TRUE(app.YearFile().Open(file, "101", false, "gzd"));
+    rec.clear();
+    EXPECT_FALSE(run("20240315"));
+    EXPECT_EQ(archives(), good);
+    EXPECT_EQ(lastDate(), "20240308");
+    EXPECT_TRUE(rec.texts().contains("按例执行备份失败！"));
+    EXPECT_EQ(rec.last(), DamagedFileMessage(file));
+}
+
+TEST_F(RoutineBackupTest, TheBackupFolderIsTheOwnersAloneWhateverTheUmask)
+{
+    ASSERT_TRUE(run("20240301"));
+    for (const mode_t mask : {mode_t(000), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const ScopedUmask scoped(mask);
+        ASSERT_TRUE(QDir(dir.file("bak")).removeRecursively());
+        backup.WriteSettings(1, 0, dir.file("bak/年度/备份"));
+        ASSERT_TRUE(run(mask ? "20240303" : "20240302"));
+        for (const char* folder : {"bak", "bak/年度", "bak/年度/备份"})
+            EXPECT_EQ(FileMode(dir.file(folder)), 0700) << folder;
+        const QStringList made = QDir(dir.file("bak/年度/备份")).entryList(QDir::Files);
+        ASSERT_EQ(made.size(), 1);
+        EXPECT_EQ(FileMode(dir.file("bak/年度/备份/" + made[0])), 0600);
+    }
 }
 
 TEST_F(RoutineBackupTest, ManualModeDoesNothing)

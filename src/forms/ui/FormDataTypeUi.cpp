@@ -74,7 +74,7 @@ void CFormDataTypeUi::SaveWndStyle(Database& param)
         SaveListStyle(&param, DataType().m_nType, m_pList->GetListStyle());
 }
 
-void CFormDataTypeUi::RefreshWnd(CQkEnvironment&)
+void CFormDataTypeUi::RefreshWnd(const CQkYearFile&)
 {
     if (m_pList)
         m_pList->Refresh();

@@ -24,7 +24,7 @@ public:
 
     bool CreateWnd(CQkTemplateBox* pBox) override;
     void LoadWndStyle(Database& param) override;
-    void RefreshWnd(CQkEnvironment& env) override;
+    void RefreshWnd(const CQkYearFile& yearFile) override;
     void SaveWndStyle(Database& param) override;
     // Only once some form module has registered the log document type.
     bool HasLogView() const override;

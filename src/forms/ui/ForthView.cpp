@@ -49,6 +49,7 @@ void CForthView::InitLayout()
         return;
     pDoc->UpdateReadOnly();
     m_edit.SetEditable(!pDoc->ReadOnly());
+    m_totals.Clear();
     m_layout.m_nRows = std::max(1, int(pDoc->Rows().size()));
     SetColumnWidths(pDoc->ShownWidths());
     CThirdView::InitLayout();
@@ -199,20 +200,20 @@ void CForthView::DrawTotalLine(int nCol, QPainter& painter, bool bPrinting)
 void CForthView::CalcTotals(QPainter& painter, bool bPrinting)
 {
     CQkDoc* pDoc = Doc();
-    if (!pDoc)
-        return;
     const int nFoot = m_layout.m_nFormFootRows;
+    if (!pDoc || !InPaintArea(RowsBand(0, nFoot - 1, FormRegion::FormFoot, bPrinting), bPrinting))
+        return;
     const FormTotalsPlan plan =
         FormTotals::Plan(m_layout.m_nRows, m_geometry.GetRowsPerPage(bPrinting), nFoot,
                          m_geometry.GetScrollTop(bPrinting), bPrinting, pDoc->PageSum());
-    const QStringList rowA = FormTotals::Row(*pDoc, plan.nFirstA, plan.nLastA);
+    const QStringList rowA = m_totals.Row(*pDoc, plan.nFirstA, plan.nLastA);
     if (!plan.bSplit) {
         GetTotalValues(0, nFoot - 1, rowA, painter, bPrinting);
         return;
     }
     GetTotalValues(0, 0, rowA, painter, bPrinting);
     if (nFoot > 1)
-        GetTotalValues(1, nFoot - 1, FormTotals::Row(*pDoc, plan.nFirstB, plan.nLastB), painter, bPrinting);
+        GetTotalValues(1, nFoot - 1, m_totals.Row(*pDoc, plan.nFirstB, plan.nLastB), painter, bPrinting);
 }
 
 void CForthView::GetTotalValues(int nFirstRow, int nLastRow, const QStringList& totals, QPainter& painter,
@@ -236,6 +237,7 @@ void CForthView::onDocumentChanged(const FormChange& change)
     const CQkDoc* pDoc = Doc();
     if (!pDoc)
         return;
+    m_totals.Clear();
     if (change.kind == FormChange::Cells)
         m_edit.CellsChanged(change);
     if (change.kind == FormChange::Whole || (change.kind == FormChange::Rows && change.pSource != this)) {

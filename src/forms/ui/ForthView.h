@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FormTotalsCache.h"
 #include "forms/FormWorkbook.h"
 #include "forms/ui/ThirdView.h"
 
@@ -69,6 +70,9 @@ public:
     // when there are no rows or the view takes no new rows.
     bool ImportTextRows(const QList<QStringList>& rows);
 
+    // The totals rows shown, kept between the document's announcements.
+    const FormTotalsCache& Totals() const { return m_totals; }
+
     // PrintableView
     void endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview) override;
 
@@ -84,5 +88,7 @@ private:
     // no longer lead back through those cells' texts and go.
     void onDocumentChanged(const FormChange& change);
     void addExportCommands();
+
+    FormTotalsCache m_totals;
     QString noteText(const CQkFormHeadNote& note);
 };

@@ -7,7 +7,8 @@
 #include "forms/ui/QkPublicSheet.h"
 #include "platform/Message.h"
 #include "module/QkDataType.h"
-#include "module/QkEnvironment.h"
+#include "module/QkYearFile.h"
+#include "platform/Database.h"
 #include "module/QkModuleContext.h"
 #include "module/ui/QkModuleFrame.h"
 #include "module/ui/QkTemplateBox.h"
@@ -82,18 +83,30 @@ CQkDoc* CQkDocTemplate::OpenDocument(CQkDoc* pDoc, bool bMakeVisible)
     const bool bFirstWindow = !pMain->hasOpenFrames();
     ChildFrame* pFrame = createFrame(pDoc);
     setDefaultTitle(pDoc);
-    if (!pDoc->onNewDocument()) {
+    try {
+        if (!pDoc->onNewDocument()) {
+            delete pFrame;
+            delete pDoc;
+            return nullptr;
+        }
+        pDoc->FillData();
+        if (bFirstWindow) {
+            // The form window has bars of its own.
+            pMain->ToolBar()->hide();
+            pMain->statusBar()->hide();
+        }
+        initialUpdateFrame(pFrame, bMakeVisible);
+    } catch (...) {
+        // A damaged file fails the open midway: no hidden window stays to
+        // keep the commands that wait for no document disabled.
         delete pFrame;
         delete pDoc;
-        return nullptr;
+        if (bFirstWindow) {
+            pMain->ToolBar()->show();
+            pMain->statusBar()->show();
+        }
+        throw;
     }
-    pDoc->FillData();
-    if (bFirstWindow) {
-        // The form window has bars of its own.
-        pMain->ToolBar()->hide();
-        pMain->statusBar()->hide();
-    }
-    initialUpdateFrame(pFrame, bMakeVisible);
     CQkLogTask(pDoc->OpenLogCode(), pDoc->OpenLogNote());
     return pDoc;
 }

@@ -45,7 +45,18 @@ void addFaceSubstitutions()
 
 int CQkFormView::Metrics::TextWidth(const LogFont& lf, int nPixelHeight, const QString& strText, bool) const
 {
-    return QFontMetrics(FontFromLogFont(lf, nPixelHeight)).horizontalAdvance(strText);
+    if (!m_metrics || !(m_font == lf) || m_nPixelHeight != nPixelHeight) {
+        m_metrics.emplace(FontFromLogFont(lf, nPixelHeight));
+        m_font = lf;
+        m_nPixelHeight = nPixelHeight;
+        m_charWidths.clear();
+    }
+    if (strText.size() != 1)
+        return m_metrics->horizontalAdvance(strText);
+    auto found = m_charWidths.constFind(strText.front());
+    if (found == m_charWidths.cend())
+        found = m_charWidths.insert(strText.front(), m_metrics->horizontalAdvance(strText));
+    return *found;
 }
 
 CQkFormView::CQkFormView(QWidget* pParent)

@@ -11,7 +11,11 @@
 
 #include <QBasicTimer>
 #include <QColor>
+#include <QFontMetrics>
+#include <QHash>
 #include <QPoint>
+
+#include <optional>
 
 class Database;
 class QMenu;
@@ -76,6 +80,12 @@ public:
                         const QString& strAlign, const QString& strRegion);
     // Sets the region's font and text colour on painter; the font's height.
     int UseRegionFont(QPainter& painter, const QString& strRegion, bool bPrinting) const;
+    // Whether rc (form coordinates) is to be drawn: always on paper, on the
+    // screen when it meets the area being repainted, so that a repaint of one
+    // cell neither fetches nor measures the texts of the others.
+    bool InPaintArea(const QRect& rc, bool bPrinting) const;
+    // Rows nFirst to nLast of a region, across the whole form.
+    QRect RowsBand(int nFirst, int nLast, const QString& strRegion, bool bPrinting) const;
     static QColor ColorOf(int nColor); // 0x00BBGGRR
 
     void UpdateScrollSizes();
@@ -104,6 +114,7 @@ protected:
     // follows, the cell comes into view.
     void afterEdit();
     void draw(PrintContext& dc) override;
+    void paintEvent(QPaintEvent* pEvent) override;
     void onText(const QString& strText) override;
     QRect caretRect() const override;
     void onInitialUpdate() override;
@@ -120,11 +131,20 @@ protected:
     void wheelEvent(QWheelEvent* pEvent) override;
 
 private:
+    // Keeps the metrics of the font last measured, and its characters' widths:
+    // the geometry measures the same few fonts and the width of "T" over and
+    // over, and making metrics or shaping a text costs more than looking up.
     class Metrics : public FormFontMetrics
     {
     public:
         int TextWidth(const LogFont& lf, int nPixelHeight, const QString& strText,
                       bool bPrinting) const override;
+
+    private:
+        mutable LogFont m_font;
+        mutable int m_nPixelHeight = 0;
+        mutable std::optional<QFontMetrics> m_metrics;
+        mutable QHash<QChar, int> m_charWidths;
     };
 
     void addCommands();
@@ -146,6 +166,7 @@ private:
     Metrics m_metrics;
     bool m_bInitialised = false;
     bool m_bCaretOn = false;
+    QRect m_rcPaint; // the viewport's area being repainted; none outside a paint event
     QBasicTimer m_caretTimer;
     QPoint m_ptDragStart;
     QPoint m_ptDragLast;

@@ -340,5 +340,7 @@ void CQkFormView::timerEvent(QTimerEvent* pEvent)
         return;
     }
     m_bCaretOn = !m_bCaretOn;
-    viewport()->update(caretRect().adjusted(-1, 0, 1, 0));
+    const FormCellPos& cur = m_edit.Current();
+    viewport()->update(m_geometry.GetCellRect(cur.nRow, cur.nCol, cur.strRegion, false)
+                           .translated(-horizontalScrollBar()->value(), 0));
 }

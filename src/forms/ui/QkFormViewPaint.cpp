@@ -11,6 +11,7 @@
 #include "platform/ui/FontFromLogFont.h"
 #include "platform/ui/PrintContext.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -33,6 +34,30 @@ void CQkFormView::draw(PrintContext& dc)
     QPainter& painter = dc.Painter();
     painter.translate(-horizontalScrollBar()->value(), 0);
     DrawForm(dc);
+}
+
+void CQkFormView::paintEvent(QPaintEvent* pEvent)
+{
+    m_rcPaint = pEvent->rect();
+    ScrollView::paintEvent(pEvent);
+    m_rcPaint = QRect();
+}
+
+bool CQkFormView::InPaintArea(const QRect& rc, bool bPrinting) const
+{
+    return bPrinting || m_rcPaint.isNull() ||
+           rc.intersects(m_rcPaint.translated(horizontalScrollBar()->value(), 0));
+}
+
+QRect CQkFormView::RowsBand(int nFirst, int nLast, const QString& strRegion, bool bPrinting) const
+{
+    const int nTop = m_geometry.GetRowLineY(nFirst, bPrinting, strRegion);
+    const int nBottom =
+        strRegion == FormRegion::Topic
+            ? m_geometry.GetRowTop(0, bPrinting, strRegion) + m_geometry.FontHeight(strRegion, bPrinting)
+            : m_geometry.GetRowLineY(nLast + 1, bPrinting, strRegion);
+    // A little more than the lines: a shrunk or tall font may reach past them.
+    return QRect(QPoint(-QWIDGETSIZE_MAX, nTop - 2), QPoint(QWIDGETSIZE_MAX, nBottom + 2));
 }
 
 void CQkFormView::DrawForm(PrintContext& dc)
@@ -109,9 +134,13 @@ void CQkFormView::DrawBody(QPainter& painter, bool bPrinting)
 {
     const int k = m_geometry.GetRowsPerPage(bPrinting);
     const int nFirst = m_geometry.GetScrollTop(bPrinting);
-    for (int r = nFirst; r < nFirst + k && r < m_layout.m_nRows; ++r)
+    for (int r = nFirst; r < nFirst + k && r < m_layout.m_nRows; ++r) {
+        if (!InPaintArea(RowsBand(r, r, FormRegion::Text, bPrinting), bPrinting))
+            continue;
         for (int c = 0; c < m_layout.m_nCols; ++c)
-            DrawCell(painter, bPrinting, r, c, FormRegion::Text);
+            if (InPaintArea(m_geometry.GetCellRect(r, c, FormRegion::Text, bPrinting), bPrinting))
+                DrawCell(painter, bPrinting, r, c, FormRegion::Text);
+    }
     if (!bPrinting)
         drawSelection(painter);
 }
@@ -269,6 +298,8 @@ int CQkFormView::UseRegionFont(QPainter& painter, const QString& strRegion, bool
 void CQkFormView::DrawRegionText(QPainter& painter, bool bPrinting, int nRow, const QString& strText,
                                  const QString& strAlign, const QString& strRegion)
 {
+    if (!InPaintArea(RowsBand(nRow, nRow, strRegion, bPrinting), bPrinting))
+        return;
     painter.save();
     UseRegionFont(painter, strRegion, bPrinting);
     const int nTableWidth = m_geometry.GetTableWidth(bPrinting);

@@ -123,6 +123,8 @@ void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int 
                                const QString& strText, const QString& strKind, const QString& strRegion,
                                int nOffset)
 {
+    if (!InPaintArea(RowsBand(nRow, nRow, strRegion, bPrinting), bPrinting))
+        return;
     painter.save();
     const int nHeight = UseRegionFont(painter, strRegion, bPrinting);
     const int y = m_geometry.GetRowTop(nRow, bPrinting, strRegion) + nOffset;
@@ -171,6 +173,8 @@ void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int n
               xR = m_geometry.GetColumnLineX(nCol + 1, bPrinting);
     const int yT = m_geometry.GetRowLineY(nFirstRow, bPrinting, strRegion);
     const int yB = m_geometry.GetRowLineY(nLastRow + 1, bPrinting, strRegion);
+    if (!InPaintArea(QRect(xL, yT, xR - xL, yB - yT), bPrinting))
+        return;
     painter.save();
     UseRegionFont(painter, strRegion, bPrinting);
     const QRect rc(xL, yT, xR - xL, yB - yT);
@@ -202,6 +206,8 @@ void CSecondView::DrawColumnHeader(QPainter& painter, bool bPrinting, const CQkF
         const int r = m_geometry.GetColumnLineX(block.nCol2, bPrinting);
         const int t = m_geometry.GetRowLineY(block.nRow1 - 1, bPrinting, FormRegion::FormHead);
         const int b = m_geometry.GetRowLineY(block.nRow2, bPrinting, FormRegion::FormHead);
+        if (!InPaintArea(QRect(l, t, r - l, b - t).adjusted(-1, -1, 1, 1), bPrinting))
+            continue;
         if (l > 0)
             painter.drawLine(l, t, l, b);
         if (t > 0)

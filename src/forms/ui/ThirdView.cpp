@@ -9,7 +9,8 @@
 #include "platform/PrintInfo.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/PrintContext.h"
-#include "module/QkEnvironment.h"
+#include "module/QkYearFile.h"
+#include "platform/Database.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 #include "forms/ui/SecondView.h"
 #include "platform/OddEvenPages.h"
 
-class CQkEnvironment;
+class CQkYearFile;
 
 // The printing layer of the form views: odd or even pages only, the system
 // note fields (page number, overlay page number, date, operator, unit and
@@ -46,7 +46,7 @@ public:
     void printPage(PrintContext& dc, PrintInfo& info) override;
 
     PageParity m_parity = PageParity::All;
-    CQkEnvironment* m_pEnvironment = nullptr; // not owned; none leaves the fields empty
+    const CQkYearFile* m_pEnvironment = nullptr; // not owned; none leaves the fields empty
 
 protected:
     void onInitialUpdate() override;

@@ -23,7 +23,8 @@ QLabel* AddOperatorPanes(QStatusBar* pBar, Qt::Alignment alignment)
     return pOperator;
 }
 
-QString OperatorPaneText(const CQkEnvironment& env)
+QString OperatorPaneText(const CQkYearFile& yearFile)
 {
-    return QStringLiteral("操作：") + env.GetOperatorNo() + QLatin1Char(',') + env.GetOperatorName();
+    return QStringLiteral("操作：") + yearFile.GetOperatorNo() + QLatin1Char(',') +
+           yearFile.GetOperatorName();
 }

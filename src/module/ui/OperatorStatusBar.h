@@ -2,7 +2,7 @@
 
 #include <Qt>
 
-class CQkEnvironment;
+class CQkYearFile;
 class QLabel;
 class QStatusBar;
 class QString;
@@ -14,4 +14,4 @@ class QString;
 QLabel* AddOperatorPanes(QStatusBar* pBar, Qt::Alignment alignment);
 
 // The operator's pane text: "操作：102,张三".
-QString OperatorPaneText(const CQkEnvironment& env);
+QString OperatorPaneText(const CQkYearFile& yearFile);

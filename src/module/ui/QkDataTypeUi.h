@@ -10,7 +10,7 @@
 #include <memory>
 
 class CQkDataType;
-class CQkEnvironment;
+class CQkYearFile;
 class CQkModuleFrame;
 class CQkModuleContext;
 class CQkTemplateBox;
@@ -55,7 +55,7 @@ public:
     // After every login, once the module's tables stand: the page takes its
     // stored list style from the parameters file and shows the file logged into.
     virtual void LoadWndStyle(Database& /*param*/) {}
-    virtual void RefreshWnd(CQkEnvironment& /*env*/) {}
+    virtual void RefreshWnd(const CQkYearFile& /*yearFile*/) {}
     // When the main frame closes: keeps the page's list style.
     virtual void SaveWndStyle(Database& /*param*/) {}
     // The items of the module's settings menu (设置); their commands are

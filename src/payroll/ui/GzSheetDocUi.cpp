@@ -4,7 +4,8 @@
 #include "payroll/ui/GzDeptList.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
-#include "module/QkEnvironment.h"
+#include "module/QkYearFile.h"
+#include "platform/Database.h"
 #include "module/QkModuleContext.h"
 
 void CGzSheetDocUi::LoadParameters()

@@ -3,7 +3,8 @@
 #include "common/ui/WaitBox.h"
 #include "payroll/ui/GzSumParamDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
-#include "module/QkEnvironment.h"
+#include "module/QkYearFile.h"
+#include "platform/Database.h"
 #include "module/QkModuleContext.h"
 
 void CSumGzDocUi::LoadParameters()

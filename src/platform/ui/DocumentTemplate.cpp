@@ -63,14 +63,20 @@ Document* DocumentTemplate::openDocument(const QString& strPath)
     Document* pDocument = createDocument();
     ChildFrame* pFrame = createFrame(pDocument);
     setDefaultTitle(pDocument);
-    const bool bOk = strPath.isEmpty() ? pDocument->onNewDocument() : pDocument->onOpenDocument(strPath);
-    if (!bOk) {
+    try {
+        const bool bOk = strPath.isEmpty() ? pDocument->onNewDocument() : pDocument->onOpenDocument(strPath);
+        if (!bOk) {
+            pDocument->closeDocument();
+            return nullptr;
+        }
+        if (!strPath.isEmpty())
+            pDocument->setPathName(strPath);
+        initialUpdateFrame(pFrame);
+    } catch (...) {
+        // A damaged file fails the open midway: no hidden window stays.
         pDocument->closeDocument();
-        return nullptr;
+        throw;
     }
-    if (!strPath.isEmpty())
-        pDocument->setPathName(strPath);
-    initialUpdateFrame(pFrame);
     return pDocument;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/ui/PrintContext.h"
 
+#include "platform/FileReplace.h"
+
 #include <QFile>
 #include <QPrinter>
 
@@ -15,7 +17,17 @@ PrintContext::PrintContext(QPaintDevice* pDevice) : m_pDevice(pDevice), m_pPrint
 
 bool PrintContext::Begin()
 {
-    return m_painter.begin(m_pDevice);
+    // A PDF holds salaries: a new one is its owner's alone, whatever the
+    // umask; one printed over keeps its rights, as every export does.
+    const QString pdf = m_pPrinter && m_pPrinter->outputFormat() == QPrinter::PdfFormat
+                            ? m_pPrinter->outputFileName()
+                            : QString();
+    const bool bMade = !pdf.isEmpty() && CreatePrivateFile(pdf);
+    if (m_painter.begin(m_pDevice))
+        return true;
+    if (bMade)
+        QFile::remove(pdf);
+    return false;
 }
 
 bool PrintContext::NewPage()

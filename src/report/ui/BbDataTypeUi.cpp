@@ -9,7 +9,8 @@
 #include "report/ui/QkbbTree.h"
 #include "module/QkDataType.h"
 #include "module/ui/QkTemplateBox.h"
-#include "module/QkEnvironment.h"
+#include "module/QkYearFile.h"
+#include "platform/Database.h"
 #include "module/QkModuleContext.h"
 #include "module/ui/QkModuleFrame.h"
 
@@ -78,11 +79,11 @@ bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
     return m_pTree->CreateInBox(pContext->YearFile().GetDatabase());
 }
 
-void CBbDataTypeUi::RefreshWnd(CQkEnvironment& env)
+void CBbDataTypeUi::RefreshWnd(const CQkYearFile& yearFile)
 {
     if (!m_pTree)
         return;
-    m_pTree->CreateInBox(env.GetDatabase());
+    m_pTree->CreateInBox(yearFile.GetDatabase());
     m_pTree->Refill();
 }
 

@@ -17,7 +17,7 @@ public:
     void OnFileOpen() override { OpenReportFiles(); }
     // The report tree as the module's page; refilled after every login.
     bool CreateWnd(CQkTemplateBox* pBox) override;
-    void RefreshWnd(CQkEnvironment& env) override;
+    void RefreshWnd(const CQkYearFile& yearFile) override;
 
     // Opens a report: storage 1 the data file (number and child path; a
     // negative number makes a new report), 0 a report file (none: a new one).

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
+#include <QScopeGuard>
 
 CQkbbDocTemplate::CQkbbDocTemplate(std::function<Database*()> database, QObject* pParent)
     : DocumentTemplate(
@@ -105,25 +106,30 @@ CQkbbDoc* CQkbbDocTemplate::OpenReportDocument(const OpenRequest& request)
                     request.bReadOnly);
     ChildFrame* pFrame = createFrame(pDoc);
     const bool bExisting = request.nStorage ? request.nNo >= 0 : !request.strPath.isEmpty();
-    bool bOk = false;
-    if (bExisting) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        bOk = pDoc->onOpenDocument(request.strPath);
-        QApplication::restoreOverrideCursor();
-    } else {
-        bOk = pDoc->onNewDocument();
-    }
-    if (!bOk) {
+    try {
+        if (!(bExisting ? openWaiting(pDoc, request.strPath) : pDoc->onNewDocument())) {
+            pDoc->closeDocument();
+            return nullptr;
+        }
+        pDoc->setPathName(request.strPath);
+        connect(pFrame, &QObject::destroyed, this, [this] {
+            if (m_windowsChanged && mainFrame())
+                m_windowsChanged(!mainFrame()->mdiArea()->subWindowList().isEmpty());
+        });
+        if (m_windowsChanged)
+            m_windowsChanged(true);
+        initialUpdateFrame(pFrame, request.bMakeVisible);
+    } catch (...) {
+        // A damaged file fails the open midway: no hidden window stays.
         pDoc->closeDocument();
-        return nullptr;
+        throw;
     }
-    pDoc->setPathName(request.strPath);
-    connect(pFrame, &QObject::destroyed, this, [this] {
-        if (m_windowsChanged && mainFrame())
-            m_windowsChanged(!mainFrame()->mdiArea()->subWindowList().isEmpty());
-    });
-    if (m_windowsChanged)
-        m_windowsChanged(true);
-    initialUpdateFrame(pFrame, request.bMakeVisible);
     return pDoc;
+}
+
+bool CQkbbDocTemplate::openWaiting(CQkbbDoc* pDoc, const QString& strPath)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    return pDoc->onOpenDocument(strPath);
 }

@@ -44,6 +44,8 @@ public:
     QString* m_pClipBlock = nullptr;
 
 private:
+    // Opens a stored report under the wait cursor.
+    static bool openWaiting(CQkbbDoc* pDoc, const QString& strPath);
     void Prepare(CQkbbDoc* pDoc);
     CQkbbDoc* FindOpenReport(const OpenRequest& request) const;
 

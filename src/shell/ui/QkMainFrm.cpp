@@ -10,6 +10,7 @@
 #include "platform/CommandIds.h"
 #include "platform/Document.h"
 #include "platform/ErrorBoundary.h"
+#include "platform/FileReplace.h"
 #include "platform/Message.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandTable.h"
@@ -51,7 +52,7 @@ QString dataFolder()
 bool copyFile(const QString& strFrom, const QString& strTo)
 {
     QFile source(strFrom);
-    if (!source.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(strTo).absolutePath()))
+    if (!source.open(QIODevice::ReadOnly) || !CreatePrivateFolder(QFileInfo(strTo).absolutePath()))
         return false;
     QSaveFile target(strTo);
     if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) != source.size())

@@ -5,9 +5,12 @@
 
 #include "platform/CommandIds.h"
 #include "module/ShellCommandIds.h"
+#include "platform/EngineError.h"
+#include "support/DamagedPage.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QMdiArea>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTimer>
@@ -67,6 +70,35 @@ TEST_F(FormUiTest, ARefusedOpeningLeavesNothingBehind)
     EXPECT_FALSE(frame->ToolBar()->isHidden());
     EXPECT_TRUE(rec.texts().isEmpty()) << "nothing is shown";
     EXPECT_TRUE(logEntries().isEmpty()) << "nothing is logged";
+}
+
+// Regression: a page of the year file damaged under the document's data
+// failed the open midway and left a hidden window behind, which kept 操作环境注册,
+// 数据备份 and SQL语言数据维护 disabled until the program started again.
+TEST_F(FormUiTest, AnOpenFailedByADamagedFileLeavesNoWindowAndEveryCommandAsItWas)
+{
+    const QString file = dir.file("2024.gzd");
+    app.YearFile().Close();
+    const YearFilePages pages = FillFormFormulas(file);
+    DamagePage(file, pages.nSize, pages.nCount);
+    ASSERT_TRUE(app.YearFile().Open(file, "102", false, "gzd"));
+    HookDoc::s_bReadsFormulas = true;
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        select({0});
+        frame->ShowTemplateBox(true);
+        frame->executeCommand(Cmd::FileOpen);
+        FlushEvents();
+        EXPECT_EQ(rec.texts(), QStringList{DamagedFileMessage(file)});
+        rec.clear();
+        EXPECT_TRUE(payrollUi->sheets->documents().isEmpty());
+        EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+        EXPECT_FALSE(frame->IsDocumentOpen());
+        EXPECT_FALSE(frame->ToolBar()->isHidden());
+        EXPECT_FALSE(frame->statusBar()->isHidden());
+        for (const int admin : {AdminCmd::Login, AdminCmd::Backup, AdminCmd::SqlMaintenance})
+            EXPECT_EQ(app.IsAdminCommandEnabled(admin, frame->IsDocumentOpen()), true) << admin;
+    }
 }
 
 TEST_F(FormUiTest, ANewDocumentWhoseTypeFillsNothingStillHasOneEmptyRow)

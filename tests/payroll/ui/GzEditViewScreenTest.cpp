@@ -10,6 +10,7 @@
 #include "platform/CommandIds.h"
 
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QPainter>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QThread>
 
 namespace {
 class GzEditViewScreenTest : public GzEditViewTest
@@ -43,6 +45,26 @@ protected:
         return !shown.isNull() && shown == fresh;
     }
     bool run(int nId) { return frame->executeCommand(nId); }
+    // The areas of pWidget's next paint events, waited for up to two seconds.
+    static QList<QRect> nextPaint(QWidget* pWidget)
+    {
+        struct Recorder : QObject
+        {
+            QList<QRect> rects;
+            bool eventFilter(QObject*, QEvent* pEvent) override
+            {
+                if (pEvent->type() == QEvent::Paint)
+                    rects.append(static_cast<QPaintEvent*>(pEvent)->rect());
+                return false;
+            }
+        } recorder;
+        pWidget->installEventFilter(&recorder);
+        for (QDeadlineTimer deadline(2000); recorder.rects.isEmpty() && !deadline.hasExpired();
+             QThread::msleep(10))
+            QCoreApplication::processEvents();
+        pWidget->removeEventFilter(&recorder);
+        return recorder.rects;
+    }
     QString cell(CGzEditView* pView, int nRow, int nCol) const
     {
         return pView->GzDoc()->CellText(nRow, nCol);
@@ -101,6 +123,34 @@ TEST_F(GzEditViewScreenTest, EveryWindowShowsTheTableAsItStandsAfterEachChange)
 // Undo takes back only what typing left standing: a cell written over by a
 // paste, by another window or by F5 keeps its new text, and undo goes on
 // with the typing before it.
+// An idle table stays idle: each blink of the caret repaints the caret's
+// cell alone and shows the totals kept since the last change, and the screen
+// stays as a full repaint shows it; a typed value brings new totals once.
+TEST_F(GzEditViewScreenTest, ACaretBlinkRepaintsItsCellAloneAndKeepsTheTotals)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    frame->activateWindow();
+    pView->setFocus();
+    pView->SetCurrentCell(1, 2, 0, "TEXT");
+    FlushEvents();
+    ASSERT_TRUE(pView->hasFocus());
+    const int nComputed = pView->Totals().Computed();
+    ASSERT_GT(nComputed, 0);
+    const QRect cell = pView->m_geometry.GetCellRect(1, 2, "TEXT", false)
+                           .translated(-pView->horizontalScrollBar()->value(), 0);
+    for (const char* blink : {"off", "on"})
+        EXPECT_EQ(nextPaint(pView->viewport()), QList<QRect>{cell}) << blink;
+    EXPECT_EQ(pView->Totals().Computed(), nComputed);
+    EXPECT_TRUE(screenIsCurrent(pView));
+
+    type(pView, 1, 1, "500");
+    FlushEvents();
+    EXPECT_EQ(pView->Totals().Computed(), nComputed + 1);
+    EXPECT_TRUE(screenIsCurrent(pView));
+}
+
 TEST_F(GzEditViewScreenTest, UndoBringsBackNoTypingStepOfACellWrittenOverSince)
 {
     CGzEditView* pView = openTable();

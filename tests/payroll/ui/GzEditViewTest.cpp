@@ -6,6 +6,7 @@
 #include "common/QkLogTask.h"
 #include "payroll/GzDeptEmployeeRules.h"
 #include "payroll/GzMenRecord.h"
+#include "payroll/GzTables.h"
 #include "payroll/PayrollCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
@@ -13,6 +14,9 @@
 #include "support/InputMethod.h"
 #include "support/PdfText.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QLabel>
@@ -320,4 +324,106 @@ TEST_F(GzEditViewInputMethodTest, APressElsewhereCommitsWhereThePinyinWasTyped)
     SendCommit(view, QStringLiteral("好"));
     EXPECT_EQ(remark(0), QStringLiteral("nihao"));
     EXPECT_EQ(remark(1), QStringLiteral("好"));
+}
+
+namespace {
+// The salary table with formulas that read other data files.
+class GzEditViewFormulaFileTest : public GzEditViewTest
+{
+protected:
+    void setFormula(const QString& strCode, const QString& strName, const QString& strFormula, int nText = 0)
+    {
+        const GzColRecord item{strCode, strName, "1", strFormula, "0", nText};
+        ASSERT_TRUE(item.Modify(strCode, app.YearFile().GetDatabase()));
+    }
+    // A keyed data file with the program's system and payroll tables.
+    void makeDataFile(const QString& strPath)
+    {
+        Database made;
+        ASSERT_TRUE(CreateDatabase(&made, strPath));
+        app.CreateSystemTables(&made);
+        GzTables::CreateTables(&made);
+    }
+    bool run(int nId) { return frame->executeCommand(nId); }
+};
+
+// Each entry's name, size and time of change.
+QStringList listing(const QString& strFolder)
+{
+    QStringList entries;
+    for (const QFileInfo& info :
+         QDir(strFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        entries.append(info.fileName() + " " + QString::number(info.size()) + " " +
+                       info.lastModified().toString(Qt::ISODateWithMs));
+    return entries;
+}
+} // namespace
+
+// Once the fault: an item formula gzb(...) naming a file without GzVal
+// failed F5 with "表“GzVal”不存在！", then the same box stopped Ctrl+S and
+// the close, so the typed values could only be thrown away.
+TEST_F(GzEditViewFormulaFileTest, AFailingGzbNeitherBlocksTheSaveNorTheClose)
+{
+    const QString other = dir.file("other.gzd");
+    {
+        Database made;
+        ASSERT_TRUE(CreateDatabase(&made, other));
+        made.execute("CREATE TABLE T(A Long)");
+    }
+    setFormula("03", "应发合计", "#c1+#c02+gzb(\"01\",\"1\",\"01\",\"" + other + "\")");
+    const QStringList failed{"查询语句出错！表“GzVal”不存在！"};
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    ASSERT_TRUE(run(PayrollCmd::CalculateColumns));
+    EXPECT_EQ(rec.texts(), failed);
+
+    rec.clear();
+    type(pView, 1, 1, "4200");
+    ASSERT_TRUE(run(Cmd::FileSave));
+    EXPECT_EQ(rec.texts(), failed) << "the save's F5 reports once and the save goes on";
+    EXPECT_EQ(stored(), QStringList({"01:01=6000", "02:01=4200"}));
+    EXPECT_FALSE(pView->IsModified());
+
+    rec.clear();
+    type(pView, 1, 2, "300");
+    rec.answer({Msg::IdYes});
+    ASSERT_TRUE(run(Cmd::FileClose));
+    FlushEvents();
+    EXPECT_EQ(frame->activeView(), nullptr);
+    EXPECT_EQ(rec.texts().count(failed[0]), 1) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(stored(), QStringList({"01:01=6000", "02:01=4200", "02:02=300"}));
+}
+
+// Once the fault: naming a file in sql(), co(), gzb or gzz left an empty
+// "<file>.lock" beside it, wherever the program could write.
+TEST_F(GzEditViewFormulaFileTest, AFormulaLeavesTheFoldersOfTheFilesItNamesAsTheyWere)
+{
+    for (const bool bWritable : {true, false}) {
+        SCOPED_TRACE(bWritable ? "writable folder" : "read-only folder");
+        const QString folder = dir.file(bWritable ? "open" : "closed");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString named = folder + "/named.gzd";
+        makeDataFile(named);
+        ASSERT_TRUE(QFile::setPermissions(folder, bWritable
+                                                      ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      : QFile::ReadOwner | QFile::ExeOwner));
+        const QString file = ",\"" + named + "\")";
+        setFormula("03", "应发合计",
+                   "#c1+#c02+sql(\"select count(*)+7 from GzVal\",0" + file + "+gzb(\"01\",\"1\",\"01\"" +
+                       file + "+gzz(\"01\",\"1\",\"01\"" + file);
+        setFormula("06", "备注", "co(0" + file, 1);
+        const QStringList before = listing(folder);
+        CGzEditView* pView = openTable();
+        ASSERT_NE(pView, nullptr);
+        type(pView, 0, 1, "6000");
+        ASSERT_TRUE(run(PayrollCmd::CalculateColumns));
+        EXPECT_EQ(rec.texts(), QStringList());
+        EXPECT_EQ(pView->GzDoc()->CellText(0, 3), "6007");
+        pView->GzDoc()->closeDocument();
+        FlushEvents();
+        EXPECT_EQ(listing(folder), before);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        rec.clear();
+    }
 }

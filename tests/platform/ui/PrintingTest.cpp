@@ -3,6 +3,7 @@
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printers.h"
 
+#include "support/FileMode.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 #include "support/TestPrintServer.h"
@@ -48,6 +49,23 @@ TEST(PaperFormsTest, FormsAreKeptPerPrinterAndReplacedByName)
     EXPECT_TRUE(DeletePaperForm(strOdd, QStringLiteral("泓岳丰自定义纸")));
     EXPECT_TRUE(DeletePaperForm(QStringLiteral("PDF"), QStringLiteral("泓岳丰自定义纸")));
     EXPECT_TRUE(GetPaperForms(strOdd).isEmpty());
+}
+
+// Regression: a PDF printed to a file, which holds salaries, was 0644.
+TEST(PrintContextTest, APdfPrintedToAFileIsTheOwnersAloneWhateverTheUmask)
+{
+    for (const mode_t mask : {mode_t(000), mode_t(022)}) {
+        SCOPED_TRACE(mask);
+        const ScopedUmask scoped(mask);
+        TempDir dir;
+        const std::unique_ptr<QPrinter> pPrinter(newPdfPrinter(dir.file("工资.pdf")));
+        PrintContext dc(pPrinter.get());
+        ASSERT_TRUE(dc.Begin());
+        dc.Painter().drawText(100, 100, "工资");
+        ASSERT_TRUE(dc.End());
+        EXPECT_EQ(FileMode(dir.file("工资.pdf")), 0600);
+        EXPECT_GT(QFile(dir.file("工资.pdf")).size(), 0);
+    }
 }
 
 // The machine may have no printer at all: every call must still answer.
