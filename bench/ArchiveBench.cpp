@@ -74,6 +74,8 @@ sqlite3* openKeyed(const std::string& path, int flags)
     check(sqlite3_open_v2(path.c_str(), &db, flags, nullptr), db);
     const QByteArray key = GetStandardPassword().toUtf8();
     check(sqlite3_key(db, key.constData(), int(key.size())), db);
+    // SQLCipher 3's settings, as the layer gives every file
+    check(sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr), db);
     return db;
 }
 

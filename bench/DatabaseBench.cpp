@@ -155,6 +155,8 @@ public:
     {
         check(sqlite3_open(path.toUtf8().constData(), &m_db), m_db);
         check(sqlite3_key(m_db, kKey, int(std::strlen(kKey))), m_db);
+        // SQLCipher 3's settings, as the layer gives every file
+        check(sqlite3_exec(m_db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr), m_db);
         check(RegisterBareGbkLength(m_db), m_db);
         check(sqlite3_exec(m_db, kBareCreate, nullptr, nullptr, nullptr), m_db);
     }

@@ -27,7 +27,8 @@ public:
     virtual bool CanAddRows() = 0;
     // Bracket one operation of the model (a keystroke, a paste, a fill, an
     // import, a replace, an undo), never nested: the writes in between are
-    // one change of the data. bEdited: the operation counts as an edit.
+    // one change of the data. bModified: the grid stands edited since the
+    // save after it (false once its edits are undone back to the save).
     virtual void BeginOperation() {}
-    virtual void EndOperation(bool /*bEdited*/) {}
+    virtual void EndOperation(bool /*bModified*/) {}
 };

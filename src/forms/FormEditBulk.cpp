@@ -11,7 +11,7 @@
 void FormEditModel::bulkWritten()
 {
     m_cur.nPos = m_anchor.nPos = 0;
-    markEdited();
+    markUnrecorded();
 }
 
 bool FormEditModel::FillSelection(const QString& strText)
@@ -61,7 +61,7 @@ bool FormEditModel::InsertBlankRow(bool bAfter)
         ++m_cur.nRow;
     ForgetUndo();
     ResetEditState();
-    markEdited();
+    markUnrecorded();
     return true;
 }
 
@@ -81,7 +81,7 @@ bool FormEditModel::ImportRows(const QList<QStringList>& rows)
     ForgetUndo();
     SetCurrentCell(std::min(nCur + n, m_layout.m_nRows - 1), 0, 0, FormRegion::Text);
     ResetEditState();
-    markEdited();
+    markUnrecorded();
     return true;
 }
 
@@ -91,7 +91,7 @@ int FormEditModel::ReplaceAll(const FormSearchRange& range, const QString& strFi
     const Operation operation(*this);
     const int nChanged = FormSearch::ReplaceAll(m_host, m_layout, range, strFind, strWith, bWholeCell);
     if (nChanged > 0) {
-        markUnrecorded();
+        markPlainWrite();
         bulkWritten();
     }
     return nChanged;

@@ -39,7 +39,7 @@ void FormEditModel::writeCell(int nRow, int nCol, const QString& strValue)
     m_host.GetCell(nRow, nCol, FormRegion::Text, strText, strType, nParam1, nParam2, false);
     if (!ValidateInputText(strValue, QString(), 0, strType, nParam1, nParam2))
         return;
-    markUnrecorded();
+    markPlainWrite();
     m_host.SetCell(nRow, nCol, FormRegion::Text, strValue);
     m_host.OnCellChanged(strValue, nRow, nCol, FormRegion::Text);
 }
@@ -73,7 +73,7 @@ void FormEditModel::pasteBlock(const QString& strText, int nRows, int nCols)
             writeCell(m_cur.nRow + i, m_cur.nCol + j, cells.value(i).value(j));
     m_cur.nPos = 0;
     m_anchor = m_cur;
-    markEdited();
+    markUnrecorded();
 }
 
 // Whole rows from column 0 go into as many new rows before the current one.
@@ -92,7 +92,7 @@ void FormEditModel::pasteRows(const QString& strText, int nRows, int nCols)
     ForgetUndo();
     m_cur = {std::min(nAt + nRows, m_layout.m_nRows - 1), 0, 0, FormRegion::Text};
     ResetEditState();
-    markEdited();
+    markUnrecorded();
 }
 
 bool FormEditModel::CanSendCalculator()
@@ -134,6 +134,5 @@ void FormEditModel::ApplyCalculatorResult(const CFormUndoItem& before, const QSt
     m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strResult);
     m_cur.nPos = 0;
     m_anchor = m_cur;
-    markEdited();
     PushUndo(before);
 }

@@ -50,11 +50,13 @@ public:
     ~CQkDoc() override;
 
     // One step of a view's editing: the writes until EndOperation are one
-    // change, announced when the outermost operation ends as pSource's own;
-    // bEdited (the step counts as an edit, whether or not a cell took its
-    // text) marks the document modified. Operations nest.
+    // change, announced when the outermost operation ends as pSource's own.
+    // bModified says whether the view's grid stands edited since the save:
+    // its first edit makes the document modified, and undoing its edits
+    // back to the save makes it unmodified again, unless another view or
+    // the document's own operations changed it meanwhile. Operations nest.
     void BeginOperation(const void* pSource);
-    void EndOperation(bool bEdited);
+    void EndOperation(bool bModified);
 
     // Opening, before the frame: sets the key fields, BindDatabase, then
     // (unless only the properties are wanted) AskOpenParameters, then
@@ -202,6 +204,9 @@ protected:
         FormChange m_change;
     };
 
+    // Modified by a change of the document's own, which no view's undo
+    // takes back.
+    void MarkModified();
     // The cells of a body row (the invariants' row width).
     virtual int RowCells() const { return m_nShownCols + m_nExtraCells; }
     bool DoFileSave();
@@ -225,6 +230,7 @@ private:
     // when none was made.
     void announcePending();
     QString checkNoteLines(bool bFoot) const;
+    void followEdits(const void* pSource, bool bModified);
 
     Database* m_pDb = nullptr;      // the open year data file
     Database* m_pParamDb = nullptr; // the parameters file
@@ -255,4 +261,7 @@ private:
     int m_nEditDepth = 0;                // of the edits and operations under way
     const void* m_pEditSource = nullptr; // of the outermost edit or operation
     std::optional<FormChange> m_pending;
+    // The view whose edits alone made the document modified; null when
+    // unmodified or when anything else changed it too.
+    const void* m_pModifiedBy = nullptr;
 };

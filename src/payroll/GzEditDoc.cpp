@@ -18,6 +18,20 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+// Whether nShown employees are all of the month's in the format. The values
+// of them all are read in code order, through the index on month and code,
+// mostly the order they lie in: read by department, each department's
+// values lie among the others' and the pages two departments share are read
+// and decrypted once for each.
+bool showsWholeMonth(Database* pDb, const QString& strMonth, const QString& strFormat, qsizetype nShown)
+{
+    Statement stmt = pDb->prepare(QStringLiteral("Select Count(*) From GzMen Where TT=? And FMT=?"));
+    stmt.bindValues({strMonth, strFormat});
+    return stmt.step() && stmt.longValue(0) <= nShown;
+}
+} // namespace
+
 CGzEditDoc::CGzEditDoc()
 {
     addUpdate(Cmd::FileSaveAs, [](CommandState& state) { state.enabled = false; });
@@ -222,10 +236,13 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     QVariantList params{m_strMonth, m_strFormat};
     for (const QString& strDept : std::as_const(m_arrDepartments))
         params.append(strDept);
+    const QString order = showsWholeMonth(Db(), m_strMonth, m_strFormat, employees.size())
+                              ? QStringLiteral(" Order By KNO")
+                              : QString();
     Statement stmt =
         Db()->prepare(QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy,rowid From GzVal "
-                                     "Where TT=? And FMT=? And DW In (%1)")
-                          .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
+                                     "Where TT=? And FMT=? And DW In (%1)%2")
+                          .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u','), order));
     stmt.bindValues(params);
     QByteArray lastCode;
     int nRow = -1;

@@ -34,12 +34,14 @@ QByteArray pragmaText(sqlite3* db, const char* pragma)
     return text;
 }
 
-// Asked of the library once: a keyed scratch connection reports its defaults.
-// SQLCipher 3 knows no algorithm pragma and derives with SHA-1.
+// Asked of the library once: a keyed scratch connection with the files'
+// settings reports them. SQLCipher 3 knows no algorithm pragma and derives
+// with SHA-1.
 std::optional<Derivation> askLibrary()
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK || sqlite3_key(db, "probe", 5) != SQLITE_OK) {
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK || sqlite3_key(db, "probe", 5) != SQLITE_OK ||
+        UseFileCipherSettings(db) != SQLITE_OK) {
         sqlite3_close(db);
         return std::nullopt;
     }
@@ -125,6 +127,14 @@ QByteArray fileSalt(QFile& file)
     return salt.size() == kSaltBytes ? salt : QByteArray();
 }
 } // namespace
+
+int UseFileCipherSettings(sqlite3* db, const char* schema)
+{
+    // An engine of SQLCipher 3 knows no such pragma and ignores it: its
+    // defaults are these settings.
+    const QByteArray sql = QByteArray("PRAGMA \"") + schema + "\".cipher_compatibility = 3";
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
 
 QByteArray CipherKeyText(const QString& strPath, const QString& strPassword)
 {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct sqlite3;
+
 // The key text that opens or creates the database file strPath with
 // strPassword: the key SQLCipher would derive from the password (its own
 // hash, rounds and the file's salt; a fresh salt for a file still empty),
@@ -21,3 +23,10 @@ QByteArray CipherKeyText(const QString& strPath, const QString& strPassword);
 // later waits for what is left of it, if anything. Nothing for a file that
 // cannot be read.
 void PrepareCipherKey(const QString& strPath, const QString& strPassword);
+
+// Gives the connection's keyed schema ("main" or an attached one) the cipher
+// settings every data file is written with: SQLCipher 3's (page size, key
+// derivation and page HMAC), so that files of older versions open as they
+// are and files written here open in them. Called after the key is set and
+// before the file is read. Returns the engine's result code.
+int UseFileCipherSettings(sqlite3* db, const char* schema = "main");

@@ -38,6 +38,9 @@ void checkCipherLinked(sqlite3* db)
     if (!linked)
         throw DatabaseError::WithText(-1, QStringLiteral("数据库加密组件不可用，请重新安装软件！"),
                                       QStringLiteral("the database cipher is not available"));
+    // SQLCipher 4 writes every failed page check to stderr; a wrong password,
+    // and the probe of a plain file with one, fail so as a matter of course.
+    sqlite3_exec(db, "PRAGMA cipher_log_source = NONE", nullptr, nullptr, nullptr);
     checked = true;
 }
 
@@ -58,6 +61,7 @@ struct Database::Limits
     QList<std::pair<int, int>> engineLimits; // the engine's own limits, put back when the limits end
     bool bSelects = false;                   // the statement being prepared selected something
     bool bVirtualTables = false;             // the file has virtual tables: no query runs on it
+    bool bDefended = false;                  // the engine's defences were put on for the limits
 };
 
 namespace {
@@ -141,6 +145,18 @@ int checkTime(void* pLimits)
     const auto* p = static_cast<Database::Limits*>(pLimits);
     return p->clock.hasExpired(p->limits.nTimeLimitMs) ? 1 : 0;
 }
+
+// The engine's defences against statements and files not to be trusted, for
+// a formula's query: nothing may write the schema even through a crafted
+// file, the file's own views and triggers reach no function that is not
+// marked harmless, and no extension loads. Off again puts the engine's
+// defaults back.
+void defendConnection(sqlite3* db, bool bOn)
+{
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, bOn ? 1 : 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, bOn ? 0 : 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
+}
 } // namespace
 
 Database::Database() = default;
@@ -171,6 +187,8 @@ void Database::openConnection(const QString& strPath, int nFlags, const QByteArr
     }
     if (pKeyText) {
         rc = sqlite3_key(db, pKeyText->constData(), int(pKeyText->size()));
+        if (rc == SQLITE_OK)
+            rc = UseFileCipherSettings(db);
         if (rc != SQLITE_OK) {
             const DatabaseError error = EngineFailure(db, rc, QStringLiteral("key"), strPath);
             sqlite3_close(db);
@@ -382,7 +400,9 @@ void Database::exportTo(const QString& strKey)
         QFile::remove(copy);
         throw;
     }
-    const int rc = sqlite3_exec(m_db, "SELECT sqlcipher_export('rekeyed')", nullptr, nullptr, nullptr);
+    int rc = strKey.isEmpty() ? SQLITE_OK : UseFileCipherSettings(m_db, "rekeyed");
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(m_db, "SELECT sqlcipher_export('rekeyed')", nullptr, nullptr, nullptr);
     const DatabaseError error = EngineFailure(m_db, rc, QStringLiteral("export"));
     sqlite3_exec(m_db, "DETACH DATABASE rekeyed", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -531,9 +551,12 @@ void Database::setLimits(const StatementLimits& limits)
         sqlite3_progress_handler(m_db, 1000, checkTime, m_pLimits.get());
     if (limits.nMaxValueBytes > 0)
         lowerEngineLimit(SQLITE_LIMIT_LENGTH, limits.nMaxValueBytes);
-    if (limits.bQueryOnly)
+    if (limits.bQueryOnly) {
         for (const EngineLimit& limit : kQueryEngineLimits)
             lowerEngineLimit(limit.nId, limit.nValue);
+        defendConnection(m_db, true);
+        m_pLimits->bDefended = true;
+    }
 }
 
 void Database::lowerEngineLimit(int nId, int nValue)
@@ -550,6 +573,8 @@ void Database::clearLimits()
     if (m_pLimits)
         for (const auto& [nId, nValue] : std::as_const(m_pLimits->engineLimits))
             sqlite3_limit(m_db, nId, nValue);
+    if (m_pLimits && m_pLimits->bDefended)
+        defendConnection(m_db, false);
     m_pLimits.reset();
 }
 

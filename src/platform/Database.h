@@ -50,7 +50,9 @@ struct StatementLimits
                                 // pragmas and the pragma_* tables too), ATTACH, DETACH,
                                 // transaction control, write, VACUUM and every other function
                                 // fails while it compiles, before it can act; the engine's
-                                // limits on statements, expressions and arguments are low
+                                // limits on statements, expressions and arguments are low, and
+                                // its defences hold (defensive mode, an untrusted schema whose
+                                // views and triggers reach only harmless functions)
     QStringList deniedColumns;  // "TABLE.COLUMN" that may not be read, compared without case
     int nTimeLimitMs = 0;       // from setLimits() on; 0 for none
     int nMaxValueBytes = 0;     // longest text or blob a statement may read or make; 0 for the

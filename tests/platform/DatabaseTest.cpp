@@ -23,6 +23,18 @@ QByteArray firstBytes(const QString& path, int n)
     return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
 }
 
+// The last line the library's shell prints for sql on the file at path:
+// the password, the files' cipher settings (SQLCipher 3's, which SQLCipher 4
+// takes after the key), then the statements.
+QString shellOutput(const QString& path, const QString& key, const QString& sql)
+{
+    QProcess sqlcipher;
+    sqlcipher.start("sqlcipher",
+                    {path, "PRAGMA key=\"" + key + "\"; PRAGMA cipher_compatibility = 3; " + sql});
+    sqlcipher.waitForFinished();
+    return QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed().split(u'\n').last();
+}
+
 QVariant scalar(Database& db, const QString& sql)
 {
     Statement stmt = db.prepare(sql);
@@ -61,14 +73,13 @@ TEST(Database, CreatedFileIsKeyedAndOpensOnlyWithItsPassword)
 
 // The keys are derived here rather than by the library: its own command-line
 // shell must still open what we write with the password, and the reverse.
+// With SQLCipher 3's shell first on PATH this is the check that the earlier
+// versions' engine opens what this one writes.
 TEST(Database, KeyedFilesAreTheLibrarysOwnFormat)
 {
     TempDir dir;
     const auto shell = [](const QString& path, const QString& sql) {
-        QProcess sqlcipher;
-        sqlcipher.start("sqlcipher", {path, "PRAGMA key='密码1'; " + sql});
-        sqlcipher.waitForFinished();
-        return QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed();
+        return shellOutput(path, u"密码1"_qs, sql);
     };
     const QString ours = dir.file("ours.gzd");
     {
@@ -78,6 +89,22 @@ TEST(Database, KeyedFilesAreTheLibrarysOwnFormat)
         db.execute("INSERT INTO T VALUES (7)");
     }
     EXPECT_EQ(shell(ours, "SELECT A FROM T;"), "7");
+
+    // Keyed later: a plain file exported into a keyed copy, a keyed one rekeyed.
+    const QString exported = dir.file("exported.gzd");
+    const QString rekeyed = dir.file("rekeyed.gzd");
+    makePlainFile(exported);
+    makePlainFile(rekeyed);
+    {
+        Database db;
+        db.open(exported, QString(), Database::Mode::Exclusive);
+        db.changePassword(QString(), u"密码1"_qs);
+        db.open(rekeyed, QString(), Database::Mode::Exclusive);
+        db.changePassword(QString(), "旧");
+        db.changePassword("旧", u"密码1"_qs);
+    }
+    EXPECT_EQ(shell(exported, "SELECT A FROM T;"), "7");
+    EXPECT_EQ(shell(rekeyed, "SELECT A FROM T;"), "7");
 
     const QString theirs = dir.file("theirs.gzd");
     shell(theirs, "CREATE TABLE T (A); INSERT INTO T VALUES (8);");
@@ -100,14 +127,33 @@ TEST(Database, RawKeysAreTheLibrarysToo)
         db.execute("CREATE TABLE T (A Long)");
         db.execute("INSERT INTO T VALUES (9)");
     }
-    QProcess sqlcipher;
-    sqlcipher.start("sqlcipher", {path, "PRAGMA key=\"" + key + "\"; SELECT A FROM T;"});
-    sqlcipher.waitForFinished();
-    EXPECT_EQ(QString::fromUtf8(sqlcipher.readAllStandardOutput()).trimmed(), "9");
+    EXPECT_EQ(shellOutput(path, key, "SELECT A FROM T;"), "9");
     Database db;
     EXPECT_THROW(db.open(path, "x'" + QString(64, u'b') + "'"), DatabaseError);
     db.open(path, key);
     EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 9);
+}
+
+// A formula's query runs with the engine's defences: a view the file itself
+// carries reaches no function that is not marked harmless (the layer's Jet
+// functions are not), while the same call in the statement passes; the
+// connection is as before once the limits end.
+TEST(Database, QueryOnlyConnectionDistrustsTheFilesSchema)
+{
+    TempDir dir;
+    Database db;
+    db.create(dir.file("crafted.gzd"), "pw");
+    db.execute("CREATE VIEW V AS SELECT UCase('abc') AS X");
+    Database reader;
+    reader.openReader(db);
+    StatementLimits limits;
+    limits.bQueryOnly = true;
+    {
+        LimitedStatements scope(reader, limits);
+        EXPECT_EQ(scalar(reader, "SELECT UCase('abc')").toString(), "ABC");
+        EXPECT_THROW(reader.prepare("SELECT X FROM V"), DatabaseError);
+    }
+    EXPECT_EQ(scalar(reader, "SELECT X FROM V").toString(), "ABC");
 }
 
 // A key derived ahead, on another thread, is the key: the file opens with
@@ -311,12 +357,11 @@ TEST(Database, ReaderUnderQueryLimitsRunsQueriesAlone)
     limits.bQueryOnly = true;
     {
         LimitedStatements scope(reader, limits);
-        // The pragma_* tables and VACUUM INTO come with newer engines; an
-        // older one refuses them as unknown.
-        const QString newer[] = {"SELECT * FROM pragma_table_info('T')",
-                                 "SELECT count(*) FROM main.pragma_database_list",
-                                 "VACUUM INTO '" + copy + "'", "/* */ VACUUM INTO '" + copy + "'"};
-        const QString refused[] = {"PRAGMA key='x'",
+        const QString refused[] = {"SELECT * FROM pragma_table_info('T')",
+                                   "SELECT count(*) FROM main.pragma_database_list",
+                                   "VACUUM INTO '" + copy + "'",
+                                   "/* */ VACUUM INTO '" + copy + "'",
+                                   "PRAGMA key='x'",
                                    "PRAGMA rekey='x'",
                                    "PRAGMA hexkey='0011'",
                                    "PRAGMA hexrekey='0011'",
@@ -344,8 +389,6 @@ TEST(Database, ReaderUnderQueryLimitsRunsQueriesAlone)
                 EXPECT_EQ(e.code(), 23) << e.message().toStdString(); // SQLITE_AUTH
             }
         }
-        for (const QString& sql : newer)
-            EXPECT_THROW(reader.prepare(sql), DatabaseError) << sql.toStdString();
         EXPECT_EQ(scalar(reader, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n LIMIT 3) "
                                  "SELECT sum(i)+min(A) FROM n, T")
                       .toInt(),

@@ -92,6 +92,12 @@ void CQkFormView::onInitialUpdate()
 {
     if (!m_bInitialised)
         InitMembers(m_pDatabase);
+    // Saved (or undone back to the save): the grid's undo leads back to here.
+    if (Document* pDoc = document())
+        connect(pDoc, &Document::modifiedChanged, this, [this](bool bModified) {
+            if (!bModified)
+                m_edit.SetModified(false);
+        });
     UpdateScrollSizes();
 }
 

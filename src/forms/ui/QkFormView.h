@@ -113,6 +113,7 @@ protected:
     // After a change of cells, rows or the current cell: the scroll range
     // follows, the cell comes into view.
     void afterEdit();
+    void showRefusedTyping(const QString& strTyped);
     void draw(PrintContext& dc) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void onText(const QString& strText) override;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 
 namespace {
 constexpr int kEmployees = 40;
@@ -56,6 +57,18 @@ protected:
                 ++nModified;
         });
         return pView;
+    }
+
+    // Types strText into a cell, leaving it with Enter.
+    static void type(CGzEditView* pView, int nRow, int nCol, const QString& strText)
+    {
+        pView->SetCurrentCell(nRow, nCol, 0, "TEXT");
+        for (const QChar ch : strText) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(pView, &key);
+        }
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(pView, &enter);
     }
 
     static QStringList column(const CQkDoc& doc, int nCol)
@@ -158,4 +171,41 @@ TEST_F(SalaryOperationTest, F5MarksTheTableChangedThroughItsDocument)
     EXPECT_EQ(nModified, 1);
     EXPECT_TRUE(pDoc->isModified());
     EXPECT_TRUE(pView->IsModified());
+}
+
+// The document keeps "modified" for its views: undoing a window's typing back
+// to the save leaves the table unmodified, unless F5 or another window
+// changed it meanwhile.
+TEST_F(SalaryOperationTest, UndoBackToTheSaveLeavesTheTableUnmodifiedOnlyWhenNothingElseChangedIt)
+{
+    CGzEditView* pView = openSalaryTable();
+    ASSERT_NE(pView, nullptr);
+    CGzEditDoc* pDoc = pView->GzDoc();
+    const struct
+    {
+        const char* name;
+        std::function<void()> between; // after the typing, before its undo
+        bool bModified;                // after the undo
+    } cases[] = {
+        {"typing alone", [] {}, false},
+        {"F5", [&] { pView->onCommand(PayrollCmd::CalculateColumns); }, true},
+        {"another window",
+         [&] {
+             ASSERT_TRUE(frame->executeCommand(Cmd::WindowNew));
+             auto* pSecond = dynamic_cast<CGzEditView*>(frame->activeView());
+             ASSERT_TRUE(pSecond && pSecond != pView);
+             type(pSecond, 1, 1, "7");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(pDoc->save());
+        type(pView, 0, 2, "5");
+        ASSERT_TRUE(pDoc->isModified());
+        c.between();
+        pView->onCommand(Cmd::EditUndo);
+        EXPECT_EQ(pDoc->CellText(0, 2), "");
+        EXPECT_EQ(pDoc->isModified(), c.bModified);
+    }
 }
