@@ -40,7 +40,8 @@ GzDeptMonthCheck::Result GzDeptMonthCheck::checkDepartments(const QStringList& d
     return Accepted;
 }
 
-// The employees and their carried values arrive together or not at all.
+// The employees and their carried values arrive together or not at all; a
+// month another program filled since the question keeps what it holds.
 bool GzDeptMonthCheck::offerCopy(const QString& strMonth)
 {
     const QString strLatest = GzMenRecord::GetDefaultSelection(m_pDb).left(2);
@@ -51,6 +52,8 @@ bool GzDeptMonthCheck::offerCopy(const QString& strMonth)
     if (ShowMessage(strQuestion, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return false;
     Transaction transaction(*m_pDb);
+    if (GzValRecord::CountEmployees(strMonth, {}, {}, m_pDb) > 0)
+        return true;
     QStringList inserted;
     GzMenRecord::CopyMonth(strLatest, strMonth, m_pDb, m_pDb, &inserted);
     GzValRecord::CopyCarriedValues(strLatest, strMonth, m_pDb, m_pDb, inserted);
