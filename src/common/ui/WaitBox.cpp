@@ -13,9 +13,12 @@
 namespace {
 constexpr int kMaxExposeWaitMs = 1000;
 constexpr int kExposePollMs = 5;
+constexpr int kMaxActivateWaitMs = 250;
 } // namespace
 
-CWaitBox::CWaitBox() : m_pBox(std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::FramelessWindowHint))
+CWaitBox::CWaitBox()
+    : m_pWindow(QApplication::activeWindow()), m_pFocus(QApplication::focusWidget()),
+      m_pBox(std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::FramelessWindowHint))
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -41,8 +44,32 @@ CWaitBox::CWaitBox() : m_pBox(std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt
 CWaitBox::~CWaitBox()
 {
     SetMessageHandler(m_previous);
+    const bool bWasActive = m_pBox->isActiveWindow();
     m_pBox.reset();
+    if (bWasActive || !QApplication::activeWindow())
+        giveBackFocus();
     QApplication::restoreOverrideCursor();
+}
+
+// The window system activates the window once it has heard the request:
+// the box waits for that (briefly), so that a box or message that follows
+// at once finds the window active.
+void CWaitBox::giveBackFocus()
+{
+    if (!m_pWindow || !m_pWindow->isVisible())
+        return;
+    m_pWindow->activateWindow();
+    if (m_pFocus && m_pFocus->window() == m_pWindow)
+        m_pFocus->setFocus(Qt::ActiveWindowFocusReason);
+    QElapsedTimer waited;
+    waited.start();
+    while (!m_pWindow->isActiveWindow() && waited.elapsed() < kMaxActivateWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!m_pWindow)
+            return;
+        if (!m_pWindow->isActiveWindow())
+            QThread::msleep(kExposePollMs);
+    }
 }
 
 // The message goes to the handler before this box's own (an outer box's,
@@ -53,6 +80,7 @@ int CWaitBox::showMessage(const QString& strText, unsigned nFlags, const QString
     const bool bShown = m_pBox->isVisible();
     if (bShown) {
         Hide();
+        giveBackFocus();
         QGuiApplication::sync();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
