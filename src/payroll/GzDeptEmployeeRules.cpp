@@ -125,8 +125,7 @@ QStringList GzDeptEmployeeRules::PasteEmployees(const GzEmployeeClip& clip, cons
         }
         trans.commit();
     }
-    for (const QString& strRefusal : std::as_const(refusals))
-        RefuseWrite(strRefusal);
+    RefuseWrites(refusals);
     return inserted;
 }
 

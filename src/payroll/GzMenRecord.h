@@ -55,11 +55,13 @@ struct GzMenRecord
     static QString GetDefaultSelection(Database* pDb);
 
     // Inserts the employees of month strFrom of pFrom as month strTo of pTo,
-    // each checked as Insert does (a refusal shows its message and the copy
+    // each checked as Insert does (a refused one is skipped and the copy
     // goes on), in one transaction. Returns the number read; the codes
-    // inserted are appended to pInserted when given.
+    // inserted are appended to pInserted when given. The refusals are
+    // appended to pRefusals, for the caller to show once its transaction
+    // has ended, or shown at once without it.
     static int CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
-                         QStringList* pInserted = nullptr);
+                         QStringList* pInserted = nullptr, QStringList* pRefusals = nullptr);
     // Deletes the values of (month, employee, format).
     static void ClearMonthValues(const QString& strCode, const QString& strFormat, const QString& strMonth,
                                  Database* pDb);

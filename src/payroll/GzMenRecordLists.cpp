@@ -82,7 +82,7 @@ QString GzMenRecord::GetDefaultSelection(Database* pDb)
 // comes twice, the month is copied by one statement, in the order the checked
 // inserts would take.
 int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
-                           QStringList* pInserted)
+                           QStringList* pInserted, QStringList* pRefusals)
 {
     Transaction trans(*pTo); // within one file, what is read is what the statement copies
     GzMenRecordArray people;
@@ -105,8 +105,15 @@ int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Databas
     } else {
         for (GzMenRecord& r : people) {
             r.strMonth = strTo;
-            if (inserter.Insert(r) && pInserted)
-                pInserted->append(r.strCode);
+            const QString strRefusal = inserter.InsertOrRefuse(r);
+            if (strRefusal.isEmpty()) {
+                if (pInserted)
+                    pInserted->append(r.strCode);
+            } else if (pRefusals) {
+                pRefusals->append(strRefusal);
+            } else {
+                RefuseWrite(strRefusal);
+            }
         }
     }
     trans.commit();

@@ -22,6 +22,7 @@ bool GzMonthCopy::Propose(const QStringList& months, QString* pFrom, QString* pT
 int GzMonthCopy::Copy(const QString& strFrom, const QString& strTo, bool bReplace, Database* pDb)
 {
     QString strRefusal;
+    QStringList refusals; // of single employees
     {
         Transaction trans(*pDb);
         if (!RowExists(pDb, QStringLiteral("Select 1 From GzMen Where TT=?"), {strFrom}))
@@ -32,9 +33,10 @@ int GzMonthCopy::Copy(const QString& strFrom, const QString& strTo, bool bReplac
             pDb->execute(QStringLiteral("Delete From GzMen Where TT=?"), {strTo});
             pDb->execute(QStringLiteral("Delete From GzVal Where TT=?"), {strTo});
             QStringList inserted;
-            GzMenRecord::CopyMonth(strFrom, strTo, pDb, pDb, &inserted);
+            GzMenRecord::CopyMonth(strFrom, strTo, pDb, pDb, &inserted, &refusals);
             GzValRecord::CopyCarriedValues(strFrom, strTo, pDb, pDb, inserted);
             trans.commit();
+            RefuseWrites(refusals);
             return int(inserted.size());
         }
     }

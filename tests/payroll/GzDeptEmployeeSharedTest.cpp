@@ -19,6 +19,7 @@ struct EmployeeWrite
     std::function<bool(Database*)> write; // then this program's write, with what it read before
     const char* refusal;                  // "" when the write is made
     QStringList men;                      // month 02 afterwards, "code@department:format name"
+    bool bPartly = false;                 // refused for one employee, made for the others
 };
 
 // A failing scenario is named by its name alone.
@@ -128,11 +129,11 @@ TEST_P(GzDeptEmployeeSharedTest, WriteAfterTheOtherProgramsChange)
         }
         return recorder(text, flags, caption);
     });
-    EXPECT_EQ(s.write(&db), QString(s.refusal).isEmpty());
+    EXPECT_EQ(s.write(&db), QString(s.refusal).isEmpty() || s.bPartly);
     SetMessageHandler(recorder);
     EXPECT_TRUE(bFreeAtMessage);
     EXPECT_EQ(messages.texts(), QString(s.refusal).isEmpty() ? QStringList() : QStringList{s.refusal});
-    if (!QString(s.refusal).isEmpty()) {
+    if (!QString(s.refusal).isEmpty() && !s.bPartly) {
         EXPECT_EQ(dumpAll(), before);
     }
     EXPECT_EQ(men(), s.men);
@@ -259,6 +260,15 @@ const EmployeeWrite kEmployeeWrites[] = {
      },
      "",
      {"00001@01:1 甲", "00002@01:1 乙", "00003@02:1 丙", "00006@01:1 丁", "00007@03:1 戊"}},
+    {"PasteOfACodeTheOtherGaveAnotherName", [](Database* p) { insertEmployee(p, "01", "0007", "戊"); },
+     [](Database* p) {
+         GzEmployeeClip clip{"/elsewhere/2024.gzd",
+                             "01",
+                             true,
+                             {{"0007", {}, {}, "己", "", {}}, {"0008", {}, {}, "庚", "", {}}}};
+         return GzDeptEmployeeRules(p).PasteEmployees(clip, "03", "1", "02", {}) == QStringList{"0008"};
+     },
+     "01月份戊已使用该代码,修改失败!", with(kMen, {"0008@03:1 庚"}), true},
     {"MonthCopyIntoAMonthTheOtherFilled", [](Database* p) { insertEmployee(p, "03", "0007", "戊"); },
      [](Database* p) { return GzMonthCopy::Copy("02", "03", false, p) >= 0; },
      "目标月份 03 已有其他用户生成的工资信息，未复制！", kMen},
