@@ -48,7 +48,8 @@ struct GzMenRecord
                                   QList<GzMenRecord>& arr, Database* pDb);
     // The months that have employees, ascending.
     static int LoadMonths(QStringList& months, Database* pDb);
-    // Each code of the department once, with its latest month there.
+    // Each code of the department once, with his row of his latest month
+    // there (name, bank, format).
     int LoadDepartmentPeople(const QString& strDept, QList<GzMenRecord>& arr, Database* pDb) const;
     // Latest month, its lowest department and that one's lowest format as
     // one text of five characters; "" without employees.

@@ -51,8 +51,8 @@ int GzMenRecord::LoadMonths(QStringList& months, Database* pDb)
 int GzMenRecord::LoadDepartmentPeople(const QString& strDept_, QList<GzMenRecord>& arr, Database* pDb) const
 {
     Statement stmt =
-        pDb->prepare(QStringLiteral("Select RTrim(TT),RTrim(KNO),RTrim(NA),RTrim(BANK) From GzMen "
-                                    "Where %1 And DW=? Order By KNO,TT")
+        pDb->prepare(QStringLiteral("Select RTrim(TT),RTrim(KNO),RTrim(NA),RTrim(BANK),RTrim(DW),RTrim(Fmt) "
+                                    "From GzMen Where %1 And DW=? Order By KNO,TT")
                          .arg(AllMonths()));
     stmt.bind(1, strDept_);
     while (stmt.step()) {
@@ -61,6 +61,8 @@ int GzMenRecord::LoadDepartmentPeople(const QString& strDept_, QList<GzMenRecord
         r.strCode = stmt.textValue(1);
         r.strName = stmt.textValue(2);
         r.strBank = stmt.textValue(3);
+        r.strDept = stmt.textValue(4);
+        r.strFormat = stmt.textValue(5);
         if (!arr.isEmpty() && arr.last().strCode == r.strCode)
             arr.last() = r;
         else

@@ -12,15 +12,39 @@
 
 namespace {
 constexpr int kMaxExposeWaitMs = 1000;
+
+// Steps the box aside when a dialog or a message shows during the work: a
+// window of the tool-tip kind would stand over it and hide its buttons.
+class StepAside : public QObject
+{
+public:
+    explicit StepAside(QWidget* pBox) : QObject(pBox), m_pBox(pBox) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show && pObject != m_pBox && pObject->isWidgetType()) {
+            const auto* pWidget = static_cast<QWidget*>(pObject);
+            const Qt::WindowType type = pWidget->windowType();
+            if (pWidget->isWindow() && (type == Qt::Dialog || type == Qt::Window || type == Qt::Sheet))
+                m_pBox->hide();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_pBox;
+};
 constexpr int kExposePollMs = 5;
-constexpr int kMaxActivateWaitMs = 250;
 } // namespace
 
-CWaitBox::CWaitBox()
-    : m_pWindow(QApplication::activeWindow()), m_pFocus(QApplication::focusWidget()),
-      m_pBox(std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::FramelessWindowHint))
+// The box never takes the focus (a window of the tool-tip kind is never
+// activated): the window under it keeps its keys, and an input method its
+// composition, which it would otherwise commit as it stands (raw pinyin)
+// into the cell the work is about to save.
+CWaitBox::CWaitBox() : m_pBox(std::make_unique<QDialog>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint))
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    new StepAside(m_pBox.get());
 
     auto* pPicture = new QLabel(QStringLiteral("请稍候……"), m_pBox.get());
     pPicture->setAlignment(Qt::AlignCenter);
@@ -44,32 +68,8 @@ CWaitBox::CWaitBox()
 CWaitBox::~CWaitBox()
 {
     SetMessageHandler(m_previous);
-    const bool bWasActive = m_pBox->isActiveWindow();
     m_pBox.reset();
-    if (bWasActive || !QApplication::activeWindow())
-        giveBackFocus();
     QApplication::restoreOverrideCursor();
-}
-
-// The window system activates the window once it has heard the request:
-// the box waits for that (briefly), so that a box or message that follows
-// at once finds the window active.
-void CWaitBox::giveBackFocus()
-{
-    if (!m_pWindow || !m_pWindow->isVisible())
-        return;
-    m_pWindow->activateWindow();
-    if (m_pFocus && m_pFocus->window() == m_pWindow)
-        m_pFocus->setFocus(Qt::ActiveWindowFocusReason);
-    QElapsedTimer waited;
-    waited.start();
-    while (!m_pWindow->isActiveWindow() && waited.elapsed() < kMaxActivateWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!m_pWindow)
-            return;
-        if (!m_pWindow->isActiveWindow())
-            QThread::msleep(kExposePollMs);
-    }
 }
 
 // The message goes to the handler before this box's own (an outer box's,
@@ -80,7 +80,6 @@ int CWaitBox::showMessage(const QString& strText, unsigned nFlags, const QString
     const bool bShown = m_pBox->isVisible();
     if (bShown) {
         Hide();
-        giveBackFocus();
         QGuiApplication::sync();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

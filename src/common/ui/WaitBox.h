@@ -2,9 +2,6 @@
 
 #include "platform/Message.h"
 
-#include <QPointer>
-#include <QWidget>
-
 #include <memory>
 
 class QDialog;
@@ -12,10 +9,8 @@ class QDialog;
 // A please-wait box with the wait cursor, held as a local object around a
 // long operation: both appear when it is made and vanish when it goes. Boxes
 // may nest; each one ends its own box and one wait cursor. A message shown
-// meanwhile finds the box gone and what it covered painted again, and the
-// window the box stood before active, as its parent; the box comes back
-// after it. When the box goes, that window is active again with its focus
-// where it was, so the clerk types on where he left off.
+// meanwhile finds the box gone and what it covered painted again; the box
+// comes back after it.
 class CWaitBox
 {
 public:
@@ -33,11 +28,6 @@ public:
 private:
     int showMessage(const QString& strText, unsigned nFlags, const QString& strCaption);
 
-    // The window active before the box, and its focus, made active again.
-    void giveBackFocus();
-
-    QPointer<QWidget> m_pWindow; // active when the box came; null when none was
-    QPointer<QWidget> m_pFocus;  // the focus in m_pWindow then
     std::unique_ptr<QDialog> m_pBox;
     MessageHandler m_previous; // the handler before this box's own
 };

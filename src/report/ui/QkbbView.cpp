@@ -407,6 +407,13 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     painter.setClipRect(rcText);
     painter.setFont(font);
     if (!preedit().isEmpty()) {
+        // The composition stands on the cell's bottom; a row lower than the
+        // font lets it rise above the cell rather than lose its top.
+        const QRect rcFont(rcText.left(), rcText.bottom() + 1 - fm.height(), rcText.width(), fm.height());
+        if (!rcText.contains(rcFont)) {
+            painter.setClipRect(rcText.united(rcFont));
+            painter.fillRect(rcText.united(rcFont), back);
+        }
         painter.setPen(GetInverseColor(sys(QPalette::WindowText), bKeep));
         DrawComposition(painter, rcText, visible);
         painter.restore();

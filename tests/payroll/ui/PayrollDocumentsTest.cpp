@@ -6,7 +6,10 @@
 
 #include "common/QkCommandIds.h"
 #include "common/ui/AppPrinter.h"
+#include "forms/FormCommandIds.h"
+#include "forms/ui/ColumnListCtrl.h"
 #include "forms/ui/FormFindDlg.h"
+#include "forms/ui/QkPublicSheet.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "forms/ui/QkTemplateList.h"
 #include "payroll/GzColRecord.h"
@@ -48,6 +51,9 @@
 #include <QMouseEvent>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QToolBar>
 
@@ -625,4 +631,130 @@ TEST_F(PayrollDocumentsTest, AnnualTableWithoutDepartmentsOpensNothing)
     FlushEvents();
     EXPECT_EQ(rec.texts(), QStringList{"未定义部门！"});
     EXPECT_EQ(frame->activeView(), nullptr);
+}
+
+// Regression: a second format's employee was labelled with the first
+// format's items, his 日工资 under 基本工资.
+TEST_F(PayrollDocumentsTest, AnnualTableShowsEachEmployeesOwnFormatItems)
+{
+    Database* pDb = app.YearFile().GetDatabase();
+    ASSERT_TRUE((GzFmtRecord{"2", "日薪"}).Insert(pDb));
+    for (const GzColRecord& item :
+         {GzColRecord{"01", "日工资", "2", "", "0", 0}, GzColRecord{"02", "出勤天数", "2", "", "0", 0},
+          GzColRecord{"03", "应发", "2", "", "0", 0}})
+        ASSERT_TRUE(item.Insert(pDb));
+    ASSERT_TRUE((GzMenRecord{"0027", "03", "2", "林小东", "", "03"}).Insert(pDb));
+    ASSERT_TRUE((GzMenRecord{"0028", "03", "1", "王月薪", "", "03"}).Insert(pDb));
+    GzValRecord::InsertAll(
+        "03", "2", {{"0027", "03", 1, 150, {}}, {"0027", "03", 2, 21, {}}, {"0027", "03", 3, 3150, {}}}, pDb);
+    GzValRecord::InsertAll("03", "1", {{"0028", "03", 1, 5000, {}}}, pDb);
+    auto* pView = open<CGzSignalSheetOpenDlg, CGzSignalSheetView>(173, [](CGzSignalSheetOpenDlg* pDlg) {
+        pDlg->deptBox()->setCurrentIndex(2);
+        pDlg->OnDepartmentChosen();
+        ASSERT_EQ(pDlg->employeeList()->GetItemCount(), 2);
+        pDlg->employeeList()->SetItemSelected(0, true);
+        pDlg->employeeList()->SetItemSelected(1, true);
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    CGzSignalSheetDoc* pDoc = pView->SheetDoc();
+    const auto captions = [&] {
+        QStringList words;
+        for (const CQkFormTopWord& block : pDoc->Template().m_arrTopWords)
+            words.append(block.sWords);
+        return words;
+    };
+    const auto printed = [&](const char* file) {
+        EXPECT_TRUE(print(*pView, dir.file(file)));
+        return PdfPages(dir.file(file)).join('\n');
+    };
+    const struct
+    {
+        const char* employee;
+        QStringList own;
+        QStringList other;
+        QString firstValue;
+    } steps[] = {{"(0027)林小东", {"日工资", "出勤天数", "应发"}, {"基本工资", "奖金", "备注"}, "150"},
+                 {"(0028)王月薪", {"基本工资", "奖金", "扣款", "备注"}, {"日工资", "出勤天数"}, "5000"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.employee);
+        EXPECT_EQ(pView->m_layout.m_colWidths.size(), pDoc->ShownCols());
+        const int nItem1 = pDoc->FindShownColumn(1);
+        ASSERT_GE(nItem1, 0);
+        EXPECT_EQ(pDoc->Rows()[2][nItem1], step.firstValue);
+        const QString strPrinted = printed("annual.pdf");
+        EXPECT_TRUE(strPrinted.contains(QString::fromUtf8(step.employee)));
+        ASSERT_TRUE(pView->SaveAsExcel(dir.file("annual.xlsx")));
+        XlsxReader sheet(dir.file("annual.xlsx"));
+        QStringList cells;
+        for (int n = 1; n <= sheet.lastRow(); ++n)
+            for (const QString& ref : sheet.row(n))
+                cells.append(sheet.text(ref));
+        for (const QString& caption : step.own) {
+            EXPECT_TRUE(captions().contains(caption)) << caption.toStdString();
+            EXPECT_TRUE(strPrinted.contains(caption)) << caption.toStdString();
+            EXPECT_TRUE(cells.contains(caption)) << caption.toStdString();
+        }
+        for (const QString& caption : step.other) {
+            EXPECT_FALSE(captions().contains(caption)) << caption.toStdString();
+            EXPECT_FALSE(strPrinted.contains(caption)) << caption.toStdString();
+            EXPECT_FALSE(cells.contains(caption)) << caption.toStdString();
+        }
+        RouteCommand(frame->commandRoute(), QkCmd::NextItem);
+    }
+    EXPECT_EQ(pDoc->CurrentEmployeeIndex(), 1);
+}
+
+// Regression: showing the hidden 人数 column in 文档属性 left every caption
+// one column off after reopening, and the open window did not change.
+TEST_F(PayrollDocumentsTest, ShowingAHiddenColumnKeepsEveryCaptionOverItsColumn)
+{
+    const auto openSummary = [this] {
+        return open<CGzSumParamDlg, CSumGzView>(147, [](CGzSumParamDlg* pDlg) {
+            pDlg->deptList()->SelectOnly({"01"});
+            pDlg->accept();
+        });
+    };
+    // Each shown column's caption, read from the block over its last header row.
+    const auto captionsMatch = [](const CQkDoc& doc) {
+        const CQkFormTemplate& t = doc.Template();
+        for (int c = 0; c < doc.ShownCols(); ++c) {
+            const CQkFormColumn& column = t.m_arrColumns[doc.ShownIndex()[c]];
+            const auto block =
+                std::find_if(t.m_arrTopWords.begin(), t.m_arrTopWords.end(), [&](const auto& b) {
+                    return b.nCol1 == c + 1 && b.nCol2 == c + 1 && b.nRow2 == t.nTopNum;
+                });
+            if (block == t.m_arrTopWords.end() || block->sWords != column.Caption())
+                return testing::AssertionFailure()
+                       << "column " << c + 1 << " " << column.Caption().toStdString();
+        }
+        return testing::AssertionSuccess();
+    };
+    CSumGzView* pView = openSummary();
+    ASSERT_NE(pView, nullptr);
+    CQkDoc* pDoc = pView->Doc();
+    const int nShown = pDoc->ShownCols();
+    int nCount = -1;
+    for (int i = 0; i < pDoc->Template().m_arrColumns.size(); ++i)
+        if (pDoc->Template().m_arrColumns[i].Caption() == QStringLiteral("人数"))
+            nCount = i;
+    ASSERT_GE(nCount, 0);
+    ASSERT_FALSE(pDoc->Template().m_arrColumns[nCount].IsShown());
+    WhenModal<CQkPublicSheet>([nCount](CQkPublicSheet* pSheet) {
+        pSheet->m_pTabs->setCurrentIndex(1);
+        pSheet->m_pColumns->model()->item(nCount, 0)->setCheckState(Qt::Checked);
+        pSheet->m_pOk->click();
+    });
+    EXPECT_TRUE(frame->executeCommand(FormCmd::DocProperties));
+    FlushEvents();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(pDoc->ShownCols(), nShown + 1) << "the open window follows";
+    EXPECT_EQ(pView->m_layout.m_colWidths.size(), nShown + 1);
+    EXPECT_TRUE(captionsMatch(*pDoc));
+    pDoc->closeDocument();
+    FlushEvents();
+    pView = openSummary();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->Doc()->ShownCols(), nShown + 1);
+    EXPECT_TRUE(captionsMatch(*pView->Doc()));
 }
