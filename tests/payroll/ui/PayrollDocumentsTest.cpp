@@ -52,6 +52,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QScrollBar>
@@ -468,6 +469,54 @@ TEST_F(PayrollDocumentsTest, SummaryDialogNeedsMonthFormatAndDepartments)
             strTotals = line;
     EXPECT_EQ(strTotals.split(u' ', Qt::SkipEmptyParts), (QStringList{"合计", "26", "25,325", "300"}))
         << strText.toStdString();
+}
+
+TEST_F(PayrollDocumentsTest, SummaryInExcelHoldsTheAmountsWithTheirCents)
+{
+    GzValRecord::InsertAll(
+        "03", "1",
+        {{"0002", "01", 3, 38.85, {}}, {"0003", "01", 3, 27822.3, {}}, {"0026", "02", 3, 50937.45, {}}},
+        app.YearFile().GetDatabase());
+    auto* pView = open<CGzSumParamDlg, CSumGzView>(147, [](CGzSumParamDlg* pDlg) {
+        pDlg->monthList()->currentView()->clearSelection();
+        pDlg->monthList()->SelectItemByText("03", false);
+        pDlg->formatBox()->setCurrentIndex(0);
+        pDlg->deptList()->SelectOnly({"01", "02"});
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->SaveAsExcel(dir.file("cents.xlsx")));
+    XlsxReader x(dir.file("cents.xlsx"));
+    ASSERT_TRUE(x.ok());
+    QString strDeduction, strBonus; // column letters
+    int nTotals = 0;
+    for (int r = 1; r <= x.lastRow(); ++r)
+        for (const QString& ref : x.row(r)) {
+            const QString letters = QString(ref).remove(QRegularExpression("[0-9]"));
+            if (x.text(ref) == QStringLiteral("扣款"))
+                strDeduction = letters;
+            else if (x.text(ref) == QStringLiteral("奖金"))
+                strBonus = letters;
+            else if (x.text(ref) == QStringLiteral("合计"))
+                nTotals = r;
+        }
+    ASSERT_FALSE(strDeduction.isEmpty());
+    ASSERT_GE(nTotals, 3);
+    const auto ref = [](const QString& letters, int nRow) { return letters + QString::number(nRow); };
+    double dSum = 0;
+    for (int r = nTotals - 2; r < nTotals; ++r) {
+        EXPECT_EQ(x.cell(ref(strDeduction, r)).strKind, "n") << r;
+        EXPECT_EQ(x.style(ref(strDeduction, r)).strNumberFormat, "#,##0.00") << r;
+        dSum += x.text(ref(strDeduction, r)).toDouble();
+    }
+    EXPECT_EQ(x.text(ref(strDeduction, nTotals - 2)).toDouble(), 27861.15);
+    EXPECT_EQ(x.text(ref(strDeduction, nTotals - 1)).toDouble(), 50937.45);
+    EXPECT_EQ(x.cell(ref(strDeduction, nTotals)).strKind, "n");
+    EXPECT_EQ(x.text(ref(strDeduction, nTotals)).toDouble(), 78798.6);
+    EXPECT_EQ(x.style(ref(strDeduction, nTotals)).strNumberFormat, "#,##0.0") << "the window shows 78,798.6";
+    EXPECT_DOUBLE_EQ(dSum, 78798.6);
+    EXPECT_EQ(x.text(ref(strBonus, nTotals - 1)).toDouble(), 300);
+    EXPECT_EQ(x.style(ref(strBonus, nTotals - 1)).strNumberFormat, "#,##0") << "whole amounts show no cents";
 }
 
 // Regression: on paper five-character captions were cut (one ran into the

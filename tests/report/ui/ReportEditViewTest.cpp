@@ -716,3 +716,49 @@ TEST_F(ReportEditViewTest, TheRowBarHoldsTheLargestRowNumberAtEveryZoom)
     }
     EXPECT_EQ(pView->Geometry().HeaderSize().width(), 30) << "a short report keeps the usual bar";
 }
+
+// Regression: at 25 % the grid drew no cell text, and at 50 % the text being
+// typed was cut: the inner margins of a cell left no room for a line.
+TEST_F(ReportEditViewTest, CellTextShowsAtTheSmallestZooms)
+{
+    CQkbbData data = makeReport(6, 3);
+    data.arrLineStyle.fill(BbPair{0, 0}); // every dark pixel in a cell is text
+    for (QByteArray& text : data.arrCellText)
+        text = "\x01\x01";
+    data.arrCellText[1 + 3 * 3] = "8888\x01\x01";
+    open(data); // the current cell is A1
+
+    pView->setFocus();
+    typeLetters(QStringLiteral("8888"));
+    // The rows of rc with grey or black ink (not the current cell's coloured frame).
+    const auto inkIn = [](const QImage& image, const QRect& rc) {
+        const auto ink = [&image](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return image.rect().contains(x, y) && qGray(c.rgb()) < 160 &&
+                   qMax(c.red(), qMax(c.green(), c.blue())) - qMin(c.red(), qMin(c.green(), c.blue())) < 40;
+        };
+        int n = 0;
+        for (int y = rc.top(); y <= rc.bottom(); ++y) {
+            bool bInk = false;
+            for (int x = rc.left(); x <= rc.right(); ++x)
+                bInk = bInk || ink(x, y);
+            n += bInk;
+        }
+        return n;
+    };
+    int nDigits100 = 0; // the height of the digits at 100 %
+    for (const int nZoom : {100, 50, 25}) {
+        SCOPED_TRACE(nZoom);
+        TestEdit(*pDoc, {}).Data().nScrFact = nZoom;
+        QCoreApplication::processEvents();
+        const QImage image = pView->viewport()->grab().toImage();
+        const CReportGeometry g = pView->Geometry();
+        const int nStored = inkIn(image, g.CellRect(1, 3).adjusted(1, 1, -1, -1));
+        if (nZoom == 100)
+            nDigits100 = nStored;
+        const int nLeast = nDigits100 * nZoom / 100 * 2 / 3;
+        EXPECT_GE(nStored, qMax(1, nLeast)) << "a stored text";
+        const QRect typed = g.CellRect(0, 0).adjusted(3, 0, -3, 0);
+        EXPECT_GE(inkIn(image, typed), qMax(1, nLeast - 1)) << "the text being typed";
+    }
+}
