@@ -34,12 +34,13 @@ CQkStartup::~CQkStartup()
 bool CQkStartup::InitInstance(const QStringList& args)
 {
     m_app.PrepareParamFile();
-    m_app.PrepareEngineCheck();
     m_app.InitIdentity();
     QString file;
     const CQkApp::StartCommand command = CQkApp::ParseCommandLine(args, &file);
-    if (command != CQkApp::StartCommand::Other)
+    if (command != CQkApp::StartCommand::Other) {
+        m_app.PrepareEngineCheck();
         m_app.PrepareLogin(file);
+    }
     // Message boxes carry the product's name, every window its mark; the
     // titles name the product themselves.
     SetMessageBoxCaption(m_app.Identity().strTitle);
