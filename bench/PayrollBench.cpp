@@ -57,6 +57,7 @@
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/GzEditView.h"
 #include "payroll/SumGzDoc.h"
+#include "formula/FormulaHost.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/FaultHook.h"
@@ -1839,6 +1840,262 @@ void print()
 }
 } // namespace startup
 
+// -- Income tax --------------------------------------------------------------------------
+// A third year file: one format of 30 items, N employees in 50 departments
+// in every month, with months 01 to 12 stored: the five amounts of the law
+// (items 1 to 5), the tax withheld (6), sixteen other amounts (10 to 25),
+// four other formula items (26 to 29) and the employee's code as a text item
+// (30). Month 12's table is computed (F5)
+// with the tax item three ways: without a formula; with gs; and with the
+// same tax written with gzz sums as a clerk writes it without gs (items 7 to
+// 9 helping, the months employed as val(#y), since gzz cannot count them),
+// this one on the rows of one department only, as each row's gzz reads the
+// index of the whole year. The bare side reads the year's sums in one pass
+// and computes the tax over the table's amounts. F5 with gs may take
+// kExtraSeconds more than without.
+namespace tax {
+constexpr int kItems = 30;
+constexpr int kDepartments = 50; // the gzz tax is timed on one of them
+constexpr double kExtraSeconds = 0.5;
+
+std::unique_ptr<CQkApp> g_app; // hands gs and gzz to the payroll module
+CGzDataType g_gz;
+Database g_db;
+sqlite3* g_raw = nullptr;
+CQkDocType g_type{145, false};
+std::unique_ptr<CGzEditDoc> g_doc;
+std::vector<Figure> g_figures;
+int g_nDiffering = -1; // tax cells where gs, gzz and the bare side differ
+
+struct Row
+{
+    std::string code;
+    double amounts[6] = {}; // items 1 to 5 at 1 to 5
+    double tax = 0;
+};
+std::vector<Row> g_rows;
+
+double amountOf(int e, int nItem)
+{
+    const double income = 8000 + (e % 50) * 400;
+    switch (nItem) {
+    case 1:
+        return income;
+    case 2:
+        return e % 7 == 0 ? 500 : 0;
+    case 3:
+        return income * 0.105;
+    case 4:
+        return e % 3 == 0 ? 2000 : 1000;
+    case 5:
+        return e % 11 == 0 ? 300 : 0;
+    case 6:
+        return 150;
+    default:
+        return 100 + nItem;
+    }
+}
+
+// The table's other formulas, the same in all three runs.
+std::string otherFormula(int nItem)
+{
+    switch (nItem) {
+    case 26:
+        return "#c10+#c11+#c12";
+    case 27:
+        return "round(#c1*0.12,2)";
+    case 28:
+        return "3:#c1-#c3-#c6-#c27";
+    case 29:
+        return "iif(#c1>20000,#c1*0.01,0)";
+    default:
+        return {};
+    }
+}
+
+void build(const QString& path)
+{
+    g_app = std::make_unique<CQkApp>();
+    g_app->SetPageSetHooks(CQkPageSet::AppHooks());
+    g_gz.Initialize(*g_app);
+    g_app->AddDataType(&g_gz);
+    CFormulaHost host = GetFormulaHost(); // gzz reads the year file as the open one
+    host.dataFile = [] { return &g_db; };
+    SetFormulaHost(host);
+    g_db.create(path, QString::fromStdString(g_strPassword));
+    g_app->CreateSystemTables(&g_db);
+    GzTables::CreateTables(&g_db);
+    g_raw = openRaw(path);
+    execOn(g_raw, "BEGIN");
+    execOn(g_raw, "INSERT INTO SysCsTab VALUES (9120,1,'length','4')");
+    execOn(g_raw, "INSERT INTO GzFmt VALUES ('1','format')");
+    for (int c = 1; c <= kItems; ++c)
+        execOn(g_raw, "INSERT INTO gzCol VALUES ('1','" + two(c) + "','item','0','" +
+                          (c == kItems ? "1" : "0") + "','" + otherFormula(c) + "')");
+    for (int d = 1; d <= kDepartments; ++d)
+        execOn(g_raw, "INSERT INTO gzDw VALUES ('" + two(d) + "','dept')");
+    sqlite3_stmt* men = prepareOn(g_raw, "INSERT INTO GzMen VALUES (?,?,?,'1',?,'')");
+    sqlite3_stmt* val =
+        prepareOn(g_raw, "INSERT INTO GzVal (TT,KNO,DW,FMT,COL,My,Sy) VALUES (?,?,?,'1',?,?,?)");
+    for (int m = 1; m <= 12; ++m)
+        for (int e = 0; e < g_nEmployees; ++e) {
+            const std::string month = two(m), kno = code(e), dept = two(e % kDepartments + 1);
+            for (sqlite3_stmt* stmt : {men, val}) {
+                bindText(stmt, 1, month);
+                bindText(stmt, 2, kno);
+                bindText(stmt, 3, dept);
+            }
+            bindText(men, 4, kno);
+            runOnce(men);
+            for (int c = 1; c <= kItems; ++c) {
+                if ((c >= 7 && c <= 9) || (m == 12 && c == 6))
+                    continue;
+                const std::string col = two(c), text = c == kItems ? kno : std::string();
+                bindText(val, 4, col);
+                sqlite3_bind_double(val, 5, c == kItems ? 0 : amountOf(e, c));
+                bindText(val, 6, text);
+                runOnce(val);
+            }
+        }
+    sqlite3_finalize(men);
+    sqlite3_finalize(val);
+    execOn(g_raw, "COMMIT");
+}
+
+// The tax items' formulas: none, gs, or the clerk's gzz sums.
+void setFormulas(const char* tax, const char* taxable = "", const char* due = "", const char* withheld = "")
+{
+    sqlite3_stmt* stmt = prepareOn(g_raw, "UPDATE gzCol SET FLA=? WHERE FMT='1' AND KNO=?");
+    const std::pair<const char*, const char*> formulas[] = {
+        {"06", tax}, {"07", taxable}, {"08", due}, {"09", withheld}};
+    for (const auto& [item, formula] : formulas) {
+        sqlite3_bind_text(stmt, 1, formula, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, item, -1, SQLITE_STATIC);
+        runOnce(stmt);
+    }
+    sqlite3_finalize(stmt);
+}
+
+void setGzzFormulas()
+{
+    setFormulas("2:iif(#c8<#c9,0,#c8-#c9)",
+                "gzz(#c30,1,\"1-11\")+#c1-gzz(#c30,\"2-5\",\"1-11\")-#c2-#c3-#c4-#c5-val(#y)*5000",
+                "1:round(iif(#c7<=36000,#c7*0.03,iif(#c7<=144000,#c7*0.1-2520,iif(#c7<=300000,#c7*0.2-16920,"
+                "iif(#c7<=420000,#c7*0.25-31920,iif(#c7<=660000,#c7*0.3-52920,iif(#c7<=960000,#c7*0.35-85920,"
+                "#c7*0.45-181920)))))),2)",
+                "gzz(#c30,6,\"1-11\")");
+}
+
+// Month 12's table of the first nDepartments departments.
+void openTable(int nDepartments)
+{
+    QStringList params{QStringLiteral("12"), QStringLiteral("1")};
+    for (int d = 1; d <= nDepartments; ++d)
+        params.append(QString::fromStdString(two(d)));
+    g_type.m_arrParams = params;
+    g_type.SaveParams(&g_db, 0);
+    g_doc = std::make_unique<CGzEditDoc>();
+    g_doc->SetYear(2024);
+    if (!g_doc->BeginOpen(&g_type, CQkDocEntry(), true, false, &g_db, &g_db))
+        fail("income tax: the table did not open");
+    g_doc->FillData();
+    const int nCode = g_doc->FindShownColumn(CGzEditDoc::KIND_CODE);
+    g_rows.assign(size_t(g_doc->Rows().size()), Row{});
+    for (size_t r = 0; r < g_rows.size(); ++r) {
+        g_rows[r].code = g_doc->CellText(int(r), nCode).toStdString();
+        for (int n = 1; n <= 5; ++n)
+            g_rows[r].amounts[n] = g_doc->CellNumber(int(r), g_doc->FindShownColumn(n));
+    }
+}
+
+// The cumulative tax of each row from one pass over the earlier months.
+void computeBare()
+{
+    struct Year
+    {
+        int months = 0;
+        double sums[7] = {};
+    };
+    std::unordered_map<std::string, Year> years;
+    sqlite3_stmt* men =
+        prepareOn(g_raw, "SELECT KNO,COUNT(DISTINCT TT) FROM GzMen WHERE TT<'12' GROUP BY KNO");
+    while (sqlite3_step(men) == SQLITE_ROW)
+        years[textOf(men, 0)].months = sqlite3_column_int(men, 1);
+    sqlite3_finalize(men);
+    sqlite3_stmt* val = prepareOn(
+        g_raw,
+        "SELECT KNO,COL,My FROM GzVal NOT INDEXED WHERE TT<'12' AND FMT='1' AND COL BETWEEN '01' AND '06'");
+    while (sqlite3_step(val) == SQLITE_ROW)
+        years[textOf(val, 0)].sums[std::atoi(textOf(val, 1))] += sqlite3_column_double(val, 2);
+    sqlite3_finalize(val);
+    const double bounds[] = {36000, 144000, 300000, 420000, 660000, 960000};
+    const double rates[] = {0.03, 0.1, 0.2, 0.25, 0.3, 0.35, 0.45};
+    const double quick[] = {0, 2520, 16920, 31920, 52920, 85920, 181920};
+    for (Row& row : g_rows) {
+        const Year& year = years[row.code];
+        const double taxable = year.sums[1] + row.amounts[1] - (year.sums[2] + row.amounts[2]) -
+                               (year.sums[3] + row.amounts[3]) - (year.sums[4] + row.amounts[4]) -
+                               (year.sums[5] + row.amounts[5]) - 5000.0 * (year.months + 1);
+        int k = 0;
+        while (k < 6 && taxable > bounds[k])
+            ++k;
+        const double due = taxable > 0 ? std::round((taxable * rates[k] - quick[k]) * 100) / 100 : 0;
+        row.tax = std::max(0.0, due - year.sums[6]);
+    }
+}
+
+int differing()
+{
+    const int nTax = g_doc->FindShownColumn(6);
+    int n = 0;
+    for (size_t r = 0; r < g_rows.size(); ++r)
+        n += std::abs(g_doc->CellNumber(int(r), nTax) - g_rows[r].tax) > 0.005;
+    return n;
+}
+
+void runAll(const QString& path)
+{
+    if (!anyWanted({"F5 tax none", "F5 tax gs", "F5 tax gzz"}))
+        return;
+    build(path);
+    openTable(kDepartments);
+    const BenchSide bare{nothing, computeBare, nothing};
+    runFigure(g_figures, "F5 tax none", 0, bare,
+              {[] { setFormulas(""); }, [] { g_doc->CalculateColumns(); }, nothing});
+    const double dWithout = g_figures.empty() ? 0 : g_figures.back().times.layer;
+    runFigure(g_figures, "F5 tax gs", 0, bare,
+              {[] { setFormulas("gs(#c1,#c2,#c3,#c4,#c5)"); }, [] { g_doc->CalculateColumns(); }, nothing}, 0,
+              dWithout + kExtraSeconds);
+    computeBare();
+    g_nDiffering = differing();
+    // gzz runs a query per row, each reading the index of the whole year:
+    // one department's rows say enough.
+    openTable(1);
+    computeBare();
+    for (int r = 0; r < g_doc->Rows().size(); ++r)
+        g_doc->SetCell(r, g_doc->FindShownColumn(6), QStringLiteral("TEXT"), QString());
+    runFigure(g_figures, "F5 tax gzz 1 dept", 0, bare,
+              {setGzzFormulas, [] { g_doc->CalculateColumns(); }, nothing}, 1);
+    g_nDiffering += differing();
+    if (g_nDiffering > 0)
+        fail("income tax: gs, gzz and the bare tax differ");
+}
+
+void printChecks()
+{
+    if (g_nDiffering >= 0)
+        std::printf("tax cells where gs, gzz and the bare tax differ: %d\n", g_nDiffering);
+}
+
+void finish()
+{
+    g_doc.reset();
+    sqlite3_close(g_raw);
+    g_db.close();
+    g_app.reset();
+}
+} // namespace tax
+
 void readOptions(int argc, char** argv, QString* pDir)
 {
     if (qEnvironmentVariable("VODI_BENCH_SMALL") == QLatin1String("1")) {
@@ -1891,8 +2148,10 @@ int main(int argc, char** argv)
     const QDir dir(folder.isEmpty() ? temporary.path() : folder);
     QFile::remove(dir.filePath("2024.gzd"));
     QFile::remove(dir.filePath("table.gzd"));
+    QFile::remove(dir.filePath("tax.gzd"));
     year::runAll(dir.filePath("2024.gzd"));
     table::runAll(dir.filePath("table.gzd"));
+    tax::runAll(dir.filePath("tax.gzd"));
     table::closeTable();
     table::g_app.reset(); // the program's own application takes its place
     QDir windowDir(dir.filePath("window"));
@@ -1914,7 +2173,17 @@ int main(int argc, char** argv)
                      .toUtf8()
                      .constData(),
                  table::g_figures);
+    printFigures(QStringLiteral("income tax: %1 employees in %2 departments, month 12; median of %3 pairs "
+                                "(gzz: 1 pair, 1 department)")
+                     .arg(g_nEmployees)
+                     .arg(tax::kDepartments)
+                     .arg(g_nPairs)
+                     .toUtf8()
+                     .constData(),
+                 tax::g_figures);
     table::printChecks();
+    tax::printChecks();
+    tax::finish();
     window::printFigures();
     startup::print();
     window::finish();

@@ -1,5 +1,7 @@
 #include "common/QkColumn.h"
 
+#include "common/QkString.h"
+
 #include <climits>
 
 namespace {
@@ -45,4 +47,16 @@ QString GetExcelNumberFormat(int nDecimals)
     if (nDecimals > 0)
         format += u'.' + QString(nDecimals, u'0');
     return format;
+}
+
+bool GetExcelNumber(const QString& shownText, ExcelNumber& number)
+{
+    const QString digits = shownText.trimmed().remove(u',');
+    if (!IsNumberText(digits, -1, -1))
+        return false;
+    bool ok = false;
+    number.dValue = digits.toDouble(&ok);
+    const qsizetype dot = digits.indexOf(u'.');
+    number.strFormat = GetExcelNumberFormat(dot < 0 ? 0 : int(digits.size() - dot - 1));
+    return ok;
 }

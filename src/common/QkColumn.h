@@ -15,3 +15,13 @@ int ColumnNameToIndex(const QString& letters);
 
 // "#,##0" plus "." and nDecimals zeros when nDecimals > 0.
 QString GetExcelNumberFormat(int nDecimals);
+
+// A number as the program shows it ("27,861.15", "-3"), for a spreadsheet: its
+// value as shown and the format that shows as many decimals. False for a text
+// that is no number (blank, "-", a word).
+struct ExcelNumber
+{
+    double dValue = 0;
+    QString strFormat;
+};
+bool GetExcelNumber(const QString& shownText, ExcelNumber& number);

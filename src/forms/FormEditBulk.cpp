@@ -11,7 +11,7 @@
 void FormEditModel::bulkWritten()
 {
     m_cur.nPos = m_anchor.nPos = 0;
-    m_bModified = true;
+    markUnrecorded();
 }
 
 bool FormEditModel::FillSelection(const QString& strText)
@@ -58,7 +58,7 @@ bool FormEditModel::InsertBlankRow(bool bAfter)
         ++m_cur.nRow;
     ForgetUndo();
     ResetEditState();
-    m_bModified = true;
+    markUnrecorded();
     return true;
 }
 
@@ -78,7 +78,7 @@ bool FormEditModel::ImportRows(const QList<QStringList>& rows)
     ForgetUndo();
     SetCurrentCell(std::min(nCur + n, m_layout.m_nRows - 1), 0, 0, FormRegion::Text);
     ResetEditState();
-    m_bModified = true;
+    markUnrecorded();
     return true;
 }
 

@@ -71,7 +71,7 @@ void FormEditModel::pasteBlock(const QString& strText, int nRows, int nCols)
             writeCell(m_cur.nRow + i, m_cur.nCol + j, cells.value(i).value(j));
     m_cur.nPos = 0;
     m_anchor = m_cur;
-    m_bModified = true;
+    markUnrecorded();
 }
 
 // Whole rows from column 0 go into as many new rows before the current one.
@@ -91,7 +91,7 @@ void FormEditModel::pasteRows(const QString& strText, int nRows, int nCols)
     ForgetUndo();
     m_cur = {std::min(nAt + nRows, m_layout.m_nRows - 1), 0, 0, FormRegion::Text};
     ResetEditState();
-    m_bModified = true;
+    markUnrecorded();
 }
 
 bool FormEditModel::CanSendCalculator()
@@ -135,6 +135,5 @@ void FormEditModel::ApplyCalculatorResult(const CFormUndoItem& before, const QSt
     }
     m_cur.nPos = 0;
     m_anchor = m_cur;
-    m_bModified = true;
     PushUndo(before);
 }

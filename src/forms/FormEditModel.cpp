@@ -30,11 +30,13 @@ void FormEditModel::Clear()
     m_cur = FormCellPos();
     ForgetUndo();
     m_bModified = m_bEditable = m_bExtendSelection = false;
+    m_nCleanDepth = 0;
 }
 
 void FormEditModel::ResetEditState()
 {
     m_edit = m_cur;
+    m_nEnterDepth = m_undoList.size();
     QString strType;
     int nParam1 = 0, nParam2 = 0;
     m_host.GetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, m_strEditText, strType, nParam1, nParam2, false);
@@ -53,6 +55,7 @@ void FormEditModel::SetCurrentCell(int nRow, int nCol, int nPos, const QString& 
         if (strNow != m_strEditText)
             m_host.OnCellChanged(strNow, m_edit.nRow, m_edit.nCol, m_edit.strRegion);
         m_edit = target;
+        m_nEnterDepth = m_undoList.size();
         QString strType;
         int nParam1 = 0, nParam2 = 0;
         m_host.GetCell(nRow, nCol, strTarget, m_strEditText, strType, nParam1, nParam2, true);
@@ -120,11 +123,12 @@ bool FormEditModel::IsInSelection(int nRow, int nCol, const QString& strRegion) 
     return nRow >= BlockTop() && nRow <= BlockBottom() && nCol >= BlockLeft() && nCol <= BlockRight();
 }
 
-// Inserts at the caret what the cell's input type allows, as typing does.
-void FormEditModel::insertAtCaret(const QString& strInsert, bool bNumberPoint)
+// Inserts at the caret what the cell's input type allows, as typing does;
+// false when the type refused it.
+bool FormEditModel::insertAtCaret(const QString& strInsert, bool bNumberPoint)
 {
     if (!m_host.CanEditCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion))
-        return;
+        return true;
     QString strText, strType;
     int nParam1 = 0, nParam2 = 0;
     m_host.GetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strText, strType, nParam1, nParam2, false);
@@ -135,7 +139,7 @@ void FormEditModel::insertAtCaret(const QString& strInsert, bool bNumberPoint)
         strValue = QStringLiteral(".");
     const int nPos = GbkSnapForward(strText, m_cur.nPos);
     if (!ValidateInputText(strValue, strText, nPos, strType, nParam1, nParam2))
-        return;
+        return false;
     const QString strNew = GbkMid(strText, 0, nPos) + strValue + GbkMid(strText, nPos, GbkLength(strText));
     {
         const RecordedEdit recorded(*this);
@@ -143,19 +147,19 @@ void FormEditModel::insertAtCaret(const QString& strInsert, bool bNumberPoint)
     }
     m_anchor.nPos = nPos + GbkLength(strValue);
     SetCurrentCell(m_cur.nRow, m_cur.nCol, nPos + GbkLength(strValue), m_cur.strRegion);
-    m_bModified = true;
     PushUndo(before);
+    return true;
 }
 
-void FormEditModel::TypeText(const QString& strText)
+bool FormEditModel::TypeText(const QString& strText)
 {
     if (!m_bEditable || strText.isEmpty() || SelectionIsBlock() || !SelectionInOneRegion())
-        return;
+        return true;
     if (!m_host.CanEditCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion))
-        return;
+        return true;
     if (SelectionIsRange())
         DeleteSelection();
-    insertAtCaret(strText, true);
+    return insertAtCaret(strText, true);
 }
 
 void FormEditModel::removeBytes(int nFrom, int nTo)
@@ -170,7 +174,6 @@ void FormEditModel::removeBytes(int nFrom, int nTo)
     }
     m_anchor.nPos = nFrom;
     SetCurrentCell(m_cur.nRow, m_cur.nCol, nFrom, m_cur.strRegion);
-    m_bModified = true;
     PushUndo(before);
 }
 
@@ -210,7 +213,7 @@ void FormEditModel::DeleteSelection()
         deleteWholeRows();
     else
         deleteBlockCells();
-    m_bModified = true;
+    markUnrecorded();
 }
 
 void FormEditModel::deleteBlockCells()
@@ -267,6 +270,25 @@ void FormEditModel::ForgetUndo()
 {
     m_undoList.clear();
     m_redoList.clear();
+    recordsDropped();
+}
+
+void FormEditModel::SetModified(bool bModified)
+{
+    m_bModified = bModified;
+    m_nCleanDepth = bModified ? -1 : m_undoList.size();
+}
+
+void FormEditModel::markUnrecorded()
+{
+    m_bModified = true;
+    m_nCleanDepth = -1;
+}
+
+void FormEditModel::recordsDropped()
+{
+    m_nCleanDepth = m_bModified ? -1 : m_undoList.size();
+    m_nEnterDepth = std::min(m_nEnterDepth, m_undoList.size());
 }
 
 void FormEditModel::CellsChanged(const FormChange& change)
@@ -275,8 +297,8 @@ void FormEditModel::CellsChanged(const FormChange& change)
         const auto covered = [&change](const CFormUndoItem& item) {
             return change.Covers(item.m_nRow, item.m_nCol, item.m_strRegion);
         };
-        m_undoList.removeIf(covered);
-        m_redoList.removeIf(covered);
+        if (m_undoList.removeIf(covered) + m_redoList.removeIf(covered) > 0)
+            recordsDropped();
     }
     for (FormCellPos* p : {&m_cur, &m_anchor})
         if (change.Covers(p->nRow, p->nCol, p->strRegion))
@@ -287,10 +309,22 @@ void FormEditModel::PushUndo(const CFormUndoItem& item)
 {
     if (CurrentRecord() == item)
         return;
-    if (!m_undoList.isEmpty() && m_undoList.last() == item)
+    if (!m_undoList.isEmpty() && m_undoList.last() == item) {
+        markUnrecorded();
         return;
+    }
+    if (m_nCleanDepth > m_undoList.size()) // the save lay among the redo records
+        m_nCleanDepth = -1;
     m_undoList.append(item);
     m_redoList.clear();
+    m_bModified = m_nCleanDepth != m_undoList.size();
+}
+
+void FormEditModel::CancelCellEdit()
+{
+    while (m_bEditable && m_undoList.size() > m_nEnterDepth && m_undoList.last().m_nRow == m_edit.nRow &&
+           m_undoList.last().m_nCol == m_edit.nCol && m_undoList.last().m_strRegion == m_edit.strRegion)
+        Undo(true);
 }
 
 bool FormEditModel::cellExists(int nRow, int nCol, const QString& strRegion) const
@@ -309,21 +343,26 @@ void FormEditModel::Undo(bool bUndo)
     if (from.isEmpty())
         return;
     const CFormUndoItem item = from.takeLast();
-    if (!cellExists(item.m_nRow, item.m_nCol, item.m_strRegion))
+    if (!cellExists(item.m_nRow, item.m_nCol, item.m_strRegion)) {
+        recordsDropped();
         return;
+    }
     const FormCellPos cell{item.m_nRow, item.m_nCol, 0, item.m_strRegion};
     CFormUndoItem now;
     now.Set(cell.SameCell(m_cur) ? m_cur.nPos : 0, item.m_nRow, item.m_nCol, item.m_strRegion,
             CellText(item.m_nRow, item.m_nCol, item.m_strRegion));
-    if (now == item)
+    if (now == item) {
+        recordsDropped();
         return;
+    }
     to.append(now);
     {
         const RecordedEdit recorded(*this);
         m_host.SetCell(item.m_nRow, item.m_nCol, item.m_strRegion, item.m_strText);
     }
     SetCurrentCell(item.m_nRow, item.m_nCol, item.m_nPos, item.m_strRegion);
-    m_bModified = true;
+    m_bModified = m_nCleanDepth != m_undoList.size();
+    m_nEnterDepth = std::min(m_nEnterDepth, m_undoList.size());
 }
 
 bool FormEditModel::AppendRowIfNeeded(int nRow)

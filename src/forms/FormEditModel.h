@@ -43,9 +43,12 @@ public:
     const FormCellPos& Anchor() const { return m_anchor; }
     bool Editable() const { return m_bEditable; }
     void SetEditable(bool bEditable) { m_bEditable = bEditable; }
-    // Edited since the document was last saved.
+    // Edited since the document was last saved: undoing the recorded edits
+    // back to the save leaves it unmodified; an edit that keeps no record
+    // (a paste of several values, rows, bulk writes) leaves it modified
+    // until the next save.
     bool IsModified() const { return m_bModified; }
-    void SetModified(bool bModified) { m_bModified = bModified; }
+    void SetModified(bool bModified);
     // Set by the view from each event: either extends the selection.
     void SetShiftHeld(bool bHeld) { m_bShiftHeld = bHeld; }
     void SetButtonHeld(bool bHeld) { m_bButtonHeld = bHeld; }
@@ -77,8 +80,9 @@ public:
     int BlockLeft() const;
     int BlockRight() const;
 
-    // Typing and deleting; each does nothing where the cell may not be edited.
-    void TypeText(const QString& strText);
+    // Typing and deleting; each does nothing where the cell may not be
+    // edited. TypeText is false when the cell's input type refused the text.
+    bool TypeText(const QString& strText);
     void Backspace();
     void DeleteChar();
     // The delete command: a text range, a block's cells or whole rows.
@@ -88,6 +92,8 @@ public:
     void Paste(const QString& strText);
     void Undo(bool bUndo);
     void PushUndo(const CFormUndoItem& item);
+    // Escape: the edits of the current cell since it was entered are undone.
+    void CancelCellEdit();
     // Appends an empty row when row nRow (-1: the current) holds data.
     bool AppendRowIfNeeded(int nRow = -1);
     // The rows were read again: the records go, the current cell stays
@@ -160,7 +166,7 @@ public:
 private:
     bool extending() const { return m_bShiftHeld || m_bButtonHeld || m_bExtendSelection; }
     bool cellExists(int nRow, int nCol, const QString& strRegion) const;
-    void insertAtCaret(const QString& strText, bool bNumberPoint);
+    bool insertAtCaret(const QString& strText, bool bNumberPoint);
     void removeBytes(int nFrom, int nTo);
     void deleteBlockCells();
     void deleteWholeRows();
@@ -168,6 +174,10 @@ private:
     void pasteBlock(const QString& strText, int nRows, int nCols);
     void pasteRows(const QString& strText, int nRows, int nCols);
     void bulkWritten();
+    // An edit that keeps no undo record: no undo leads back to the save.
+    void markUnrecorded();
+    // Records were dropped other than by undo or redo.
+    void recordsDropped();
     int nextNoteLine(const QString& strRegion, int nLine, int nStep) const;
     void moveToLine(int nLine, const QString& strRegion);
 
@@ -190,6 +200,8 @@ private:
     QString m_strEditText;
     QList<CFormUndoItem> m_undoList; // stacks: the last is the top
     QList<CFormUndoItem> m_redoList;
+    qsizetype m_nCleanDepth = 0; // undo records standing at the save; -1 when none leads back
+    qsizetype m_nEnterDepth = 0; // undo records standing when the edited cell was entered
     bool m_bEditable = false;
     bool m_bModified = false;
     bool m_bExtendSelection = false; // a row, column or select-all click

@@ -19,6 +19,7 @@ struct Column
     QString strType;
     CellHAlign align = CellHAlign::Centre;
     int nMinDecimals = 0;
+    int nMaxDecimals = 0;
     int nWidth = 4; // characters, 4 to 99
 };
 
@@ -37,19 +38,23 @@ void setFont(CellFormat& f, const FormWorkbookFont& font)
     f.dFontSize = font.dPoints;
 }
 
-// Writes a number cell: empty when blank or zero; a text that is no number
-// stays text.
-void putNumber(WorkbookSheet& sheet, int nRow, int nCol, const QString& strText)
+// Writes a number cell as the view shows it: rounded to the column's most
+// decimals, in a format with the decimals shown; empty when blank or zero. A
+// text that is no number stays text.
+void putNumber(WorkbookSheet& sheet, int nRow, int nCol, const QString& strText, const Column& col)
 {
-    const QString trimmed = strText.trimmed();
-    bool ok = false;
-    const double value = QString(trimmed).remove(u',').toDouble(&ok);
-    if (trimmed.isEmpty() || (ok && value == 0))
-        sheet.format(nRow, nCol);
-    else if (ok)
-        sheet.setNumber(nRow, nCol, value);
-    else
-        sheet.setText(nRow, nCol, strText);
+    const QString trimmed = QString(strText).remove(u',').trimmed();
+    ExcelNumber number;
+    if (trimmed.isEmpty() || !GetExcelNumber(trimmed, number)) {
+        if (!trimmed.isEmpty())
+            sheet.setText(nRow, nCol, strText);
+        return;
+    }
+    const QString shown = FormatNumber(number.dValue, 0, col.nMinDecimals, col.nMaxDecimals, false);
+    if (shown.isEmpty() || !GetExcelNumber(shown, number))
+        return;
+    sheet.format(nRow, nCol).strNumberFormat = number.strFormat;
+    sheet.setNumber(nRow, nCol, number.dValue);
 }
 
 class Builder
@@ -62,7 +67,8 @@ public:
         for (int c = 0; c < m_nCols; ++c) {
             const int nIndex = doc.ShownIndex().value(c);
             m_columns.append({doc.Types().value(nIndex), alignOf(doc.Aligns().value(nIndex)),
-                              doc.MinDecimals().value(nIndex), std::clamp(layout.widths.value(c), 4, 99)});
+                              doc.MinDecimals().value(nIndex), doc.MaxDecimals().value(nIndex),
+                              std::clamp(layout.widths.value(c), 4, 99)});
         }
     }
 
@@ -126,7 +132,7 @@ private:
                 f.hAlign = col.align;
                 if (col.strType == u"NUMBER") {
                     f.strNumberFormat = GetExcelNumberFormat(col.nMinDecimals);
-                    putNumber(m_sheet, nFirst + i, c, m_doc.CellText(i, c));
+                    putNumber(m_sheet, nFirst + i, c, m_doc.CellText(i, c), col);
                 } else {
                     f.strNumberFormat = kTextFormat;
                     m_sheet.setText(nFirst + i, c, m_doc.CellText(i, c));
@@ -153,7 +159,7 @@ private:
             if (col.strType.startsWith(u"NUMBER")) {
                 f.strNumberFormat = GetExcelNumberFormat(col.nMinDecimals);
                 if (FormTotals::ShowsTotal(m_doc, c))
-                    putNumber(m_sheet, r, c, sums.value(c));
+                    putNumber(m_sheet, r, c, sums.value(c), col);
             } else {
                 f.strNumberFormat = kTextFormat;
                 if (c == nLabel) {

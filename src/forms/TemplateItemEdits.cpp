@@ -174,6 +174,16 @@ void RemoveColumn(CQkFormTemplate* pTemplate, qsizetype nIndex)
     }
 }
 
+void SetColumnShown(CQkFormTemplate* pTemplate, qsizetype nIndex, bool bShown)
+{
+    CQkFormColumn column = pTemplate->m_arrColumns[nIndex];
+    if (column.IsShown() == bShown)
+        return;
+    column.nType = column.KindCode() + (bShown ? 100 : 0);
+    RemoveColumn(pTemplate, nIndex);
+    InsertColumn(pTemplate, nIndex, column);
+}
+
 bool FindFreeCell(const CQkFormTemplate& t, int& nCol, int& nRow)
 {
     const int nShown = ShownColumnCount(t);

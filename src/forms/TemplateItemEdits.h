@@ -62,6 +62,9 @@ void InsertColumn(CQkFormTemplate* pTemplate, qsizetype nIndex, const CQkFormCol
 // Removes column nIndex; a shown column takes its own blocks along and
 // narrows those spanning it, and the blocks right of it move one column left.
 void RemoveColumn(CQkFormTemplate* pTemplate, qsizetype nIndex);
+// Shows or hides column nIndex: the blocks follow as for removing the column
+// and inserting it again, so that every caption stays over its column.
+void SetColumnShown(CQkFormTemplate* pTemplate, qsizetype nIndex, bool bShown);
 
 // Clipboard: each item as lines ending with "\n" (blocks: caption, then the
 // four corners joined by ","; notes: prompt, text, then bIsTail, nRow,

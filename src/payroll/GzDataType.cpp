@@ -7,6 +7,9 @@
 #include "payroll/GzTables.h"
 #include "payroll/GzValRecord.h"
 #include "common/DbAccess.h"
+#include "platform/Message.h"
+
+#include <algorithm>
 
 void CGzDataType::Setup()
 {
@@ -24,18 +27,19 @@ void CGzDataType::GetRights(QStringList* pCodes, QStringList* pNames)
 {
     *pCodes << QStringLiteral("01") << QStringLiteral("02") << QStringLiteral("03") << QStringLiteral("04")
             << QStringLiteral("05") << QStringLiteral("06") << QStringLiteral("07") << QStringLiteral("08")
-            << QStringLiteral("09");
+            << QStringLiteral("09") << QStringLiteral("10");
     *pNames << QStringLiteral("工资表格式和工资项目") << QStringLiteral("部门与员工")
             << QStringLiteral("员工代码长度") << QStringLiteral("工资表编辑") << QStringLiteral("工资表查询")
             << QStringLiteral("工资表汇总") << QStringLiteral("复制往月工资信息")
-            << QStringLiteral("工资发放单") << QStringLiteral("个人年度工资表");
+            << QStringLiteral("工资发放单") << QStringLiteral("个人年度工资表")
+            << QStringLiteral("个人所得税税率表");
 }
 
 void CGzDataType::GetLogOperations(QList<int>* pCodes, QStringList* pNames)
 {
-    *pCodes << LOG_FORMATS << LOG_ITEMS << LOG_DEPARTMENTS << LOG_EMPLOYEES;
+    *pCodes << LOG_FORMATS << LOG_ITEMS << LOG_DEPARTMENTS << LOG_EMPLOYEES << LOG_TAX_RATES;
     *pNames << QStringLiteral("工资表格式") << QStringLiteral("工资项目") << QStringLiteral("部门管理")
-            << QStringLiteral("员工表");
+            << QStringLiteral("员工表") << QStringLiteral("个人所得税税率表");
 }
 
 void CGzDataType::InitTables(Database* pDb, int)
@@ -85,10 +89,27 @@ bool CGzDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* 
     const QString strMonth = GzMenRecord::GetDefaultSelection(pSrc).left(2);
     if (strMonth.isEmpty())
         return true;
-    QStringList inserted;
-    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted);
+    QStringList inserted, refusals;
+    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted, &refusals);
     GzValRecord::CopyCarriedValues(strMonth, QStringLiteral("01"), pSrc, pDst, inserted);
+    showRefusals(refusals);
     return true;
+}
+
+// A transfer repeated, or into a year whose 01 already has people, refuses
+// many employees for one reason: one message tells how many, with the
+// first few reasons.
+void CGzDataType::showRefusals(const QStringList& refusals)
+{
+    if (refusals.isEmpty())
+        return;
+    constexpr qsizetype kShown = 5;
+    QString strText = QStringLiteral("%1名员工未结转：").arg(refusals.size());
+    for (qsizetype i = 0; i < std::min(kShown, refusals.size()); ++i)
+        strText += u'\n' + refusals[i];
+    if (refusals.size() > kShown)
+        strText += QStringLiteral("\n……");
+    ShowMessage(strText, Msg::IconWarning);
 }
 
 int CGzDataType::CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs,

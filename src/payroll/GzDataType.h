@@ -10,6 +10,8 @@ class CGzDataType : public CQkDataType
 {
 public:
     static constexpr int kType = 6;
+    // The right to copy a month's salary information, wherever it is offered.
+    static constexpr char kCopyMonthRight[] = "07";
     static constexpr int kResourceId = 313;
     // Log operations, numbered 600 + code by the application.
     enum LogOperation : int
@@ -18,6 +20,7 @@ public:
         LOG_DEPARTMENTS = 1, // 部门管理: everything of the departments-and-employees dialog
         LOG_EMPLOYEES = 2,   // 员工表
         LOG_FORMATS = 3,     // 工资表格式
+        LOG_TAX_RATES = 4,   // 个人所得税税率表
     };
 
     void Setup() override;
@@ -31,10 +34,14 @@ public:
     void GetTransferItems(QList<int>* pCodes, QStringList* pNames, QStringList* pTables) override;
     // Item 0 "工资信息": formats, items and departments the new file lacks,
     // then the employees of the old file's latest month with employees and
-    // their carried values as month "01".
+    // their carried values as month "01"; the employees refused (already
+    // there, say) in one message.
     bool TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
                       const std::function<void(const QString&)>& status) override;
     // The payroll's formula functions (GzFormulaFunctions' table).
     int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
                      int* pType) override;
+
+private:
+    static void showRefusals(const QStringList& refusals);
 };

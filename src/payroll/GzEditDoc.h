@@ -168,6 +168,7 @@ private:
     Compiled compileFormulas(QList<ItemFormula>& formulas, QList<std::pair<int, int>>& columns,
                              int* pnHighest);
     static QSet<int> referencedItems(const QList<ItemFormula>& formulas, QChar kind);
+    static QList<int> yearToDateItems(const QList<ItemFormula>& formulas);
     double columnTotal(int nCol) const;
 
     QList<int> m_arrAmountSlot; // per shown column: its slot in a row's amounts, -1 but for a number item

@@ -9,6 +9,7 @@
 #include "formula/FormulaValue.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzItemEvaluator.h"
+#include "payroll/GzYearToDate.h"
 #include "platform/Message.h"
 
 #include <QRegularExpression>
@@ -26,6 +27,7 @@ struct CGzEditDoc::ItemFormula
     CLocalPtr<const CFormulaProgram> pProgram; // strText parsed
     bool bRead = false;                        // a formula reads the item
     int nDecimals = 0;                         // an amount's, rounded to
+    QString strName;                           // the item's, for its messages
 };
 
 // The format's items with their shown positions and its formulas, rewritten
@@ -44,7 +46,7 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
         }
         columns.append({item.Number(), nCol});
         if (!item.strFormula.isEmpty())
-            formulas.append({0, item.Number(), nCol, item.strFormula, {}, false, 0});
+            formulas.append({0, item.Number(), nCol, item.strFormula, {}, false, 0, item.strName});
     }
     if (formulas.isEmpty() || Rows().isEmpty())
         return Compiled::Nothing;
@@ -72,6 +74,21 @@ QSet<int> CGzEditDoc::referencedItems(const QList<ItemFormula>& formulas, QChar 
         for (auto it = reference.globalMatch(f.strText); it.hasNext();)
             items.insert(it.next().captured(1).toInt());
     return items;
+}
+
+// What gs and lj can sum: the items their formulas read, and those
+// formulas' own items (gs subtracts what its item withheld before).
+QList<int> CGzEditDoc::yearToDateItems(const QList<ItemFormula>& formulas)
+{
+    static const QRegularExpression cumulative(QStringLiteral("\\b(?:gs|lj)\\s*\\("));
+    QList<ItemFormula> summing;
+    for (const ItemFormula& f : formulas)
+        if (f.strText.contains(cumulative))
+            summing.append(f);
+    QSet<int> items = referencedItems(summing, u'c');
+    for (const ItemFormula& f : std::as_const(summing))
+        items.insert(f.nItem);
+    return items.values();
 }
 
 double CGzEditDoc::columnTotal(int nCol) const
@@ -104,9 +121,12 @@ void CGzEditDoc::CalculateColumns()
     CGzItemEvaluator eval;
     eval.SetItemCount(nHighest);
     eval.SetTable(m_strMonth, QString::number(m_nYear), Db() ? Db()->path() : QString());
-    eval.Prepare();
     const QSet<int> totalled = referencedItems(formulas, u's');
     const QSet<int> read = referencedItems(formulas, u'c');
+    CGzYearToDate year(Db(), m_strMonth, m_strFormat, yearToDateItems(formulas)); // read when asked
+    eval.SetYearToDate(&year);
+    eval.Prepare();
+    const int nCodeSlot = textSlot(FindShownColumn(KIND_CODE));
     for (ItemFormula& f : formulas) {
         f.bRead = read.contains(f.nItem);
         f.nDecimals = MaxDecimals().value(ShownIndex().value(f.nCol, -1), 0);
@@ -127,13 +147,17 @@ void CGzEditDoc::CalculateColumns()
                 eval.SetCell(nItem, row[textSlot(nCol)], true);
         }
         eval.SetRowDepartment(row[textSlot(ShownCols() + 1)]);
+        eval.SetRowEmployee(nCodeSlot >= 0 ? row[nCodeSlot].trimmed() : QString());
         for (const ItemFormula& f : std::as_const(formulas)) {
             CFormulaValue value;
+            eval.SetCurrentItem(f.nItem);
             if (!eval.Evaluate(value, f.pProgram)) {
                 int nCode = 0, nPos = 0;
                 QString strText;
                 eval.GetError(nCode, strText, nPos);
-                ShowMessage(strText, Msg::Ok);
+                // Which of the format's formulas failed: the evaluator's text
+                // quotes only the formula.
+                ShowMessage(QStringLiteral("工资项目“%1”的公式：").arg(f.strName) + strText, Msg::Ok);
                 return;
             }
             if (const qsizetype i = amountIndex(r, f.nCol); i >= 0) {

@@ -6,6 +6,7 @@
 #include "common/QkString.h"
 #include "formula/CaculateChild.h"
 #include "formula/FormulaArgs.h"
+#include "payroll/GzTaxFunctions.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
 
@@ -129,8 +130,9 @@ struct PayrollFunction
 };
 
 const PayrollFunction kPayrollFunctions[] = {
-    {u"gzb", sumValues, ByDepartment},
-    {u"gzz", sumValues, ByEmployee},
+    {u"gzb", sumValues, ByDepartment},       {u"gzz", sumValues, ByEmployee},
+    {u"gs", GzTaxFunctions::Withholding, 0}, {u"lj", GzTaxFunctions::YearToDate, 0},
+    {u"nzj", GzTaxFunctions::Bonus, 0},
 };
 } // namespace
 

@@ -5,9 +5,11 @@
 #include "formula/FormulaNumber.h"
 #include "formula/FormulaValue.h"
 #include "formula/QkVar.h"
+#include "payroll/GzYearToDate.h"
 
 #include <QRegularExpression>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -146,6 +148,90 @@ void CGzItemEvaluator::CopyContextTo(CCaculate* pNested)
     pItems->m_pOuter = &values();
     pItems->m_pSlotNumbers = m_pSlotNumbers;
     pItems->m_nSlotNumbers = m_nSlotNumbers;
+}
+
+CGzItemEvaluator& CGzItemEvaluator::yearEvaluator()
+{
+    if (!m_pYearEval)
+        m_pYearEval = std::make_unique<CGzItemEvaluator>();
+    if (m_pYearEval->m_cells.size() != values().m_cells.size())
+        m_pYearEval->SetItemCount(int(values().m_cells.size()));
+    return *m_pYearEval;
+}
+
+bool CGzItemEvaluator::yearNumber(const QString& strExpr, double& dValue)
+{
+    dValue = 0;
+    if (IsBlankText(strExpr))
+        return true;
+    CFormulaValue value;
+    if (!m_pYearEval->Evaluate(value, strExpr)) {
+        CopyErrorFrom(m_pYearEval.get());
+        return false;
+    }
+    if (value.Type() == CFormulaValue::Number)
+        dValue = value.NumberValue();
+    else if (value.Type() != CFormulaValue::Empty) {
+        m_nError = -14;
+        return false;
+    }
+    return true;
+}
+
+bool CGzItemEvaluator::EvaluateYearToDate(const QStringList& exprs, QList<double>& results)
+{
+    const CGzItemEvaluator& context = values();
+    Q_ASSERT(context.m_pYearToDate);
+    const CGzYearToDate::Employee& year = context.m_pYearToDate->Find(context.m_strEmployee);
+    CGzItemEvaluator& summed = yearEvaluator();
+    for (int n = 1; n <= context.m_cells.size(); ++n) {
+        const double dRow = context.m_slotNumbers[2 * size_t(n)];
+        summed.m_cells[n - 1] = context.m_cells[n - 1];
+        summed.m_slotNumbers[2 * size_t(n)] = std::isnan(dRow) ? dRow : CanonicalNumber(dRow + year.Sum(n));
+    }
+    results.clear();
+    for (const QString& expr : exprs) {
+        double dValue = 0;
+        if (!yearNumber(expr, dValue))
+            return false;
+        results.append(dValue);
+    }
+    return true;
+}
+
+bool CGzItemEvaluator::EvaluateMonthByMonth(const QString& strExpr, double& dSum)
+{
+    const CGzItemEvaluator& context = values();
+    Q_ASSERT(context.m_pYearToDate);
+    const CGzYearToDate::Employee& year = context.m_pYearToDate->Find(context.m_strEmployee);
+    CGzItemEvaluator& month = yearEvaluator();
+    dSum = 0;
+    for (int m = 1; m <= context.m_pYearToDate->MonthsBefore(); ++m) {
+        if (!year.Employed(m))
+            continue;
+        for (int n = 1; n <= context.m_cells.size(); ++n) {
+            const bool bText = context.m_cells[n - 1].bText;
+            month.m_cells[n - 1] = {bText, true, {}};
+            month.m_slotNumbers[2 * size_t(n)] = bText ? kNoNumber : 0.0;
+        }
+        for (const CGzYearToDate::Value& value : year.values)
+            if (value.nMonth == m && value.nItem <= context.m_cells.size() &&
+                !context.m_cells[value.nItem - 1].bText)
+                month.m_slotNumbers[2 * size_t(value.nItem)] = CanonicalNumber(value.dAmount);
+        double dValue = 0;
+        if (!yearNumber(strExpr, dValue))
+            return false;
+        dSum += dValue;
+    }
+    for (int n = 1; n <= context.m_cells.size(); ++n) {
+        month.m_cells[n - 1] = context.m_cells[n - 1];
+        month.m_slotNumbers[2 * size_t(n)] = context.m_slotNumbers[2 * size_t(n)];
+    }
+    double dValue = 0;
+    if (!yearNumber(strExpr, dValue))
+        return false;
+    dSum += dValue;
+    return true;
 }
 
 std::unique_ptr<CCaculate> CGzItemEvaluator::CreateNested() const

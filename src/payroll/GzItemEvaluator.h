@@ -3,8 +3,12 @@
 #include "formula/CaculateChild.h"
 
 #include <QList>
+#include <QStringList>
 
+#include <memory>
 #include <vector>
+
+class CGzYearToDate;
 
 // The evaluator of salary item formulas. Items 1 to N of the format are the
 // variables "#c<n>" (the row's value) and "#s<n>" (the column total before
@@ -40,6 +44,24 @@ public:
     void SetRowDepartment(const QString& strDept) { m_strDept = strDept; }
     void SetTable(const QString& strMonth, const QString& strYear, const QString& strFile);
 
+    // For the cumulative functions (gs, lj): the year before the table's
+    // month, the row's employee and the item whose formula runs.
+    void SetYearToDate(CGzYearToDate* pYear) { m_pYearToDate = pYear; }
+    void SetRowEmployee(const QString& strCode) { m_strEmployee = strCode; }
+    void SetCurrentItem(int nItem) { m_nCurrentItem = nItem; }
+    CGzYearToDate* YearToDate() const { return values().m_pYearToDate; }
+    const QString& RowEmployee() const { return values().m_strEmployee; }
+    int CurrentItem() const { return values().m_nCurrentItem; }
+    // Each of exprs as a number, every "#c<n>" in it standing for item n
+    // summed over the year up to the row: the employee's earlier months of
+    // the format and the row as it stands. A blank one is 0. False with the
+    // error set (-14 for a result that is no number).
+    bool EvaluateYearToDate(const QStringList& exprs, QList<double>& results);
+    // strExpr evaluated on each month of the year up to the row in which the
+    // employee was employed, on that month's stored values of the format
+    // (text items empty), and on the row as it stands; the results summed.
+    bool EvaluateMonthByMonth(const QString& strExpr, double& dSum);
+
     bool GetVariable(const QString& strName, QString& strValue, int& nType) override;
     bool GetVariableValue(const QString& strName, CFormulaValue& value) override;
     int VariableSlot(const QString& strName) const override;
@@ -60,6 +82,11 @@ private:
     static int itemNumber(const QString& strName, QChar kind);
     // The same when n is one of the items, else 0.
     int itemOf(const QString& strName, QChar kind) const;
+    // The evaluator of the summed items, sized to this one's items.
+    CGzItemEvaluator& yearEvaluator();
+    // strExpr's number in the year evaluator: 0 for a blank expression or an
+    // empty result, -14 for a text.
+    bool yearNumber(const QString& strExpr, double& dValue);
 
     // Where the values are: this evaluator, or for a nested one the
     // evaluator it was nested in, which outlives it. Nested evaluators read
@@ -71,4 +98,8 @@ private:
     std::vector<double> m_slotNumbers;
     QString m_strDept, m_strMonth, m_strYear, m_strFile;
     const CGzItemEvaluator* m_pOuter = nullptr;
+    CGzYearToDate* m_pYearToDate = nullptr;
+    QString m_strEmployee;
+    int m_nCurrentItem = 0;
+    std::unique_ptr<CGzItemEvaluator> m_pYearEval; // holds the summed items
 };

@@ -163,5 +163,10 @@ bool GzMenInserter::check(const GzMenRecord& rec)
         refusal = QStringLiteral("无此工资表格式!");
     if (refusal.isEmpty() && !exists(m_dept, rec.strDept))
         refusal = QStringLiteral("无此部门!");
-    return refusal.isEmpty() || RefuseWrite(refusal);
+    if (refusal.isEmpty())
+        return true;
+    if (!m_pRefusals)
+        return RefuseWrite(refusal);
+    m_pRefusals->append(refusal);
+    return false;
 }

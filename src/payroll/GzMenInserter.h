@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ class Database;
 // once, so that a month copy of thousands of employees stays quick. Checks
 // come first and a refused employee is not written: his code must be free
 // in his month and carry his name in every other month, and his format and
-// department must exist. Refusals show their message and answer false.
+// department must exist. Refusals show their message, or are collected
+// when asked, and answer false.
 class GzMenInserter
 {
 public:
@@ -31,6 +33,8 @@ public:
     // department there: what the queries would find, known from ReadAll.
     bool KnownFine(const GzMenRecord& rec) const;
     bool Insert(const GzMenRecord& rec);
+    // Refusals are appended to pRefusals instead of shown; null shows them.
+    void CollectRefusals(QStringList* pRefusals) { m_pRefusals = pRefusals; }
 
 private:
     struct CodeUse
@@ -55,6 +59,7 @@ private:
     Statement m_dept;
     Statement m_insert;
     bool m_bReadAll = false;
+    QStringList* m_pRefusals = nullptr; // not owned
     // By the code with its Latin letters in lower case, as the case-blind
     // columns compare it.
     std::unordered_map<std::string, CodeUse, CodeHash, std::equal_to<>> m_codes;

@@ -40,18 +40,20 @@ struct GzMenRecord
                                   QList<GzMenRecord>& arr, Database* pDb);
     // The months that have employees, ascending.
     static int LoadMonths(QStringList& months, Database* pDb);
-    // Each code of the department once, with its latest month there.
+    // Each code of the department once, with his row of his latest month
+    // there (name, bank, format).
     int LoadDepartmentPeople(const QString& strDept, QList<GzMenRecord>& arr, Database* pDb) const;
     // Latest month, its lowest department and that one's lowest format as
     // one text of five characters; "" without employees.
     static QString GetDefaultSelection(Database* pDb);
 
     // Inserts the employees of month strFrom of pFrom as month strTo of pTo,
-    // each checked as Insert does (a refusal shows its message and the copy
-    // goes on), in one transaction. Returns the number read; the codes
-    // inserted are appended to pInserted when given.
+    // each checked as Insert does (a refusal shows its message, or is
+    // appended to pRefusals when given, and the copy goes on), in one
+    // transaction. Returns the number read; the codes inserted are appended
+    // to pInserted when given.
     static int CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
-                         QStringList* pInserted = nullptr);
+                         QStringList* pInserted = nullptr, QStringList* pRefusals = nullptr);
     // Deletes the values of (month, employee, format).
     static void ClearMonthValues(const QString& strCode, const QString& strFormat, const QString& strMonth,
                                  Database* pDb);

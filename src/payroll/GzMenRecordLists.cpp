@@ -51,8 +51,8 @@ int GzMenRecord::LoadMonths(QStringList& months, Database* pDb)
 int GzMenRecord::LoadDepartmentPeople(const QString& strDept_, QList<GzMenRecord>& arr, Database* pDb) const
 {
     Statement stmt =
-        pDb->prepare(QStringLiteral("Select RTrim(TT),RTrim(KNO),RTrim(NA),RTrim(BANK) From GzMen "
-                                    "Where %1 And DW=? Order By KNO,TT")
+        pDb->prepare(QStringLiteral("Select RTrim(TT),RTrim(KNO),RTrim(NA),RTrim(BANK),RTrim(DW),RTrim(Fmt) "
+                                    "From GzMen Where %1 And DW=? Order By KNO,TT")
                          .arg(AllMonths()));
     stmt.bind(1, strDept_);
     while (stmt.step()) {
@@ -61,6 +61,8 @@ int GzMenRecord::LoadDepartmentPeople(const QString& strDept_, QList<GzMenRecord
         r.strCode = stmt.textValue(1);
         r.strName = stmt.textValue(2);
         r.strBank = stmt.textValue(3);
+        r.strDept = stmt.textValue(4);
+        r.strFormat = stmt.textValue(5);
         if (!arr.isEmpty() && arr.last().strCode == r.strCode)
             arr.last() = r;
         else
@@ -82,13 +84,14 @@ QString GzMenRecord::GetDefaultSelection(Database* pDb)
 // comes twice, the month is copied by one statement, in the order the checked
 // inserts would take.
 int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
-                           QStringList* pInserted)
+                           QStringList* pInserted, QStringList* pRefusals)
 {
     Transaction trans(*pTo); // within one file, what is read is what the statement copies
     GzMenRecordArray people;
     LoadMonth(strFrom, {}, {}, people, pFrom);
     GzMenInserter inserter(pTo);
     inserter.ReadAll();
+    inserter.CollectRefusals(pRefusals);
     bool bAllFine = pFrom == pTo;
     for (qsizetype i = 0; bAllFine && i < people.size(); ++i) {
         people[i].strMonth = strTo;

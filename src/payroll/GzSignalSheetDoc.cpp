@@ -47,7 +47,21 @@ bool CGzSignalSheetDoc::AskOpenParameters(bool)
     m_nCurrentEmployee = 0;
     if (DocType())
         DocType()->m_arrParams = QStringList{m_department.strCode};
+    SetFormNumber(CurrentFormat());
     return true;
+}
+
+int CGzSignalSheetDoc::CurrentFormat() const
+{
+    const GzMenRecord* pEmployee = CurrentEmployee();
+    return pEmployee ? StrToIntDef(pEmployee->strFormat, 0) : 0;
+}
+
+void CGzSignalSheetDoc::closeDocument()
+{
+    // The stored department belongs to the entry, not to a format's template.
+    SetFormNumber(0);
+    CQkDoc::closeDocument();
 }
 
 void CGzSignalSheetDoc::InitTemplateHeader(CQkFormTemplate* pTemplate)
@@ -64,7 +78,8 @@ void CGzSignalSheetDoc::CreateDefaultColumns(CQkFormTemplate* pTemplate)
     month.Set(KIND_MONTH, 404, 0, 0, QStringLiteral("月份/MDBSTRING/MID"));
     pTemplate->m_arrColumns.append(month);
     GzColRecordArray items;
-    GzColRecord::LoadAllCodes(items, Db());
+    if (const GzMenRecord* pEmployee = CurrentEmployee())
+        GzColRecord::LoadFormat(pEmployee->strFormat, items, Db());
     for (const GzColRecord& item : std::as_const(items)) {
         CQkFormColumn column;
         const QString strKind =
@@ -104,6 +119,11 @@ void CGzSignalSheetDoc::CreateDefaultNotes(CQkFormTemplate* pTemplate)
 void CGzSignalSheetDoc::MoveEmployee(int nStep)
 {
     m_nCurrentEmployee += nStep;
+    if (CurrentFormat() != Entry().m_nForm) {
+        SetFormNumber(CurrentFormat());
+        LoadFormTemplate();
+        emit templateSwitched();
+    }
     Reload();
 }
 

@@ -7,8 +7,10 @@
 
 // The individual annual salary table (个人年度工资表, type 173): one chosen
 // employee's items over the twelve months, a row per month and a column per
-// item code of any format, matched by employee code alone so that a change
-// of department or format during the year loses no month. Formula columns
+// item of his format, in that format's template (template number = format
+// number), since formats give one item number different meanings. Values
+// are matched by employee code alone so that a change of department during
+// the year loses no month. Formula columns
 // (column kind 1) are computed month by month, "#c<n>" being item n of that
 // month. The employees were chosen together; one at a time is shown.
 // Read-only.
@@ -37,8 +39,17 @@ public:
     const GzMenRecordArray& Employees() const { return m_arrEmployees; }
     int CurrentEmployeeIndex() const { return m_nCurrentEmployee; }
     // Shows the employee nStep places on (back when negative): his months
-    // read again.
+    // read again, in his format's template (templateSwitched first when
+    // that is another than the one shown).
     void MoveEmployee(int nStep);
+    // The format number of the employee shown, 0 when none.
+    int CurrentFormat() const;
+
+    void closeDocument() override;
+
+signals:
+    // The template was replaced by another format's: views lay out again.
+    void templateSwitched();
 
 protected:
     // Asks a department and employees of it: fills department and employees

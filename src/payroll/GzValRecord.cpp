@@ -129,10 +129,10 @@ void GzValRecord::LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecor
                                    QList<double>& numbers, QStringList& texts, Database* pDb)
 {
     items.clear();
-    GzColRecord::LoadAllCodes(items, pDb);
+    GzColRecord::LoadFormat(employee.strFormat, items, pDb);
     const qsizetype n = items.size();
-    QHash<int, qsizetype> position; // item number -> index; the first of equal numbers
-    for (qsizetype j = n - 1; j >= 0; --j)
+    QHash<int, qsizetype> position; // item number -> index
+    for (qsizetype j = 0; j < n; ++j)
         position.insert(items[j].Number(), j);
     numbers = QList<double>(12 * n);
     texts = QStringList(12 * n);

@@ -10,7 +10,8 @@
     X(DepartmentsAndEmployees, 44103, "部门和员工 ...")                                                      \
     X(CalculateColumns, 44104, "", "", "", "F5") /* 生成工资表计算栏 */                              \
     X(ClearValues, 44105) /* 清空所选项目的全年数据, 清空所选部门(员工)的月数据 */    \
-    X(CopyPastMonth, 44106, "复制往月工资信息")
+    X(CopyPastMonth, 44106, "复制往月工资信息")                                                              \
+    X(TaxRates, 44107, "个人所得税税率表...")
 
 // The keys of the common library's commands in the salary windows.
 #define VODI_PAYROLL_SHOWN_COMMANDS(X)                                                                       \

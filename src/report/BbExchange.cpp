@@ -99,8 +99,9 @@ bool CBbExchange::MayRead(int nNo, const PasswordPrompt& askPassword, QList<int>
     if (opened.contains(nNo) || refused.contains(nNo))
         return opened.contains(nNo);
     CQkbbData header;
+    // The write password opens the report too, so it lets it out as well.
     const bool bMay = !header.ReadBbInfo(nNo, m_pDb) || header.sReadPsd.isEmpty() ||
-                      (askPassword && askPassword(header.sNa, header.sReadPsd));
+                      (askPassword && askPassword(header.sNa, {header.sReadPsd, header.sWritePsd}));
     (bMay ? opened : refused).append(nNo);
     return bMay;
 }
@@ -204,7 +205,7 @@ QList<int> CBbExchange::RefusedReports(const CBbImportPlan& plan, const Password
         CQkbbData current;
         if (!current.ReadBbInfo(target.nNo, m_pDb) || current.sWritePsd.isEmpty())
             continue;
-        if (!askPassword || !askPassword(current.sNa, current.sWritePsd))
+        if (!askPassword || !askPassword(current.sNa, {current.sWritePsd}))
             refused.append(target.nNo);
     }
     return refused;
@@ -250,12 +251,17 @@ bool CBbExchange::ImportReports(const QList<BbExchangeRow>& rows, const QString&
     const QList<int> refused = RefusedReports(plan, askPassword);
     try {
         Transaction transaction(*m_pDb);
-        for (int i = 0; i < plan.targets.size(); ++i) {
-            const CBbCatalogEntry& source = plan.sources[i];
-            const CBbCatalogEntry& target = plan.targets[i];
-            if (refused.contains(target.nNo) || !ImportPair(source, target))
-                skipped.append(ReportKeyText(source.nNo, source.sSubNo) + QStringLiteral("→") +
-                               ReportKeyText(target.nNo, target.sSubNo));
+        // Mother reports first: their child tables are written into them.
+        for (const bool bChildren : {false, true}) {
+            for (int i = 0; i < plan.targets.size(); ++i) {
+                const CBbCatalogEntry& source = plan.sources[i];
+                const CBbCatalogEntry& target = plan.targets[i];
+                if (target.sSubNo.isEmpty() == bChildren)
+                    continue;
+                if (refused.contains(target.nNo) || !ImportPair(source, target))
+                    skipped.append(ReportKeyText(source.nNo, source.sSubNo) + QStringLiteral("→") +
+                                   ReportKeyText(target.nNo, target.sSubNo));
+            }
         }
         transaction.commit();
     } catch (const DatabaseError&) {

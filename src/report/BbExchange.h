@@ -26,8 +26,9 @@ class CTempDatabase;
 class CBbExchange
 {
 public:
-    // Asks a report's write password for strName; true when typed right.
-    using PasswordPrompt = std::function<bool(const QString& strName, const QString& strStored)>;
+    // Asks a password of report strName; true when one of the stored ones
+    // (ReportPassword) was typed.
+    using PasswordPrompt = std::function<bool(const QString& strName, const QStringList& accepted)>;
 
     // pDb: the current year data file; pParams: the parameters file (may be
     // null: nothing is remembered); createTables: every table of a new year

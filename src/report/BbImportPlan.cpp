@@ -33,6 +33,20 @@ bool CBbImportPlan::CheckMapping(const BbExchangeRow& row, const CBbCatalogArray
     return sTarget.isEmpty() || Find(current, nTarget, QString()) >= 0;
 }
 
+CBbCatalogArray CBbImportPlan::WithIncomingMothers(const QList<BbExchangeRow>& rows,
+                                                   const CBbCatalogArray& current)
+{
+    CBbCatalogArray known = current;
+    for (const BbExchangeRow& row : rows) {
+        int nTarget = -1;
+        QString sTarget;
+        SplitReportKey(row.strTarget, &nTarget, &sTarget);
+        if (sTarget.isEmpty() && CheckMapping(row, current) && Find(known, nTarget, QString()) < 0)
+            known.append(CBbCatalogEntry(nTarget, QString(), row.strName, QString()));
+    }
+    return known;
+}
+
 void CBbImportPlan::Build(const QList<BbExchangeRow>& rows, const QString& strUnit,
                           const CBbCatalogArray& current)
 {
@@ -40,9 +54,10 @@ void CBbImportPlan::Build(const QList<BbExchangeRow>& rows, const QString& strUn
     targets.clear();
     preview.clear();
     skippedRows.clear();
+    const CBbCatalogArray known = WithIncomingMothers(rows, current);
     for (int i = 0; i < rows.size(); ++i) {
         const BbExchangeRow& row = rows[i];
-        if (!CheckMapping(row, current)) {
+        if (!CheckMapping(row, known)) {
             skippedRows.append(i);
             continue;
         }

@@ -26,6 +26,10 @@ public:
     // Column 0 given, both sides mother reports or both child tables, and a
     // child target's mother report in the current catalogue.
     static bool CheckMapping(const BbExchangeRow& row, const CBbCatalogArray& current);
+    // current with the mother reports that rows bring in, so that their child
+    // tables come in with them in one import.
+    static CBbCatalogArray WithIncomingMothers(const QList<BbExchangeRow>& rows,
+                                               const CBbCatalogArray& current);
 
     // strUnit names new child targets.
     void Build(const QList<BbExchangeRow>& rows, const QString& strUnit, const CBbCatalogArray& current);

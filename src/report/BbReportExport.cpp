@@ -1,6 +1,8 @@
 #include "report/BbReportExport.h"
 
 #include "common/QkColumn.h"
+#include "common/QkNumber.h"
+#include "common/QkString.h"
 #include "platform/FileReplace.h"
 #include "platform/Gbk.h"
 #include "platform/WorkbookWriter.h"
@@ -143,6 +145,15 @@ void CBbReportExport::ParseFormattedText(const QByteArray& text, int nMaxBytes, 
     }
 }
 
+QString CBbReportExport::ShownNumber(int nCol, int nRow, int nLayer) const
+{
+    const BbPair format = m_data.arrNumFormat.value(nCol + nRow * m_data.nColNum);
+    const QString text = FromGbk(ExportCellText(nCol, nRow, nLayer)).trimmed();
+    if (!IsNumberText(text, -1, -1) || text.isEmpty())
+        return text;
+    return FormatNumber(text.toDouble(), 0, format.first, format.second, false);
+}
+
 bool CBbReportExport::ExportExcel(const QString& strPath, int nLayer, QString* pError) const
 {
     const CQkbbData& d = m_data;
@@ -181,8 +192,13 @@ bool CBbReportExport::ExportExcel(const QString& strPath, int nLayer, QString* p
             f.hAlign = HAlignOf(d.arrAlign.value(t).first);
             f.vAlign = VAlignOf(d.arrAlign.value(t).second);
             f.bWrap = nRows > 1;
-            const int nLeast = d.arrNumFormat.value(t).first;
-            f.strNumberFormat = nLeast >= 0 ? GetExcelNumberFormat(nLeast) : QStringLiteral("@");
+            const BbPair numFormat = d.arrNumFormat.value(t);
+            f.strNumberFormat =
+                numFormat.first >= 0 ? GetExcelNumberFormat(numFormat.first) : QStringLiteral("@");
+            ExcelNumber number;
+            const bool bNumber = numFormat.first >= 0 && GetExcelNumber(ShownNumber(c, r, nLayer), number);
+            if (bNumber)
+                f.strNumberFormat = number.strFormat;
             const CellLine left = line(r, c, false), top = line(r, c, true);
             const CellLine right = line(r, c + nCols, false), bottom = line(r + nRows, c, true);
             sheet.formatRange(range, [&](CellFormat& cf) { cf = f; });
@@ -192,7 +208,10 @@ bool CBbReportExport::ExportExcel(const QString& strPath, int nLayer, QString* p
                               [right](CellFormat& cf) { cf.right = right; });
             sheet.formatRange({range.nRow2, c, range.nRow2, range.nCol2},
                               [bottom](CellFormat& cf) { cf.bottom = bottom; });
-            sheet.setText(r, c, FromGbk(ExportCellText(c, r, nLayer)));
+            if (bNumber)
+                sheet.setNumber(r, c, number.dValue);
+            else
+                sheet.setText(r, c, FromGbk(ExportCellText(c, r, nLayer)));
             if (nRows > 1 || nCols > 1)
                 sheet.merge(range);
         }

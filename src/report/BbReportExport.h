@@ -35,5 +35,9 @@ public:
     QString ExportName() const;
 
 private:
+    // The export text of a number cell as the grid shows it: rounded and
+    // with the decimals of its format; any other text as it stands.
+    QString ShownNumber(int nCol, int nRow, int nLayer) const;
+
     const CQkbbData& m_data;
 };

@@ -7,6 +7,7 @@
 #include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
+#include "platform/PathCase.h"
 #include "platform/Transaction.h"
 #include "report/BbCatalogEntry.h"
 #include "report/BbCommandIds.h"
@@ -154,8 +155,10 @@ bool CQkbbDoc::OpenFromDatabase()
     return true;
 }
 
-bool CQkbbDoc::OpenFromFile(const QString& strName)
+bool CQkbbDoc::OpenFromFile(const QString& strTyped)
 {
+    // "m.qrx" opens the report kept as "M.QRX", not a new empty one beside it.
+    const QString strName = ResolvePathCase(strTyped);
     const QString ext = GetPathExt(strName).toUpper();
     if (ext == QLatin1String("BSJ")) {
         m_place.strFilePath = m_data.util.FindMotherFile(strName);

@@ -114,6 +114,10 @@ public:
     // table of the same stored report: the same report number of the same
     // data file, or the same mother file (QkbbDocWindows.cpp).
     QList<CQkbbDoc*> OtherWindows() const;
+    // After this program imported reports into the data file: what the import
+    // wrote over this report goes into the content and the saved copy, as a
+    // save of another window does, and the next save expects it.
+    void TakeImport();
 
     // The layer typing and the panes show; false when it is that one already.
     bool SetEditMode(int nMode);
@@ -346,6 +350,9 @@ private:
     // between; where this window changed the same thing otherwise, its own
     // stays and the next save asks.
     void TakeSaveOf(const CQkbbDoc& saver, const SaveNote& note);
+    // Merges the parts nParts of stored, found where the report is kept, into
+    // the content and the saved copy; strFrom names where they came from.
+    void TakeStored(const CQkbbData& stored, int nParts, const QString& strFrom);
     // False when the operator declines to save over what other windows
     // saved of the same things this one changed.
     bool ConfirmOverOtherWindows() const;

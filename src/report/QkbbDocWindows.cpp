@@ -2,7 +2,9 @@
 // others take into their own edits.
 #include "report/QkbbDoc.h"
 
+#include "platform/DatabaseError.h"
 #include "platform/Message.h"
+#include "platform/Transaction.h"
 #include "platform/PathCase.h"
 #include "report/ReportSelection.h"
 
@@ -92,21 +94,48 @@ void CQkbbDoc::TakeSaveOf(const CQkbbDoc& saver, const SaveNote& note)
     nParts = m_stored.Follow(note.before, saver.m_stored, nParts, !m_place.bSaveToDatabase);
     if (nParts == 0)
         return;
+    TakeStored(saver.m_data, nParts, saver.title());
+}
+
+void CQkbbDoc::TakeStored(const CQkbbData& stored, int nParts, const QString& strFrom)
+{
     CQkbbData base;
     base.AssignWithVariables(m_dataSaved);
-    const ReportMerge merge(base, saver.m_data, nParts & CQkbbStoredState::Mother,
+    const ReportMerge merge(base, stored, nParts & CQkbbStoredState::Mother,
                             nParts & CQkbbStoredState::Child);
     {
         const Edit edit(*this, {CQkbbChange::Layout, {}});
         for (const ReportMerge::Unit& unit : merge.TakeInto(m_data)) {
             m_conflicts.removeIf([&](const auto& conflict) { return conflict.first == unit; });
-            m_conflicts.append({unit, saver.title()});
+            m_conflicts.append({unit, strFrom});
         }
         takeIntoUndo(m_undo, merge, base, m_data);
         keepCaretInText(m_data, nEditMode);
     }
     merge.Rebase(m_dataSaved);
     modifiedMayHaveChanged();
+}
+
+void CQkbbDoc::TakeImport()
+{
+    if (!m_place.bSaveToDatabase || !bSavedCopyValid || m_bSavedElsewhere || !m_pDb)
+        return;
+    CQkbbData stored;
+    CQkbbStoredState found;
+    try {
+        Transaction reading(*m_pDb);
+        found.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
+        if (m_stored.CountsAgree(found, true, m_place.bIsChild) ||
+            !stored.LoadFromDatabase(m_place.nNo, m_place.sSubNo, false, m_pDb))
+            return;
+        reading.commit();
+    } catch (const DatabaseError& e) {
+        ShowMessage(e.message());
+        return;
+    }
+    TakeStored(stored, CQkbbStoredState::Mother | (m_place.bIsChild ? CQkbbStoredState::Child : 0),
+               QStringLiteral("载入报表"));
+    m_stored = found;
 }
 
 bool CQkbbDoc::ConfirmOverOtherWindows() const

@@ -1,4 +1,5 @@
 #include "PayrollFixture.h"
+#include "PayrollFunctionHost.h"
 
 #include "common/QkNumber.h"
 #include "formula/CaculateChild.h"
@@ -12,11 +13,7 @@ protected:
     void SetUp() override
     {
         PayrollTest::SetUp();
-        SetFormulaHost({{},
-                        {},
-                        [this](CCaculate* pEval, const QString& name, const QString& args, QString* pResult,
-                               int* pType) { return gz.CallFunction(pEval, name, args, pResult, pType); },
-                        {}});
+        InstallPayrollFunctions(gz);
         eval.m_varList.Add(CQkVar("#z", '"' + db.path() + '"', CQkVar::TYPE_STRING, {}));
         eval.m_varList.Add(CQkVar("#y", "\"02\"", CQkVar::TYPE_STRING, {}));
         // Departments 01 to 03 and 10, items 1 to 6, months 01 to 04.
@@ -92,6 +89,21 @@ TEST_F(GzFunctionTest, ErrorsAndEmptySums)
     EXPECT_EQ(evaluate("gzb(\"09\",1)+1"), "1");
     EXPECT_EQ(evaluate("gzz(\"0'1\",1)", &nError), "");
     EXPECT_EQ(nError, 0);
+}
+
+// Outside a salary table's item formula there is no row to sum the year
+// for; a bonus needs no row and takes the rates of the file #z names.
+TEST_F(GzFunctionTest, TaxFunctionsOutsideASalaryTable)
+{
+    int nError = 0;
+    for (const char* formula : {"gs(30000)", "lj(#c1)"}) {
+        evaluate(formula, &nError);
+        EXPECT_EQ(nError, -7) << formula;
+    }
+    EXPECT_EQ(evaluate("nzj(36000)", &nError), "1080");
+    EXPECT_EQ(nError, 0);
+    evaluate("nzj(1,2)", &nError);
+    EXPECT_EQ(nError, -12);
 }
 
 // The module's table matches names exactly; any other name, and an evaluator

@@ -191,7 +191,7 @@ TEST_F(GzFormulaItemTest, AQueryInAnItemChangesNeitherTheFileNorTheProgramsConne
         Table t(&db);
         messages.clear();
         t.doc.CalculateColumns();
-        EXPECT_EQ(messages.texts(), QStringList{"查询语句出错！"});
+        EXPECT_EQ(messages.texts(), QStringList{"工资项目“项目02”的公式：查询语句出错！"});
     }
     EXPECT_EQ(ConnectionSettings(db), before);
     EXPECT_FALSE(QFile::exists(dir.file("attached.gzd")));
@@ -232,7 +232,7 @@ TEST_F(GzFormulaItemTest, AQueryInAnItemReachesNoEngineFunctionBeyondAQuerys)
         const QByteArray opened = bytes();
         messages.clear();
         t.doc.CalculateColumns();
-        EXPECT_EQ(messages.texts(), QStringList{"查询语句出错！"});
+        EXPECT_EQ(messages.texts(), QStringList{"工资项目“项目02”的公式：查询语句出错！"});
         EXPECT_TRUE(bytes() == opened);
     }
     query.strFormula = "#c1+sql(\"select count(*)+length(lower('AB')) from GzMen\")";

@@ -8,6 +8,7 @@
 #include "payroll/GzFormatItemRules.h"
 #include "payroll/GzMonthCopy.h"
 #include "payroll/GzSettingsTexts.h"
+#include "payroll/GzTaxRates.h"
 #include "payroll/PayrollCommandIds.h"
 #include "platform/CommandIds.h"
 #include "platform/DatabaseError.h"
@@ -388,12 +389,15 @@ TEST_F(SettingsTest, PayrollModuleRightsAndLogOperations)
     EXPECT_EQ(app.FindDataType(6), &type);
     QStringList codes, names;
     type.GetRights(&codes, &names);
-    EXPECT_EQ(codes, QStringList({"01", "02", "03", "04", "05", "06", "07", "08", "09"}));
-    EXPECT_EQ(names,
-              QStringList({"工资表格式和工资项目", "部门与员工", "员工代码长度", "工资表编辑", "工资表查询",
-                           "工资表汇总", "复制往月工资信息", "工资发放单", "个人年度工资表"}));
-    for (const auto& [op, name] :
-         {std::pair{603, "工资表格式"}, {600, "工资项目"}, {601, "部门管理"}, {602, "员工表"}})
+    EXPECT_EQ(codes, QStringList({"01", "02", "03", "04", "05", "06", "07", "08", "09", "10"}));
+    EXPECT_EQ(names, QStringList({"工资表格式和工资项目", "部门与员工", "员工代码长度", "工资表编辑",
+                                  "工资表查询", "工资表汇总", "复制往月工资信息", "工资发放单",
+                                  "个人年度工资表", "个人所得税税率表"}));
+    for (const auto& [op, name] : {std::pair{603, "工资表格式"},
+                                   {600, "工资项目"},
+                                   {601, "部门管理"},
+                                   {602, "员工表"},
+                                   {604, "个人所得税税率表"}})
         EXPECT_EQ(CQkLogTask::GetOperationName(op), name) << op;
 
     // Every new year file gets the payroll tables.
@@ -412,4 +416,54 @@ TEST(PayrollCommandIds, EveryNumberHasOneName)
                                 {"ShellCmd", ShellCmd::kAll},
                                 {"PayrollCmd", PayrollCmd::kAll}}),
               QList<QString>());
+}
+
+// A year file without the setting (every file made before it) reads the
+// legal figures; what is saved reads back and is logged; figures that could
+// not tax are refused.
+TEST_F(SettingsTest, TaxRatesDefaultRoundTripAndRefusals)
+{
+    const CGzTaxRates legal = CGzTaxRates::Load(&db);
+    EXPECT_EQ(legal, CGzTaxRates());
+    EXPECT_EQ(legal.m_dMonthly, 5000);
+    EXPECT_EQ(legal.m_cumulative[0], (CGzTaxRates::Step{36000, 3, 0}));
+    EXPECT_EQ(legal.m_cumulative[6].dQuick, 181920);
+    EXPECT_EQ(legal.m_bonus[5], (CGzTaxRates::Step{80000, 35, 7160}));
+
+    CGzTaxRates changed;
+    changed.m_dMonthly = 6000.5;
+    changed.m_cumulative[0] = {40000, 0, 0};
+    changed.m_bonus[6] = {0, 40, 12345.67};
+    changed.Save(&db);
+    EXPECT_EQ(CGzTaxRates::Load(&db), changed);
+    EXPECT_EQ(logEntries(), QStringList{"604 修改个人所得税税率表，每月减除费用6000.5"});
+
+    const struct
+    {
+        const char* name;
+        std::function<void(CGzTaxRates&)> change;
+        const char* refusal;
+    } cases[] = {
+        {"no deduction", [](CGzTaxRates& r) { r.m_dMonthly = 0; }, "每月减除费用必须大于0！"},
+        {"rate above 100", [](CGzTaxRates& r) { r.m_cumulative[2].dRate = 100.5; },
+         "累计预扣率表第3级的税率必须在0～100之间！"},
+        {"negative quick", [](CGzTaxRates& r) { r.m_bonus[1].dQuick = -1; },
+         "年终奖月度税率表第2级的速算扣除数不能小于0！"},
+        {"bound not rising", [](CGzTaxRates& r) { r.m_cumulative[4].dUpTo = 420000; },
+         "累计预扣率表第5级的上限必须大于上一级！"},
+        {"first bound 0", [](CGzTaxRates& r) { r.m_bonus[0].dUpTo = 0; },
+         "年终奖月度税率表第1级的上限必须大于上一级！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGzTaxRates rates;
+        c.change(rates);
+        EXPECT_EQ(rates.Check(), c.refusal);
+    }
+
+    // An unreadable row gives way to the legal figure, the others stand.
+    db.execute("Update SysCsTab Set CsVal='x' Where Cs=9121 And CsN=11");
+    const CGzTaxRates read = CGzTaxRates::Load(&db);
+    EXPECT_EQ(read.m_cumulative[0], legal.m_cumulative[0]);
+    EXPECT_EQ(read.m_dMonthly, 6000.5);
 }

@@ -122,14 +122,13 @@ TEST_F(GzSignalSheetDocTest, EmployeeWhoChangedDepartmentShowsEveryMonth)
 {
     addEmployee("01", "0001", "甲", "01");
     addEmployee("02", "0001", "甲", "02");
-    addEmployee("03", "0001", "甲", "02", "2");
     addValue("01", "0001", 1, 10, "01");
     addValue("02", "0001", 1, 20, "02");
-    GzValRecord::InsertAll("03", "2", {{"0001", "02", 6, 0, "调出"}}, &db);
     OpenSheet s(&db, "01");
     ASSERT_TRUE(s.bOpened);
     EXPECT_EQ(s.column("项目01"), months({{1, "10"}, {2, "20"}}));
-    EXPECT_EQ(s.column("项目06"), months({{3, "调出"}}));
+    // Item 06 is format 2's, not his.
+    EXPECT_EQ(s.doc.FindShownColumn(6), -1);
 }
 
 TEST_F(GzSignalSheetDocTest, DepartmentListsEveryoneOnceUnderHisLatestNameThere)

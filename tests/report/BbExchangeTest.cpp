@@ -142,7 +142,7 @@ TEST_F(BbExchangeTest, AProtectedReportIsReplacedOnlyWithItsWritePassword)
     addTargetReport(20, QStringLiteral("旧名"), StoredReportPassword("w1"));
     const QString strPath = exportFile({{"20", "12", ""}});
     QStringList asked;
-    const auto refuse = [&asked](const QString& strName, const QString&) {
+    const auto refuse = [&asked](const QString& strName, const QStringList&) {
         asked.append(strName);
         return false;
     };
@@ -150,8 +150,8 @@ TEST_F(BbExchangeTest, AProtectedReportIsReplacedOnlyWithItsWritePassword)
     EXPECT_EQ(asked, QStringList{"旧名"});
     EXPECT_EQ(messages.last(), QStringLiteral("数据载入完毕！\n下列报表未能载入：12→20"));
     EXPECT_EQ(QueryScalarInt(&target, "Select -nRowNum From bbInfo Where nNo=20"), 3);
-    const auto accept = [](const QString&, const QString& strStored) {
-        return CheckReportPassword(strStored, "w1");
+    const auto accept = [](const QString&, const QStringList& accepted) {
+        return accepted.size() == 1 && CheckReportPassword(accepted[0], "w1");
     };
     ASSERT_TRUE(importFile(strPath, {}, accept));
     EXPECT_EQ(QueryScalarInt(&target, "Select -nRowNum From bbInfo Where nNo=20"), 2);
@@ -190,22 +190,25 @@ TEST_F(BbExchangeTest, ExportRefusalsAndRowsLeftOut)
 }
 
 // Once the fault: a read-protected report's cells went out without its password.
-TEST_F(BbExchangeTest, AReadProtectedReportIsExportedOnlyWithItsReadPassword)
+TEST_F(BbExchangeTest, AReadProtectedReportIsExportedOnlyWithItsReadOrWritePassword)
 {
-    db.execute("Update bbInfo Set sReadPsdHash=? Where nNo=12", {StoredReportPassword("r1")});
+    db.execute("Update bbInfo Set sReadPsdHash=?, sWritePsdHash=? Where nNo=12",
+               {StoredReportPassword("r1"), StoredReportPassword("w1")});
     const QList<BbExchangeRow> rows{{"1", "12", ""}, {"2", "12\\3", ""}};
-    for (const char* typed : {"wrong", "r1"}) {
+    for (const char* typed : {"wrong", "r1", "w1"}) {
         SCOPED_TRACE(typed);
         messages.clear();
         QStringList asked;
-        const auto ask = [&](const QString& strName, const QString& strStored) {
+        const auto ask = [&](const QString& strName, const QStringList& accepted) {
             asked.append(strName);
-            return CheckReportPassword(strStored, QString::fromLatin1(typed));
+            return std::any_of(accepted.begin(), accepted.end(), [&](const QString& strStored) {
+                return CheckReportPassword(strStored, QString::fromLatin1(typed));
+            });
         };
         const QString strPath = dir.file(QStringLiteral("%1.bbdata").arg(QLatin1String(typed)));
         EXPECT_TRUE(sender().ExportReports(rows, "u", strPath, ask));
         EXPECT_EQ(asked, QStringList{QStringLiteral("收入表")});
-        const bool bRight = QLatin1String(typed) == QLatin1String("r1");
+        const bool bRight = QLatin1String(typed) != QLatin1String("wrong");
         EXPECT_EQ(messages.last().endsWith(QStringLiteral("\n下列报表未能导出（读密码未通过）：12、12\\3")),
                   !bRight);
         EXPECT_EQ(QFile::permissions(strPath) & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);

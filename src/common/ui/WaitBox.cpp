@@ -12,12 +12,39 @@
 
 namespace {
 constexpr int kMaxExposeWaitMs = 1000;
+
+// Steps the box aside when a dialog or a message shows during the work: a
+// window of the tool-tip kind would stand over it and hide its buttons.
+class StepAside : public QObject
+{
+public:
+    explicit StepAside(QWidget* pBox) : QObject(pBox), m_pBox(pBox) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Show && pObject != m_pBox && pObject->isWidgetType()) {
+            const auto* pWidget = static_cast<QWidget*>(pObject);
+            const Qt::WindowType type = pWidget->windowType();
+            if (pWidget->isWindow() && (type == Qt::Dialog || type == Qt::Window || type == Qt::Sheet))
+                m_pBox->hide();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_pBox;
+};
 constexpr int kExposePollMs = 5;
 } // namespace
 
-CWaitBox::CWaitBox() : m_pBox(std::make_unique<QDialog>(nullptr, Qt::Dialog | Qt::FramelessWindowHint))
+// The box never takes the focus (a window of the tool-tip kind is never
+// activated): the window under it keeps its keys, and an input method its
+// composition, which it would otherwise commit as it stands (raw pinyin)
+// into the cell the work is about to save.
+CWaitBox::CWaitBox() : m_pBox(std::make_unique<QDialog>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint))
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    new StepAside(m_pBox.get());
 
     auto* pPicture = new QLabel(QStringLiteral("请稍候……"), m_pBox.get());
     pPicture->setAlignment(Qt::AlignCenter);

@@ -59,7 +59,7 @@ void CColumnListCtrl::onItemChanged(QStandardItem* pItem)
         m_bFilling = false;
         return;
     }
-    column.nType = column.KindCode() + (bChecked ? 100 : 0);
+    TemplateItems::SetColumnShown(m_pTemplate, nRow, bChecked);
 }
 
 void CColumnListCtrl::OnDefaults()

@@ -7,6 +7,7 @@
 #include "forms/QkDoc.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
+#include "platform/CommandState.h"
 #include "platform/ui/ViewPrinting.h"
 #include "module/QkModuleContext.h"
 
@@ -17,6 +18,7 @@ CForthView::CForthView(QWidget* pParent) : CThirdView(pParent)
     addCommand(FormCmd::OverlayPreview, [this] { OverlayPreview(); });
     addCommand(Cmd::FileNew, [this] { Reopen(false); });
     addCommand(Cmd::FileOpen, [this] { Reopen(true); });
+    addUpdate(Cmd::FileNew, [this](CommandState& s) { s.enabled = m_edit.Editable() && CanReopen(false); });
     addExportCommands();
 }
 
@@ -247,12 +249,24 @@ void CForthView::Reopen(bool bOpen)
     if (!pTemplate)
         return;
     const CQkDocEntry entry = pDoc->Entry();
+    // Nothing to open in its place: the window stays.
+    if (!CanReopen(bOpen))
+        return;
     // A cancelled save prompt keeps the document: opening it again would
     // leave two live documents on the same data.
     if (!pDoc->saveModified())
         return;
     pDoc->closeDocument();
     pTemplate->OpenEntryForOperator(entry, bOpen, false);
+}
+
+bool CForthView::CanReopen(bool bOpen) const
+{
+    const CQkDoc* pDoc = Doc();
+    if (!pDoc)
+        return false;
+    const CQkDocEntry& entry = pDoc->Entry();
+    return entry.m_bEnabled && (bOpen || !entry.m_bNoNew);
 }
 
 void CForthView::OverlayPreview()

@@ -46,6 +46,9 @@ public:
                                 bool bPrinting);
     // Closes the document and opens its entry again, new or on its data.
     void Reopen(bool bOpen);
+    // The entry takes a new document (bOpen false) or an opened one; an
+    // entry that only opens keeps its window on 新建.
+    bool CanReopen(bool bOpen) const;
     void OverlayPreview();
 
     // Save As (57604): asks for the file and its type (text or Excel),

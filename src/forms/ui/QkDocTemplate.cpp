@@ -4,6 +4,7 @@
 #include "forms/QkDoc.h"
 #include "forms/ui/FormChildFrm.h"
 #include "forms/ui/FormDataTypeUi.h"
+#include "forms/ui/QkFormView.h"
 #include "forms/ui/QkPublicSheet.h"
 #include "platform/Message.h"
 #include "module/QkDataType.h"
@@ -71,7 +72,11 @@ CQkDoc* CQkDocTemplate::OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMa
 
 void CQkDocTemplate::OpenEntryForOperator(const CQkDocEntry& entry, bool bOpen, bool bProperties)
 {
-    if (!entry.m_bEnabled || (!bOpen && entry.m_bNoNew))
+    if (!entry.m_bEnabled) {
+        ShowMessage(QStringLiteral("您没有使用“%1”的权限！").arg(entry.m_strName), Msg::IconError);
+        return;
+    }
+    if (!bOpen && entry.m_bNoNew)
         return;
     if (OpenEntry(entry, bOpen, true, bProperties))
         qkFrame()->ShowTemplateBox(false);
@@ -125,7 +130,17 @@ CFormDataTypeUi* CQkDocTemplate::ModuleUi() const
 void CQkDocTemplate::ShowProperties(CQkDoc* pDoc)
 {
     CQkPublicSheet sheet(pDoc, QStringLiteral("文档属性"), ModuleUi(), PlacementStore(), qkFrame());
-    sheet.exec();
+    if (sheet.exec() != QDialog::Accepted || pDoc->views().isEmpty() || pDoc->HasUnsavedEdits() ||
+        sheet.m_props.m_tmplEdit.nForm != pDoc->Template().nForm)
+        return;
+    // An open window follows the stored template at once; typed values not
+    // yet saved would be lost, so such a document (and one renumbered)
+    // follows on its next opening.
+    pDoc->LoadFormTemplate();
+    for (DocumentView* pView : pDoc->views())
+        if (auto* pForm = dynamic_cast<CQkFormView*>(pView))
+            pForm->InitMembers(pDoc->Db());
+    pDoc->Reload();
 }
 
 void CQkDocTemplate::OnFrameClosed()

@@ -42,8 +42,9 @@ public:
     // opened (refused, failed, or only the properties were wanted).
     CQkDoc* OpenEntry(const CQkDocEntry& entry, bool bOpen, bool bMakeVisible, bool bProperties);
     // OpenEntry as the operator asks for it (template list, a form window's
-    // 新建 and 打开): nothing for a disabled entry or a new document of an
-    // entry that only opens; the template box is hidden once one is opened.
+    // 新建 and 打开): an entry the operator has no right to says so; nothing
+    // for a new document of an entry that only opens; the template box is
+    // hidden once one is opened.
     void OpenEntryForOperator(const CQkDocEntry& entry, bool bOpen, bool bProperties);
     // The steps after BeginOpen, for the new or opened document pDoc says
     // (m_bOpen): frame, data, bars, log. Null when the document refused
@@ -52,7 +53,8 @@ public:
     // One of its windows has closed: the module's list is refilled, and with
     // the last document window gone the main window's bars come back.
     void OnFrameClosed();
-    // Runs the document-properties sheet "文档属性" on pDoc modally.
+    // Runs the document-properties sheet "文档属性" on pDoc modally; on OK
+    // a document without unsaved edits shows the stored template at once.
     void ShowProperties(CQkDoc* pDoc);
     // Where the program's dialogs keep their places; null outside the main window.
     CDlgPlacementStore* PlacementStore() const;

@@ -94,8 +94,10 @@ void CQkFormView::onInitialUpdate()
         InitMembers(m_pDatabase);
     if (Document* pDoc = document())
         connect(pDoc, &Document::modifiedChanged, this, [this](bool bModified) {
-            if (!bModified)
+            if (!bModified) {
                 m_edit.SetModified(false);
+                m_bModifiedByEdits = false;
+            }
         });
     UpdateScrollSizes();
 }
@@ -172,12 +174,26 @@ void CQkFormView::addCommands()
 
 void CQkFormView::afterEdit()
 {
-    if (m_edit.IsModified() && document() && !document()->isModified())
-        document()->setModified(true);
+    Document* pDoc = document();
+    if (pDoc && m_edit.IsModified() != pDoc->isModified())
+        followEditModified(*pDoc);
     UpdateScrollSizes();
     EnsureVisible();
     m_bCaretOn = true;
     viewport()->update();
+}
+
+// The document is modified by this view's edits; undoing them back to the
+// save makes it unmodified again, unless another view of it, or something
+// past the edits, changed it too.
+void CQkFormView::followEditModified(Document& doc)
+{
+    if (m_edit.IsModified()) {
+        doc.setModified(true);
+        m_bModifiedByEdits = true;
+    } else if (m_bModifiedByEdits && doc.views().size() == 1) {
+        doc.setModified(false);
+    }
 }
 
 bool CQkFormView::CopySelection()

@@ -109,8 +109,11 @@ public:
 
 protected:
     // After a change of cells, rows or the current cell: the document hears
-    // of an edit, the scroll range follows, the cell comes into view.
+    // of an edit (or of its undoing back to the save), the scroll range
+    // follows, the cell comes into view.
     void afterEdit();
+    void followEditModified(Document& doc);
+    void showRefusedTyping(const QString& strTyped);
     void draw(PrintContext& dc) override;
     void paintEvent(QPaintEvent* pEvent) override;
     void onText(const QString& strText) override;
@@ -164,7 +167,8 @@ private:
     Metrics m_metrics;
     bool m_bInitialised = false;
     bool m_bCaretOn = false;
-    QRect m_rcPaint; // the viewport's area being repainted; none outside a paint event
+    QRect m_rcPaint;                 // the viewport's area being repainted; none outside a paint event
+    bool m_bModifiedByEdits = false; // the document was unmodified until this view's edits
     QBasicTimer m_caretTimer;
     QPoint m_ptDragStart;
     QPoint m_ptDragLast;

@@ -3,10 +3,12 @@
 
 #include "forms/GbkCaret.h"
 #include "platform/Gbk.h"
+#include "platform/ui/ChildFrame.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QWheelEvent>
 
 namespace {
@@ -27,8 +29,17 @@ void CQkFormView::onText(const QString& strText)
         if (!ch.isNull() && ch.category() != QChar::Other_Control)
             strTyped += ch;
     m_edit.SetShiftHeld(false);
-    m_edit.TypeText(strTyped);
+    if (!m_edit.TypeText(strTyped))
+        showRefusedTyping(strTyped);
     afterEdit();
+}
+
+// The cell keeps its text; a word in the status bar says why the keys
+// left no mark (an "e" in an amount, a letter in a date).
+void CQkFormView::showRefusedTyping(const QString& strTyped)
+{
+    if (ChildFrame* pFrame = frame())
+        pFrame->statusBar()->showMessage(QStringLiteral("“%1”不能输入此栏").arg(strTyped), 5000);
 }
 
 bool CQkFormView::event(QEvent* pEvent)
@@ -67,6 +78,7 @@ void CQkFormView::keyPressEvent(QKeyEvent* pEvent)
     case Qt::Key_Right:
     case Qt::Key_Up:
     case Qt::Key_Down:
+    case Qt::Key_Escape:
         handleKey(pEvent);
         afterEdit();
         pEvent->accept();
@@ -139,6 +151,9 @@ void CQkFormView::handleKey(QKeyEvent* pEvent)
         break;
     case Qt::Key_Down:
         m_edit.MoveDown(nFirst);
+        break;
+    case Qt::Key_Escape:
+        m_edit.CancelCellEdit();
         break;
     }
     m_edit.SetShiftHeld(false);

@@ -196,9 +196,9 @@ void CQkFormView::drawCurrentCell(QPainter& painter)
         const int nHeight = m_geometry.FontHeight(cur.strRegion, false);
         const int nStart = visibleStart(strText, cur.nPos, nRoom - preeditCaretOffset());
         if (!preedit().isEmpty()) {
+            drawCellFrame(painter, rcCell);
             drawComposition(painter, QRect(x, y, nRoom, nHeight), GbkMid(strText, nStart, cur.nPos),
                             GbkMid(strText, cur.nPos, GbkLength(strText)));
-            drawCellFrame(painter, rcCell);
             return;
         }
         QString strShown = GbkMid(strText, nStart, GbkLength(strText));
@@ -238,20 +238,22 @@ void CQkFormView::drawComposition(QPainter& painter, const QRect& rcText, const 
 {
     const FormCellPos& cur = m_edit.Current();
     const QString& strRegion = cur.strRegion;
-    // Cut at the cell's room, but not above or below: the text box is only
-    // as tall as the font, and the underline stands below it, clear of the
-    // cell's bottom line like the highlight above it.
-    const QRect rcCell = m_geometry.GetCellRect(cur.nRow, cur.nCol, strRegion, false);
-    const int nLowest = rcCell.bottom() - 2;
     painter.save();
-    painter.fillRect(rcText, palette().color(QPalette::Base));
-    painter.setClipRect(QRect(rcText.left(), rcCell.top() + 1, rcText.width(), rcCell.height() - 2));
     UseRegionFont(painter, strRegion, false);
     const QFontMetrics fm(painter.font());
     const int yBase = rcText.top() + (rcText.height() - fm.height()) / 2 + fm.ascent();
+    // Cut at the cell's room but not at its lines: the font's whole height
+    // shows, over a low row's lines while the clerk composes, so that no
+    // descender, highlight or underline is lost.
+    const QRect rcCell = m_geometry.GetCellRect(cur.nRow, cur.nCol, strRegion, false);
+    const QRect rcFont(rcText.left(), yBase - fm.ascent(), rcText.width(), fm.height());
+    const QRect rcShown =
+        rcFont.united(QRect(rcText.left(), rcCell.top() + 1, rcText.width(), rcCell.height() - 2));
+    painter.fillRect(rcShown, palette().color(QPalette::Base));
+    painter.setClipRect(rcShown);
     painter.drawText(rcText.left(), yBase, strBefore);
     const int x = rcText.left() + m_geometry.GetTextWidth(strBefore, strRegion, false);
-    const int nCaretX = preedit().draw(painter, x, yBase, nLowest);
+    const int nCaretX = preedit().draw(painter, x, yBase);
     painter.drawText(x + fm.horizontalAdvance(preedit().text()), yBase, strAfter);
     if (hasFocus() && m_bCaretOn)
         painter.fillRect(QRect(nCaretX, rcText.top(), 2, rcText.height()), palette().color(QPalette::Text));

@@ -12,6 +12,7 @@
 #include "payroll/ui/GzSheetView.h"
 #include "payroll/ui/GzSignalSheetDocUi.h"
 #include "payroll/ui/GzSignalSheetView.h"
+#include "payroll/ui/GzTaxRatesDlg.h"
 #include "payroll/ui/SumGzDocUi.h"
 #include "payroll/ui/SumGzView.h"
 #include "common/QkCommandIds.h"
@@ -46,8 +47,13 @@ CGzDataTypeUi::CGzDataTypeUi(CQkDataType& type) : CFormDataTypeUi(type)
         CGzCodeLengthDlg dlg(context.YearFile().GetDatabase());
         dlg.exec();
     });
-    addSettingsCommand(PayrollCmd::CopyPastMonth, QStringLiteral("07"), [](CQkModuleContext& context) {
-        CGzCopyMonthDlg dlg(context.YearFile().GetDatabase());
+    addSettingsCommand(PayrollCmd::CopyPastMonth, QString::fromLatin1(CGzDataType::kCopyMonthRight),
+                       [](CQkModuleContext& context) {
+                           CGzCopyMonthDlg dlg(context.YearFile().GetDatabase());
+                           dlg.exec();
+                       });
+    addSettingsCommand(PayrollCmd::TaxRates, QStringLiteral("10"), [](CQkModuleContext& context) {
+        CGzTaxRatesDlg dlg(context.YearFile().GetDatabase());
         dlg.exec();
     });
 }
@@ -66,7 +72,8 @@ void CGzDataTypeUi::addSettingsCommand(int nId, const QString& strRight,
 QList<CommandItem> CGzDataTypeUi::GetSettingsMenu() const
 {
     return payrollCommands().menu({PayrollCmd::FormatsAndItems, PayrollCmd::DepartmentsAndEmployees,
-                                   PayrollCmd::EmployeeCodeLength, 0, PayrollCmd::CopyPastMonth});
+                                   PayrollCmd::EmployeeCodeLength, 0, PayrollCmd::CopyPastMonth,
+                                   PayrollCmd::TaxRates});
 }
 
 void CGzDataTypeUi::RegisterFormTypes(CQkModuleFrame&)

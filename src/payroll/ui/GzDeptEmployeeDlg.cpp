@@ -94,13 +94,15 @@ void CGzDeptEmployeeDlg::followDeptSelection()
     m_pEmployees->Reload();
 }
 
-void CGzDeptEmployeeDlg::syncAfterEdit(const GzMenRecord& before, const GzMenRecord& after)
+// The lists go where the employee went, measured against what they show now:
+// several adds start from one record, and the lists have moved since.
+void CGzDeptEmployeeDlg::syncAfterEdit(const GzMenRecord&, const GzMenRecord& after)
 {
-    if (after.strFormat != before.strFormat) {
+    if (after.strFormat != m_pEmployees->m_strFormat) {
         SelectEntryStartingWith(m_pFormat, after.strFormat);
         m_pEmployees->m_strFormat = m_pDepts->m_strFormat = after.strFormat;
     }
-    if (after.strDept != before.strDept)
+    if (after.strDept != m_pEmployees->m_strDept)
         m_pDepts->SelectOnly({after.strDept});
     else
         m_pEmployees->Reload();

@@ -1,6 +1,7 @@
 #include "payroll/ui/GzEditDocUi.h"
 
 #include "common/ui/WaitBox.h"
+#include "payroll/GzDataType.h"
 #include "payroll/ui/GzDeptMonthDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
 #include "module/QkYearFile.h"
@@ -34,7 +35,9 @@ bool CGzEditDocUi::AskChoice(GzTableChoice& choice)
     dlg.m_strMonth = choice.strMonth;
     dlg.m_strFormat = choice.strFormat;
     dlg.m_arrDepartments = choice.departments;
-    dlg.m_bOfferCopy = IsEditingType(Flag());
+    dlg.m_bOfferCopy =
+        IsEditingType(Flag()) && pContext &&
+        pContext->HasModuleRight(CGzDataType::kType, QString::fromLatin1(CGzDataType::kCopyMonthRight));
     if (dlg.exec() != QDialog::Accepted)
         return false;
     choice = {dlg.m_strMonth, dlg.m_strFormat, dlg.m_arrDepartments};

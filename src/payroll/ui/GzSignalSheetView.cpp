@@ -19,6 +19,13 @@ CGzSignalSheetDoc* CGzSignalSheetView::SheetDoc() const
     return qobject_cast<CGzSignalSheetDoc*>(Doc());
 }
 
+void CGzSignalSheetView::onInitialUpdate()
+{
+    CForthView::onInitialUpdate();
+    if (CGzSignalSheetDoc* pDoc = SheetDoc())
+        connect(pDoc, &CGzSignalSheetDoc::templateSwitched, this, [this] { InitMembers(m_pDatabase); });
+}
+
 void CGzSignalSheetView::InitLayout()
 {
     m_layout.m_nFormFootRows = 1;

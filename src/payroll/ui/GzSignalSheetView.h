@@ -23,6 +23,9 @@ public:
     void OnPrevious();
     void OnNext();
 
+protected:
+    void onInitialUpdate() override;
+
 private:
     void move(int nStep);
 };

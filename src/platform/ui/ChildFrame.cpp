@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMdiArea>
+#include <QTimer>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -155,6 +156,14 @@ void ChildFrame::closeEvent(QCloseEvent* pEvent)
     m_bClosed = true;
     detachViews();
     QMdiSubWindow::closeEvent(pEvent);
+    // The window the area activates next gives the keys to the first box of
+    // its bars; its view takes them, once the area has chosen it.
+    if (QMdiArea* pArea = mdiArea())
+        QTimer::singleShot(0, pArea, [pArea] {
+            if (auto* pNext = qobject_cast<ChildFrame*>(pArea->activeSubWindow()))
+                if (auto* pView = dynamic_cast<QWidget*>(pNext->activeView()))
+                    pView->setFocus();
+        });
     if (m_pDocument && m_pTemplate) {
         for (ChildFrame* pFrame : m_pTemplate->frames(m_pDocument))
             pFrame->updateTitle();

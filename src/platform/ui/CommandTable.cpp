@@ -4,9 +4,13 @@
 #include "platform/ErrorBoundary.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
+#include <QStyleOptionMenuItem>
 #include <QToolBar>
 
 namespace {
@@ -22,6 +26,37 @@ QString toolTipText(const QString& strText)
     text.remove(mnemonic);
     text.remove(QLatin1Char('&'));
     return text.trimmed();
+}
+
+// Menus as Windows draws them: a toggle that is off shows no empty box, only
+// one that is on shows its mark.
+class MenuMarkStyle : public QProxyStyle
+{
+public:
+    void drawControl(ControlElement element, const QStyleOption* pOption, QPainter* pPainter,
+                     const QWidget* pWidget) const override
+    {
+        const auto* pItem = qstyleoption_cast<const QStyleOptionMenuItem*>(pOption);
+        if (element == CE_MenuItem && pItem && pItem->checkType != QStyleOptionMenuItem::NotCheckable &&
+            !pItem->checked) {
+            QStyleOptionMenuItem plain(*pItem);
+            plain.checkType = QStyleOptionMenuItem::NotCheckable;
+            QProxyStyle::drawControl(element, &plain, pPainter, pWidget);
+            return;
+        }
+        QProxyStyle::drawControl(element, pOption, pPainter, pWidget);
+    }
+};
+
+// One style for every menu, living as long as the application.
+QStyle* menuMarkStyle()
+{
+    static QPointer<QStyle> pStyle;
+    if (!pStyle) {
+        pStyle = new MenuMarkStyle;
+        pStyle->setParent(QCoreApplication::instance());
+    }
+    return pStyle;
 }
 } // namespace
 
@@ -57,6 +92,7 @@ void CommandTable::fillMenu(QMenu* pMenu, const QList<CommandItem>& items)
     // Connected once per menu, however often it is filled.
     if (!pMenu->property(kUpdatedMenu).toBool()) {
         pMenu->setProperty(kUpdatedMenu, true);
+        pMenu->setStyle(menuMarkStyle());
         connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { updateActions(pMenu->actions()); });
     }
 }

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 void Preedit::set(const QInputMethodEvent& e)
 {
@@ -53,24 +54,44 @@ QList<Preedit::Segment> Preedit::segments() const
     return runs;
 }
 
-int Preedit::draw(QPainter& painter, int x, int y, int nLowest) const
+namespace {
+// The line an input method asks for: its style (fcitx5 dashes it) and
+// colour, else a solid line in the text's colour, as a line edit draws it.
+QPen underlinePen(const QTextCharFormat& format, const QColor& textColor)
+{
+    static constexpr std::pair<QTextCharFormat::UnderlineStyle, Qt::PenStyle> kStyles[] = {
+        {QTextCharFormat::DashUnderline, Qt::DashLine},
+        {QTextCharFormat::DotLine, Qt::DotLine},
+        {QTextCharFormat::DashDotLine, Qt::DashDotLine},
+        {QTextCharFormat::DashDotDotLine, Qt::DashDotDotLine}};
+    Qt::PenStyle style = Qt::SolidLine;
+    for (const auto& [underline, pen] : kStyles)
+        if (format.underlineStyle() == underline)
+            style = pen;
+    const QColor color = format.underlineColor().isValid() ? format.underlineColor() : textColor;
+    return QPen(color, 1, style, Qt::FlatCap);
+}
+} // namespace
+
+int Preedit::draw(QPainter& painter, int x, int y) const
 {
     const QFontMetrics fm(painter.font());
     const int nCaretX = x + caretOffset(fm);
-    // Inside a highlight, above its last row: there a line in the highlighted
-    // text's colour would run into the cell's background and not be seen.
-    const int yUnderline = std::min(y + std::min(fm.underlinePos(), fm.descent() - 2), nLowest);
-    const int nTop = y - fm.ascent();
-    const int nHeight = int(std::min<qint64>(fm.height(), qint64(nLowest) + 1 - nTop));
+    // Inside a highlight, with a row of it below: a line in the highlighted
+    // text's colour on the highlight's last row would merge with a cell
+    // background of that colour and not be seen.
+    const int yUnderline = y + std::max(1, std::min(fm.underlinePos(), fm.descent() - 2));
+    const QRect box(x, y - fm.ascent(), 0, fm.height());
     for (const Segment& s : segments()) {
         const QString strRun = m_strText.mid(s.nStart, s.nLength);
         const int w = fm.horizontalAdvance(strRun);
         painter.save();
         if (s.format.background().style() != Qt::NoBrush)
-            painter.fillRect(QRect(x, nTop, w, nHeight), s.format.background());
+            painter.fillRect(QRect(x, box.top(), w, box.height()), s.format.background());
         if (s.format.foreground().style() != Qt::NoBrush)
             painter.setPen(s.format.foreground().color());
         painter.drawText(x, y, strRun);
+        painter.setPen(underlinePen(s.format, painter.pen().color()));
         painter.drawLine(x, yUnderline, x + w - 1, yUnderline);
         painter.restore();
         x += w;

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QTextCharFormat>
 
-#include <climits>
-
 class QInputMethodEvent;
 class QPainter;
 class QFontMetrics;
@@ -25,11 +23,12 @@ public:
     int cursor() const { return m_nCursor; } // caret, in characters of text()
 
     // Draws the composition from x on the baseline y in the painter's font
-    // and pen, with the input method's formats (a highlight, say), and
-    // underlined whole as a line edit shows it; returns the x of its caret.
-    // Neither the highlight nor the underline reaches below row nLowest, so
-    // that neither runs into a line below the text.
-    int draw(QPainter& painter, int x, int y, int nLowest = INT_MAX) const;
+    // and pen, with the input method's formats (a highlight over the font's
+    // whole height, say), and underlined whole as a line edit shows it, in
+    // the style and colour the input method asks for; returns the x of its
+    // caret. The caller lets the font's whole height show: a highlight or
+    // an underline cut at a cell's line is not seen.
+    int draw(QPainter& painter, int x, int y) const;
     // How far the caret stands from the composition's left end.
     int caretOffset(const QFontMetrics& fm) const;
 

@@ -5,8 +5,10 @@
 #include "platform/ui/ViewPrinting.h"
 
 #include <QAction>
+#include <QGraphicsView>
 #include <QKeySequence>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -31,9 +33,9 @@ PrintPreviewWindow::PrintPreviewWindow(PrintableView& view, QPrinter& printer, Q
     m_pTwoPages = pBar->addAction(QStringLiteral("两页(&T)"));
     connect(m_pTwoPages, &QAction::triggered, this, &PrintPreviewWindow::toggleTwoPages);
     connect(pBar->addAction(QStringLiteral("放大(&I)")), &QAction::triggered, m_pPreview,
-            [this] { m_pPreview->zoomIn(kZoomStep); });
+            [this] { zoomKeepingTopLeft(kZoomStep); });
     connect(pBar->addAction(QStringLiteral("缩小(&O)")), &QAction::triggered, m_pPreview,
-            [this] { m_pPreview->zoomOut(kZoomStep); });
+            [this] { zoomKeepingTopLeft(1 / kZoomStep); });
     connect(pBar->addAction(QStringLiteral("关闭(&C)")), &QAction::triggered, this, &QDialog::reject);
     // A tool bar's buttons show their "&" letter but do not answer Alt+letter of themselves.
     for (QAction* pAction : pBar->actions())
@@ -65,6 +67,22 @@ bool PrintPreviewWindow::start()
     m_bStarted = true;
     m_pPreview->updatePreview();
     return true;
+}
+
+// The widget's own zoom keeps the centre of the view, so that the top of a
+// table moves out of sight; the point at the top left stays there instead.
+void PrintPreviewWindow::zoomKeepingTopLeft(qreal dFactor)
+{
+    auto* pView = m_pPreview->findChild<QGraphicsView*>();
+    if (!pView) {
+        m_pPreview->setZoomFactor(m_pPreview->zoomFactor() * dFactor);
+        return;
+    }
+    const QPointF topLeft = pView->mapToScene(0, 0);
+    m_pPreview->setZoomFactor(m_pPreview->zoomFactor() * dFactor);
+    const QPoint moved = pView->mapFromScene(topLeft);
+    pView->horizontalScrollBar()->setValue(pView->horizontalScrollBar()->value() + moved.x());
+    pView->verticalScrollBar()->setValue(pView->verticalScrollBar()->value() + moved.y());
 }
 
 int PrintPreviewWindow::pageCount() const

@@ -37,6 +37,7 @@ private:
     void drawPages(QPrinter* pPrinter);
     void finish();
     void toggleTwoPages();
+    void zoomKeepingTopLeft(qreal dFactor);
 
     PrintableView& m_view;
     QPrinter& m_printer;

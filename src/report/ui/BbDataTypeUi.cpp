@@ -59,7 +59,7 @@ bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
     };
     hooks.renameModule = [pBox] { pBox->OnRenameModule(); };
     hooks.openFiles = [this] { OpenReportFiles(); };
-    hooks.exchangeReports = [pContext, pFrame](bool bImport) {
+    hooks.exchangeReports = [this, pContext, pFrame](bool bImport) {
         CBbExchangeDlg::Setup setup;
         setup.bImport = bImport;
         setup.pDb = pContext->YearFile().GetDatabase();
@@ -69,6 +69,8 @@ bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
         setup.operatorNo = [pContext] { return pContext->YearFile().GetOperatorNo(); };
         setup.strLoginUnit = pContext->YearFile().GetUnitName();
         CBbExchangeDlg(setup, pFrame).exec();
+        if (bImport)
+            TakeImportIntoOpenReports();
     };
     hooks.toggleTemplateBox = [pFrame] { pFrame->ShowTemplateBox(!pFrame->IsTemplateBoxVisible()); };
     hooks.broadcast = [pContext](int nEvent, const QString& strText) {
@@ -106,9 +108,24 @@ CQkbbDoc* CBbDataTypeUi::OpenReport(const QString& strPath, int nStorage, int nN
     return pTemplate->OpenReportDocument({strPath, nStorage, nNo, sSubNo, bReadOnly, true});
 }
 
+void CBbDataTypeUi::TakeImportIntoOpenReports()
+{
+    if (CQkbbDocTemplate* pTemplate = Frame() ? FindTemplate() : nullptr)
+        for (Document* pDocument : pTemplate->documents())
+            if (auto* pDoc = qobject_cast<CQkbbDoc*>(pDocument))
+                pDoc->TakeImport();
+}
+
 void CBbDataTypeUi::OnFileNew()
 {
-    OpenReport(QString(), 1, -1, QString(), false);
+    if (m_pTree)
+        m_pTree->OnNewItem();
+}
+
+void CBbDataTypeUi::OnFileOpen()
+{
+    if (m_pTree)
+        m_pTree->OnOpenItem();
 }
 
 void CBbDataTypeUi::OpenReportFiles()

@@ -13,8 +13,9 @@ class CBbDataTypeUi : public CQkDataTypeUi
 public:
     explicit CBbDataTypeUi(CQkDataType& type);
 
+    // 新建 and 打开 are the tree's, with its rights and its selection.
     void OnFileNew() override;
-    void OnFileOpen() override { OpenReportFiles(); }
+    void OnFileOpen() override;
     // The report tree as the module's page; refilled after every login.
     bool CreateWnd(CQkTemplateBox* pBox) override;
     void RefreshWnd(const CQkYearFile& yearFile) override;
@@ -31,6 +32,8 @@ protected:
 
 private:
     CQkbbDocTemplate* FindTemplate() const;
+    // The open reports take what an import wrote over them.
+    void TakeImportIntoOpenReports();
 
     CQkbbTree* m_pTree = nullptr;
 };

@@ -31,8 +31,8 @@ CBbExchangeDlg::CBbExchangeDlg(const Setup& setup, QWidget* pParent)
 {
     setWindowTitle(m_bImport ? QStringLiteral("载入报表") : QStringLiteral("导出报表"));
     m_chooseFile = [this](bool bOpen, const QString& strStart) { return ChooseFile(this, bOpen, strStart); };
-    m_askPassword = [this](const QString& strName, const QString& strStored) {
-        return CBbPasswordDlg(strName, strStored, this).exec() == QDialog::Accepted;
+    m_askPassword = [this](const QString& strName, const QStringList& accepted) {
+        return CBbPasswordDlg(strName, accepted, this).exec() == QDialog::Accepted;
     };
     m_pPath->setObjectName(QStringLiteral("1045"));
     m_pPath->setReadOnly(true);

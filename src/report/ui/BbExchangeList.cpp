@@ -72,9 +72,10 @@ void CBbExchangeList::UpdateImages(const CBbCatalogArray& current)
 {
     const QScopedValueRollback filling(m_bFilling, true);
     const QList<BbExchangeRow> rows = Rows();
+    const CBbCatalogArray known = CBbImportPlan::WithIncomingMothers(rows, current);
     for (int i = 0; i < rows.size(); ++i)
         if (QStandardItem* pItem = model()->item(i, 0))
-            pItem->setIcon(m_images.value(CBbImportPlan::CheckMapping(rows[i], current) ? 0 : 1));
+            pItem->setIcon(m_images.value(CBbImportPlan::CheckMapping(rows[i], known) ? 0 : 1));
 }
 
 void CBbExchangeList::EndLabelEdit(int nItem, const QString& strText)

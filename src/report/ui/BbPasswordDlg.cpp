@@ -5,12 +5,20 @@
 #include "report/ReportPassword.h"
 
 #include <QHBoxLayout>
+#include <QStringList>
+
+#include <algorithm>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 CBbPasswordDlg::CBbPasswordDlg(const QString& strName, const QString& strStored, QWidget* pParent)
-    : CQkDlg(835, pParent), m_strStored(strStored), m_pPassword(new CQkEdit(this))
+    : CBbPasswordDlg(strName, QStringList{strStored}, pParent)
+{
+}
+
+CBbPasswordDlg::CBbPasswordDlg(const QString& strName, const QStringList& accepted, QWidget* pParent)
+    : CQkDlg(835, pParent), m_accepted(accepted), m_pPassword(new CQkEdit(this))
 {
     setWindowTitle(QStringLiteral("密码"));
     m_pPassword->setObjectName(QStringLiteral("1045"));
@@ -44,7 +52,10 @@ CBbPasswordDlg::CBbPasswordDlg(const QString& strName, const QString& strStored,
 bool CBbPasswordDlg::CheckOK()
 {
     const QString strTyped = m_pPassword->text();
-    if (strTyped.isEmpty() || !CheckReportPassword(m_strStored, strTyped)) {
+    const bool bRight = std::any_of(m_accepted.begin(), m_accepted.end(), [&](const QString& strStored) {
+        return CheckReportPassword(strStored, strTyped);
+    });
+    if (strTyped.isEmpty() || !bRight) {
         ShowMessage(strTyped.isEmpty() ? QStringLiteral("请输入密码以进行验证。密码应区分大小写字母。")
                                        : QStringLiteral("输入的密码不正确。密码应区分大小写字母。"),
                     Msg::IconError, QStringLiteral("泓岳丰软件"));

@@ -12,11 +12,13 @@ class CBbPasswordDlg : public CQkDlg
 
 public:
     CBbPasswordDlg(const QString& strName, const QString& strStored, QWidget* pParent = nullptr);
+    // Accepts any of the stored passwords (the empty ones never match).
+    CBbPasswordDlg(const QString& strName, const QStringList& accepted, QWidget* pParent = nullptr);
 
 protected:
     bool CheckOK() override;
 
 private:
-    QString m_strStored;
+    QStringList m_accepted;
     CQkEdit* m_pPassword; // 1045, masked
 };

@@ -110,6 +110,27 @@ CReportGeometry CQkbbView::Geometry() const
     return g;
 }
 
+QFont CQkbbView::CurrentCellFont(const QRect& rcCell) const
+{
+    LogFont lf;
+    Doc()->Data().util.GetDefaultFont(lf);
+    const int nPx = qAbs(lf.lfHeight);
+    const QFont font = FontFromLogFont(lf, nPx);
+    // A low row (a small zoom) takes a smaller face rather than cutting the
+    // text; an empty rect asks for the full face.
+    if (rcCell.isEmpty())
+        return font;
+    const int nRoom = rcCell.height() - 2;
+    const int nLine = QFontMetrics(font).height();
+    return nLine <= nRoom ? font : FontFromLogFont(lf, qMax(1, nPx * nRoom / nLine));
+}
+
+QRect CQkbbView::CurrentTextRect(const QRect& rcCell, const QFont& font)
+{
+    const int dy = qBound(1, (rcCell.height() - QFontMetrics(font).height()) / 2, 3);
+    return rcCell.adjusted(3, dy, -3, -dy);
+}
+
 QFont CQkbbView::HeaderFont() const
 {
     LogFont lf;
@@ -396,17 +417,25 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     painter.fillRect(rc.adjusted(1, 1, 0, 0), back);
     painter.setPen(GetInverseColor(sys(QPalette::Highlight), bKeep));
     painter.drawRect(rc.adjusted(2, 2, -3, -3));
-    const QRect rcText = rc.adjusted(3, 3, -3, -3);
+    // A composition keeps the full face and may rise above a low row: the
+    // input method's letters are never shrunk or cut.
+    const bool bComposing = !preedit().isEmpty();
+    const QFont font = bComposing ? CurrentCellFont(QRect()) : CurrentCellFont(rc);
+    const QRect rcText = bComposing ? rc.adjusted(3, 3, -3, -3) : CurrentTextRect(rc, font);
     const QByteArray visible =
         StripRichCodes(CellLayers::GetCellLayerText(d, d.nCurCol, d.nCurRow, pDoc->EditMode()));
-    LogFont lf;
-    d.util.GetDefaultFont(lf);
-    const QFont font = FontFromLogFont(lf, qAbs(lf.lfHeight));
     const QFontMetrics fm(font);
     painter.save();
     painter.setClipRect(rcText);
     painter.setFont(font);
-    if (!preedit().isEmpty()) {
+    if (bComposing) {
+        // The composition stands on the cell's bottom; a row lower than the
+        // font lets it rise above the cell rather than lose its top.
+        const QRect rcFont(rcText.left(), rcText.bottom() + 1 - fm.height(), rcText.width(), fm.height());
+        if (!rcText.contains(rcFont)) {
+            painter.setClipRect(rcText.united(rcFont));
+            painter.fillRect(rcText.united(rcFont), back);
+        }
         painter.setPen(GetInverseColor(sys(QPalette::WindowText), bKeep));
         DrawComposition(painter, rcText, visible);
         painter.restore();

@@ -50,6 +50,11 @@ public:
     CReportGeometry Geometry() const;
     // The bold face of the row numbers and column letters at the zoom.
     QFont HeaderFont() const;
+    // The face the current cell is typed in: the report's default one, as
+    // large as the row leaves room for; and where its text stands in the
+    // cell rcCell.
+    QFont CurrentCellFont(const QRect& rcCell) const;
+    static QRect CurrentTextRect(const QRect& rcCell, const QFont& font);
 
     void onInitialUpdate() override;
     // Re-reads the scroll sizes and repaints; the frame calls it on every

@@ -207,10 +207,9 @@ QRect CQkbbView::caretRect() const
     const QByteArray visible = CReportSelection(pDoc->Data(), pDoc->EditMode()).CurrentVisibleText();
     const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
     const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
-    LogFont lf;
-    d.util.GetDefaultFont(lf);
-    const QFontMetrics fm(FontFromLogFont(lf, qAbs(lf.lfHeight)));
-    const QRect rcText = rc.adjusted(3, 3, -3, -3);
+    const QFont font = CurrentCellFont(rc);
+    const QFontMetrics fm(font);
+    const QRect rcText = CurrentTextRect(rc, font);
     int x = rcText.left() + fm.horizontalAdvance(FromGbk(visible.mid(nFrom, nTo - nFrom)));
     if (!preedit().isEmpty()) {
         const int nCaret = x - rcText.left() + preedit().caretOffset(fm);

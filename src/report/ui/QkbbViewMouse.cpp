@@ -95,11 +95,11 @@ int CQkbbView::CaretAt(int x) const
     const CQkbbDoc* pDoc = Doc();
     const CQkbbData& d = pDoc->Data();
     const QByteArray visible = CReportSelection(pDoc->Data(), pDoc->EditMode()).CurrentVisibleText();
-    LogFont lf;
-    d.util.GetDefaultFont(lf);
-    const QFontMetrics fm(FontFromLogFont(lf, qAbs(lf.lfHeight)));
+    const QRect rcCell = Geometry().CellRect(d.nCurCol, d.nCurRow);
+    const QFont font = CurrentCellFont(rcCell);
+    const QFontMetrics fm(font);
     const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
-    int nLeft = Geometry().CellRect(d.nCurCol, d.nCurRow).left() + 3;
+    int nLeft = CurrentTextRect(rcCell, font).left();
     int i = nFrom;
     while (i < visible.size()) {
         const int nChar = IsGbkLeadByte(uchar(visible.at(i))) && i + 1 < visible.size() ? 2 : 1;

@@ -47,10 +47,14 @@ QFont CReportCellPainter::CellFont(const RichStyle& style) const
     return FontFromLogFont(lf, qMax(1, int(qAbs(lf.lfHeight) * m_scale.dFont)));
 }
 
+// The inner margins of a cell; above and below they give way to a line of
+// text, so that a low row (a small zoom) still shows its text whole.
 QRect CReportCellPainter::Inset(const QRect& rc) const
 {
     const int u = m_scale.u;
-    return rc.adjusted(5 * u, u + 2, -5 * u, -(u + 2));
+    const int nLine = QFontMetrics(CellFont({}), m_painter.device()).height();
+    const int dy = qBound(0, (rc.height() - nLine) / 2, u + 2);
+    return rc.adjusted(5 * u, dy, -5 * u, -dy);
 }
 
 QByteArray CReportCellPainter::ShowText(int nCol, int nRow) const

@@ -2,6 +2,7 @@
 
 #include "common/ui/AppPrinter.h"
 #include "common/ui/PrinterPaperSetup.h"
+#include "platform/Message.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
 #include "report/BbPagination.h"
@@ -35,11 +36,20 @@ bool CReportPrinting::preparePrinting(PrintInfo& info)
         return false;
     m_nUnprintableLeft = paper.nLeft;
     m_nUnprintableTop = paper.nTop;
-    const BbPair pages = CBbPagination(d, m_doc.PrintByRow(), m_doc.PrintByCol()).CountPages(d.nLpFact);
+    const CBbPagination pagination(d, m_doc.PrintByRow(), m_doc.PrintByCol());
+    const BbPair pages = pagination.CountPages(d.nLpFact);
     m_rectPages = {0, 0, pages.first - 1, pages.second - 1};
     const int nPages = pages.first * pages.second;
-    if (nPages <= 0)
+    if (nPages <= 0) {
+        BbRect body;
+        ShowMessage(
+            pagination.GetBodyBlock(body)
+                ? QStringLiteral("页边距和固定参照行、栏占满了纸张，报表无法打印。\n请在“页面设置”中调整。")
+                : QStringLiteral("固定参照行、栏占满了整个报表，没有可打印的表体。\n请在“页面设置”中减少固定"
+                                 "参照行、栏。"),
+            Msg::IconInformation);
         return false;
+    }
     m_nPrintPageCount = nPages;
     info.m_nMaxPage = nPages;
     return true;

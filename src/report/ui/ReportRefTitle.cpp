@@ -9,11 +9,14 @@ namespace {
 // Room the window frame keeps beside the title for its icon and buttons.
 constexpr int kTitleButtonsWidth = 120;
 
-// Window managers draw titles bold: measure as they do.
+// Window managers draw titles bold and in a font of their own, often larger
+// than the program's: measure with a third more, so that the manager never
+// has to cut the title itself, in the middle of a name.
 QFontMetrics TitleMetrics(const QWidget* pDlg)
 {
     QFont font = pDlg->font();
     font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 4 / 3);
     return QFontMetrics(font);
 }
 

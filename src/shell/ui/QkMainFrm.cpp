@@ -255,7 +255,10 @@ bool CQkMainFrm::HasLogView() const
 void CQkMainFrm::OnFileNewOrOpen(bool bOpen)
 {
     if (!IsTemplateBoxVisible()) {
+        // The keys that follow go to the box's page, not to an open document.
         ShowTemplateBox(true);
+        if (CQkDataTypeUi* pUi = GetCurrentModuleUi(); pUi && pUi->m_pWnd)
+            pUi->m_pWnd->setFocus();
         return;
     }
     CQkDataTypeUi* pUi = GetCurrentModuleUi();

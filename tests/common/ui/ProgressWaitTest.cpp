@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QImage>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QWindow>
 
@@ -158,6 +159,25 @@ TEST(WaitBoxTest, HideAndShowKeepTheCursor)
     EXPECT_EQ(Qt::WaitCursor, overrideShape());
     wait.Show();
     EXPECT_TRUE(wait.box()->isVisible());
+}
+
+// The box stands over everything but never takes the focus: a window that
+// had it keeps it, and a message shown during the work is not hidden under
+// the box, which steps aside.
+TEST(WaitBoxTest, BoxLeavesTheFocusAndStepsAsideForAMessage)
+{
+    QWidget window;
+    auto* pField = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    pField->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), pField);
+    CWaitBox wait;
+    EXPECT_EQ(QApplication::focusWidget(), pField);
+    QDialog message;
+    message.show();
+    EXPECT_FALSE(wait.box()->isVisible());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The salary table road in the main window: the entry of the template list,
 // dialog 910, typing amounts, F5, saving, opening again and printing.
 #include "GzEditViewFixture.h"
+#include "shell/ui/AdminDlgFixture.h"
 
 #include "common/DbAccess.h"
 #include "common/QkLogTask.h"
@@ -10,6 +11,9 @@
 #include "payroll/PayrollCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
+#include "platform/ui/ChildFrame.h"
+#include "platform/ui/FontFromLogFont.h"
+#include "payroll/ui/GzSumParamDlg.h"
 
 #include "support/InputMethod.h"
 #include "support/PdfText.h"
@@ -27,6 +31,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextCharFormat>
 
 TEST_F(GzEditViewTest, EightSalaryTablesWithTheirRights)
@@ -303,8 +308,36 @@ TEST_F(GzEditViewInputMethodTest, AHighlightedPinyinKeepsItsUnderlineClearOfTheC
             if (composing.pixelColor(x, y) == light)
                 nLowest = y;
     EXPECT_GE(nLowest, cell.top()) << "the highlight shows";
-    EXPECT_LT(nLowest, cell.bottom() - 1) << "the highlight ends above the underline and the line";
+    EXPECT_LT(nLowest, cell.bottom()) << "the highlight stays in the cell";
     SaveScreenshot(view->viewport(), "salary-pinyin.png");
+}
+
+// Regression: with the input method's real formats the underline merged
+// with the cell (it lay on the highlight's last row, in white) and a low row
+// cut the descenders.
+TEST_F(GzEditViewInputMethodTest, ThePinyinShowsWholeAndUnderlinedInTheRealFormatsAtEveryRowHeight)
+{
+    const QString strPinyin = QStringLiteral("gongzi");
+    for (const int nSpacing : {view->m_pageSet.PageRow, 0}) {
+        view->m_pageSet.PageRow = nSpacing;
+        view->UpdateScrollSizes();
+        for (const RealPreeditFormat& format : RealPreeditFormats()) {
+            SCOPED_TRACE(QStringLiteral("%1, spacing %2")
+                             .arg(QString::fromUtf8(format.name))
+                             .arg(nSpacing)
+                             .toStdString());
+            press(remarkCell(0).center());
+            const QImage plain = picture();
+            SendFormattedPreedit(view, strPinyin, format.formats);
+            const QFont font = FontFromLogFont(view->m_geometry.GetRegionFont("TEXT", false),
+                                               view->m_geometry.FontHeight("TEXT", false));
+            const int nHeight = QFontMetrics(font).height();
+            ExpectCompositionWhole(plain, picture(), remarkCell(0).adjusted(0, -nHeight, 0, nHeight), font,
+                                   strPinyin, format);
+            SendPreedit(view, QString());
+            EXPECT_EQ(remark(0), QString());
+        }
+    }
 }
 
 TEST_F(GzEditViewInputMethodTest, APressElsewhereCommitsWhereThePinyinWasTyped)
@@ -371,7 +404,7 @@ TEST_F(GzEditViewFormulaFileTest, AFailingGzbNeitherBlocksTheSaveNorTheClose)
         made.execute("CREATE TABLE T(A Long)");
     }
     setFormula("03", "应发合计", "#c1+#c02+gzb(\"01\",\"1\",\"01\",\"" + other + "\")");
-    const QStringList failed{"查询语句出错！表“GzVal”不存在！"};
+    const QStringList failed{"工资项目“应发合计”的公式：查询语句出错！表“GzVal”不存在！"};
     CGzEditView* pView = openTable();
     ASSERT_NE(pView, nullptr);
     type(pView, 0, 1, "6000");
@@ -426,4 +459,214 @@ TEST_F(GzEditViewFormulaFileTest, AFormulaLeavesTheFoldersOfTheFilesItNamesAsThe
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         rec.clear();
     }
+}
+
+// Regression: Escape kept a typed amount, "1e3" became 13 without a word,
+// and an edit undone with Ctrl+Z still asked to be saved on closing.
+TEST_F(GzEditViewTest, RefusedKeysSayWhyAndEscapeAndUndoLeaveTheTableUnmodified)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    CGzEditDoc* pDoc = pView->GzDoc();
+    pView->setFocus();
+    const struct
+    {
+        const char* typed;
+        int nCol;
+        const char* cell;
+        const char* status;
+    } refusals[] = {{"1e3", 1, "13", "“e”不能输入此栏"}, {"abc", 2, "", "“c”不能输入此栏"}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.typed);
+        pView->frame()->statusBar()->clearMessage();
+        type(pView, 1, r.nCol, QString::fromUtf8(r.typed));
+        EXPECT_EQ(pDoc->CellText(1, r.nCol), QString::fromUtf8(r.cell));
+        EXPECT_EQ(pView->frame()->statusBar()->currentMessage(), QString::fromUtf8(r.status));
+    }
+    EXPECT_TRUE(rec.texts().isEmpty()) << "a word, not a box";
+    ASSERT_TRUE(pDoc->save());
+
+    pView->SetCurrentCell(0, 1, 0, "TEXT");
+    for (const QChar ch : QStringLiteral("500"))
+        key(pView, Qt::Key_unknown, ch);
+    EXPECT_TRUE(pDoc->isModified());
+    key(pView, Qt::Key_Escape);
+    EXPECT_EQ(pDoc->CellText(0, 1), QString());
+    EXPECT_FALSE(pDoc->isModified()) << "Escape takes the cell back as it was entered";
+
+    type(pView, 0, 2, "800");
+    EXPECT_TRUE(pDoc->isModified());
+    for (int i = 0; i < 3; ++i)
+        RouteCommand(frame->commandRoute(), Cmd::EditUndo);
+    EXPECT_EQ(pDoc->CellText(0, 2), QString());
+    EXPECT_FALSE(pDoc->isModified());
+    RouteCommand(frame->commandRoute(), Cmd::EditRedo);
+    EXPECT_TRUE(pDoc->isModified()) << "a redo is an edit again";
+    RouteCommand(frame->commandRoute(), Cmd::EditUndo);
+    EXPECT_TRUE(pDoc->saveModified());
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
+namespace {
+// Operator 103 keeps the salary tables (0604, 0605) and no other payroll right.
+class PayrollRightsTest : public GzEditViewTest
+{
+protected:
+    void prepareYearFile(Database* pDb) override
+    {
+        GzEditViewTest::prepareYearFile(pDb);
+        pDb->execute("Insert Into OPR(OPNO,NA,PSD) Values('103','出纳','')");
+        for (const char* right : {"0604", "0605"})
+            pDb->execute("Insert Into PWR(OPNO,PWR) Values('103',?)", {QString::fromLatin1(right)});
+    }
+    void loginAs(const QString& strOperator)
+    {
+        app.YearFile().Close();
+        login(strOperator);
+        ui->TemplateList()->Refresh();
+    }
+    // The class of the dialog shown while run runs, cancelled; "" when none.
+    static QString dialogOf(const std::function<void()>& run)
+    {
+        QString strShown;
+        ModalScript script({[&strShown](QDialog* pDialog) {
+            strShown = QString::fromLatin1(pDialog->metaObject()->className());
+            pDialog->reject();
+        }});
+        run();
+        FlushEvents();
+        EXPECT_EQ(script.unexpected(), 0);
+        return strShown;
+    }
+};
+} // namespace
+
+// Every way to a salary document asks the entry's right and says so when the
+// operator lacks it; the month copy offered by dialog 910 asks the right of
+// the month copy command.
+TEST_F(PayrollRightsTest, EveryWayToADocumentAsksTheSameRight)
+{
+    CQkTemplateList* pList = ui->TemplateList();
+    const struct
+    {
+        const char* name;
+        std::function<void()> go;
+    } ways[] = {
+        {"double-click", [pList] { pList->OnOpenItem(); }},
+        {"Enter",
+         [pList] {
+             pList->currentView()->setFocus();
+             QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+             QApplication::sendEvent(pList->currentView(), &enter);
+         }},
+        {"Ctrl+O, 文件→打开", [this] { frame->executeCommand(Cmd::FileOpen); }},
+    };
+    const struct
+    {
+        const char* op;
+        int nFlag;
+        const char* dialog; // "" when refused
+    } cases[] = {
+        {"102", 145, "CGzDeptMonthDlg"},
+        {"102", 147, "CGzSumParamDlg"},
+        {"103", 145, "CGzDeptMonthDlg"},
+        {"103", 147, ""},
+    };
+    for (const auto& c : cases) {
+        loginAs(QString::fromLatin1(c.op));
+        for (const auto& way : ways) {
+            SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                             .arg(QString::fromLatin1(c.op))
+                             .arg(c.nFlag)
+                             .arg(QString::fromUtf8(way.name))
+                             .toStdString());
+            rec.clear();
+            pList->SelectRow(ui->GetEntryPosition(c.nFlag, 0), true);
+            EXPECT_EQ(dialogOf(way.go), QString::fromLatin1(c.dialog));
+            const QStringList refusal{QStringLiteral("您没有使用“工资汇总表”的权限！")};
+            EXPECT_EQ(rec.texts(), *c.dialog ? QStringList() : refusal);
+        }
+    }
+
+    // The copy of a month into an empty month: 0607, in dialog 910 as in the settings menu.
+    for (const char* op : {"102", "103"}) {
+        SCOPED_TRACE(op);
+        loginAs(QString::fromLatin1(op));
+        const bool bRight = QString::fromLatin1(op) == "102";
+        EXPECT_EQ(enabled(PayrollCmd::CopyPastMonth), bRight);
+        rec.clear();
+        rec.answer({Msg::IdNo});
+        pList->SelectRow(ui->GetEntryPosition(145, 0), true);
+        WhenModal<CGzDeptMonthDlg>([](CGzDeptMonthDlg* pDlg) {
+            pDlg->deptList()->SelectOnly({"01"});
+            pDlg->monthBox()->setCurrentIndex(pDlg->monthBox()->findText("02"));
+            pDlg->accept();
+            pDlg->reject();
+        });
+        ui->OnFileOpen();
+        FlushEvents();
+        EXPECT_EQ(rec.texts(),
+                  bRight ? QStringList{QStringLiteral("02月的员工表尚未生成，需要从01月份复制工资信息吗？")}
+                         : QStringList{QStringLiteral("被选部门无此格式的工资表！")});
+        EXPECT_EQ(QueryScalarInt(app.YearFile().GetDatabase(), "Select Count(*) From GzMen Where TT='02'"),
+                  0);
+    }
+}
+
+// Regression: Ctrl+N asked to save, closed the table and opened nothing, the
+// salary tables taking no new documents.
+TEST_F(GzEditViewTest, CtrlNKeepsTheSalaryTableOpen)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    EXPECT_FALSE(enabled(Cmd::FileNew));
+    PressKey(frame.get(), Qt::Key_N, Qt::ControlModifier);
+    frame->executeCommand(Cmd::FileNew);
+    FlushEvents();
+    EXPECT_EQ(frame->activeView(), pView);
+    EXPECT_EQ(pView->GzDoc()->CellText(0, 1), "6000");
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_TRUE(enabled(Cmd::FileOpen)) << "打开 still reopens the entry";
+}
+
+// Regression: Ctrl+S while composing stored the raw pinyin: the save's wait
+// box took the focus, and fcitx5 commits its composition as it stands
+// ("gong zi") when the focus leaves.
+TEST_F(GzEditViewInputMethodTest, SavingWhileComposingStoresNoPinyin)
+{
+    press(remarkCell(0).center());
+    const QString strPinyin = QStringLiteral("gong zi");
+    SendPreedit(view, strPinyin);
+    bool bComposing = true;
+    const QMetaObject::Connection fcitx =
+        QObject::connect(qApp, &QGuiApplication::focusObjectChanged, view, [&](QObject* pNow) {
+            if (bComposing && pNow != view) {
+                bComposing = false;
+                SendCommit(view, strPinyin);
+            }
+        });
+    PressKey(frame.get(), Qt::Key_S, Qt::ControlModifier);
+    FlushEvents();
+    QObject::disconnect(fcitx);
+    EXPECT_FALSE(stored().join(' ').contains(QStringLiteral("gong"))) << stored().join(' ').toStdString();
+    EXPECT_FALSE(view->IsModified());
+    ASSERT_TRUE(bComposing) << "the focus stayed in the cell";
+    SendCommit(view, QStringLiteral("工资"));
+    EXPECT_EQ(remark(0), QStringLiteral("工资")) << "the composition goes on after the save";
+}
+
+// Regression: F5 on a formula with a function the evaluator lacks said only
+// "IIF(…):函数名出错！", leaving the clerk to search every item.
+TEST_F(GzEditViewTest, AFailingItemFormulaIsNamedByItsItem)
+{
+    app.YearFile().GetDatabase()->execute("Update gzCol Set FLA='2:IIF(#c3>0,#c3,0)' Where KNO='05'");
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    pView->onCommand(PayrollCmd::CalculateColumns);
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("工资项目“实发合计”的公式：")))
+        << rec.texts()[0].toStdString();
+    EXPECT_TRUE(rec.texts()[0].contains(QStringLiteral("函数名出错"))) << rec.texts()[0].toStdString();
 }

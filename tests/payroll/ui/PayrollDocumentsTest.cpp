@@ -6,7 +6,10 @@
 
 #include "common/QkCommandIds.h"
 #include "common/ui/AppPrinter.h"
+#include "forms/FormCommandIds.h"
+#include "forms/ui/ColumnListCtrl.h"
 #include "forms/ui/FormFindDlg.h"
+#include "forms/ui/QkPublicSheet.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "forms/ui/QkTemplateList.h"
 #include "payroll/GzColRecord.h"
@@ -48,6 +51,10 @@
 #include <QMouseEvent>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardItemModel>
+#include <QTabWidget>
 #include <QScrollBar>
 #include <QToolBar>
 
@@ -464,6 +471,54 @@ TEST_F(PayrollDocumentsTest, SummaryDialogNeedsMonthFormatAndDepartments)
         << strText.toStdString();
 }
 
+TEST_F(PayrollDocumentsTest, SummaryInExcelHoldsTheAmountsWithTheirCents)
+{
+    GzValRecord::InsertAll(
+        "03", "1",
+        {{"0002", "01", 3, 38.85, {}}, {"0003", "01", 3, 27822.3, {}}, {"0026", "02", 3, 50937.45, {}}},
+        app.YearFile().GetDatabase());
+    auto* pView = open<CGzSumParamDlg, CSumGzView>(147, [](CGzSumParamDlg* pDlg) {
+        pDlg->monthList()->currentView()->clearSelection();
+        pDlg->monthList()->SelectItemByText("03", false);
+        pDlg->formatBox()->setCurrentIndex(0);
+        pDlg->deptList()->SelectOnly({"01", "02"});
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    ASSERT_TRUE(pView->SaveAsExcel(dir.file("cents.xlsx")));
+    XlsxReader x(dir.file("cents.xlsx"));
+    ASSERT_TRUE(x.ok());
+    QString strDeduction, strBonus; // column letters
+    int nTotals = 0;
+    for (int r = 1; r <= x.lastRow(); ++r)
+        for (const QString& ref : x.row(r)) {
+            const QString letters = QString(ref).remove(QRegularExpression("[0-9]"));
+            if (x.text(ref) == QStringLiteral("扣款"))
+                strDeduction = letters;
+            else if (x.text(ref) == QStringLiteral("奖金"))
+                strBonus = letters;
+            else if (x.text(ref) == QStringLiteral("合计"))
+                nTotals = r;
+        }
+    ASSERT_FALSE(strDeduction.isEmpty());
+    ASSERT_GE(nTotals, 3);
+    const auto ref = [](const QString& letters, int nRow) { return letters + QString::number(nRow); };
+    double dSum = 0;
+    for (int r = nTotals - 2; r < nTotals; ++r) {
+        EXPECT_EQ(x.cell(ref(strDeduction, r)).strKind, "n") << r;
+        EXPECT_EQ(x.style(ref(strDeduction, r)).strNumberFormat, "#,##0.00") << r;
+        dSum += x.text(ref(strDeduction, r)).toDouble();
+    }
+    EXPECT_EQ(x.text(ref(strDeduction, nTotals - 2)).toDouble(), 27861.15);
+    EXPECT_EQ(x.text(ref(strDeduction, nTotals - 1)).toDouble(), 50937.45);
+    EXPECT_EQ(x.cell(ref(strDeduction, nTotals)).strKind, "n");
+    EXPECT_EQ(x.text(ref(strDeduction, nTotals)).toDouble(), 78798.6);
+    EXPECT_EQ(x.style(ref(strDeduction, nTotals)).strNumberFormat, "#,##0.0") << "the window shows 78,798.6";
+    EXPECT_DOUBLE_EQ(dSum, 78798.6);
+    EXPECT_EQ(x.text(ref(strBonus, nTotals - 1)).toDouble(), 300);
+    EXPECT_EQ(x.style(ref(strBonus, nTotals - 1)).strNumberFormat, "#,##0") << "whole amounts show no cents";
+}
+
 // Regression: on paper five-character captions were cut (one ran into the
 // next: "住房公积金个人所得税") and the totals sat on their right line.
 TEST_F(PayrollDocumentsTest, PrintedSalaryTableKeepsCaptionsWholeAndTotalsInTheirMargin)
@@ -625,4 +680,130 @@ TEST_F(PayrollDocumentsTest, AnnualTableWithoutDepartmentsOpensNothing)
     FlushEvents();
     EXPECT_EQ(rec.texts(), QStringList{"未定义部门！"});
     EXPECT_EQ(frame->activeView(), nullptr);
+}
+
+// Regression: a second format's employee was labelled with the first
+// format's items, his 日工资 under 基本工资.
+TEST_F(PayrollDocumentsTest, AnnualTableShowsEachEmployeesOwnFormatItems)
+{
+    Database* pDb = app.YearFile().GetDatabase();
+    ASSERT_TRUE((GzFmtRecord{"2", "日薪"}).Insert(pDb));
+    for (const GzColRecord& item :
+         {GzColRecord{"01", "日工资", "2", "", "0", 0}, GzColRecord{"02", "出勤天数", "2", "", "0", 0},
+          GzColRecord{"03", "应发", "2", "", "0", 0}})
+        ASSERT_TRUE(item.Insert(pDb));
+    ASSERT_TRUE((GzMenRecord{"0027", "03", "2", "林小东", "", "03"}).Insert(pDb));
+    ASSERT_TRUE((GzMenRecord{"0028", "03", "1", "王月薪", "", "03"}).Insert(pDb));
+    GzValRecord::InsertAll(
+        "03", "2", {{"0027", "03", 1, 150, {}}, {"0027", "03", 2, 21, {}}, {"0027", "03", 3, 3150, {}}}, pDb);
+    GzValRecord::InsertAll("03", "1", {{"0028", "03", 1, 5000, {}}}, pDb);
+    auto* pView = open<CGzSignalSheetOpenDlg, CGzSignalSheetView>(173, [](CGzSignalSheetOpenDlg* pDlg) {
+        pDlg->deptBox()->setCurrentIndex(2);
+        pDlg->OnDepartmentChosen();
+        ASSERT_EQ(pDlg->employeeList()->GetItemCount(), 2);
+        pDlg->employeeList()->SetItemSelected(0, true);
+        pDlg->employeeList()->SetItemSelected(1, true);
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    CGzSignalSheetDoc* pDoc = pView->SheetDoc();
+    const auto captions = [&] {
+        QStringList words;
+        for (const CQkFormTopWord& block : pDoc->Template().m_arrTopWords)
+            words.append(block.sWords);
+        return words;
+    };
+    const auto printed = [&](const char* file) {
+        EXPECT_TRUE(print(*pView, dir.file(file)));
+        return PdfPages(dir.file(file)).join('\n');
+    };
+    const struct
+    {
+        const char* employee;
+        QStringList own;
+        QStringList other;
+        QString firstValue;
+    } steps[] = {{"(0027)林小东", {"日工资", "出勤天数", "应发"}, {"基本工资", "奖金", "备注"}, "150"},
+                 {"(0028)王月薪", {"基本工资", "奖金", "扣款", "备注"}, {"日工资", "出勤天数"}, "5000"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.employee);
+        EXPECT_EQ(pView->m_layout.m_colWidths.size(), pDoc->ShownCols());
+        const int nItem1 = pDoc->FindShownColumn(1);
+        ASSERT_GE(nItem1, 0);
+        EXPECT_EQ(pDoc->Rows()[2][nItem1], step.firstValue);
+        const QString strPrinted = printed("annual.pdf");
+        EXPECT_TRUE(strPrinted.contains(QString::fromUtf8(step.employee)));
+        ASSERT_TRUE(pView->SaveAsExcel(dir.file("annual.xlsx")));
+        XlsxReader sheet(dir.file("annual.xlsx"));
+        QStringList cells;
+        for (int n = 1; n <= sheet.lastRow(); ++n)
+            for (const QString& ref : sheet.row(n))
+                cells.append(sheet.text(ref));
+        for (const QString& caption : step.own) {
+            EXPECT_TRUE(captions().contains(caption)) << caption.toStdString();
+            EXPECT_TRUE(strPrinted.contains(caption)) << caption.toStdString();
+            EXPECT_TRUE(cells.contains(caption)) << caption.toStdString();
+        }
+        for (const QString& caption : step.other) {
+            EXPECT_FALSE(captions().contains(caption)) << caption.toStdString();
+            EXPECT_FALSE(strPrinted.contains(caption)) << caption.toStdString();
+            EXPECT_FALSE(cells.contains(caption)) << caption.toStdString();
+        }
+        RouteCommand(frame->commandRoute(), QkCmd::NextItem);
+    }
+    EXPECT_EQ(pDoc->CurrentEmployeeIndex(), 1);
+}
+
+// Regression: showing the hidden 人数 column in 文档属性 left every caption
+// one column off after reopening, and the open window did not change.
+TEST_F(PayrollDocumentsTest, ShowingAHiddenColumnKeepsEveryCaptionOverItsColumn)
+{
+    const auto openSummary = [this] {
+        return open<CGzSumParamDlg, CSumGzView>(147, [](CGzSumParamDlg* pDlg) {
+            pDlg->deptList()->SelectOnly({"01"});
+            pDlg->accept();
+        });
+    };
+    // Each shown column's caption, read from the block over its last header row.
+    const auto captionsMatch = [](const CQkDoc& doc) {
+        const CQkFormTemplate& t = doc.Template();
+        for (int c = 0; c < doc.ShownCols(); ++c) {
+            const CQkFormColumn& column = t.m_arrColumns[doc.ShownIndex()[c]];
+            const auto block =
+                std::find_if(t.m_arrTopWords.begin(), t.m_arrTopWords.end(), [&](const auto& b) {
+                    return b.nCol1 == c + 1 && b.nCol2 == c + 1 && b.nRow2 == t.nTopNum;
+                });
+            if (block == t.m_arrTopWords.end() || block->sWords != column.Caption())
+                return testing::AssertionFailure()
+                       << "column " << c + 1 << " " << column.Caption().toStdString();
+        }
+        return testing::AssertionSuccess();
+    };
+    CSumGzView* pView = openSummary();
+    ASSERT_NE(pView, nullptr);
+    CQkDoc* pDoc = pView->Doc();
+    const int nShown = pDoc->ShownCols();
+    int nCount = -1;
+    for (int i = 0; i < pDoc->Template().m_arrColumns.size(); ++i)
+        if (pDoc->Template().m_arrColumns[i].Caption() == QStringLiteral("人数"))
+            nCount = i;
+    ASSERT_GE(nCount, 0);
+    ASSERT_FALSE(pDoc->Template().m_arrColumns[nCount].IsShown());
+    WhenModal<CQkPublicSheet>([nCount](CQkPublicSheet* pSheet) {
+        pSheet->m_pTabs->setCurrentIndex(1);
+        pSheet->m_pColumns->model()->item(nCount, 0)->setCheckState(Qt::Checked);
+        pSheet->m_pOk->click();
+    });
+    EXPECT_TRUE(frame->executeCommand(FormCmd::DocProperties));
+    FlushEvents();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(pDoc->ShownCols(), nShown + 1) << "the open window follows";
+    EXPECT_EQ(pView->m_layout.m_colWidths.size(), nShown + 1);
+    EXPECT_TRUE(captionsMatch(*pDoc));
+    pDoc->closeDocument();
+    FlushEvents();
+    pView = openSummary();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->Doc()->ShownCols(), nShown + 1);
+    EXPECT_TRUE(captionsMatch(*pView->Doc()));
 }

@@ -7,6 +7,7 @@
 #include "payroll/GzDataType.h"
 #include "payroll/PayrollCommandIds.h"
 #include "payroll/ui/GzDeptEmployeeDlg.h"
+#include "payroll/ui/GzEmployeeEditDlg.h"
 #include "payroll/ui/GzDeptList.h"
 #include "payroll/ui/GzEmployeeList.h"
 #include "payroll/ui/GzFormatItemDlg.h"
@@ -14,9 +15,16 @@
 #include "payroll/ui/GzItemList.h"
 #include "common/ListClipText.h"
 #include "common/ui/ListFindDlg.h"
+#include "common/ui/QkEdit.h"
 #include "common/ui/QkClipboard.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzFmtRecord.h"
+#include "common/DbAccess.h"
+#include "shell/ui/TransferItemListCtrl.h"
+#include "module/ShellCommandIds.h"
+#include "shell/ui/YearEndTransferDlg.h"
+#include "payroll/GzMenRecord.h"
+#include "payroll/GzDwRecord.h"
 #include "payroll/GzSettingsTexts.h"
 #include "platform/ui/CommandTable.h"
 
@@ -55,14 +63,15 @@ TEST_F(PayrollMenuTest, ThePayrollPageShowsItsSettingsMenu)
     QStringList texts;
     for (QAction* pAction : settings->actions())
         texts.append(pAction->isSeparator() ? QString("-") : pAction->text());
-    EXPECT_EQ(texts,
-              QStringList({"格式和项目 ...", "部门和员工 ...", "员工代码长度...", "-", "复制往月工资信息"}));
+    EXPECT_EQ(texts, QStringList({"格式和项目 ...", "部门和员工 ...", "员工代码长度...", "-",
+                                  "复制往月工资信息", "个人所得税税率表..."}));
 }
 
 TEST_F(PayrollMenuTest, SettingsCommandsNeedTheirRightAndNoDocumentOpen)
 {
     EXPECT_FALSE(enabled(PayrollCmd::DepartmentsAndEmployees)) << "102 lacks 0602";
-    for (int nId : {PayrollCmd::FormatsAndItems, PayrollCmd::EmployeeCodeLength, PayrollCmd::CopyPastMonth})
+    for (int nId : {PayrollCmd::FormatsAndItems, PayrollCmd::EmployeeCodeLength, PayrollCmd::CopyPastMonth,
+                    PayrollCmd::TaxRates})
         EXPECT_TRUE(enabled(nId)) << nId;
 
     // The handler itself checks again: run past the menu, nothing opens.
@@ -70,7 +79,8 @@ TEST_F(PayrollMenuTest, SettingsCommandsNeedTheirRightAndNoDocumentOpen)
     ui->onCommand(PayrollCmd::DepartmentsAndEmployees);
     Document* document = OpenPlainDocument(plain);
     ASSERT_TRUE(frame->IsDocumentOpen());
-    for (int nId : {PayrollCmd::FormatsAndItems, PayrollCmd::EmployeeCodeLength, PayrollCmd::CopyPastMonth}) {
+    for (int nId : {PayrollCmd::FormatsAndItems, PayrollCmd::EmployeeCodeLength, PayrollCmd::CopyPastMonth,
+                    PayrollCmd::TaxRates}) {
         EXPECT_FALSE(enabled(nId)) << nId;
         ui->onCommand(nId);
     }
@@ -89,6 +99,19 @@ TEST_F(PayrollMenuTest, SettingsCommandsNeedTheirRightAndNoDocumentOpen)
     }});
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
     EXPECT_EQ(title, "工资部门员工表");
+
+    // The tax rates need their own right, which a new year file gives 102.
+    app.YearFile().GetDatabase()->execute("Delete From PWR Where OPNO='102' And PWR='0610'");
+    app.YearFile().LoadRights();
+    EXPECT_FALSE(enabled(PayrollCmd::TaxRates));
+    app.YearFile().GetDatabase()->execute("Insert Into PWR (OPNO,PWR) Values ('102','0610')");
+    app.YearFile().LoadRights();
+    ModalScript rates({[&](QDialog* pDialog) {
+        title = pDialog->windowTitle();
+        pDialog->reject();
+    }});
+    EXPECT_TRUE(frame->executeCommand(PayrollCmd::TaxRates));
+    EXPECT_EQ(title, "个人所得税税率表");
 }
 
 // The labels' "&" letters show underlined and move the focus with Alt, in the
@@ -172,4 +195,106 @@ TEST_F(PayrollMenuTest, PastedFormatsShowTheFirstFormatsItems)
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::FormatsAndItems));
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(shown, QStringList({"3:1", "5:1"}));
+}
+
+namespace {
+// 2023 ended with three employees in December; 2024 was made with the
+// salary information carried at creation, so its 01 holds them already.
+class YearEndTransferTest : public PayrollFrameTest
+{
+protected:
+    void prepareYearFile(Database* pDb) override { fillYear(pDb, "01"); }
+    static void fillYear(Database* pDb, const char* month)
+    {
+        ASSERT_TRUE((GzFmtRecord{"1", "月薪"}).Insert(pDb));
+        ASSERT_TRUE((GzColRecord{"01", "基本工资", "1", "", "1", 0}).Insert(pDb));
+        ASSERT_TRUE((GzDwRecord{"01", "一车间"}).Insert(pDb));
+        for (const char* name : {"张伟", "李娜", "王芳"})
+            ASSERT_TRUE((GzMenRecord{GzMenRecord::NextCode(4, pDb), "01", "1", name, "", month}).Insert(pDb));
+    }
+};
+} // namespace
+
+// Regression: repeating the transfer showed one box per employee refused.
+TEST_F(YearEndTransferTest, RepeatingTheTransferTellsOfTheRefusedEmployeesOnce)
+{
+    {
+        Database previous;
+        ASSERT_TRUE(CreateDatabase(&previous, dir.file("2023.gzd")));
+        app.CreateSystemTables(&previous);
+        app.InitSystemTables(&previous, 2023);
+        fillYear(&previous, "12");
+    }
+    app.YearFile().Close();
+    login("101"); // the account set's manager
+    WhenModal<CYearEndTransferDlg>([](CYearEndTransferDlg* pDlg) {
+        pDlg->itemList()->SetItemSelected(0, true);
+        pDlg->accept();
+        pDlg->reject();
+    });
+    EXPECT_TRUE(frame->executeCommand(AdminCmd::YearEndTransfer));
+    ASSERT_EQ(rec.texts().size(), 2) << rec.texts().join('\n').toStdString();
+    EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("3名员工未结转：\n本月份")))
+        << rec.texts()[0].toStdString();
+    EXPECT_EQ(rec.texts()[1], "结转完毕！");
+    EXPECT_EQ(QueryScalarInt(app.YearFile().GetDatabase(), "Select Count(*) From GzMen Where TT='01'"), 3);
+}
+
+namespace {
+// Formats 1 and 2, departments 01 and 02; in month 01 two employees of
+// department 01 in format 1. Operator 102 may keep departments and employees.
+class DeptEmployeeAddTest : public PayrollFrameTest
+{
+protected:
+    void prepareYearFile(Database* pDb) override
+    {
+        for (const char* code : {"1", "2"})
+            ASSERT_TRUE((GzFmtRecord{code, QStringLiteral("格式") + code}).Insert(pDb));
+        for (const char* code : {"01", "02"})
+            ASSERT_TRUE((GzDwRecord{code, QStringLiteral("车间") + code}).Insert(pDb));
+        for (const char* code : {"0001", "0002"})
+            ASSERT_TRUE((GzMenRecord{code, "01", "1", QStringLiteral("员工") + code, "", "01"}).Insert(pDb));
+        pDb->execute("Insert Into PWR (OPNO,PWR) Values ('102','0602')");
+    }
+};
+} // namespace
+
+// Regression: employees added to another department and format than the
+// lists showed looked lost: the lists stayed on a pair without them.
+TEST_F(DeptEmployeeAddTest, EmployeesAddedElsewhereShowWhereTheyWent)
+{
+    const auto codes = [](const CQkListCtrl& list, bool bSelected) {
+        QStringList texts;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            if (!bSelected || list.IsItemSelected(i))
+                texts.append(list.GetItemText(i, 0));
+        return texts;
+    };
+    const auto addTo = [](const char* code, int nDept) {
+        return [code, nDept](QDialog* pDialog) {
+            auto* pDlg = qobject_cast<CGzEmployeeEditDlg*>(pDialog);
+            ASSERT_NE(pDlg, nullptr);
+            pDlg->codeEdit()->setText(QString::fromLatin1(code));
+            pDlg->nameEdit()->setText(QStringLiteral("新员工") + code);
+            pDlg->deptBox()->setCurrentIndex(nDept);
+            pDlg->formatBox()->setCurrentIndex(1);
+            pDlg->accept();
+        };
+    };
+    ModalScript script({[&](QDialog* pDialog) {
+                            auto* pDlg = qobject_cast<CGzDeptEmployeeDlg*>(pDialog);
+                            ASSERT_NE(pDlg, nullptr);
+                            ASSERT_EQ(codes(*pDlg->employeeList(), false), QStringList({"0001", "0002"}));
+                            pDlg->employeeList()->OnNewItem();
+                            EXPECT_TRUE(pDlg->formatBox()->currentText().startsWith(u'2'));
+                            // The last one went to department 01 in format 2.
+                            EXPECT_EQ(codes(*pDlg->deptList(), true), QStringList{"01"});
+                            EXPECT_EQ(codes(*pDlg->employeeList(), false), QStringList{"11"});
+                            EXPECT_EQ(codes(*pDlg->employeeList(), true), QStringList{"11"});
+                            pDlg->reject();
+                        },
+                        addTo("10", 1), addTo("11", 0), [](QDialog* pDialog) { pDialog->reject(); }});
+    EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
 }

@@ -22,6 +22,7 @@
 #include "payroll/ui/GzFormatList.h"
 #include "payroll/ui/GzItemEditDlg.h"
 #include "payroll/ui/GzItemList.h"
+#include "payroll/ui/GzTaxRatesDlg.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 
@@ -412,4 +413,36 @@ TEST_F(SettingsTest, CodeLengthShorterThanTheLargestCodeIsRefused)
     EXPECT_EQ(press(&dlg, messages), "");
     EXPECT_EQ(dump("GzMen"), QStringList({"01|00123|01|1|张三|62220123"}));
     EXPECT_EQ(logEntries(), QStringList());
+}
+
+// The dialog opens on the legal figures of a file without the setting;
+// a field without a number and a bound that does not rise are refused with
+// the dialog open; OK stores and logs a change, and nothing when unchanged.
+TEST_F(SettingsTest, TaxRatesDialogShowsChecksAndStores)
+{
+    CGzTaxRatesDlg dlg(&db);
+    dlg.show();
+    EXPECT_EQ(dlg.monthlyEdit()->text(), "5000");
+    EXPECT_EQ(dlg.cumulativeFields()[0].pUpTo->text(), "36000");
+    EXPECT_EQ(dlg.cumulativeFields()[6].pUpTo, nullptr);
+    EXPECT_EQ(dlg.cumulativeFields()[6].pQuick->text(), "181920");
+    EXPECT_EQ(dlg.bonusFields()[1].pRate->text(), "10");
+    EXPECT_EQ(press(&dlg, messages), "");
+    EXPECT_EQ(logEntries(), QStringList());
+    EXPECT_EQ(count("Select Count(*) From SysCsTab Where Cs=9121"), 0);
+
+    CGzTaxRatesDlg changed(&db);
+    changed.show();
+    changed.bonusFields()[2].pQuick->setText("元");
+    EXPECT_EQ(press(&changed, messages), "请输入数字！");
+    EXPECT_EQ(changed.focusWidget(), changed.bonusFields()[2].pQuick);
+    changed.bonusFields()[2].pQuick->setText("1410");
+    changed.cumulativeFields()[1].pUpTo->setText("30000");
+    EXPECT_EQ(press(&changed, messages), "累计预扣率表第2级的上限必须大于上一级！");
+    changed.cumulativeFields()[1].pUpTo->setText("144000");
+    changed.monthlyEdit()->setText("6,000");
+    EXPECT_EQ(press(&changed, messages), "");
+    EXPECT_EQ(CGzTaxRates::Load(&db).m_dMonthly, 6000);
+    EXPECT_EQ(CGzTaxRates::Load(&db).m_bonus, CGzTaxRates().m_bonus);
+    EXPECT_EQ(logEntries(), QStringList{"604 修改个人所得税税率表，每月减除费用6000"});
 }

@@ -9,6 +9,7 @@
 #include "formula/ui/VariableListCtrl.h"
 #include "formula/ui/VariablesDlg.h"
 #include "platform/Gbk.h"
+#include "platform/ui/FontFromLogFont.h"
 #include "platform/ui/MainFrame.h"
 #include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
@@ -582,16 +583,51 @@ TEST_F(ReportEditViewTest, TheCompositionShowsBothTheHighlightAndTheUnderline)
             if (composing.pixelColor(x, y) == blue)
                 box |= QRect(x, y, 1, 1);
     ASSERT_GT(box.width(), 20) << "the composition is highlighted";
-    int nLongest = 0; // light run across the highlight: the underline, no letter's stroke
+    int nMost = 0; // light across the highlight: the dashed underline, no letter's stroke
     for (int y = box.top(); y <= box.bottom(); ++y) {
-        int nRun = 0;
-        for (int x = box.left(); x <= box.right(); ++x) {
-            nRun = qGray(composing.pixel(x, y)) > 200 ? nRun + 1 : 0;
-            nLongest = qMax(nLongest, nRun);
+        int nLight = 0;
+        for (int x = box.left(); x <= box.right(); ++x)
+            nLight += qGray(composing.pixel(x, y)) > 200 ? 1 : 0;
+        nMost = qMax(nMost, nLight);
+    }
+    EXPECT_GT(nMost, box.width() / 2) << "the composition is underlined";
+    SendCommit(pView, QStringLiteral("你好吗"));
+}
+
+// The input method's real formats in a cell of the default height and in
+// one no higher than the font's size: the composition whole, underlined
+// where the line shows.
+TEST_F(ReportEditViewTest, TheCompositionShowsWholeInTheRealFormatsAtEveryRowHeight)
+{
+    const QString strPinyin = QStringLiteral("gongzi");
+    for (const bool bLow : {false, true}) {
+        if (pDoc)
+            pDoc->closeDocument();
+        open(makeReport(5, 4));
+        LogFont lf;
+        pDoc->Data().util.GetDefaultFont(lf);
+        const QFont font = FontFromLogFont(lf, qAbs(lf.lfHeight));
+        const int nHeight = QFontMetrics(font).height();
+        if (bLow) {
+            TestEdit edit(*pDoc, {});
+            while (edit.Data().arrRowHeight[1] > 1 && pView->Geometry().RowHeight(1) > qAbs(lf.lfHeight))
+                --edit.Data().arrRowHeight[1];
+        }
+        focusView();
+        click(cellCentre(1, 1));
+        for (const RealPreeditFormat& format : RealPreeditFormats()) {
+            SCOPED_TRACE(QStringLiteral("%1, row %2 px")
+                             .arg(QString::fromUtf8(format.name))
+                             .arg(pView->Geometry().RowHeight(1))
+                             .toStdString());
+            const QImage plain = pView->viewport()->grab().toImage();
+            SendFormattedPreedit(pView, strPinyin, format.formats);
+            const QRect rcCell = pView->Geometry().CellRect(1, 1);
+            ExpectCompositionWhole(plain, pView->viewport()->grab().toImage(),
+                                   rcCell.adjusted(0, -nHeight, 0, nHeight), font, strPinyin, format);
+            SendPreedit(pView, QString());
         }
     }
-    EXPECT_GT(nLongest, box.width() * 2 / 3) << "the composition is underlined";
-    SendCommit(pView, QStringLiteral("你好吗"));
 }
 
 // A press elsewhere, a key that moves or another layer first commits the
@@ -679,4 +715,50 @@ TEST_F(ReportEditViewTest, TheRowBarHoldsTheLargestRowNumberAtEveryZoom)
         edit.Data().nScrFact = 100;
     }
     EXPECT_EQ(pView->Geometry().HeaderSize().width(), 30) << "a short report keeps the usual bar";
+}
+
+// Regression: at 25 % the grid drew no cell text, and at 50 % the text being
+// typed was cut: the inner margins of a cell left no room for a line.
+TEST_F(ReportEditViewTest, CellTextShowsAtTheSmallestZooms)
+{
+    CQkbbData data = makeReport(6, 3);
+    data.arrLineStyle.fill(BbPair{0, 0}); // every dark pixel in a cell is text
+    for (QByteArray& text : data.arrCellText)
+        text = "\x01\x01";
+    data.arrCellText[1 + 3 * 3] = "8888\x01\x01";
+    open(data); // the current cell is A1
+
+    pView->setFocus();
+    typeLetters(QStringLiteral("8888"));
+    // The rows of rc with grey or black ink (not the current cell's coloured frame).
+    const auto inkIn = [](const QImage& image, const QRect& rc) {
+        const auto ink = [&image](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return image.rect().contains(x, y) && qGray(c.rgb()) < 160 &&
+                   qMax(c.red(), qMax(c.green(), c.blue())) - qMin(c.red(), qMin(c.green(), c.blue())) < 40;
+        };
+        int n = 0;
+        for (int y = rc.top(); y <= rc.bottom(); ++y) {
+            bool bInk = false;
+            for (int x = rc.left(); x <= rc.right(); ++x)
+                bInk = bInk || ink(x, y);
+            n += bInk;
+        }
+        return n;
+    };
+    int nDigits100 = 0; // the height of the digits at 100 %
+    for (const int nZoom : {100, 50, 25}) {
+        SCOPED_TRACE(nZoom);
+        TestEdit(*pDoc, {}).Data().nScrFact = nZoom;
+        QCoreApplication::processEvents();
+        const QImage image = pView->viewport()->grab().toImage();
+        const CReportGeometry g = pView->Geometry();
+        const int nStored = inkIn(image, g.CellRect(1, 3).adjusted(1, 1, -1, -1));
+        if (nZoom == 100)
+            nDigits100 = nStored;
+        const int nLeast = nDigits100 * nZoom / 100 * 2 / 3;
+        EXPECT_GE(nStored, qMax(1, nLeast)) << "a stored text";
+        const QRect typed = g.CellRect(0, 0).adjusted(3, 0, -3, 0);
+        EXPECT_GE(inkIn(image, typed), qMax(1, nLeast - 1)) << "the text being typed";
+    }
 }

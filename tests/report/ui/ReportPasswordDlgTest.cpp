@@ -70,6 +70,23 @@ TEST(ReportPasswordDlgTest, AskedPasswordCountsCaseAndWantsAText)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// The export asks one password for a read-protected report: its read or
+// its write password lets it out; a report without one accepts no empty text.
+TEST(ReportPasswordDlgTest, EitherOfTheAcceptedPasswordsPasses)
+{
+    MessageRecorder messages;
+    for (const char* typed : {"r1", "w1", "", "x"}) {
+        CBbPasswordDlg dlg(QStringLiteral("资产负债表"),
+                           QStringList{StoredReportPassword("r1"), StoredReportPassword("w1"), QString()});
+        dlg.show();
+        typeInto(field(dlg, 1045), QString::fromLatin1(typed));
+        dlg.accept();
+        EXPECT_EQ(dlg.result() == QDialog::Accepted,
+                  QByteArray(typed).startsWith("r") || QByteArray(typed).startsWith("w"))
+            << typed;
+    }
+}
+
 TEST(ReportPasswordDlgTest, FieldsTakeOnlyTwentyDigitsAndLatinLetters)
 {
     CBbSetPasswordDlg dlg{QString(), QString(), QString()};

@@ -95,6 +95,20 @@ TEST_F(ReportStorageTest, TheOpenDialogTakesANewReportFileInAnExistingFolder)
     EXPECT_NE(missing.result(), QDialog::Accepted) << "the folder must exist";
 }
 
+// Regression: "m.qrx" typed in the open dialog while "M.QRX" exists opened a
+// new empty report without a word.
+TEST_F(ReportStorageTest, AReportFileNamedInAnotherCaseOpensTheFileThatIsThere)
+{
+    CQkbbData data = makeReport(2, 2);
+    data.arrCellText[0] = "kept\x01\x01";
+    ASSERT_TRUE(data.WriteFile(dir.file("M.QRX")));
+    pDoc = pTemplate->OpenReportDocument({dir.file("m.qrx"), 0, -1, QString(), false, true});
+    ASSERT_NE(pDoc, nullptr);
+    EXPECT_EQ(pDoc->Data().arrCellText.value(0), "kept\x01\x01");
+    EXPECT_EQ(pDoc->FilePath(), dir.file("M.QRX"));
+    EXPECT_FALSE(QFile::exists(dir.file("m.qrx")));
+}
+
 // Regression: a child table whose file was not saved yet opened read-only
 // when read-only was asked. It opens for editing; its first save writes the
 // child file and keeps its value out of the mother file, but never writes
@@ -145,4 +159,38 @@ TEST_F(ReportStorageTest, AChildTableNotSavedYetOpensForEditingAndSavesItsOwnFil
         pDoc->closeDocument();
         pDoc = nullptr;
     }
+}
+
+// Regression: the toggles of the 编辑 menu that are off showed empty check
+// boxes; only the one that is on shows its mark.
+TEST_F(ReportStorageTest, AToggleThatIsOffShowsNoEmptyBox)
+{
+    open(makeReport(2, 2));
+    QAction* pOff = editItem(BbCmd::SaveFormatFile);
+    QAction* pOn = editItem(BbCmd::SaveFormatDatabase);
+    ASSERT_TRUE(pOff && pOn);
+    ASSERT_TRUE(pOff->isCheckable() && !pOff->isChecked() && pOn->isChecked());
+    QMenu* pMenu = nullptr;
+    for (QAction* pBarItem : main.menuBar()->actions())
+        if (pBarItem->text() == QStringLiteral("编辑(&E)"))
+            pMenu = pBarItem->menu();
+    ASSERT_NE(pMenu, nullptr);
+    pMenu->popup(main.mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::processEvents();
+    const QImage image = pMenu->grab().toImage();
+    pMenu->hide();
+    // The column left of the texts, where a mark or a box stands.
+    const auto marks = [&](QAction* pAction) {
+        const QRect row = pMenu->actionGeometry(pAction);
+        const QColor back = image.pixelColor(row.right() - 2, row.center().y());
+        int n = 0;
+        for (int y = row.top() + 1; y < row.bottom(); ++y)
+            for (int x = row.left(); x < row.left() + 24; ++x) // the texts begin further right
+                n += image.pixelColor(x, y) != back;
+        return n;
+    };
+    QAction* pPlain = editItem(Cmd::EditUndo); // no check box of its own
+    ASSERT_NE(pPlain, nullptr);
+    EXPECT_EQ(marks(pOff), marks(pPlain));
+    EXPECT_GT(marks(pOn), marks(pPlain));
 }

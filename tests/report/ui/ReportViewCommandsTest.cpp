@@ -22,6 +22,7 @@
 #include "report/ui/QkbbView.h"
 
 #include "support/PdfText.h"
+#include "support/XlsxReader.h"
 #include "support/TestPrintServer.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/PrintDialog.h"
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFontDatabase>
+#include <QGraphicsView>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QToolBar>
@@ -69,7 +71,8 @@ protected:
     // Opens report 1, or its child table strSub saved beside it.
     void open(CQkbbData data, bool bReadOnly = false, const QString& strSub = {})
     {
-        data.arrNumFormat.fill(BbPair{-1, -1}, data.CellCount());
+        if (!bKeepNumberFormats)
+            data.arrNumFormat.fill(BbPair{-1, -1}, data.CellCount());
         ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
         if (!strSub.isEmpty()) {
             ASSERT_TRUE(data.SaveToDatabase(1, strSub, false, &db));
@@ -98,6 +101,40 @@ protected:
     }
 
     static void accept(QWidget* pDlg) { qobject_cast<QDialog*>(pDlg)->accept(); }
+
+    // Runs f on the print preview, its pages fitted into the window, then closes it.
+    void preview(std::function<void(PrintPreviewWindow*, QPrintPreviewWidget*)> f)
+    {
+        command(Cmd::FilePrintPreview, [f](QWidget* pDlg) {
+            auto* pWindow = qobject_cast<PrintPreviewWindow*>(pDlg);
+            ASSERT_NE(pWindow, nullptr);
+            pWindow->previewWidget()->fitInView();
+            QCoreApplication::processEvents();
+            f(pWindow, pWindow->previewWidget());
+            pWindow->reject();
+        });
+    }
+
+    static QAction* previewAction(PrintPreviewWindow* pWindow, const QString& strText)
+    {
+        for (QAction* pAction : pWindow->findChild<QToolBar*>()->actions())
+            if (pAction->text() == strText)
+                return pAction;
+        return nullptr;
+    }
+
+    void saveAs(const QString& strFile)
+    {
+        command(Cmd::FileSaveAs, [strFile](QWidget* p) {
+            auto* pDlg = qobject_cast<CQkSaveAsDlg*>(p);
+            ASSERT_NE(pDlg, nullptr);
+            pDlg->setOption(QFileDialog::DontConfirmOverwrite);
+            pDlg->selectFile(strFile);
+            static_cast<QDialog*>(pDlg)->accept();
+        });
+    }
+
+    bool bKeepNumberFormats = false;
 
     const QByteArray& cell(int nCol, int nRow) const
     {
@@ -318,12 +355,7 @@ TEST_F(ReportViewCommandsTest, ThePreviewKeepsBoldAndZoomsInLargeSteps)
     data.arrCellText[5 * 12 + 1] = face + text + "\x01\x01";
     data.arrRowHeight[2] = data.arrRowHeight[5] = 150;
     open(data);
-    command(Cmd::FilePrintPreview, [](QWidget* pDlg) {
-        auto* pWindow = qobject_cast<PrintPreviewWindow*>(pDlg);
-        ASSERT_NE(pWindow, nullptr);
-        QPrintPreviewWidget* pPreview = pWindow->previewWidget();
-        pPreview->fitInView();
-        QCoreApplication::processEvents();
+    preview([](PrintPreviewWindow* pWindow, QPrintPreviewWidget* pPreview) {
         const QImage image = pPreview->grab().toImage();
         // The paper, without its shadow: the white around the preview's
         // middle, where no text stands.
@@ -351,15 +383,33 @@ TEST_F(ReportViewCommandsTest, ThePreviewKeepsBoldAndZoomsInLargeSteps)
             std::count_if(rows.begin(), rows.end(), [nMiddle](int y) { return y < nMiddle; });
         EXPECT_GT(nBold, (rows.size() - nBold) * 23 / 20) << "the bold text takes more ink";
 
-        QAction* pZoomIn = nullptr;
-        for (QAction* pAction : pWindow->findChild<QToolBar*>()->actions())
-            if (pAction->text() == QStringLiteral("放大(&I)"))
-                pZoomIn = pAction;
+        QAction* pZoomIn = previewAction(pWindow, QStringLiteral("放大(&I)"));
         ASSERT_NE(pZoomIn, nullptr);
         const qreal nFit = pPreview->zoomFactor();
         pZoomIn->trigger();
         EXPECT_NEAR(pPreview->zoomFactor() / nFit, 1.5, 0.01);
-        pWindow->reject();
+    });
+}
+
+// Regression: 放大 kept the middle of the page in view, so that after two
+// steps the table at the top of the page was out of sight.
+TEST_F(ReportViewCommandsTest, PreviewZoomKeepsTheTopLeftOfThePageInView)
+{
+    main.resize(1366, 768);
+    open(printedReport());
+    preview([](PrintPreviewWindow* pWindow, QPrintPreviewWidget* pPreview) {
+        auto* pView = pPreview->findChild<QGraphicsView*>();
+        ASSERT_NE(pView, nullptr);
+        const QPointF corner = pView->scene()->itemsBoundingRect().topLeft() + QPointF(20, 20);
+        QAction* zoom[] = {previewAction(pWindow, QStringLiteral("放大(&I)")),
+                           previewAction(pWindow, QStringLiteral("缩小(&O)"))};
+        ASSERT_TRUE(zoom[0] && zoom[1]);
+        for (const int nStep : {0, 0, 0, 1}) {
+            zoom[nStep]->trigger();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(pView->viewport()->rect().contains(pView->mapFromScene(corner)))
+                << "zoom " << pPreview->zoomFactor();
+        }
     });
 }
 
@@ -404,11 +454,27 @@ TEST_F(ReportViewCommandsTest, LandscapeSheetAndNothingWithoutABody)
     ASSERT_FALSE(sizes.isEmpty());
     EXPECT_GT(sizes[0].width(), sizes[0].height());
 
-    TestEdit(*pDoc, {}).Data().rectStatic = {1, 5, 1, 3};
+    // No page prints, and the clerk learns why: fixed rows over the whole
+    // report, or margins over the whole sheet.
     const QString strNone = dir.file(QStringLiteral("none.pdf"));
-    AppPrinter::Instance().SelectPdfFile(strNone);
-    pView->onCommand(Cmd::FilePrintDirect);
-    EXPECT_FALSE(QFile::exists(strNone));
+    const auto printNothing = [&](const char* why) {
+        messages.clear();
+        AppPrinter::Instance().SelectPdfFile(strNone);
+        pView->onCommand(Cmd::FilePrintDirect);
+        EXPECT_FALSE(QFile::exists(strNone)) << why;
+        EXPECT_EQ(messages.texts().size(), 1) << why;
+        return messages.texts().value(0);
+    };
+    TestEdit(*pDoc, {}).Data().rectStatic = {1, 5, 1, 3};
+    EXPECT_TRUE(printNothing("eight rows fixed").startsWith(QStringLiteral("固定参照行、栏占满了整个报表")));
+    pDoc->closeDocument();
+    open(makeReport(3, 4)); // the default 2 rows on top and 1 below
+    EXPECT_TRUE(printNothing("three rows").startsWith(QStringLiteral("固定参照行、栏占满了整个报表")));
+    pDoc->closeDocument();
+    data = printedReport();
+    data.arrColWidth.first() = data.arrColWidth.last() = 1100; // wider together than the sheet
+    open(data);
+    EXPECT_TRUE(printNothing("fixed columns").startsWith(QStringLiteral("页边距和固定参照行、栏占满了纸张")));
 }
 
 // Regression: the print dialog put its default paper in place of the report's
@@ -507,6 +573,57 @@ TEST_F(ReportViewCommandsTest, TheViewGovernsEveryCommandOfTheRules)
     EXPECT_FALSE(state.enabled) << "a read-only report";
 }
 
+TEST_F(ReportViewCommandsTest, ExcelHoldsTheNumbersTheGridShows)
+{
+    // Column A text, B two decimals, C up to two decimals.
+    CQkbbData data = makeReport(5, 3);
+    const QList<QList<QByteArray>> texts{{"item", "amount", "rate"},
+                                         {"a", "20100", "3150"},
+                                         {"b", "78798.6", "27861.1"},
+                                         {"c", "-3.456", "38.85"},
+                                         {"d", "0.1", "1e3"}};
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c) {
+            data.arrCellText[c + r * 3] = texts[r][c] + "\x01\x01";
+            data.arrNumFormat[c + r * 3] = c == 0 ? BbPair{-1, 0} : c == 1 ? BbPair{2, 2} : BbPair{0, 2};
+        }
+    bKeepNumberFormats = true;
+    pTemplate->m_canExport = [] { return true; };
+    pTemplate->m_logExport = [](const QString&) {};
+    pTemplate->m_strSettingsPath = QStringLiteral("Software\\DaVavo\\99\\ReportSaveAs");
+    open(data);
+    saveAs(dir.file("n.xlsx"));
+
+    XlsxReader x(dir.file("n.xlsx"));
+    ASSERT_TRUE(x.ok());
+    struct Expected
+    {
+        const char* ref;
+        const char* kind;
+        double dValue;
+        const char* format;
+    };
+    const Expected table[] = {
+        {"B2", "n", 20100, "#,##0.00"}, {"B3", "n", 78798.6, "#,##0.00"}, {"B4", "n", -3.46, "#,##0.00"},
+        {"B5", "n", 0.1, "#,##0.00"},   {"C2", "n", 3150, "#,##0"},       {"C3", "n", 27861.1, "#,##0.0"},
+        {"C4", "n", 38.85, "#,##0.00"},
+    };
+    double dSum = 0;
+    for (const Expected& e : table) {
+        SCOPED_TRACE(e.ref);
+        EXPECT_EQ(x.cell(e.ref).strKind, e.kind);
+        EXPECT_EQ(x.text(e.ref).toDouble(), e.dValue);
+        EXPECT_EQ(x.style(e.ref).strNumberFormat, e.format);
+        if (QByteArray(e.ref).startsWith('B'))
+            dSum += x.text(e.ref).toDouble();
+    }
+    EXPECT_DOUBLE_EQ(dSum, 20100 + 78798.6 - 3.46 + 0.1);
+    for (const char* ref : {"A2", "B1", "C5"}) {
+        EXPECT_EQ(x.cell(ref).strKind, "s") << ref << ": a text stays text";
+    }
+    EXPECT_EQ(x.text("C5"), "1e3");
+}
+
 TEST_F(ReportViewCommandsTest, OnlyTogglesOfTheMenusShowACheckBox)
 {
     open(makeReport(2, 2));
@@ -547,7 +664,8 @@ TEST_F(ReportViewCommandsTest, EveryCommandIsCheckableExactlyWhenItsUpdateStepCh
     EXPECT_EQ(wrong.join(u' '), QString());
 }
 
-// Regression: the title was cut in the middle of a folder's name.
+// Regression: the title was cut in the middle of a folder's name, also by a
+// window manager drawing it in a font larger than the program's.
 TEST_F(ReportViewCommandsTest,
        CalculationNamesNoCellPastTheReportAndShowsItsTitleWholeOrWithoutLeadingFolders)
 {
@@ -559,11 +677,13 @@ TEST_F(ReportViewCommandsTest,
         EXPECT_EQ(strTitle, QStringLiteral("报表计算：") + strRef) << "the dialog opens wide enough";
         QFont bold = pDlg->font();
         bold.setBold(true);
-        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strTitle), pDlg->width());
+        bold.setPointSizeF(bold.pointSizeF() * 1.3); // as a window manager may draw it
+        const int nButtons = 100;                    // the frame's icon and buttons
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strTitle) + nButtons, pDlg->width());
         pDlg->resize(pDlg->minimumSizeHint().width(), pDlg->height());
         const QString strCut = pDlg->windowTitle();
         ASSERT_NE(strCut, strTitle) << "narrowed, the title no longer fits";
-        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strCut), pDlg->width());
+        EXPECT_LT(QFontMetrics(bold).horizontalAdvance(strCut) + nButtons, pDlg->width());
         EXPECT_TRUE(strCut.startsWith(QStringLiteral("报表计算：…/"))) << strCut.toStdString();
         EXPECT_TRUE(strRef.endsWith(strCut.mid(6))) << "whole folders dropped from the front";
         pDlg->findChild<QPushButton*>(QStringLiteral("1049"))->click(); // runs to the end
