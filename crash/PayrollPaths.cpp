@@ -159,8 +159,8 @@ void setUpMonthCopy(HarnessApp& app, const QString& folder)
 bool runMonthCopy(HarnessApp& app, const QString&)
 {
     MessageRecorder rec;
-    return GzMonthCopy::Copy(QStringLiteral("01"), QStringLiteral("02"), app.YearFile().GetDatabase()) ==
-           kEmployees;
+    return GzMonthCopy::Copy(QStringLiteral("01"), QStringLiteral("02"), true,
+                             app.YearFile().GetDatabase()) == kEmployees;
 }
 
 QString checkMonthCopy(HarnessApp&, const QString& folder, bool completed)

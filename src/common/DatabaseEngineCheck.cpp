@@ -33,6 +33,8 @@ bool writeAndReadBack(const QString& path)
     Database db;
     try {
         db.create(path, key);
+        // The file is thrown away: what it holds need not reach the disk.
+        db.execute(QStringLiteral("PRAGMA synchronous = OFF"));
         db.execute(QStringLiteral("CREATE TABLE T (A Long, B CHAR(8))"));
         db.execute(QStringLiteral("INSERT INTO T VALUES (?, ?)"), {7, QStringLiteral("工资")});
         db.close();

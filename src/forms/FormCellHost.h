@@ -17,11 +17,18 @@ public:
     virtual void SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText) = 0;
     virtual bool CanEditCell(int nRow, int nCol, const QString& strRegion) = 0;
     virtual void OnCellChanged(const QString& strText, int nRow, int nCol, const QString& strRegion) = 0;
-    // nCount > 0 appends empty rows to the data, < 0 removes them from its end.
-    virtual void AppendRows(int nCount) = 0;
+    // nCount > 0 appends empty rows to the data, < 0 removes them from its
+    // end; the rows the data holds after, which the layout takes.
+    virtual int AppendRows(int nCount) = 0;
     // Moves the nCount rows that follow nLastRow to position nRow.
     virtual void MoveRows(int nRow, int nLastRow, int nCount) = 0;
     virtual void OnEnterCell(int nRow, int nCol, const QString& strRegion) = 0;
     virtual void OnLeaveCell(int nRow, int nCol, const QString& strRegion) = 0;
     virtual bool CanAddRows() = 0;
+    // Bracket one operation of the model (a keystroke, a paste, a fill, an
+    // import, a replace, an undo), never nested: the writes in between are
+    // one change of the data. bModified: the grid stands edited since the
+    // save after it (false once its edits are undone back to the save).
+    virtual void BeginOperation() {}
+    virtual void EndOperation(bool /*bModified*/) {}
 };

@@ -22,6 +22,7 @@ bool FormEditModel::FillSelection(const QString& strText)
     GetTableTextSize(strText, nRows, nCols);
     if (nRows != 1 || nCols != 1)
         return false;
+    const Operation operation(*this);
     if (m_cur.strRegion == FormRegion::Text)
         for (int r = BlockTop(); r <= BlockBottom(); ++r)
             for (int c = BlockLeft(); c <= BlockRight(); ++c)
@@ -34,6 +35,7 @@ bool FormEditModel::FillColumnDown()
 {
     if (!m_bEditable || m_cur.strRegion != FormRegion::Text || m_layout.m_nRows < 2)
         return false;
+    const Operation operation(*this);
     const int nCol = m_cur.nCol;
     const QString strText = CurrentText();
     for (int r = 0; r < m_layout.m_nRows; ++r) {
@@ -51,9 +53,10 @@ bool FormEditModel::InsertBlankRow(bool bAfter)
 {
     if (!m_host.CanAddRows() || !m_bEditable || m_cur.strRegion != FormRegion::Text)
         return false;
-    m_host.AppendRows(1);
-    m_host.MoveRows(m_cur.nRow + (bAfter ? 1 : 0), m_layout.m_nRows - 1, 1);
-    ++m_layout.m_nRows;
+    const Operation operation(*this);
+    const int nOld = m_layout.m_nRows;
+    m_layout.m_nRows = m_host.AppendRows(1);
+    m_host.MoveRows(m_cur.nRow + (bAfter ? 1 : 0), nOld - 1, 1);
     if (bAfter)
         ++m_cur.nRow;
     ForgetUndo();
@@ -69,9 +72,9 @@ bool FormEditModel::ImportRows(const QList<QStringList>& rows)
     const int n = int(rows.size());
     const int nOld = m_layout.m_nRows;
     const int nCur = m_cur.strRegion == FormRegion::Text ? std::clamp(m_cur.nRow, 0, nOld) : nOld;
-    m_host.AppendRows(n);
+    const Operation operation(*this);
+    m_layout.m_nRows = m_host.AppendRows(n);
     m_host.MoveRows(nCur, nOld - 1, n);
-    m_layout.m_nRows += n;
     for (int r = nCur; r < nCur + n; ++r)
         for (int c = 0; c < m_layout.m_nCols; ++c)
             writeCell(r, c, rows[r - nCur].value(c));
@@ -85,9 +88,12 @@ bool FormEditModel::ImportRows(const QList<QStringList>& rows)
 int FormEditModel::ReplaceAll(const FormSearchRange& range, const QString& strFind, const QString& strWith,
                               bool bWholeCell)
 {
+    const Operation operation(*this);
     const int nChanged = FormSearch::ReplaceAll(m_host, m_layout, range, strFind, strWith, bWholeCell);
-    if (nChanged > 0)
+    if (nChanged > 0) {
+        markPlainWrite();
         bulkWritten();
+    }
     return nChanged;
 }
 

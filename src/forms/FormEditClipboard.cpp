@@ -39,6 +39,7 @@ void FormEditModel::writeCell(int nRow, int nCol, const QString& strValue)
     m_host.GetCell(nRow, nCol, FormRegion::Text, strText, strType, nParam1, nParam2, false);
     if (!ValidateInputText(strValue, QString(), 0, strType, nParam1, nParam2))
         return;
+    markPlainWrite();
     m_host.SetCell(nRow, nCol, FormRegion::Text, strValue);
     m_host.OnCellChanged(strValue, nRow, nCol, FormRegion::Text);
 }
@@ -47,6 +48,7 @@ void FormEditModel::Paste(const QString& strText)
 {
     if (!m_bEditable || SelectionIsBlock() || !SelectionInOneRegion())
         return;
+    const Operation operation(*this);
     if (SelectionIsRange())
         DeleteSelection();
     int nRows = 0, nCols = 0;
@@ -81,8 +83,7 @@ void FormEditModel::pasteRows(const QString& strText, int nRows, int nCols)
         return;
     const int nOldRows = m_layout.m_nRows;
     const int nAt = m_cur.nRow;
-    m_host.AppendRows(nRows);
-    m_layout.m_nRows += nRows;
+    m_layout.m_nRows = m_host.AppendRows(nRows);
     m_host.MoveRows(nAt, nOldRows - 1, nRows);
     const QList<QStringList> cells = GetTableTextCells(strText);
     for (int i = 0; i < nRows; ++i)
@@ -129,10 +130,8 @@ QString FormEditModel::CalculatorPreset()
 
 void FormEditModel::ApplyCalculatorResult(const CFormUndoItem& before, const QString& strResult)
 {
-    {
-        const RecordedEdit recorded(*this);
-        m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strResult);
-    }
+    const Operation operation(*this);
+    m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strResult);
     m_cur.nPos = 0;
     m_anchor = m_cur;
     PushUndo(before);

@@ -7,8 +7,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 FormEditModel::FormEditModel(FormLayout& layout, FormCellHost& host) : m_layout(layout), m_host(host) {}
+
+FormEditModel::Operation::Operation(FormEditModel& model) : m_model(model)
+{
+    if (m_model.m_nOperations++ == 0)
+        m_model.m_host.BeginOperation();
+}
+
+// The change of an operation comes back while it ends: one whose writes all
+// filed undo records keeps the records of its cells (CellsChanged).
+FormEditModel::Operation::~Operation()
+{
+    if (--m_model.m_nOperations > 0)
+        return;
+    m_model.m_bRecording = !std::exchange(m_model.m_bPlainWrites, false);
+    m_model.m_host.EndOperation(m_model.m_bModified);
+    m_model.m_bRecording = false;
+    Q_ASSERT(m_model.checkInvariants());
+}
 
 QString FormEditModel::CellText(int nRow, int nCol, const QString& strRegion) const
 {
@@ -141,10 +160,7 @@ bool FormEditModel::insertAtCaret(const QString& strInsert, bool bNumberPoint)
     if (!ValidateInputText(strValue, strText, nPos, strType, nParam1, nParam2))
         return false;
     const QString strNew = GbkMid(strText, 0, nPos) + strValue + GbkMid(strText, nPos, GbkLength(strText));
-    {
-        const RecordedEdit recorded(*this);
-        m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strNew);
-    }
+    m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strNew);
     m_anchor.nPos = nPos + GbkLength(strValue);
     SetCurrentCell(m_cur.nRow, m_cur.nCol, nPos + GbkLength(strValue), m_cur.strRegion);
     PushUndo(before);
@@ -155,6 +171,7 @@ bool FormEditModel::TypeText(const QString& strText)
 {
     if (!m_bEditable || strText.isEmpty() || SelectionIsBlock() || !SelectionInOneRegion())
         return true;
+    const Operation operation(*this);
     if (!m_host.CanEditCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion))
         return true;
     if (SelectionIsRange())
@@ -167,11 +184,8 @@ void FormEditModel::removeBytes(int nFrom, int nTo)
     const QString strText = CurrentText();
     CFormUndoItem before;
     before.Set(m_cur.nPos, m_cur.nRow, m_cur.nCol, m_cur.strRegion, strText);
-    {
-        const RecordedEdit recorded(*this);
-        m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion,
-                       GbkMid(strText, 0, nFrom) + GbkMid(strText, nTo, GbkLength(strText)));
-    }
+    m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion,
+                   GbkMid(strText, 0, nFrom) + GbkMid(strText, nTo, GbkLength(strText)));
     m_anchor.nPos = nFrom;
     SetCurrentCell(m_cur.nRow, m_cur.nCol, nFrom, m_cur.strRegion);
     PushUndo(before);
@@ -181,6 +195,7 @@ void FormEditModel::Backspace()
 {
     if (!m_bEditable || !m_host.CanEditCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion) || m_cur.nPos <= 0)
         return;
+    const Operation operation(*this);
     removeBytes(GbkPrevBoundary(CurrentText(), m_cur.nPos), m_cur.nPos);
 }
 
@@ -191,6 +206,7 @@ void FormEditModel::DeleteChar()
     const QString strText = CurrentText();
     if (m_cur.nPos >= GbkLength(strText))
         return;
+    const Operation operation(*this);
     removeBytes(m_cur.nPos, GbkNextBoundary(strText, m_cur.nPos));
 }
 
@@ -198,6 +214,7 @@ void FormEditModel::DeleteSelection()
 {
     if (!m_bEditable || !SelectionInOneRegion())
         return;
+    const Operation operation(*this);
     if (!SelectionIsBlock()) {
         if (!m_host.CanEditCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion))
             return;
@@ -218,6 +235,7 @@ void FormEditModel::DeleteSelection()
 
 void FormEditModel::deleteBlockCells()
 {
+    markPlainWrite();
     for (int r = BlockTop(); r <= BlockBottom(); ++r)
         for (int c = BlockLeft(); c <= BlockRight(); ++c)
             if (m_host.CanEditCell(r, c, FormRegion::Text)) {
@@ -238,6 +256,7 @@ void FormEditModel::deleteWholeRows()
     const int nCols = m_layout.m_nCols;
     int nDest = nTop;
     int nDropped = 0;
+    markPlainWrite();
     for (int r = nTop; r < m_layout.m_nRows; ++r) {
         const bool bInBlock = r <= nBottom;
         bool bAllEditable = bInBlock;
@@ -259,8 +278,7 @@ void FormEditModel::deleteWholeRows()
     }
     const int nRemove = std::min(nDropped, m_layout.m_nRows - 1);
     if (nRemove > 0)
-        m_host.AppendRows(-nRemove);
-    m_layout.m_nRows -= nRemove;
+        m_layout.m_nRows = m_host.AppendRows(-nRemove);
     ForgetUndo();
     m_cur = {std::min(nBottom + 1 - nDropped, m_layout.m_nRows - 1), 0, 0, FormRegion::Text};
     ResetEditState();
@@ -322,6 +340,7 @@ void FormEditModel::PushUndo(const CFormUndoItem& item)
 
 void FormEditModel::CancelCellEdit()
 {
+    const Operation operation(*this);
     while (m_bEditable && m_undoList.size() > m_nEnterDepth && m_undoList.last().m_nRow == m_edit.nRow &&
            m_undoList.last().m_nCol == m_edit.nCol && m_undoList.last().m_strRegion == m_edit.strRegion)
         Undo(true);
@@ -342,6 +361,7 @@ void FormEditModel::Undo(bool bUndo)
     QList<CFormUndoItem>& to = bUndo ? m_redoList : m_undoList;
     if (from.isEmpty())
         return;
+    const Operation operation(*this);
     const CFormUndoItem item = from.takeLast();
     if (!cellExists(item.m_nRow, item.m_nCol, item.m_strRegion)) {
         recordsDropped();
@@ -356,10 +376,7 @@ void FormEditModel::Undo(bool bUndo)
         return;
     }
     to.append(now);
-    {
-        const RecordedEdit recorded(*this);
-        m_host.SetCell(item.m_nRow, item.m_nCol, item.m_strRegion, item.m_strText);
-    }
+    m_host.SetCell(item.m_nRow, item.m_nCol, item.m_strRegion, item.m_strText);
     SetCurrentCell(item.m_nRow, item.m_nCol, item.m_nPos, item.m_strRegion);
     m_bModified = m_nCleanDepth != m_undoList.size();
     m_nEnterDepth = std::min(m_nEnterDepth, m_undoList.size());
@@ -385,8 +402,8 @@ bool FormEditModel::AppendRowIfNeeded(int nRow)
     }
     if (!bData)
         return false;
-    m_host.AppendRows(1);
-    ++m_layout.m_nRows;
+    const Operation operation(*this);
+    m_layout.m_nRows = m_host.AppendRows(1);
     return true;
 }
 

@@ -31,6 +31,11 @@ struct FormCellPos
 // extra row and moving between cells. The view turns events into these calls
 // and repaints; scrolling stays with the view.
 //
+// Each call that writes is one operation of the data (FormCellHost's
+// bracket): however many cells a paste, a fill, an import or a replace
+// writes, the data announces one change and turns modified once. Debug builds
+// stop after an operation that leaves the model breaking its invariants.
+//
 // The selection is empty when anchor and current cell agree in row, column
 // and caret; a text range inside one cell when only the carets differ; else a
 // block of body cells.
@@ -126,8 +131,9 @@ public:
     // never stood after the write (a typing step under a pasted block).
     // The carets stay within the texts.
     void CellsChanged(const FormChange& change);
-    // Inside one of this model's recorded edits.
-    bool Recording() const { return m_nRecording > 0; }
+    // The change of one of this model's operations whose writes all carry
+    // undo records is being announced.
+    bool Recording() const { return m_bRecording; }
 
     // Moving. nFirstShown and nLastShown are the body rows on screen.
     bool NextCell();
@@ -181,18 +187,20 @@ private:
     int nextNoteLine(const QString& strRegion, int nLine, int nStep) const;
     void moveToLine(int nLine, const QString& strRegion);
 
-    // A recorded edit: the cell write it makes keeps the cell's records.
-    class RecordedEdit
+    // One operation: the host's bracket round the outermost.
+    class Operation
     {
     public:
-        explicit RecordedEdit(FormEditModel& model) : m_model(model) { ++m_model.m_nRecording; }
-        ~RecordedEdit() { --m_model.m_nRecording; }
-        RecordedEdit(const RecordedEdit&) = delete;
-        RecordedEdit& operator=(const RecordedEdit&) = delete;
+        explicit Operation(FormEditModel& model);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
 
     private:
         FormEditModel& m_model;
     };
+    // A write of the operation that files no undo record of its cells.
+    void markPlainWrite() { m_bPlainWrites = true; }
 
     FormCellPos m_cur;
     FormCellPos m_anchor;
@@ -209,5 +217,7 @@ private:
     bool m_bButtonHeld = false;      // left button held over cells
     FormLayout& m_layout;
     FormCellHost& m_host;
-    int m_nRecording = 0;
+    int m_nOperations = 0;       // under way, nested
+    bool m_bPlainWrites = false; // the operation under way wrote cells without undo records
+    bool m_bRecording = false;
 };

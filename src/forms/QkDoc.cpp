@@ -10,7 +10,14 @@
 
 #include <utility>
 
-CQkDoc::CQkDoc() = default;
+CQkDoc::CQkDoc()
+{
+    connect(this, &Document::modifiedChanged, this, [this](bool bModified) {
+        if (!bModified)
+            m_pModifiedBy = nullptr;
+    });
+}
+
 CQkDoc::~CQkDoc() = default;
 
 bool CQkDoc::BeginOpen(CQkDocType* pType, const CQkDocEntry& entry, bool bOpen, bool bProperties,
@@ -40,15 +47,55 @@ CQkDoc::Edit::~Edit()
     m_doc.announce(m_change);
 }
 
+void CQkDoc::BeginOperation(const void* pSource)
+{
+    if (m_nEditDepth++ == 0)
+        m_pEditSource = pSource;
+}
+
+void CQkDoc::EndOperation(bool bModified)
+{
+    Q_ASSERT(m_nEditDepth > 0);
+    const void* pSource = m_pEditSource;
+    if (--m_nEditDepth == 0)
+        announcePending();
+    followEdits(pSource, bModified);
+}
+
+void CQkDoc::followEdits(const void* pSource, bool bModified)
+{
+    if (bModified && !isModified()) {
+        setModified(true);
+        m_pModifiedBy = pSource;
+    } else if (bModified && m_pModifiedBy != pSource) {
+        m_pModifiedBy = nullptr;
+    } else if (!bModified && isModified() && pSource && m_pModifiedBy == pSource) {
+        setModified(false);
+    }
+}
+
+void CQkDoc::MarkModified()
+{
+    setModified(true);
+    m_pModifiedBy = nullptr;
+}
+
 void CQkDoc::announce(const FormChange& change)
 {
-    FormChange whole =
-        m_pending ? FormChange::Merged(*std::exchange(m_pending, std::nullopt), change) : change;
-    if (m_nEditDepth > 0) {
-        m_pending = whole;
+    m_pending = m_pending ? FormChange::Merged(*m_pending, change) : change;
+    if (m_nEditDepth == 0)
+        announcePending();
+}
+
+void CQkDoc::announcePending()
+{
+    if (!m_pending)
         return;
-    }
+    FormChange whole = *std::exchange(m_pending, std::nullopt);
     whole.pSource = m_pEditSource;
+    if (!whole.pSource)
+        m_pModifiedBy = nullptr;
+    Q_ASSERT_X(checkInvariants().isEmpty(), "CQkDoc::announce", qPrintable(checkInvariants()));
     emit changed(whole);
 }
 

@@ -29,35 +29,34 @@ class Database;
 //
 // Invariants after LoadFormTemplate: every per-template-column array has one
 // element per template column; m_arrShownIndex lists the shown columns'
-// template indexes in order; a row has m_nShownCols + m_nExtraCells cells; a
-// head or foot line holds one cell per system note of that line.
+// template indexes in order; a row has RowCells() cells (the shown columns
+// and the extra cells, unless a document type holds them otherwise) and a
+// mark; a head or foot line holds one cell per system note of that line.
 //
 // Every operation that changes the rows or their cells announces what
 // changed through changed(), after which every view of the document
 // repaints; a change made past the operations is not seen until the next.
+// A view's editing (FormEditModel) writes inside one operation per step (a
+// keystroke, a paste, a fill, an import, a replace, an undo): however many
+// cells it writes, the document announces it once and marks itself
+// modified once. Debug builds stop at an announcement when the document
+// breaks its invariants.
 class CQkDoc : public Document
 {
     Q_OBJECT
 
 public:
-    // A change in progress: announces change when it ends, however the
-    // operation returns. Edits within an edit are announced once, as one
-    // change, when the outermost ends, with the outermost's source.
-    class Edit
-    {
-    public:
-        Edit(CQkDoc& doc, const FormChange& change);
-        ~Edit();
-        Edit(const Edit&) = delete;
-        Edit& operator=(const Edit&) = delete;
-
-    private:
-        CQkDoc& m_doc;
-        FormChange m_change;
-    };
-
     CQkDoc();
     ~CQkDoc() override;
+
+    // One step of a view's editing: the writes until EndOperation are one
+    // change, announced when the outermost operation ends as pSource's own.
+    // bModified says whether the view's grid stands edited since the save:
+    // its first edit makes the document modified, and undoing its edits
+    // back to the save makes it unmodified again, unless another view or
+    // the document's own operations changed it meanwhile. Operations nest.
+    void BeginOperation(const void* pSource);
+    void EndOperation(bool bModified);
 
     // Opening, before the frame: sets the key fields, BindDatabase, then
     // (unless only the properties are wanted) AskOpenParameters, then
@@ -149,6 +148,10 @@ public:
     virtual void MoveRows(int nTo, int nAfter, int nCount);
     virtual int GetTotalLabelColumn() const;
 
+    // The first invariant (class comment) the document breaks; empty when it
+    // keeps them all, and always in a release build.
+    virtual QString checkInvariants() const;
+
     // What the views read.
     Database* Db() const { return m_pDb; }
     Database* ParamDb() const { return m_pParamDb; }
@@ -184,6 +187,28 @@ signals:
     void changed(const FormChange& change);
 
 protected:
+    // A change in progress: announces change when it ends, however the
+    // operation returns. Edits within an edit or an operation are announced
+    // once, as one change, when the outermost ends, with the outermost's
+    // source.
+    class Edit
+    {
+    public:
+        Edit(CQkDoc& doc, const FormChange& change);
+        ~Edit();
+        Edit(const Edit&) = delete;
+        Edit& operator=(const Edit&) = delete;
+
+    private:
+        CQkDoc& m_doc;
+        FormChange m_change;
+    };
+
+    // Modified by a change of the document's own, which no view's undo
+    // takes back.
+    void MarkModified();
+    // The cells of a body row (the invariants' row width).
+    virtual int RowCells() const { return m_nShownCols + m_nExtraCells; }
     bool DoFileSave();
     void ResolveFormulaReferences();
     // What a document type fills when it loads or computes its rows.
@@ -201,6 +226,11 @@ private:
     void buildNoteLines(bool bFoot);
     bool isNumberColumn(int nIndex) const;
     void announce(const FormChange& change);
+    // The changes gathered since the outermost edit began, as one; nothing
+    // when none was made.
+    void announcePending();
+    QString checkNoteLines(bool bFoot) const;
+    void followEdits(const void* pSource, bool bModified);
 
     Database* m_pDb = nullptr;      // the open year data file
     Database* m_pParamDb = nullptr; // the parameters file
@@ -228,7 +258,10 @@ private:
     QList<QStringList> m_arrFootTexts;
     QStringList m_arrFootMarks;
 
-    int m_nEditDepth = 0;
-    const void* m_pEditSource = nullptr; // of the outermost edit
+    int m_nEditDepth = 0;                // of the edits and operations under way
+    const void* m_pEditSource = nullptr; // of the outermost edit or operation
     std::optional<FormChange> m_pending;
+    // The view whose edits alone made the document modified; null when
+    // unmodified or when anything else changed it too.
+    const void* m_pModifiedBy = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "common/QkNumber.h"
 #include "payroll/GzDataType.h"
 #include "payroll/GzDwRecord.h"
+#include "payroll/GzMenInserter.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/GzSettingsTexts.h"
 #include "payroll/PayrollSql.h"
@@ -98,23 +99,33 @@ bool GzDeptEmployeeRules::CanPaste(const GzEmployeeClip& clip, const QString& st
     return clip.bComplete && !clip.people.isEmpty();
 }
 
+// One transaction, so that the code length the codes are fitted to is the
+// one they are stored under; the refusals are shown once it has ended.
 QStringList GzDeptEmployeeRules::PasteEmployees(const GzEmployeeClip& clip, const QString& strDept,
                                                 const QString& strFormat, const QString& strMonth,
                                                 const std::function<void()>& step) const
 {
-    const int nLength = GzMenRecord::GetCodeLength(m_pDb);
-    QStringList inserted;
-    for (const GzMenRecord& person : clip.people) {
-        if (step)
-            step();
-        GzMenRecord r = person;
-        r.strCode = FitEmployeeCode(person.strCode, nLength);
-        r.strDept = strDept;
-        r.strFormat = strFormat;
-        r.strMonth = strMonth;
-        if (r.Insert(m_pDb))
-            inserted.append(r.strCode);
+    QStringList inserted, refusals;
+    {
+        Transaction trans(*m_pDb);
+        const int nLength = GzMenRecord::GetCodeLength(m_pDb);
+        GzMenInserter inserter(m_pDb);
+        for (const GzMenRecord& person : clip.people) {
+            if (step)
+                step();
+            GzMenRecord r = person;
+            r.strCode = FitEmployeeCode(person.strCode, nLength);
+            r.strDept = strDept;
+            r.strFormat = strFormat;
+            r.strMonth = strMonth;
+            if (const QString strRefusal = inserter.InsertOrRefuse(r); strRefusal.isEmpty())
+                inserted.append(r.strCode);
+            else
+                refusals.append(strRefusal);
+        }
+        trans.commit();
     }
+    RefuseWrites(refusals);
     return inserted;
 }
 

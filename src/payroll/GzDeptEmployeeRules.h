@@ -63,8 +63,9 @@ public:
     // only when its employee lines are complete.
     bool CanPaste(const GzEmployeeClip& clip, const QString& strMonth) const;
     // Inserts the clip's employees into (department, format, month), codes
-    // fitted to the employee code length; each refusal is shown and skipped.
-    // step runs before each employee. Returns the codes inserted. Not logged.
+    // fitted to the employee code length, in one transaction; each refused
+    // one is skipped and its refusal shown after. step runs before each
+    // employee. Returns the codes inserted. Not logged.
     QStringList PasteEmployees(const GzEmployeeClip& clip, const QString& strDept, const QString& strFormat,
                                const QString& strMonth, const std::function<void()>& step) const;
 

@@ -2,6 +2,7 @@
 
 #include "payroll/GzMenRecord.h"
 #include "payroll/GzValRecord.h"
+#include "payroll/PayrollSql.h"
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 
@@ -40,7 +41,8 @@ GzDeptMonthCheck::Result GzDeptMonthCheck::checkDepartments(const QStringList& d
     return Accepted;
 }
 
-// The employees and their carried values arrive together or not at all.
+// The employees and their carried values arrive together or not at all; a
+// month another program filled since the question keeps what it holds.
 bool GzDeptMonthCheck::offerCopy(const QString& strMonth)
 {
     const QString strLatest = GzMenRecord::GetDefaultSelection(m_pDb).left(2);
@@ -50,10 +52,16 @@ bool GzDeptMonthCheck::offerCopy(const QString& strMonth)
         QStringLiteral("%1月的员工表尚未生成，需要从%2月份复制工资信息吗？").arg(strMonth, strLatest);
     if (ShowMessage(strQuestion, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return false;
-    Transaction transaction(*m_pDb);
-    QStringList inserted;
-    GzMenRecord::CopyMonth(strLatest, strMonth, m_pDb, m_pDb, &inserted);
-    GzValRecord::CopyCarriedValues(strLatest, strMonth, m_pDb, m_pDb, inserted);
-    transaction.commit();
+    QStringList refusals;
+    {
+        Transaction transaction(*m_pDb);
+        if (GzValRecord::CountEmployees(strMonth, {}, {}, m_pDb) > 0)
+            return true;
+        QStringList inserted;
+        GzMenRecord::CopyMonth(strLatest, strMonth, m_pDb, m_pDb, &inserted, &refusals);
+        GzValRecord::CopyCarriedValues(strLatest, strMonth, m_pDb, m_pDb, inserted);
+        transaction.commit();
+    }
+    RefuseWrites(refusals);
     return true;
 }

@@ -14,40 +14,57 @@ int countDepartmentCode(Database* pDb, const QString& strCode)
 }
 } // namespace
 
+// Each write checks inside its transaction and shows a refusal once the
+// transaction is rolled back, so that the file is free while the box stands.
 bool GzDwRecord::Modify(const QString& strOldCode, Database* pDb) const
 {
-    Transaction trans(*pDb);
-    pDb->execute(QStringLiteral("Update gzDw Set KNO=?,NA=? Where KNO=?"), {strCode, strName, strOldCode});
-    if (countDepartmentCode(pDb, strCode) != 1)
-        return RefuseWrite(QStringLiteral("部门号重复,修改失败!"));
-    if (strCode != strOldCode) {
-        for (const char* table : {"GzMen", "GzVal"})
-            pDb->execute(
-                QStringLiteral("Update %1 Set DW=? Where %2 And DW=?").arg(QLatin1String(table), AllMonths()),
-                {strCode, strOldCode});
+    QString strRefusal;
+    {
+        Transaction trans(*pDb);
+        pDb->execute(QStringLiteral("Update gzDw Set KNO=?,NA=? Where KNO=?"),
+                     {strCode, strName, strOldCode});
+        if (pDb->changes() == 0)
+            strRefusal = QStringLiteral("被修改对象已不存在,修改失败!");
+        else if (countDepartmentCode(pDb, strCode) != 1)
+            strRefusal = QStringLiteral("部门号重复,修改失败!");
+        if (strRefusal.isEmpty()) {
+            if (strCode != strOldCode)
+                for (const char* table : {"GzMen", "GzVal"})
+                    pDb->execute(QStringLiteral("Update %1 Set DW=? Where %2 And DW=?")
+                                     .arg(QLatin1String(table), AllMonths()),
+                                 {strCode, strOldCode});
+            trans.commit();
+            return true;
+        }
     }
-    trans.commit();
-    return true;
+    return RefuseWrite(strRefusal);
 }
 
 bool GzDwRecord::Delete(const QString& strCode_, Database* pDb) const
 {
-    Transaction trans(*pDb);
-    pDb->execute(QStringLiteral("Delete From gzDw Where KNO=?"), {strCode_});
-    if (RowExists(pDb, QStringLiteral("Select 1 From GzMen Where %1 And DW=?").arg(AllMonths()), {strCode_}))
-        return RefuseWrite(QStringLiteral("此部门已有员工表!"));
-    trans.commit();
-    return true;
+    {
+        Transaction trans(*pDb);
+        pDb->execute(QStringLiteral("Delete From gzDw Where KNO=?"), {strCode_});
+        if (!RowExists(pDb, QStringLiteral("Select 1 From GzMen Where %1 And DW=?").arg(AllMonths()),
+                       {strCode_})) {
+            trans.commit();
+            return true;
+        }
+    }
+    return RefuseWrite(QStringLiteral("此部门已有员工表!"));
 }
 
 bool GzDwRecord::Insert(Database* pDb) const
 {
-    Transaction trans(*pDb);
-    pDb->execute(QStringLiteral("Insert Into gzDw (KNO,NA) Values (?,?)"), {strCode, strName});
-    if (countDepartmentCode(pDb, strCode) != 1)
-        return RefuseWrite(QStringLiteral("部门号重复!"));
-    trans.commit();
-    return true;
+    {
+        Transaction trans(*pDb);
+        pDb->execute(QStringLiteral("Insert Into gzDw (KNO,NA) Values (?,?)"), {strCode, strName});
+        if (countDepartmentCode(pDb, strCode) == 1) {
+            trans.commit();
+            return true;
+        }
+    }
+    return RefuseWrite(QStringLiteral("部门号重复!"));
 }
 
 bool GzDwRecord::Load(const QString& strCode_, Database* pDb)

@@ -411,6 +411,17 @@ void CGzEditDoc::AppendEmptyRow()
     m_aRowids.resize(nAmounts, 0);
 }
 
+QString CGzEditDoc::checkInvariants() const
+{
+    const QString strBase = CQkDoc::checkInvariants();
+    if (!strBase.isEmpty())
+        return strBase;
+    const size_t nAmounts = size_t(Rows().size()) * size_t(m_nAmountSlots);
+    if (m_aAmounts.size() != nAmounts || m_aStoredAmounts.size() != nAmounts || m_aRowids.size() != nAmounts)
+        return QStringLiteral("%1 amounts for %2 rows").arg(m_aAmounts.size()).arg(Rows().size());
+    return {};
+}
+
 bool CGzEditDoc::NeedSave(QString& strPrompt)
 {
     UpdateReadOnly();

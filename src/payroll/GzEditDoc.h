@@ -96,10 +96,15 @@ public:
     void CalculateRows() override;
     void ApplyColumnScale() override;
     void AppendEmptyRow() override;
+    // The base document's, and every row has its amounts.
+    QString checkInvariants() const override;
 
     // Computes the formula items row by row; messages of its own. Nothing for
     // a query type.
     void CalculateColumns();
+    // F5 (44104): CalculateColumns at the clerk's request, after which the
+    // table counts as changed.
+    void CalculateOnRequest();
     // Writes the item cells whose value differs from what GzVal held when
     // the table was loaded or last saved, and removes the loaded values that
     // no cell holds, in one transaction; a change whose stored value another
@@ -123,6 +128,9 @@ protected:
     virtual bool AskChoice(GzTableChoice& /*choice*/) { return true; }
     // Runs a save's work, under the please-wait box where there is a window.
     virtual void RunWaiting(const std::function<void()>& work) { work(); }
+
+    // A row holds the texts only (class comment).
+    int RowCells() const override { return m_nTextSlots + ExtraCells(); }
 
 private:
     void applyChoice(const GzTableChoice& choice);

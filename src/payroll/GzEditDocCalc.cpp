@@ -98,6 +98,14 @@ double CGzEditDoc::columnTotal(int nCol) const
     return dTotal;
 }
 
+void CGzEditDoc::CalculateOnRequest()
+{
+    if (!IsEditingType(Flag()))
+        return;
+    CalculateColumns();
+    MarkModified();
+}
+
 void CGzEditDoc::CalculateColumns()
 {
     if (!IsEditingType(Flag()))

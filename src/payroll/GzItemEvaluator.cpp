@@ -2,6 +2,7 @@
 
 #include "common/QkNumber.h"
 #include "common/QkString.h"
+#include "formula/FormulaArgs.h"
 #include "formula/FormulaNumber.h"
 #include "formula/FormulaValue.h"
 #include "formula/QkVar.h"

@@ -3,6 +3,7 @@
 #include "payroll/GzMenRecord.h"
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
+#include "platform/Transaction.h"
 
 #include <algorithm>
 
@@ -106,8 +107,30 @@ void GzMenInserter::ReadAll()
 
 bool GzMenInserter::Insert(const GzMenRecord& rec)
 {
-    if (!KnownFine(rec) && !check(rec))
-        return false;
+    const QString strRefusal = InsertOrRefuse(rec);
+    return strRefusal.isEmpty() || RefuseWrite(strRefusal);
+}
+
+// An employee not known to be fine is checked in the transaction of his
+// insert, so that another program's insert or change of the same code waits
+// for it or is seen by it.
+QString GzMenInserter::InsertOrRefuse(const GzMenRecord& rec)
+{
+    if (KnownFine(rec)) {
+        insert(rec);
+        return {};
+    }
+    Transaction trans(*m_pDb);
+    QString strRefusal = refusal(rec);
+    if (strRefusal.isEmpty()) {
+        insert(rec);
+        trans.commit();
+    }
+    return strRefusal;
+}
+
+void GzMenInserter::insert(const GzMenRecord& rec)
+{
     m_insert.reset();
     m_insert.bind(1, rec.strCode);
     m_insert.bind(2, rec.strDept);
@@ -118,7 +141,6 @@ bool GzMenInserter::Insert(const GzMenRecord& rec)
     m_insert.exec();
     if (m_bReadAll)
         remember(rec.strCode.toStdString(), monthNumber(rec.strMonth), rec.strName.toStdString());
-    return true;
 }
 
 bool GzMenInserter::KnownFine(const GzMenRecord& rec) const
@@ -146,27 +168,22 @@ void GzMenInserter::remember(std::string_view code, int nMonth, std::string_view
     it->second.nMonths |= quint16(1u << nMonth);
 }
 
-bool GzMenInserter::check(const GzMenRecord& rec)
+QString GzMenInserter::refusal(const GzMenRecord& rec)
 {
     m_months.reset();
     m_months.bind(1, rec.strCode);
-    QString refusal;
-    while (refusal.isEmpty() && m_months.step()) {
+    QString strRefusal;
+    while (strRefusal.isEmpty() && m_months.step()) {
         const QString month = m_months.textValue(0), name = m_months.textValue(2);
         if (month == rec.strMonth)
-            refusal = QStringLiteral("本月份%1已使用该代码,修改失败!").arg(name);
+            strRefusal = QStringLiteral("本月份%1已使用该代码,修改失败!").arg(name);
         else if (name != rec.strName)
-            refusal = QStringLiteral("%1月份%2已使用该代码,修改失败!").arg(month, name);
+            strRefusal = QStringLiteral("%1月份%2已使用该代码,修改失败!").arg(month, name);
     }
     m_months.reset();
-    if (refusal.isEmpty() && !exists(m_format, rec.strFormat))
-        refusal = QStringLiteral("无此工资表格式!");
-    if (refusal.isEmpty() && !exists(m_dept, rec.strDept))
-        refusal = QStringLiteral("无此部门!");
-    if (refusal.isEmpty())
-        return true;
-    if (!m_pRefusals)
-        return RefuseWrite(refusal);
-    m_pRefusals->append(refusal);
-    return false;
+    if (strRefusal.isEmpty() && !exists(m_format, rec.strFormat))
+        strRefusal = QStringLiteral("无此工资表格式!");
+    if (strRefusal.isEmpty() && !exists(m_dept, rec.strDept))
+        strRefusal = QStringLiteral("无此部门!");
+    return strRefusal;
 }

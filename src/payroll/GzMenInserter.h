@@ -4,7 +4,6 @@
 
 #include <QSet>
 #include <QString>
-#include <QStringList>
 
 #include <string>
 #include <string_view>
@@ -17,8 +16,8 @@ class Database;
 // once, so that a month copy of thousands of employees stays quick. Checks
 // come first and a refused employee is not written: his code must be free
 // in his month and carry his name in every other month, and his format and
-// department must exist. Refusals show their message, or are collected
-// when asked, and answer false.
+// department must exist, checked in the insert's transaction. Refusals show
+// their message and answer false.
 class GzMenInserter
 {
 public:
@@ -33,8 +32,9 @@ public:
     // department there: what the queries would find, known from ReadAll.
     bool KnownFine(const GzMenRecord& rec) const;
     bool Insert(const GzMenRecord& rec);
-    // Refusals are appended to pRefusals instead of shown; null shows them.
-    void CollectRefusals(QStringList* pRefusals) { m_pRefusals = pRefusals; }
+    // Insert without the box: the refusal's text, "" when inserted. Within
+    // a caller's transaction the refusal can wait until that one ends.
+    QString InsertOrRefuse(const GzMenRecord& rec);
 
 private:
     struct CodeUse
@@ -50,7 +50,9 @@ private:
         size_t operator()(std::string_view code) const { return std::hash<std::string_view>()(code); }
     };
 
-    bool check(const GzMenRecord& rec);
+    // The refusal's text; "" when rec may be inserted.
+    QString refusal(const GzMenRecord& rec);
+    void insert(const GzMenRecord& rec);
     void remember(std::string_view code, int nMonth, std::string_view name);
 
     Database* m_pDb;
@@ -59,7 +61,6 @@ private:
     Statement m_dept;
     Statement m_insert;
     bool m_bReadAll = false;
-    QStringList* m_pRefusals = nullptr; // not owned
     // By the code with its Latin letters in lower case, as the case-blind
     // columns compare it.
     std::unordered_map<std::string, CodeUse, CodeHash, std::equal_to<>> m_codes;

@@ -8,20 +8,70 @@
 
 bool GzMenRecord::Modify(const QString& strOldCode, Database* pDb) const
 {
-    GzMenRecord stored;
-    if (!stored.Load(strMonth, strOldCode, pDb))
-        return RefuseWrite(QStringLiteral("被修改对象已不存在,修改失败!"));
-    if (!checkModify(stored, strOldCode, pDb))
-        return false;
-    Transaction trans(*pDb);
-    applyModify(stored, strOldCode, pDb);
-    trans.commit();
-    return true;
+    return modify(strOldCode, nullptr, 0, pDb);
+}
+
+bool GzMenRecord::ModifyAsOpened(const GzMenRecord& opened, int nCodeLength, Database* pDb) const
+{
+    return modify(opened.strCode, &opened, nCodeLength, pDb);
+}
+
+bool GzMenRecord::InsertFitted(int nCodeLength, Database* pDb) const
+{
+    QString strRefusal;
+    {
+        Transaction trans(*pDb);
+        strRefusal = codeLengthRefusal(nCodeLength, pDb);
+        if (strRefusal.isEmpty())
+            strRefusal = GzMenInserter(pDb).InsertOrRefuse(*this);
+        if (strRefusal.isEmpty()) {
+            trans.commit();
+            return true;
+        }
+    }
+    return RefuseWrite(strRefusal);
+}
+
+// "" while the employee code length is nCodeLength (0: any length).
+QString GzMenRecord::codeLengthRefusal(int nCodeLength, Database* pDb)
+{
+    const int nStored = nCodeLength > 0 ? GetCodeLength(pDb) : 0;
+    return nStored == nCodeLength
+               ? QString()
+               : QStringLiteral("员工代码长度已被其他用户改为%1位,请重新输入代码!").arg(nStored);
+}
+
+// What is read and checked is what the write changes: another program's
+// change in between waits for the transaction or is seen by it. The refusal
+// is shown once the file is free again.
+bool GzMenRecord::modify(const QString& strOldCode, const GzMenRecord* pOpened, int nCodeLength,
+                         Database* pDb) const
+{
+    QString strRefusal;
+    {
+        Transaction trans(*pDb);
+        GzMenRecord stored;
+        if (!stored.Load(strMonth, strOldCode, pDb))
+            strRefusal = QStringLiteral("被修改对象已不存在,修改失败!");
+        else if (pOpened && stored != *pOpened)
+            strRefusal = QStringLiteral("该员工已被其他用户修改,请重新打开后再修改!");
+        else
+            strRefusal = codeLengthRefusal(nCodeLength, pDb);
+        if (strRefusal.isEmpty())
+            strRefusal = modifyRefusal(stored, strOldCode, pDb);
+        if (strRefusal.isEmpty()) {
+            applyModify(stored, strOldCode, pDb);
+            trans.commit();
+            return true;
+        }
+    }
+    return RefuseWrite(strRefusal);
 }
 
 // A new code must not be held, in any month, by another name, nor in a
 // month where the old code already is: one code, one person, once a month.
-bool GzMenRecord::checkModify(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const
+// "" when the change may be written.
+QString GzMenRecord::modifyRefusal(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const
 {
     if (strCode != strOldCode) {
         Statement stmt = pDb->prepare(
@@ -30,16 +80,16 @@ bool GzMenRecord::checkModify(const GzMenRecord& stored, const QString& strOldCo
                 .arg(AllMonths(QStringLiteral("n.TT"))));
         stmt.bindValues({strCode, strName, strOldCode});
         if (stmt.step())
-            return RefuseWrite(QStringLiteral("%1月份已有人使用此代码,修改失败!").arg(stmt.textValue(0)));
+            return QStringLiteral("%1月份已有人使用此代码,修改失败!").arg(stmt.textValue(0));
     }
     if (!RowExists(pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {strFormat}))
-        return RefuseWrite(QStringLiteral("无此工资表格式,修改失败!"));
+        return QStringLiteral("无此工资表格式,修改失败!");
     if (!RowExists(pDb, QStringLiteral("Select 1 From gzDw Where KNO=?"), {strDept}))
-        return RefuseWrite(QStringLiteral("无此部门,修改失败!"));
+        return QStringLiteral("无此部门,修改失败!");
     if (strFormat != stored.strFormat &&
         RowExists(pDb, QStringLiteral("Select 1 From GzVal Where TT=? And KNO=?"), {strMonth, strOldCode}))
-        return RefuseWrite(QStringLiteral("已有本月工资数据,不能修改工资表格式,修改失败!"));
-    return true;
+        return QStringLiteral("已有本月工资数据,不能修改工资表格式,修改失败!");
+    return {};
 }
 
 void GzMenRecord::applyModify(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const
@@ -65,10 +115,16 @@ void GzMenRecord::applyModify(const GzMenRecord& stored, const QString& strOldCo
 
 bool GzMenRecord::Delete(const QString& strMonth_, const QString& strCode_, Database* pDb)
 {
-    if (RowExists(pDb, QStringLiteral("Select 1 From GzVal Where TT=? And KNO=?"), {strMonth_, strCode_}))
-        return RefuseWrite(QStringLiteral("此此职工本月已有工资数据!"));
-    pDb->execute(QStringLiteral("Delete From GzMen Where TT=? And KNO=?"), {strMonth_, strCode_});
-    return true;
+    {
+        Transaction trans(*pDb);
+        if (!RowExists(pDb, QStringLiteral("Select 1 From GzVal Where TT=? And KNO=?"),
+                       {strMonth_, strCode_})) {
+            pDb->execute(QStringLiteral("Delete From GzMen Where TT=? And KNO=?"), {strMonth_, strCode_});
+            trans.commit();
+            return true;
+        }
+    }
+    return RefuseWrite(QStringLiteral("此此职工本月已有工资数据!"));
 }
 
 bool GzMenRecord::Insert(Database* pDb) const

@@ -9,8 +9,10 @@ class Database;
 // One employee in one month (a GzMen row). An employee is his code across
 // the months: a code occurs at most once a month and carries one name in
 // every month; department, format and bank account belong to the month.
-// Writes make every check before they change anything and run their changes
-// in one transaction, so a refusal (an error box) leaves the file as it was.
+// Writes make every check inside the transaction of their changes, so that
+// another program cannot change what they checked before they write, and a
+// refusal (an error box, shown after the transaction) leaves the file as it
+// was.
 struct GzMenRecord
 {
     QString strCode;   // KNO, digits, the employee code length wide
@@ -27,6 +29,12 @@ struct GzMenRecord
     // bank account in this month, name in every month, code in every month
     // (with his values), department and format in this month.
     bool Modify(const QString& strOldCode, Database* pDb) const;
+    // For the edit dialog, whose code was fitted to nCodeLength digits:
+    // Modify of the employee as the dialog read him (opened), and Insert,
+    // each refused when the file no longer holds him so or the code length
+    // is no longer nCodeLength (another program changed them since).
+    bool ModifyAsOpened(const GzMenRecord& opened, int nCodeLength, Database* pDb) const;
+    bool InsertFitted(int nCodeLength, Database* pDb) const;
     // Deletes the employee of a month in which he has no values.
     static bool Delete(const QString& strMonth, const QString& strCode, Database* pDb);
     bool Insert(Database* pDb) const;
@@ -48,10 +56,11 @@ struct GzMenRecord
     static QString GetDefaultSelection(Database* pDb);
 
     // Inserts the employees of month strFrom of pFrom as month strTo of pTo,
-    // each checked as Insert does (a refusal shows its message, or is
-    // appended to pRefusals when given, and the copy goes on), in one
-    // transaction. Returns the number read; the codes inserted are appended
-    // to pInserted when given.
+    // each checked as Insert does (a refused one is skipped and the copy
+    // goes on), in one transaction. Returns the number read; the codes
+    // inserted are appended to pInserted when given. The refusals are
+    // appended to pRefusals, for the caller to show once its transaction
+    // has ended, or shown at once without it.
     static int CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
                          QStringList* pInserted = nullptr, QStringList* pRefusals = nullptr);
     // Deletes the values of (month, employee, format).
@@ -70,7 +79,9 @@ struct GzMenRecord
     static bool ChangeCodeLength(int nLength, Database* pDb);
 
 private:
-    bool checkModify(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const;
+    bool modify(const QString& strOldCode, const GzMenRecord* pOpened, int nCodeLength, Database* pDb) const;
+    static QString codeLengthRefusal(int nCodeLength, Database* pDb);
+    QString modifyRefusal(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const;
     void applyModify(const GzMenRecord& stored, const QString& strOldCode, Database* pDb) const;
 };
 

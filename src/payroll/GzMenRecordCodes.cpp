@@ -54,20 +54,25 @@ int GzMenRecord::GetLongestCodeLength(Database* pDb)
     return int(QString::number(nLargest).size());
 }
 
+// The longest code is read in the rewrite's transaction: a code another
+// program adds meanwhile is never cut.
 bool GzMenRecord::ChangeCodeLength(int nLength, Database* pDb)
 {
-    const int nLongest = GetLongestCodeLength(pDb);
-    if (nLength < nLongest)
-        return RefuseWrite(QStringLiteral("员工代码不能少于%1位！").arg(nLongest));
-    const int nCurrent = GetCodeLength(pDb);
-    if (nLength == nCurrent)
-        return true;
-    Transaction trans(*pDb);
-    for (const char* table : {"GzMen", "GzVal"})
-        rewriteCodes(pDb, QLatin1String(table), nLength);
-    CSysCsTabRow row;
-    row.Set(CS_PAY_CODE_LENGTH, 1, QStringLiteral("员工代码长度"), QString::number(nLength));
-    row.Replace(row, pDb);
-    trans.commit();
-    return true;
+    int nLongest = 0;
+    {
+        Transaction trans(*pDb);
+        nLongest = GetLongestCodeLength(pDb);
+        if (nLength >= nLongest) {
+            if (nLength != GetCodeLength(pDb)) {
+                for (const char* table : {"GzMen", "GzVal"})
+                    rewriteCodes(pDb, QLatin1String(table), nLength);
+                CSysCsTabRow row;
+                row.Set(CS_PAY_CODE_LENGTH, 1, QStringLiteral("员工代码长度"), QString::number(nLength));
+                row.Replace(row, pDb);
+            }
+            trans.commit();
+            return true;
+        }
+    }
+    return RefuseWrite(QStringLiteral("员工代码不能少于%1位！").arg(nLongest));
 }

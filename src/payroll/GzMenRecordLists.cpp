@@ -91,7 +91,6 @@ int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Databas
     LoadMonth(strFrom, {}, {}, people, pFrom);
     GzMenInserter inserter(pTo);
     inserter.ReadAll();
-    inserter.CollectRefusals(pRefusals);
     bool bAllFine = pFrom == pTo;
     for (qsizetype i = 0; bAllFine && i < people.size(); ++i) {
         people[i].strMonth = strTo;
@@ -108,8 +107,15 @@ int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Databas
     } else {
         for (GzMenRecord& r : people) {
             r.strMonth = strTo;
-            if (inserter.Insert(r) && pInserted)
-                pInserted->append(r.strCode);
+            const QString strRefusal = inserter.InsertOrRefuse(r);
+            if (strRefusal.isEmpty()) {
+                if (pInserted)
+                    pInserted->append(r.strCode);
+            } else if (pRefusals) {
+                pRefusals->append(strRefusal);
+            } else {
+                RefuseWrite(strRefusal);
+            }
         }
     }
     trans.commit();

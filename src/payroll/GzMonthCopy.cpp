@@ -3,6 +3,7 @@
 #include "common/QkNumber.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/GzValRecord.h"
+#include "payroll/PayrollSql.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 
@@ -15,14 +16,30 @@ bool GzMonthCopy::Propose(const QStringList& months, QString* pFrom, QString* pT
     return true;
 }
 
-int GzMonthCopy::Copy(const QString& strFrom, const QString& strTo, Database* pDb)
+// What the clerk was asked is checked again in the copy's transaction:
+// another program may have filled the target month or emptied the source
+// month since.
+int GzMonthCopy::Copy(const QString& strFrom, const QString& strTo, bool bReplace, Database* pDb)
 {
-    Transaction trans(*pDb);
-    pDb->execute(QStringLiteral("Delete From GzMen Where TT=?"), {strTo});
-    pDb->execute(QStringLiteral("Delete From GzVal Where TT=?"), {strTo});
-    QStringList inserted;
-    GzMenRecord::CopyMonth(strFrom, strTo, pDb, pDb, &inserted);
-    GzValRecord::CopyCarriedValues(strFrom, strTo, pDb, pDb, inserted);
-    trans.commit();
-    return int(inserted.size());
+    QString strRefusal;
+    QStringList refusals; // of single employees
+    {
+        Transaction trans(*pDb);
+        if (!RowExists(pDb, QStringLiteral("Select 1 From GzMen Where TT=?"), {strFrom}))
+            strRefusal = QStringLiteral("%1月份已无员工，复制失败！").arg(strFrom);
+        else if (!bReplace && RowExists(pDb, QStringLiteral("Select 1 From GzMen Where TT=?"), {strTo}))
+            strRefusal = QStringLiteral("目标月份 %1 已有其他用户生成的工资信息，未复制！").arg(strTo);
+        if (strRefusal.isEmpty()) {
+            pDb->execute(QStringLiteral("Delete From GzMen Where TT=?"), {strTo});
+            pDb->execute(QStringLiteral("Delete From GzVal Where TT=?"), {strTo});
+            QStringList inserted;
+            GzMenRecord::CopyMonth(strFrom, strTo, pDb, pDb, &inserted, &refusals);
+            GzValRecord::CopyCarriedValues(strFrom, strTo, pDb, pDb, inserted);
+            trans.commit();
+            RefuseWrites(refusals);
+            return int(inserted.size());
+        }
+    }
+    RefuseWrite(strRefusal);
+    return -1;
 }

@@ -19,7 +19,9 @@ public:
     // Deletes the employees and values of month strTo, then copies the
     // employees of strFrom (each checked; a refusal is shown and skipped) and
     // the carried values of those inserted, in one transaction: a database
-    // error leaves the target month as it was. Returns the number of
-    // employees inserted.
-    static int Copy(const QString& strFrom, const QString& strTo, Database* pDb);
+    // error leaves the target month as it was. Refused, with its message,
+    // when strFrom has no employees, or strTo has some and bReplace (the
+    // clerk agreed to lose them) is false. Returns the number of employees
+    // inserted, -1 when refused.
+    static int Copy(const QString& strFrom, const QString& strTo, bool bReplace, Database* pDb);
 };

@@ -16,6 +16,12 @@ bool RefuseWrite(const QString& strText)
     return false;
 }
 
+void RefuseWrites(const QStringList& texts)
+{
+    for (const QString& strText : texts)
+        RefuseWrite(strText);
+}
+
 bool RowExists(Database* pDb, const QString& strSql, const QVariantList& params)
 {
     Statement stmt = pDb->prepare(strSql);

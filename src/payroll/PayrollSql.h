@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <array>
@@ -27,6 +28,9 @@ QString AllMonths(const QString& strColumn = QStringLiteral("TT"));
 // Shows a refusal of a record operation in an error box; always false, so
 // that the caller can return it.
 bool RefuseWrite(const QString& strText);
+// Each refusal in its error box, in order: for refusals gathered inside a
+// transaction and shown once it has ended.
+void RefuseWrites(const QStringList& texts);
 
 // True when the query yields at least one row.
 bool RowExists(Database* pDb, const QString& strSql, const QVariantList& params);

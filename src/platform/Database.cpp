@@ -26,7 +26,7 @@ constexpr int kBusyTimeoutMs = 3000;
 // and write files anyone can read.
 void checkCipherLinked(sqlite3* db)
 {
-    static bool checked = false;
+    static std::atomic<bool> checked = false;
     if (checked)
         return;
     sqlite3_stmt* stmt = nullptr;

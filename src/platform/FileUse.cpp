@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMultiHash>
+#include <QMutex>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,6 +21,14 @@ struct Use
 
 // Never destroyed: a connection kept in a static object closes after the
 // statics of this file would have gone, and still gives its use back here.
+// Connections are opened on more than one thread (the start-up's engine
+// check); the table is used under this lock.
+QMutex& usesLock()
+{
+    static auto* lock = new QMutex;
+    return *lock;
+}
+
 QHash<QString, Use>& uses()
 {
     static auto* table = new QHash<QString, Use>;
@@ -90,6 +99,7 @@ QString FileUseLockPath(const QString& strPath)
 bool AcquireSharedFileUse(const QString& strPath, LockFile kind)
 {
     const QString key = keyOf(strPath);
+    const QMutexLocker guard(&usesLock());
     auto it = uses().find(key);
     if (it != uses().end()) {
         // The uses so far only looked: this one needs the lock file.
@@ -109,6 +119,7 @@ bool AcquireSharedFileUse(const QString& strPath, LockFile kind)
 void ReleaseSharedFileUse(const QString& strPath)
 {
     const QString key = keyOf(strPath);
+    const QMutexLocker guard(&usesLock());
     auto it = uses().find(key);
     if (it == uses().end())
         return;
@@ -121,6 +132,7 @@ ExclusiveFileUse::ExclusiveFileUse(const QString& strPath) : m_strKey(keyOf(strP
 {
     for (const auto& yielder : yielders().values(m_strKey))
         yielder.second();
+    const QMutexLocker guard(&usesLock());
     m_bInUse = uses().contains(m_strKey); // another connection of this process
     if (m_bInUse)
         return;
@@ -142,6 +154,7 @@ ExclusiveFileUse::~ExclusiveFileUse()
 {
     if (!m_bHeld)
         return;
+    const QMutexLocker guard(&usesLock());
     auto it = uses().find(m_strKey);
     if (it == uses().end())
         return;

@@ -15,7 +15,8 @@
 // Within one process uses are counted per file: a second connection counts
 // as another user for the exclusive use, and connections opened while this
 // process holds the exclusive use are let in (the work reads the file it
-// replaces). Nothing ever waits for a lock.
+// replaces). Nothing ever waits for a lock. Shared and exclusive uses may be
+// taken on any thread.
 
 // Whether a shared use makes the lock file when there is none yet. A look
 // that must leave the file's folder as it was (a formula reading a file it

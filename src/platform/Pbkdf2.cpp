@@ -4,8 +4,9 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
 
-#include <algorithm>
 #include <cstring>
+#include <future>
+#include <vector>
 
 namespace {
 struct Sha1
@@ -90,27 +91,42 @@ private:
     typename H::Context m_outer;
 };
 
+// Block nBlock (from 1) of the key: the rounds over the salt and the block's number.
+template <typename H>
+QByteArray deriveBlock(const KeyedHmac<H>& hmac, const QByteArray& salt, quint32 nBlock, int nRounds)
+{
+    QByteArray first = salt;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        first.append(char((nBlock >> shift) & 0xff));
+    unsigned char u[H::kOut];
+    unsigned char t[H::kOut];
+    hmac.mac(bytes(first), size_t(first.size()), u);
+    std::memcpy(t, u, H::kOut);
+    for (int n = 1; n < nRounds; ++n) {
+        hmac.mac(u, H::kOut, u);
+        for (int i = 0; i < H::kOut; ++i)
+            t[i] ^= u[i];
+    }
+    return QByteArray(reinterpret_cast<const char*>(t), H::kOut);
+}
+
+// The blocks do not depend on each other: all but the first are derived on
+// threads of their own meanwhile (a database key of SHA-1 is two blocks),
+// or here after the first when no thread can be had.
 template <typename H>
 QByteArray derive(const QByteArray& password, const QByteArray& salt, int nRounds, int nKeyBytes)
 {
     const KeyedHmac<H> hmac(password);
-    QByteArray key;
-    key.reserve(nKeyBytes);
-    for (quint32 nBlock = 1; key.size() < nKeyBytes; ++nBlock) {
-        QByteArray first = salt;
-        for (int shift = 24; shift >= 0; shift -= 8)
-            first.append(char((nBlock >> shift) & 0xff));
-        unsigned char u[H::kOut];
-        unsigned char t[H::kOut];
-        hmac.mac(bytes(first), size_t(first.size()), u);
-        std::memcpy(t, u, H::kOut);
-        for (int n = 1; n < nRounds; ++n) {
-            hmac.mac(u, H::kOut, u);
-            for (int i = 0; i < H::kOut; ++i)
-                t[i] ^= u[i];
-        }
-        key.append(reinterpret_cast<const char*>(t), std::min<qsizetype>(H::kOut, nKeyBytes - key.size()));
-    }
+    const quint32 nBlocks = quint32((nKeyBytes + H::kOut - 1) / H::kOut);
+    std::vector<std::future<QByteArray>> others;
+    for (quint32 nBlock = 2; nBlock <= nBlocks; ++nBlock)
+        others.push_back(
+            std::async(std::launch::async | std::launch::deferred,
+                       [&hmac, &salt, nBlock, nRounds] { return deriveBlock(hmac, salt, nBlock, nRounds); }));
+    QByteArray key = deriveBlock(hmac, salt, 1, nRounds);
+    for (std::future<QByteArray>& block : others)
+        key += block.get();
+    key.truncate(nKeyBytes);
     return key;
 }
 } // namespace

@@ -91,7 +91,8 @@ int bindTerminated(sqlite3_stmt* stmt, int nIndex, const char* pUtf8, qsizetype 
 // nearly always the whole text, needs no encoder.
 qsizetype encodeShort(const QString& text, char* utf8)
 {
-    static QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    // One a thread: an encoder keeps its state while it works.
+    static thread_local QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     const QChar* units = text.constData();
     const qsizetype nUnits = text.size();
     qsizetype i = 0;
@@ -251,8 +252,8 @@ QString Statement::textValue(int nColumn) const
 void Statement::readText(int nColumn, QString& text) const
 {
     // The decoder keeps a leading byte-order mark, as QString::fromUtf8 does.
-    static QStringDecoder decoder(QStringDecoder::Utf8,
-                                  QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    static thread_local QStringDecoder decoder(
+        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const auto* utf8 = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, nColumn));
     if (!utf8) {
         text = QString();

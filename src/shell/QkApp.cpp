@@ -241,9 +241,18 @@ bool CQkApp::OpenParamFileAt(const QString& strPath)
     return true;
 }
 
+void CQkApp::PrepareEngineCheck()
+{
+    // The check's scratch file is its own: nothing else of the start-up waits for it.
+    m_engineCheck = std::async(std::launch::async | std::launch::deferred,
+                               [folder = QDir::tempPath()] { return TestDatabaseEngine(folder); });
+}
+
 bool CQkApp::CheckDaoEngine()
 {
-    if (TestDatabaseEngine(QDir::tempPath()))
+    if (!m_engineCheck.valid())
+        PrepareEngineCheck();
+    if (m_engineCheck.get())
         return true;
     ShowMessage(QStringLiteral("Access数据库引擎无法正常工作，请重新启动软件，系统会为您自动配置！"),
                 Msg::IconError);

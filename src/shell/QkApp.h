@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 class CCaculate;
@@ -61,6 +62,9 @@ public:
     QString ParamFilePath() const;
     bool OpenParamFile();
     bool OpenParamFileAt(const QString& strPath);
+    // Starts the engine check on another thread, for CheckDaoEngine to take
+    // its outcome when start-up comes to it.
+    void PrepareEngineCheck();
     // Start-up's check that the database engine works; false (after its
     // message) ends start-up.
     bool CheckDaoEngine();
@@ -259,6 +263,7 @@ private:
     QString m_strFullVersion;
     Database m_dbParam;
     bool m_bLogOn = true;
+    std::future<bool> m_engineCheck;
     Database m_dbLog;
     CQkLogTask m_logTask;
     PageSetHooks m_pageSetHooks;

@@ -45,12 +45,13 @@ public:
     {
         changes << QString("%1 %2,%3 %4").arg(strRegion).arg(nRow).arg(nCol).arg(strText);
     }
-    void AppendRows(int nCount) override
+    int AppendRows(int nCount) override
     {
         for (int i = 0; i < nCount; ++i)
             rows.append(QStringList(types.size()));
         for (int i = 0; i < -nCount; ++i)
             rows.removeLast();
+        return int(rows.size());
     }
     void MoveRows(int nRow, int nLastRow, int nCount) override
     {

@@ -1,11 +1,15 @@
 #include "FormsFixture.h"
 
+#include "QkDocTestPeer.h"
+
 #include "common/SysCsTabRow.h"
 #include "forms/ColumnEvaluator.h"
 #include "forms/QkDoc.h"
 #include "forms/QkDocType.h"
 #include "platform/MessageRecorder.h"
 #include "platform/Transaction.h"
+
+#include <functional>
 
 namespace {
 // A document type for tests: its default columns are given as column texts
@@ -324,6 +328,41 @@ TEST_F(QkDocTest, SystemNotesBecomeHeadAndFootCells)
     ASSERT_TRUE(doc.GetCell(0, 0, "TAIL", text, type, width, decimals));
     EXPECT_EQ(width, 8);
     EXPECT_EQ(doc.GetTotalLabelColumn(), 0) << "the first of equally wide text columns";
+}
+
+// The checks every announcement makes in a debug build: each broken state is
+// named, an intact document passes.
+TEST_F(QkDocTest, InvariantsNameWhatABrokenDocumentBreaks)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "the document checks itself in debug builds only";
+#endif
+    const struct
+    {
+        const char* name;
+        std::function<void(TestDoc&)> breakIt;
+        QString strFound;
+    } cases[] = {
+        {"intact", [](TestDoc&) {}, ""},
+        {"short row", [](TestDoc& d) { d.MutableRows().last().removeLast(); }, "row 1 of 2 cells, not 3"},
+        {"row without mark", [](TestDoc& d) { d.MutableRowMarks().removeLast(); }, "1 row marks for 2 rows"},
+        {"column added to the template only",
+         [](TestDoc& d) { CQkDocTestPeer::Template(d).m_arrColumns.append(CQkFormColumn()); },
+         "a column array of 3 for 4 template columns"},
+        {"note moved to another line", [](TestDoc& d) { CQkDocTestPeer::Template(d).m_arrNotes[0].nRow = 0; },
+         "head line 1 holds note 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDoc doc;
+        doc.columns = {"部门/STRING/LEFT", "姓名/STRING/LEFT", "金额/NUMBER/RIGHT"};
+        doc.notes.resize(1);
+        doc.notes[0].Set(0, 1, 1220, 1, 1, "单位", "系统生成");
+        ASSERT_TRUE(open(doc, false));
+        doc.InsertRows(1);
+        c.breakIt(doc);
+        EXPECT_EQ(doc.checkInvariants(), c.strFound);
+    }
 }
 
 class ColumnFormulaTest : public QkDocTest

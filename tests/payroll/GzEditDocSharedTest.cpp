@@ -267,7 +267,7 @@ const Scenario kScenarios[] = {
      [](Database* p) {
          EXPECT_EQ(GzDeptEmployeeRules(p).DeleteEmployees("01", {"0006"}), QStringList{"0006"});
          moveTo(p, "01", "0002", "02");
-         GzMonthCopy::Copy("01", "02", p);
+         GzMonthCopy::Copy("01", "02", true, p);
      },
      {"0001 甲：项目01", "0002 乙：项目04", "0006 丁：项目01"},
      true,
@@ -277,7 +277,7 @@ const Scenario kScenarios[] = {
      {"0006:1=600", "0002:2=22"},
      [](Database* p) {
          GzValRecord::InsertAll("01", "1", {{"0006", "01", 1, 96, {}}}, p);
-         GzMonthCopy::Copy("01", "02", p);
+         GzMonthCopy::Copy("01", "02", true, p);
      },
      {"0006 丁：项目01"},
      true,

@@ -359,7 +359,7 @@ protected:
 
 TEST_F(MonthCopyTest, TheTargetMonthHoldsOnlyTheCopiedEmployeesAndCarriedValues)
 {
-    EXPECT_EQ(GzMonthCopy::Copy("03", "04", &db), 2);
+    EXPECT_EQ(GzMonthCopy::Copy("03", "04", true, &db), 2);
     EXPECT_EQ(dump("GzMen").filter(QRegularExpression("^04")),
               QStringList({"04|0001|01|1|张三|62220001", "04|0002|01|1|李四|62220002"}));
     EXPECT_EQ(dump("GzVal").filter(QRegularExpression("^04")), QStringList({"04|0001|01|1|01|100|"}));
@@ -374,7 +374,7 @@ TEST_F(MonthCopyTest, AFailurePartWayLeavesTheTargetMonthAsItWas)
     for (int n : {1, 2, 3}) {
         SCOPED_TRACE(n);
         FaultHook::FailStatement(n + 1, FaultHook::Runs::Writing);
-        EXPECT_THROW(GzMonthCopy::Copy("03", "04", &db), DatabaseError);
+        EXPECT_THROW(GzMonthCopy::Copy("03", "04", true, &db), DatabaseError);
         FaultHook::Clear();
         EXPECT_EQ(dumpAll(), before);
     }

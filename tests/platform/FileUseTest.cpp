@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace {
 constexpr int kSqliteBusy = 5;
 
@@ -117,4 +120,30 @@ TEST(FileUse, AReadOnlyLookMakesNoLockFileYetHonoursOne)
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.code(), kSqliteBusy);
     }
+}
+
+// Connections are opened on more than one thread (the start-up checks the
+// engine on its own beside the parameters file): the uses of each stay counted.
+TEST(FileUse, UsesTakenOnManyThreadsAtOnceAllComeBack)
+{
+    TempDir dir;
+    constexpr int kThreads = 4;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&dir, t] {
+            for (int i = 0; i < 200; ++i) {
+                const QString path = dir.file(QStringLiteral("%1-%2.CWD").arg(t).arg(i % 20));
+                AcquireSharedFileUse(path);
+                AcquireSharedFileUse(path);
+                ReleaseSharedFileUse(path);
+                ReleaseSharedFileUse(path);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < 20; ++i) {
+            const ExclusiveFileUse use(dir.file(QStringLiteral("%1-%2.CWD").arg(t).arg(i)));
+            EXPECT_TRUE(use.isHeld()) << t << " " << i;
+        }
 }

@@ -8,6 +8,7 @@
 #include "shell/MonthStartArray.h"
 #include "support/FileMode.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -302,10 +303,41 @@ TEST(QkApp, YearEndCopyCarriesTheCommonTablesAndNamesAFailure)
     EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 13);
 }
 
-TEST(QkApp, DatabaseEngineWorks)
+// The check runs on its own thread from the start of the start-up, beside the
+// parameters file's opening; its outcome, and a failure's message, are told
+// only when start-up asks for it.
+TEST(QkApp, DatabaseEngineCheck)
 {
-    TestApp app;
-    EXPECT_TRUE(app.CheckDaoEngine());
+    const QString kEngineFailed = "Access数据库引擎无法正常工作，请重新启动软件，系统会为您自动配置！";
+    TempDir dir;
+    const QByteArray tmp = qgetenv("TMPDIR");
+    const struct
+    {
+        QString folder;
+        bool bPrepared;
+        bool bWorks;
+    } cases[] = {// nothing can be made in /proc, even by root
+                 {dir.path(), true, true},
+                 {dir.path(), false, true},
+                 {"/proc", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        qputenv("TMPDIR", QFile::encodeName(c.folder));
+        TestApp app;
+        MessageRecorder rec;
+        if (c.bPrepared)
+            app.PrepareEngineCheck();
+        ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
+        EXPECT_EQ(rec.texts(), QStringList());
+        EXPECT_EQ(app.CheckDaoEngine(), c.bWorks);
+        EXPECT_EQ(rec.texts(), c.bWorks ? QStringList() : QStringList{kEngineFailed});
+        app.CloseParamFile();
+    }
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    EXPECT_EQ(QDir(dir.path()).entryList({"DaoJet*"}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 TEST(QkApp, FormulasReachTheModulesFunctions)

@@ -63,14 +63,27 @@ const CQkFormTemplate* CForthView::GetFormTemplate()
     return pDoc ? &pDoc->Template() : nullptr;
 }
 
-// The view's own edits name it as their source: a change of rows it made
-// leaves its row count to its edit model.
-void CForthView::AppendRows(int nCount)
+int CForthView::AppendRows(int nCount)
 {
-    if (CQkDoc* pDoc = Doc()) {
-        const CQkDoc::Edit edit(*pDoc, ownChange(FormChange::RowsChanged()));
-        pDoc->InsertRows(nCount);
-    }
+    CQkDoc* pDoc = Doc();
+    if (!pDoc)
+        return CThirdView::AppendRows(nCount);
+    pDoc->InsertRows(nCount);
+    return int(pDoc->Rows().size());
+}
+
+// The view's own operations name it as their source: a change of rows it
+// made leaves its row count to its edit model.
+void CForthView::BeginOperation()
+{
+    if (CQkDoc* pDoc = Doc())
+        pDoc->BeginOperation(this);
+}
+
+void CForthView::EndOperation(bool bModified)
+{
+    if (CQkDoc* pDoc = Doc())
+        pDoc->EndOperation(bModified);
 }
 
 void CForthView::GetCell(int nRow, int nCol, const QString& strRegion, QString& strText, QString& strType,
@@ -82,18 +95,14 @@ void CForthView::GetCell(int nRow, int nCol, const QString& strRegion, QString& 
 
 void CForthView::SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText)
 {
-    if (CQkDoc* pDoc = Doc()) {
-        const CQkDoc::Edit edit(*pDoc, ownChange(FormChange::Cell(nRow, nCol, strRegion)));
+    if (CQkDoc* pDoc = Doc())
         pDoc->SetCell(nRow, nCol, strRegion, strText);
-    }
 }
 
 void CForthView::MoveRows(int nRow, int nLastRow, int nCount)
 {
-    if (CQkDoc* pDoc = Doc()) {
-        const CQkDoc::Edit edit(*pDoc, ownChange(FormChange::RowsChanged()));
+    if (CQkDoc* pDoc = Doc())
         pDoc->MoveRows(nRow, nLastRow, nCount);
-    }
 }
 
 void CForthView::DrawCell(QPainter& painter, bool bPrinting, int nRow, int nCol, const QString& strRegion)

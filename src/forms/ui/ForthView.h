@@ -23,13 +23,16 @@ public:
     CQkDoc* Doc() const;
 
     void InitLayout() override;
-    void AppendRows(int nCount) override;
+    int AppendRows(int nCount) override;
     void DrawExtras(QPainter& painter, bool bPrinting) override;
     void DrawCell(QPainter& painter, bool bPrinting, int nRow, int nCol, const QString& strRegion) override;
     void GetCell(int nRow, int nCol, const QString& strRegion, QString& strText, QString& strType,
                  int& nParam1, int& nParam2, bool bEntering) override;
     void SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText) override;
     void MoveRows(int nRow, int nLastRow, int nCount) override;
+    // The edit model's operations are the document's, from this view.
+    void BeginOperation() override;
+    void EndOperation(bool bModified) override;
     void DrawPageHeader(QPainter& painter, bool bPrinting) override;
     const CQkFormTemplate* GetFormTemplate() override;
 
@@ -87,11 +90,6 @@ private:
     // anew; undo records of cells changed past this view's recorded edits
     // no longer lead back through those cells' texts and go.
     void onDocumentChanged(const FormChange& change);
-    FormChange ownChange(FormChange change) const
-    {
-        change.pSource = this;
-        return change;
-    }
     void addExportCommands();
 
     FormTotalsCache m_totals;

@@ -92,12 +92,11 @@ void CQkFormView::onInitialUpdate()
 {
     if (!m_bInitialised)
         InitMembers(m_pDatabase);
+    // Saved (or undone back to the save): the grid's undo leads back to here.
     if (Document* pDoc = document())
         connect(pDoc, &Document::modifiedChanged, this, [this](bool bModified) {
-            if (!bModified) {
+            if (!bModified)
                 m_edit.SetModified(false);
-                m_bModifiedByEdits = false;
-            }
         });
     UpdateScrollSizes();
 }
@@ -107,7 +106,10 @@ void CQkFormView::InitLayout()
     m_layout.SetSample();
 }
 
-void CQkFormView::AppendRows(int) {}
+int CQkFormView::AppendRows(int nCount)
+{
+    return m_layout.m_nRows + nCount;
+}
 void CQkFormView::DrawExtras(QPainter&, bool) {}
 void CQkFormView::DrawCell(QPainter&, bool, int, int, const QString&) {}
 
@@ -172,28 +174,17 @@ void CQkFormView::addCommands()
     addUpdate(Cmd::FileNew, [this](CommandState& s) { s.enabled = m_edit.Editable(); });
 }
 
+bool CQkFormView::IsModified() const
+{
+    return document() ? document()->isModified() : m_edit.IsModified();
+}
+
 void CQkFormView::afterEdit()
 {
-    Document* pDoc = document();
-    if (pDoc && m_edit.IsModified() != pDoc->isModified())
-        followEditModified(*pDoc);
     UpdateScrollSizes();
     EnsureVisible();
     m_bCaretOn = true;
     viewport()->update();
-}
-
-// The document is modified by this view's edits; undoing them back to the
-// save makes it unmodified again, unless another view of it, or something
-// past the edits, changed it too.
-void CQkFormView::followEditModified(Document& doc)
-{
-    if (m_edit.IsModified()) {
-        doc.setModified(true);
-        m_bModifiedByEdits = true;
-    } else if (m_bModifiedByEdits && doc.views().size() == 1) {
-        doc.setModified(false);
-    }
 }
 
 bool CQkFormView::CopySelection()

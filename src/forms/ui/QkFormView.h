@@ -44,7 +44,8 @@ public:
 
     // The layout's hooks; the base builds the sample form and answers sample texts.
     virtual void InitLayout();
-    void AppendRows(int nCount) override;
+    // The sample grid holds no rows: its count is the layout's.
+    int AppendRows(int nCount) override;
     virtual void DrawExtras(QPainter& painter, bool bPrinting);
     virtual void DrawCell(QPainter& painter, bool bPrinting, int nRow, int nCol, const QString& strRegion);
     void GetCell(int nRow, int nCol, const QString& strRegion, QString& strText, QString& strType,
@@ -91,7 +92,8 @@ public:
     void EnsureVisible();
     void SetCurrentCell(int nRow, int nCol, int nPos, const QString& strRegion, bool bUpdateSelection = true);
     void ResetEditState() { m_edit.ResetEditState(); }
-    bool IsModified() const { return m_edit.IsModified(); }
+    // The document's flag; without a document, whether the grid was edited.
+    bool IsModified() const;
 
     // PrintableView
     bool preparePrinting(PrintInfo& info) override;
@@ -108,11 +110,9 @@ public:
     bool m_bOverlay = false; // overlay printing (套打): paper gets no grid lines
 
 protected:
-    // After a change of cells, rows or the current cell: the document hears
-    // of an edit (or of its undoing back to the save), the scroll range
+    // After a change of cells, rows or the current cell: the scroll range
     // follows, the cell comes into view.
     void afterEdit();
-    void followEditModified(Document& doc);
     void showRefusedTyping(const QString& strTyped);
     void draw(PrintContext& dc) override;
     void paintEvent(QPaintEvent* pEvent) override;
@@ -167,8 +167,7 @@ private:
     Metrics m_metrics;
     bool m_bInitialised = false;
     bool m_bCaretOn = false;
-    QRect m_rcPaint;                 // the viewport's area being repainted; none outside a paint event
-    bool m_bModifiedByEdits = false; // the document was unmodified until this view's edits
+    QRect m_rcPaint; // the viewport's area being repainted; none outside a paint event
     QBasicTimer m_caretTimer;
     QPoint m_ptDragStart;
     QPoint m_ptDragLast;

@@ -79,7 +79,11 @@ void CGzCopyMonthDlg::OnCopy()
         refuse(QStringLiteral("同月数据无需复制！"), m_pTarget);
         return;
     }
-    const bool bTargetHeld = m_pSource->findText(strTo) >= 0;
+    // The months as the file holds them now, not as the dialog opened.
+    QStringList months;
+    if (!RunAtBoundary([&] { GzMenRecord::LoadMonths(months, m_pDb); }))
+        return;
+    const bool bTargetHeld = months.contains(strTo);
     if (bTargetHeld &&
         ShowMessage(
             QStringLiteral("    目标月份 %1 已有工资信息，若坚持复制，\r\n则系统自动删除这些信息。\r\n\r\n"
@@ -91,11 +95,11 @@ void CGzCopyMonthDlg::OnCopy()
     bool bDone = false;
     {
         CWaitBox wait;
-        bDone = RunAtBoundary([&] { nCopied = GzMonthCopy::Copy(strFrom, strTo, m_pDb); });
+        bDone = RunAtBoundary([&] { nCopied = GzMonthCopy::Copy(strFrom, strTo, bTargetHeld, m_pDb); });
     }
-    if (!bDone)
+    if (!bDone || nCopied < 0)
         return;
-    if (nCopied > 0 && !bTargetHeld) {
+    if (nCopied > 0 && m_pSource->findText(strTo) < 0) {
         int nAt = 0;
         while (nAt < m_pSource->count() && m_pSource->itemText(nAt) < strTo)
             ++nAt;

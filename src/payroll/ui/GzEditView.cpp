@@ -93,12 +93,8 @@ void CGzEditView::OnCalculateColumns()
     CGzEditDoc* pDoc = GzDoc();
     if (!canCalculate())
         return;
-    {
-        CWaitBox wait;
-        pDoc->CalculateColumns();
-    }
-    m_edit.SetModified(true);
-    pDoc->setModified(true);
+    CWaitBox wait;
+    pDoc->CalculateOnRequest();
 }
 
 void CGzEditView::OnLeaveCell(int nRow, int nCol, const QString& strRegion)

@@ -31,7 +31,7 @@ public:
     void CalcTotals(QPainter& painter, bool bPrinting) override;
     void GetTotalValues(int nFirstRow, int nLastRow, const QStringList& totals, QPainter& painter,
                         bool bPrinting) override;
-    // 44104: computes the formula items; the view counts as edited after.
+    // 44104: computes the formula items.
     void OnCalculateColumns();
 
 private:

@@ -16,9 +16,9 @@
 
 CGzEmployeeEditDlg::CGzEmployeeEditDlg(Database* pDb, const GzMenRecord& record, int nLength, bool bNew,
                                        CDlgPlacementStore* pStore, QWidget* pParent)
-    : CQkPlacementDlg(909, pStore, pParent), m_pDb(pDb), m_record(record), m_strOpenedCode(record.strCode),
-      m_nLength(nLength), m_bNew(bNew), m_pCode(new CQkEdit(this)), m_pName(new CQkEdit(this)),
-      m_pBank(new CQkEdit(this)), m_pDept(new QComboBox(this)), m_pFormat(new QComboBox(this))
+    : CQkPlacementDlg(909, pStore, pParent), m_pDb(pDb), m_record(record), m_nLength(nLength), m_bNew(bNew),
+      m_pCode(new CQkEdit(this)), m_pName(new CQkEdit(this)), m_pBank(new CQkEdit(this)),
+      m_pDept(new QComboBox(this)), m_pFormat(new QComboBox(this))
 {
     setWindowTitle(bNew ? QStringLiteral("新增员工") : QStringLiteral("修改员工"));
     m_pCode->SetInputType(QStringLiteral("STRING DIGIT"), nLength);
@@ -89,7 +89,10 @@ bool CGzEmployeeEditDlg::CheckOK()
         return false;
     }
     bool bSaved = false;
-    RunAtBoundary([&] { bSaved = m_bNew ? record.Insert(m_pDb) : record.Modify(m_strOpenedCode, m_pDb); });
+    RunAtBoundary([&] {
+        bSaved = m_bNew ? record.InsertFitted(m_nLength, m_pDb)
+                        : record.ModifyAsOpened(m_record, m_nLength, m_pDb);
+    });
     if (!bSaved) {
         m_pCode->setFocus();
         return false;

@@ -41,9 +41,8 @@ private:
     static constexpr int kNameBytes = 20; // GzMen.NA
 
     Database* m_pDb;
-    GzMenRecord m_record;
-    const QString m_strOpenedCode;
-    const int m_nLength; // digits of an employee code
+    GzMenRecord m_record; // as opened, or as last saved
+    const int m_nLength;  // digits of an employee code
     const bool m_bNew;
     CQkEdit* m_pCode;     // 1014
     CQkEdit* m_pName;     // 1015, at most kNameBytes

@@ -20,8 +20,10 @@ const char* const kUpdatedMenu = "vodiUpdatedMenu";
 // The tooltip of a toolbar button: the item text without its key and mnemonic.
 QString toolTipText(const QString& strText)
 {
+    // Compiled once: every action of every menu passes here at start-up.
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&.\\)"));
     QString text = strText.section(QLatin1Char('\t'), 0, 0);
-    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    text.remove(mnemonic);
     text.remove(QLatin1Char('&'));
     return text.trimmed();
 }

@@ -29,15 +29,18 @@ CQkStartup::~CQkStartup()
 // the modules and the frame, none of which reads the file, are made; the
 // frame shows only once the file is open, and not at all when it will not
 // open. So is the key of the year file the login will open, while the frame
-// shows.
+// shows, and the engine is checked on a scratch file of its own meanwhile: its
+// outcome is told where the check stands, before the login.
 bool CQkStartup::InitInstance(const QStringList& args)
 {
     m_app.PrepareParamFile();
     m_app.InitIdentity();
     QString file;
     const CQkApp::StartCommand command = CQkApp::ParseCommandLine(args, &file);
-    if (command != CQkApp::StartCommand::Other)
+    if (command != CQkApp::StartCommand::Other) {
+        m_app.PrepareEngineCheck();
         m_app.PrepareLogin(file);
+    }
     // Message boxes carry the product's name, every window its mark; the
     // titles name the product themselves.
     SetMessageBoxCaption(m_app.Identity().strTitle);

@@ -297,6 +297,31 @@ TEST_F(ForthViewTest, BlankRowAfterTheLastRowTakesTheCaret)
     view.setDocument(nullptr);
 }
 
+// Rows read from a text file are one change of the document, the view's
+// own, and make it changed once.
+TEST_F(ForthViewTest, ImportedRowsAreOneChangeOfTheDocument)
+{
+    AmountDoc doc;
+    open(doc, 2);
+    TotalsView view;
+    attach(view, doc);
+    QList<FormChange> changes;
+    int nModified = 0;
+    QObject::connect(&doc, &CQkDoc::changed, &view, [&changes](const FormChange& c) { changes.append(c); });
+    QObject::connect(&doc, &Document::modifiedChanged, &view, [&nModified](bool b) { nModified += b; });
+    view.SetCurrentCell(1, 0, 0, "TEXT");
+
+    ASSERT_TRUE(view.ImportTextRows({{"甲", "1"}, {"乙", "2"}, {"丙", "x"}}));
+    EXPECT_EQ(doc.Rows(),
+              QList<QStringList>({{"人1", "1"}, {"甲", "1"}, {"乙", "2"}, {"丙", ""}, {"人2", "2"}}));
+    EXPECT_EQ(view.m_layout.m_nRows, 5);
+    ASSERT_EQ(changes.size(), 1);
+    EXPECT_EQ(changes[0].kind, FormChange::Rows);
+    EXPECT_EQ(changes[0].pSource, &view);
+    EXPECT_EQ(nModified, 1);
+    view.setDocument(nullptr);
+}
+
 // The context menu's enabling, by state of the view.
 TEST_F(ForthViewTest, ContextMenuEnabling)
 {

@@ -63,12 +63,13 @@ public:
         if (region == "TEXT" && r < rows.size() && c < rows[r].size())
             rows[r][c] = text;
     }
-    void AppendRows(int n) override
+    int AppendRows(int n) override
     {
         for (int i = 0; i < n; ++i)
             rows.append(QStringList(types.size()));
         for (int i = 0; i < -n; ++i)
             rows.removeLast();
+        return int(rows.size());
     }
     void MoveRows(int to, int last, int n) override
     {

@@ -120,6 +120,50 @@ TEST_F(GzEditViewTest, RefusalShowsAfterThePleaseWaitBoxAndTheTableIsReadAgain)
     EXPECT_EQ(stored(), QStringList({"01:01=6000", "01:03=6000", "01:04=30", "01:05=5970"}));
 }
 
+// Regression: the please-wait boxes of the save, and of the table read
+// again after a refusal, took the window's focus with them; the caret cell
+// stood without its caret and typing went nowhere. After either save the
+// clerk types on in the caret cell.
+TEST_F(GzEditViewTest, TypingGoesOnInTheCaretCellAfterASave)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    ASSERT_TRUE(pView->GzDoc()->save());
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, dir.file("2024.gzd")));
+    const struct
+    {
+        const char* name;
+        const char* otherProgram; // SQL run by the other program before the save
+        bool bRefused;            // the save could not store the clerk's change
+    } cases[] = {
+        {"saved", "Select 1", false},
+        {"refused", "Update GzVal Set My=5000 Where KNO='01' And COL='01'", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        type(pView, 0, 1, "1");
+        pView->SetCurrentCell(1, 2, 0, "TEXT");
+        frame->activateWindow();
+        pView->setFocus();
+        FlushEvents();
+        ASSERT_TRUE(pView->hasFocus());
+        other.execute(c.otherProgram);
+        rec.clear();
+        rec.answer({Msg::IdNo});
+        RouteCommand(frame->commandRoute(), Cmd::FileSave);
+        FlushEvents();
+        EXPECT_EQ(rec.texts().size(), c.bRefused ? 1 : 0);
+        EXPECT_EQ(rec.last().startsWith("工资表已被其他用户修改"), c.bRefused);
+        ASSERT_TRUE(pView->hasFocus());
+        key(QApplication::focusWidget(), Qt::Key_unknown, "7");
+        key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(pView->GzDoc()->CellText(1, 2), "7");
+        pView->GzDoc()->SetCell(1, 2, "TEXT", {});
+    }
+}
+
 TEST_F(GzEditViewTest, QueryTableOffersNoCalculation)
 {
     ui->TemplateList()->SelectRow(ui->GetEntryPosition(146, 0), true);
