@@ -118,7 +118,6 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges()
         qint64 nRowid;
     };
     std::vector<Cell> written;
-    std::vector<std::pair<Cell, GzValChange>> computed;
     QList<std::pair<int, GzRefusedChange>> refused; // with its row
     QSet<int> typedRefused;                         // rows
     ChangeMark mark;
@@ -138,15 +137,16 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges()
         visitChanges([&](const GzValChange& change, int nRow, int nCol) {
             if (nRow < 0)
                 writer.RemoveUnbound(change);
-            else if (m_computedItems.contains(change.nCol))
-                computed.push_back({{nRow, nCol, 0}, change});
-            else if (!write(change, nRow, nCol))
+            else if (!m_computedItems.contains(change.nCol) && !write(change, nRow, nCol))
                 typedRefused.insert(nRow);
             return true;
         });
-        for (const auto& [cell, change] : computed)
-            if (!typedRefused.contains(cell.nRow))
-                write(change, cell.nRow, cell.nCol);
+        if (!m_computedItems.isEmpty())
+            visitChanges([&](const GzValChange& change, int nRow, int nCol) {
+                if (nRow >= 0 && m_computedItems.contains(change.nCol) && !typedRefused.contains(nRow))
+                    write(change, nRow, nCol);
+                return true;
+            });
         trans.commit();
         if (before == m_mark)
             mark = {before.nConnection, before.nOthers, Db()->changeMark().nOwn};
