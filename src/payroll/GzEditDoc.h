@@ -110,8 +110,10 @@ public:
     // no cell holds, in one transaction; a change whose stored value another
     // program has changed meanwhile, or whose employee is no longer in the
     // month, the row's department and the format under his code and name, is
-    // left out. Returns those left out. Throws on a database error, leaving
-    // GzVal and what the table remembers of it as they were.
+    // left out; with a typed one, so are the computed items of its row.
+    // Returns those left out, an employee's together, but for those computed
+    // items. Throws on a database error, leaving GzVal and what the table
+    // remembers of it as they were.
     QList<GzRefusedChange> WriteChanges();
 
     const QStringList& Departments() const { return m_arrDepartments; }
@@ -195,6 +197,7 @@ private:
     QSet<qsizetype> m_heldTwice;                // row * m_nShownCols + column: a value GzVal held in two rows
     QList<GzValChange> m_arrUnbound; // loaded values of employees not in the table: a save removes them
     bool m_bComputed = false;        // the formula items are computed from the cells as they stand
+    QSet<int> m_computedItems;       // the items with a formula, as last computed
     ChangeMark m_mark; // the file as the table last read or wrote it; another when it may differ
     // The amount cell being typed into, as typed ("12." or "-"), while its
     // number is what that text reads as: the next key builds on the text,

@@ -38,6 +38,7 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
     GzColRecordArray items;
     GzColRecord::LoadFormat(m_strFormat, items, Db());
     *pnHighest = items.isEmpty() ? 0 : items.last().Number();
+    m_computedItems.clear();
     for (const GzColRecord& item : std::as_const(items)) {
         const int nCol = FindShownColumn(item.Number());
         if (nCol < 0) {
@@ -48,6 +49,8 @@ CGzEditDoc::Compiled CGzEditDoc::compileFormulas(QList<ItemFormula>& formulas,
         if (!item.strFormula.isEmpty())
             formulas.append({0, item.Number(), nCol, item.strFormula, {}, false, 0, item.strName});
     }
+    for (const ItemFormula& f : std::as_const(formulas))
+        m_computedItems.insert(f.nItem);
     if (formulas.isEmpty() || Rows().isEmpty())
         return Compiled::Nothing;
     for (ItemFormula& f : formulas) {

@@ -10,6 +10,7 @@
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -101,45 +102,66 @@ void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, int, 
 // The empty cells are known to be empty in GzVal as well while nothing has
 // written to the file since the table read or wrote it; after a save that
 // found the file written by another, they are not, until the table is read
-// again.
+// again. A row with a typed change that does not fit stores none of its
+// computed items: they were computed from that typing, and are computed
+// again from what is stored.
 QList<GzRefusedChange> CGzEditDoc::WriteChanges()
 {
     bool bAny = false;
     visitChanges([&bAny](const GzValChange&, int, int) { return !(bAny = true); });
     if (!bAny)
         return {};
-    struct Written
+    struct Cell
     {
         int nRow;
         int nCol;
         qint64 nRowid;
     };
-    std::vector<Written> written;
-    QList<GzRefusedChange> refused;
+    std::vector<Cell> written;
+    QList<std::pair<int, GzRefusedChange>> refused; // with its row
+    QSet<int> typedRefused;                         // rows
     ChangeMark mark;
     {
         Transaction trans(*Db());
         const ChangeMark before = Db()->changeMark();
         GzValChangeWriter writer(m_strMonth, m_strFormat, m_arrDepartments, before == m_mark, Db());
-        visitChanges([&](const GzValChange& change, int nRow, int nCol) {
+        const auto write = [&](const GzValChange& change, int nRow, int nCol) {
             qint64 nRowid = 0;
+            if (writer.Write(change, &nRowid)) {
+                written.push_back({nRow, nCol, nRowid});
+                return true;
+            }
+            refused.append({nRow, {change, Template().m_arrColumns[ShownIndex()[nCol]].Caption()}});
+            return false;
+        };
+        visitChanges([&](const GzValChange& change, int nRow, int nCol) {
             if (nRow < 0)
                 writer.RemoveUnbound(change);
-            else if (writer.Write(change, &nRowid))
-                written.push_back({nRow, nCol, nRowid});
-            else
-                refused.append({change, Template().m_arrColumns[ShownIndex()[nCol]].Caption()});
+            else if (!m_computedItems.contains(change.nCol) && !write(change, nRow, nCol))
+                typedRefused.insert(nRow);
             return true;
         });
+        if (!m_computedItems.isEmpty())
+            visitChanges([&](const GzValChange& change, int nRow, int nCol) {
+                if (nRow >= 0 && m_computedItems.contains(change.nCol) && !typedRefused.contains(nRow))
+                    write(change, nRow, nCol);
+                return true;
+            });
         trans.commit();
         if (before == m_mark)
             mark = {before.nConnection, before.nOthers, Db()->changeMark().nOwn};
     }
     m_arrUnbound.clear();
-    for (const Written& w : written)
+    for (const Cell& w : written)
         takeStored(w.nRow, w.nCol, w.nRowid);
     m_mark = mark;
-    return refused;
+    // The message names an employee's items together, in the table's order.
+    std::stable_sort(refused.begin(), refused.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<GzRefusedChange> out;
+    for (const auto& r : std::as_const(refused))
+        out.append(r.second);
+    return out;
 }
 
 void CGzEditDoc::takeStored(int nRow, int nCol, qint64 nRowid)

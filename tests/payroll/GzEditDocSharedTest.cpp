@@ -7,6 +7,7 @@
 #include "payroll/GzEditDoc.h"
 #include "payroll/GzMonthCopy.h"
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -43,7 +44,7 @@ struct SharedTable
         QStringList out;
         const int nCode = doc.FindShownColumn(CGzEditDoc::KIND_CODE);
         for (int r = 0; r < doc.Rows().size(); ++r)
-            for (int nItem = 1; nItem <= 4; ++nItem)
+            for (int nItem = 1; nItem <= 5; ++nItem)
                 if (const QString text = doc.CellText(r, doc.FindShownColumn(nItem)); !text.isEmpty())
                     out.append(QStringLiteral("%1:%2@%3=%4")
                                    .arg(doc.CellText(r, nCode))
@@ -95,7 +96,8 @@ void saveTable(Database* pDb, const QString& dept, const QStringList& typed)
 class GzEditDocSharedTest : public PayrollTest
 {
 protected:
-    // Months 01 and 02 with the same employees; item 01 is carried.
+    // Months 01 and 02 with the same employees; item 01 is carried, item 05
+    // a tax computed from it.
     void SetUp() override
     {
         PayrollTest::SetUp();
@@ -106,6 +108,7 @@ protected:
         addItem("1", "02");
         addItem("1", "03", false, 1);
         addItem("1", "04");
+        ASSERT_TRUE((GzColRecord{"05", "项目05", "1", "iif(#c1>5000,(#c1-5000)*0.1,0)", "0", 0}).Insert(&db));
         for (const char* month : {"01", "02"}) {
             addEmployee(month, "0001", "甲");
             addEmployee(month, "0002", "乙");
@@ -139,6 +142,22 @@ protected:
         QStringList out;
         for (auto it = total.cbegin(); it != total.cend(); ++it)
             out.append(it.key() + '=' + QString::number(it.value()));
+        return out;
+    }
+
+    // The employees whose stored tax is not the one of their stored item 01.
+    static QStringList notAddingUp(const QStringList& values)
+    {
+        QMap<QString, QMap<QString, double>> rows; // code@department -> item -> value
+        for (const QString& v : values)
+            rows[v.section(':', 0, 0) + '@' + v.section('@', 1).section('=', 0, 0)]
+                [v.section(':', 1).section('@', 0, 0)] = v.section('=', 1).toDouble();
+        QStringList out;
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+            const double d1 = it->value("1");
+            if (std::fabs(it->value("5") - (d1 > 5000 ? (d1 - 5000) * 0.1 : 0)) >= 0.005)
+                out.append(it.key());
+        }
         return out;
     }
 
@@ -208,6 +227,7 @@ TEST_P(GzEditDocSharedScenario, SaveNeverUndoesTheOtherProgramsChange)
               0);
     const QStringList stored = shownByTables();
     EXPECT_EQ(stored, s.stored);
+    EXPECT_EQ(notAddingUp(stored), QStringList());
     EXPECT_EQ(summary(), sums(s.stored));
     if (!s.refused.isEmpty()) {
         EXPECT_EQ(a.shown(), stored.filter("@01="));
@@ -299,6 +319,13 @@ const Scenario kScenarios[] = {
      {"0001 甲：项目01"},
      true,
      {"0001:1@01=102", "0002:1@01=201", "0002:2@01=22", "0003:1@02=301"}},
+    {"SameCellOfAComputedItem",
+     false,
+     {"0002:1=76000", "0001:1=6000"},
+     [](Database* p) { saveTable(p, "01", {"0002:1=5000"}); },
+     {"0002 乙：项目01"},
+     true,
+     {"0001:1@01=6000", "0001:5@01=100", "0002:1@01=5000", "0003:1@02=301"}},
     {"AnotherCell",
      true,
      {"0002:2=22"},
