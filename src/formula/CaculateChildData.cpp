@@ -13,13 +13,6 @@ namespace {
 // enough that no single function call of a query runs long.
 constexpr int kQueryMaxValueBytes = 4000;
 
-Database* yearDatabase()
-{
-    const CFormulaHost& host = GetFormulaHost();
-    Database* pDb = host.dataFile ? host.dataFile() : nullptr;
-    return pDb && pDb->isOpen() ? pDb : nullptr;
-}
-
 // File names written with either separator name the same file, in any case.
 bool isSameFile(const QString& a, const QString& b)
 {
@@ -46,7 +39,7 @@ bool readYearFile(Database* pYear, Database* pReader)
 
 bool CCaculateChild::SelectAccountDatabase(const QString& strFile)
 {
-    if (Database* pYear = yearDatabase(); pYear && isSameFile(strFile, pYear->path())) {
+    if (Database* pYear = YearDatabase(); pYear && isSameFile(strFile, pYear->path())) {
         m_pQueryDb = readYearFile(pYear, &m_dbYear) ? &m_dbYear : nullptr;
         return m_pQueryDb != nullptr;
     }
@@ -202,7 +195,7 @@ int CCaculateChild::currentBusinessMonth()
     const QString strDate = QString::asprintf("%04d%02d%02d", date.m_nYear, date.m_nMonth, date.m_nDay);
     CSysCsTabRowArray rows;
     try {
-        if (Database* pYear = yearDatabase())
+        if (Database* pYear = YearDatabase())
             CSysCsTabRow().ReadAll(CS_MONTH_START, &rows, pYear);
     } catch (const DatabaseError&) {
         rows.clear();
