@@ -19,9 +19,10 @@
 #include <thread>
 
 namespace {
-// Beyond four readers the scan waits on the file's pages, not on the
-// readers (measured at 10,000 employees).
-constexpr int kMaxReaders = 4;
+// A reader to a core, up to eight: at 10,000 employees on eight cores busy
+// with other work, eight readers took 0.37 to 0.55 s where four took 0.44
+// to 0.72 s.
+constexpr int kMaxReaders = 8;
 // Rowid ranges to a reader: a reader held up by another program's work
 // leaves more of them to the others.
 constexpr int kRangesPerReader = 8;
@@ -95,7 +96,7 @@ CGzYearToDate::Employee& CGzYearToDate::find(QByteArrayView code)
 
 // Past mid-year most of the table is read: a pass over the table reads its
 // pages in order, in half the time of the month index's walk (measured at
-// 10,000 employees), and the pass is shared out by rowid.
+// 10,000 employees). A pass shared out by rowid is always one.
 Statement CGzYearToDate::prepareValues(Database& db, bool bRange) const
 {
     QVariantList params;
@@ -105,18 +106,14 @@ Statement CGzYearToDate::prepareValues(Database& db, bool bRange) const
         marks.append(QStringLiteral("?"));
     }
     params += {m_strMonth, m_strFormat};
-    Statement values = db.prepare(QStringLiteral("Select KNO,COL,My,TT From GzVal") +
-                                  (bRange || pastMidYear() ? QStringLiteral(" Not Indexed") : QString()) +
-                                  QStringLiteral(" Where COL In (") + marks.join(u',') +
-                                  QStringLiteral(") And My<>0 And TT<? And FMT=?") +
-                                  (bRange ? QStringLiteral(" And rowid Between ? And ?") : QString()));
+    Statement values =
+        db.prepare(QStringLiteral("Select KNO,COL,My,TT From GzVal") +
+                   (bRange || m_strMonth > QLatin1String("06") ? QStringLiteral(" Not Indexed") : QString()) +
+                   QStringLiteral(" Where COL In (") + marks.join(u',') +
+                   QStringLiteral(") And My<>0 And TT<? And FMT=?") +
+                   (bRange ? QStringLiteral(" And rowid Between ? And ?") : QString()));
     values.bindValues(params);
     return values;
-}
-
-bool CGzYearToDate::pastMidYear() const
-{
-    return m_strMonth > QLatin1String("06");
 }
 
 void CGzYearToDate::readAtOnce()
@@ -141,11 +138,13 @@ void CGzYearToDate::read(Statement& values, Range& range)
     }
 }
 
-// False when the file's readers cannot be had or the table is read through
-// the month index.
+// False when the file's readers cannot be had, or when the month index reads
+// the few earlier months faster: it walks a month's values in about 0.1 s, a
+// pass over the table shared by four readers takes 0.3 s (10,000 employees).
 bool CGzYearToDate::readInParallel()
 {
-    if (!pastMidYear() || m_pDb->transactionDepth() > 0 || m_pDb->mode() == Database::Mode::Exclusive)
+    if (m_strMonth < QLatin1String("04") || m_pDb->transactionDepth() > 0 ||
+        m_pDb->mode() == Database::Mode::Exclusive)
         return false;
     StatementLimits limits;
     limits.bQueryOnly = true;

@@ -17,8 +17,9 @@ class Statement;
 // employed (had a GzMen row) and the format's stored number items, month by
 // month and summed; and the tax rates of the year file. Read on first use, in one scan
 // of GzMen and one of GzVal, however many rows ask: a computation (F5) makes
-// one and lets it go. Past mid-year the scan of GzVal is shared out over a
-// few read-only connections of one moment, each in a thread of its own.
+// one and lets it go. From the fourth month on the scan of GzVal is shared
+// out over a few read-only connections of one moment, each in a thread of
+// its own.
 class CGzYearToDate
 {
 public:
@@ -55,7 +56,6 @@ private:
     void readMonths(Database& db);
     Employee& find(QByteArrayView code);
     Statement prepareValues(Database& db, bool bRange) const;
-    bool pastMidYear() const;
     void readAtOnce();
     static void read(Statement& values, Range& range);
     bool readInParallel();
