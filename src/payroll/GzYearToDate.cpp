@@ -150,29 +150,29 @@ bool CGzYearToDate::readInParallel()
     limits.bQueryOnly = true;
     limits.nParameters = int(m_items.size()) + 4;
     std::optional<ConsistentReaders> readers;
+    std::vector<Statement> statements;
     try {
         readers.emplace(*m_pDb, std::min(QThread::idealThreadCount(), kMaxReaders), limits);
         readers->beginFirst();
+        readers->beginOthers();
+        for (int r = 0; r < readers->count(); ++r)
+            statements.push_back(prepareValues(readers->reader(r), true));
     } catch (const DatabaseError& e) {
         if (IsBusyCode(e.code()))
             throw; // so would the connection's own read be
         return false;
     }
-    readers->beginOthers();
-    readShared(*readers);
+    readShared(*readers, statements);
     return true;
 }
 
 // One reader to a thread, each taking the next range left, while this thread
 // adds up the ranges read in rowid order. Each connection's transaction holds
 // while it reads, as no one else's can then commit.
-void CGzYearToDate::readShared(ConsistentReaders& readers)
+void CGzYearToDate::readShared(ConsistentReaders& readers, std::vector<Statement>& statements)
 {
     std::vector<Range> ranges;
     shareOut(readers.reader(0), readers.count() * kRangesPerReader, ranges);
-    std::vector<Statement> statements;
-    for (int r = 0; r < readers.count(); ++r)
-        statements.push_back(prepareValues(readers.reader(r), true));
     std::atomic<size_t> next = 0;
     std::mutex mutex;
     std::condition_variable readOne;

@@ -59,7 +59,7 @@ private:
     void readAtOnce();
     static void read(Statement& values, Range& range);
     bool readInParallel();
-    void readShared(ConsistentReaders& readers);
+    void readShared(ConsistentReaders& readers, std::vector<Statement>& statements);
     static void shareOut(Database& db, int nCount, std::vector<Range>& ranges);
     void add(const Range& range);
 

@@ -30,11 +30,13 @@ void ConsistentReaders::beginOthers()
         bool bReading = false;
         try {
             bReading = m_readers[i]->beginRead(false);
+            if (bReading)
+                m_readers[i]->setLimits(m_limits);
         } catch (const DatabaseError&) {
-            // left out as a busy one is: the first reads its share
+            bReading = false; // left out as a busy one is: the others read its share
         }
         if (bReading)
-            m_readers[i++]->setLimits(m_limits);
+            ++i;
         else
             m_readers.erase(m_readers.begin() + qsizetype(i));
     }

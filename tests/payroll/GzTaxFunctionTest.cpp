@@ -277,7 +277,8 @@ TEST_F(GzTaxFunctionTest, RatesComeFromTheYearFile)
 
 // Another connection's write, not yet committed, is not read, and the
 // computation leaves the writer free to commit: the next F5 reads it. Past
-// mid-year the earlier months are read over several connections at once.
+// mid-year the earlier months are read over several connections at once,
+// but not while the program's connection has a write of its own pending.
 TEST_F(GzTaxFunctionTest, EarlierMonthsAreReadAsCommittedWhileAnotherWrites)
 {
     for (int e = 1; e <= 20; ++e) {
@@ -307,5 +308,11 @@ TEST_F(GzTaxFunctionTest, EarlierMonthsAreReadAsCommittedWhileAnotherWrites)
     other.commit();
     // 205,000: × 20 % − 16,920.
     EXPECT_EQ(taxes(), std::set<double>{24080});
+    // Inside its own transaction the program's connection reads its own
+    // change: 305,000, × 25 % − 31,920.
+    db.beginTransaction();
+    db.execute("UPDATE GzVal SET My=My+100000 WHERE TT='04'");
+    EXPECT_EQ(taxes(), std::set<double>{44330});
+    db.rollback();
     EXPECT_EQ(messages.texts(), QStringList());
 }
