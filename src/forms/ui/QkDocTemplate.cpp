@@ -12,7 +12,6 @@
 #include "platform/Database.h"
 #include "module/QkModuleContext.h"
 #include "module/ui/QkModuleFrame.h"
-#include "module/ui/QkTemplateBox.h"
 
 #include <QStatusBar>
 #include <QToolBar>
@@ -150,13 +149,6 @@ void CQkDocTemplate::OnFrameClosed()
         return;
     if (CFormDataTypeUi* pForm = ModuleUi())
         pForm->RefreshKeepingSelection();
-    if (pMain->hasOpenFrames())
-        return;
-    pMain->ToolBar()->show();
-    pMain->statusBar()->show();
-    pMain->ShowTemplateBox(true);
-    CQkTemplateBox* pBox = pMain->TemplateBox();
-    pBox->SelectTab(pBox->GetCurTab());
-    if (CQkDataTypeUi* pUi = pMain->GetCurrentModuleUi(); pUi && pUi->m_pWnd)
-        pUi->m_pWnd->setFocus();
+    if (!pMain->hasOpenFrames())
+        pMain->ShowModulePage();
 }

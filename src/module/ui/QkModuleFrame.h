@@ -24,6 +24,10 @@ public:
     virtual CQkTemplateBox* TemplateBox() const = 0;
     virtual bool IsTemplateBoxVisible() const = 0;
     virtual void ShowTemplateBox(bool bShow) = 0;
+    // Once the last document window has closed: the bars and the template box
+    // come back, the selected tab is chosen again (with its settings menu)
+    // and its page takes the keys.
+    virtual void ShowModulePage() = 0;
     // Whether a document window is open (active).
     virtual bool IsDocumentOpen() const = 0;
     // The modules' widget sides in module order (tab order), and the one of

@@ -24,12 +24,17 @@ void CBbDataTypeUi::RegisterDocTemplates(CQkModuleFrame& frame)
     CQkModuleContext* pContext = &Context();
     auto* pTemplate = new CQkbbDocTemplate([pContext] { return pContext->YearFile().GetDatabase(); });
     CQkModuleFrame* pFrame = &frame;
-    // The template box, tool bar and status bar make room while reports are open.
+    // The template box, tool bar and status bar make room while reports are
+    // open; after the last window the selected page comes back as it is now.
     pTemplate->m_windowsChanged = [pFrame](bool bAnyOpen) {
-        pFrame->ShowTemplateBox(!bAnyOpen);
+        if (!bAnyOpen) {
+            pFrame->ShowModulePage();
+            return;
+        }
+        pFrame->ShowTemplateBox(false);
         if (pFrame->ToolBar())
-            pFrame->ToolBar()->setVisible(!bAnyOpen);
-        pFrame->statusBar()->setVisible(!bAnyOpen);
+            pFrame->ToolBar()->hide();
+        pFrame->statusBar()->hide();
     };
     pTemplate->m_canExport = [pContext] { return pContext->CanExportDocuments(); };
     pTemplate->m_logExport = [pContext](const QString& strNote) { pContext->LogExport(strNote); };

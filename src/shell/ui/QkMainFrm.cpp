@@ -332,6 +332,16 @@ void CQkMainFrm::ShowTemplateBox(bool bShow)
         m_wndTemplateBox->setVisible(bShow);
 }
 
+void CQkMainFrm::ShowModulePage()
+{
+    m_wndToolBar->show();
+    statusBar()->show();
+    ShowTemplateBox(true);
+    m_wndTemplateBox->SelectTab(m_wndTemplateBox->GetCurTab());
+    if (CQkDataTypeUi* pUi = GetCurrentModuleUi(); pUi && pUi->m_pWnd)
+        pUi->m_pWnd->setFocus();
+}
+
 void CQkMainFrm::ExitProgram(int nCode)
 {
     QCoreApplication::exit(nCode);

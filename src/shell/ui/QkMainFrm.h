@@ -75,6 +75,7 @@ public:
     QSize ClientSize() const override;
     void PlaceTemplateBox(int nWidth, int nHeight, int nSide) override;
     void ShowTemplateBox(bool bShow) override;
+    void ShowModulePage() override;
     void ExitProgram(int nCode) override;
     bool IsDocumentOpen() const override { return hasOpenFrames(); }
     void RefreshModuleWnd(CQkDataType* pType) override;

@@ -215,3 +215,26 @@ TEST_F(ReportFrameCommandsTest, AfterCtrlF4TheRemainingWindowsGridHasTheKeys)
     FlushEvents();
     EXPECT_EQ(openDocuments(), 0);
 }
+
+// Closing the last report window brings back the page of the selected tab,
+// its settings menu (the report page has none) and the keys on its tree,
+// also when the tab was chosen while the window was open.
+TEST_F(ReportFrameCommandsTest, ClosingTheLastReportShowsTheSelectedPageWithItsSettingsMenu)
+{
+    start("102");
+    QMenu* settings = frame->defaultMenu(MenuRole::Settings);
+    frame->TemplateBox()->SelectTab(0);
+    ASSERT_TRUE(settings->menuAction()->isVisible()) << "the payroll page's settings";
+    selectReport5();
+    tree->OnOpenItem();
+    FlushEvents();
+    ASSERT_EQ(openDocuments(), 1);
+    frame->TemplateBox()->SelectTab(1);
+
+    PressKey(frame.get(), Qt::Key_F4, Qt::ControlModifier);
+    FlushEvents();
+    ASSERT_EQ(openDocuments(), 0);
+    EXPECT_TRUE(frame->IsTemplateBoxVisible());
+    EXPECT_FALSE(settings->menuAction()->isVisible());
+    EXPECT_TRUE(tree->hasFocus());
+}
