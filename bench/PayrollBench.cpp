@@ -22,11 +22,13 @@
 // Exits non-zero when anything fails, a message appears, the save of an
 // unchanged table writes or F5 disagrees with the C++ formulas.
 //
-//   PayrollBench [--employees=N] [--pairs=N] [--only=name,...] [--dir=folder]
+//   PayrollBench [--employees=N] [--pairs=N] [--only=name,...] [--dir=folder [--reuse]]
 //   VODI_BENCH_SMALL=1 PayrollBench    (10 employees, one pair, 5 employee years, 1 road, 0.2 s idle)
 //
 // --only runs the operations whose name contains one of the words given;
-// --dir builds the year files in that folder and leaves them there.
+// --dir builds the year files in that folder and leaves them there; with
+// --reuse the income tax's year file found there is used again when it holds
+// as many employees (it takes minutes to build).
 #include "app/GzApp.h"
 #include "app/ui/GzProduct.h"
 #include "common/ui/QtTranslation.h"
@@ -117,6 +119,7 @@ int g_nEmployees = 10'000;
 int g_nPairs = 5;
 int g_nEmployeeYears = 100; // the employees whose year the x100 figures read
 QStringList g_only;
+bool g_bReuse = false; // --reuse
 int g_nMessages = 0;
 int g_nFailures = 0;
 
@@ -1913,6 +1916,24 @@ std::string otherFormula(int nItem)
     }
 }
 
+// The year file of an earlier run with --reuse, when it holds as many employees.
+bool reused(const QString& path)
+{
+    if (!g_bReuse || !QFileInfo::exists(path))
+        return false;
+    g_db.open(path, QString::fromStdString(g_strPassword));
+    g_raw = openRaw(path);
+    sqlite3_stmt* men = prepareOn(g_raw, "SELECT COUNT(*) FROM GzMen WHERE TT='12'");
+    const bool bSame = sqlite3_step(men) == SQLITE_ROW && sqlite3_column_int(men, 0) == g_nEmployees;
+    sqlite3_finalize(men);
+    if (bSame)
+        return true;
+    sqlite3_close(g_raw);
+    g_db.close();
+    QFile::remove(path);
+    return false;
+}
+
 void build(const QString& path)
 {
     g_app = std::make_unique<CQkApp>();
@@ -1922,6 +1943,8 @@ void build(const QString& path)
     CFormulaHost host = GetFormulaHost(); // gzz reads the year file as the open one
     host.dataFile = [] { return &g_db; };
     SetFormulaHost(host);
+    if (reused(path))
+        return;
     g_db.create(path, QString::fromStdString(g_strPassword));
     g_app->CreateSystemTables(&g_db);
     GzTables::CreateTables(&g_db);
@@ -2114,6 +2137,8 @@ void readOptions(int argc, char** argv, QString* pDir)
             g_only = value.split(u',', Qt::SkipEmptyParts);
         else if (arg.startsWith(QLatin1String("--dir=")))
             *pDir = value;
+        else if (arg == QLatin1String("--reuse"))
+            g_bReuse = true;
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             std::exit(2);
@@ -2148,7 +2173,8 @@ int main(int argc, char** argv)
     const QDir dir(folder.isEmpty() ? temporary.path() : folder);
     QFile::remove(dir.filePath("2024.gzd"));
     QFile::remove(dir.filePath("table.gzd"));
-    QFile::remove(dir.filePath("tax.gzd"));
+    if (!g_bReuse)
+        QFile::remove(dir.filePath("tax.gzd"));
     year::runAll(dir.filePath("2024.gzd"));
     table::runAll(dir.filePath("table.gzd"));
     tax::runAll(dir.filePath("tax.gzd"));

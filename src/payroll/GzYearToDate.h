@@ -8,14 +8,18 @@
 
 #include <vector>
 
+class ConsistentReaders;
 class Database;
+class Statement;
 
 // What a salary table's computation needs of the year before its month, for
 // the cumulative functions (gs, lj): per employee the months he was
 // employed (had a GzMen row) and the format's stored number items, month by
 // month and summed; and the tax rates of the year file. Read on first use, in one scan
 // of GzMen and one of GzVal, however many rows ask: a computation (F5) makes
-// one and lets it go.
+// one and lets it go. From the fourth month on the scan of GzVal is shared
+// out over a few read-only connections of one moment, each in a thread of
+// its own.
 class CGzYearToDate
 {
 public:
@@ -46,13 +50,24 @@ public:
     int MonthsBefore() const { return m_strMonth.toInt() - 1; }
 
 private:
+    struct Range;
+
     void load();
+    void readMonths(Database& db);
+    Employee& find(QByteArrayView code);
+    Statement prepareValues(Database& db, bool bRange) const;
+    void readAtOnce();
+    static void read(Statement& values, Range& range);
+    bool readInParallel();
+    void readShared(ConsistentReaders& readers, std::vector<Statement>& statements);
+    static void shareOut(Database& db, int nCount, std::vector<Range>& ranges);
+    void add(const Range& range);
 
     Database* m_pDb;
     QString m_strMonth, m_strFormat;
     QList<int> m_items;
     bool m_bLoaded = false;
-    QHash<QString, Employee> m_employees; // by code, trailing blanks removed
+    QHash<QByteArray, Employee> m_employees; // by code in UTF-8, trailing blanks removed
     CGzTaxRates m_rates;
     const Employee m_none;
 };

@@ -499,6 +499,30 @@ void Database::beginTransaction()
     ++m_nTransDepth;
 }
 
+bool Database::beginRead(bool bWait)
+{
+    if (!m_db)
+        throw DatabaseError(-1, QStringLiteral("database not open"));
+    if (m_nTransDepth > 0)
+        throw DatabaseError(-1, QStringLiteral("a read begins outside any transaction"));
+    if (!bWait)
+        sqlite3_busy_timeout(m_db, 0);
+    int rc = sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = probe(m_db);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (rc == SQLITE_OK) {
+        m_nTransDepth = 1;
+        return true;
+    }
+    const DatabaseError error = EngineFailure(m_db, rc, QStringLiteral("begin read"));
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!bWait && IsBusyCode(rc))
+        return false;
+    throw error;
+}
+
 void Database::commit()
 {
     if (m_nTransDepth == 0)
@@ -553,7 +577,8 @@ void Database::setLimits(const StatementLimits& limits)
         lowerEngineLimit(SQLITE_LIMIT_LENGTH, limits.nMaxValueBytes);
     if (limits.bQueryOnly) {
         for (const EngineLimit& limit : kQueryEngineLimits)
-            lowerEngineLimit(limit.nId, limit.nValue);
+            lowerEngineLimit(limit.nId,
+                             limit.nId == SQLITE_LIMIT_VARIABLE_NUMBER ? limits.nParameters : limit.nValue);
         defendConnection(m_db, true);
         m_pLimits->bDefended = true;
     }

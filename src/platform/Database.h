@@ -54,6 +54,8 @@ struct StatementLimits
                                 // its defences hold (defensive mode, an untrusted schema whose
                                 // views and triggers reach only harmless functions)
     QStringList deniedColumns;  // "TABLE.COLUMN" that may not be read, compared without case
+    int nParameters = 0;        // query-only: the parameters a statement may bind (the
+                                // program's own statements bind what they are given)
     int nTimeLimitMs = 0;       // from setLimits() on; 0 for none
     int nMaxValueBytes = 0;     // longest text or blob a statement may read or make; 0 for the
                                 // engine's own limit. The time limit is not asked within one
@@ -142,6 +144,12 @@ public:
 
     // Nestable transactions; the outer one is a real BEGIN, inner ones savepoints.
     void beginTransaction();
+    // Begins a transaction that only reads and takes the file's read lock now,
+    // outside any transaction: what its statements read stays as it is until
+    // commit(), as no other connection can commit meanwhile. With bWait false
+    // it does not wait for another's commit: false, with no transaction, when
+    // the file is busy. Other failures throw.
+    bool beginRead(bool bWait);
     void commit();
     void rollback();
     int transactionDepth() const { return m_nTransDepth; }

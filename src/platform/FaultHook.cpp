@@ -1,7 +1,11 @@
 #include "platform/FaultHook.h"
 
+#include <atomic>
+
 namespace {
-int g_nRunsLeft = 0; // counted runs until the failing one; 0 when off
+// Counted runs until the failing one; 0 when off. Statements run on readers'
+// threads too.
+std::atomic<int> g_nRunsLeft = 0;
 FaultHook::Runs g_runs = FaultHook::Runs::Every;
 bool g_bFailRename = false;
 } // namespace
@@ -34,9 +38,12 @@ bool StatementFaultSet()
 
 bool TakeStatementFault(bool bWriting)
 {
-    if (g_nRunsLeft == 0 || (g_runs == Runs::Writing && !bWriting))
+    if (g_runs == Runs::Writing && !bWriting)
         return false;
-    return --g_nRunsLeft == 0;
+    int nLeft = g_nRunsLeft;
+    while (nLeft > 0 && !g_nRunsLeft.compare_exchange_weak(nLeft, nLeft - 1)) {
+    }
+    return nLeft == 1;
 }
 
 bool TakeRenameFault()

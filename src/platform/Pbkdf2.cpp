@@ -4,39 +4,58 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
 
+#include <array>
 #include <cstring>
 #include <future>
 #include <vector>
 
 namespace {
+// Each hash also gives its one-block compression and its state's words: a
+// round compresses two prepared blocks and nothing else. Through the update
+// and final calls every round also copied its message with the C library
+// and cleared the state, which in the program (whose memcpy is then an
+// AVX-512 one, slow beside the hash instructions) took three times as long
+// as the hashing.
 struct Sha1
 {
     using Context = SHA_CTX;
+    using Word = SHA_LONG;
     static constexpr int kBlock = SHA_CBLOCK;
     static constexpr int kOut = SHA_DIGEST_LENGTH;
     static void init(Context* c) { SHA1_Init(c); }
     static void update(Context* c, const unsigned char* p, size_t n) { SHA1_Update(c, p, n); }
     static void final(unsigned char* out, Context* c) { SHA1_Final(out, c); }
+    static void transform(Context* c, const unsigned char* block) { SHA1_Transform(c, block); }
+    static std::array<Word, kOut / sizeof(Word)> state(const Context& c)
+    {
+        return {c.h0, c.h1, c.h2, c.h3, c.h4};
+    }
 };
 
 struct Sha256
 {
     using Context = SHA256_CTX;
+    using Word = SHA_LONG;
     static constexpr int kBlock = SHA256_CBLOCK;
     static constexpr int kOut = SHA256_DIGEST_LENGTH;
     static void init(Context* c) { SHA256_Init(c); }
     static void update(Context* c, const unsigned char* p, size_t n) { SHA256_Update(c, p, n); }
     static void final(unsigned char* out, Context* c) { SHA256_Final(out, c); }
+    static void transform(Context* c, const unsigned char* block) { SHA256_Transform(c, block); }
+    static std::array<Word, kOut / sizeof(Word)> state(const Context& c) { return std::to_array(c.h); }
 };
 
 struct Sha512
 {
     using Context = SHA512_CTX;
+    using Word = SHA_LONG64;
     static constexpr int kBlock = SHA512_CBLOCK;
     static constexpr int kOut = SHA512_DIGEST_LENGTH;
     static void init(Context* c) { SHA512_Init(c); }
     static void update(Context* c, const unsigned char* p, size_t n) { SHA512_Update(c, p, n); }
     static void final(unsigned char* out, Context* c) { SHA512_Final(out, c); }
+    static void transform(Context* c, const unsigned char* block) { SHA512_Transform(c, block); }
+    static std::array<Word, kOut / sizeof(Word)> state(const Context& c) { return std::to_array(c.h); }
 };
 
 const unsigned char* bytes(const QByteArray& data)
@@ -75,7 +94,38 @@ public:
         H::final(out, &c);
     }
 
+    // The HMAC of a message of one hash's length, held at the head of block
+    // (as padded by PaddedBlock), written over it.
+    void macInPlace(unsigned char* block) const
+    {
+        typename H::Context c = m_inner;
+        H::transform(&c, block);
+        putState(c, block);
+        c = m_outer;
+        H::transform(&c, block);
+        putState(c, block);
+    }
+
+    // A block that holds a message of one hash's length after a keyed pad:
+    // the message's room, the end mark and the length in bits.
+    static std::array<unsigned char, H::kBlock> PaddedBlock()
+    {
+        std::array<unsigned char, H::kBlock> block{};
+        block[H::kOut] = 0x80;
+        const quint32 nBits = (H::kBlock + H::kOut) * 8;
+        for (int i = 0; i < 4; ++i)
+            block[H::kBlock - 1 - i] = static_cast<unsigned char>(nBits >> (8 * i));
+        return block;
+    }
+
 private:
+    static void putState(const typename H::Context& c, unsigned char* out)
+    {
+        for (const typename H::Word word : H::state(c))
+            for (int shift = int(sizeof(word) * 8) - 8; shift >= 0; shift -= 8)
+                *out++ = static_cast<unsigned char>(word >> shift);
+    }
+
     static typename H::Context padded(const unsigned char* block, unsigned char pad)
     {
         unsigned char padBlock[H::kBlock];
@@ -98,12 +148,12 @@ QByteArray deriveBlock(const KeyedHmac<H>& hmac, const QByteArray& salt, quint32
     QByteArray first = salt;
     for (int shift = 24; shift >= 0; shift -= 8)
         first.append(char((nBlock >> shift) & 0xff));
-    unsigned char u[H::kOut];
+    std::array<unsigned char, H::kBlock> u = KeyedHmac<H>::PaddedBlock();
     unsigned char t[H::kOut];
-    hmac.mac(bytes(first), size_t(first.size()), u);
-    std::memcpy(t, u, H::kOut);
+    hmac.mac(bytes(first), size_t(first.size()), u.data());
+    std::memcpy(t, u.data(), H::kOut);
     for (int n = 1; n < nRounds; ++n) {
-        hmac.mac(u, H::kOut, u);
+        hmac.macInPlace(u.data());
         for (int i = 0; i < H::kOut; ++i)
             t[i] ^= u[i];
     }

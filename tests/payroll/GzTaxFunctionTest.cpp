@@ -1,6 +1,7 @@
 #include "PayrollFixture.h"
 #include "PayrollFunctionHost.h"
 
+#include "common/DbAccess.h"
 #include "common/QkNumber.h"
 #include "forms/QkDocType.h"
 #include "formula/FormulaHost.h"
@@ -9,6 +10,8 @@
 #include "payroll/GzTaxRates.h"
 
 #include <map>
+#include <ranges>
+#include <set>
 
 namespace {
 // Items of the tax table: the five kinds of the law, the tax, a year-end
@@ -270,4 +273,46 @@ TEST_F(GzTaxFunctionTest, RatesComeFromTheYearFile)
     table.doc.CalculateColumns();
     EXPECT_DOUBLE_EQ(table.amount("0001", Tax), 500);      // (16,000 − 6,000) × 5 %
     EXPECT_DOUBLE_EQ(table.amount("0001", BonusTax), 480); // 12,000 × 4 %
+}
+
+// Another connection's write, not yet committed, is not read, and the
+// computation leaves the writer free to commit: the next F5 reads it. Past
+// mid-year the earlier months are read over several connections at once,
+// but not while the program's connection has a write of its own pending.
+TEST_F(GzTaxFunctionTest, EarlierMonthsAreReadAsCommittedWhileAnotherWrites)
+{
+    for (int e = 1; e <= 20; ++e) {
+        const QString code = GetZeroPaddedText(e, 4);
+        for (int nMonth = 1; nMonth <= 7; ++nMonth) {
+            addEmployee(GetZeroPaddedText(nMonth, 2), code, "员工");
+            if (nMonth < 7)
+                addValue(GetZeroPaddedText(nMonth, 2), code, Income, 20000);
+        }
+    }
+    MonthTable table(&db, 7);
+    for (const QString& code : table.rows | std::views::keys)
+        table.set(code, Income, 20000);
+    const auto taxes = [&table] {
+        table.doc.CalculateColumns();
+        std::set<double> found;
+        for (const QString& code : table.rows | std::views::keys)
+            found.insert(table.amount(code, Tax));
+        return found;
+    };
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, db.path()));
+    other.beginTransaction();
+    other.execute("UPDATE GzVal SET My=My+100000 WHERE TT='03'");
+    // 140,000 − 35,000 = 105,000: × 10 % − 2,520.
+    EXPECT_EQ(taxes(), std::set<double>{7980});
+    other.commit();
+    // 205,000: × 20 % − 16,920.
+    EXPECT_EQ(taxes(), std::set<double>{24080});
+    // Inside its own transaction the program's connection reads its own
+    // change: 305,000, × 25 % − 31,920.
+    db.beginTransaction();
+    db.execute("UPDATE GzVal SET My=My+100000 WHERE TT='04'");
+    EXPECT_EQ(taxes(), std::set<double>{44330});
+    db.rollback();
+    EXPECT_EQ(messages.texts(), QStringList());
 }

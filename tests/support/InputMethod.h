@@ -68,7 +68,8 @@ struct RealPreeditFormat
 
 inline QList<RealPreeditFormat> RealPreeditFormats()
 {
-    const QColor blue(48, 140, 198);
+    // The palette's highlight, a shade off: the current cell's frame is drawn in the palette's own.
+    const QColor blue(48, 140, 199);
     QTextCharFormat highlighted;
     highlighted.setBackground(blue);
     highlighted.setForeground(Qt::white);
@@ -94,9 +95,12 @@ inline void SendFormattedPreedit(QWidget* pWidget, const QString& strPreedit,
 // The composition of strText in font, sent with format, seen in after
 // (before: the same before composing) within area: whole (the font's full
 // height of highlight, descenders and all) and underlined so that the line
-// shows: inside a highlight with a row of it below, or dashed on the cell.
+// shows: inside a highlight with a row of it below, or dashed on the cell;
+// and within the height of caret, the rectangle the input method is told,
+// below which (or above, at the screen's foot) it opens its candidate window.
 inline void ExpectCompositionWhole(const QImage& before, const QImage& after, const QRect& area,
-                                   const QFont& font, const QString& strText, const RealPreeditFormat& format)
+                                   const QFont& font, const QString& strText, const RealPreeditFormat& format,
+                                   const QRect& caret)
 {
     const QFontMetrics fm(font);
     const QRect in = area.intersected(after.rect());
@@ -126,6 +130,8 @@ inline void ExpectCompositionWhole(const QImage& before, const QImage& after, co
         for (int x = box.left(); x <= box.right(); ++x)
             nBlue += after.pixelColor(x, box.bottom()) == format.highlight ? 1 : 0;
         EXPECT_GT(nBlue, box.width() / 2) << "the highlight's last row shows";
+        EXPECT_GE(caret.bottom(), box.bottom()) << "the candidate window opens below the composition";
+        EXPECT_LE(caret.top(), box.top()) << "or above it, where the screen has no room below";
         return;
     }
     const auto dark = [](const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; };
@@ -160,4 +166,7 @@ inline void ExpectCompositionWhole(const QImage& before, const QImage& after, co
     }
     EXPECT_GE(nDashedRows, 1) << "the composition is underlined with dashes";
     EXPECT_GE(nBottom - nTop + 1, fm.boundingRect(strText).height() - 1) << "the descenders are not cut";
+    EXPECT_GE(caret.bottom(), inked.bottom())
+        << "the candidate window opens below the letters and their underline";
+    EXPECT_LE(caret.top(), inked.top()) << "or above them, where the screen has no room below";
 }

@@ -155,6 +155,8 @@ private:
     void drawComposition(QPainter& painter, const QRect& rcText, const QString& strBefore,
                          const QString& strAfter);
     int preeditCaretOffset() const;
+    // A region's font as the screen shows it.
+    QFont screenFont(const QString& strRegion) const;
     int caretFromPoint(int nRow, int nCol, const QString& strRegion, int x);
     int visibleStart(const QString& strText, int nPos, int nRoom) const;
     void handleKey(QKeyEvent* pEvent);

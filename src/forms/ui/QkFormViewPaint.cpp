@@ -27,6 +27,13 @@ void invertRect(QPainter& painter, const QRect& rc)
     painter.fillRect(rc, Qt::white);
     painter.restore();
 }
+
+// The line a composition takes in a cell's text rectangle: the font's whole
+// height, centred on the text's, which a low row's may be less than.
+QRect compositionLine(const QRect& rcText, const QFontMetrics& fm)
+{
+    return {rcText.left(), rcText.top() + (rcText.height() - fm.height()) / 2, rcText.width(), fm.height()};
+}
 } // namespace
 
 void CQkFormView::draw(PrintContext& dc)
@@ -241,12 +248,12 @@ void CQkFormView::drawComposition(QPainter& painter, const QRect& rcText, const 
     painter.save();
     UseRegionFont(painter, strRegion, false);
     const QFontMetrics fm(painter.font());
-    const int yBase = rcText.top() + (rcText.height() - fm.height()) / 2 + fm.ascent();
     // Cut at the cell's room but not at its lines: the font's whole height
     // shows, over a low row's lines while the clerk composes, so that no
     // descender, highlight or underline is lost.
     const QRect rcCell = m_geometry.GetCellRect(cur.nRow, cur.nCol, strRegion, false);
-    const QRect rcFont(rcText.left(), yBase - fm.ascent(), rcText.width(), fm.height());
+    const QRect rcFont = compositionLine(rcText, fm);
+    const int yBase = rcFont.top() + fm.ascent();
     const QRect rcShown =
         rcFont.united(QRect(rcText.left(), rcCell.top() + 1, rcText.width(), rcCell.height() - 2));
     painter.fillRect(rcShown, palette().color(QPalette::Base));
@@ -265,10 +272,13 @@ int CQkFormView::preeditCaretOffset() const
 {
     if (preedit().isEmpty())
         return 0;
-    const QString& strRegion = m_edit.Current().strRegion;
-    const QFontMetrics fm(
-        FontFromLogFont(m_geometry.GetRegionFont(strRegion, false), m_geometry.FontHeight(strRegion, false)));
-    return preedit().caretOffset(fm);
+    return preedit().caretOffset(QFontMetrics(screenFont(m_edit.Current().strRegion)));
+}
+
+QFont CQkFormView::screenFont(const QString& strRegion) const
+{
+    return FontFromLogFont(m_geometry.GetRegionFont(strRegion, false),
+                           m_geometry.FontHeight(strRegion, false));
 }
 
 QRect CQkFormView::caretRect() const
@@ -280,8 +290,12 @@ QRect CQkFormView::caretRect() const
     const int nStart = visibleStart(strText, cur.nPos, nRoom - nOffset);
     const int x = m_geometry.GetColumnTextX(cur.nCol, false, cur.strRegion, cur.nRow, true) +
                   m_geometry.GetTextWidth(GbkMid(strText, nStart, cur.nPos), cur.strRegion, false) + nOffset;
-    return QRect(x - horizontalScrollBar()->value(), m_geometry.GetRowTop(cur.nRow, false, cur.strRegion), 2,
-                 m_geometry.FontHeight(cur.strRegion, false));
+    const QRect rcCaret(x - horizontalScrollBar()->value(),
+                        m_geometry.GetRowTop(cur.nRow, false, cur.strRegion), 2,
+                        m_geometry.FontHeight(cur.strRegion, false));
+    // The input method opens its window below this: below the whole line a
+    // composition takes, never over its underline or descenders.
+    return rcCaret.united(compositionLine(rcCaret, QFontMetrics(screenFont(cur.strRegion))));
 }
 
 QColor CQkFormView::ColorOf(int nColor)

@@ -135,7 +135,15 @@ void MainFrame::addDocumentTemplate(DocumentTemplate* pTemplate)
     pTemplate->setParent(this);
     pTemplate->setMainFrame(this);
     m_templates.append(pTemplate);
-    TypeCommands& commands = m_typeCommands[pTemplate];
+}
+
+// Built when a window of the type first becomes active: the program knows a
+// dozen types, and a run opens few of them.
+const MainFrame::TypeCommands& MainFrame::typeCommands(const DocumentTemplate* pTemplate)
+{
+    if (const auto it = m_typeCommands.constFind(pTemplate); it != m_typeCommands.cend())
+        return *it;
+    TypeCommands commands;
     for (const MenuSpec& spec : pTemplate->menus()) {
         QMenu* pMenu = m_pCommands->createMenu(spec.title, spec.items, this);
         if (spec.role == MenuRole::Window)
@@ -143,6 +151,7 @@ void MainFrame::addDocumentTemplate(DocumentTemplate* pTemplate)
         commands.menus.append({spec.role, pMenu});
     }
     commands.shortcuts = m_pCommands->createShortcuts(pTemplate->shortcuts(), this);
+    return *m_typeCommands.insert(pTemplate, commands);
 }
 
 void MainFrame::addFrame(ChildFrame* pFrame)
@@ -226,7 +235,7 @@ void MainFrame::updateMenus()
 
     // The type's keys first; a default key stays only where the type has none.
     const QList<QAction*> noShortcuts;
-    const QList<QAction*>& typeKeys = pTemplate ? m_typeCommands[pTemplate].shortcuts : noShortcuts;
+    const QList<QAction*>& typeKeys = pTemplate ? typeCommands(pTemplate).shortcuts : noShortcuts;
     for (const TypeCommands& commands : std::as_const(m_typeCommands))
         for (QAction* pAction : commands.shortcuts)
             removeAction(pAction);
@@ -274,13 +283,13 @@ void MainFrame::closeEvent(QCloseEvent* pEvent)
     QMainWindow::closeEvent(pEvent);
 }
 
-QList<MainFrame::RoleMenu> MainFrame::mergedMenus(const DocumentTemplate* pTemplate) const
+QList<MainFrame::RoleMenu> MainFrame::mergedMenus(const DocumentTemplate* pTemplate)
 {
     if (!pTemplate)
         return m_menus;
     QList<RoleMenu> defaults = m_menus;
     const auto isWindowMenu = [](const RoleMenu& entry) { return entry.role == MenuRole::Window; };
-    const QList<RoleMenu>& typeMenus = m_typeCommands.value(pTemplate).menus;
+    const QList<RoleMenu> typeMenus = typeCommands(pTemplate).menus;
     // A document window always has a window menu; this one when nobody gives one.
     if (std::none_of(defaults.begin(), defaults.end(), isWindowMenu) &&
         std::none_of(typeMenus.begin(), typeMenus.end(), isWindowMenu))

@@ -48,7 +48,8 @@ public:
     // The default menu of a role, null when there is none.
     QMenu* defaultMenu(MenuRole role) const;
 
-    // Takes pTemplate over and builds its menus and shortcuts.
+    // Takes pTemplate over; its menus and shortcuts are built when a window
+    // of its type first becomes active.
     void addDocumentTemplate(DocumentTemplate* pTemplate);
     const QList<DocumentTemplate*>& documentTemplates() const { return m_templates; }
     // Puts a new document window into the MDI area; the document template calls it.
@@ -91,7 +92,8 @@ private:
         QList<RoleMenu> menus;
         QList<QAction*> shortcuts;
     };
-    QList<RoleMenu> mergedMenus(const DocumentTemplate* pTemplate) const;
+    const TypeCommands& typeCommands(const DocumentTemplate* pTemplate);
+    QList<RoleMenu> mergedMenus(const DocumentTemplate* pTemplate);
     void watchWindowMenu(QMenu* pMenu);
     void fillWindowList(QMenu* pMenu);
     void openNewWindow();

@@ -96,10 +96,32 @@ void ScrollView::commitPreedit()
     viewport()->update();
 }
 
+namespace {
+// A modifier pressed on its own: the keyboard sends Ctrl before the S of
+// Ctrl+S, which finds the composition still open and leaves it so.
+bool IsModifierAlone(const QEvent* pEvent)
+{
+    switch (static_cast<const QKeyEvent*>(pEvent)->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool ScrollView::event(QEvent* pEvent)
 {
     const QEvent::Type type = pEvent->type();
-    if (type == QEvent::KeyPress)
+    if (type == QEvent::KeyPress && !IsModifierAlone(pEvent))
         commitPreedit();
     const bool bDone = QAbstractScrollArea::event(pEvent);
     if (type == QEvent::KeyPress || type == QEvent::InputMethod || type == QEvent::FocusIn)

@@ -131,6 +131,14 @@ QRect CQkbbView::CurrentTextRect(const QRect& rcCell, const QFont& font)
     return rcCell.adjusted(3, dy, -3, -dy);
 }
 
+std::pair<QFont, QRect> CQkbbView::CurrentTextLayout(const QRect& rcCell) const
+{
+    if (!preedit().isEmpty())
+        return {CurrentCellFont(QRect()), rcCell.adjusted(3, 3, -3, -3)};
+    const QFont font = CurrentCellFont(rcCell);
+    return {font, CurrentTextRect(rcCell, font)};
+}
+
 QFont CQkbbView::HeaderFont() const
 {
     LogFont lf;
@@ -417,11 +425,8 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
     painter.fillRect(rc.adjusted(1, 1, 0, 0), back);
     painter.setPen(GetInverseColor(sys(QPalette::Highlight), bKeep));
     painter.drawRect(rc.adjusted(2, 2, -3, -3));
-    // A composition keeps the full face and may rise above a low row: the
-    // input method's letters are never shrunk or cut.
     const bool bComposing = !preedit().isEmpty();
-    const QFont font = bComposing ? CurrentCellFont(QRect()) : CurrentCellFont(rc);
-    const QRect rcText = bComposing ? rc.adjusted(3, 3, -3, -3) : CurrentTextRect(rc, font);
+    const auto [font, rcText] = CurrentTextLayout(rc);
     const QByteArray visible =
         StripRichCodes(CellLayers::GetCellLayerText(d, d.nCurCol, d.nCurRow, pDoc->EditMode()));
     const QFontMetrics fm(font);

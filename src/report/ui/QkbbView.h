@@ -5,6 +5,7 @@
 #include "report/ReportGeometry.h"
 
 #include <functional>
+#include <utility>
 
 class CDlgPlacementStore;
 class CQkbbDoc;
@@ -55,6 +56,9 @@ public:
     // cell rcCell.
     QFont CurrentCellFont(const QRect& rcCell) const;
     static QRect CurrentTextRect(const QRect& rcCell, const QFont& font);
+    // Both as the current cell rcCell shows them now: while an input method
+    // composes, the full face, which may rise above a low row, never shrunk.
+    std::pair<QFont, QRect> CurrentTextLayout(const QRect& rcCell) const;
 
     void onInitialUpdate() override;
     // Re-reads the scroll sizes and repaints; the frame calls it on every

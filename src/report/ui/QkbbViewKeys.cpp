@@ -207,9 +207,9 @@ QRect CQkbbView::caretRect() const
     const QByteArray visible = CReportSelection(pDoc->Data(), pDoc->EditMode()).CurrentVisibleText();
     const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
     const int nTo = qBound(nFrom, d.nCaretPos, int(visible.size()));
-    const QFont font = CurrentCellFont(rc);
+    // The line a composition takes, which the input method's window must not cover.
+    const auto [font, rcText] = CurrentTextLayout(rc);
     const QFontMetrics fm(font);
-    const QRect rcText = CurrentTextRect(rc, font);
     int x = rcText.left() + fm.horizontalAdvance(FromGbk(visible.mid(nFrom, nTo - nFrom)));
     if (!preedit().isEmpty()) {
         const int nCaret = x - rcText.left() + preedit().caretOffset(fm);

@@ -4,6 +4,7 @@
 #include "common/SysCsTabRow.h"
 #include "common/ui/ResourceIcon.h"
 #include "formula/ui/CalculatorDlg.h"
+#include "platform/ui/FontsAside.h"
 #include "platform/ui/MessageBoxHandler.h"
 #include "shell/QkApp.h"
 #include "shell/ui/AdminCommands.h"
@@ -30,9 +31,11 @@ CQkStartup::~CQkStartup()
 // frame shows only once the file is open, and not at all when it will not
 // open. So is the key of the year file the login will open, while the frame
 // shows, and the engine is checked on a scratch file of its own meanwhile: its
-// outcome is told where the check stands, before the login.
+// outcome is told where the check stands, before the login. The fonts load
+// on yet another core until the frame measures its first text.
 bool CQkStartup::InitInstance(const QStringList& args)
 {
+    const std::future<void> fonts = LoadFontsAside();
     m_app.PrepareParamFile();
     m_app.InitIdentity();
     QString file;

@@ -377,7 +377,7 @@ TEST_F(GzEditViewInputMethodTest, ThePinyinShowsWholeAndUnderlinedInTheRealForma
                                                view->m_geometry.FontHeight("TEXT", false));
             const int nHeight = QFontMetrics(font).height();
             ExpectCompositionWhole(plain, picture(), remarkCell(0).adjusted(0, -nHeight, 0, nHeight), font,
-                                   strPinyin, format);
+                                   strPinyin, format, caret());
             SendPreedit(view, QString());
             EXPECT_EQ(remark(0), QString());
         }
@@ -674,9 +674,10 @@ TEST_F(GzEditViewTest, CtrlNKeepsTheSalaryTableOpen)
     EXPECT_TRUE(enabled(Cmd::FileOpen)) << "打开 still reopens the entry";
 }
 
-// Regression: Ctrl+S while composing stored the raw pinyin: the save's wait
-// box took the focus, and fcitx5 commits its composition as it stands
-// ("gong zi") when the focus leaves.
+// Regression: Ctrl+S while composing stored the raw pinyin ("gong zi"): the
+// Ctrl that a keyboard sends on its own before the S committed it, and the
+// save's wait box took the focus, when fcitx5 commits its composition as it
+// stands.
 TEST_F(GzEditViewInputMethodTest, SavingWhileComposingStoresNoPinyin)
 {
     press(remarkCell(0).center());
@@ -690,6 +691,8 @@ TEST_F(GzEditViewInputMethodTest, SavingWhileComposingStoresNoPinyin)
                 SendCommit(view, strPinyin);
             }
         });
+    QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QCoreApplication::sendEvent(view, &ctrl);
     PressKey(frame.get(), Qt::Key_S, Qt::ControlModifier);
     FlushEvents();
     QObject::disconnect(fcitx);

@@ -8,6 +8,7 @@
 #include "common/ui/CalculatorHook.h"
 #include "formula/ui/VariableListCtrl.h"
 #include "formula/ui/VariablesDlg.h"
+#include "platform/CommandIds.h"
 #include "platform/Gbk.h"
 #include "platform/ui/FontFromLogFont.h"
 #include "platform/ui/MainFrame.h"
@@ -623,8 +624,10 @@ TEST_F(ReportEditViewTest, TheCompositionShowsWholeInTheRealFormatsAtEveryRowHei
             const QImage plain = pView->viewport()->grab().toImage();
             SendFormattedPreedit(pView, strPinyin, format.formats);
             const QRect rcCell = pView->Geometry().CellRect(1, 1);
+            const QRect caret =
+                static_cast<QWidget*>(pView)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
             ExpectCompositionWhole(plain, pView->viewport()->grab().toImage(),
-                                   rcCell.adjusted(0, -nHeight, 0, nHeight), font, strPinyin, format);
+                                   rcCell.adjusted(0, -nHeight, 0, nHeight), font, strPinyin, format, caret);
             SendPreedit(pView, QString());
         }
     }
@@ -673,6 +676,33 @@ TEST_F(ReportEditViewTest, MovingAwayCommitsTheCompositionWhereItWasTyped)
         const QRect caret = static_cast<QWidget*>(pView)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         EXPECT_TRUE(pView->Geometry().CellRect(m.cellAfter.x(), m.cellAfter.y()).contains(caret.center()));
     }
+}
+
+// Regression: Ctrl+S while composing stored the raw pinyin: the Ctrl that a
+// keyboard sends on its own before the S committed the composition.
+TEST_F(ReportEditViewTest, CtrlSWhileComposingStoresNoPinyin)
+{
+    open(makeReport(5, 4));
+    focusView();
+    click(cellCentre(2, 2));
+    typeLetters(QStringLiteral("7"));
+    click(cellCentre(1, 1));
+    const QByteArray before = cell(1, 1);
+    SendPreedit(pView, QStringLiteral("gong zi"));
+
+    key(Qt::Key_Control, Qt::ControlModifier);
+    ASSERT_TRUE(main.executeCommand(Cmd::FileSave));
+    CQkbbData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(1, QString(), false, &db));
+    ASSERT_EQ(stored.arrCellText.size(), 20);
+    EXPECT_TRUE(stored.arrCellText[2 + 2 * stored.nColNum].contains('7')) << "the save ran";
+    for (const QByteArray& text : std::as_const(stored.arrCellText))
+        EXPECT_FALSE(text.contains("gong")) << text.toStdString();
+    EXPECT_EQ(cell(1, 1), before);
+
+    SendCommit(pView, QStringLiteral("工资"));
+    EXPECT_TRUE(cell(1, 1).contains(ToGbk(QStringLiteral("工资"))))
+        << "the composition goes on after the save";
 }
 
 TEST_F(ReportEditViewTest, DraggingABorderShowsTheSizeInTheStatusBar)
