@@ -1182,8 +1182,9 @@ void changeAndCalculate()
     g_doc->CalculateColumns();
 }
 
-// The month's table as the baselines read it: employees in code order and
-// their amounts by item, with each stored value's rowid when asked for.
+// The month's table as the baselines read it: employees in code order, their
+// amounts by item, and what is stored with each stored value's rowid (what
+// the table keeps for its save).
 struct BareTable
 {
     std::vector<std::array<std::string, 4>> men; // code, department, name, bank
@@ -1192,7 +1193,7 @@ struct BareTable
     std::vector<std::array<sqlite3_int64, kItems + 1>> rowids; // 0 where nothing is stored
 };
 
-void readBare(BareTable& t, bool bRowids)
+void readBare(BareTable& t)
 {
     sqlite3_stmt* stmt =
         prepareOn(g_raw, "SELECT KNO,DW,NA,BANK FROM GzMen WHERE TT='01' AND FMT='1' ORDER BY KNO");
@@ -1203,14 +1204,14 @@ void readBare(BareTable& t, bool bRowids)
     }
     sqlite3_finalize(stmt);
     t.amounts.assign(t.men.size(), Row{});
-    if (bRowids) {
-        t.stored.assign(t.men.size(), Row{});
-        for (Row& row : t.stored)
-            row.fill(std::nan(""));
-        t.rowids.assign(t.men.size(), {});
-    }
-    stmt = prepareOn(g_raw, bRowids ? "SELECT KNO,COL,My,rowid FROM GzVal WHERE TT='01' AND FMT='1'"
-                                    : "SELECT KNO,COL,My FROM GzVal WHERE TT='01' AND FMT='1'");
+    t.stored.assign(t.men.size(), Row{});
+    for (Row& row : t.stored)
+        row.fill(std::nan(""));
+    t.rowids.assign(t.men.size(), {});
+    // In code order, as the table reads it: each page of the month is read
+    // once (by department, the pages two departments share are read once for
+    // each).
+    stmt = prepareOn(g_raw, "SELECT KNO,COL,My,rowid FROM GzVal WHERE TT='01' AND FMT='1' ORDER BY KNO");
     std::string last;
     size_t r = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
@@ -1223,11 +1224,8 @@ void readBare(BareTable& t, bool bRowids)
         const int col = sqlite3_column_int(stmt, 1);
         if (r >= t.men.size() || col < 1 || col > kItems)
             continue;
-        t.amounts[r][size_t(col)] = sqlite3_column_double(stmt, 2);
-        if (bRowids) {
-            t.stored[r][size_t(col)] = t.amounts[r][size_t(col)];
-            t.rowids[r][size_t(col)] = sqlite3_column_int64(stmt, 3);
-        }
+        t.amounts[r][size_t(col)] = t.stored[r][size_t(col)] = sqlite3_column_double(stmt, 2);
+        t.rowids[r][size_t(col)] = sqlite3_column_int64(stmt, 3);
     }
     sqlite3_finalize(stmt);
 }
@@ -1248,14 +1246,15 @@ void writeBare(const BareTable& t)
         cols.push_back(two(c));
     bool bMissed = false;
     for (size_t r = 0; r < t.men.size(); ++r) {
+        // The employee's code and department stay bound for his items.
+        bindText(insert, 1, t.men[r][0]);
+        bindText(insert, 2, t.men[r][1]);
         for (int c = 1; c <= kItems; ++c) {
             const double value = t.amounts[r][size_t(c)], old = t.stored[r][size_t(c)];
             const bool bStore = std::fabs(value) >= 0.001;
             if (std::isnan(old) ? !bStore : old == value)
                 continue;
             if (std::isnan(old)) {
-                bindText(insert, 1, t.men[r][0]);
-                bindText(insert, 2, t.men[r][1]);
                 bindText(insert, 3, cols[size_t(c)]);
                 sqlite3_bind_double(insert, 4, value);
                 bMissed |= !runOnce(insert);
@@ -1282,27 +1281,31 @@ void prepareBareSave(void (*makeTable)())
 {
     makeTable();
     g_bareSave = {};
-    readBare(g_bareSave, true);
+    readBare(g_bareSave);
     for (size_t r = 0; r < g_bareSave.men.size(); ++r)
         for (int n = 1; n <= kItems; ++n)
             g_bareSave.amounts[r][size_t(n)] = g_doc->CellNumber(int(r), g_itemCols[n - 1]);
     closeTable();
 }
 
+// Both sides read the month with its formula items stored, whichever runs
+// first.
+void prepareOpen()
+{
+    prepareOnce();
+    closeTable();
+}
+
 void openFigure()
 {
     runFigure(g_figures, "Open table", 1.5,
-              {nothing,
+              {prepareOpen,
                [] {
                    BareTable t;
-                   readBare(t, false);
+                   readBare(t);
                },
                nothing},
-              {[] {
-                   prepareOnce();
-                   closeTable();
-               },
-               openTable, nothing});
+              {prepareOpen, openTable, nothing});
 }
 
 // F5 bare: the same forty formulas over the table's amounts as doubles.
@@ -1386,7 +1389,7 @@ void unchangedSave()
 void bareRoad()
 {
     BareTable t;
-    readBare(t, true);
+    readBare(t);
     for (Row& row : t.amounts) {
         row[1] += 1;
         computeRow(row);
@@ -1396,11 +1399,8 @@ void bareRoad()
 
 void roadFigure()
 {
-    runFigure(g_figures, "Road", 0, {nothing, bareRoad, nothing},
-              {[] {
-                   prepareOnce();
-                   closeTable();
-               },
+    runFigure(g_figures, "Road", 0, {prepareOpen, bareRoad, nothing},
+              {prepareOpen,
                [] {
                    openTable();
                    changeColumn();

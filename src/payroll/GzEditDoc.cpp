@@ -15,6 +15,7 @@
 #include "platform/Database.h"
 #include "platform/Statement.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -29,6 +30,17 @@ bool showsWholeMonth(Database* pDb, const QString& strMonth, const QString& strF
     Statement stmt = pDb->prepare(QStringLiteral("Select Count(*) From GzMen Where TT=? And FMT=?"));
     stmt.bindValues({strMonth, strFormat});
     return stmt.step() && stmt.longValue(0) <= nShown;
+}
+
+// Whether dept is one of departments (UTF-8), as the engine compares the
+// department column: the same bytes but for the case of ASCII letters.
+bool isDepartment(QByteArrayView dept, const QList<QByteArray>& departments)
+{
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return std::any_of(departments.cbegin(), departments.cend(), [&](const QByteArray& d) {
+        return d.size() == dept.size() && std::equal(d.cbegin(), d.cend(), dept.begin(),
+                                                     [&](char a, char b) { return fold(a) == fold(b); });
+    });
 }
 } // namespace
 
@@ -233,24 +245,42 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     QList<int> itemCols(KIND_CODE, -1);
     for (const auto& [nItem, nCol] : shownItemColumns())
         itemCols[nItem] = nCol;
+    // The whole month's values are read in code order and their departments
+    // checked here: the engine's In over the departments costs a sixth of
+    // the reading.
+    const bool bWhole = showsWholeMonth(Db(), m_strMonth, m_strFormat, employees.size());
     QVariantList params{m_strMonth, m_strFormat};
-    for (const QString& strDept : std::as_const(m_arrDepartments))
+    QList<QByteArray> departments;
+    for (const QString& strDept : std::as_const(m_arrDepartments)) {
         params.append(strDept);
-    const QString order = showsWholeMonth(Db(), m_strMonth, m_strFormat, employees.size())
-                              ? QStringLiteral(" Order By KNO")
-                              : QString();
-    Statement stmt =
-        Db()->prepare(QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy,rowid From GzVal "
-                                     "Where TT=? And FMT=? And DW In (%1)%2")
-                          .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u','), order));
-    stmt.bindValues(params);
-    QByteArray lastCode;
+        departments.append(strDept.toUtf8());
+    }
+    Statement stmt = Db()->prepare(
+        bWhole
+            ? QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy,rowid,DW From GzVal Where TT=? And FMT=? "
+                             "Order By KNO")
+            : QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy,rowid From GzVal "
+                             "Where TT=? And FMT=? And DW In (%1)")
+                  .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
+    stmt.bindValues(bWhole ? params.mid(0, 2) : params);
+    QByteArray lastCode, lastDept;
+    bool bInDept = false;
     int nRow = -1;
     while (stmt.step()) {
         const qint64 nItem = stmt.longValue(1);
         const int nCol = nItem >= 1 && nItem < KIND_CODE ? itemCols[nItem] : -1;
         if (nCol < 0)
             continue;
+        if (bWhole) {
+            // An employee's values mostly share one department.
+            const QByteArrayView dept = stmt.utf8Value(5);
+            if (dept.isEmpty() || dept != lastDept) {
+                lastDept = dept.toByteArray();
+                bInDept = !stmt.isNull(5) && isDepartment(dept, departments);
+            }
+            if (!bInDept)
+                continue;
+        }
         QByteArrayView code = stmt.utf8Value(0);
         while (code.endsWith(' '))
             code.chop(1);

@@ -145,10 +145,20 @@ private:
     // The index into m_aAmounts of a number item's cell; -1 for any other.
     qsizetype amountIndex(int nRow, int nCol) const;
     void setAmount(qsizetype nIndex, double dAmount);
-    // Hands each change to visit with its row and shown column (-1 and -1
-    // for the loaded values of employees not in the table), as it would be
-    // stored, until visit answers false.
-    void visitChanges(const std::function<bool(const GzValChange&, int, int)>& visit) const;
+    // Where a change is: row and shown column, -1 and -1 for a loaded value
+    // of an employee not in the table; whether its item is computed.
+    struct ChangedCell
+    {
+        int nRow;
+        int nCol;
+        bool bComputed;
+    };
+    // Hands each change to visit as it would be stored, until visit answers
+    // false: first the loaded values of employees not in the table, then row
+    // by row the typed items' changes and after them the computed ones'.
+    void visitChanges(const std::function<bool(const GzValChange&, const ChangedCell&)>& visit) const;
+    // Fills change with the text cell's change; false when it has none.
+    bool textChange(int nRow, int nCol, GzValChange& change) const;
     // What GzVal holds at (nRow, nCol) after the cell was written, in row
     // nRowid (0 when not known).
     void takeStored(int nRow, int nCol, qint64 nRowid);

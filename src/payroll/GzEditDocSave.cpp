@@ -44,59 +44,89 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
 // A number cell is stored when its amount is at least 0.001 either way, a
 // text cell with its first 40 GBK bytes when they are not empty. A cell
 // that still holds what was stored is no change, even where it would not be
-// stored so (an amount below 0.001, a longer text).
-void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, int, int)>& visit) const
+// stored so (an amount below 0.001, a longer text). The change handed on is
+// one object, filled again for each cell: only the employee's fields stay
+// from cell to cell of a row.
+void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, const ChangedCell&)>& visit) const
 {
     for (const GzValChange& change : m_arrUnbound)
-        if (!visit(change, -1, -1))
+        if (!visit(change, {-1, -1, false}))
             return;
     const int nCodeCol = FindShownColumn(KIND_CODE);
     if (nCodeCol < 0)
         return;
-    const QList<std::pair<int, int>> items = shownItemColumns();
+    struct Item
+    {
+        int nItem;
+        int nCol;
+        int nSlot; // in a row's amounts; -1 for a text item
+        bool bComputed;
+    };
+    QList<Item> items;
+    for (const auto& [nItem, nCol] : shownItemColumns())
+        items.append({nItem, nCol, m_arrAmountSlot[nCol], m_computedItems.contains(nItem)});
+    std::stable_partition(items.begin(), items.end(), [](const Item& item) { return !item.bComputed; });
     const int nNameCol = FindShownColumn(KIND_NAME);
     const int nNameSlot = textSlot(nNameCol >= 0 ? nNameCol : ShownCols());
+    const int nCodeSlot = textSlot(nCodeCol), nDeptSlot = textSlot(ShownCols() + 1);
+    GzValChange change;
     for (int r = 0; r < Rows().size(); ++r) {
         const QStringList& row = Rows()[r];
-        for (const auto& [nItem, nCol] : items) {
-            GzValChange change;
-            const qsizetype i = amountIndex(r, nCol);
-            if (i >= 0) {
-                const double dOld = m_aStoredAmounts[size_t(i)], dNew = m_aAmounts[size_t(i)];
+        const size_t nRowAmounts = size_t(r) * size_t(m_nAmountSlots);
+        bool bRowTaken = false;
+        for (const Item& item : std::as_const(items)) {
+            if (item.nSlot >= 0) {
+                const size_t i = nRowAmounts + size_t(item.nSlot);
+                const double dOld = m_aStoredAmounts[i], dNew = m_aAmounts[i];
                 const bool bOld = !std::isnan(dOld), bNew = std::fabs(dNew) >= 0.001;
                 if ((bOld && dNew == dOld) || (!bOld && !bNew))
                     continue;
                 change.bOld = bOld;
                 change.dOldMy = dOld;
-                change.nRowid = m_aRowids[size_t(i)];
+                change.nRowid = m_aRowids[i];
                 change.bNew = bNew;
                 change.dMy = dNew;
-            } else {
-                const auto it = m_storedTexts.constFind(qsizetype(r) * ShownCols() + nCol);
-                change.bOld = it != m_storedTexts.cend();
-                if (change.bOld && it->strText == row[textSlot(nCol)])
-                    continue;
-                if (change.bOld) {
-                    change.strOldSy = it->strText;
-                    change.nRowid = it->nRowid;
-                }
-                change.strSy = FromGbk(TrimBrokenDbcsTail(ToGbk(row[textSlot(nCol)]).left(kTextBytes)));
-                change.bNew = !change.strSy.isEmpty();
-                if ((change.bOld && change.bNew && change.strSy == change.strOldSy) ||
-                    (!change.bOld && !change.bNew))
-                    continue;
-                change.bText = true;
+                change.bText = false;
+                change.strOldSy.clear();
+                change.strSy.clear();
+            } else if (!textChange(r, item.nCol, change)) {
+                continue;
             }
-            change.strCode = row[textSlot(nCodeCol)];
-            change.strName = row[nNameSlot];
-            change.strDept = row[textSlot(ShownCols() + 1)];
-            change.nCol = nItem;
+            if (!bRowTaken) {
+                change.strCode = row[nCodeSlot];
+                change.strName = row[nNameSlot];
+                change.strDept = row[nDeptSlot];
+                bRowTaken = true;
+            }
+            change.nCol = item.nItem;
             change.bHeldTwice =
-                !m_heldTwice.isEmpty() && m_heldTwice.contains(qsizetype(r) * ShownCols() + nCol);
-            if (!visit(change, r, nCol))
+                !m_heldTwice.isEmpty() && m_heldTwice.contains(qsizetype(r) * ShownCols() + item.nCol);
+            if (!visit(change, {r, item.nCol, item.bComputed}))
                 return;
         }
     }
+}
+
+bool CGzEditDoc::textChange(int nRow, int nCol, GzValChange& change) const
+{
+    const QString& strText = Rows()[nRow][textSlot(nCol)];
+    const auto it = m_storedTexts.constFind(qsizetype(nRow) * ShownCols() + nCol);
+    const bool bOld = it != m_storedTexts.cend();
+    if (bOld && it->strText == strText)
+        return false;
+    const QString strSy = FromGbk(TrimBrokenDbcsTail(ToGbk(strText).left(kTextBytes)));
+    const bool bNew = !strSy.isEmpty();
+    if ((bOld && bNew && strSy == it->strText) || (!bOld && !bNew))
+        return false;
+    change.bText = true;
+    change.bOld = bOld;
+    change.strOldSy = bOld ? it->strText : QString();
+    change.nRowid = bOld ? it->nRowid : 0;
+    change.dOldMy = 0;
+    change.bNew = bNew;
+    change.strSy = strSy;
+    change.dMy = 0;
+    return true;
 }
 
 // The empty cells are known to be empty in GzVal as well while nothing has
@@ -104,64 +134,55 @@ void CGzEditDoc::visitChanges(const std::function<bool(const GzValChange&, int, 
 // found the file written by another, they are not, until the table is read
 // again. A row with a typed change that does not fit stores none of its
 // computed items: they were computed from that typing, and are computed
-// again from what is stored.
+// again from what is stored. A row's cells are written together, as its
+// values lie together in the file.
 QList<GzRefusedChange> CGzEditDoc::WriteChanges()
 {
     bool bAny = false;
-    visitChanges([&bAny](const GzValChange&, int, int) { return !(bAny = true); });
+    visitChanges([&bAny](const GzValChange&, const ChangedCell&) { return !(bAny = true); });
     if (!bAny)
         return {};
-    struct Cell
+    struct Written
     {
         int nRow;
         int nCol;
         qint64 nRowid;
     };
-    std::vector<Cell> written;
-    QList<std::pair<int, GzRefusedChange>> refused; // with its row
-    QSet<int> typedRefused;                         // rows
+    std::vector<Written> written;
+    QList<GzRefusedChange> refused; // an employee's items together, in the table's order
+    int nRefusedRow = -1;           // the last row with a typed change refused
     ChangeMark mark;
     {
         Transaction trans(*Db());
         const ChangeMark before = Db()->changeMark();
         GzValChangeWriter writer(m_strMonth, m_strFormat, m_arrDepartments, before == m_mark, Db());
-        const auto write = [&](const GzValChange& change, int nRow, int nCol) {
-            qint64 nRowid = 0;
-            if (writer.Write(change, &nRowid)) {
-                written.push_back({nRow, nCol, nRowid});
+        // A row's typed cells come before its computed ones.
+        visitChanges([&](const GzValChange& change, const ChangedCell& cell) {
+            if (cell.nRow < 0) {
+                writer.RemoveUnbound(change);
                 return true;
             }
-            refused.append({nRow, {change, Template().m_arrColumns[ShownIndex()[nCol]].Caption()}});
-            return false;
-        };
-        visitChanges([&](const GzValChange& change, int nRow, int nCol) {
-            if (nRow < 0)
-                writer.RemoveUnbound(change);
-            else if (!m_computedItems.contains(change.nCol) && !write(change, nRow, nCol))
-                typedRefused.insert(nRow);
+            if (cell.bComputed && cell.nRow == nRefusedRow)
+                return true;
+            qint64 nRowid = 0;
+            if (writer.Write(change, &nRowid)) {
+                written.push_back({cell.nRow, cell.nCol, nRowid});
+                return true;
+            }
+            refused.append({change, Template().m_arrColumns[ShownIndex()[cell.nCol]].Caption()});
+            if (!cell.bComputed)
+                nRefusedRow = cell.nRow;
             return true;
         });
-        if (!m_computedItems.isEmpty())
-            visitChanges([&](const GzValChange& change, int nRow, int nCol) {
-                if (nRow >= 0 && m_computedItems.contains(change.nCol) && !typedRefused.contains(nRow))
-                    write(change, nRow, nCol);
-                return true;
-            });
         trans.commit();
         if (before == m_mark)
             mark = {before.nConnection, before.nOthers, Db()->changeMark().nOwn};
     }
     m_arrUnbound.clear();
-    for (const Cell& w : written)
+    for (const Written& w : written)
         takeStored(w.nRow, w.nCol, w.nRowid);
     m_mark = mark;
-    // The message names an employee's items together, in the table's order.
-    std::stable_sort(refused.begin(), refused.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<GzRefusedChange> out;
-    for (const auto& r : std::as_const(refused))
-        out.append(r.second);
-    return out;
+    return refused;
 }
 
 void CGzEditDoc::takeStored(int nRow, int nCol, qint64 nRowid)

@@ -1,8 +1,9 @@
 #include "payroll/GzValChangeWriter.h"
 
-#include "common/QkNumber.h"
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
+
+#include <array>
 
 namespace {
 // Parameters of every statement: ?1 month, ?2 employee, ?3 format, ?4 item
@@ -18,6 +19,14 @@ constexpr const char* kStillHeld = " Where TT=?1 And KNO=?2 And FMT=?3 And COL=?
 // reads as the full update would write it.
 constexpr const char* kSameDept = " And DW=?7 Collate Binary";
 constexpr const char* kNoText = " And Sy=?9 Collate Binary";
+
+// "00" to "99", bound as they stand: they outlive every statement.
+constexpr auto kItemCodes = [] {
+    std::array<std::array<char, 3>, 100> codes{};
+    for (size_t n = 0; n < codes.size(); ++n)
+        codes[n] = {char('0' + n / 10), char('0' + n % 10), '\0'};
+    return codes;
+}();
 
 QString still(const char* head, const QString& tail = {})
 {
@@ -52,16 +61,14 @@ GzValChangeWriter::GzValChangeWriter(const QString& strMonth, const QString& str
       m_insert(pDb->prepare(
           QStringLiteral("Insert Into GzVal (TT,KNO,DW,FMT,COL,My,Sy) Values (?1,?2,?7,?3,?4,?8,?9)")))
 {
-    for (int n = 0; n < 100; ++n)
-        m_itemCodes.append(GetZeroPaddedText(n, 2));
     // Bindings stay from run to run: month and format once.
-    for (Statement* stmt : {&m_amountAt, &m_textAt, &m_removeAt, &m_removeUnbound, &m_amountOnly, &m_keepDept,
-                            &m_update, &m_remove, &m_insert}) {
-        stmt->bind(1, strMonth);
-        stmt->bind(3, strFormat);
+    for (Bound* bound : {&m_amountAt, &m_textAt, &m_removeAt, &m_removeUnbound, &m_amountOnly, &m_keepDept,
+                         &m_update, &m_remove, &m_insert}) {
+        bound->stmt.bind(1, strMonth);
+        bound->stmt.bind(3, strFormat);
     }
     for (int i = 0; i < departments.size(); ++i)
-        m_removeUnbound.bind(11 + i, departments[i]);
+        m_removeUnbound.stmt.bind(11 + i, departments[i]);
 }
 
 // "?n,?n+1,..." for the table's departments; "Null" for none, which holds
@@ -114,7 +121,7 @@ bool GzValChangeWriter::isEmployee(const GzValChange& change)
 // format and item that still holds it.
 bool GzValChangeWriter::update(const GzValChange& change, qint64* pnRowid)
 {
-    Statement& at = !change.bNew ? m_removeAt : change.bText ? m_textAt : m_amountAt;
+    Bound& at = !change.bNew ? m_removeAt : change.bText ? m_textAt : m_amountAt;
     const bool bAt = change.nRowid > 0 && run(at, change, true);
     if (bAt && change.bNew)
         *pnRowid = change.nRowid;
@@ -129,36 +136,59 @@ bool GzValChangeWriter::update(const GzValChange& change, qint64* pnRowid)
     return bAt || bNarrow || bFull;
 }
 
+// An employee's items mostly come together: his are looked up once.
 bool GzValChangeWriter::insert(const GzValChange& change, qint64* pnRowid)
 {
     if (!m_bHeldRead)
         readHeld();
-    std::bitset<128>& items = m_held[change.strCode];
-    if (change.nCol < 1 || change.nCol >= 100 || items.test(size_t(change.nCol)))
+    if (!m_pHeld || m_strHeldCode != change.strCode) {
+        m_pHeld = &m_held[change.strCode];
+        m_strHeldCode = change.strCode;
+    }
+    if (change.nCol < 1 || change.nCol >= 100 || m_pHeld->test(size_t(change.nCol)))
         return false;
-    items.set(size_t(change.nCol));
+    m_pHeld->set(size_t(change.nCol));
     run(m_insert, change);
     *pnRowid = m_pDb->lastInsertRowid();
     return true;
 }
 
-// Runs stmt for change, at the row read when bAtRow; whether it wrote a row.
-bool GzValChangeWriter::run(Statement& stmt, const GzValChange& change, bool bAtRow)
+namespace {
+// Binds text at nIndex unless bound already holds it there.
+void bindKept(Statement& stmt, int nIndex, std::optional<QString>& bound, const QString& text)
 {
+    if (bound && *bound == text)
+        return;
+    stmt.bind(nIndex, text);
+    bound = text;
+}
+} // namespace
+
+// Runs the statement for change, at the row read when bAtRow; whether it
+// wrote a row. Unchanged, a statement at the row read finds it by its rowid
+// alone and reads neither employee, item nor old value.
+bool GzValChangeWriter::run(Bound& bound, const GzValChange& change, bool bAtRow)
+{
+    Statement& stmt = bound.stmt;
     stmt.reset();
-    stmt.bind(2, change.strCode);
-    stmt.bind(4, m_itemCodes.at(change.nCol));
-    if (change.bOld && change.bText) {
-        stmt.bindNull(5);
-        stmt.bind(6, change.strOldSy);
-    } else if (change.bOld) {
-        stmt.bind(5, change.dOldMy);
-        stmt.bindNull(6);
+    if (!bAtRow || !m_bUnchanged) {
+        bindKept(stmt, 2, bound.code, change.strCode);
+        stmt.bindUtf8(4, kItemCodes.at(size_t(change.nCol)).data());
+        if (change.bOld && change.bText) {
+            stmt.bindNull(5);
+            stmt.bind(6, change.strOldSy);
+        } else if (change.bOld) {
+            stmt.bind(5, change.dOldMy);
+            stmt.bindNull(6);
+        }
     }
     if (change.bNew) {
-        stmt.bind(7, change.strDept);
+        bindKept(stmt, 7, bound.dept, change.strDept);
         stmt.bind(8, change.bText ? 0.0 : change.dMy);
-        stmt.bind(9, change.bText ? change.strSy : QString());
+        if (change.bText)
+            stmt.bind(9, change.strSy);
+        else
+            stmt.bindUtf8(9, "");
     }
     if (bAtRow)
         stmt.bind(10, change.nRowid);

@@ -7,6 +7,8 @@
 #include <QStringList>
 
 #include <bitset>
+#include <optional>
+#include <utility>
 
 class Database;
 
@@ -44,10 +46,20 @@ public:
     void RemoveUnbound(const GzValChange& change);
 
 private:
+    // A statement with the employee's code and department it was last run
+    // with: they stay bound from cell to cell of an employee.
+    struct Bound
+    {
+        explicit Bound(Statement stmt) : stmt(std::move(stmt)) {}
+        Statement stmt;
+        std::optional<QString> code;
+        std::optional<QString> dept;
+    };
+
     bool isEmployee(const GzValChange& change);
     bool update(const GzValChange& change, qint64* pnRowid);
     bool insert(const GzValChange& change, qint64* pnRowid);
-    bool run(Statement& stmt, const GzValChange& change, bool bAtRow = false);
+    bool run(Bound& bound, const GzValChange& change, bool bAtRow = false);
     void readHeld();
     void readEmployees();
     QString departmentList(int nFirst) const;
@@ -59,17 +71,18 @@ private:
     bool m_bUnchanged;
     bool m_bHeldRead; // m_held holds what GzVal held before this save, not only what it inserted
     bool m_bEmployeesRead = false;
-    QStringList m_itemCodes; // "00" to "99"
-    Statement m_amountAt;    // ?10 the rowid
-    Statement m_textAt;
-    Statement m_removeAt;
-    Statement m_removeUnbound; // ?11 and on the table's departments
-    Statement m_amountOnly;
-    Statement m_keepDept;
-    Statement m_update;
-    Statement m_remove;
-    Statement m_insert;
+    Bound m_amountAt; // ?10 the rowid
+    Bound m_textAt;
+    Bound m_removeAt;
+    Bound m_removeUnbound; // ?11 and on the table's departments
+    Bound m_amountOnly;
+    Bound m_keepDept;
+    Bound m_update;
+    Bound m_remove;
+    Bound m_insert;
     QHash<QString, std::bitset<128>> m_held; // employee -> item numbers with a value
+    QString m_strHeldCode;                   // the employee of m_pHeld
+    std::bitset<128>* m_pHeld = nullptr;     // in m_held, until the next employee is looked up
     struct Employee
     {
         QString strDept;

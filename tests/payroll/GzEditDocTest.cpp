@@ -78,6 +78,25 @@ TEST_F(GzEditDocTest, LoadsEmployeesOfChosenDepartmentsInCodeOrder)
     EXPECT_EQ(t.doc.CellText(1, t.doc.ShownCols() + 1), "03");
 }
 
+// Showing every employee of the month, the table still reads only the
+// chosen departments' values, their codes compared as the file compares them
+// (without the case of ASCII letters).
+TEST_F(GzEditDocTest, WholeMonthLoadsTheChosenDepartmentsValuesOnly)
+{
+    addDept("A1");
+    addEmployee("01", "0001", "甲", "01");
+    addEmployee("01", "0002", "乙", "A1");
+    addValue("01", "0001", 1, 10, "01");
+    addValue("01", "0001", 2, 20, "03");
+    addValue("01", "0002", 1, 30, "a1");
+    addValue("01", "0002", 2, 40, "A1");
+    db.execute("Update GzVal Set DW=Null Where KNO='0002' And COL='02'");
+    OpenTable t(&db, {"01", "1", "01", "A1"});
+    ASSERT_EQ(t.doc.Rows().size(), 2);
+    EXPECT_EQ((QStringList{t.cell(0, 1), t.cell(0, 2), t.cell(1, 1), t.cell(1, 2)}),
+              (QStringList{"10", "", "30", ""}));
+}
+
 // A month without employees opens with one empty row, whose cells take
 // amounts and texts like any other.
 TEST_F(GzEditDocTest, TableWithoutEmployeesHasOneEmptyRow)
