@@ -1288,6 +1288,9 @@ void prepareBareSave(void (*makeTable)())
     closeTable();
 }
 
+// The table's open and saves keep to a tighter bound than the other writes.
+constexpr double kTableBound = 1.2;
+
 // Both sides read the month with its formula items stored, whichever runs
 // first.
 void prepareOpen()
@@ -1298,7 +1301,7 @@ void prepareOpen()
 
 void openFigure()
 {
-    runFigure(g_figures, "Open table", 1.5,
+    runFigure(g_figures, "Open table", kTableBound,
               {prepareOpen,
                [] {
                    BareTable t;
@@ -1345,7 +1348,7 @@ void dropFormulaValues()
 
 void firstSaveFigure()
 {
-    runFigure(g_figures, "First save", 1.5,
+    runFigure(g_figures, "First save", kTableBound,
               {[] {
                    dropFormulaValues();
                    prepareBareSave([] {
@@ -1364,7 +1367,7 @@ void firstSaveFigure()
 
 void saveFigure()
 {
-    runFigure(g_figures, "Save", 1.5,
+    runFigure(g_figures, "Save", kTableBound,
               {[] { prepareBareSave(changeAndCalculate); }, [] { writeBare(g_bareSave); }, nothing},
               {changeAndCalculate, save, nothing});
 }

@@ -243,7 +243,8 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     for (int r = int(employees.size()) - 1; r >= 0; --r)
         rowOf.insert(employees[r].strCode.toUtf8(), r);
     QList<int> itemCols(KIND_CODE, -1);
-    for (const auto& [nItem, nCol] : shownItemColumns())
+    const QList<std::pair<int, int>> shown = shownItemColumns();
+    for (const auto& [nItem, nCol] : shown)
         itemCols[nItem] = nCol;
     // The whole month's values are read in code order and their departments
     // checked here: the engine's In over the departments costs a sixth of
@@ -255,13 +256,18 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         params.append(strDept);
         departments.append(strDept.toUtf8());
     }
+    // A table of number items only never reads a text.
+    const bool bTexts = std::any_of(shown.cbegin(), shown.cend(),
+                                    [this](const auto& item) { return m_arrAmountSlot[item.second] < 0; });
+    const QString strText = bTexts ? QStringLiteral("Sy") : QStringLiteral("''");
     Statement stmt = Db()->prepare(
         bWhole
-            ? QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy,rowid,DW From GzVal Where TT=? And FMT=? "
+            ? QStringLiteral("Select KNO,CAST(COL As INTEGER),My,%1,rowid,DW From GzVal Where TT=? And FMT=? "
                              "Order By KNO")
-            : QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy,rowid From GzVal "
-                             "Where TT=? And FMT=? And DW In (%1)")
-                  .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
+                  .arg(strText)
+            : QStringLiteral("Select KNO,CAST(COL As INTEGER),My,%1,rowid From GzVal "
+                             "Where TT=? And FMT=? And DW In (%2)")
+                  .arg(strText, QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
     stmt.bindValues(bWhole ? params.mid(0, 2) : params);
     QByteArray lastCode, lastDept;
     bool bInDept = false;
