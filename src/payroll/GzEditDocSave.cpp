@@ -132,10 +132,10 @@ bool CGzEditDoc::textChange(int nRow, int nCol, GzValChange& change) const
 // The empty cells are known to be empty in GzVal as well while nothing has
 // written to the file since the table read or wrote it; after a save that
 // found the file written by another, they are not, until the table is read
-// again. A row with a typed change that does not fit stores none of its
-// computed items: they were computed from that typing, and are computed
-// again from what is stored. A row's cells are written together, as its
-// values lie together in the file.
+// again. Then an employee's changes are stored together or not at all: his
+// computed items were computed from all his typing, and one refused typed
+// change would leave them wrong beside the others. A row's cells are
+// written together, as its values lie together in the file.
 QList<GzRefusedChange> CGzEditDoc::WriteChanges()
 {
     bool bAny = false;
@@ -150,32 +150,64 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges()
     };
     std::vector<Written> written;
     QList<GzRefusedChange> refused; // an employee's items together, in the table's order
-    int nRefusedRow = -1;           // the last row with a typed change refused
+    int nRow = -1;                  // the row being written
+    bool bRowRefused = false;
+    QList<GzRefusedChange> rowTyped; // the row's typed changes written so far
+    size_t nRowWrites = 0;           // and all its cells written
     ChangeMark mark;
     {
         Transaction trans(*Db());
         const ChangeMark before = Db()->changeMark();
-        GzValChangeWriter writer(m_strMonth, m_strFormat, m_arrDepartments, before == m_mark, Db());
+        const bool bUnchanged = before == m_mark;
+        GzValChangeWriter writer(m_strMonth, m_strFormat, m_arrDepartments, bUnchanged, Db());
+        std::optional<Transaction> rowTrans; // where another program wrote: the row's savepoint
+        const auto caption = [this](const ChangedCell& cell) {
+            return Template().m_arrColumns[ShownIndex()[cell.nCol]].Caption();
+        };
         // A row's typed cells come before its computed ones.
         visitChanges([&](const GzValChange& change, const ChangedCell& cell) {
             if (cell.nRow < 0) {
                 writer.RemoveUnbound(change);
                 return true;
             }
-            if (cell.bComputed && cell.nRow == nRefusedRow)
+            if (cell.nRow != nRow) {
+                if (rowTrans)
+                    rowTrans->commit();
+                rowTrans.reset();
+                if (!bUnchanged)
+                    rowTrans.emplace(*Db());
+                nRow = cell.nRow;
+                bRowRefused = false;
+                rowTyped.clear();
+                nRowWrites = 0;
+            }
+            if (bRowRefused) {
+                if (!cell.bComputed)
+                    refused.append({change, caption(cell)});
                 return true;
+            }
             qint64 nRowid = 0;
             if (writer.Write(change, &nRowid)) {
                 written.push_back({cell.nRow, cell.nCol, nRowid});
+                ++nRowWrites;
+                if (!cell.bComputed)
+                    rowTyped.append({change, caption(cell)});
                 return true;
             }
-            refused.append({change, Template().m_arrColumns[ShownIndex()[cell.nCol]].Caption()});
-            if (!cell.bComputed)
-                nRefusedRow = cell.nRow;
+            if (rowTrans) {
+                rowTrans.reset();
+                written.resize(written.size() - nRowWrites);
+                refused += rowTyped;
+            }
+            refused.append({change, caption(cell)});
+            bRowRefused = !bUnchanged || !cell.bComputed;
             return true;
         });
+        if (rowTrans)
+            rowTrans->commit();
+        rowTrans.reset();
         trans.commit();
-        if (before == m_mark)
+        if (bUnchanged)
             mark = {before.nConnection, before.nOthers, Db()->changeMark().nOwn};
     }
     m_arrUnbound.clear();

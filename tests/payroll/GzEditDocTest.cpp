@@ -334,9 +334,9 @@ TEST_F(GzEditDocTest, SaveWritesOnlyWhatDiffers)
 }
 
 // Two programs on one year file: the second save keeps what the first one
-// saved in other cells, and where both changed the same value it stores
-// nothing of its own there and says so, staying modified with the typing
-// kept.
+// saved in other cells, and where both changed the same value of an employee
+// it stores none of that employee's changes and says so, staying modified
+// with the typing kept.
 TEST_F(GzEditDocTest, SecondSaveNeverOverwritesTheFirst)
 {
     addEmployee("01", "0001", "甲");
@@ -361,14 +361,14 @@ TEST_F(GzEditDocTest, SecondSaveNeverOverwritesTheFirst)
     b.doc.setModified(true);
     messages.answer({Msg::IdYes});
     EXPECT_FALSE(b.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0001 甲：项目01", "0002 乙：项目02、项目03"})});
+    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0001 甲：项目01、项目02", "0002 乙：项目01、项目02、项目03"})});
     EXPECT_TRUE(b.doc.isModified());
-    EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0001:2=21", "0002:2=7", "0002:3=甲改"}));
+    EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0001:2=20", "0002:1=30", "0002:2=7", "0002:3=甲改"}));
 
     OpenTable again(&other, {"01", "1", "01"});
     again.set(0, 1, "13");
     ASSERT_TRUE(again.doc.save());
-    EXPECT_EQ(stored(), (QStringList{"0001:1=13", "0001:2=21", "0002:2=7", "0002:3=甲改"}));
+    EXPECT_EQ(stored(), (QStringList{"0001:1=13", "0001:2=20", "0002:1=30", "0002:2=7", "0002:3=甲改"}));
 }
 
 // Two tables on one connection: the second one's empty cells may have been
