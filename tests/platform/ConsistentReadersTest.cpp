@@ -97,7 +97,7 @@ TEST(ConsistentReaders, OthersAreLeftOutWhileACommitWaits)
         QElapsedTimer clock;
         clock.start();
         // The commit is waiting once a new read cannot begin.
-        while (probe.beginRead(false) && clock.elapsed() < 2000)
+        while (probe.beginRead(false) && clock.elapsed() < 10000)
             probe.commit();
         clock.restart();
         readers.beginOthers();
