@@ -13,6 +13,7 @@
 #include "platform/CommandIds.h"
 #include "platform/CommandState.h"
 #include "platform/Database.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Statement.h"
 
 #include <algorithm>
@@ -41,6 +42,30 @@ bool isDepartment(QByteArrayView dept, const QList<QByteArray>& departments)
         return d.size() == dept.size() && std::equal(d.cbegin(), d.cend(), dept.begin(),
                                                      [&](char a, char b) { return fold(a) == fold(b); });
     });
+}
+
+// Whether every value of the month, in any format, lies in one of the
+// departments. The month's departments are found through the index on month
+// and department, one seek for each, far less than reading each value's
+// department with it.
+bool valuesWithinDepartments(Database* pDb, const QString& strMonth, const QList<QByteArray>& departments)
+{
+    Statement nulls =
+        pDb->prepare(QStringLiteral("Select Exists(Select 1 From GzVal Where TT=? And DW Is Null)"));
+    nulls.bindValues({strMonth});
+    if (!nulls.step() || nulls.longValue(0) != 0)
+        return false;
+    Statement first = pDb->prepare(QStringLiteral("Select Min(DW) From GzVal Where TT=?"));
+    first.bindValues({strMonth});
+    Statement next = pDb->prepare(QStringLiteral("Select Min(DW) From GzVal Where TT=? And DW>?"));
+    for (Statement* pStmt = &first; pStmt->step() && !pStmt->isNull(0); pStmt = &next) {
+        const QByteArray dept = pStmt->utf8Value(0).toByteArray();
+        if (!isDepartment(dept, departments))
+            return false;
+        next.reset();
+        next.bindValues({strMonth, QString::fromUtf8(dept)});
+    }
+    return true;
 }
 } // namespace
 
@@ -201,6 +226,8 @@ void CGzEditDoc::resetCells()
 void CGzEditDoc::LoadData()
 {
     resetCells();
+    // The employees and their values as one state of the file.
+    const ReadTransaction read(*Db());
     // Taken before the reading: a write that comes after it makes a later
     // mark differ, whether the reading saw that write or not.
     m_mark = Db()->changeMark();
@@ -247,8 +274,9 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     for (const auto& [nItem, nCol] : shown)
         itemCols[nItem] = nCol;
     // The whole month's values are read in code order and their departments
-    // checked here: the engine's In over the departments costs a sixth of
-    // the reading.
+    // checked here (the engine's In over the departments costs a sixth of
+    // the reading), each value's only where some value of the month lies
+    // outside the departments.
     const bool bWhole = showsWholeMonth(Db(), m_strMonth, m_strFormat, employees.size());
     QVariantList params{m_strMonth, m_strFormat};
     QList<QByteArray> departments;
@@ -256,18 +284,22 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         params.append(strDept);
         departments.append(strDept.toUtf8());
     }
+    const bool bCheckDept = bWhole && !valuesWithinDepartments(Db(), m_strMonth, departments);
     // A table of number items only never reads a text.
     const bool bTexts = std::any_of(shown.cbegin(), shown.cend(),
                                     [this](const auto& item) { return m_arrAmountSlot[item.second] < 0; });
-    const QString strText = bTexts ? QStringLiteral("Sy") : QStringLiteral("''");
-    Statement stmt = Db()->prepare(
-        bWhole
-            ? QStringLiteral("Select KNO,CAST(COL As INTEGER),My,%1,rowid,DW From GzVal Where TT=? And FMT=? "
-                             "Order By KNO")
-                  .arg(strText)
-            : QStringLiteral("Select KNO,CAST(COL As INTEGER),My,%1,rowid From GzVal "
-                             "Where TT=? And FMT=? And DW In (%2)")
-                  .arg(strText, QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u',')));
+    const int nTextCol = bTexts ? 4 : -1;
+    const int nDeptCol = bTexts ? 5 : 4;
+    QString strSql = QStringLiteral("Select KNO,COL,My,rowid");
+    if (bTexts)
+        strSql += QStringLiteral(",Sy");
+    if (bCheckDept)
+        strSql += QStringLiteral(",DW");
+    strSql += QStringLiteral(" From GzVal Where TT=? And FMT=?");
+    strSql += bWhole ? QStringLiteral(" Order By KNO")
+                     : QStringLiteral(" And DW In (%1)")
+                           .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u','));
+    Statement stmt = Db()->prepare(strSql);
     stmt.bindValues(bWhole ? params.mid(0, 2) : params);
     QByteArray lastCode, lastDept;
     bool bInDept = false;
@@ -277,12 +309,12 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         const int nCol = nItem >= 1 && nItem < KIND_CODE ? itemCols[nItem] : -1;
         if (nCol < 0)
             continue;
-        if (bWhole) {
+        if (bCheckDept) {
             // An employee's values mostly share one department.
-            const QByteArrayView dept = stmt.utf8Value(5);
+            const QByteArrayView dept = stmt.utf8Value(nDeptCol);
             if (dept.isEmpty() || dept != lastDept) {
                 lastDept = dept.toByteArray();
-                bInDept = !stmt.isNull(5) && isDepartment(dept, departments);
+                bInDept = !stmt.isNull(nDeptCol) && isDepartment(dept, departments);
             }
             if (!bInDept)
                 continue;
@@ -302,8 +334,8 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
             removal.bText = nSlot < 0;
             removal.bOld = true;
             removal.dOldMy = stmt.doubleValue(2);
-            removal.strOldSy = TrimRight(stmt.textValue(3));
-            removal.nRowid = stmt.longValue(4);
+            removal.strOldSy = bTexts ? TrimRight(stmt.textValue(nTextCol)) : QString();
+            removal.nRowid = stmt.longValue(3);
             m_arrUnbound.append(removal);
             continue;
         }
@@ -311,7 +343,7 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
             const size_t i = size_t(qsizetype(nRow) * m_nAmountSlots + nSlot);
             if (std::isnan(m_aStoredAmounts[i])) {
                 m_aAmounts[i] = m_aStoredAmounts[i] = stmt.doubleValue(2);
-                m_aRowids[i] = stmt.longValue(4);
+                m_aRowids[i] = stmt.longValue(3);
             } else {
                 m_heldTwice.insert(qsizetype(nRow) * ShownCols() + nCol);
             }
@@ -320,8 +352,8 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
         const qsizetype nKey = qsizetype(nRow) * ShownCols() + nCol;
         if (!m_storedTexts.contains(nKey)) {
             QString& text = MutableRows()[nRow][textSlot(nCol)];
-            text = TrimRight(stmt.textValue(3));
-            m_storedTexts.insert(nKey, {text, stmt.longValue(4)});
+            text = TrimRight(stmt.textValue(nTextCol));
+            m_storedTexts.insert(nKey, {text, stmt.longValue(3)});
         } else {
             m_heldTwice.insert(nKey);
         }

@@ -97,6 +97,48 @@ TEST_F(GzEditDocTest, WholeMonthLoadsTheChosenDepartmentsValuesOnly)
               (QStringList{"10", "", "30", ""}));
 }
 
+// The whole month's values are read without their departments only where
+// every value of the month lies in a shown department; one anywhere else in
+// the order of department codes, or in another format, is still left out.
+TEST_F(GzEditDocTest, WholeMonthLeavesOutEveryValueOfAnotherDepartment)
+{
+    struct Case
+    {
+        const char* name;
+        QString dept;   // of employee 0002's item 2, "" for none
+        QString format; // of one more value of 0002's item 1
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"all shown, in either case", "a1", "1", {"10", "30", "40"}},
+        {"before every shown one", "00", "1", {"10", "30", ""}},
+        {"between the shown ones", "02", "1", {"10", "30", ""}},
+        {"after every shown one", "ZZ", "1", {"10", "30", ""}},
+        {"none", "", "1", {"10", "30", ""}},
+        {"in another format", "A1", "2", {"10", "30", "40"}},
+    };
+    addDept("A1");
+    addFormat("2");
+    addEmployee("01", "0001", "甲", "01");
+    addEmployee("01", "0002", "乙", "A1");
+    addEmployee("02", "0003", "丙", "03"); // another month's departments do not count
+    addValue("02", "0003", 1, 50, "03");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("Delete From GzVal Where TT='01'");
+        addValue("01", "0001", 1, 10, "01");
+        addValue("01", "0002", 1, 30, "A1");
+        addValue("01", "0002", 2, 40, c.dept.isEmpty() ? "A1" : c.dept);
+        if (c.dept.isEmpty())
+            db.execute("Update GzVal Set DW=Null Where TT='01' And KNO='0002' And COL='02'");
+        if (c.format != "1")
+            addValue("01", "0002", 1, 60, "ZZ", c.format);
+        OpenTable t(&db, {"01", "1", "01", "A1"});
+        ASSERT_EQ(t.doc.Rows().size(), 2);
+        EXPECT_EQ((QStringList{t.cell(0, 1), t.cell(1, 1), t.cell(1, 2)}), c.expected);
+    }
+}
+
 // A month without employees opens with one empty row, whose cells take
 // amounts and texts like any other.
 TEST_F(GzEditDocTest, TableWithoutEmployeesHasOneEmptyRow)
@@ -361,7 +403,8 @@ TEST_F(GzEditDocTest, SecondSaveNeverOverwritesTheFirst)
     b.doc.setModified(true);
     messages.answer({Msg::IdYes});
     EXPECT_FALSE(b.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0001 甲：项目01、项目02", "0002 乙：项目01、项目02、项目03"})});
+    EXPECT_EQ(messages.texts(),
+              QStringList{salaryRefusal({"0001 甲：项目01、项目02", "0002 乙：项目01、项目02、项目03"})});
     EXPECT_TRUE(b.doc.isModified());
     EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0001:2=20", "0002:1=30", "0002:2=7", "0002:3=甲改"}));
 
