@@ -101,10 +101,15 @@ void prepareOnce()
 QIcon ResourceIcon(int nId)
 {
     prepareOnce();
+    // Our own picture is read only where the theme has none: reading one
+    // parses its SVG.
+    if (const char* pszName = themeName(nId)) {
+        const QIcon themed = QIcon::fromTheme(QLatin1String(pszName));
+        if (!themed.isNull() && !themed.availableSizes().isEmpty())
+            return themed;
+    }
     const QString strOwn = QStringLiteral(":/pictures/%1.svg").arg(nId);
-    const QIcon own = QFile::exists(strOwn) ? QIcon(strOwn) : QIcon();
-    const char* pszName = themeName(nId);
-    return pszName ? QIcon::fromTheme(QLatin1String(pszName), own) : own;
+    return QFile::exists(strOwn) ? QIcon(strOwn) : QIcon();
 }
 
 void SetToolBarIcons(QToolBar* pBar)

@@ -8,6 +8,11 @@ std::future<void> LoadFontsAside()
 {
     return std::async(std::launch::async, [] {
         QFontDatabase::families();
-        QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("操作数字"));
+        // The fallbacks of the scripts the first texts use, which every
+        // thread's fonts share: Chinese, and the common script of a line's
+        // height.
+        const QFontMetrics metrics(QGuiApplication::font());
+        metrics.horizontalAdvance(QStringLiteral("操作数字"));
+        metrics.height();
     });
 }

@@ -94,8 +94,8 @@ CQkMainFrm::~CQkMainFrm()
 
 bool CQkMainFrm::OnCreate()
 {
+    // What measures no text comes first, while the fonts load beside it.
     CreateMenus();
-    CreateStatusBar();
     m_wndToolBar = addCommandToolBar(
         QStringLiteral("工具栏"),
         MainWindowCommands().toolBar({Cmd::FileNew, Cmd::FileOpen, 0, Cmd::EditCopy, Cmd::EditPaste, 0,
@@ -103,9 +103,10 @@ bool CQkMainFrm::OnCreate()
     m_wndToolBar->setObjectName(QString::number(ShellCmd::ToolBar));
     SetToolBarIcons(m_wndToolBar);
     CreateModuleUis();
+    CreateClient();
+    CreateStatusBar();
     if (!CreateTemplateBox())
         return false;
-    CreateClient();
     return true;
 }
 
