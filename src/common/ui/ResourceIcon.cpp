@@ -87,7 +87,11 @@ void UsePackagedIconTheme()
             paths.append(path);
     QIcon::setThemeSearchPaths(paths);
     QIcon::setFallbackThemeName(QLatin1String(kPackagedIconTheme));
-    if (QIcon::themeName().isEmpty())
+    // Without a desktop Qt names hicolor, the base every theme inherits: it
+    // holds programs' own icons, not the standard ones, and its index is
+    // long. The packaged theme comes first then, and inherits it.
+    const QString theme = QIcon::themeName();
+    if (theme.isEmpty() || theme == QLatin1String("hicolor"))
         QIcon::setThemeName(QLatin1String(kPackagedIconTheme));
 }
 

@@ -16,7 +16,8 @@ inline constexpr char kPackagedIconTheme[] = "Adwaita";
 
 // Points Qt's icon theme lookup at the system's icon folders and makes the
 // packaged theme the fallback (and the theme, when the platform names none,
-// as under the offscreen platform). ResourceIcon calls it once.
+// as under the offscreen platform, or only hicolor, as without a desktop).
+// ResourceIcon calls it once.
 void UsePackagedIconTheme();
 
 // Gives each button of a command tool bar the picture of its command, with

@@ -106,3 +106,21 @@ TEST(ResourceIcon, StandardIconsFallBackToThePackagedTheme)
     EXPECT_EQ(fallback.name(), "folder");
     EXPECT_FALSE(drawn(fallback, 16).isNull());
 }
+
+// Without a desktop Qt names no theme (offscreen) or only hicolor (X11): the
+// packaged theme comes first. A desktop's own theme stays first.
+TEST(ResourceIcon, PackagedThemeComesFirstWithoutADesktopTheme)
+{
+    const struct
+    {
+        const char* pszNamed;
+        const char* pszUsed;
+    } cases[] = {{"", kPackagedIconTheme}, {"hicolor", kPackagedIconTheme}, {"breeze", "breeze"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszNamed);
+        ThemeScope scope(QString::fromLatin1(c.pszNamed));
+        UsePackagedIconTheme();
+        EXPECT_EQ(QIcon::themeName(), QLatin1String(c.pszUsed));
+        EXPECT_EQ(QIcon::fallbackThemeName(), QLatin1String(kPackagedIconTheme));
+    }
+}
