@@ -67,6 +67,23 @@ bool valuesWithinDepartments(Database* pDb, const QString& strMonth, const QList
     }
     return true;
 }
+
+// The month's values of a format: code, item, amount and rowid, then the text
+// and the department where asked. In code order for the whole month
+// (nDepartments below 0), else those of the departments bound after month
+// and format.
+QString valuesQuery(bool bTexts, bool bDepartments, qsizetype nDepartments)
+{
+    QString strSql = QStringLiteral("Select KNO,COL,My,rowid");
+    if (bTexts)
+        strSql += QStringLiteral(",Sy");
+    if (bDepartments)
+        strSql += QStringLiteral(",DW");
+    strSql += QStringLiteral(" From GzVal Where TT=? And FMT=?");
+    return strSql + (nDepartments < 0 ? QStringLiteral(" Order By KNO")
+                                      : QStringLiteral(" And DW In (%1)")
+                                            .arg(QStringList(nDepartments, QStringLiteral("?")).join(u',')));
+}
 } // namespace
 
 CGzEditDoc::CGzEditDoc()
@@ -290,16 +307,7 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
                                     [this](const auto& item) { return m_arrAmountSlot[item.second] < 0; });
     const int nTextCol = bTexts ? 4 : -1;
     const int nDeptCol = bTexts ? 5 : 4;
-    QString strSql = QStringLiteral("Select KNO,COL,My,rowid");
-    if (bTexts)
-        strSql += QStringLiteral(",Sy");
-    if (bCheckDept)
-        strSql += QStringLiteral(",DW");
-    strSql += QStringLiteral(" From GzVal Where TT=? And FMT=?");
-    strSql += bWhole ? QStringLiteral(" Order By KNO")
-                     : QStringLiteral(" And DW In (%1)")
-                           .arg(QStringList(m_arrDepartments.size(), QStringLiteral("?")).join(u','));
-    Statement stmt = Db()->prepare(strSql);
+    Statement stmt = Db()->prepare(valuesQuery(bTexts, bCheckDept, bWhole ? -1 : m_arrDepartments.size()));
     stmt.bindValues(bWhole ? params.mid(0, 2) : params);
     QByteArray lastCode, lastDept;
     bool bInDept = false;
