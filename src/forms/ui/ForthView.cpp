@@ -177,7 +177,8 @@ void CForthView::DrawTotalLabels(QPainter& painter, bool bPrinting)
 void CForthView::DrawTotalLines(QPainter& painter, bool bPrinting)
 {
     CQkDoc* pDoc = Doc();
-    if (!pDoc)
+    const int nFoot = m_layout.m_nFormFootRows;
+    if (!pDoc || !InPaintArea(RowsBand(0, nFoot - 1, FormRegion::FormFoot, bPrinting), bPrinting))
         return;
     for (int c = 0; c < pDoc->ShownCols(); ++c)
         if (pDoc->Types().value(pDoc->ShownIndex().value(c)).startsWith(QStringLiteral("NUMBER")))

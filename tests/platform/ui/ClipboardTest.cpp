@@ -1,6 +1,9 @@
 #include "platform/ClipboardText.h"
 #include "platform/ui/Clipboard.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 TEST(Clipboard, TablesTravelAsTabsAndLineFeeds)
@@ -40,4 +43,22 @@ TEST(Clipboard, PrivateKindsKeepApartFromTextAndEachOther)
     EXPECT_TRUE(ClipboardPrivate("533").isEmpty());
     EXPECT_FALSE(ClipboardHasText());
     EXPECT_EQ(PrivateClipboardType("534"), QStringLiteral("application/x-vodi-clip-534"));
+}
+
+// Whether the clipboard holds text is asked of the window system only when
+// it may have changed: every change, ours or another program's, is seen.
+TEST(Clipboard, HasTextFollowsEveryChange)
+{
+    QClipboard* pBoard = QGuiApplication::clipboard();
+    pBoard->clear();
+    EXPECT_FALSE(ClipboardHasText());
+    pBoard->setText(QStringLiteral("别处复制"));
+    EXPECT_TRUE(ClipboardHasText());
+    EXPECT_TRUE(ClipboardHasText());
+    SetClipboardPrivate("534", "x");
+    EXPECT_FALSE(ClipboardHasText());
+    SetClipboardTable({{"甲"}});
+    EXPECT_TRUE(ClipboardHasText());
+    pBoard->clear();
+    EXPECT_FALSE(ClipboardHasText());
 }
