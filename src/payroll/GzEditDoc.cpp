@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -309,7 +310,7 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     const int nDeptCol = bTexts ? 5 : 4;
     Statement stmt = Db()->prepare(valuesQuery(bTexts, bCheckDept, bWhole ? -1 : m_arrDepartments.size()));
     stmt.bindValues(bWhole ? params.mid(0, 2) : params);
-    QByteArray lastCode, lastDept;
+    QByteArray lastStored, lastCode, lastDept;
     bool bInDept = false;
     int nRow = -1;
     while (stmt.step()) {
@@ -327,17 +328,20 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
             if (!bInDept)
                 continue;
         }
-        QByteArrayView code = stmt.utf8Value(0);
-        while (code.endsWith(' '))
-            code.chop(1);
-        if (nRow < 0 || code != lastCode) {
+        // The code is trimmed and looked up only where it changes.
+        const char* pszCode = stmt.utf8Text(0);
+        if (nRow < 0 || !pszCode || std::strcmp(pszCode, lastStored.constData()) != 0) {
+            lastStored = pszCode;
+            QByteArrayView code(lastStored);
+            while (code.endsWith(' '))
+                code.chop(1);
             lastCode = code.toByteArray();
             nRow = rowOf.value(lastCode, -1);
         }
         const int nSlot = m_arrAmountSlot[nCol];
         if (nRow < 0) {
             GzValChange removal;
-            removal.strCode = QString::fromUtf8(code);
+            removal.strCode = QString::fromUtf8(lastCode);
             removal.nCol = int(nItem);
             removal.bText = nSlot < 0;
             removal.bOld = true;

@@ -280,6 +280,11 @@ QByteArrayView Statement::utf8Value(int nColumn) const
     return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, nColumn) : 0);
 }
 
+const char* Statement::utf8Text(int nColumn) const
+{
+    return reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, nColumn));
+}
+
 QVariant Statement::value(int nColumn) const
 {
     switch (sqlite3_column_type(m_stmt, nColumn)) {

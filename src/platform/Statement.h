@@ -61,6 +61,9 @@ public:
     void readText(int nColumn, QString& text) const;
     // The column's text as UTF-8 bytes, valid until the next step or reset.
     QByteArrayView utf8Value(int nColumn) const;
+    // The same text ending in a NUL, without its length (one engine call
+    // fewer); null for a NULL.
+    const char* utf8Text(int nColumn) const;
     QVariant value(int nColumn) const;
 
 private:
