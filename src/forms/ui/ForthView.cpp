@@ -174,11 +174,15 @@ void CForthView::DrawTotalLabels(QPainter& painter, bool bPrinting)
                     FormRegion::FormFoot, QStringLiteral("MID"));
 }
 
+bool CForthView::TotalsInPaintArea(bool bPrinting) const
+{
+    return InPaintArea(RowsBand(0, m_layout.m_nFormFootRows - 1, FormRegion::FormFoot, bPrinting), bPrinting);
+}
+
 void CForthView::DrawTotalLines(QPainter& painter, bool bPrinting)
 {
     CQkDoc* pDoc = Doc();
-    const int nFoot = m_layout.m_nFormFootRows;
-    if (!pDoc || !InPaintArea(RowsBand(0, nFoot - 1, FormRegion::FormFoot, bPrinting), bPrinting))
+    if (!pDoc || !TotalsInPaintArea(bPrinting))
         return;
     for (int c = 0; c < pDoc->ShownCols(); ++c)
         if (pDoc->Types().value(pDoc->ShownIndex().value(c)).startsWith(QStringLiteral("NUMBER")))
@@ -204,7 +208,7 @@ void CForthView::CalcTotals(QPainter& painter, bool bPrinting)
 {
     CQkDoc* pDoc = Doc();
     const int nFoot = m_layout.m_nFormFootRows;
-    if (!pDoc || !InPaintArea(RowsBand(0, nFoot - 1, FormRegion::FormFoot, bPrinting), bPrinting))
+    if (!pDoc || !TotalsInPaintArea(bPrinting))
         return;
     const FormTotalsPlan plan =
         FormTotals::Plan(m_layout.m_nRows, m_geometry.GetRowsPerPage(bPrinting), nFoot,

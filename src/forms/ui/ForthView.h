@@ -45,6 +45,8 @@ public:
     virtual void DrawTotals(QPainter& painter, bool bPrinting);
     virtual void DrawTotalLabels(QPainter& painter, bool bPrinting);
     virtual void CalcTotals(QPainter& painter, bool bPrinting);
+    // Whether the paint reaches the rows of the totals (always, printing).
+    bool TotalsInPaintArea(bool bPrinting) const;
     virtual void GetTotalValues(int nFirstRow, int nLastRow, const QStringList& totals, QPainter& painter,
                                 bool bPrinting);
     // Closes the document and opens its entry again, new or on its data.
