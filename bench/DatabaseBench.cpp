@@ -9,11 +9,16 @@
 // program's (texts compare without case and are checked against their GBK
 // length), and both connections are opened and keyed before the clock starts.
 //
+// Last, the key of a data file as the program derives it (PBKDF2-HMAC-SHA1,
+// 64,000 rounds, 32 bytes: SQLCipher 3's settings) against OpenSSL's own
+// derivation of the same key, in wall time.
+//
 // The rows go in steps, the bare side's step and the layer's in turn, so that
 // other load on the machine falls on both alike; see PairedTimes.h for the
 // best and typical figures.
 #include "common/DbAccess.h"
 #include "common/QkDbset.h"
+#include "platform/Pbkdf2.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
@@ -21,6 +26,7 @@
 #include "BenchRun.h"
 #include "PairedTimes.h"
 
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <QStringDecoder>
@@ -49,6 +55,8 @@ const char* const kBareCreate =
 const char* const kInsert = "INSERT INTO GzVal VALUES (?,?,?,?,?,?)";
 const char* const kSelect = "SELECT TT,KNO,My,Sy,DW,COL FROM GzVal";
 const char* const kKey = "vl.QTN.ra";
+const int kKeyRounds = 64'000;
+const int kKeyBytes = 32;
 
 // The rows of step nStep: [first, end).
 int StepFirst(int nStep)
@@ -261,6 +269,37 @@ void PrintFigures(const char* what, const PairedTimes& times)
                 times.bestRatio(BenchClock::Cpu), times.typicalRatio(BenchClock::Wall),
                 times.typicalRatio(BenchClock::Cpu));
 }
+QByteArray BareKey(const QByteArray& password, const QByteArray& salt)
+{
+    QByteArray key(kKeyBytes, Qt::Uninitialized);
+    PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()),
+                           reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                           kKeyRounds, int(key.size()), reinterpret_cast<unsigned char*>(key.data()));
+    return key;
+}
+
+void PrintKeyDerivation()
+{
+    const QByteArray password(kKey), salt(16, '\x5a');
+    PairedTimes times(1);
+    QByteArray keys[2];
+    for (int round = 0; round < kRounds; ++round) {
+        InTurn(times, round, 0, [&](int side) {
+            keys[side] = side == kBare ? BareKey(password, salt)
+                                       : Pbkdf2(Pbkdf2Hash::Sha1, password, salt, kKeyRounds, kKeyBytes);
+        });
+        times.endRound();
+    }
+    if (keys[kBare] != keys[kLayer]) {
+        std::fprintf(stderr, "the keys differ\n");
+        std::abort();
+    }
+    std::printf(
+        "key   bare %8.1f ms  layer %8.1f ms  layer/bare time: best wall ratio %.2f; typical wall ratio "
+        "%.2f\n",
+        times.best(kBare, BenchClock::Wall) * 1e3, times.best(kLayer, BenchClock::Wall) * 1e3,
+        times.bestRatio(BenchClock::Wall), times.typicalRatio(BenchClock::Wall));
+}
 } // namespace
 
 int main()
@@ -282,5 +321,6 @@ int main()
     std::printf("%d rows in %d steps, %d rounds\n", kRows, kSteps, kRounds);
     PrintFigures("write", writes);
     PrintFigures("read", reads);
+    PrintKeyDerivation();
     return 0;
 }

@@ -4,6 +4,8 @@
 #define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/sha.h>
 
+#include <QtEndian>
+
 #include <array>
 #include <cstring>
 #include <future>
@@ -119,11 +121,15 @@ public:
     }
 
 private:
+    // A word at a time: written byte by byte, the next compression's loads
+    // of the block wait on the small stores, a third of a round's time.
     static void putState(const typename H::Context& c, unsigned char* out)
     {
-        for (const typename H::Word word : H::state(c))
-            for (int shift = int(sizeof(word) * 8) - 8; shift >= 0; shift -= 8)
-                *out++ = static_cast<unsigned char>(word >> shift);
+        for (const typename H::Word word : H::state(c)) {
+            const typename H::Word big = qToBigEndian(word);
+            std::memcpy(out, &big, sizeof big);
+            out += sizeof big;
+        }
     }
 
     static typename H::Context padded(const unsigned char* block, unsigned char pad)
