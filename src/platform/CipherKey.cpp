@@ -75,23 +75,23 @@ bool isRawKey(const QString& strKey)
 
 // The keys derived in this run, by salt and password: a file opened again
 // (the login's year file is opened three times over) costs no second
-// derivation, and one prepared ahead is derived on another thread while the
-// program does other things. Held in memory only, as the passwords are.
+// derivation, and one prepared ahead is derived on other threads, a block of
+// it on each, while the program does other things. Held in memory only, as the passwords are.
 class DerivedKeys
 {
 public:
     QByteArray key(const Derivation& how, const QByteArray& salt, const QByteArray& password)
     {
-        return entry(how, salt, password, std::launch::deferred).get();
+        return entry(how, salt, password, false).get();
     }
     void prepare(const Derivation& how, const QByteArray& salt, const QByteArray& password)
     {
-        entry(how, salt, password, std::launch::async);
+        entry(how, salt, password, true);
     }
 
 private:
     std::shared_future<QByteArray> entry(const Derivation& how, const QByteArray& salt,
-                                         const QByteArray& password, std::launch policy)
+                                         const QByteArray& password, bool bAside)
     {
         const QMutexLocker lock(&m_mutex);
         const QByteArray id = salt + password;
@@ -100,9 +100,12 @@ private:
         if (m_keys.size() >= kMostKept)
             m_keys.clear();
         const std::shared_future<QByteArray> key =
-            std::async(policy, [how, salt, password] {
-                return Pbkdf2(how.hash, password, salt, how.nRounds, kKeyBytes);
-            }).share();
+            (bAside ? Pbkdf2Aside(how.hash, password, salt, how.nRounds, kKeyBytes)
+                    : std::async(std::launch::deferred,
+                                 [how, salt, password] {
+                                     return Pbkdf2(how.hash, password, salt, how.nRounds, kKeyBytes);
+                                 }))
+                .share();
         m_keys.insert(id, key);
         return key;
     }

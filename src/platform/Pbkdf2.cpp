@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <future>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -166,6 +167,20 @@ QByteArray deriveBlock(const KeyedHmac<H>& hmac, const QByteArray& salt, quint32
     return QByteArray(reinterpret_cast<const char*>(t), H::kOut);
 }
 
+// The derived blocks in order, cut to the key's length.
+QByteArray joined(std::vector<std::future<QByteArray>>& blocks, QByteArray key, int nKeyBytes)
+{
+    for (std::future<QByteArray>& block : blocks)
+        key += block.get();
+    key.truncate(nKeyBytes);
+    return key;
+}
+
+quint32 blockCount(int nKeyBytes, int nOut)
+{
+    return quint32((nKeyBytes + nOut - 1) / nOut);
+}
+
 // The blocks do not depend on each other: all but the first are derived on
 // threads of their own meanwhile (a database key of SHA-1 is two blocks),
 // or here after the first when no thread can be had.
@@ -173,17 +188,30 @@ template <typename H>
 QByteArray derive(const QByteArray& password, const QByteArray& salt, int nRounds, int nKeyBytes)
 {
     const KeyedHmac<H> hmac(password);
-    const quint32 nBlocks = quint32((nKeyBytes + H::kOut - 1) / H::kOut);
     std::vector<std::future<QByteArray>> others;
-    for (quint32 nBlock = 2; nBlock <= nBlocks; ++nBlock)
+    for (quint32 nBlock = 2; nBlock <= blockCount(nKeyBytes, H::kOut); ++nBlock)
         others.push_back(
             std::async(std::launch::async | std::launch::deferred,
                        [&hmac, &salt, nBlock, nRounds] { return deriveBlock(hmac, salt, nBlock, nRounds); }));
-    QByteArray key = deriveBlock(hmac, salt, 1, nRounds);
-    for (std::future<QByteArray>& block : others)
-        key += block.get();
-    key.truncate(nKeyBytes);
-    return key;
+    return joined(others, deriveBlock(hmac, salt, 1, nRounds), nKeyBytes);
+}
+
+// Every block on a thread of its own, each started from the calling thread:
+// a thread that a busy thread starts is put beside it, and two blocks would
+// then share one core until the system moves one of them.
+template <typename H>
+std::future<QByteArray> deriveAside(const QByteArray& password, const QByteArray& salt, int nRounds,
+                                    int nKeyBytes)
+{
+    const auto hmac = std::make_shared<const KeyedHmac<H>>(password);
+    std::vector<std::future<QByteArray>> blocks;
+    for (quint32 nBlock = 1; nBlock <= blockCount(nKeyBytes, H::kOut); ++nBlock)
+        blocks.push_back(
+            std::async(std::launch::async | std::launch::deferred,
+                       [hmac, salt, nBlock, nRounds] { return deriveBlock(*hmac, salt, nBlock, nRounds); }));
+    return std::async(std::launch::deferred, [blocks = std::move(blocks), nKeyBytes]() mutable {
+        return joined(blocks, QByteArray(), nKeyBytes);
+    });
 }
 } // namespace
 
@@ -201,6 +229,22 @@ QByteArray Pbkdf2(Pbkdf2Hash hash, const QByteArray& password, const QByteArray&
         return derive<Sha512>(password, salt, nRounds, nKeyBytes);
     }
     return {};
+}
+
+std::future<QByteArray> Pbkdf2Aside(Pbkdf2Hash hash, const QByteArray& password, const QByteArray& salt,
+                                    int nRounds, int nKeyBytes)
+{
+    if (nRounds < 1 || nKeyBytes < 1)
+        return std::async(std::launch::deferred, [] { return QByteArray(); });
+    switch (hash) {
+    case Pbkdf2Hash::Sha1:
+        return deriveAside<Sha1>(password, salt, nRounds, nKeyBytes);
+    case Pbkdf2Hash::Sha256:
+        return deriveAside<Sha256>(password, salt, nRounds, nKeyBytes);
+    case Pbkdf2Hash::Sha512:
+        return deriveAside<Sha512>(password, salt, nRounds, nKeyBytes);
+    }
+    return std::async(std::launch::deferred, [] { return QByteArray(); });
 }
 
 QByteArray Pbkdf2Sha256(const QString& strPassword, const QByteArray& salt, int nRounds, int nKeyBytes)

@@ -33,7 +33,9 @@ TEST(Pbkdf2, DerivesTheStandardKeys)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.password.toStdString());
-        EXPECT_EQ(Pbkdf2(c.hash, c.password.toUtf8(), c.salt, c.nRounds, int(c.hexKey.size() / 2)).toHex(),
+        const int nBytes = int(c.hexKey.size() / 2);
+        EXPECT_EQ(Pbkdf2(c.hash, c.password.toUtf8(), c.salt, c.nRounds, nBytes).toHex(), c.hexKey);
+        EXPECT_EQ(Pbkdf2Aside(c.hash, c.password.toUtf8(), c.salt, c.nRounds, nBytes).get().toHex(),
                   c.hexKey);
     }
 }
