@@ -213,6 +213,19 @@ std::future<QByteArray> deriveAside(const QByteArray& password, const QByteArray
         return joined(blocks, QByteArray(), nKeyBytes);
     });
 }
+// derive(H()) for the hash's H; Result() for an unknown hash.
+template <typename Result, typename F> Result byHash(Pbkdf2Hash hash, F derive)
+{
+    switch (hash) {
+    case Pbkdf2Hash::Sha1:
+        return derive(Sha1());
+    case Pbkdf2Hash::Sha256:
+        return derive(Sha256());
+    case Pbkdf2Hash::Sha512:
+        return derive(Sha512());
+    }
+    return Result();
+}
 } // namespace
 
 QByteArray Pbkdf2(Pbkdf2Hash hash, const QByteArray& password, const QByteArray& salt, int nRounds,
@@ -220,31 +233,18 @@ QByteArray Pbkdf2(Pbkdf2Hash hash, const QByteArray& password, const QByteArray&
 {
     if (nRounds < 1 || nKeyBytes < 1)
         return {};
-    switch (hash) {
-    case Pbkdf2Hash::Sha1:
-        return derive<Sha1>(password, salt, nRounds, nKeyBytes);
-    case Pbkdf2Hash::Sha256:
-        return derive<Sha256>(password, salt, nRounds, nKeyBytes);
-    case Pbkdf2Hash::Sha512:
-        return derive<Sha512>(password, salt, nRounds, nKeyBytes);
-    }
-    return {};
+    return byHash<QByteArray>(
+        hash, [&](auto h) { return derive<decltype(h)>(password, salt, nRounds, nKeyBytes); });
 }
 
 std::future<QByteArray> Pbkdf2Aside(Pbkdf2Hash hash, const QByteArray& password, const QByteArray& salt,
                                     int nRounds, int nKeyBytes)
 {
-    if (nRounds < 1 || nKeyBytes < 1)
-        return std::async(std::launch::deferred, [] { return QByteArray(); });
-    switch (hash) {
-    case Pbkdf2Hash::Sha1:
-        return deriveAside<Sha1>(password, salt, nRounds, nKeyBytes);
-    case Pbkdf2Hash::Sha256:
-        return deriveAside<Sha256>(password, salt, nRounds, nKeyBytes);
-    case Pbkdf2Hash::Sha512:
-        return deriveAside<Sha512>(password, salt, nRounds, nKeyBytes);
-    }
-    return std::async(std::launch::deferred, [] { return QByteArray(); });
+    std::future<QByteArray> key;
+    if (nRounds >= 1 && nKeyBytes >= 1)
+        key = byHash<std::future<QByteArray>>(
+            hash, [&](auto h) { return deriveAside<decltype(h)>(password, salt, nRounds, nKeyBytes); });
+    return key.valid() ? std::move(key) : std::async(std::launch::deferred, [] { return QByteArray(); });
 }
 
 QByteArray Pbkdf2Sha256(const QString& strPassword, const QByteArray& salt, int nRounds, int nKeyBytes)
