@@ -115,6 +115,33 @@ int placeOf(std::vector<QByteArray>& texts, QByteArrayView text, int& nLast, boo
     texts.push_back(text.toByteArray());
     return nLast = int(texts.size()) - 1;
 }
+// The values go in some at a time: one insert of many rows finds its place
+// in the table and its indexes once, where one a value did so for each.
+constexpr size_t kRowsPerInsert = 32;
+constexpr int kInsertColumns = 7;
+
+QString insertSql(size_t nRows)
+{
+    QString sql = QStringLiteral("Insert Into GzVal (TT,KNO,DW,FMT,COL,My,Sy) Values ");
+    for (size_t r = 0; r < nRows; ++r)
+        sql += r == 0 ? QStringLiteral("(?,?,?,?,?,?,?)") : QStringLiteral(",(?,?,?,?,?,?,?)");
+    return sql;
+}
+
+// A format's one-character text, which lasts as long as the program.
+const char* formatText(char format)
+{
+    static constexpr char kTexts[] = "1\0"
+                                     "2\0"
+                                     "3\0"
+                                     "4\0"
+                                     "5\0"
+                                     "6\0"
+                                     "7\0"
+                                     "8\0"
+                                     "9";
+    return format >= '1' && format <= '9' ? kTexts + 2 * (format - '1') : "";
+}
 } // namespace
 
 // Values of departments that exist and of formats 1 to 9 only, as the copy
@@ -134,9 +161,8 @@ void GzValRecord::CopyCarriedValues(const QString& strFrom, const QString& strTo
                                                    "And FMT In ('1','2','3','4','5','6','7','8','9')"));
     read.bind(1, strFrom);
     Transaction trans(*pTo);
-    Statement write =
-        pTo->prepare(QStringLiteral("Insert Into GzVal (TT,KNO,DW,FMT,COL,My,Sy) Values (?,?,?,?,?,?,?)"));
-    write.bind(1, strTo);
+    Statement writeMany = pTo->prepare(insertSql(kRowsPerInsert));
+    Statement writeOne = pTo->prepare(insertSql(1));
     QList<QByteArray> itemCodes;
     for (int n = 0; n < 100; ++n)
         itemCodes.append(GetZeroPaddedText(n, 2).toLatin1());
@@ -144,23 +170,35 @@ void GzValRecord::CopyCarriedValues(const QString& strFrom, const QString& strTo
     std::vector<CarriedValue> batch;
     batch.reserve(kBatch);
     std::vector<QByteArray> depts, texts;
+    const QByteArray month = strTo.toUtf8();
+    // The texts are bound where they lie, to stay there until the insert runs.
+    const auto bindRow = [&](Statement& write, int nFirst, const CarriedValue& v) {
+        write.bindUtf8(nFirst, month.constData());
+        write.bindUtf8(nFirst + 1, held.code(v.nEmployee).constData());
+        write.bindUtf8(nFirst + 2, depts[size_t(v.nDept)].constData());
+        write.bindUtf8(nFirst + 3, formatText(v.format));
+        if (v.nCol >= 0 && v.nCol < 100)
+            write.bindUtf8(nFirst + 4, itemCodes[v.nCol].constData());
+        else
+            write.bind(nFirst + 4, GetZeroPaddedText(int(v.nCol), 2));
+        write.bind(nFirst + 5, v.dMy);
+        if (v.nText < 0)
+            write.bindNull(nFirst + 6);
+        else
+            write.bindUtf8(nFirst + 6, texts[size_t(v.nText)].constData());
+    };
     const auto writeBatch = [&] {
-        for (const CarriedValue& v : batch) {
-            const char format[2] = {v.format, 0};
-            write.reset();
-            write.bindUtf8(2, held.code(v.nEmployee).constData());
-            write.bindUtf8(3, depts[size_t(v.nDept)].constData());
-            write.bindUtf8(4, format);
-            if (v.nCol >= 0 && v.nCol < 100)
-                write.bindUtf8(5, itemCodes[v.nCol].constData());
-            else
-                write.bind(5, GetZeroPaddedText(int(v.nCol), 2));
-            write.bind(6, v.dMy);
-            if (v.nText < 0)
-                write.bindNull(7);
-            else
-                write.bindUtf8(7, texts[size_t(v.nText)].constData());
-            write.exec();
+        size_t i = 0;
+        for (; i + kRowsPerInsert <= batch.size(); i += kRowsPerInsert) {
+            writeMany.reset();
+            for (size_t r = 0; r < kRowsPerInsert; ++r)
+                bindRow(writeMany, int(r) * kInsertColumns + 1, batch[i + r]);
+            writeMany.exec();
+        }
+        for (; i < batch.size(); ++i) {
+            writeOne.reset();
+            bindRow(writeOne, 1, batch[i]);
+            writeOne.exec();
         }
         batch.clear();
         texts.clear();

@@ -1,5 +1,7 @@
 #include "PayrollFixture.h"
 
+#include <QRegularExpression>
+
 class ValueTest : public PayrollTest
 {
 protected:
@@ -86,6 +88,31 @@ TEST_F(ValueTest, CountEmployeesCountsPeopleNotValues)
     EXPECT_EQ(GzValRecord::CountEmployees("01", "", "", &db), 3);
     EXPECT_EQ(GzValRecord::CountEmployees("01", "02", "", &db), 2);
     EXPECT_EQ(GzValRecord::CountEmployees("01", "02", "2", &db), 1);
+}
+
+// Thousands of values go in some at a time: every carried value, texts and
+// departments with it, arrives once, across the pieces of each write and the
+// batches between reads.
+TEST_F(ValueTest, CarriesEveryValueOfAThousandsLongMonth)
+{
+    for (int n = 1; n <= 47; ++n)
+        addItem("1", GetZeroPaddedText(n, 2), n != 46, n == 47 ? 1 : 0);
+    GzValRecordArray values;
+    QStringList employees;
+    for (int e = 1; e <= 100; ++e) {
+        const QString code = GetZeroPaddedText(e, 4);
+        employees.append(code);
+        for (int n = 1; n <= 47; ++n)
+            values.append({code, e % 3 ? "01" : "02", n, e * 100.0 + n, n == 47 ? "备注" + code : QString()});
+    }
+    GzValRecord::InsertAll("01", "1", values, &db);
+    GzValRecord::CopyCarriedValues("01", "02", &db, &db, employees);
+    QStringList carried = dump("GzVal Where TT='01' And COL<>'46'");
+    carried.replaceInStrings(QRegularExpression("^01\\|"), "02|");
+    const QStringList copied = dump("GzVal Where TT='02'");
+    ASSERT_EQ(copied.size(), 4600);
+    for (qsizetype i = 0; i < copied.size(); ++i)
+        ASSERT_EQ(copied[i], carried[i]);
 }
 
 // Month 01 of a previous year's file: item 03 of format 1 carried, 04 not,
