@@ -93,7 +93,8 @@ int CGzSheetDoc::GetColumnUse(CQkFormTemplate* pTemplate, int nIndex)
 // in one pass over their values; the first value of an employee and item
 // counts. An employee's values mostly come together: his slip is looked up
 // once for each run of them. Codes and texts are right-trimmed here, where
-// they are used.
+// they are used. An amount becomes text only where a slip is drawn: a
+// thousand slips hold a hundred thousand amounts, a page a few dozen slips.
 void CGzSheetDoc::LoadData()
 {
     const qsizetype nItems = m_arrItems.size();
@@ -103,8 +104,10 @@ void CGzSheetDoc::LoadData()
     QHash<QByteArray, qsizetype> slipOf; // code -> the first of its employees
     for (qsizetype e = m_arrEmployees.size() - 1; e >= 0; --e)
         slipOf.insert(m_arrEmployees[e].strCode.toUtf8(), e);
-    m_arrSlips = QList<QStringList>(m_arrEmployees.size(), QStringList(nItems));
-    std::vector<bool> filled(m_arrEmployees.size() * nItems);
+    const size_t nCells = size_t(m_arrEmployees.size() * nItems);
+    m_aSlipAmounts.assign(nCells, 0.0);
+    m_slipTexts.clear();
+    std::vector<bool> filled(nCells);
     Statement stmt = Db()->prepare(
         QStringLiteral("Select KNO,CAST(COL As INTEGER),My,Sy From GzVal Where TT=? And DW=? And FMT=?"));
     stmt.bindValues({m_strMonth, m_department.strCode, m_strFormat});
@@ -119,18 +122,30 @@ void CGzSheetDoc::LoadData()
         if (e < 0)
             continue;
         for (auto [it, end] = itemsOf.equal_range(stmt.longValue(1)); it != end; ++it) {
-            const qsizetype j = *it;
-            if (filled[e * nItems + j])
+            const qsizetype i = e * nItems + *it;
+            if (filled[size_t(i)])
                 continue;
-            filled[e * nItems + j] = true;
-            m_arrSlips[e][j] = m_arrItems[j].IsText() ? TrimRight(stmt.textValue(3))
-                                                      : CGzEditDoc::AmountText(stmt.doubleValue(2));
+            filled[size_t(i)] = true;
+            if (m_arrItems[*it].IsText())
+                m_slipTexts.insert(i, TrimRight(stmt.textValue(3)));
+            else
+                m_aSlipAmounts[size_t(i)] = stmt.doubleValue(2);
         }
     }
-    for (qsizetype k = 0; k < m_arrEmployees.size(); ++k) // a code twice in the month: the same slip
-        if (const qsizetype first = slipOf.value(m_arrEmployees[k].strCode.toUtf8()); first != k)
-            m_arrSlips[k] = m_arrSlips[first];
+    // A code twice in the month: the same slip.
+    m_aSlipOf.resize(size_t(m_arrEmployees.size()));
+    for (qsizetype k = 0; k < m_arrEmployees.size(); ++k)
+        m_aSlipOf[size_t(k)] = slipOf.value(m_arrEmployees[k].strCode.toUtf8(), k);
     loadColumns();
+}
+
+QString CGzSheetDoc::SlipText(int nEmployee, int nItem) const
+{
+    if (nEmployee < 0 || size_t(nEmployee) >= m_aSlipOf.size() || nItem < 0 || nItem >= m_arrItems.size())
+        return {};
+    const qsizetype i = m_aSlipOf[size_t(nEmployee)] * m_arrItems.size() + nItem;
+    return m_arrItems[nItem].IsText() ? m_slipTexts.value(i)
+                                      : CGzEditDoc::AmountText(m_aSlipAmounts[size_t(i)]);
 }
 
 void CGzSheetDoc::loadColumns()

@@ -6,6 +6,10 @@
 #include "payroll/GzEditDoc.h"
 #include "payroll/GzMenRecord.h"
 
+#include <QHash>
+
+#include <vector>
+
 // The pay slips (工资发放单, type 148) of one department, month and format:
 // one slip per employee in code order, listing every item of the format with
 // the employee's amount. The slips are lists of their own, not rows of the
@@ -53,7 +57,8 @@ public:
     const QString& Format() const { return m_strFormat; }
     const GzColRecordArray& Items() const { return m_arrItems; }
     const GzMenRecordArray& Employees() const { return m_arrEmployees; }
-    const QList<QStringList>& Slips() const { return m_arrSlips; }
+    // The text of item nItem on employee nEmployee's slip.
+    QString SlipText(int nEmployee, int nItem) const;
     int Pairs() const { return m_nPairs; }
     int ItemWidth() const { return m_nItemWidth; }
     int AmountWidth() const { return m_nAmountWidth; }
@@ -79,10 +84,14 @@ private:
     QString m_strFormat;             // "1" to "9"
     GzColRecordArray m_arrItems;     // the format's items in code order
     GzMenRecordArray m_arrEmployees; // in code order
-    QList<QStringList> m_arrSlips;   // per employee one text per item
-    int m_nPairs = 1;                // item and amount pairs per slip row
-    int m_nItemWidth = 8;            // characters
-    int m_nAmountWidth = 6;          // characters
+    // Per employee one value per item, shown as text only when drawn: the
+    // amounts, and the texts of text items by their place.
+    std::vector<double> m_aSlipAmounts;
+    QHash<qsizetype, QString> m_slipTexts;
+    std::vector<qsizetype> m_aSlipOf; // per employee: the first of his code, whose values he shows
+    int m_nPairs = 1;                 // item and amount pairs per slip row
+    int m_nItemWidth = 8;             // characters
+    int m_nAmountWidth = 6;           // characters
     int m_nItemAlign = ALIGN_LEFT;
     int m_nAmountAlign = ALIGN_LEFT;
     QString m_strItemCaption, m_strAmountCaption;

@@ -57,11 +57,42 @@ TEST_F(GzSheetDocTest, SlipsHoldEveryItemOfEachEmployeeInCodeOrder)
     EXPECT_EQ(s.doc.Department().strName, "部门01");
     ASSERT_EQ(s.doc.Employees().size(), 2);
     EXPECT_EQ(s.doc.Employees()[0].strName, "甲");
-    EXPECT_EQ(s.doc.Slips(), (QList<QStringList>{{"1234.5", "", "", ""}, {"", "", "现金", "1200.46"}}));
+    QList<QStringList> slips(2);
+    for (int e = 0; e < 2; ++e)
+        for (int j = 0; j < 4; ++j)
+            slips[e].append(s.doc.SlipText(e, j));
+    EXPECT_EQ(slips, (QList<QStringList>{{"1234.5", "", "", ""}, {"", "", "现金", "1200.46"}}));
     EXPECT_EQ(s.doc.Entry().m_nForm, 1);
     // The base document keeps no rows.
     EXPECT_TRUE(s.doc.Rows().isEmpty());
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+// A code a month holds twice shows its first values on both slips; the
+// first value of an employee and item counts.
+TEST_F(GzSheetDocTest, ACodeTwiceInTheMonthShowsOneSlipTwice)
+{
+    addEmployee("03", "0001", "甲");
+    addEmployee("03", "0002", "乙");
+    db.execute("Insert Into GzMen (TT,KNO,DW,Fmt,NA,BANK) Values ('03','0001','01','1','甲','')");
+    GzValRecord::InsertAll("03", "1",
+                           {{"0001", "01", 1, 10, ""},
+                            {"0001", "01", 3, 0, "备注 "},
+                            {"0001", "01", 1, 20, ""},
+                            {"0002", "01", 4, 5, ""}},
+                           &db);
+    OpenSlips s(&db, {"03", "01", "1"});
+    ASSERT_TRUE(s.bOpened);
+    ASSERT_EQ(s.doc.Employees().size(), 3);
+    for (int e = 0; e < 3; ++e) {
+        const bool bFirst = s.doc.Employees()[e].strCode == "0001";
+        SCOPED_TRACE(e);
+        EXPECT_EQ(s.doc.SlipText(e, 0), bFirst ? "10" : "");
+        EXPECT_EQ(s.doc.SlipText(e, 2), bFirst ? "备注" : "");
+        EXPECT_EQ(s.doc.SlipText(e, 3), bFirst ? "" : "5");
+    }
+    EXPECT_EQ(s.doc.SlipText(3, 0), "");
+    EXPECT_EQ(s.doc.SlipText(0, 4), "");
 }
 
 TEST_F(GzSheetDocTest, ColumnsGiveWidthsCaptionsAlignmentsAndPairs)

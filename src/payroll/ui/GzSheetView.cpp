@@ -227,7 +227,7 @@ void CGzSheetView::drawSlip(QPainter& painter, const GzSlipLayout& l, int n, boo
             drawText(painter, QRect(x + l.ItemLeft(p), yRow, l.m_nItemW, l.m_nTextH),
                      pDoc->Items()[nItem].strName, pDoc->ItemAlign(), FormRegion::Text, bPrinting);
             drawText(painter, QRect(x + l.AmountLeft(p), yRow, l.m_nAmountW, l.m_nTextH),
-                     pDoc->Slips()[n].value(nItem), pDoc->AmountAlign(), FormRegion::Text, bPrinting);
+                     pDoc->SlipText(n, nItem), pDoc->AmountAlign(), FormRegion::Text, bPrinting);
         }
     }
 }

@@ -222,7 +222,9 @@ TEST_F(PayrollDocumentsTest, PaySlipsPageThroughTheDepartment)
     CGzSheetDoc* pDoc = pView->SheetDoc();
     EXPECT_EQ(pDoc->Year(), 2024);
     ASSERT_EQ(pDoc->Employees().size(), 25);
-    EXPECT_EQ(pDoc->Slips()[0], (QStringList{"1001", "", "", "现金"}));
+    EXPECT_EQ(
+        (QStringList{pDoc->SlipText(0, 0), pDoc->SlipText(0, 1), pDoc->SlipText(0, 2), pDoc->SlipText(0, 3)}),
+        (QStringList{"1001", "", "", "现金"}));
     ASSERT_GT(pView->m_nAcross * pView->m_nDown, 0);
     const int nPerPage = pView->m_nAcross * pView->m_nDown;
     EXPECT_EQ(pView->m_nPages, (25 - 1) / nPerPage + 1);
