@@ -131,16 +131,8 @@ QString insertSql(size_t nRows)
 // A format's one-character text, which lasts as long as the program.
 const char* formatText(char format)
 {
-    static constexpr char kTexts[] = "1\0"
-                                     "2\0"
-                                     "3\0"
-                                     "4\0"
-                                     "5\0"
-                                     "6\0"
-                                     "7\0"
-                                     "8\0"
-                                     "9";
-    return format >= '1' && format <= '9' ? kTexts + 2 * (format - '1') : "";
+    static constexpr const char* kTexts[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    return format >= '1' && format <= '9' ? kTexts[format - '1'] : "";
 }
 } // namespace
 

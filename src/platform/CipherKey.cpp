@@ -76,7 +76,8 @@ bool isRawKey(const QString& strKey)
 // The keys derived in this run, by salt and password: a file opened again
 // (the login's year file is opened three times over) costs no second
 // derivation, and one prepared ahead is derived on other threads, a block of
-// it on each, while the program does other things. Held in memory only, as the passwords are.
+// it on each, while the program does other things. Held in memory only, as
+// the passwords are.
 class DerivedKeys
 {
 public:
