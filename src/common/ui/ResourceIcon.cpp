@@ -5,7 +5,9 @@
 #include "platform/ui/CommandTable.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QStandardPaths>
 #include <QToolBar>
 
@@ -100,13 +102,11 @@ void prepareOnce()
 {
     [[maybe_unused]] static const bool bReady = (initPictureResources(), UsePackagedIconTheme(), true);
 }
-} // namespace
 
-QIcon ResourceIcon(int nId)
+// Our own picture is read only where the theme has none: reading one
+// parses its SVG.
+QIcon loadIcon(int nId)
 {
-    prepareOnce();
-    // Our own picture is read only where the theme has none: reading one
-    // parses its SVG.
     if (const char* pszName = themeName(nId)) {
         const QIcon themed = QIcon::fromTheme(QLatin1String(pszName));
         if (!themed.isNull() && !themed.availableSizes().isEmpty())
@@ -114,6 +114,33 @@ QIcon ResourceIcon(int nId)
     }
     const QString strOwn = QStringLiteral(":/pictures/%1.svg").arg(nId);
     return QFile::exists(strOwn) ? QIcon(strOwn) : QIcon();
+}
+
+// Each picture is looked up once a run: the program's mark goes on every
+// window, and a tree takes its images again at each refill. A theme's icon
+// still follows a change of theme when it is drawn. The icons hold pixmaps,
+// which go with the application object, not after it.
+QHash<int, QIcon>& loadedIcons()
+{
+    static QHash<int, QIcon> icons;
+    return icons;
+}
+
+void forgetIcons()
+{
+    loadedIcons().clear();
+}
+} // namespace
+
+QIcon ResourceIcon(int nId)
+{
+    prepareOnce();
+    QHash<int, QIcon>& icons = loadedIcons();
+    if (const auto it = icons.constFind(nId); it != icons.cend())
+        return *it;
+    if (icons.isEmpty())
+        qAddPostRoutine(forgetIcons);
+    return *icons.insert(nId, loadIcon(nId));
 }
 
 void SetToolBarIcons(QToolBar* pBar)
