@@ -109,10 +109,19 @@ TEST_F(ReportChangeTest, EditsWithinAnEditAreAnnouncedOnceWhenItEnds)
 }
 
 // Debug builds check the report against its grid after every edit: one that
-// leaves the current cell outside the grid stops the program there.
+// leaves the current cell outside the grid stops the program there. The
+// stopped child never removes its temporary files: they go into a folder of
+// this test's.
 TEST_F(ReportChangeTest, AnEditThatBreaksTheReportStopsADebugBuild)
 {
+    const TempDir childFiles;
+    const QByteArray tmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", childFiles.path().toUtf8());
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEBUG_DEATH(TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCurCol = 9,
                        "current cell \\(9, 2\\) outside the grid");
+    if (tmpDir.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmpDir);
 }
