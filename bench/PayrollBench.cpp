@@ -23,12 +23,15 @@
 // unchanged table writes or F5 disagrees with the C++ formulas.
 //
 //   PayrollBench [--employees=N] [--pairs=N] [--only=name,...] [--dir=folder [--reuse]]
+//                [--spreadsheet=CPU-s]
 //   VODI_BENCH_SMALL=1 PayrollBench    (10 employees, one pair, 5 employee years, 1 road, 0.2 s idle)
 //
 // --only runs the operations whose name contains one of the words given;
 // --dir builds the year files in that folder and leaves them there; with
 // --reuse the income tax's year file found there is used again when it holds
-// as many employees (it takes minutes to build).
+// as many employees (it takes minutes to build); --spreadsheet sets the
+// spreadsheet program's CPU seconds on the road, as scripts/spreadsheet-road.sh
+// measured them on this machine, in place of the README's figure.
 #include "app/GzApp.h"
 #include "app/ui/GzProduct.h"
 #include "common/ui/QtTranslation.h"
@@ -120,6 +123,10 @@ int g_nPairs = 5;
 int g_nEmployeeYears = 100; // the employees whose year the x100 figures read
 QStringList g_only;
 bool g_bReuse = false; // --reuse
+// CPU-s of the spreadsheet program on the road: the README's figure, or
+// --spreadsheet's, measured on this machine by scripts/spreadsheet-road.sh.
+double g_spreadsheetCpu = 20.2;
+bool g_bSpreadsheetHere = false;
 int g_nMessages = 0;
 int g_nFailures = 0;
 
@@ -1484,8 +1491,7 @@ void finish()
 // list, the first amount item pasted for everybody, F5, 保存 and 关闭 through
 // the window's commands.
 namespace window {
-constexpr double kSpreadsheetRoadCpu = 20.2; // CPU-s of the spreadsheet program on the road (README)
-constexpr double kSpreadsheetFactor = 10;    // the window's road takes a tenth of it at most
+constexpr double kSpreadsheetFactor = 10;    // the window's road takes a tenth of the spreadsheet's at most
 constexpr double kIdleBound = 0.1;           // CPU-s in 10 s with the table open and nothing typed
 constexpr double kCycleGrowthBound = 0.05;   // of the memory held with the table open
 constexpr double kStartupBound = 1.5;        // start-up to the login dialog, against a bare dialog
@@ -1694,10 +1700,11 @@ void printFigures()
     std::printf("\n%-22s %12s %15s   (the main window)\n", "operation", "CPU-s", "bound");
     for (const Figure& f : table::g_figures)
         if (std::strcmp(f.name, "Road") == 0 || std::strcmp(f.name, "Road (window)") == 0) {
-            const double bound = kSpreadsheetRoadCpu / kSpreadsheetFactor;
-            std::printf("%-22s %12.3f %6.2f %-8s %.1fx fewer than the spreadsheet's %.1f\n", f.name,
+            const double bound = g_spreadsheetCpu / kSpreadsheetFactor;
+            std::printf("%-22s %12.3f %6.2f %-8s %.1fx fewer than the spreadsheet's %.1f%s\n", f.name,
                         f.times.layerCpu, bound, f.times.layerCpu <= bound ? "within" : "over",
-                        BenchRatio(kSpreadsheetRoadCpu, f.times.layerCpu), kSpreadsheetRoadCpu);
+                        BenchRatio(g_spreadsheetCpu, f.times.layerCpu), g_spreadsheetCpu,
+                        g_bSpreadsheetHere ? " (measured here)" : "");
         }
     if (g_idleCpu >= 0) {
         const double bound = kIdleBound * g_idleSeconds / 10;
@@ -2142,6 +2149,10 @@ void readOptions(int argc, char** argv, QString* pDir)
             *pDir = value;
         else if (arg == QLatin1String("--reuse"))
             g_bReuse = true;
+        else if (arg.startsWith(QLatin1String("--spreadsheet=")) && value.toDouble() > 0) {
+            g_spreadsheetCpu = value.toDouble();
+            g_bSpreadsheetHere = true;
+        }
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             std::exit(2);
