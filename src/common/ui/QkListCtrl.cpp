@@ -27,6 +27,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QStackedWidget>
+#include <QStyleOptionHeader>
 #include <QStandardItemModel>
 #include <QScrollBar>
 #include <QTableView>
@@ -83,11 +84,51 @@ void sendToMainWindow(int nId)
         pMain->executeCommand(nId);
 }
 
+// Qt measures a header's sections in bold, the font of a highlighted section.
+// The list never highlights one, so its sections are measured in the font they
+// are drawn in: no bold font is loaded for them (a few milliseconds of the
+// program's start-up, for the template list), and a column widened to its
+// title is as wide as the title drawn.
+class PlainHeaderView : public QHeaderView
+{
+public:
+    explicit PlainHeaderView(QWidget* pParent) : QHeaderView(Qt::Horizontal, pParent)
+    {
+        setSectionsClickable(true);
+    }
+
+protected:
+    QSize sectionSizeFromContents(int nSection) const override
+    {
+        if (highlightSections() || isSortIndicatorShown() || hasOwnSize(nSection))
+            return QHeaderView::sectionSizeFromContents(nSection);
+        ensurePolished();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = nSection;
+        option.text = model()->headerData(nSection, orientation()).toString();
+        option.fontMetrics = fontMetrics();
+        return style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this);
+    }
+
+private:
+    // A size, font or picture of the section's own, which Qt's measure heeds.
+    bool hasOwnSize(int nSection) const
+    {
+        for (const int nRole : {Qt::SizeHintRole, Qt::FontRole, Qt::DecorationRole})
+            if (model()->headerData(nSection, orientation(), nRole).isValid())
+                return true;
+        return false;
+    }
+};
+
 // The details view selects whole rows: bringing an item into view moves it up
 // or down only, so a click on a wide column never scrolls the first ones away.
 class RowScrollTableView : public QTableView
 {
 public:
+    RowScrollTableView() { setHorizontalHeader(new PlainHeaderView(this)); }
+
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
     {
         const int nLeft = horizontalScrollBar()->value();

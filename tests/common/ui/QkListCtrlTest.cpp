@@ -16,12 +16,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 
 #include "support/PdfText.h"
@@ -403,6 +405,25 @@ TEST(QkListCtrl, FourViewModesShareRowsAndSelection)
     EXPECT_EQ(100, list.GetPrintColumnWidth(1));
     EXPECT_EQ(u"名称"_qs, list.GetPrintColumnTitle(1));
     EXPECT_EQ(u"工资"_qs, list.GetPrintItemText(1, 1));
+}
+
+// The list never highlights a header section, so a column widened to its
+// title takes the title as drawn, not as the wider bold of a highlighted one.
+TEST(QkListCtrl, AColumnWidenedToItsTitleTakesTheTitleAsDrawn)
+{
+    const QString title = u"Monthly amounts of every employee in the department"_qs;
+    KindList list(11);
+    list.InsertColumns({10, 10}, {title, u"名称"_qs});
+    list.SetViewMode(CQkListCtrl::Details);
+    list.WidenColumnToContents(0);
+    const auto* pDetails = qobject_cast<QTableView*>(list.currentView());
+    ASSERT_NE(nullptr, pDetails);
+    const QHeaderView* pHeader = pDetails->horizontalHeader();
+    QFont bold = pHeader->font();
+    bold.setBold(true);
+    const int nDrawn = pHeader->fontMetrics().horizontalAdvance(title);
+    EXPECT_GE(pDetails->columnWidth(0), nDrawn);
+    EXPECT_LT(pDetails->columnWidth(0), QFontMetrics(bold).horizontalAdvance(title));
 }
 
 TEST(QkListCtrl, SelectItemsByText)
