@@ -2,7 +2,7 @@
 # Installs what building, running and testing need, through apt-get, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache lld pkg-config qt6-base-dev libssl-dev libxlsxwriter-dev
-          libgtest-dev libbenchmark-dev poppler-utils unzip clang-format xvfb xauth locales fonts-wqy-microhei
+          libfontconfig-dev libgtest-dev libbenchmark-dev poppler-utils unzip clang-format xvfb xauth locales fonts-wqy-microhei
           qt6-translations-l10n adwaita-icon-theme libqt6svg6)
 # The database engine: SQLCipher 4.6, which Debian 12 keeps in its backports suite.
 engine=(libsqlcipher-dev libsqlcipher1 sqlcipher)

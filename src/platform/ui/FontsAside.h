@@ -9,4 +9,14 @@
 // with what measures no text; the first text it measures waits for what is
 // left. Called once the application object exists; the future (of
 // std::async) waits in its destructor, before that object goes.
+//
+// The system's font settings mark some fonts to be drawn unhinted (Debian's
+// WenQuanYi Micro Hei, the font of the program's Chinese texts, among them),
+// and Qt reads only their hint style: the thread gives those fonts the hint
+// style that says so.
 std::future<void> LoadFontsAside();
+
+// Waits until the thread has made that setting; returns at once when no thread
+// was started. The main thread calls it before the first text it measures: a
+// font's settings may not change while another thread makes a font.
+void AwaitFontSettings();

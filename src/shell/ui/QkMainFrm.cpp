@@ -13,6 +13,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Message.h"
 #include "platform/ui/ChildFrame.h"
+#include "platform/ui/FontsAside.h"
 #include "platform/ui/CommandTable.h"
 #include "shell/QkApp.h"
 #include "module/QkDataType.h"
@@ -94,7 +95,8 @@ CQkMainFrm::~CQkMainFrm()
 
 bool CQkMainFrm::OnCreate()
 {
-    // What measures no text comes first, while the fonts load beside it.
+    // What measures no text comes first, while the fonts load beside it; the
+    // status bar measures the first text.
     CreateMenus();
     m_wndToolBar = addCommandToolBar(
         QStringLiteral("工具栏"),
@@ -104,6 +106,7 @@ bool CQkMainFrm::OnCreate()
     SetToolBarIcons(m_wndToolBar);
     CreateModuleUis();
     CreateClient();
+    AwaitFontSettings();
     CreateStatusBar();
     if (!CreateTemplateBox())
         return false;
