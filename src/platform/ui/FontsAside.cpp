@@ -1,8 +1,6 @@
 #include "platform/ui/FontsAside.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
-#include <QGuiApplication>
 
 #include <fontconfig/fontconfig.h>
 
@@ -31,12 +29,6 @@ std::future<void> LoadFontsAside()
         FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kUnhintedFonts),
                                        FcTrue);
         pMade->set_value();
-        // The fallbacks of the scripts the first texts use, which every
-        // thread's fonts share: Chinese, and the common script of a line's
-        // height.
-        const QFontMetrics metrics(QGuiApplication::font());
-        metrics.horizontalAdvance(QStringLiteral("操作数字"));
-        metrics.height();
     });
 }
 

@@ -2,13 +2,14 @@
 
 #include <future>
 
-// Loads the font database and the fonts of the program's own texts (the
-// application font with the Chinese fallback its texts need) on another
-// thread: Qt's font database may be used from any thread, and its loading
-// is the largest part of making the first windows. The main thread goes on
-// with what measures no text; the first text it measures waits for what is
-// left. Called once the application object exists; the future (of
-// std::async) waits in its destructor, before that object goes.
+// Loads the font database on another thread: Qt's font database may be used
+// from any thread, and its loading is the largest part of making the first
+// windows. The main thread goes on with what measures no text. The fonts
+// themselves are left to the thread that measures with them: Qt keeps them
+// per thread and finds a text's fallback fonts under the database's lock, so
+// making them here as well only held the main thread's first text back.
+// Called once the application object exists; the future (of std::async)
+// waits in its destructor, before that object goes.
 //
 // The system's font settings mark some fonts to be drawn unhinted (Debian's
 // WenQuanYi Micro Hei, the font of the program's Chinese texts, among them),
