@@ -1491,10 +1491,10 @@ void finish()
 // list, the first amount item pasted for everybody, F5, 保存 and 关闭 through
 // the window's commands.
 namespace window {
-constexpr double kSpreadsheetFactor = 10;    // the window's road takes a tenth of the spreadsheet's at most
-constexpr double kIdleBound = 0.1;           // CPU-s in 10 s with the table open and nothing typed
-constexpr double kCycleGrowthBound = 0.05;   // of the memory held with the table open
-constexpr double kStartupBound = 1.5;        // start-up to the login dialog, against a bare dialog
+constexpr double kSpreadsheetFactor = 10;  // the road takes a tenth of the spreadsheet's
+constexpr double kIdleBound = 0.1;         // CPU-s in 10 s with the table open and nothing typed
+constexpr double kCycleGrowthBound = 0.05; // of the memory held with the table open
+constexpr double kStartupBound = 1.5;      // start-up to the login dialog, against a bare dialog
 
 std::unique_ptr<CGzApp> g_app;
 std::unique_ptr<CQkMainFrm> g_frame;
@@ -2152,8 +2152,7 @@ void readOptions(int argc, char** argv, QString* pDir)
         else if (arg.startsWith(QLatin1String("--spreadsheet=")) && value.toDouble() > 0) {
             g_spreadsheetCpu = value.toDouble();
             g_bSpreadsheetHere = true;
-        }
-        else {
+        } else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             std::exit(2);
         }

@@ -42,6 +42,7 @@ TEST(FontsAside, FontsTheSettingsLeaveUnhintedAreDrawnUnhinted)
     if (!installed(chinese) || !installed(latin))
         GTEST_SKIP() << "the packaged fonts are missing";
     const QString text = QStringLiteral("工资数据 2024");
-    EXPECT_EQ(drawn(chinese, text, QFont::PreferNoHinting), drawn(chinese, text, QFont::PreferDefaultHinting));
+    EXPECT_EQ(drawn(chinese, text, QFont::PreferNoHinting),
+              drawn(chinese, text, QFont::PreferDefaultHinting));
     EXPECT_NE(drawn(latin, text, QFont::PreferNoHinting), drawn(latin, text, QFont::PreferDefaultHinting));
 }
