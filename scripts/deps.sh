@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing need, through apt-get, when missing.
+# Installs what building, running and testing need, through apt-get, when
+# missing, and the further packages named on its command line.
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache lld pkg-config qt6-base-dev libssl-dev libxlsxwriter-dev
           libfontconfig-dev libgtest-dev libbenchmark-dev poppler-utils unzip clang-format xvfb xauth locales fonts-wqy-microhei
-          qt6-translations-l10n adwaita-icon-theme libqt6svg6)
+          qt6-translations-l10n adwaita-icon-theme libqt6svg6 "$@")
 # The database engine: SQLCipher 4.6, which Debian 12 keeps in its backports suite.
 engine=(libsqlcipher-dev libsqlcipher1 sqlcipher)
 engine_version=4.6.1

@@ -157,13 +157,15 @@ class Calc:
                    "--nologo", "--nodefault", f"-env:UserInstallation={uno.systemPathToFileUrl(folder)}",
                    f"--accept=pipe,name={pipe};urp;"]
         # A new profile's first start ends asking for a restart (exit code 81).
-        while True:
+        for _ in range(3):
             self.process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
                 if self.process.wait(timeout=3) != 81:
-                    raise RuntimeError("Calc did not start")
+                    break
             except subprocess.TimeoutExpired:
                 break
+        if self.process.poll() is not None:
+            raise RuntimeError("Calc did not start")
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
         for _ in range(600):
