@@ -67,6 +67,7 @@
 #include "platform/Database.h"
 #include "platform/FaultHook.h"
 #include "platform/Message.h"
+#include "platform/PageCipher.h"
 #include "shell/FileReadCheck.h"
 #include "shell/QkApp.h"
 #include "shell/QkAppFrame.h"
@@ -156,6 +157,8 @@ sqlite3* openRaw(const QString& path, const QString& password = QString::fromStd
     // SQLCipher 3's settings, as the layer gives every file
     check(db, sqlite3_exec(db, "PRAGMA cipher_compatibility = 3", nullptr, nullptr, nullptr));
     check(db, RegisterBareGbkLength(db));
+    // The page cache the layer gives a connection that writes
+    check(db, sqlite3_exec(db, "PRAGMA cache_size = -131072", nullptr, nullptr, nullptr));
     return db;
 }
 
@@ -1074,6 +1077,14 @@ void exec(const std::string& sql)
     execOn(g_raw, sql);
 }
 
+// An open or a road starts with no page of the file cached on either side,
+// as the clerk's first opening of a month does.
+void dropCachedPages(Database& db)
+{
+    exec("PRAGMA shrink_memory");
+    db.execute(QStringLiteral("PRAGMA shrink_memory"));
+}
+
 // The format, its items, the departments and month 01 of every employee,
 // through db.
 void fillTable(sqlite3* db)
@@ -1299,11 +1310,12 @@ void prepareBareSave(void (*makeTable)())
 constexpr double kTableBound = 1.2;
 
 // Both sides read the month with its formula items stored, whichever runs
-// first.
+// first, from the file rather than their page caches.
 void prepareOpen()
 {
     prepareOnce();
     closeTable();
+    dropCachedPages(g_db);
 }
 
 void openFigure()
@@ -1608,6 +1620,11 @@ void run(int nCommand)
     flush();
 }
 
+void dropCachedPages()
+{
+    table::dropCachedPages(*g_app->YearFile().GetDatabase());
+}
+
 void road()
 {
     if (CGzEditView* pView = openTable()) {
@@ -1687,8 +1704,8 @@ void runAll(const QDir& dir)
     if (wanted("Cycles"))
         cycles();
     if (wanted("Road (window)"))
-        runFigure(table::g_figures, "Road (window)", 0, {nothing, table::bareRoad, nothing},
-                  {nothing, road, nothing}, 0, table::kRoadSeconds);
+        runFigure(table::g_figures, "Road (window)", 0, {dropCachedPages, table::bareRoad, nothing},
+                  {dropCachedPages, road, nothing}, 0, table::kRoadSeconds);
     if (wanted("Idle"))
         idle();
 }
@@ -2164,6 +2181,8 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strncmp(argv[1], "--startup=", 10) == 0)
         return startup::runStarted(QString::fromLatin1(argv[1] + 10), argc, argv);
+    // The baselines' connections encrypt their pages as the layer's do.
+    InstallPageCipher();
     QString folder;
     readOptions(argc, argv, &folder);
     // The window's figures need a screen; without a display, Qt's offscreen one.

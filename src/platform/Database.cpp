@@ -5,6 +5,7 @@
 #include "platform/FileReplace.h"
 #include "platform/FileUse.h"
 #include "platform/JetDialect.h"
+#include "platform/PageCipher.h"
 #include "platform/QueryFunctions.h"
 #include "platform/Statement.h"
 
@@ -17,10 +18,17 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 namespace {
 constexpr int kBusyTimeoutMs = 3000;
+// A writer's page cache, in KiB: a month of a large office as the open
+// reads it (10,000 employees of 96 items: 52,000 pages, 66 MB), kept
+// decrypted for the save that rewrites it. One smaller than the month keeps
+// nothing the save needs, as both go through it in the same order. The
+// engine takes the memory only as pages are read.
+constexpr int kWriterCacheKiB = 128 * 1024;
 
 // The cipher must really be linked: a plain SQLite would take the key calls
 // and write files anyone can read.
@@ -186,6 +194,7 @@ void Database::openConnection(const QString& strPath, int nFlags, const QByteArr
         throw;
     }
     if (pKeyText) {
+        InstallPageCipher();
         rc = sqlite3_key(db, pKeyText->constData(), int(pKeyText->size()));
         if (rc == SQLITE_OK)
             rc = UseFileCipherSettings(db);
@@ -205,6 +214,9 @@ void Database::configureConnection()
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
     sqlite3_extended_result_codes(m_db, 0);
     RegisterJetFunctions(m_db);
+    if (m_mode != Mode::ReadOnly)
+        sqlite3_exec(m_db, ("PRAGMA cache_size=-" + std::to_string(kWriterCacheKiB)).c_str(), nullptr,
+                     nullptr, nullptr);
 }
 
 // A read-only connection makes no lock file: it only looks at the file.

@@ -3,6 +3,7 @@
 #include "platform/EngineError.h"
 #include "platform/FaultHook.h"
 #include "platform/JetDialect.h"
+#include "platform/PageCipher.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
@@ -15,6 +16,9 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <thread>
 
 namespace {
 QByteArray firstBytes(const QString& path, int n)
@@ -112,6 +116,36 @@ TEST(Database, KeyedFilesAreTheLibrarysOwnFormat)
     db.open(theirs, u"密码1"_qs);
     EXPECT_EQ(scalar(db, "SELECT A FROM T").toInt(), 8);
     EXPECT_THROW(db.open(theirs, "密码2"), DatabaseError);
+}
+
+// Pages as the layer encrypts and checks them, with its contexts kept from
+// page to page, are the library's own: two files of a hundred pages and more
+// each, written in turns and from a second thread, read whole in the shell,
+// and the pages the shell writes read whole here.
+TEST(Database, ManyPagesOfTwoFilesAndTwoThreadsAreTheLibrarysFormat)
+{
+    ASSERT_TRUE(InstallPageCipher());
+    TempDir dir;
+    const std::array<QString, 2> paths{dir.file("2023.gzd"), dir.file("2024.gzd")};
+    const std::array<QString, 2> keys{u"甲一"_qs, "second"};
+    {
+        std::array<Database, 2> dbs;
+        for (size_t i = 0; i < dbs.size(); ++i) {
+            dbs[i].create(paths[i], keys[i]);
+            dbs[i].execute("CREATE TABLE T (A Text)");
+        }
+        for (int n = 0; n < 400; ++n)
+            dbs[size_t(n % 2)].execute("INSERT INTO T VALUES (?)", {QString(300, QChar(u'a' + n % 26))});
+        std::thread([&dbs] { dbs[0].execute("UPDATE T SET A = A || 'x'"); }).join();
+    }
+    EXPECT_EQ(shellOutput(paths[0], keys[0], "SELECT count(*), sum(length(A)) FROM T;"), "200|60200");
+    EXPECT_EQ(shellOutput(paths[1], keys[1], "SELECT count(*), sum(length(A)) FROM T;"), "200|60000");
+
+    shellOutput(paths[1], keys[1], "UPDATE T SET A = A || 'yz';");
+    Database db;
+    db.open(paths[1], keys[1]);
+    EXPECT_EQ(scalar(db, "SELECT sum(length(A)) FROM T").toInt(), 60400);
+    EXPECT_EQ(db.checkIntegrity(false), QStringList());
 }
 
 // Raw key data (x'…') is a key as the library reads it, with no derivation:

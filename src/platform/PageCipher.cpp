@@ -1,0 +1,307 @@
+#include "platform/PageCipher.h"
+
+// The one-block hash interface keys an HMAC without a context from the heap.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <mutex>
+
+namespace {
+// SQLCipher 4.6's table of a crypto provider, in its order. The library
+// installs no header of it.
+struct Provider
+{
+    int (*activate)(void* ctx);
+    int (*deactivate)(void* ctx);
+    const char* (*get_provider_name)(void* ctx);
+    int (*add_random)(void* ctx, void* buffer, int length);
+    int (*random)(void* ctx, void* buffer, int length);
+    int (*hmac)(void* ctx, int algorithm, unsigned char* hmac_key, int key_sz, unsigned char* in, int in_sz,
+                unsigned char* in2, int in2_sz, unsigned char* out);
+    int (*kdf)(void* ctx, int algorithm, const unsigned char* pass, int pass_sz, unsigned char* salt,
+               int salt_sz, int workfactor, int key_sz, unsigned char* key);
+    int (*cipher)(void* ctx, int mode, unsigned char* key, int key_sz, unsigned char* iv, unsigned char* in,
+                  int in_sz, unsigned char* out);
+    const char* (*get_cipher)(void* ctx);
+    int (*get_key_sz)(void* ctx);
+    int (*get_iv_sz)(void* ctx);
+    int (*get_block_sz)(void* ctx);
+    int (*get_hmac_sz)(void* ctx, int algorithm);
+    int (*ctx_init)(void** ctx);
+    int (*ctx_free)(void** ctx);
+    int (*fips_status)(void* ctx);
+    const char* (*get_provider_version)(void* ctx);
+};
+} // namespace
+
+extern "C" {
+void* sqlcipher_malloc(sqlite3_uint64 nBytes);
+void sqlcipher_free(void* p, sqlite3_uint64 nBytes);
+int sqlcipher_register_provider(Provider* p);
+int sqlcipher_openssl_setup(Provider* p);
+}
+
+namespace {
+constexpr int kHmacSha1 = 0; // SQLCipher's number of the algorithm
+constexpr int kKeyBytes = 32;
+constexpr int kBlockBytes = 16;
+constexpr int kSha1Block = SHA_CBLOCK;
+
+// OpenSSL's own calls, for what the page functions leave to them.
+Provider g_openssl{};
+EVP_CIPHER* g_aes = nullptr; // AES-256-CBC, looked up once
+
+// HMAC-SHA1 of in and in2 under key (RFC 2104), as SQLCipher's provider
+// gives it; any other algorithm is left to that provider.
+int pageHmac(void* ctx, int algorithm, unsigned char* key, int nKey, unsigned char* in, int nIn,
+             unsigned char* in2, int nIn2, unsigned char* out)
+{
+    if (algorithm != kHmacSha1 || !in || nKey < 0 || nIn < 0 || (in2 && nIn2 < 0))
+        return g_openssl.hmac(ctx, algorithm, key, nKey, in, nIn, in2, nIn2, out);
+    std::array<unsigned char, kSha1Block> block{};
+    if (nKey > kSha1Block)
+        SHA1(key, size_t(nKey), block.data());
+    else if (nKey > 0)
+        std::memcpy(block.data(), key, size_t(nKey));
+    std::array<unsigned char, kSha1Block> pad;
+    std::array<unsigned char, SHA_DIGEST_LENGTH> inner;
+    SHA_CTX sha;
+    for (size_t i = 0; i < pad.size(); ++i)
+        pad[i] = block[i] ^ 0x36;
+    SHA1_Init(&sha);
+    SHA1_Update(&sha, pad.data(), pad.size());
+    SHA1_Update(&sha, in, size_t(nIn));
+    if (in2)
+        SHA1_Update(&sha, in2, size_t(nIn2));
+    SHA1_Final(inner.data(), &sha);
+    for (size_t i = 0; i < pad.size(); ++i)
+        pad[i] = block[i] ^ 0x5c;
+    SHA1_Init(&sha);
+    SHA1_Update(&sha, pad.data(), pad.size());
+    SHA1_Update(&sha, inner.data(), inner.size());
+    SHA1_Final(out, &sha);
+    OPENSSL_cleanse(block.data(), block.size());
+    OPENSSL_cleanse(pad.data(), pad.size());
+    OPENSSL_cleanse(inner.data(), inner.size());
+    return SQLITE_OK;
+}
+
+// A thread's AES contexts, each keyed for one direction: a page then sets
+// its IV only. A thread meets few keys (a year file's and the parameters
+// file's, each read and written), so four are kept and the least recently
+// used one is keyed again. Cleared when the thread ends.
+class KeyedContexts
+{
+public:
+    KeyedContexts() = default;
+    KeyedContexts(const KeyedContexts&) = delete;
+    KeyedContexts& operator=(const KeyedContexts&) = delete;
+    ~KeyedContexts()
+    {
+        for (Slot& slot : m_slots)
+            drop(slot);
+    }
+
+    // The context keyed with key for mode (1 encrypts); null when OpenSSL
+    // fails to make one.
+    EVP_CIPHER_CTX* keyed(const unsigned char* key, int mode)
+    {
+        ++m_nUses;
+        Slot* pOldest = &m_slots[0];
+        for (Slot& slot : m_slots) {
+            if (slot.ctx && slot.mode == mode && std::memcmp(slot.key.data(), key, kKeyBytes) == 0) {
+                slot.nLastUse = m_nUses;
+                return slot.ctx;
+            }
+            if (slot.nLastUse < pOldest->nLastUse)
+                pOldest = &slot;
+        }
+        Slot& slot = *pOldest;
+        drop(slot);
+        slot.ctx = EVP_CIPHER_CTX_new();
+        if (!slot.ctx || EVP_CipherInit_ex(slot.ctx, g_aes, nullptr, key, nullptr, mode) != 1 ||
+            EVP_CIPHER_CTX_set_padding(slot.ctx, 0) != 1) {
+            drop(slot);
+            return nullptr;
+        }
+        std::memcpy(slot.key.data(), key, kKeyBytes);
+        slot.mode = mode;
+        slot.nLastUse = m_nUses;
+        return slot.ctx;
+    }
+
+    void forget(EVP_CIPHER_CTX* ctx)
+    {
+        for (Slot& slot : m_slots)
+            if (slot.ctx == ctx)
+                drop(slot);
+    }
+
+private:
+    struct Slot
+    {
+        EVP_CIPHER_CTX* ctx = nullptr;
+        std::array<unsigned char, kKeyBytes> key{};
+        int mode = -1;
+        unsigned long long nLastUse = 0;
+    };
+
+    static void drop(Slot& slot)
+    {
+        EVP_CIPHER_CTX_free(slot.ctx);
+        slot.ctx = nullptr;
+        OPENSSL_cleanse(slot.key.data(), slot.key.size());
+        slot.mode = -1;
+        slot.nLastUse = 0;
+    }
+
+    std::array<Slot, 4> m_slots;
+    unsigned long long m_nUses = 0;
+};
+
+// AES-256-CBC without padding over whole blocks, as SQLCipher's provider
+// gives it; other sizes are left to that provider.
+int pageCipher(void* ctx, int mode, unsigned char* key, int nKey, unsigned char* iv, unsigned char* in,
+               int nIn, unsigned char* out)
+{
+    if (nKey != kKeyBytes || nIn <= 0 || nIn % kBlockBytes != 0 || (mode != 0 && mode != 1))
+        return g_openssl.cipher(ctx, mode, key, nKey, iv, in, nIn, out);
+    thread_local KeyedContexts contexts;
+    EVP_CIPHER_CTX* cipher = contexts.keyed(key, mode);
+    int nOut = 0;
+    int nLast = 0;
+    if (cipher && EVP_CipherInit_ex(cipher, nullptr, nullptr, nullptr, iv, mode) == 1 &&
+        EVP_CipherUpdate(cipher, out, &nOut, in, nIn) == 1 &&
+        EVP_CipherFinal_ex(cipher, out + nOut, &nLast) == 1 && nOut + nLast == nIn)
+        return SQLITE_OK;
+    contexts.forget(cipher);
+    return SQLITE_ERROR;
+}
+
+// Random bytes of OpenSSL's generator drawn a few thousand at a time: each
+// page written takes the 48 bytes of its IV and reserve, and a call of the
+// generator costs more than its bytes. A thread's bytes are its own and
+// given once; a forked process draws afresh.
+class RandomReserve
+{
+public:
+    RandomReserve() = default;
+    RandomReserve(const RandomReserve&) = delete;
+    RandomReserve& operator=(const RandomReserve&) = delete;
+    ~RandomReserve() { OPENSSL_cleanse(m_bytes.data(), m_bytes.size()); }
+
+    bool take(unsigned char* out, size_t nBytes)
+    {
+        if (nBytes > m_bytes.size())
+            return RAND_bytes(out, int(nBytes)) == 1;
+        if (m_nPid != getpid() || m_bytes.size() - m_nTaken < nBytes) {
+            if (RAND_bytes(m_bytes.data(), int(m_bytes.size())) != 1)
+                return false;
+            m_nPid = getpid();
+            m_nTaken = 0;
+        }
+        std::memcpy(out, m_bytes.data() + m_nTaken, nBytes);
+        OPENSSL_cleanse(m_bytes.data() + m_nTaken, nBytes);
+        m_nTaken += nBytes;
+        return true;
+    }
+
+private:
+    std::array<unsigned char, 4096> m_bytes{};
+    size_t m_nTaken = 0;
+    pid_t m_nPid = 0;
+};
+
+int pageRandom(void* ctx, void* buffer, int nBytes)
+{
+    if (nBytes < 0)
+        return g_openssl.random(ctx, buffer, nBytes);
+    thread_local RandomReserve reserve;
+    return reserve.take(static_cast<unsigned char*>(buffer), size_t(nBytes)) ? SQLITE_OK : SQLITE_ERROR;
+}
+
+bool isSqlCipher46(sqlite3* db)
+{
+    sqlite3_stmt* stmt = nullptr;
+    bool bIs = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        bIs = std::strncmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "4.6.", 4) == 0;
+    sqlite3_finalize(stmt);
+    return bIs;
+}
+
+// The library keeps its provider while a keyed connection is open and frees
+// it, a registered one too, when the last one closes: a keyed connection of
+// its own, open until the program ends, keeps ours registered.
+class EngineKeeper
+{
+public:
+    EngineKeeper()
+    {
+        if (sqlite3_open(":memory:", &m_db) != SQLITE_OK || !isSqlCipher46(m_db) ||
+            sqlite3_key(m_db, "page", 4) != SQLITE_OK) {
+            sqlite3_close(m_db);
+            m_db = nullptr;
+        }
+    }
+    EngineKeeper(const EngineKeeper&) = delete;
+    EngineKeeper& operator=(const EngineKeeper&) = delete;
+    ~EngineKeeper() { sqlite3_close(m_db); }
+
+    bool keeps() const { return m_db != nullptr; }
+
+private:
+    sqlite3* m_db = nullptr;
+};
+
+// OpenSSL's provider as the library makes it, checked to be the table above:
+// AES-256-CBC and HMAC-SHA1 of the sizes SQLCipher 3's settings use.
+bool readOpenSslProvider()
+{
+    sqlcipher_openssl_setup(&g_openssl);
+    const char* name = g_openssl.get_provider_name(nullptr);
+    const char* cipher = g_openssl.get_cipher(nullptr);
+    return name && std::strcmp(name, "openssl") == 0 && cipher && std::strcmp(cipher, "AES-256-CBC") == 0 &&
+           g_openssl.get_key_sz(nullptr) == kKeyBytes && g_openssl.get_iv_sz(nullptr) == kBlockBytes &&
+           g_openssl.get_block_sz(nullptr) == kBlockBytes &&
+           g_openssl.get_hmac_sz(nullptr, kHmacSha1) == SHA_DIGEST_LENGTH;
+}
+
+bool install()
+{
+    if (sqlite3_initialize() != SQLITE_OK)
+        return false;
+    static const EngineKeeper keeper;
+    if (!keeper.keeps() || !readOpenSslProvider())
+        return false;
+    g_aes = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+    // The library frees a replaced provider with its own allocator.
+    auto* pProvider = static_cast<Provider*>(sqlcipher_malloc(sizeof(Provider)));
+    if (!g_aes || !pProvider) {
+        sqlcipher_free(pProvider, sizeof(Provider));
+        return false;
+    }
+    *pProvider = g_openssl;
+    pProvider->hmac = pageHmac;
+    pProvider->cipher = pageCipher;
+    pProvider->random = pageRandom;
+    return sqlcipher_register_provider(pProvider) == SQLITE_OK;
+}
+} // namespace
+
+bool InstallPageCipher()
+{
+    static std::once_flag once;
+    static bool bInstalled = false;
+    std::call_once(once, [] { bInstalled = install(); });
+    return bInstalled;
+}
