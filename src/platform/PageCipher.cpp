@@ -13,6 +13,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 // SQLCipher 4.6's table of a crypto provider, in its order. The library
@@ -247,8 +248,10 @@ class EngineKeeper
 public:
     EngineKeeper()
     {
+        // Raw key data: nothing to derive.
+        static const std::string key = "x'" + std::string(64, '0') + "'";
         if (sqlite3_open(":memory:", &m_db) != SQLITE_OK || !isSqlCipher46(m_db) ||
-            sqlite3_key(m_db, "page", 4) != SQLITE_OK) {
+            sqlite3_key(m_db, key.data(), int(key.size())) != SQLITE_OK) {
             sqlite3_close(m_db);
             m_db = nullptr;
         }
