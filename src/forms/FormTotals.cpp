@@ -92,10 +92,14 @@ bool ShowsTotal(const CQkDoc& doc, int nCol)
 QStringList Row(CQkDoc& doc, int nFirst, int nLast)
 {
     QList<double> sums(doc.ShownCols(), 0.0);
+    // Which columns are summed is asked once, not for every row.
+    QList<int> summed;
+    for (int c = 0; c < doc.ShownCols(); ++c)
+        if (IsSummed(doc, c))
+            summed.append(c);
     for (int r = std::max(0, nFirst); r <= nLast && r < doc.Rows().size(); ++r)
-        for (int c = 0; c < doc.ShownCols(); ++c)
-            if (IsSummed(doc, c))
-                sums[c] += doc.CellNumber(r, c);
+        for (const int c : std::as_const(summed))
+            sums[c] += doc.CellNumber(r, c);
     QStringList row;
     QString mark;
     doc.InitEmptyRow(row, mark);

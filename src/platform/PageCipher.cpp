@@ -7,10 +7,11 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <pthread.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -187,6 +188,9 @@ int pageCipher(void* ctx, int mode, unsigned char* key, int nKey, unsigned char*
     return SQLITE_ERROR;
 }
 
+// Forks of this process so far: a child draws its own random bytes.
+std::atomic<unsigned> g_nForks{0};
+
 // Random bytes of OpenSSL's generator drawn a few thousand at a time: each
 // page written takes the 48 bytes of its IV and reserve, and a call of the
 // generator costs more than its bytes. A thread's bytes are its own and
@@ -203,10 +207,11 @@ public:
     {
         if (nBytes > m_bytes.size())
             return RAND_bytes(out, int(nBytes)) == 1;
-        if (m_nPid != getpid() || m_bytes.size() - m_nTaken < nBytes) {
+        const unsigned nForks = g_nForks.load(std::memory_order_relaxed);
+        if (m_nForks != nForks || m_bytes.size() - m_nTaken < nBytes) {
             if (RAND_bytes(m_bytes.data(), int(m_bytes.size())) != 1)
                 return false;
-            m_nPid = getpid();
+            m_nForks = nForks;
             m_nTaken = 0;
         }
         std::memcpy(out, m_bytes.data() + m_nTaken, nBytes);
@@ -217,8 +222,8 @@ public:
 
 private:
     std::array<unsigned char, 4096> m_bytes{};
-    size_t m_nTaken = 0;
-    pid_t m_nPid = 0;
+    size_t m_nTaken = m_bytes.size(); // none drawn yet
+    unsigned m_nForks = 0;
 };
 
 int pageRandom(void* ctx, void* buffer, int nBytes)
@@ -284,7 +289,8 @@ bool install()
     if (sqlite3_initialize() != SQLITE_OK)
         return false;
     static const EngineKeeper keeper;
-    if (!keeper.keeps() || !readOpenSslProvider())
+    if (!keeper.keeps() || !readOpenSslProvider() ||
+        pthread_atfork(nullptr, nullptr, [] { g_nForks.fetch_add(1, std::memory_order_relaxed); }) != 0)
         return false;
     g_aes = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
     // The library frees a replaced provider with its own allocator.
