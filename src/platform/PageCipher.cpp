@@ -1,11 +1,10 @@
 #include "platform/PageCipher.h"
 
-// The one-block hash interface keys an HMAC without a context from the heap.
-#define OPENSSL_SUPPRESS_DEPRECATED
+#include "platform/KeyedHmac.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include <pthread.h>
 #include <sqlite3.h>
@@ -55,44 +54,20 @@ namespace {
 constexpr int kHmacSha1 = 0; // SQLCipher's number of the algorithm
 constexpr int kKeyBytes = 32;
 constexpr int kBlockBytes = 16;
-constexpr int kSha1Block = SHA_CBLOCK;
 
 // OpenSSL's own calls, for what the page functions leave to them.
 Provider g_openssl{};
 EVP_CIPHER* g_aes = nullptr; // AES-256-CBC, looked up once
 
-// HMAC-SHA1 of in and in2 under key (RFC 2104), as SQLCipher's provider
-// gives it; any other algorithm is left to that provider.
+// HMAC-SHA1 of in and in2 under key, as SQLCipher's provider gives it; any
+// other algorithm is left to that provider.
 int pageHmac(void* ctx, int algorithm, unsigned char* key, int nKey, unsigned char* in, int nIn,
              unsigned char* in2, int nIn2, unsigned char* out)
 {
     if (algorithm != kHmacSha1 || !in || nKey < 0 || nIn < 0 || (in2 && nIn2 < 0))
         return g_openssl.hmac(ctx, algorithm, key, nKey, in, nIn, in2, nIn2, out);
-    std::array<unsigned char, kSha1Block> block{};
-    if (nKey > kSha1Block)
-        SHA1(key, size_t(nKey), block.data());
-    else if (nKey > 0)
-        std::memcpy(block.data(), key, size_t(nKey));
-    std::array<unsigned char, kSha1Block> pad;
-    std::array<unsigned char, SHA_DIGEST_LENGTH> inner;
-    SHA_CTX sha;
-    for (size_t i = 0; i < pad.size(); ++i)
-        pad[i] = block[i] ^ 0x36;
-    SHA1_Init(&sha);
-    SHA1_Update(&sha, pad.data(), pad.size());
-    SHA1_Update(&sha, in, size_t(nIn));
-    if (in2)
-        SHA1_Update(&sha, in2, size_t(nIn2));
-    SHA1_Final(inner.data(), &sha);
-    for (size_t i = 0; i < pad.size(); ++i)
-        pad[i] = block[i] ^ 0x5c;
-    SHA1_Init(&sha);
-    SHA1_Update(&sha, pad.data(), pad.size());
-    SHA1_Update(&sha, inner.data(), inner.size());
-    SHA1_Final(out, &sha);
-    OPENSSL_cleanse(block.data(), block.size());
-    OPENSSL_cleanse(pad.data(), pad.size());
-    OPENSSL_cleanse(inner.data(), inner.size());
+    const KeyedHmac<Hashes::Sha1> hmac(key, size_t(nKey));
+    hmac.mac(in, size_t(nIn), in2, in2 ? size_t(nIn2) : 0, out);
     return SQLITE_OK;
 }
 
@@ -281,7 +256,7 @@ bool readOpenSslProvider()
     return name && std::strcmp(name, "openssl") == 0 && cipher && std::strcmp(cipher, "AES-256-CBC") == 0 &&
            g_openssl.get_key_sz(nullptr) == kKeyBytes && g_openssl.get_iv_sz(nullptr) == kBlockBytes &&
            g_openssl.get_block_sz(nullptr) == kBlockBytes &&
-           g_openssl.get_hmac_sz(nullptr, kHmacSha1) == SHA_DIGEST_LENGTH;
+           g_openssl.get_hmac_sz(nullptr, kHmacSha1) == Hashes::Sha1::kOut;
 }
 
 bool install()

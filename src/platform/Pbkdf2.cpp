@@ -1,10 +1,6 @@
 #include "platform/Pbkdf2.h"
 
-// The low-level hash interface is what lets a keyed state be copied as a value.
-#define OPENSSL_SUPPRESS_DEPRECATED
-#include <openssl/sha.h>
-
-#include <QtEndian>
+#include "platform/KeyedHmac.h"
 
 #include <array>
 #include <cstring>
@@ -13,140 +9,10 @@
 #include <vector>
 
 namespace {
-// Each hash also gives its one-block compression and its state's words: a
-// round compresses two prepared blocks and nothing else. Through the update
-// and final calls every round also copied its message with the C library
-// and cleared the state, which in the program (whose memcpy is then an
-// AVX-512 one, slow beside the hash instructions) took three times as long
-// as the hashing.
-struct Sha1
-{
-    using Context = SHA_CTX;
-    using Word = SHA_LONG;
-    static constexpr int kBlock = SHA_CBLOCK;
-    static constexpr int kOut = SHA_DIGEST_LENGTH;
-    static void init(Context* c) { SHA1_Init(c); }
-    static void update(Context* c, const unsigned char* p, size_t n) { SHA1_Update(c, p, n); }
-    static void final(unsigned char* out, Context* c) { SHA1_Final(out, c); }
-    static void transform(Context* c, const unsigned char* block) { SHA1_Transform(c, block); }
-    static std::array<Word, kOut / sizeof(Word)> state(const Context& c)
-    {
-        return {c.h0, c.h1, c.h2, c.h3, c.h4};
-    }
-};
-
-struct Sha256
-{
-    using Context = SHA256_CTX;
-    using Word = SHA_LONG;
-    static constexpr int kBlock = SHA256_CBLOCK;
-    static constexpr int kOut = SHA256_DIGEST_LENGTH;
-    static void init(Context* c) { SHA256_Init(c); }
-    static void update(Context* c, const unsigned char* p, size_t n) { SHA256_Update(c, p, n); }
-    static void final(unsigned char* out, Context* c) { SHA256_Final(out, c); }
-    static void transform(Context* c, const unsigned char* block) { SHA256_Transform(c, block); }
-    static std::array<Word, kOut / sizeof(Word)> state(const Context& c) { return std::to_array(c.h); }
-};
-
-struct Sha512
-{
-    using Context = SHA512_CTX;
-    using Word = SHA_LONG64;
-    static constexpr int kBlock = SHA512_CBLOCK;
-    static constexpr int kOut = SHA512_DIGEST_LENGTH;
-    static void init(Context* c) { SHA512_Init(c); }
-    static void update(Context* c, const unsigned char* p, size_t n) { SHA512_Update(c, p, n); }
-    static void final(unsigned char* out, Context* c) { SHA512_Final(out, c); }
-    static void transform(Context* c, const unsigned char* block) { SHA512_Transform(c, block); }
-    static std::array<Word, kOut / sizeof(Word)> state(const Context& c) { return std::to_array(c.h); }
-};
-
 const unsigned char* bytes(const QByteArray& data)
 {
     return reinterpret_cast<const unsigned char*>(data.constData());
 }
-
-// HMAC with the inner and outer pads hashed once.
-template <typename H> class KeyedHmac
-{
-public:
-    explicit KeyedHmac(const QByteArray& key)
-    {
-        unsigned char block[H::kBlock] = {};
-        if (key.size() > H::kBlock) {
-            typename H::Context c;
-            H::init(&c);
-            H::update(&c, bytes(key), size_t(key.size()));
-            H::final(block, &c);
-        } else {
-            std::memcpy(block, key.constData(), size_t(key.size()));
-        }
-        m_inner = padded(block, 0x36);
-        m_outer = padded(block, 0x5c);
-    }
-
-    // out may be message itself.
-    void mac(const unsigned char* message, size_t size, unsigned char* out) const
-    {
-        unsigned char inner[H::kOut];
-        typename H::Context c = m_inner;
-        H::update(&c, message, size);
-        H::final(inner, &c);
-        c = m_outer;
-        H::update(&c, inner, H::kOut);
-        H::final(out, &c);
-    }
-
-    // The HMAC of a message of one hash's length, held at the head of block
-    // (as padded by PaddedBlock), written over it.
-    void macInPlace(unsigned char* block) const
-    {
-        typename H::Context c = m_inner;
-        H::transform(&c, block);
-        putState(c, block);
-        c = m_outer;
-        H::transform(&c, block);
-        putState(c, block);
-    }
-
-    // A block that holds a message of one hash's length after a keyed pad:
-    // the message's room, the end mark and the length in bits.
-    static std::array<unsigned char, H::kBlock> PaddedBlock()
-    {
-        std::array<unsigned char, H::kBlock> block{};
-        block[H::kOut] = 0x80;
-        const quint32 nBits = (H::kBlock + H::kOut) * 8;
-        for (int i = 0; i < 4; ++i)
-            block[H::kBlock - 1 - i] = static_cast<unsigned char>(nBits >> (8 * i));
-        return block;
-    }
-
-private:
-    // A word at a time: written byte by byte, the next compression's loads
-    // of the block wait on the small stores, a third of a round's time.
-    static void putState(const typename H::Context& c, unsigned char* out)
-    {
-        for (const typename H::Word word : H::state(c)) {
-            const typename H::Word big = qToBigEndian(word);
-            std::memcpy(out, &big, sizeof big);
-            out += sizeof big;
-        }
-    }
-
-    static typename H::Context padded(const unsigned char* block, unsigned char pad)
-    {
-        unsigned char padBlock[H::kBlock];
-        for (int i = 0; i < H::kBlock; ++i)
-            padBlock[i] = block[i] ^ pad;
-        typename H::Context c;
-        H::init(&c);
-        H::update(&c, padBlock, H::kBlock);
-        return c;
-    }
-
-    typename H::Context m_inner;
-    typename H::Context m_outer;
-};
 
 // Block nBlock (from 1) of the key: the rounds over the salt and the block's number.
 template <typename H>
@@ -218,11 +84,11 @@ template <typename Result, typename F> Result byHash(Pbkdf2Hash hash, F derive)
 {
     switch (hash) {
     case Pbkdf2Hash::Sha1:
-        return derive(Sha1());
+        return derive(Hashes::Sha1());
     case Pbkdf2Hash::Sha256:
-        return derive(Sha256());
+        return derive(Hashes::Sha256());
     case Pbkdf2Hash::Sha512:
-        return derive(Sha512());
+        return derive(Hashes::Sha512());
     }
     return Result();
 }
