@@ -150,7 +150,9 @@ void check(sqlite3* db, int rc)
 sqlite3* openRaw(const QString& path, const QString& password = QString::fromStdString(g_strPassword))
 {
     sqlite3* db = nullptr;
-    check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr));
+    // Without the engine's lock on every call, as the layer opens its files
+    check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                              nullptr));
     sqlite3_busy_timeout(db, 3000);
     const QByteArray key = password.toUtf8();
     check(db, sqlite3_key(db, key.constData(), int(key.size())));

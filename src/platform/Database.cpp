@@ -29,6 +29,10 @@ constexpr int kBusyTimeoutMs = 3000;
 // nothing the save needs, as both go through it in the same order. The
 // engine takes the memory only as pages are read.
 constexpr int kWriterCacheKiB = 128 * 1024;
+// A connection and its statements are used by one thread at a time (a
+// reader is handed to its thread before that thread starts), so the
+// engine's lock on every call buys nothing: a tenth of reading a month.
+constexpr int kOneThreadAtATime = SQLITE_OPEN_NOMUTEX;
 
 // The cipher must really be linked: a plain SQLite would take the key calls
 // and write files anyone can read.
@@ -236,7 +240,7 @@ void Database::open(const QString& strPath, const QString& strPassword, Mode mod
     try {
         openKeyed(strPath, strPassword,
                   (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
-                      SQLITE_OPEN_FULLMUTEX);
+                      kOneThreadAtATime);
     } catch (const DatabaseError&) {
         releaseUse();
         throw;
@@ -259,7 +263,7 @@ void Database::openReader(const Database& source)
     close();
     takeUse(path, Mode::ReadOnly);
     try {
-        openConnection(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, bEncrypted ? &keyText : nullptr);
+        openConnection(path, SQLITE_OPEN_READONLY | kOneThreadAtATime, bEncrypted ? &keyText : nullptr);
         if (const int rc = probe(m_db); rc != SQLITE_OK)
             closeAfterProbe(rc, path);
     } catch (const DatabaseError&) {
@@ -334,7 +338,7 @@ void Database::create(const QString& strPath, const QString& strPassword)
         throw DatabaseError::WithText(SQLITE_CANTOPEN, QStringLiteral("数据文件“%1”已存在！").arg(strPath),
                                       QStringLiteral("file exists: ") + strPath);
     const QByteArray keyText = strPassword.isEmpty() ? QByteArray() : CipherKeyText(strPath, strPassword);
-    openConnection(strPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    openConnection(strPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThreadAtATime,
                    strPassword.isEmpty() ? nullptr : &keyText);
     // Writing the header page makes the file exist, keyed, on disk.
     const int rc = sqlite3_exec(m_db, "PRAGMA application_id=1448043625", nullptr, nullptr, nullptr);

@@ -84,6 +84,9 @@ struct ChangeMark
 // nothing. Statements are written in the program's Jet dialect where SQLite
 // allows it: the layer supplies Jet's functions, Like wildcards, case-blind
 // text columns and Jet's names for unnamed expression columns.
+//
+// A connection and its statements serve one thread at a time; only
+// interrupt() may come from another.
 class Database
 {
 public:
