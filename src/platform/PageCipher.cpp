@@ -12,6 +12,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <mutex>
 #include <string>
 
@@ -59,90 +61,113 @@ constexpr int kBlockBytes = 16;
 Provider g_openssl{};
 EVP_CIPHER* g_aes = nullptr; // AES-256-CBC, looked up once
 
-// HMAC-SHA1 of in and in2 under key, as SQLCipher's provider gives it; any
-// other algorithm is left to that provider.
-int pageHmac(void* ctx, int algorithm, unsigned char* key, int nKey, unsigned char* in, int nIn,
-             unsigned char* in2, int nIn2, unsigned char* out)
-{
-    if (algorithm != kHmacSha1 || !in || nKey < 0 || nIn < 0 || (in2 && nIn2 < 0))
-        return g_openssl.hmac(ctx, algorithm, key, nKey, in, nIn, in2, nIn2, out);
-    const KeyedHmac<Hashes::Sha1> hmac(key, size_t(nKey));
-    hmac.mac(in, size_t(nIn), in2, in2 ? size_t(nIn2) : 0, out);
-    return SQLITE_OK;
-}
-
-// A thread's AES contexts, each keyed for one direction: a page then sets
-// its IV only. A thread meets few keys (a year file's and the parameters
-// file's, each read and written), so four are kept and the least recently
-// used one is keyed again. Cleared when the thread ends.
-class KeyedContexts
+// What a thread made from a key, for the few keys it meets (a year file's
+// and the parameters file's, each read and written): four are kept and the
+// least recently used one is made again. Cleared when the thread ends.
+template <typename Made> class KeyedSlots
 {
 public:
-    KeyedContexts() = default;
-    KeyedContexts(const KeyedContexts&) = delete;
-    KeyedContexts& operator=(const KeyedContexts&) = delete;
-    ~KeyedContexts()
+    using Pointer = typename Made::pointer;
+
+    KeyedSlots() = default;
+    KeyedSlots(const KeyedSlots&) = delete;
+    KeyedSlots& operator=(const KeyedSlots&) = delete;
+    ~KeyedSlots()
     {
         for (Slot& slot : m_slots)
             drop(slot);
     }
 
-    // The context keyed with key for mode (1 encrypts); null when OpenSSL
-    // fails to make one.
-    EVP_CIPHER_CTX* keyed(const unsigned char* key, int mode)
+    // What make() made for key and nTag; null when make() fails.
+    template <typename Make> Pointer get(const unsigned char* key, int nTag, Make make)
     {
         ++m_nUses;
         Slot* pOldest = &m_slots[0];
         for (Slot& slot : m_slots) {
-            if (slot.ctx && slot.mode == mode && std::memcmp(slot.key.data(), key, kKeyBytes) == 0) {
+            if (slot.made && slot.nTag == nTag && std::memcmp(slot.key.data(), key, kKeyBytes) == 0) {
                 slot.nLastUse = m_nUses;
-                return slot.ctx;
+                return slot.made.get();
             }
             if (slot.nLastUse < pOldest->nLastUse)
                 pOldest = &slot;
         }
         Slot& slot = *pOldest;
         drop(slot);
-        slot.ctx = EVP_CIPHER_CTX_new();
-        if (!slot.ctx || EVP_CipherInit_ex(slot.ctx, g_aes, nullptr, key, nullptr, mode) != 1 ||
-            EVP_CIPHER_CTX_set_padding(slot.ctx, 0) != 1) {
-            drop(slot);
+        slot.made = make();
+        if (!slot.made)
             return nullptr;
-        }
         std::memcpy(slot.key.data(), key, kKeyBytes);
-        slot.mode = mode;
+        slot.nTag = nTag;
         slot.nLastUse = m_nUses;
-        return slot.ctx;
+        return slot.made.get();
     }
 
-    void forget(EVP_CIPHER_CTX* ctx)
+    void forget(Pointer p)
     {
         for (Slot& slot : m_slots)
-            if (slot.ctx == ctx)
+            if (slot.made && slot.made.get() == p)
                 drop(slot);
     }
 
 private:
     struct Slot
     {
-        EVP_CIPHER_CTX* ctx = nullptr;
+        Made made;
         std::array<unsigned char, kKeyBytes> key{};
-        int mode = -1;
+        int nTag = -1;
         unsigned long long nLastUse = 0;
     };
 
     static void drop(Slot& slot)
     {
-        EVP_CIPHER_CTX_free(slot.ctx);
-        slot.ctx = nullptr;
+        slot.made.reset();
         OPENSSL_cleanse(slot.key.data(), slot.key.size());
-        slot.mode = -1;
+        slot.nTag = -1;
         slot.nLastUse = 0;
     }
 
     std::array<Slot, 4> m_slots;
     unsigned long long m_nUses = 0;
 };
+
+using PageHmac = KeyedHmac<Hashes::Sha1>;
+
+// HMAC-SHA1 of in and in2 under key, as SQLCipher's provider gives it; any
+// other algorithm is left to that provider. The key's padded states are
+// hashed once a thread, not for every page.
+int pageHmac(void* ctx, int algorithm, unsigned char* key, int nKey, unsigned char* in, int nIn,
+             unsigned char* in2, int nIn2, unsigned char* out)
+{
+    if (algorithm != kHmacSha1 || !in || nKey < 0 || nIn < 0 || (in2 && nIn2 < 0))
+        return g_openssl.hmac(ctx, algorithm, key, nKey, in, nIn, in2, nIn2, out);
+    const auto mac = [&](const PageHmac& hmac) {
+        hmac.mac(in, size_t(nIn), in2, in2 ? size_t(nIn2) : 0, out);
+        return SQLITE_OK;
+    };
+    if (nKey != kKeyBytes)
+        return mac(PageHmac(key, size_t(nKey)));
+    thread_local KeyedSlots<std::unique_ptr<PageHmac>> hmacs;
+    const PageHmac* pKept = hmacs.get(
+        key, 0, [key] { return std::unique_ptr<PageHmac>(new (std::nothrow) PageHmac(key, kKeyBytes)); });
+    return pKept ? mac(*pKept) : mac(PageHmac(key, size_t(nKey)));
+}
+
+struct ContextFree
+{
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
+
+// An AES context keyed with key for mode (1 encrypts): a page then sets its
+// IV only. Null when OpenSSL fails to make one.
+CipherContext keyedContext(const unsigned char* key, int mode)
+{
+    CipherContext ctx(EVP_CIPHER_CTX_new());
+    if (!ctx || EVP_CipherInit_ex(ctx.get(), g_aes, nullptr, key, nullptr, mode) != 1 ||
+        EVP_CIPHER_CTX_set_padding(ctx.get(), 0) != 1)
+        return nullptr;
+    return ctx;
+}
 
 // AES-256-CBC without padding over whole blocks, as SQLCipher's provider
 // gives it; other sizes are left to that provider.
@@ -151,8 +176,8 @@ int pageCipher(void* ctx, int mode, unsigned char* key, int nKey, unsigned char*
 {
     if (nKey != kKeyBytes || nIn <= 0 || nIn % kBlockBytes != 0 || (mode != 0 && mode != 1))
         return g_openssl.cipher(ctx, mode, key, nKey, iv, in, nIn, out);
-    thread_local KeyedContexts contexts;
-    EVP_CIPHER_CTX* cipher = contexts.keyed(key, mode);
+    thread_local KeyedSlots<CipherContext> contexts;
+    EVP_CIPHER_CTX* cipher = contexts.get(key, mode, [key, mode] { return keyedContext(key, mode); });
     int nOut = 0;
     int nLast = 0;
     if (cipher && EVP_CipherInit_ex(cipher, nullptr, nullptr, nullptr, iv, mode) == 1 &&
