@@ -151,8 +151,8 @@ sqlite3* openRaw(const QString& path, const QString& password = QString::fromStd
 {
     sqlite3* db = nullptr;
     // Without the engine's lock on every call, as the layer opens its files
-    check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
-                              nullptr));
+    check(db, sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr));
     sqlite3_busy_timeout(db, 3000);
     const QByteArray key = password.toUtf8();
     check(db, sqlite3_key(db, key.constData(), int(key.size())));
@@ -1228,10 +1228,9 @@ void readBare(BareTable& t)
     for (Row& row : t.stored)
         row.fill(std::nan(""));
     t.rowids.assign(t.men.size(), {});
-    // In code order, as the table reads it: each page of the month is read
-    // once (by department, the pages two departments share are read once for
-    // each).
-    stmt = prepareOn(g_raw, "SELECT KNO,COL,My,rowid FROM GzVal WHERE TT='01' AND FMT='1' ORDER BY KNO");
+    // In the table's own order, knowing the file holds this month alone: each
+    // page of the month is read once, and no page of an index.
+    stmt = prepareOn(g_raw, "SELECT KNO,COL,My,rowid FROM GzVal WHERE +TT='01' AND +FMT='1'");
     std::string last;
     size_t r = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {

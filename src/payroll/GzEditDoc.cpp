@@ -9,6 +9,7 @@
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzMenRecord.h"
+#include "payroll/GzMonthSpan.h"
 #include "payroll/PayrollSql.h"
 #include "platform/CommandIds.h"
 #include "platform/CommandState.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace {
 // Whether nShown employees are all of the month's in the format. The values
@@ -70,20 +72,23 @@ bool valuesWithinDepartments(Database* pDb, const QString& strMonth, const QList
 }
 
 // The month's values of a format: code, item, amount and rowid, then the text
-// and the department where asked. In code order for the whole month
-// (nDepartments below 0), else those of the departments bound after month
-// and format.
-QString valuesQuery(bool bTexts, bool bDepartments, qsizetype nDepartments)
+// and the department where asked. For the whole month, in rowid order over
+// its span where it has one (month and format compared as the file compares
+// them, their index left unused), else in code order (nDepartments below 0);
+// otherwise those of the departments bound after month and format.
+QString valuesQuery(bool bTexts, bool bDepartments, qsizetype nDepartments, bool bSpan)
 {
     QString strSql = QStringLiteral("Select KNO,COL,My,rowid");
     if (bTexts)
         strSql += QStringLiteral(",Sy");
     if (bDepartments)
         strSql += QStringLiteral(",DW");
-    strSql += QStringLiteral(" From GzVal Where TT=? And FMT=?");
-    return strSql + (nDepartments < 0 ? QStringLiteral(" Order By KNO")
-                                      : QStringLiteral(" And DW In (%1)")
-                                            .arg(QStringList(nDepartments, QStringLiteral("?")).join(u',')));
+    if (nDepartments >= 0)
+        return strSql + QStringLiteral(" From GzVal Where TT=? And FMT=? And DW In (%1)")
+                            .arg(QStringList(nDepartments, QStringLiteral("?")).join(u','));
+    if (bSpan)
+        return strSql + QStringLiteral(" From GzVal Where +TT=? And +FMT=? And rowid Between ? And ?");
+    return strSql + QStringLiteral(" From GzVal Where TT=? And FMT=? Order By KNO");
 }
 } // namespace
 
@@ -291,8 +296,8 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     const QList<std::pair<int, int>> shown = shownItemColumns();
     for (const auto& [nItem, nCol] : shown)
         itemCols[nItem] = nCol;
-    // The whole month's values are read in code order and their departments
-    // checked here (the engine's In over the departments costs a sixth of
+    // The whole month's values are read in its span or in code order, and
+    // their departments checked here (the engine's In over the departments costs a sixth of
     // the reading), each value's only where some value of the month lies
     // outside the departments.
     const bool bWhole = showsWholeMonth(Db(), m_strMonth, m_strFormat, employees.size());
@@ -308,8 +313,13 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
                                     [this](const auto& item) { return m_arrAmountSlot[item.second] < 0; });
     const int nTextCol = bTexts ? 4 : -1;
     const int nDeptCol = bTexts ? 5 : 4;
-    Statement stmt = Db()->prepare(valuesQuery(bTexts, bCheckDept, bWhole ? -1 : m_arrDepartments.size()));
-    stmt.bindValues(bWhole ? params.mid(0, 2) : params);
+    const std::optional<GzMonthSpan> span = bWhole ? GzMonthSpan::Find(Db(), m_strMonth) : std::nullopt;
+    Statement stmt = Db()->prepare(
+        valuesQuery(bTexts, bCheckDept, bWhole ? -1 : m_arrDepartments.size(), span.has_value()));
+    if (span)
+        stmt.bindValues({m_strMonth, m_strFormat, span->First(), span->Last()});
+    else
+        stmt.bindValues(bWhole ? params.mid(0, 2) : params);
     QByteArray lastStored, lastCode, lastDept;
     bool bInDept = false;
     int nRow = -1;

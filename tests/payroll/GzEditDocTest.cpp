@@ -2,6 +2,7 @@
 
 #include "forms/QkDocType.h"
 #include "payroll/GzEditDoc.h"
+#include "payroll/GzMonthSpan.h"
 #include "platform/FaultHook.h"
 
 namespace {
@@ -136,6 +137,38 @@ TEST_F(GzEditDocTest, WholeMonthLeavesOutEveryValueOfAnotherDepartment)
         OpenTable t(&db, {"01", "1", "01", "A1"});
         ASSERT_EQ(t.doc.Rows().size(), 2);
         EXPECT_EQ((QStringList{t.cell(0, 1), t.cell(1, 1), t.cell(1, 2)}), c.expected);
+    }
+}
+
+// The whole month reads the same in its span, in rowid order, as through the
+// index where other months' values lie among its own: its format compared
+// without the case of letters, another format's values left out.
+TEST_F(GzEditDocTest, WholeMonthReadsTheSameInItsSpanAsThroughTheIndex)
+{
+    addFormat("A");
+    addItem("A", "01");
+    addItem("A", "02");
+    addEmployee("01", "0001", "甲", "01", "A");
+    addEmployee("01", "0002", "乙", "01", "A");
+    addEmployee("01", "0003", "丙", "01", "1");
+    for (const bool bInterleaved : {false, true}) {
+        SCOPED_TRACE(bInterleaved ? "interleaved" : "in its span");
+        db.execute("Delete From GzVal");
+        const auto add = [&](const QString& code, int nCol, double value, const QString& format) {
+            addValue("01", code, nCol, value, "01", format);
+            if (bInterleaved)
+                addValue("02", code, nCol, value + 1, "01", format);
+        };
+        add("0001", 1, 10, "a");
+        add("0001", 2, 20, "A");
+        add("0003", 1, 99, "1");
+        add("0002", 2, 40, "A");
+        add("0002", 1, 30, "A");
+        ASSERT_EQ(GzMonthSpan::Find(&db, "01").has_value(), !bInterleaved);
+        OpenTable t(&db, {"01", "A", "01"});
+        ASSERT_EQ(t.doc.Rows().size(), 2);
+        EXPECT_EQ((QStringList{t.cell(0, 1), t.cell(0, 2), t.cell(1, 1), t.cell(1, 2)}),
+                  (QStringList{"10", "20", "30", "40"}));
     }
 }
 
