@@ -297,9 +297,9 @@ void CGzEditDoc::loadValues(const QList<GzMenRecord>& employees)
     for (const auto& [nItem, nCol] : shown)
         itemCols[nItem] = nCol;
     // The whole month's values are read in its span or in code order, and
-    // their departments checked here (the engine's In over the departments costs a sixth of
-    // the reading), each value's only where some value of the month lies
-    // outside the departments.
+    // their departments checked here (the engine's In over the departments
+    // costs a sixth of the reading), each value's only where some value of
+    // the month lies outside the departments.
     const bool bWhole = showsWholeMonth(Db(), m_strMonth, m_strFormat, employees.size());
     QVariantList params{m_strMonth, m_strFormat};
     QList<QByteArray> departments;

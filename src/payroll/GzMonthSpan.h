@@ -16,7 +16,8 @@ class GzMonthSpan
 {
 public:
     // The month's span where its own values fill most of it; none when the
-    // month has no values or shares its span with many of other months.
+    // month has no values or shares its span with many values of other
+    // months.
     static std::optional<GzMonthSpan> Find(Database* pDb, const QString& strMonth);
 
     qint64 First() const { return m_nFirst; }

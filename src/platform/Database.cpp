@@ -31,7 +31,8 @@ constexpr int kBusyTimeoutMs = 3000;
 constexpr int kWriterCacheKiB = 128 * 1024;
 // A connection and its statements are used by one thread at a time (a
 // reader is handed to its thread before that thread starts), so the
-// engine's lock on every call buys nothing: a tenth of reading a month.
+// engine's lock on every call buys nothing (a thirteenth of the
+// instructions of a clerk's road).
 constexpr int kOneThreadAtATime = SQLITE_OPEN_NOMUTEX;
 
 // The cipher must really be linked: a plain SQLite would take the key calls
