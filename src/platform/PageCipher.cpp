@@ -144,11 +144,10 @@ int pageHmac(void* ctx, int algorithm, unsigned char* key, int nKey, unsigned ch
         hmac.mac(in, size_t(nIn), in2, in2 ? size_t(nIn2) : 0, out);
         return SQLITE_OK;
     };
-    if (nKey != kKeyBytes)
-        return mac(PageHmac(key, size_t(nKey)));
     thread_local KeyedSlots<std::unique_ptr<PageHmac>> hmacs;
-    const PageHmac* pKept = hmacs.get(
-        key, 0, [key] { return std::unique_ptr<PageHmac>(new (std::nothrow) PageHmac(key, kKeyBytes)); });
+    const PageHmac* pKept = nKey != kKeyBytes ? nullptr : hmacs.get(key, 0, [key] {
+        return std::unique_ptr<PageHmac>(new (std::nothrow) PageHmac(key, kKeyBytes));
+    });
     return pKept ? mac(*pKept) : mac(PageHmac(key, size_t(nKey)));
 }
 
