@@ -27,7 +27,7 @@
 //   VODI_BENCH_SMALL=1 PayrollBench    (10 employees, one pair, 5 employee years, 1 road, 0.2 s idle)
 //
 // --only runs the operations whose name contains one of the words given;
-// --dir builds the year files in that folder and leaves them there; with
+// --dir builds the year files in that folder (made when missing) and leaves them there; with
 // --reuse the income tax's year file found there is used again when it holds
 // as many employees (it takes minutes to build); --spreadsheet sets the
 // spreadsheet program's CPU seconds on the road, as scripts/spreadsheet-road.sh
@@ -2186,6 +2186,10 @@ int main(int argc, char** argv)
     InstallPageCipher();
     QString folder;
     readOptions(argc, argv, &folder);
+    if (!folder.isEmpty() && !QDir().mkpath(folder)) {
+        std::fprintf(stderr, "--dir: the folder %s cannot be made\n", qPrintable(folder));
+        return 2;
+    }
     // The window's figures need a screen; without a display, Qt's offscreen one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
