@@ -24,7 +24,7 @@ CGzCodeLengthDlg::CGzCodeLengthDlg(Database* pDb, QWidget* pParent)
     pForm->addRow(QStringLiteral("员工代码长度为："), m_pLength);
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pForm);
-    pLayout->addWidget(CreateOkCancel(this));
+    pLayout->addWidget(CreateOkCancel(this, QStringLiteral("&S.确定")));
 }
 
 bool CGzCodeLengthDlg::CheckOK()

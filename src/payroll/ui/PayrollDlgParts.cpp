@@ -8,10 +8,10 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 
-QDialogButtonBox* CreateOkCancel(QDialog* pDlg)
+QDialogButtonBox* CreateOkCancel(QDialog* pDlg, const QString& strOk)
 {
     auto* pButtons = new QDialogButtonBox(pDlg);
-    pButtons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole);
+    pButtons->addButton(strOk, QDialogButtonBox::AcceptRole);
     pButtons->addButton(QStringLiteral("&X.取消"), QDialogButtonBox::RejectRole);
     QObject::connect(pButtons, &QDialogButtonBox::accepted, pDlg, &QDialog::accept);
     QObject::connect(pButtons, &QDialogButtonBox::rejected, pDlg, &QDialog::reject);

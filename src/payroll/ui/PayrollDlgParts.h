@@ -12,8 +12,8 @@ class QDialog;
 
 // Small pieces the payroll settings dialogs share.
 
-// "&S.确认" and "&X.取消", connected to pDlg's accept and reject.
-QDialogButtonBox* CreateOkCancel(QDialog* pDlg);
+// strOk and "&X.取消", connected to pDlg's accept and reject.
+QDialogButtonBox* CreateOkCancel(QDialog* pDlg, const QString& strOk = QStringLiteral("&S.确认"));
 
 // Shows a refused input in an error box and puts the focus on its field.
 void ShowInputRefusal(const QString& strMessage, QWidget* pField);

@@ -28,9 +28,11 @@
 
 #include "common/QkNumber.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QKeyEvent>
@@ -405,6 +407,11 @@ TEST_F(SettingsTest, CodeLengthShorterThanTheLargestCodeIsRefused)
     addEmployee("01", "0123", "张三");
     CGzCodeLengthDlg dlg(&db);
     EXPECT_EQ(dlg.lengthBox()->currentText(), "2");
+    auto* pButtons = dlg.findChild<QDialogButtonBox*>();
+    ASSERT_NE(pButtons, nullptr);
+    QAbstractButton* pOk = pButtons->buttons().value(0);
+    ASSERT_EQ(pButtons->buttonRole(pOk), QDialogButtonBox::AcceptRole);
+    EXPECT_EQ(pOk->text(), "&S.确定");
     dlg.show();
     dlg.lengthBox()->setCurrentIndex(1);
     EXPECT_EQ(press(&dlg, messages), "员工代码不能少于3位！");
