@@ -10,6 +10,7 @@
 #include "common/ui/CalculatorHook.h"
 #include "common/ui/ListFindDlg.h"
 #include "common/ui/ListPageSetupDlg.h"
+#include "common/ui/QkDlg.h"
 #include "common/ui/QkClipboard.h"
 #include "common/ui/QkListPrintJob.h"
 #include "common/ui/ResourceIcon.h"
@@ -483,11 +484,21 @@ void CQkListCtrl::FindNext()
     ShowAndFocus(nHit);
 }
 
+// A list of its own dialog prints under the dialog's caption and number
+// when it names no print identity itself.
 bool CQkListCtrl::GetPrintTarget(int* pnPrintID, QString& strTitle) const
 {
     if (m_strDatabase.isEmpty())
         return false;
-    return GetPrintInfo(pnPrintID, strTitle);
+    if (GetPrintInfo(pnPrintID, strTitle))
+        return true;
+    const auto* pDlg = qobject_cast<const CQkDlg*>(window());
+    if (!pDlg)
+        return false;
+    if (pnPrintID)
+        *pnPrintID = pDlg->m_nIDD;
+    strTitle = pDlg->windowTitle();
+    return true;
 }
 
 bool CQkListCtrl::CanPrint() const

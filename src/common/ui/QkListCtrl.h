@@ -100,7 +100,8 @@ public:
     // hit; the hit becomes the only selected item. Without a hit a message
     // says so and the selection stays.
     void FindNext();
-    // The print identity: GetPrintInfo's, when the list has a data file.
+    // The print identity, when the list has a data file: GetPrintInfo's, else
+    // the caption and number of the CQkDlg the list lies in.
     bool GetPrintTarget(int* pnPrintID, QString& strTitle) const;
     bool CanPrint() const;
 

@@ -1,12 +1,17 @@
 #include "ShellUiFixture.h"
 
+#include "common/ui/AppPrinter.h"
+#include "platform/CommandIds.h"
 #include "platform/MessageRecorder.h"
+#include "platform/ui/PrintDialog.h"
 #include "shell/ui/MonthStartDlg.h"
 #include "shell/ui/MonthStartListCtrl.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include "support/PdfText.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +91,22 @@ TEST_F(MonthStartDlgTest, ConfirmStoresACheckedDate)
     EXPECT_FALSE(dlg.dateEdit()->isEnabled());
     EXPECT_EQ(dlg.dateEdit()->text(), "20240401");
     EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=3"), "20240305");
+}
+
+// A list of a dialog prints under the dialog's caption.
+TEST_F(MonthStartDlgTest, CalendarPrintsUnderTheDialogsCaption)
+{
+    const QString pdfFile = dir.file("months.pdf");
+    AppPrinter::Instance().SelectPdfFile(pdfFile);
+    const PrintDialogHandler previous = SetPrintDialogHandler([](QPrinter&, PrintRange&) { return true; });
+    CMonthStartDlg dlg(app, &db, 2024);
+    EXPECT_TRUE(dlg.list()->IsCommandEnabled(Cmd::FilePrint));
+    EXPECT_TRUE(dlg.list()->IsCommandEnabled(Cmd::FilePageSetup));
+    dlg.list()->onCommand(Cmd::FilePrint);
+    SetPrintDialogHandler(previous);
+    const QStringList pages = PdfPages(pdfFile);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("设置业务月"));
+    EXPECT_TRUE(pages[0].contains("三月起始日"));
+    EXPECT_TRUE(pages[0].contains("20240301"));
 }
