@@ -243,15 +243,19 @@ void CNewYearFileDlg::OnDeleteYear()
     if (ShowMessage(QStringLiteral("%1\n真的要删除此年度数据文件吗？").arg(file),
                     Msg::YesNo | Msg::DefButton2 | Msg::IconQuestion) != Msg::IdYes)
         return;
-    // Removing a file in use would succeed here: the exclusive use tells.
+    const QString failed = QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(file);
+    // Removing a file in use would succeed here: the exclusive use tells. The
+    // year open in this program is in use by it, not by another user.
     ExclusiveFileUse use(file);
     if (!use.isHeld()) {
-        ShowMessage(FileInUseMessage(file), Msg::IconError);
+        const CQkEnvironment& open = m_app.YearFile();
+        const bool bOwn = open.IsOpen() && QFileInfo(open.GetFileName()) == QFileInfo(file);
+        ShowMessage(bOwn ? failed : FileInUseMessage(file), Msg::IconError);
         return;
     }
     RemoveLeftovers(file);
     if (!QFile::remove(file)) {
-        ShowMessage(QStringLiteral("删除年度数据文件：\n%1\n失败！").arg(file), Msg::IconError);
+        ShowMessage(failed, Msg::IconError);
         return;
     }
     delete m_pList->takeItem(m_pList->row(pItem));

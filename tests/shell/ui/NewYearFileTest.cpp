@@ -305,6 +305,17 @@ TEST_F(NewYearFileDlgTest, DeletingAYearFileAsksForTheSystemManagersPassword)
         EXPECT_EQ(rec.last(), FileInUseMessage(file("2024")));
         EXPECT_TRUE(QFile::exists(file("2024")));
     }
+    // The year open in the program itself is not another user's.
+    ASSERT_TRUE(app.YearFile().Open(file("2024"), "101", false, "gzd"));
+    WhenModal<QInputDialog>([](QInputDialog* p) {
+        p->setTextValue("secret");
+        p->accept();
+    });
+    rec.answer({Msg::IdYes});
+    dlg.OnDeleteYear();
+    EXPECT_EQ(rec.last(), "删除年度数据文件：\n" + file("2024") + "\n失败！");
+    EXPECT_TRUE(QFile::exists(file("2024")));
+    app.YearFile().Close();
 
     WhenModal<QInputDialog>([](QInputDialog* p) {
         p->setTextValue("secret");
