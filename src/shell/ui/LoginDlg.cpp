@@ -233,10 +233,11 @@ void CLoginDlg::OnBrowseRoot()
     const QString folder = withoutTrailingSeparator(dlg.GetFolder());
     if (folder.compare(m_strRootDir, Qt::CaseInsensitive) == 0)
         return;
-    QStringList selected;
-    m_pTree->GetItemPath(selected);
+    // The selected item's place on the disk, found again under the new root.
+    QString selected;
+    m_pTree->GetSelectedPath(selected);
     SetRoot(folder);
-    m_pTree->m_arrSelectPath = selected;
+    SetSelectPath(selected);
     m_pTree->Refill();
     m_pTree->setFocus();
 }

@@ -5,12 +5,14 @@
 #include "module/OperatorPassword.h"
 #include "shell/ui/BookDirTree.h"
 #include "shell/ui/LoginDlg.h"
+#include "common/ui/FolderBrowseDlg.h"
 #include "common/ui/QkEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 
@@ -206,4 +208,22 @@ TEST_F(LoginDlgTest, TreeCommandsNeedAYearFile)
             texts.append(action->text().section('\t', 0, 0));
     EXPECT_EQ(texts, QStringList({"新增(&N)...", "打开(&O)...", "删除(&R)", "刷新", "搜索 ...", "帮助(&H)",
                                   "计算器(&B)"}));
+}
+
+// A new root keeps the selected year when it lies under it.
+TEST_F(LoginDlgTest, BrowsedRootKeepsTheSelectedYear)
+{
+    CLoginDlg dlg(app, "101", file, dir.file("甲单位"));
+    QString selected;
+    ASSERT_TRUE(dlg.tree()->GetSelectedFile(selected));
+    WhenModal<CFolderBrowseDlg>([this](CFolderBrowseDlg* p) {
+        p->findChild<QLineEdit*>()->setText(dir.path());
+        p->accept();
+    });
+    dlg.OnBrowseRoot();
+    EXPECT_EQ(dlg.m_strRootDir, dir.path());
+    EXPECT_EQ(dlg.tree()->topLevelItem(0)->text(0), dir.path());
+    selected.clear();
+    EXPECT_TRUE(dlg.tree()->GetSelectedFile(selected));
+    EXPECT_EQ(selected, file);
 }
