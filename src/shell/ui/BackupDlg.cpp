@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -231,10 +232,16 @@ void CBackupDlg::ChooseMedium(const QString& strFolder)
     OnSourceCloseUp();
 }
 
+// A box to look at and manage the files of the medium, not to choose one:
+// it has no Open button, and nothing is read back.
 void CBackupDlg::OnFileBox()
 {
     QFileDialog dlg(this, QString(), m_strMedium);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setFileMode(QFileDialog::ExistingFile);
+    if (const auto* pButtons = dlg.findChild<QDialogButtonBox*>())
+        if (QPushButton* pOpen = pButtons->button(QDialogButtonBox::Open))
+            pOpen->hide();
     dlg.exec();
 }
 
@@ -280,6 +287,8 @@ bool CBackupDlg::Restore()
         return false;
     m_pCancel->setEnabled(false);
     m_pSource->setEnabled(false);
+    m_pBrowse->setEnabled(false);
+    m_pFileBox->setEnabled(false);
     m_pOk->setText(QStringLiteral("&S.重新注册"));
     return true;
 }

@@ -44,6 +44,7 @@ public:
     QPushButton* okButton() const { return m_pOk; }
     QPushButton* cancelButton() const { return m_pCancel; }
     QPushButton* browseButton() const { return m_pBrowse; }
+    QPushButton* fileBoxButton() const { return m_pFileBox; }
 
     void reject() override;
 

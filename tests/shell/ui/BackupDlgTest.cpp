@@ -8,7 +8,9 @@
 #include "shell/ui/BackupDlg.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -76,6 +78,19 @@ TEST_F(AdminDlgTest, BackupOntoAMediumAndRestoreFromIt)
     EXPECT_EQ(backup.Stage(), 2);
     EXPECT_EQ(logNotes(22), QStringList{"成功地进行了数据备份。"});
 
+    // The file box shows the medium's files to manage, with nothing to open.
+    bool bOpenShown = true;
+    QString shownFolder;
+    WhenModal<QFileDialog>([&](QFileDialog* p) {
+        shownFolder = p->directory().absolutePath();
+        const QPushButton* pOpen = p->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+        bOpenShown = pOpen && pOpen->isVisible();
+        p->reject();
+    });
+    backup.OnFileBox();
+    EXPECT_EQ(shownFolder, dir.file("media"));
+    EXPECT_FALSE(bOpenShown);
+
     db()->execute("UPDATE SYSTAB SET NA='改过'");
 
     // The restore through the command: the remembered medium is searched,
@@ -100,6 +115,7 @@ TEST_F(AdminDlgTest, BackupOntoAMediumAndRestoreFromIt)
         EXPECT_EQ(rec.texts(), QStringList{"数据恢复成功！\n  请退出重新注册。"});
         EXPECT_EQ(pDlg->okButton()->text(), "&S.重新注册");
         EXPECT_FALSE(pDlg->cancelButton()->isEnabled());
+        EXPECT_FALSE(pDlg->fileBoxButton()->isEnabled());
         pDlg->reject();
         EXPECT_TRUE(pDlg->isVisible()) << "only OK is left after a restore";
         pDlg->accept();
