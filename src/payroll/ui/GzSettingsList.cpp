@@ -1,7 +1,6 @@
 #include "payroll/ui/GzSettingsList.h"
 
 #include "common/QkCommandIds.h"
-#include "common/ui/QkDlg.h"
 #include "payroll/PayrollCommandIds.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
@@ -25,17 +24,6 @@ void CGzSettingsList::SelectOnly(const QStringList& codes)
 QString CGzSettingsList::GetDatabaseName() const
 {
     return m_pDb->path();
-}
-
-bool CGzSettingsList::GetPrintInfo(int* pnPrintID, QString& strTitle) const
-{
-    const auto* pDlg = qobject_cast<const CQkDlg*>(window());
-    if (!pDlg)
-        return false;
-    if (pnPrintID)
-        *pnPrintID = pDlg->m_nIDD;
-    strTitle = pDlg->windowTitle();
-    return true;
 }
 
 void CGzSettingsList::PrepareContextMenu(QMenu* pPopup)

@@ -22,7 +22,6 @@ public:
     void SelectOnly(const QStringList& codes);
 
     QString GetDatabaseName() const override;
-    bool GetPrintInfo(int* pnPrintID, QString& strTitle) const override;
     // Takes Cut out of the menu.
     void PrepareContextMenu(QMenu* pPopup) override;
     bool IsCommandAllowed(int nId) const override;
