@@ -11,10 +11,10 @@
     X(CellDoubleClick, 43201) /* a double click on a cell */                                                 \
     X(RestoreDefaults, 43203, "恢复默认值")                                                                  \
     X(OverlayPrint, 43400, "套打 ...")                                                                       \
-    X(PasteCells, 43401, "粘贴到多个单元格")                                                                 \
-    X(PasteDown, 43402, "向下粘贴")                                                                          \
-    X(InsertRowBefore, 43403, "在当前行前插入空行")                                                          \
-    X(InsertRowAfter, 43404, "在当前行后插入空行")                                                           \
+    X(PasteCells, 43401, "在多个单元格内粘贴(&B)\tCtrl+B")                                                   \
+    X(PasteDown, 43402, "将此单元格内容在整栏粘贴\tCtrl+L")                                                  \
+    X(InsertRowBefore, 43403, "在当前行处加一空行\tShift+Enter")                                             \
+    X(InsertRowAfter, 43404, "在当前行后加一空行\tCtrl+Enter")                                               \
     X(DocProperties, 43405, "文档属性 ...")                                                                  \
     X(Defaults, 43406, "取默认值(De&f)") /* of the properties sheet's lists */                               \
     X(AddTemplate, 43407, "增加文档模板(&A)")                                                                \

@@ -194,10 +194,9 @@ void CThirdView::PrepareContextMenu(QMenu& menu)
     add(Cmd::EditCut, QStringLiteral("剪切(&T)\tCtrl+X"));
     add(Cmd::EditCopy, QStringLiteral("复制(&C)\tCtrl+C"));
     add(Cmd::EditPaste, QStringLiteral("粘贴(&P)\tCtrl+V"));
-    add(FormCmd::PasteCells, QStringLiteral("在多个单元格内粘贴(&B)\tCtrl+B"));
-    add(FormCmd::PasteDown, QStringLiteral("将此单元格内容在整栏粘贴\tCtrl+L"));
-    add(FormCmd::InsertRowBefore, QStringLiteral("在当前行处加一空行\tShift+Enter"));
-    add(FormCmd::InsertRowAfter, QStringLiteral("在当前行后加一空行\tCtrl+Enter"));
+    for (int nId :
+         {FormCmd::PasteCells, FormCmd::PasteDown, FormCmd::InsertRowBefore, FormCmd::InsertRowAfter})
+        add(nId, FormWindowCommands().item(nId).text);
     add(QkCmd::DeleteItem, QStringLiteral("删除(D)\tDelete"));
     add(Cmd::EditSelectAll, QStringLiteral("全选(&L)\tCtrl+A"));
     menu.addSeparator();

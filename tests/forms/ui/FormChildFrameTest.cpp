@@ -61,6 +61,10 @@ TEST_F(FormUiTest, TheMenusAreMergedByRoleOnceForAnyNumberOfDocuments)
     ASSERT_NE(findItem(frame.get(), "文件(&F)", "操作环境注册 ...\tAlt+1"), nullptr)
         << "the system commands stay within reach";
     ASSERT_NE(findItem(frame.get(), "设置(&S)", "工资项目设置 ..."), nullptr);
+    for (const char* item : {"在多个单元格内粘贴(&B)\tCtrl+B", "将此单元格内容在整栏粘贴\tCtrl+L",
+                             "在当前行处加一空行\tShift+Enter", "在当前行后加一空行\tCtrl+Enter"})
+        EXPECT_NE(findItem(frame.get(), "编辑(&E)", item), nullptr)
+            << item << ": as the view's own menu shows it";
 
     select({1});
     payrollUi->OnFileOpen();
