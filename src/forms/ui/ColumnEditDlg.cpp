@@ -1,6 +1,7 @@
 #include "forms/ui/ColumnEditDlg.h"
 
 #include "common/QkInputType.h"
+#include "common/ui/DlgPlacement.h"
 #include "common/ui/QkEdit.h"
 #include "common/ui/QkSpinBox.h"
 #include "forms/QkDoc.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 namespace {
 constexpr int kMaxWidth = 60;
@@ -173,6 +175,13 @@ bool CColumnEditDlg::refuse(const QString& strMessage, QWidget* pFocus)
     ShowMessage(strMessage, Msg::Ok);
     pFocus->setFocus();
     return false;
+}
+
+void CColumnEditDlg::showEvent(QShowEvent* pEvent)
+{
+    CQkPlacementDlg::showEvent(pEvent);
+    if (!pEvent->spontaneous())
+        PlaceWindow(nullptr, m_nIDD, this, CDlgPlacementStore::PLACE_BOTTOM_RIGHT, false, nullptr);
 }
 
 bool CColumnEditDlg::CheckOK()

@@ -42,6 +42,8 @@ public:
 
 protected:
     bool CheckOK() override;
+    // Opens in the main window's bottom-right corner, off the list it edits.
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
     void buildLayout();

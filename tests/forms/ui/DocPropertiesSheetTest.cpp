@@ -326,6 +326,33 @@ void typeAndConfirm(QDialog* pDlg, QAbstractSpinBox* pSpin, const QString& strDi
 }
 } // namespace
 
+// The column dialog opens in the main window's bottom-right corner, also
+// after it was moved and closed there.
+TEST_F(DocPropertiesSheetTest, ColumnDialogOpensInTheMainWindowsBottomRightCorner)
+{
+    storeTemplate();
+    select({0});
+    QList<QPoint> corners;
+    for (int n = 0; n < 2; ++n) {
+        onModal<CQkPublicSheet>([&](CQkPublicSheet* pSheet) {
+            pSheet->m_pTabs->setCurrentIndex(1);
+            pSheet->m_pColumns->SelectOnly(1);
+            onModal<CColumnEditDlg>([&](CColumnEditDlg* pDlg) {
+                corners.append(pDlg->frameGeometry().bottomRight());
+                pDlg->move(pDlg->pos() - QPoint(200, 200));
+                pDlg->reject();
+            });
+            pSheet->m_pColumns->OnModifyItem();
+            pSheet->m_pCancel->click();
+        });
+        ASSERT_TRUE(list()->onCommand(FormCmd::DocProperties));
+    }
+    const QPoint main = frame->frameGeometry().bottomRight();
+    ASSERT_EQ(corners.size(), 2);
+    for (const QPoint& corner : corners)
+        EXPECT_LE((corner - main).manhattanLength(), 16) << corner.x() << "," << corner.y();
+}
+
 // Regression: the number edits took in only what their range allowed, so 61
 // typed as a display width became 6 and no check ever said why.
 TEST_F(DocPropertiesSheetTest, NumbersTypedOutOfRangeReachTheChecksAndStayAsTyped)
