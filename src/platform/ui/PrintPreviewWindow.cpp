@@ -26,10 +26,10 @@ PrintPreviewWindow::PrintPreviewWindow(PrintableView& view, QPrinter& printer, Q
     pBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(pBar->addAction(QStringLiteral("打印(&P)...")), &QAction::triggered, this,
             [this] { done(PrintChosen); });
-    connect(pBar->addAction(QStringLiteral("下一页(&N)")), &QAction::triggered, this,
-            [this] { m_pPreview->setCurrentPage(m_pPreview->currentPage() + 1); });
-    connect(pBar->addAction(QStringLiteral("上一页(&V)")), &QAction::triggered, this,
-            [this] { m_pPreview->setCurrentPage(m_pPreview->currentPage() - 1); });
+    m_pNext = pBar->addAction(QStringLiteral("下一页(&N)"));
+    connect(m_pNext, &QAction::triggered, this, [this] { turnPage(1); });
+    m_pPrevious = pBar->addAction(QStringLiteral("上一页(&V)"));
+    connect(m_pPrevious, &QAction::triggered, this, [this] { turnPage(-1); });
     m_pTwoPages = pBar->addAction(QStringLiteral("两页(&T)"));
     connect(m_pTwoPages, &QAction::triggered, this, &PrintPreviewWindow::toggleTwoPages);
     connect(pBar->addAction(QStringLiteral("放大(&I)")), &QAction::triggered, m_pPreview,
@@ -47,6 +47,7 @@ PrintPreviewWindow::PrintPreviewWindow(PrintableView& view, QPrinter& printer, Q
     pLayout->addWidget(pBar);
     pLayout->addWidget(m_pPreview);
     connect(m_pPreview, &QPrintPreviewWidget::paintRequested, this, &PrintPreviewWindow::drawPages);
+    connect(m_pPreview, &QPrintPreviewWidget::previewChanged, this, &PrintPreviewWindow::updatePaging);
 }
 
 PrintPreviewWindow::~PrintPreviewWindow()
@@ -120,6 +121,22 @@ void PrintPreviewWindow::drawPages(QPrinter* pPrinter)
     dc.End();
 }
 
+void PrintPreviewWindow::turnPage(int nBy)
+{
+    m_pPreview->setCurrentPage(m_pPreview->currentPage() + nBy);
+    updatePaging();
+}
+
+// A button pages only where there is a page to go to; two pages need two
+// (one page again stays offered once two show).
+void PrintPreviewWindow::updatePaging()
+{
+    const int nPage = m_pPreview->currentPage(), nCount = m_pPreview->pageCount();
+    m_pNext->setEnabled(nPage < nCount);
+    m_pPrevious->setEnabled(nPage > 1);
+    m_pTwoPages->setEnabled(nCount > 1 || m_pPreview->viewMode() == QPrintPreviewWidget::FacingPagesView);
+}
+
 void PrintPreviewWindow::toggleTwoPages()
 {
     const bool bTwo = m_pPreview->viewMode() != QPrintPreviewWidget::FacingPagesView;
@@ -127,4 +144,5 @@ void PrintPreviewWindow::toggleTwoPages()
                                  : QPrintPreviewWidget::SinglePageView);
     m_pTwoPages->setText(bTwo ? QStringLiteral("一页(&O)") : QStringLiteral("两页(&T)"));
     m_pTwoPages->setShortcut(QKeySequence::mnemonic(m_pTwoPages->text()));
+    updatePaging();
 }

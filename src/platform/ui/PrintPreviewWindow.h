@@ -30,6 +30,9 @@ public:
     bool start();
     int pageCount() const;
     QPrintPreviewWidget* previewWidget() const { return m_pPreview; }
+    QAction* nextAction() const { return m_pNext; }
+    QAction* previousAction() const { return m_pPrevious; }
+    QAction* twoPagesAction() const { return m_pTwoPages; }
 
     void done(int nResult) override;
 
@@ -37,12 +40,16 @@ private:
     void drawPages(QPrinter* pPrinter);
     void finish();
     void toggleTwoPages();
+    void turnPage(int nBy);
+    void updatePaging();
     void zoomKeepingTopLeft(qreal dFactor);
 
     PrintableView& m_view;
     QPrinter& m_printer;
     PrintInfo m_info;
     QPrintPreviewWidget* m_pPreview;
+    QAction* m_pNext;
+    QAction* m_pPrevious;
     QAction* m_pTwoPages;
     bool m_bStarted = false;
 };

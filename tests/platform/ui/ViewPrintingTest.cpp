@@ -121,6 +121,34 @@ TEST(ViewPrinting, PreviewShowsThePagesTheViewDraws)
     }
 }
 
+// The paging buttons offer only pages there are.
+TEST(ViewPrinting, PreviewPagesOnlyWhereThereArePages)
+{
+    TempDir dir;
+    auto pPrinter = pdfPrinter(dir.file("paging.pdf"));
+    const auto states = [](const PrintPreviewWindow& window) {
+        return QList<bool>{window.previousAction()->isEnabled(), window.nextAction()->isEnabled(),
+                           window.twoPagesAction()->isEnabled()};
+    };
+    PagesView one;
+    one.nPages = 1;
+    PrintPreviewWindow single(one, *pPrinter);
+    ASSERT_TRUE(single.start());
+    EXPECT_EQ(states(single), QList<bool>({false, false, false}));
+
+    PagesView three;
+    PrintPreviewWindow window(three, *pPrinter);
+    ASSERT_TRUE(window.start());
+    EXPECT_EQ(states(window), QList<bool>({false, true, true}));
+    window.nextAction()->trigger();
+    EXPECT_EQ(states(window), QList<bool>({true, true, true}));
+    window.nextAction()->trigger();
+    EXPECT_EQ(window.previewWidget()->currentPage(), 3);
+    EXPECT_EQ(states(window), QList<bool>({true, false, true}));
+    window.previousAction()->trigger();
+    EXPECT_EQ(window.previewWidget()->currentPage(), 2);
+}
+
 TEST(ViewPrinting, PreviewOfAViewThatDeclinesShowsNothing)
 {
     TempDir dir;
