@@ -3,6 +3,7 @@
 #include "payroll/GzMenRecord.h"
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
+#include "platform/EngineError.h"
 #include "platform/Transaction.h"
 
 #include <algorithm>
@@ -116,17 +117,30 @@ bool GzMenInserter::Insert(const GzMenRecord& rec)
 // for it or is seen by it.
 QString GzMenInserter::InsertOrRefuse(const GzMenRecord& rec)
 {
-    if (KnownFine(rec)) {
-        insert(rec);
-        return {};
-    }
+    if (KnownFine(rec))
+        return insertOrTableRefusal(rec);
     Transaction trans(*m_pDb);
     QString strRefusal = refusal(rec);
-    if (strRefusal.isEmpty()) {
-        insert(rec);
+    if (strRefusal.isEmpty())
+        strRefusal = insertOrTableRefusal(rec);
+    if (strRefusal.isEmpty())
         trans.commit();
-    }
     return strRefusal;
+}
+
+// A row the table refuses (a name or bank account too long for its field) is
+// refused alone, naming the employee, as the checks above refuse theirs: a
+// paste keeps the others.
+QString GzMenInserter::insertOrTableRefusal(const GzMenRecord& rec)
+{
+    try {
+        insert(rec);
+    } catch (const DatabaseError& e) {
+        if (!IsRowRefusedCode(e.code()))
+            throw;
+        return QStringLiteral("%1 %2：%3").arg(rec.strCode, rec.strName, e.message());
+    }
+    return {};
 }
 
 void GzMenInserter::insert(const GzMenRecord& rec)

@@ -53,6 +53,7 @@ private:
     // The refusal's text; "" when rec may be inserted.
     QString refusal(const GzMenRecord& rec);
     void insert(const GzMenRecord& rec);
+    QString insertOrTableRefusal(const GzMenRecord& rec);
     void remember(std::string_view code, int nMonth, std::string_view name);
 
     Database* m_pDb;

@@ -149,6 +149,11 @@ bool IsBusyCode(int rc)
     return rc > 0 && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PROTOCOL);
 }
 
+bool IsRowRefusedCode(int rc)
+{
+    return rc > 0 && (rc & 0xff) == SQLITE_CONSTRAINT;
+}
+
 bool IsDamageCode(int rc)
 {
     const int primary = rc & 0xff;

@@ -28,6 +28,10 @@ DatabaseError EngineFailure(sqlite3* db, int rc, const QString& strWhat = QStrin
 // Whether rc says the file is busy with another connection's work.
 bool IsBusyCode(int rc);
 
+// Whether rc says the table's own rules refused the row (a text too long
+// for its field, a taken key): the statement alone failed.
+bool IsRowRefusedCode(int rc);
+
 // Whether rc says the file's content is damaged (SQLITE_CORRUPT, SQLITE_NOTADB).
 bool IsDamageCode(int rc);
 

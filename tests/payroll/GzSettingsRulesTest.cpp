@@ -314,6 +314,24 @@ TEST_F(SettingsTest, PastedEmployeesTakeTheCodeLengthAndNeverTheirOwnMonth)
     EXPECT_EQ(logEntries(), QStringList()) << "employee pastes write no log entry";
 }
 
+TEST_F(SettingsTest, AnEmployeeTheTableRefusesIsSkippedAndTheOthersArePasted)
+{
+    addFormat("1");
+    addDept("01");
+    const QString longName = QString(11, u'长'); // 22 bytes, over the field's 20
+    GzEmployeeClip clip;
+    ASSERT_TRUE(ParseEmployeeClipText(BuildEmployeeClipText(dir.file("other.gzd"), "03",
+                                                            {{"01", "", "", "张三", "", ""},
+                                                             {"02", "", "", longName, "", ""},
+                                                             {"03", "", "", "李四", QString(31, u'9'), ""},
+                                                             {"04", "", "", "王五", "", ""}}),
+                                      clip));
+    EXPECT_EQ(GzDeptEmployeeRules(&db).PasteEmployees(clip, "01", "1", "04", {}), QStringList({"01", "04"}));
+    EXPECT_EQ(dump("GzMen"), QStringList({"04|01|01|1|张三|", "04|04|01|1|王五|"}));
+    EXPECT_EQ(messages.texts(), QStringList({"02 " + longName + "：数据超出字段的长度或不合规定！",
+                                             "03 李四：数据超出字段的长度或不合规定！"}));
+}
+
 TEST_F(SettingsTest, DeletingEmployeesKeepsThoseWithValues)
 {
     addFormat("1");
