@@ -62,7 +62,7 @@ public:
     // error set (-14 for a result that is no number).
     bool EvaluateYearToDate(const QStringList& exprs, QList<double>& results);
     // strExpr evaluated on each month of the year up to the row in which the
-    // employee was employed, on that month's stored values of the format
+    // employee was employed in the format, on that month's stored values
     // (text items empty), and on the row as it stands; the results summed.
     bool EvaluateMonthByMonth(const QString& strExpr, double& dSum);
 

@@ -75,8 +75,10 @@ void CGzYearToDate::load()
 
 void CGzYearToDate::readMonths(Database& db)
 {
-    Statement men = db.prepare(QStringLiteral("Select KNO,TT From GzMen Where TT<?"));
-    men.bindValues({m_strMonth});
+    // Only the format's months: its sums hold only its values, and one who
+    // moves to another format starts there afresh, as with a new employer.
+    Statement men = db.prepare(QStringLiteral("Select KNO,TT From GzMen Where TT<? And Fmt=?"));
+    men.bindValues({m_strMonth, m_strFormat});
     while (men.step()) {
         Employee& employee = find(TrimRight(men.utf8Value(0)));
         const int nMonth = men.utf8Value(1).toInt();

@@ -33,9 +33,9 @@ enum Item
 
 struct MonthTable
 {
-    MonthTable(Database* pDb, int nMonth) : type(145, false)
+    MonthTable(Database* pDb, int nMonth, const QString& strFormat = "1") : type(145, false)
     {
-        type.m_arrParams = {GetZeroPaddedText(nMonth, 2), "1", "01"};
+        type.m_arrParams = {GetZeroPaddedText(nMonth, 2), strFormat, "01"};
         type.SaveParams(pDb, 0);
         doc.SetYear(2024);
         EXPECT_TRUE(doc.BeginOpen(&type, CQkDocEntry(), true, false, pDb, pDb));
@@ -187,6 +187,12 @@ protected:
         InstallPayrollFunctions(gz);
         addFormat("1");
         addDept("01");
+        addItems("1");
+    }
+    void TearDown() override { SetFormulaHost({}); }
+
+    void addItems(const QString& strFormat)
+    {
         const std::pair<Item, const char*> items[] = {{Income, ""},
                                                       {TaxFree, ""},
                                                       {Special, ""},
@@ -199,11 +205,10 @@ protected:
                                                       {HighMonths, "lj(iif(#c1>15000,1,0))"},
                                                       {Employed, "lj(1)"}};
         for (const auto& [nItem, formula] : items) {
-            GzColRecord item{GetZeroPaddedText(nItem, 2), "项目", "1", formula, "0", 0};
+            GzColRecord item{GetZeroPaddedText(nItem, 2), "项目", strFormat, formula, "0", 0};
             ASSERT_TRUE(item.Insert(&db));
         }
     }
-    void TearDown() override { SetFormulaHost({}); }
 
     CGzDataType gz;
 };
@@ -252,6 +257,30 @@ TEST_F(GzTaxFunctionTest, WithholdingMonthByMonthFollowsTheLaw)
             EXPECT_EQ(table.amount(code, HighMonths), highMonths[size_t(i)]);
             EXPECT_EQ(table.amount(code, Employed), k + 1);
         }
+        ASSERT_TRUE(table.doc.save());
+    }
+}
+
+// One who moves to another format in March is taxed there as from March:
+// its sums start afresh, and so do the months whose 5,000 comes off them.
+// 12,000 − 1,000 − 5,000 = 6,000 a month, 180.
+TEST_F(GzTaxFunctionTest, AnotherFormatStartsItsSumsAndItsMonthsAfresh)
+{
+    addFormat("2");
+    addItems("2");
+    for (const char* month : {"01", "02"})
+        addEmployee(month, "0001", "甲");
+    addEmployee("03", "0001", "甲", "01", "2");
+    for (const auto& [nMonth, format] : {std::pair(1, "1"), std::pair(2, "1"), std::pair(3, "2")}) {
+        SCOPED_TRACE(nMonth);
+        MonthTable table(&db, nMonth, format);
+        table.set("0001", Income, 12000);
+        table.set("0001", Special, 1000);
+        table.doc.CalculateColumns();
+        const int nInFormat = nMonth == 3 ? 1 : nMonth;
+        EXPECT_DOUBLE_EQ(table.amount("0001", Tax), 180);
+        EXPECT_DOUBLE_EQ(table.amount("0001", IncomeToDate), 12000 * nInFormat);
+        EXPECT_EQ(table.amount("0001", Employed), nInFormat);
         ASSERT_TRUE(table.doc.save());
     }
 }
