@@ -1507,7 +1507,6 @@ namespace window {
 constexpr double kSpreadsheetFactor = 10;  // the road takes a tenth of the spreadsheet's
 constexpr double kIdleBound = 0.1;         // CPU-s in 10 s with the table open and nothing typed
 constexpr double kCycleGrowthBound = 0.05; // of the memory held with the table open
-constexpr double kStartupBound = 1.5;      // start-up to the login dialog, against a bare dialog
 
 std::unique_ptr<CGzApp> g_app;
 std::unique_ptr<CQkMainFrm> g_frame;

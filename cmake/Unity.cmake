@@ -20,6 +20,12 @@ function(vodi_unity target)
   get_target_property(sources ${target} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
   list(FILTER sources EXCLUDE REGEX "/cmake/empty\\.cpp$")
+  foreach(file IN LISTS sources)
+    get_source_file_property(own ${file} TARGET_DIRECTORY ${target} VODI_OWN_UNIT)
+    if(own)
+      list(REMOVE_ITEM sources ${file})
+    endif()
+  endforeach()
   list(SORT sources)
   list(LENGTH sources count)
   if(count LESS 2)
@@ -52,7 +58,9 @@ function(vodi_unity target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   # Every included file counts as a header in a batch, so g++ would warn about
   # a test fixture in a file's anonymous namespace as if it were in a header.
-  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # Writes a batch only when its text changed, so a new configure rebuilds nothing.

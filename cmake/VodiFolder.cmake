@@ -41,6 +41,7 @@ function(vodi_folder name)
   else()
     vodi_precompile(${name} core)
   endif()
+  vodi_optimised(${name})
   vodi_unity(${name})
 
   add_library(${name}_ui STATIC ${ui_src})

@@ -40,8 +40,8 @@ const char* const kMultiLevelUpgrade[] = {
     "Insert Into bbInfotmp(nNo,nSubNo,nx,ny,sValue) Select nNo,nSubNo,nx,ny,sValue From bbInfo6",
     "Drop Table bbInfo6",
     "Create Table bbInfo6(nNo Long,sSubNo char(15),nx Long,ny Long,sValue char(250))",
-    "Insert Into bbInfo6(nNo,sSubNo,nx,ny,sValue) Select nNo,CAST(nSubNo AS TEXT),nx,ny,sValue From "
-    "bbInfotmp",
+    ("Insert Into bbInfo6(nNo,sSubNo,nx,ny,sValue) Select nNo,CAST(nSubNo AS TEXT),nx,ny,sValue From "
+     "bbInfotmp"),
     "Drop Table bbInfotmp",
     "Create Index bbInfo6 On bbInfo6(nNo,sSubNo,nx,ny)",
     "Create Table bbInfo7(nNo Long,sSubNo char(15),sNa Char(60),srptNo Char(20))",

@@ -41,8 +41,8 @@ const char* const kCopiedTables[] = {
     "QkFormFormula", "QkFormTopWord", "QkFormHeadNote", "SysCsTab",  "QKVAR"};
 
 const char* const kSystemTables[] = {
-    "CREATE TABLE SYSTAB(NA CHAR(40),KJ CHAR(8),\t\tAN CHAR(10),PY LONG,MM LONG,JT CHAR(3),T1 CHAR(8),T13 "
-    "CHAR(8))",
+    ("CREATE TABLE SYSTAB(NA CHAR(40),KJ CHAR(8),\t\tAN CHAR(10),PY LONG,MM LONG,JT CHAR(3),T1 CHAR(8),T13 "
+     "CHAR(8))"),
     "CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\tCSNA CHAR(200),CSVAL CHAR(200))",
     "CREATE Index SYSCSTAB On SysCsTab(CS)",
 };

@@ -523,8 +523,9 @@ TEST(Caculate, NumberVariablesGiveWhatValueVariablesGive)
         "#a/#z",
         "#a%#z",
         "#z^#z",
-        "#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*"
-        "#big",
+        ("#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#big*#"
+         "big*"
+         "#big"),
         "#t+#a",
         "#a+#t",
         "#a>#t",

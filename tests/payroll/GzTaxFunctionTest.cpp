@@ -10,7 +10,6 @@
 #include "payroll/GzTaxRates.h"
 
 #include <map>
-#include <ranges>
 #include <set>
 
 namespace {
@@ -319,12 +318,12 @@ TEST_F(GzTaxFunctionTest, EarlierMonthsAreReadAsCommittedWhileAnotherWrites)
         }
     }
     MonthTable table(&db, 7);
-    for (const QString& code : table.rows | std::views::keys)
+    for (const auto& [code, nRow] : table.rows)
         table.set(code, Income, 20000);
     const auto taxes = [&table] {
         table.doc.CalculateColumns();
         std::set<double> found;
-        for (const QString& code : table.rows | std::views::keys)
+        for (const auto& [code, nRow] : table.rows)
             found.insert(table.amount(code, Tax));
         return found;
     };
