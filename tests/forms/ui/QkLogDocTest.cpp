@@ -70,6 +70,12 @@ TEST_F(QkLogDocTest, OpensTheChosenTaskWithItsNotes)
     ASSERT_EQ(doc.Rows().size(), 1);
     EXPECT_EQ(doc.Rows()[0].mid(0, 4), (QStringList{"08:16:00", "张三(1)", doc.Rows()[0][2], "工资表"}));
     EXPECT_EQ(type.m_arrParams.value(4), "7");
+    QStringList used;
+    for (const CQkFormHeadNote& note : doc.Template().m_arrNotes)
+        if (note.bIsUse)
+            used << note.sNote;
+    EXPECT_EQ(used, (QStringList{"任务号", "线程号", "机器名", "用户名", "页码", "套打页码", "操作时间",
+                                 "主管名", "制表员前导", "操作员(制表)"}));
 
     CQkLogView view;
     view.setDocument(&doc);
