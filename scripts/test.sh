@@ -4,8 +4,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 # clang compiles the sanitizer build in half the time g++ takes, which keeps a
-# clean build and test run on two cores within ten minutes.
-# Its sanitizers' runtime is a package of its own, only recommended by clang.
+# clean build and test run on two cores within ten minutes; its sanitizers'
+# runtime is a package of its own, which clang only recommends.
 "$top/scripts/deps.sh" clang libclang-rt-dev
 build="${BUILD_DIR:-$top/build-test}"
 # Line tables are all a sanitizer's report needs; full debug information

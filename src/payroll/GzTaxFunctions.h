@@ -15,13 +15,14 @@ class CCaculateChild;
 //       the year up to the row (the employee's stored values of the format
 //       in the earlier months and the row as it stands), less 5,000 a month
 //       employed in the format (months with a GzMen row of it, this one
-//       included), taxed by the
-//       cumulative table, less the item's own values of the earlier months;
-//       0 when that is negative. A number alone in an argument counts once.
+//       included), taxed by the cumulative table, less the item's own values
+//       of the earlier months; 0 when that is negative. A number alone in an
+//       argument counts once.
 //   lj(expression)
 //       the expression evaluated on each month of the year up to the row in
-//       which the employee was employed in the format (the earlier months' stored values,
-//       then the row as it stands) and summed: lj(1) counts those months.
+//       which the employee was employed in the format (the earlier months'
+//       stored values, then the row as it stands) and summed: lj(1) counts
+//       those months.
 //   nzj(bonus)
 //       the tax of a year-end bonus taxed on its own: the step of the monthly
 //       table that holds bonus / 12, bonus × rate − quick deduction.

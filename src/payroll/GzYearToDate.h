@@ -14,8 +14,8 @@ class Statement;
 
 // What a salary table's computation needs of the year before its month, for
 // the cumulative functions (gs, lj): per employee the months he was
-// employed in the format (had a GzMen row of it) and its stored number items, month by
-// month and summed; and the tax rates of the year file. Read on first use, in one scan
+// employed in the format (had a GzMen row of it) and its stored number
+// items, month by month and summed; and the tax rates of the year file. Read on first use, in one scan
 // of GzMen and one of GzVal, however many rows ask: a computation (F5) makes
 // one and lets it go. From the fourth month on the scan of GzVal is shared
 // out over a few read-only connections of one moment, each in a thread of

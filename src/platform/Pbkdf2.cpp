@@ -14,20 +14,6 @@ const unsigned char* bytes(const QByteArray& data)
     return reinterpret_cast<const unsigned char*>(data.constData());
 }
 
-// t ^= u over a hash's output, a word at a time: byte by byte, a sanitizer
-// build checked every byte of every round.
-template <int N> void xorInto(unsigned char* t, const unsigned char* u)
-{
-    static_assert(N % sizeof(quint32) == 0);
-    for (int i = 0; i < N; i += int(sizeof(quint32))) {
-        quint32 a, b;
-        std::memcpy(&a, t + i, sizeof a);
-        std::memcpy(&b, u + i, sizeof b);
-        a ^= b;
-        std::memcpy(t + i, &a, sizeof a);
-    }
-}
-
 // Block nBlock (from 1) of the key: the rounds over the salt and the block's number.
 template <typename H>
 QByteArray deriveBlock(const KeyedHmac<H>& hmac, const QByteArray& salt, quint32 nBlock, int nRounds)
@@ -41,7 +27,8 @@ QByteArray deriveBlock(const KeyedHmac<H>& hmac, const QByteArray& salt, quint32
     std::memcpy(t, u.data(), H::kOut);
     for (int n = 1; n < nRounds; ++n) {
         hmac.macInPlace(u.data());
-        xorInto<H::kOut>(t, u.data());
+        for (int i = 0; i < H::kOut; ++i)
+            t[i] ^= u[i];
     }
     return QByteArray(reinterpret_cast<const char*>(t), H::kOut);
 }
