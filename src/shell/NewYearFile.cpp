@@ -1,6 +1,7 @@
 #include "shell/NewYearFile.h"
 
 #include "common/DbAccess.h"
+#include "common/QkDate.h"
 #include "common/QkDbset.h"
 #include "common/QkLogTask.h"
 #include "common/QkNumber.h"
@@ -64,6 +65,23 @@ QString ChooseSourceYear(const QStringList& years, int nNewYear)
     return source.isEmpty() ? years.value(0) : source;
 }
 
+namespace {
+// A calendar moved from a leap year keeps 29 February only where its new
+// year has one: elsewhere the day becomes the 28th, as the calendar's own
+// rules refuse a day that its month does not have.
+void keepLeapDaysReal(Database* pDb)
+{
+    QList<std::pair<int, QString>> moved;
+    Statement rows = pDb->prepare(QStringLiteral(
+        "Select CSN,RTrim(CsVal) From SysCsTab Where CS=4 And Substr(RTrim(CsVal),5,4)='0229'"));
+    while (rows.step())
+        if (const QString date = rows.textValue(1); GetDaysInMonth(date.left(4).toInt(), 2) < 29)
+            moved.append({int(rows.longValue(0)), date.left(4) + QStringLiteral("0228")});
+    for (const auto& [nCsN, date] : moved)
+        pDb->execute(QStringLiteral("Update SysCsTab Set CsVal=? Where CS=4 And CSN=?"), {date, nCsN});
+}
+} // namespace
+
 bool CopyFromYear(CQkApp& app, Database* pSrc, Database* pDst, int nNewYear, QString* pFailed)
 {
     QK_Dbset rs(0, 0, 7, pSrc);
@@ -94,6 +112,7 @@ bool CopyFromYear(CQkApp& app, Database* pSrc, Database* pDst, int nNewYear, QSt
             QStringLiteral("Update SysCsTab Set CsVal=(CAST(Substr(RTrim(CsVal),1,4) AS INTEGER)+?)||"
                            "Substr(RTrim(CsVal),5,4) Where CS=4 And Len(RTrim(CsVal))=8"),
             {nShift});
+        keepLeapDaysReal(pDst);
         pDst->execute(QStringLiteral("Delete From SYSCSTAB Where CS=9000"));
         pDst->execute(QStringLiteral("Delete From SYSCSTAB Where CS=6"));
     }

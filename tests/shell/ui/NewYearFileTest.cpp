@@ -202,6 +202,29 @@ TEST_F(NewYearFileDlgTest, LaterYearIsFilledFromTheNearestEarlierYear)
     EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM SysCsTab WHERE Cs=9000"), 0);
 }
 
+// 29 February moved into a common year becomes the 28th; into a leap year
+// it stays.
+TEST_F(NewYearFileDlgTest, ACalendarMovedFromALeapYearKeepsOnlyRealDays)
+{
+    installPageTables(app);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(app.makeYearFile(file("2024"), 2024));
+    Database src;
+    ASSERT_TRUE(OpenDatabase(&src, file("2024")));
+    src.execute("UPDATE SysCsTab SET CsVal='20240229' WHERE Cs=4 AND CsN=3");
+    QString detail;
+    for (const auto& [nYear, march] : {std::pair(2025, "20250228"), std::pair(2028, "20280229")}) {
+        const QString path = file(QString::number(nYear));
+        ASSERT_EQ(BuildYearFile(app, path, nYear, &src, &detail), NewYearResult::Created)
+            << detail.toStdString();
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, path));
+        EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=3"), march);
+        EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=4"),
+                  QString::number(nYear) + "0401");
+    }
+}
+
 // Regression: the quick transfer said "结转完毕！" whatever its items did.
 TEST_F(NewYearFileDlgTest, QuickTransferReportsItsFailedItems)
 {
