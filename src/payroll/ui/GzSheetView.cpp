@@ -61,6 +61,16 @@ void CGzSheetView::onInitialUpdate()
     m_geometry.m_dScreenSpacingScale = 0.2;
     m_geometry.m_dPaperFontScale = 1.8;
     UpdateLayout();
+    if (CQkDoc* pDoc = Doc())
+        connect(pDoc, &CQkDoc::changed, this, &CGzSheetView::onSlipsChanged, Qt::UniqueConnection);
+}
+
+// Read again (the document's properties changed): the form view's members were
+// made anew for its grid, so the slips' layout, pages and scrolling follow.
+void CGzSheetView::onSlipsChanged(const FormChange& change)
+{
+    if (change.kind == FormChange::Whole)
+        UpdateLayout();
 }
 
 GzSlipLayout CGzSheetView::layoutFor(const GzSlipDevice& device) const

@@ -67,6 +67,7 @@ private:
     };
 
     GzSlipLayout layoutFor(const GzSlipDevice& device) const;
+    void onSlipsChanged(const FormChange& change);
     void updateScrollBars();
     // nPen: the width of a thin line, device pixels.
     void drawPage(QPainter& painter, const GzSlipLayout& layout, int nPage, bool bPrinting, int nPen);

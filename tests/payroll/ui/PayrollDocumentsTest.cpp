@@ -240,6 +240,26 @@ TEST_F(PayrollDocumentsTest, PaySlipsPageThroughTheDepartment)
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
 }
 
+// The document's properties read the slips again: their pages, page and
+// scrolling are the slips', not the grid's the form view makes anew.
+TEST_F(PayrollDocumentsTest, PaySlipsKeepTheirPagesAfterTheDocumentsProperties)
+{
+    CGzSheetView* pView = openSlips();
+    ASSERT_NE(pView, nullptr);
+    ASSERT_GT(pView->m_nPages, 1);
+    const int nPages = pView->m_nPages;
+    const int nHeight = pView->verticalScrollBar()->maximum();
+    RouteCommand(frame->commandRoute(), QkCmd::NextItem);
+    WhenModal<CQkPublicSheet>([](CQkPublicSheet* pSheet) { pSheet->m_pOk->click(); });
+    EXPECT_TRUE(frame->executeCommand(FormCmd::DocProperties));
+    FlushEvents();
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(pView->m_nPages, nPages);
+    EXPECT_EQ(pView->m_nCurrentPage, 0);
+    EXPECT_EQ(pView->verticalScrollBar()->maximum(), nHeight);
+    EXPECT_TRUE(enabled(QkCmd::NextItem));
+}
+
 // The window's tool bar shows pictures, and the preview's buttons answer
 // Alt with their letters.
 TEST_F(PayrollDocumentsTest, SlipWindowBarHasPicturesAndThePreviewAnswersAltLetters)
