@@ -140,6 +140,13 @@ protected:
         folder = dir.file("甲单位");
     }
     QString file(const QString& year) const { return folder + "/" + year + ".gzd"; }
+    // A year file of the account set, with the tables a copy carries.
+    void makeEarlierYear(int nYear)
+    {
+        installPageTables(app);
+        QDir().mkpath(folder);
+        ASSERT_TRUE(app.makeYearFile(file(QString::number(nYear)), nYear));
+    }
 
     TempDir dir;
     TestApp app;
@@ -173,9 +180,7 @@ TEST_F(NewYearFileDlgTest, FirstFileOfAnAccountSetGetsTheDefaultRows)
 
 TEST_F(NewYearFileDlgTest, LaterYearIsFilledFromTheNearestEarlierYear)
 {
-    installPageTables(app);
-    QDir().mkpath(folder);
-    ASSERT_TRUE(app.makeYearFile(file("2023"), 2023));
+    makeEarlierYear(2023);
     {
         Database db;
         ASSERT_TRUE(OpenDatabase(&db, file("2023")));
@@ -206,9 +211,7 @@ TEST_F(NewYearFileDlgTest, LaterYearIsFilledFromTheNearestEarlierYear)
 // it stays.
 TEST_F(NewYearFileDlgTest, ACalendarMovedFromALeapYearKeepsOnlyRealDays)
 {
-    installPageTables(app);
-    QDir().mkpath(folder);
-    ASSERT_TRUE(app.makeYearFile(file("2024"), 2024));
+    makeEarlierYear(2024);
     Database src;
     ASSERT_TRUE(OpenDatabase(&src, file("2024")));
     src.execute("UPDATE SysCsTab SET CsVal='20240229' WHERE Cs=4 AND CsN=3");
@@ -241,9 +244,7 @@ TEST_F(NewYearFileDlgTest, QuickTransferReportsItsFailedItems)
         }
     } module;
     app.AddDataType(&module);
-    installPageTables(app);
-    QDir().mkpath(folder);
-    ASSERT_TRUE(app.makeYearFile(file("2023"), 2023));
+    makeEarlierYear(2023);
     CNewYearFileDlg dlg(app, folder);
     dlg.yearEdit()->setText("2024");
     rec.answer({Msg::IdYes, Msg::IdYes});
@@ -259,10 +260,8 @@ TEST_F(NewYearFileDlgTest, QuickTransferReportsItsFailedItems)
 // name took the year's place.
 TEST_F(NewYearFileDlgTest, PercentSignsInTheFolderNameAreKept)
 {
-    installPageTables(app);
     folder = dir.file("a%1b");
-    QDir().mkpath(folder);
-    ASSERT_TRUE(app.makeYearFile(file("2023"), 2023));
+    makeEarlierYear(2023);
     CNewYearFileDlg dlg(app, folder);
     dlg.yearEdit()->setText("2024");
     rec.answer({Msg::IdYes, Msg::IdNo});
