@@ -91,6 +91,7 @@ void CNoteEditDlg::buildLayout()
 void CNoteEditDlg::showNote()
 {
     if (m_nIndex < 0) {
+        m_pRow->setValue(1);
         m_pHead->setChecked(true);
         m_pUse->setChecked(true);
         m_pLength->setEnabled(false);

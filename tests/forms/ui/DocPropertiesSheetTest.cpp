@@ -293,10 +293,18 @@ TEST_F(DocPropertiesSheetTest, SystemNotesKeepPromptAndTextButMoveAndTravelWithT
     moved.Set(1, 1, 1240, 0, 1, "单位", "系统生成");
     EXPECT_EQ(t.m_arrNotes, QList<CQkFormHeadNote>({moved}));
 
-    // The prompt edit takes no more than its column holds.
-    CNoteEditDlg added(&doc, &t, -1, nullptr);
+    // A new note starts on row 1, and its prompt edit takes no more than its
+    // column holds.
+    CQkFormTemplate withAdded = t;
+    CNoteEditDlg added(&doc, &withAdded, -1, nullptr);
     EXPECT_FALSE(added.m_pLength->isEnabled());
     EXPECT_FALSE(added.m_pNote->IsCharAllowed(QString(11, u'字')));
+    added.m_pNote->setText(QStringLiteral("附注"));
+    added.m_pWords->setText(QStringLiteral("无"));
+    added.accept();
+    EXPECT_EQ(added.result(), QDialog::Accepted);
+    ASSERT_EQ(withAdded.m_arrNotes.size(), 2);
+    EXPECT_EQ(withAdded.m_arrNotes.last().nRow, 0);
 
     notes.OnCopy();
     CQkFormTemplate other;
