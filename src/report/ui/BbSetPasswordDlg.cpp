@@ -16,6 +16,22 @@
 namespace {
 // Stands for a set password; made of allowed characters, never compared.
 const QString kPlaceholder = QStringLiteral("00000000");
+
+// What an edit of the placeholder put into it. The placeholder holds no part
+// of the password, so an edit that keeps some of it would store a password
+// the operator cannot know.
+QString typedIntoPlaceholder(const QString& strEdited)
+{
+    const qsizetype nLength = qMin(strEdited.size(), kPlaceholder.size());
+    qsizetype nHead = 0;
+    while (nHead < nLength && strEdited[nHead] == kPlaceholder[nHead])
+        ++nHead;
+    qsizetype nTail = 0;
+    while (nTail < nLength - nHead &&
+           strEdited[strEdited.size() - 1 - nTail] == kPlaceholder[kPlaceholder.size() - 1 - nTail])
+        ++nTail;
+    return strEdited.mid(nHead, strEdited.size() - nHead - nTail);
+}
 } // namespace
 
 CBbSetPasswordDlg::CBbSetPasswordDlg(const QString& strFile, const QString& strStoredRead,
@@ -54,7 +70,12 @@ CQkEdit* CBbSetPasswordDlg::MakeField(Field& field, int nId, const QString& strS
     field.bUntouched = !strStored.isEmpty();
     if (field.bUntouched)
         field.pEdit->setText(kPlaceholder);
-    connect(field.pEdit, &QLineEdit::textEdited, this, [&field] { field.bUntouched = false; });
+    connect(field.pEdit, &QLineEdit::textEdited, this, [&field](const QString& strEdited) {
+        if (!field.bUntouched)
+            return;
+        field.bUntouched = false;
+        field.pEdit->setText(typedIntoPlaceholder(strEdited));
+    });
     field.pEdit->installEventFilter(this);
     return field.pEdit;
 }

@@ -158,6 +158,25 @@ TEST(ReportPasswordDlgTest, StoredPasswordsAreNeverShownAndStayUnlessEdited)
     EXPECT_TRUE(CheckReportPassword(dlg.NewWritePassword(), QStringLiteral("Write2")));
 }
 
+// The placeholder holds none of the password: an edit anywhere in it leaves
+// only what was typed.
+TEST(ReportPasswordDlgTest, AnEditedPlaceholderKeepsOnlyWhatWasTyped)
+{
+    CBbSetPasswordDlg dlg(QString(), StoredReportPassword("r"), QString());
+    dlg.show();
+    CQkEdit* pRead = field(dlg, 1054);
+    pRead->setFocus();
+    pRead->deselect();
+    pRead->end(false);
+    key(pRead, Qt::Key_Backspace);
+    EXPECT_EQ(pRead->text(), "");
+    key(pRead, Qt::Key_R, "r");
+    key(pRead, Qt::Key_1, "1");
+    EXPECT_EQ(pRead->text(), "r1");
+    CQkEdit* pWrite = field(dlg, 1045);
+    EXPECT_EQ(pWrite->text(), "") << "no password set";
+}
+
 TEST(ReportPasswordDlgTest, EmptyingBothFieldsRemovesThePasswordsWithoutConfirmation)
 {
     MessageRecorder messages;
