@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "platform/PathCase.h"
+#include "platform/SqlName.h"
 #include "platform/Transaction.h"
 
 #include <QFileInfo>
@@ -9,9 +10,7 @@
 namespace {
 QString countSql(const QString& strTable)
 {
-    QString name = strTable;
-    name.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QStringLiteral("Select Count(*) From \"%1\"").arg(name);
+    return QStringLiteral("Select Count(*) From ") + QuotedSqlName(strTable);
 }
 
 // Copies one table and checks that the target gained exactly the source's rows.

@@ -2,6 +2,7 @@
 
 #include "common/DbPasswords.h"
 #include "platform/PathCase.h"
+#include "platform/SqlName.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
@@ -36,11 +37,6 @@ OpenResult tryOpenChecked(Database* pDb, const QString& strPath, const QString& 
 bool tryOpen(Database* pDb, const QString& strPath, const QString& strPassword, Database::Mode mode)
 {
     return tryOpenChecked(pDb, strPath, strPassword, mode) == OpenResult::Opened;
-}
-
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
 struct CopyColumns
@@ -101,19 +97,22 @@ void copyRows(Database* pSrc, Database* pDst, const QString& strTable, const Cop
 {
     QStringList names, marks, keyTerms;
     for (int i = 0; i < cols.fields.size(); ++i) {
-        names.append(quoted(cols.fields[i].name));
+        names.append(QuotedSqlName(cols.fields[i].name));
         marks.append(QStringLiteral("?"));
         if (cols.isKey[i])
-            keyTerms.append(quoted(cols.fields[i].name) + QStringLiteral("=?"));
+            keyTerms.append(QuotedSqlName(cols.fields[i].name) + QStringLiteral("=?"));
     }
     const QString columnList = names.join(QLatin1Char(','));
-    Statement source = pSrc->prepare(QStringLiteral("Select %1 From %2").arg(columnList, quoted(strTable)));
-    Statement insert = pDst->prepare(QStringLiteral("Insert Into %1(%2) Values(%3)")
-                                         .arg(quoted(strTable), columnList, marks.join(QLatin1Char(','))));
+    Statement source =
+        pSrc->prepare(QStringLiteral("Select %1 From %2").arg(columnList, QuotedSqlName(strTable)));
+    Statement insert =
+        pDst->prepare(QStringLiteral("Insert Into %1(%2) Values(%3)")
+                          .arg(QuotedSqlName(strTable), columnList, marks.join(QLatin1Char(','))));
     std::optional<Statement> count;
     if (!keyTerms.isEmpty())
-        count.emplace(pDst->prepare(QStringLiteral("Select Count(*) From %1 Where %2")
-                                        .arg(quoted(strTable), keyTerms.join(QStringLiteral(" And ")))));
+        count.emplace(
+            pDst->prepare(QStringLiteral("Select Count(*) From %1 Where %2")
+                              .arg(QuotedSqlName(strTable), keyTerms.join(QStringLiteral(" And ")))));
     while (source.step()) {
         QString keyText;
         int keyIndex = 0;

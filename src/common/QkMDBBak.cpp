@@ -11,6 +11,7 @@
 #include "platform/FileReplace.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
+#include "platform/SqlName.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
@@ -62,13 +63,6 @@ void writeTextValue(BakWriter& ar, QByteArrayView utf8)
         ar.writeText(utf8);
     else
         ar.writeText(TrimBrokenDbcsTail(ToGbk(QString::fromUtf8(utf8))));
-}
-
-QString quoted(const QString& name)
-{
-    QString text = name;
-    text.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
 // The new data file of a restore, beside the file it is to replace; removed
@@ -142,15 +136,15 @@ std::optional<Statement> prepareInsert(Database* pDb, const QString& strTable, c
         const auto field = std::find_if(fields.begin(), fields.end(), [&](const FieldInfo& f) {
             return f.name.compare(column, Qt::CaseInsensitive) == 0;
         });
-        if (field == fields.end() || names.contains(quoted(field->name)))
+        if (field == fields.end() || names.contains(QuotedSqlName(field->name)))
             return std::nullopt;
-        names.append(quoted(field->name));
+        names.append(QuotedSqlName(field->name));
         marks.append(QStringLiteral("?"));
     }
     try {
         return pDb->prepare(
             QStringLiteral("Insert Into %1(%2) Values(%3)")
-                .arg(quoted(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                .arg(QuotedSqlName(table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     } catch (const DatabaseError&) {
         return std::nullopt;
     }
@@ -472,11 +466,11 @@ bool CQkMDBBak::WriteTable(const QString& strTable, BakWriter& ar, bool bBatched
     const QStringList names = longs + doubles + texts;
     QStringList selected;
     for (const QString& name : names)
-        selected.append(quoted(name));
+        selected.append(QuotedSqlName(name));
     std::optional<Statement> rows;
     try {
         rows.emplace(m_pDb->prepare(QStringLiteral("Select ") + selected.join(QLatin1Char(',')) +
-                                    QStringLiteral(" From ") + quoted(strTable)));
+                                    QStringLiteral(" From ") + QuotedSqlName(strTable)));
     } catch (const DatabaseError&) {
         ShowMessage(strTable + QStringLiteral("表中的记录行无法打开，备份失败！"));
         return false;

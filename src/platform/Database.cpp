@@ -7,6 +7,7 @@
 #include "platform/JetDialect.h"
 #include "platform/PageCipher.h"
 #include "platform/QueryFunctions.h"
+#include "platform/SqlName.h"
 #include "platform/Statement.h"
 
 #include <QElapsedTimer>
@@ -665,7 +666,7 @@ QList<FieldInfo> Database::fields(const QString& strTable)
     if (table.isEmpty())
         throw DatabaseError::WithText(-1, QStringLiteral("表“%1”不存在！").arg(strTable),
                                       QStringLiteral("no such table: ") + strTable);
-    Statement stmt(m_db, QStringLiteral("PRAGMA table_info(\"%1\")").arg(table));
+    Statement stmt(m_db, QStringLiteral("PRAGMA table_info(") + QuotedSqlName(table) + QLatin1Char(')'));
     QList<FieldInfo> result;
     while (stmt.step()) {
         FieldInfo info;

@@ -2,17 +2,13 @@
 
 #include "platform/Database.h"
 #include "platform/JetDialect.h"
+#include "platform/SqlName.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
 #include <QRegularExpression>
 
 namespace {
-QString quotedName(QString strName)
-{
-    return QLatin1Char('"') + strName.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 [[noreturn]] void refuse(const QString& strWhat)
 {
     throw DatabaseError(-1, strWhat);
@@ -54,11 +50,11 @@ QStringList definitions(Database& db, const QString& strTable)
 void checkNotIndexed(Database& db, const QString& strTable, const QString& strField)
 {
     QStringList indexes;
-    Statement list = db.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(quotedName(strTable)));
+    Statement list = db.prepare(QStringLiteral("PRAGMA index_list(%1)").arg(QuotedSqlName(strTable)));
     while (list.step())
         indexes.append(list.textValue(list.columnIndex(QStringLiteral("name"))));
     for (const QString& index : indexes) {
-        Statement info = db.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quotedName(index)));
+        Statement info = db.prepare(QStringLiteral("PRAGMA index_info(%1)").arg(QuotedSqlName(index)));
         while (info.step())
             if (info.textValue(2).compare(strField, Qt::CaseInsensitive) == 0)
                 refuse(QStringLiteral("the field %1 is part of the index %2").arg(strField, index));
@@ -96,7 +92,7 @@ void AddField(Database& db, const QString& strTable, const QString& strField, co
     if (hasField(db, table, strField))
         refuse(QStringLiteral("the field %1 exists already in %2").arg(strField, table));
     db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                   .arg(quotedName(table), quotedName(strField), strType));
+                   .arg(QuotedSqlName(table), QuotedSqlName(strField), strType));
 }
 
 void DropField(Database& db, const QString& strTable, const QString& strField)
@@ -110,18 +106,18 @@ void DropField(Database& db, const QString& strTable, const QString& strField)
     QStringList columns;
     for (const FieldInfo& field : db.fields(table))
         if (field.name.compare(strField, Qt::CaseInsensitive) != 0)
-            columns.append(quotedName(field.name));
+            columns.append(QuotedSqlName(field.name));
     const QString old = table + QStringLiteral("__dropping");
     if (db.tableNames().contains(old, Qt::CaseInsensitive))
         refuse(QStringLiteral("table exists: ") + old);
 
     // Renamed first, so that the table is made again by its own statement.
     Transaction trans(db);
-    db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quotedName(table), quotedName(old)));
+    db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(QuotedSqlName(table), QuotedSqlName(old)));
     db.execute(create);
     db.execute(QStringLiteral("INSERT INTO %1(%2) SELECT %2 FROM %3")
-                   .arg(quotedName(table), columns.join(QLatin1Char(',')), quotedName(old)));
-    db.execute(QStringLiteral("DROP TABLE %1").arg(quotedName(old)));
+                   .arg(QuotedSqlName(table), columns.join(QLatin1Char(',')), QuotedSqlName(old)));
+    db.execute(QStringLiteral("DROP TABLE %1").arg(QuotedSqlName(old)));
     for (qsizetype i = 1; i < sql.size(); ++i)
         db.execute(sql[i]);
     trans.commit();

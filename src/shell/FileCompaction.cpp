@@ -4,6 +4,7 @@
 #include "common/DbAccess.h"
 #include "platform/FileReplace.h"
 #include "platform/FileUse.h"
+#include "platform/SqlName.h"
 #include "shell/Leftovers.h"
 
 #include <QFile>
@@ -27,7 +28,7 @@ QString buildCopy(const QString& path, const QString& copy,
         // Creating tables may write default rows (the version row); the copy
         // must hold exactly the source's rows.
         for (const QString& table : target.tableNames())
-            target.execute(QStringLiteral("DELETE FROM \"%1\"").arg(table));
+            target.execute(QStringLiteral("DELETE FROM ") + QuotedSqlName(table));
     } catch (const DatabaseError&) {
         return QStringLiteral("创建 “") + copy + QStringLiteral("” 失败！");
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/EngineError.h"
+#include "platform/SqlName.h"
 #include "platform/Statement.h"
 
 #include <limits>
@@ -12,12 +13,6 @@ namespace {
 constexpr int kRowsAtOnce = 2000;
 
 const QString kDamaged = QStringLiteral("数据文件已损坏");
-
-QString quoted(const QString& name)
-{
-    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-           QLatin1Char('"');
-}
 
 // Reads every column, so that long values reach their overflow pages.
 void readColumns(const Statement& stmt)
@@ -64,7 +59,7 @@ qint64 CFileReadCheck::readRows(Database* pReader, const Tree& tree, const std::
 {
     qint64 rows = 0;
     if (!tree.bRowid) {
-        Statement all = pReader->prepare(QStringLiteral("SELECT 0, * FROM ") + quoted(tree.strTable));
+        Statement all = pReader->prepare(QStringLiteral("SELECT 0, * FROM ") + QuotedSqlName(tree.strTable));
         while (all.step()) {
             readColumns(all);
             ++rows;
@@ -73,7 +68,7 @@ qint64 CFileReadCheck::readRows(Database* pReader, const Tree& tree, const std::
     }
     Statement slice =
         pReader->prepare(QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid>? ORDER BY rowid LIMIT %2")
-                             .arg(quoted(tree.strTable))
+                             .arg(QuotedSqlName(tree.strTable))
                              .arg(kRowsAtOnce));
     qint64 last = std::numeric_limits<qint64>::min();
     for (int read = kRowsAtOnce; read == kRowsAtOnce && !stop;) {
@@ -94,9 +89,10 @@ qint64 CFileReadCheck::readRows(Database* pReader, const Tree& tree, const std::
 qint64 CFileReadCheck::countIndex(Database* pReader, const QString& strTable, const QString& strIndex,
                                   const std::atomic_bool& stop)
 {
-    const QString from = QStringLiteral(" FROM %1 INDEXED BY %2").arg(quoted(strTable), quoted(strIndex));
-    Statement info = pReader->prepare(QStringLiteral("PRAGMA index_info(%1)").arg(quoted(strIndex)));
-    const QString first = info.step() && !info.isNull(2) ? quoted(info.textValue(2)) : QString();
+    const QString from =
+        QStringLiteral(" FROM %1 INDEXED BY %2").arg(QuotedSqlName(strTable), QuotedSqlName(strIndex));
+    Statement info = pReader->prepare(QStringLiteral("PRAGMA index_info(%1)").arg(QuotedSqlName(strIndex)));
+    const QString first = info.step() && !info.isNull(2) ? QuotedSqlName(info.textValue(2)) : QString();
     if (first.isEmpty())
         return scalar(pReader, QStringLiteral("SELECT Count(*)") + from + QStringLiteral(" WHERE 1"));
     qint64 entries = scalar(pReader, QStringLiteral("SELECT Count(*)") + from + QStringLiteral(" WHERE ") +

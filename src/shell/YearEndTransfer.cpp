@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "common/QkLogTask.h"
+#include "platform/SqlName.h"
 #include "platform/Transaction.h"
 #include "shell/QkApp.h"
 #include "module/QkDataType.h"
@@ -38,7 +39,7 @@ bool CYearEndTransfer::IsItemEmpty(Database* pDb, const QString& strTables)
         // Only tables of the file's own schema reach the statement.
         if (!TableExists(pDb, table))
             continue;
-        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From \"%1\"").arg(table)) > 0)
+        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From ") + QuotedSqlName(table)) > 0)
             return false;
     }
     return true;

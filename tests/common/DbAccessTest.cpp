@@ -249,6 +249,13 @@ TEST_F(CopyTest, SkipsExistingKeysAndCopiesValuesExactly)
     EXPECT_TRUE(CopyTableRows(&src, &dst, "GzDw", {}, {}));
     EXPECT_EQ(rows(dst),
               QStringList({"01|O'Brien|1|0.1234567", "01|kept|9|0", "02|工资|2|1e+20", "02|工资|2|1e+20"}));
+
+    // A quote in a table's or column's name stays inside its identifier.
+    for (Database* db : {&src, &dst})
+        db->execute(R"(CREATE TABLE "a""b" ("k""1" CHAR(4), "v" CHAR(4)))");
+    src.execute(R"(INSERT INTO "a""b" VALUES ('x', 'y'))");
+    EXPECT_TRUE(CopyTableRows(&src, &dst, R"(a"b)", {}, {R"(k"1)"}));
+    EXPECT_EQ(QueryScalarString(&dst, R"(SELECT "k""1" || "v" FROM "a""b")"), "xy");
 }
 
 TEST_F(CopyTest, RefusesWhatItCannotCopyAndLeavesTheTargetAsItWas)
