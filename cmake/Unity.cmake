@@ -4,14 +4,16 @@
 # compiled in batches: one generated file includes VODI_UNITY_BATCH of them, so
 # the precompiled header is loaded, and Qt's inline code compiled and
 # instrumented, once a batch rather than once a file. This halves a clean
-# sanitizer build. CMake's own unity build is not used because it includes the
+# sanitizer build. A batch holds more files than any folder has: a second
+# batch of a target compiled most of the first one's inline code again, and
+# one batch a target took a fifth less time than batches of sixteen. CMake's own unity build is not used because it includes the
 # sources by absolute path, and ccache would then miss in every other clone; the
 # batches here name their files relative to the source root.
 #
 # Helpers a file keeps to itself (anonymous namespace, static) must therefore
 # have names that no other file of the same folder uses.
 option(VODI_UNITY "Compile each target's sources in batches" OFF)
-set(VODI_UNITY_BATCH 16 CACHE STRING "Source files in one batch of a unity build")
+set(VODI_UNITY_BATCH 128 CACHE STRING "Source files in one batch of a unity build")
 
 function(vodi_unity target)
   if(NOT VODI_UNITY)

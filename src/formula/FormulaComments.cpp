@@ -1,12 +1,6 @@
 #include "formula/FormulaComments.h"
 #include "formula/FormulaNumber.h"
-
-namespace {
-bool isBlank(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
-} // namespace
+#include "formula/FormulaScanner.h"
 
 bool RemoveLineComments(QString& text)
 {
@@ -63,7 +57,7 @@ bool RemoveBlockComments(QString& text, bool bNotes, QString& strNote)
 int TakeFormulaLabel(QString& text)
 {
     qsizetype i = 0;
-    while (i < text.size() && isBlank(text.at(i)))
+    while (i < text.size() && IsFormulaBlank(text.at(i)))
         ++i;
     qsizetype nDigits = 0;
     while (i + nDigits < text.size() && IsAsciiDigit(text.at(i + nDigits)) && nDigits < 3)

@@ -10,20 +10,18 @@ bool isIn(QChar c, const char16_t* set)
     return false;
 }
 
-// Blanks between tokens. Line breaks also end numbers and names, so that a
-// formula written over several lines reads as it would on one.
-bool isBlank(QChar c)
+} // namespace
+
+bool IsFormulaBlank(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
-
-} // namespace
 
 CFormulaScanner::CFormulaScanner(const QString& text) : m_text(text) {}
 
 bool CFormulaScanner::Next(int& nError)
 {
-    while (m_pos < m_text.size() && isBlank(m_text.at(m_pos)))
+    while (m_pos < m_text.size() && IsFormulaBlank(m_text.at(m_pos)))
         ++m_pos;
     m_start = m_pos;
     m_length = 0;
@@ -89,7 +87,8 @@ void CFormulaScanner::readNumber()
     qsizetype end = m_pos;
     int nPoints = 0;
     bool bDigitsOnly = true;
-    while (end < m_text.size() && !isBlank(m_text.at(end)) && !isIn(m_text.at(end), u"+-*/%()[]^!<&|>=")) {
+    while (end < m_text.size() && !IsFormulaBlank(m_text.at(end)) &&
+           !isIn(m_text.at(end), u"+-*/%()[]^!<&|>=")) {
         const QChar c = m_text.at(end);
         if (c == u'.')
             ++nPoints;
@@ -109,7 +108,7 @@ bool CFormulaScanner::readName(int& nError)
         const QChar c = m_text.at(end);
         if (c == u'(' || c == u'[')
             break;
-        if (isBlank(c) || isIn(c, u"+-*/)]^!=<&|>\""))
+        if (IsFormulaBlank(c) || isIn(c, u"+-*/)]^!=<&|>\""))
             break;
         ++end;
     }

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringView>
 
+// Blanks between tokens. Line breaks also end numbers and names, so that a
+// formula written over several lines reads as it would on one.
+bool IsFormulaBlank(QChar c);
+
 // Splits a formula text into tokens.
 //
 // Kinds: an operator or bracket (one of + - * / % ^ ( ) [ ] ! = < > and the

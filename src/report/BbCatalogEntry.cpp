@@ -11,8 +11,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kReportModule = 3;
-constexpr int kMaxSubNo = 15;
 const QString kCopyPrefix = QStringLiteral("复件_");
 
 // Rows of report nNo whose path lies below path: a literal prefix test, so no

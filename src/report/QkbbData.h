@@ -48,6 +48,18 @@ struct BbPair
     friend bool operator==(const BbPair&, const BbPair&) = default;
 };
 
+// What a cell holds until it is given more: thin lines in the grid's grey,
+// the window's background (which stores no attribute row) and two decimals.
+inline constexpr BbPair kDefaultLineStyle{1, 1};
+inline constexpr BbPair kDefaultLineColor{0xC0C0C0, 0xC0C0C0};
+inline constexpr int kDefaultBack = 0xFFFFFF;
+inline constexpr BbPair kDefaultNumFormat{2, 2};
+
+// A report's variables are kept under the report module's number.
+inline constexpr int kReportModule = 3;
+// Characters of a child table's path (sSubNo of bbInfo6 and bbInfo7).
+inline constexpr int kMaxSubNo = 15;
+
 // A rectangle of four ints as the report keeps them (margins, fixed area,
 // ranges); not normalised.
 struct BbRect

@@ -13,11 +13,9 @@
 #include <QFileInfo>
 
 namespace {
-constexpr int kReportModule = 3;
 constexpr int kMaxCellValue = 250; // bbInfo5 and bbInfo6 sValue
 constexpr int kMaxName = 60;       // bbInfo sNa, bbInfo7 sNa
 constexpr int kMaxReportNo = 20;   // bbInfo7 srptNo
-constexpr int kMaxSubNo = 15;      // bbInfo6 and bbInfo7 sSubNo
 constexpr int kMaxCopyRight = 10;  // bbInfo sCopyRight
 
 // A few changed cells are rewritten alone; a report whose shape changed, or

@@ -15,9 +15,6 @@
 namespace {
 constexpr char kStoredQuote = 0x0F; // a "'" of a bbInfo5 text; also ends a summary piece
 constexpr int kSumPieceBytes = 27;  // a summary piece holds 27 or 28 bytes before its end mark
-constexpr int kDefaultBack = 0xFFFFFF;
-const BbPair kDefaultLineStyle{1, 1};
-const BbPair kDefaultNumFormat{2, 2};
 
 QString pairText(const BbPair& p)
 {

@@ -1,16 +1,12 @@
 #include "report/QkbbDoc.h"
 
+#include "report/QkbbData.h"
+
 #include <QPoint>
 
 #include <cmath>
 
 namespace {
-constexpr BbPair kDefaultLineStyle{1, 1};
-constexpr BbPair kDefaultLineColor{0xC0C0C0, 0xC0C0C0};
-// The window colour: a background that stores no attribute row.
-constexpr int kDefaultBack = 0xFFFFFF;
-constexpr BbPair kDefaultNumFormat{2, 2};
-
 template <typename T> void fitSize(QList<T>& list, qsizetype nSize, const T& fill)
 {
     if (list.size() != nSize)

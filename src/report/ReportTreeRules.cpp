@@ -7,11 +7,10 @@
 #include "platform/Database.h"
 #include "platform/Transaction.h"
 #include "report/BbCommandIds.h"
+#include "report/QkbbData.h"
 #include "module/ShellCommandIds.h"
 
 namespace {
-constexpr int kMaxSubNo = 15; // characters of a child path
-
 bool needsReport(int nId)
 {
     switch (nId) {
