@@ -5,6 +5,8 @@
 #include "report/BbExchange.h"
 #include "report/ReportPassword.h"
 
+#include "support/StoredPassword.h"
+
 #include <QDir>
 
 namespace {
@@ -139,7 +141,7 @@ TEST_F(BbExchangeTest, InvalidTargetsAreSkippedAndNamed)
 
 TEST_F(BbExchangeTest, AProtectedReportIsReplacedOnlyWithItsWritePassword)
 {
-    addTargetReport(20, QStringLiteral("旧名"), StoredReportPassword("w1"));
+    addTargetReport(20, QStringLiteral("旧名"), QuickStoredPassword("w1"));
     const QString strPath = exportFile({{"20", "12", ""}});
     QStringList asked;
     const auto refuse = [&asked](const QString& strName, const QStringList&) {
@@ -193,7 +195,7 @@ TEST_F(BbExchangeTest, ExportRefusalsAndRowsLeftOut)
 TEST_F(BbExchangeTest, AReadProtectedReportIsExportedOnlyWithItsReadOrWritePassword)
 {
     db.execute("Update bbInfo Set sReadPsdHash=?, sWritePsdHash=? Where nNo=12",
-               {StoredReportPassword("r1"), StoredReportPassword("w1")});
+               {QuickStoredPassword("r1"), QuickStoredPassword("w1")});
     const QList<BbExchangeRow> rows{{"1", "12", ""}, {"2", "12\\3", ""}};
     for (const char* typed : {"wrong", "r1", "w1"}) {
         SCOPED_TRACE(typed);

@@ -1,7 +1,8 @@
 #include "ReportFormula.h"
 
 #include "common/DbAccess.h"
-#include "report/ReportPassword.h"
+
+#include "support/StoredPassword.h"
 
 // Report 3 with its month child 11 in the year file; the child is the report
 // being computed, its cell B3 current.
@@ -196,7 +197,7 @@ TEST_F(BbFunctionsTest, SqlReadsNoPasswordsNorTheCellsOfAReadProtectedReport)
     EXPECT_NE(query(mother), "failed");
     EXPECT_NE(query(child), "failed");
 
-    db.execute("Update bbInfo Set sReadPsdHash=? Where nNo=3", {StoredReportPassword("pw")});
+    db.execute("Update bbInfo Set sReadPsdHash=? Where nNo=3", {QuickStoredPassword("pw")});
     EXPECT_EQ(query(mother), "failed");
     EXPECT_EQ(query(child), "failed");
     EXPECT_EQ(query("select count(*) from bbInfo5"),

@@ -8,6 +8,8 @@
 #include "report/ReportPassword.h"
 #include "report/ReportSaveCount.h"
 
+#include "support/StoredPassword.h"
+
 #include <QFile>
 
 #include <memory>
@@ -43,8 +45,8 @@ protected:
     void storeReport(int nNo, const QString& strWrite, const QString& strRead)
     {
         CQkbbData data = makeReport(2, 2);
-        data.sWritePsd = StoredReportPassword(strWrite);
-        data.sReadPsd = StoredReportPassword(strRead);
+        data.sWritePsd = QuickStoredPassword(strWrite);
+        data.sReadPsd = QuickStoredPassword(strRead);
         ASSERT_TRUE(data.SaveToDatabase(nNo, QString(), false, &db));
     }
 
@@ -278,8 +280,8 @@ TEST_F(QkbbDocTest, MissingChildFileOpensWritableBehindTheWritePassword)
         SCOPED_TRACE(c.name);
         const QString qrx = dir.file(QStringLiteral("%1.QRX").arg(c.name));
         CQkbbData mother = makeReport(1, 1);
-        mother.sWritePsd = StoredReportPassword(c.write);
-        mother.sReadPsd = StoredReportPassword(c.read);
+        mother.sWritePsd = QuickStoredPassword(c.write);
+        mother.sReadPsd = QuickStoredPassword(c.read);
         ASSERT_TRUE(mother.WriteFile(qrx));
         typed = c.typed;
         asked.clear();

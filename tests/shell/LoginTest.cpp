@@ -14,13 +14,12 @@
 #include "support/DamagedPage.h"
 #include "support/FileBytes.h"
 #include "support/FileMode.h"
+#include "support/StoredPassword.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
-
-#include <openssl/evp.h>
 
 namespace {
 // Windows for the login: the dialog answers as the test scripted it.
@@ -293,29 +292,13 @@ TEST(OperatorPassword, StoredFormsAndTheirCheck)
     }
 }
 
-namespace {
-// A hash in the stored form with a chosen round count.
-QString hashWithRounds(const QString& password, int rounds)
-{
-    const QByteArray salt(16, 's');
-    const QByteArray text = password.toUtf8();
-    QByteArray key(32, '\0');
-    PKCS5_PBKDF2_HMAC(text.constData(), int(text.size()),
-                      reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), rounds,
-                      EVP_sha256(), 32, reinterpret_cast<unsigned char*>(key.data()));
-    return QString("pbkdf2-sha256$%1$%2$%3")
-        .arg(rounds)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
-}
-} // namespace
-
 // Regression: 20,000 rounds, and any round count a file asked for (ten
 // million made a login take many seconds).
 TEST(OperatorPassword, RoundsAreCurrentCappedAndOlderHashesUpgraded)
 {
     EXPECT_TRUE(HashOperatorPassword("x").startsWith("pbkdf2-sha256$600000$"));
-    EXPECT_FALSE(CheckOperatorPassword("", hashWithRounds("x", 1'300'000), "x")) << "past the cap";
-    const QString old = hashWithRounds("pw", 20000);
+    EXPECT_FALSE(CheckOperatorPassword("", StoredPasswordWithRounds("x", 1'300'000), "x")) << "past the cap";
+    const QString old = StoredPasswordWithRounds("pw", 20000);
     EXPECT_TRUE(CheckOperatorPassword("", old, "pw"));
     EXPECT_TRUE(OperatorHashIsOutdated(old));
     EXPECT_FALSE(OperatorHashIsOutdated(HashOperatorPassword("pw")));

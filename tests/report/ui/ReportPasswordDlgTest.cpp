@@ -5,6 +5,8 @@
 #include "report/ui/BbPasswordDlg.h"
 #include "report/ui/BbSetPasswordDlg.h"
 
+#include "support/StoredPassword.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -55,7 +57,7 @@ void clickConfirm(CBbSetPasswordDlg& dlg)
 TEST(ReportPasswordDlgTest, AskedPasswordCountsCaseAndWantsAText)
 {
     MessageRecorder messages;
-    CBbPasswordDlg dlg(QStringLiteral("资产负债表"), StoredReportPassword(QStringLiteral("Abc1")));
+    CBbPasswordDlg dlg(QStringLiteral("资产负债表"), QuickStoredPassword(QStringLiteral("Abc1")));
     dlg.show();
     for (const QString& typed : {QString(), QStringLiteral("abc1")}) {
         typeInto(field(dlg, 1045), typed);
@@ -77,7 +79,7 @@ TEST(ReportPasswordDlgTest, EitherOfTheAcceptedPasswordsPasses)
     MessageRecorder messages;
     for (const char* typed : {"r1", "w1", "", "x"}) {
         CBbPasswordDlg dlg(QStringLiteral("资产负债表"),
-                           QStringList{StoredReportPassword("r1"), StoredReportPassword("w1"), QString()});
+                           QStringList{QuickStoredPassword("r1"), QuickStoredPassword("w1"), QString()});
         dlg.show();
         typeInto(field(dlg, 1045), QString::fromLatin1(typed));
         dlg.accept();
@@ -127,8 +129,8 @@ TEST(ReportPasswordDlgTest, OnlyAReadPasswordBecomesBothAfterYes)
 
 TEST(ReportPasswordDlgTest, StoredPasswordsAreNeverShownAndStayUnlessEdited)
 {
-    const QString write = StoredReportPassword(QStringLiteral("Write1"));
-    const QString read = StoredReportPassword(QStringLiteral("Read1"));
+    const QString write = QuickStoredPassword(QStringLiteral("Write1"));
+    const QString read = QuickStoredPassword(QStringLiteral("Read1"));
     {
         CBbSetPasswordDlg dlg(QString(), read, write);
         dlg.show();
@@ -162,7 +164,7 @@ TEST(ReportPasswordDlgTest, StoredPasswordsAreNeverShownAndStayUnlessEdited)
 // only what was typed.
 TEST(ReportPasswordDlgTest, AnEditedPlaceholderKeepsOnlyWhatWasTyped)
 {
-    CBbSetPasswordDlg dlg(QString(), StoredReportPassword("r"), QString());
+    CBbSetPasswordDlg dlg(QString(), QuickStoredPassword("r"), QString());
     dlg.show();
     CQkEdit* pRead = field(dlg, 1054);
     pRead->setFocus();
@@ -180,7 +182,7 @@ TEST(ReportPasswordDlgTest, AnEditedPlaceholderKeepsOnlyWhatWasTyped)
 TEST(ReportPasswordDlgTest, EmptyingBothFieldsRemovesThePasswordsWithoutConfirmation)
 {
     MessageRecorder messages;
-    CBbSetPasswordDlg dlg(QString(), StoredReportPassword("r"), StoredReportPassword("w"));
+    CBbSetPasswordDlg dlg(QString(), QuickStoredPassword("r"), QuickStoredPassword("w"));
     dlg.show();
     typeInto(field(dlg, 1045), QString());
     typeInto(field(dlg, 1054), QString());

@@ -22,6 +22,7 @@
 #include "report/ui/QkbbView.h"
 
 #include "support/PdfText.h"
+#include "support/StoredPassword.h"
 #include "support/XlsxReader.h"
 #include "support/TestPrintServer.h"
 #include "platform/ui/CommandTable.h"
@@ -182,8 +183,8 @@ TEST_F(ReportViewCommandsTest, PasswordsChangeOnlyWhenTyped)
     open(makeReport(2, 2));
     {
         const TestEdit edit(*pDoc, {});
-        edit.Data().sWritePsd = StoredReportPassword(QStringLiteral("w1"));
-        edit.Data().sReadPsd = StoredReportPassword(QStringLiteral("r1"));
+        edit.Data().sWritePsd = QuickStoredPassword(QStringLiteral("w1"));
+        edit.Data().sReadPsd = QuickStoredPassword(QStringLiteral("r1"));
     }
     const QString write = pDoc->Data().sWritePsd;
     command(43324, [](QWidget* p) { p->findChild<QPushButton*>(QStringLiteral("1055"))->click(); });
