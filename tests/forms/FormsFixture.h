@@ -7,6 +7,7 @@
 #include "platform/Statement.h"
 #include "shell/QkApp.h"
 
+#include "support/MadeFiles.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
@@ -43,10 +44,15 @@ protected:
 
     bool makeYearFile(Database* pDb, const QString& path)
     {
-        if (!CreateDatabase(pDb, path))
-            return false;
-        app.CreateSystemTables(pDb);
-        return true;
+        return CopyOfMadeFile(QStringLiteral("forms"), path,
+                              [this](const QString& strPath) {
+                                  Database made;
+                                  if (!CreateDatabase(&made, strPath))
+                                      return false;
+                                  app.CreateSystemTables(&made);
+                                  return true;
+                              }) &&
+               OpenDatabase(pDb, path);
     }
 
     QStringList logEntries() { return LogEntries(*app.GetLogDatabase()); }

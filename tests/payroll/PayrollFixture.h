@@ -12,6 +12,7 @@
 #include "platform/Statement.h"
 #include "shell/QkApp.h"
 
+#include "support/MadeFiles.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
@@ -30,11 +31,16 @@ protected:
 
     bool makeYearFile(Database* pDb, const QString& path)
     {
-        if (!CreateDatabase(pDb, path))
-            return false;
-        app.CreateSystemTables(pDb);
-        GzTables::CreateTables(pDb);
-        return true;
+        return CopyOfMadeFile(QStringLiteral("payroll"), path,
+                              [this](const QString& strPath) {
+                                  Database made;
+                                  if (!CreateDatabase(&made, strPath))
+                                      return false;
+                                  app.CreateSystemTables(&made);
+                                  GzTables::CreateTables(&made);
+                                  return true;
+                              }) &&
+               OpenDatabase(pDb, path);
     }
 
     int count(const QString& sql, const QVariantList& params = {}, Database* pDb = nullptr)

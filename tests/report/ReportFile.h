@@ -7,6 +7,7 @@
 #include "report/BbDataType.h"
 #include "report/QkbbData.h"
 
+#include "support/MadeFiles.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
@@ -19,10 +20,17 @@ class ReportFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
-        db.execute(
-            "CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE CHAR(60),NTYPE LONG)");
-        CBbDataType().CreateTables(&db);
+        ASSERT_TRUE(
+            CopyOfMadeFile(QStringLiteral("report"), dir.file("2024.gzd"), [](const QString& strPath) {
+                Database made;
+                if (!CreateDatabase(&made, strPath))
+                    return false;
+                made.execute("CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE "
+                             "CHAR(60),NTYPE LONG)");
+                CBbDataType().CreateTables(&made);
+                return true;
+            }));
+        ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
     }
 
     int count(const QString& sql, const QVariantList& params = {})
