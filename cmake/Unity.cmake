@@ -6,9 +6,10 @@
 # instrumented, once a batch rather than once a file. This halves a clean
 # sanitizer build. A batch holds more files than any folder has: a second
 # batch of a target compiled most of the first one's inline code again, and
-# one batch a target took a fifth less time than batches of sixteen. CMake's own unity build is not used because it includes the
-# sources by absolute path, and ccache would then miss in every other clone; the
-# batches here name their files relative to the source root.
+# one batch a target took a fifth less time than batches of sixteen. CMake's
+# own unity build is not used because it includes the sources by absolute
+# path, and ccache would then miss in every other clone; the batches here
+# name their files relative to the source root.
 #
 # Helpers a file keeps to itself (anonymous namespace, static) must therefore
 # have names that no other file of the same folder uses.
