@@ -2,13 +2,13 @@
 # compiled with AddressSanitizer and UBSan, and every executable links their
 # runtime.
 #
-# vodi_sanitize_libraries_only() leaves the code of the calling directory (the
-# tests, the benchmarks, the crash harness) uncompiled for them: what they
-# check is the program's libraries, which keep every check. The runtime still
-# watches all of the heap (leaks, and bad frees of any code), and the checks
-# took two fifths of the tests' compile, the largest part of a clean test run on
-# two cores. An inline function that a test and a library both compile may
-# keep the test's copy, which goes unchecked.
+# vodi_sanitize_libraries_only() compiles the code of the calling directory
+# (the tests, the benchmarks, the crash harness) without the checks: what that
+# code drives is the program's libraries, which keep every check, and the
+# runtime still watches all of the heap (leaks, and bad frees by any code).
+# The checks took two fifths of the tests' compile, the largest part of a
+# clean test run on two cores. An inline function that a test and a library
+# both compile may keep the test's copy, which goes unchecked.
 set(VODI_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 
 if(VODI_SANITIZE)
