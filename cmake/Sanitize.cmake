@@ -6,9 +6,10 @@
 # (the tests, the benchmarks, the crash harness) without the checks: what that
 # code drives is the program's libraries, which keep every check, and the
 # runtime still watches all of the heap (leaks, and bad frees by any code).
-# The checks took two fifths of the tests' compile, the largest part of a
-# clean test run on two cores. An inline function that a test and a library
-# both compile may keep the test's copy, which goes unchecked.
+# The checks took a third of a test batch's compile, and the tests' compile
+# is the largest part of a clean test run on two cores. An inline function
+# that a test and a library both compile may keep the test's copy, which goes
+# unchecked.
 set(VODI_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
 
 if(VODI_SANITIZE)
