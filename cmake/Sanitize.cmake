@@ -7,7 +7,7 @@
 # code drives is the program's libraries, which keep every check, and the
 # runtime still watches all of the heap (leaks, and bad frees by any code).
 # The checks took a third of a test batch's compile, and the tests' compile
-# is the largest part of a clean test run on two cores. An inline function
+# was the largest part of a clean test run on two cores. An inline function
 # that a test and a library both compile may keep the test's copy, which goes
 # unchecked.
 set(VODI_SANITIZE_OPTIONS -fsanitize=address,undefined -fno-sanitize-recover=undefined)
