@@ -17,8 +17,8 @@ inline QString StoredPasswordWithRounds(const QString& strPassword, int nRounds)
                       reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), nRounds,
                       EVP_sha256(), int(key.size()), reinterpret_cast<unsigned char*>(key.data()));
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(nRounds)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(key.toBase64()));
+        .arg(QString::number(nRounds), QString::fromLatin1(salt.toBase64()),
+             QString::fromLatin1(key.toBase64()));
 }
 
 // A set password in the stored form of few rounds, which the checks accept as
