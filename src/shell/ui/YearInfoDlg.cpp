@@ -1,10 +1,8 @@
 #include "shell/ui/YearInfoDlg.h"
 
 #include "common/QkLogTask.h"
-#include "common/QkString.h"
 #include "common/ui/FolderBrowseDlg.h"
 #include "common/ui/QkEdit.h"
-#include "platform/Gbk.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "shell/QkApp.h"
@@ -24,17 +22,13 @@
 #include <QVBoxLayout>
 
 namespace {
-// An edit of at most nBytes GBK bytes holding strText: the columns refuse longer texts.
+// An edit of at most nBytes GBK bytes holding strText: the columns take no
+// longer text, and a longer paste is refused whole, as in every other edit.
 CQkEdit* makeEdit(const QString& strType, int nBytes, const QString& strText, QWidget* pParent)
 {
     auto* pEdit = new CQkEdit(pParent);
-    pEdit->SetInputType(strType);
-    pEdit->setMaxLength(nBytes);
     pEdit->setText(strText);
-    QObject::connect(pEdit, &QLineEdit::textEdited, pEdit, [pEdit, nBytes](const QString& strTyped) {
-        if (GbkLength(strTyped) > nBytes)
-            pEdit->setText(LeftGbkBytes(strTyped, nBytes));
-    });
+    pEdit->SetInputType(strType, nBytes);
     return pEdit;
 }
 

@@ -67,3 +67,31 @@ TEST_F(YearInfoDlgTest, OkWritesUnitLogSwitchAndBackupSettings)
     CRoutineBackup(app.ProgramSettingsKey()).ReadSettings(&mode, &time, &place);
     EXPECT_EQ(mode, 0);
 }
+
+// The columns hold 40 and 8 GBK bytes: a text up to that passes, a longer
+// paste is refused whole rather than cut.
+TEST_F(YearInfoDlgTest, OverLongPasteIsRefusedWhole)
+{
+    CYearInfoDlg dlg(app, &app.YearFile());
+    const struct
+    {
+        CQkEdit* edit;
+        QString fits;
+        QString tooLong;
+    } cases[] = {
+        {dlg.unitEdit(), QString(20, u'甲'), QString(21, u'乙')},
+        {dlg.legalRepEdit(), "张三李四", "王五赵六钱"},
+        {dlg.idCodeEdit(), "A123456789", "B1234567890"},
+    };
+    for (const auto& c : cases) {
+        c.edit->selectAll();
+        c.edit->insert(c.fits);
+        EXPECT_EQ(c.edit->text(), c.fits);
+        c.edit->selectAll();
+        c.edit->insert(c.tooLong);
+        EXPECT_EQ(c.edit->text(), c.fits) << c.tooLong.toStdString();
+    }
+    dlg.accept();
+    ASSERT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(app.YearFile().GetUnitName(), QString(20, u'甲'));
+}
