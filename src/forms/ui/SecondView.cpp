@@ -51,8 +51,10 @@ void CSecondView::addFormCommands()
     addUpdate(FormCmd::PasteDown,
               [this](CommandState& s) { s.enabled = canEditText() && m_layout.m_nRows >= 2; });
     addUpdate(Cmd::EditRepeat, [this](CommandState& s) { s.enabled = !m_strFind.isEmpty(); });
-    for (int nId : {int(FormCmd::InsertRowBefore), int(FormCmd::InsertRowAfter), int(Cmd::EditReplace)})
-        addUpdate(nId, [this](CommandState& s) { s.enabled = canEditText(); });
+    addUpdate(Cmd::EditReplace, [this](CommandState& s) { s.enabled = canEditText(); });
+    // Where the document takes no new rows (a salary table) there is no blank row to add.
+    for (int nId : {int(FormCmd::InsertRowBefore), int(FormCmd::InsertRowAfter)})
+        addUpdate(nId, [this](CommandState& s) { s.enabled = canEditText() && CanAddRows(); });
 }
 
 bool CSecondView::canEditText() const

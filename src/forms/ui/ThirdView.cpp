@@ -163,6 +163,7 @@ bool CThirdView::isEnabled(int nId)
         return bEdit && bText && m_layout.m_nRows > 1;
     case FormCmd::InsertRowBefore:
     case FormCmd::InsertRowAfter:
+        return bEdit && bText && CanAddRows();
     case Cmd::EditReplace:
         return bEdit && bText;
     case QkCmd::DeleteItem:

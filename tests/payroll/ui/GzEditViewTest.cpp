@@ -9,6 +9,7 @@
 #include "payroll/GzMenRecord.h"
 #include "payroll/GzTables.h"
 #include "payroll/PayrollCommandIds.h"
+#include "forms/FormCommandIds.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandIds.h"
 #include "platform/ui/ChildFrame.h"
@@ -162,6 +163,26 @@ TEST_F(GzEditViewTest, TypingGoesOnInTheCaretCellAfterASave)
         EXPECT_EQ(pView->GzDoc()->CellText(1, 2), "7");
         pView->GzDoc()->SetCell(1, 2, "TEXT", {});
     }
+}
+
+// A salary table lists the month's employees and takes no other rows: its
+// blank-row commands are greyed, in the menu route and in the context menu.
+TEST_F(GzEditViewTest, SalaryTableOffersNoBlankRows)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    pView->SetCurrentCell(0, 1, 0, "TEXT");
+    QMenu menu;
+    pView->PrepareContextMenu(menu);
+    for (const int nId : {int(FormCmd::InsertRowBefore), int(FormCmd::InsertRowAfter)}) {
+        EXPECT_FALSE(RouteUpdate(frame->commandRoute(), nId).enabled) << nId;
+        for (QAction* pAction : menu.actions())
+            if (pAction->data().toInt() == nId)
+                EXPECT_FALSE(pAction->isEnabled()) << nId;
+    }
+    EXPECT_TRUE(RouteUpdate(frame->commandRoute(), Cmd::EditReplace).enabled);
+    pView->onCommand(FormCmd::InsertRowAfter);
+    EXPECT_EQ(pView->GzDoc()->Rows().size(), 2);
 }
 
 TEST_F(GzEditViewTest, QueryTableOffersNoCalculation)
