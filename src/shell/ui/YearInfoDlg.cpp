@@ -48,7 +48,7 @@ CYearInfoDlg::CYearInfoDlg(CQkApp& app, CQkEnvironment* pEnv, QWidget* pParent)
       m_pLogOff(new QRadioButton(QStringLiteral("关"), this)),
       m_pAutomatic(new QRadioButton(QStringLiteral("自动"), this)),
       m_pManual(new QRadioButton(QStringLiteral("手动"), this)), m_pFrequency(new QComboBox(this)),
-      m_pPlace(makeEdit(QStringLiteral("STRING NOT *?\"<>|"), 260, QString(), this)),
+      m_pPlace(new CQkEdit(this)),
       m_pBrowse(new QToolButton(this))
 {
     setWindowTitle(QStringLiteral("年度文件信息"));
@@ -56,7 +56,9 @@ CYearInfoDlg::CYearInfoDlg(CQkApp& app, CQkEnvironment* pEnv, QWidget* pParent)
     int nTime = 1;
     QString place;
     CRoutineBackup(app.ProgramSettingsKey()).ReadSettings(&nMode, &nTime, &place);
+    // A place remembered longer than the edit takes is shown as it is.
     m_pPlace->setText(place);
+    m_pPlace->SetInputType(QStringLiteral("STRING NOT *?\"<>|"), 260);
     m_pFrequency->addItems(
         {QStringLiteral("每天一次"), QStringLiteral("每周一次"), QStringLiteral("每月一次")});
     m_pFrequency->setCurrentIndex(nTime);

@@ -95,3 +95,13 @@ TEST_F(YearInfoDlgTest, OverLongPasteIsRefusedWhole)
     ASSERT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(app.YearFile().GetUnitName(), QString(20, u'甲'));
 }
+
+// A backup place remembered longer than the edit takes (an earlier version
+// cut paths at 260 characters, not bytes) is shown whole, not dropped.
+TEST_F(YearInfoDlgTest, LongRememberedPlaceIsShownWhole)
+{
+    const QString place = dir.file(QString(140, u'备'));
+    CRoutineBackup(app.ProgramSettingsKey()).WriteSettings(1, 1, place);
+    CYearInfoDlg dlg(app, &app.YearFile());
+    EXPECT_EQ(dlg.placeEdit()->text(), place);
+}
