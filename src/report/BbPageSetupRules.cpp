@@ -44,7 +44,8 @@ QString CBbPageSetupRules::FormatSize(int nLength, bool bCm)
 
 int CBbPageSetupRules::ParseSize(const QString& strText, bool bCm)
 {
-    return int(std::trunc(StrToDouble(strText) * (bCm ? 100 : 10)));
+    const double dSize = std::trunc(StrToDouble(strText) * (bCm ? 100 : 10));
+    return std::fabs(dSize) <= kMaxSize ? int(dSize) : -1;
 }
 
 QString CBbPageSetupRules::ConvertUnit(const QString& strText, bool bToCm)

@@ -38,6 +38,7 @@ class CBbPageSetupRules
 public:
     static constexpr int kMinScale = 10;
     static constexpr int kMaxScale = 400;
+    static constexpr int kMaxSize = 10'000'000; // a kilometre, in 0.1 mm
 
     static BbPageValues FromReport(const CQkbbContent& data);
     // Writes the values back; the paper turns again for landscape.
@@ -46,6 +47,8 @@ public:
     // A length in 0.1 mm as typed in the unit: "%.2f" of millimetres or centimetres.
     static QString FormatSize(int nLength, bool bCm);
     // A typed size in 0.1 mm, truncated toward zero; not a number reads 0.
+    // A size beyond any paper (a run of digits typed too long) reads -1, which
+    // every size check refuses; the checks' sums then stay inside int.
     static int ParseSize(const QString& strText, bool bCm);
     // A size text rewritten for the other unit ("%.2f").
     static QString ConvertUnit(const QString& strText, bool bToCm);

@@ -44,6 +44,10 @@ TEST(BbPageSetupRulesTest, UnitSwitchConvertsTheTextsNotTheValues)
     EXPECT_EQ(CBbPageSetupRules::ParseSize("12.34", false), 123);
     EXPECT_EQ(CBbPageSetupRules::ParseSize("1.23", true), 123);
     EXPECT_EQ(CBbPageSetupRules::ParseSize("", false), 0);
+    // Digits typed on past any paper are refused, not wrapped into int.
+    EXPECT_EQ(CBbPageSetupRules::ParseSize("99999999999", false), -1);
+    EXPECT_EQ(CBbPageSetupRules::ParseSize("-99999999999", true), -1);
+    EXPECT_EQ(CBbPageSetupRules::ParseSize("1000000", false), 10'000'000);
 }
 
 TEST(BbPageSetupRulesTest, ScaleListAndLabels)
@@ -72,6 +76,14 @@ TEST(BbPageSetupRulesTest, ConfirmChecksInTheirOrder)
     } cases[] = {
         {"empty width", [](BbPageValues& v) { v.nPaperWidth = 0; }, "纸张宽度不合理！", 1005},
         {"negative left margin", [](BbPageValues& v) { v.rectBound.left = -1; }, "页面左边距不合理！", 1010},
+        {"width typed on past any paper",
+         [](BbPageValues& v) { v.nPaperWidth = CBbPageSetupRules::ParseSize("99999999999", false); },
+         "纸张宽度不合理！", 1005},
+        {"margins of a kilometre each",
+         [](BbPageValues& v) {
+             v.rectBound.left = v.rectBound.right = CBbPageSetupRules::ParseSize("1000000", false);
+         },
+         "纸张宽、页面左边距、右边距三个数字互相矛盾！", 1005},
         {"width below the margins", [](BbPageValues& v) { v.nPaperWidth = 399; },
          "纸张宽、页面左边距、右边距三个数字互相矛盾！", 1005},
         {"fixed rows beyond the rows", [](BbPageValues& v) { v.rectStatic.bottom = 21; },
