@@ -18,6 +18,8 @@ bool ColsValid(const BbRect& rc, int nTotalCols)
            rc.right <= nTotalCols - 1;
 }
 
+constexpr double kMaxTypedTenths = 1e9;
+
 bool SizeValid(int nTenths)
 {
     return nTenths >= 0 && nTenths <= RowColSizeRules::kMaxSize;
@@ -29,6 +31,9 @@ int RowColSizeRules::TenthsOf(const QString& mm)
     // The product of a decimal text and 10 may fall just short of a whole
     // number (2.3 x 10 = 22.999...): that is still 23.
     const double v = StrToDouble(mm) * 10.0;
+    // Digits typed on past any row read as no size, which the checks refuse.
+    if (!(std::fabs(v) < kMaxTypedTenths))
+        return -1;
     return int(std::trunc(v + (v < 0 ? -1e-6 : 1e-6)));
 }
 

@@ -47,6 +47,8 @@ TEST(RowColSizeRulesTest, OkChecksRangesThenSizesAndNamesTheField)
         {"column past the report", Fields("", "", "", "A", "F", "20", true, false), 1024,
          "开始栏或终止栏不合理！", 0},
         {"negative width alone", Fields("", "", "", "A", "A", "-1", true, false), 1032, "栏宽不合理！", 0},
+        {"height typed on past any row", Fields("1", "1", "99999999999", "", "", "", false, true), 1009,
+         "行高不合理！", -1},
         {"both kept passes unchecked", Fields("", "", "", "", "", "", true, true), 0, "", 0},
     };
     for (const Case& c : cases) {
