@@ -20,7 +20,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+// A position clipped before it becomes a whole pixel: a margin typed far
+// larger than its sheet lies beyond int's range, and a sheet of a negative
+// size (refused at 确认) has its ends the wrong way round.
+int clipped(double dPos, int nLow, int nHigh)
+{
+    return int(std::clamp(dPos, double(nLow), double(std::max(nLow, nHigh))));
+}
+
 constexpr int kSizeIds[] = {1005, 1007, 1008, 1009, 1010, 1011};
 constexpr int kSpinIds[] = {1006, 1016, 1012, 1013, 1014, 1015};
 constexpr int kCountIds[] = {1017, 1018, 1019, 1020};
@@ -388,12 +398,12 @@ void CBbPageSetupDlg::DrawPreview(QPainter& painter, const QRect& rcFrame)
     const QRect rc = rcFrame.adjusted(2, 2, -2, -2);
     const double p = double(rc.width()) / qMax(v.nPaperWidth, v.nPaperLength);
     const QPoint c = rc.center();
-    const auto clipX = [&rc](double x) { return qBound(rc.left(), int(x), rc.right()); };
-    const auto clipY = [&rc](double y) { return qBound(rc.top(), int(y), rc.bottom()); };
+    const auto clipX = [&rc](double x) { return clipped(x, rc.left(), rc.right()); };
+    const auto clipY = [&rc](double y) { return clipped(y, rc.top(), rc.bottom()); };
     const QRect sheet(QPoint(clipX(c.x() - v.nPaperWidth * p / 2), clipY(c.y() - v.nPaperLength * p / 2)),
                       QPoint(clipX(c.x() + v.nPaperWidth * p / 2), clipY(c.y() + v.nPaperLength * p / 2)));
-    const auto inX = [&sheet](double x) { return qBound(sheet.left(), int(x), sheet.right()); };
-    const auto inY = [&sheet](double y) { return qBound(sheet.top(), int(y), sheet.bottom()); };
+    const auto inX = [&sheet](double x) { return clipped(x, sheet.left(), sheet.right()); };
+    const auto inY = [&sheet](double y) { return clipped(y, sheet.top(), sheet.bottom()); };
     const QRect box(QPoint(inX(c.x() - p * (v.nPaperWidth / 2.0 - v.rectBound.left)),
                            inY(c.y() - p * (v.nPaperLength / 2.0 - v.rectBound.top))),
                     QPoint(inX(c.x() + p * (v.nPaperWidth / 2.0 - v.rectBound.right)),

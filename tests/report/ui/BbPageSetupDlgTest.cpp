@@ -128,3 +128,32 @@ TEST(BbPageSetupDlgTest, AScaleOffTheListIsKeptWithinItsRange)
     low.accept();
     EXPECT_EQ(low.m_values.nLpFact, 10);
 }
+
+// Sizes a clerk mistypes draw a preview and are refused at 确认: digits typed
+// on past any paper, a negative width, a margin far wider than its sheet.
+TEST(BbPageSetupDlgTest, MistypedSizesDrawAndAreRefused)
+{
+    MessageRecorder messages;
+    CBbPageSetupDlg dlg(Report());
+    const struct
+    {
+        int nEdit;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {1005, "99999999999", "纸张宽度不合理！"},
+        {1005, "-5", "纸张宽度不合理！"},
+        {1010, "1000000", "纸张宽、页面左边距、右边距三个数字互相矛盾！"},
+        {1010, "-99999999999", "页面左边距不合理！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        child<QLineEdit>(dlg, 1005)->setText("210");
+        child<QLineEdit>(dlg, 1010)->setText("20");
+        child<QLineEdit>(dlg, c.nEdit)->setText(c.text);
+        EXPECT_FALSE(dlg.grab().isNull());
+        dlg.accept();
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(messages.last(), c.message);
+    }
+}
