@@ -338,6 +338,8 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
     bSavedCopyValid = m_bSavedElsewhere ? 0 : 1;
     if (nNewNo >= 0 && nNewNo == m_place.nNo && !m_children.Pending().isEmpty())
         return SaveWithChildren();
+    const int nOldNo = m_place.nNo;
+    const bool bNewMother = nNewNo < 0 && !m_place.bIsChild;
     if (nNewNo < 0) {
         CBbCatalogEntry mother, child;
         if (!m_hosts.askNumber || !m_hosts.askNumber(m_place.bIsChild, mother, child))
@@ -362,6 +364,14 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
         if (!m_pDb)
             return false;
         Transaction transaction(*m_pDb);
+        // The number was free when the clerk chose it; another program may
+        // have saved a report under it since.
+        if (bNewMother &&
+            QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {m_place.nNo}) > 0) {
+            m_place.nNo = nOldNo;
+            ShowMessage(QStringLiteral("该报表已存在！"));
+            return false;
+        }
         const bool bWritesMother = !bSavedCopyValid || m_data.MotherDiffersFrom(&m_dataSaved);
         note.before.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
         if (!StoredPartsUnchanged(note.before, bWritesMother) ||

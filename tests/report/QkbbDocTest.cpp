@@ -12,7 +12,9 @@
 
 #include <QFile>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 class QkbbDocTest : public ReportFileTest
 {
@@ -31,6 +33,8 @@ protected:
         };
         hosts.askNumber = [this](bool, CBbCatalogEntry& mother, CBbCatalogEntry&) {
             ++numberAsked;
+            if (whileAsked)
+                std::exchange(whileAsked, nullptr)();
             mother = CBbCatalogEntry(newNumber, QString(), QStringLiteral("新号"), QString());
             return newNumber >= 0;
         };
@@ -54,6 +58,7 @@ protected:
     QStringList asked;
     int numberAsked = 0;
     int newNumber = -1;
+    std::function<void()> whileAsked; // what another program does meanwhile, once
     int fileAsked = 0;
     QString chosenFile;
 };
@@ -172,6 +177,26 @@ TEST_F(QkbbDocTest, SavePromptsAndNewNumbers)
     EXPECT_EQ(doc->ReportNo(), 9);
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9 And sNa='新号'"), 1);
     EXPECT_EQ(doc->title(), "(9)新号");
+}
+
+// Another program saves a report under the number the clerk chose, between
+// the choice and the write: the save refuses, the other report stays whole,
+// and the next save asks for a number again.
+TEST_F(QkbbDocTest, ANewReportDoesNotReplaceOneSavedMeanwhileUnderItsNumber)
+{
+    auto fresh = makeDoc(1, -1);
+    ASSERT_TRUE(fresh->onNewDocument());
+    TestEdit(*fresh, {}).Data() = makeReport(1, 1);
+    newNumber = 7;
+    whileAsked = [this] { storeReport(7, {}, {}); };
+    EXPECT_FALSE(fresh->save());
+    EXPECT_EQ(messages.texts(), QStringList{"该报表已存在！"});
+    EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=7 And sNa='新号'"), 0);
+    EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=7"), 1);
+    newNumber = 8;
+    ASSERT_TRUE(fresh->save());
+    EXPECT_EQ(numberAsked, 2);
+    EXPECT_EQ(fresh->ReportNo(), 8);
 }
 
 // The save counts found at one report say nothing of another.
