@@ -47,7 +47,7 @@ bool exists(const QString& strPath)
 
 void CQkbbChildren::Withdraw(const StructureChange& change)
 {
-    if (!m_pending.isEmpty())
+    if (!m_pending.isEmpty() && m_pending.last() == change)
         m_pending.removeLast();
     else
         m_pending.append({change.nCol, change.nRow, -change.nColCount, -change.nRowCount});

@@ -18,6 +18,7 @@ struct StructureChange
     int nRow = 0;
     int nColCount = 0; // negative for a deletion
     int nRowCount = 0;
+    bool operator==(const StructureChange&) const = default;
 };
 
 // The row and column changes of a mother report not yet carried into its
@@ -42,8 +43,8 @@ public:
     // The changes in the order they were made.
     const QList<StructureChange>& Pending() const { return m_pending; }
     void Add(const StructureChange& change) { m_pending.append(change); }
-    // An undone change: the newest pending one goes; with none pending (a
-    // save carried it already) its reverse is queued.
+    // An undone change: when it is the newest pending one, that goes; else a
+    // save or another undo came between, and its reverse is queued.
     void Withdraw(const StructureChange& change);
     // The changes are in the children now.
     void Clear() { m_pending.clear(); }

@@ -349,6 +349,29 @@ TEST_F(ChildCarryOverTest, AnUndoneInsertionAfterASaveIsRemovedFromTheChildren)
     EXPECT_EQ(child.arrCellText[1 + 2 * 5], "v2,1");
 }
 
+// Once the fault: the second undo took the first's reverse off the list, so
+// the children kept the new row and column under the restored mother.
+TEST_F(ChildCarryOverTest, TwoChangesUndoneAfterASaveAreBothRemovedFromTheChildren)
+{
+    makeDatabaseReport();
+    const CQkbbData before = storedChild(QStringLiteral("3"));
+    doc->ChangeRowsCols(true, 0, 6, 0, 1);
+    doc->ChangeRowsCols(true, 2, 0, 1, 0);
+    ASSERT_TRUE(doc->save());
+    ASSERT_TRUE(doc->UndoRedo(true));
+    ASSERT_TRUE(doc->UndoRedo(true));
+    ASSERT_EQ(doc->Children().Pending().size(), 2);
+    ASSERT_TRUE(doc->save());
+    const CQkbbData child = storedChild(QStringLiteral("3"));
+    ASSERT_EQ(child.nRowNum, 10);
+    ASSERT_EQ(child.nColNum, 5);
+    EXPECT_EQ(child.arrCellText, before.arrCellText);
+
+    ASSERT_TRUE(doc->UndoRedo(false));
+    ASSERT_TRUE(doc->UndoRedo(true));
+    EXPECT_EQ(doc->Children().Pending().size(), 0) << "a redo undone again leaves nothing to carry";
+}
+
 TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
 {
     makeDatabaseReport();
