@@ -11,6 +11,27 @@
 #include <cstring>
 #include <utility>
 
+namespace {
+// Whether the text after the first statement holds more than blanks,
+// semicolons and comments: the engine's parser tells, so "; -- note" is no
+// second statement. A tail it cannot parse counts as one.
+bool holdsAnotherStatement(sqlite3* db, const char* tail, const char* end)
+{
+    while (tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        const int rc = sqlite3_prepare_v2(db, tail, int(end - tail), &next, &rest);
+        sqlite3_finalize(next);
+        if (rc != SQLITE_OK || next)
+            return true;
+        if (rest == tail)
+            return false;
+        tail = rest;
+    }
+    return false;
+}
+} // namespace
+
 Statement::Statement(sqlite3* db, const QString& strSql) : m_db(db)
 {
     if (!db)
@@ -22,13 +43,11 @@ Statement::Statement(sqlite3* db, const QString& strSql) : m_db(db)
         throw EngineFailure(db, rc, strSql);
     if (!m_stmt)
         throw DatabaseError::WithText(-1, QStringLiteral("SQL语句为空！"), QStringLiteral("empty statement"));
-    for (; tail && *tail; ++tail) {
-        if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';') {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-            throw DatabaseError::WithText(-1, QStringLiteral("一次只能执行一条SQL语句！"),
-                                          QStringLiteral("more than one statement: ") + strSql);
-        }
+    if (holdsAnotherStatement(db, tail, sql.constData() + sql.size())) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw DatabaseError::WithText(-1, QStringLiteral("一次只能执行一条SQL语句！"),
+                                      QStringLiteral("more than one statement: ") + strSql);
     }
 }
 
