@@ -14,8 +14,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 const QString kFilter = QStringLiteral("SQL语句(*.sql)");
+// Wrapping a line costs time that grows with the square of its length: a
+// generated script of one long line would hold the program for minutes.
+constexpr qsizetype kLongestWrappedLine = 10'000;
+
+qsizetype longestLine(const QString& text)
+{
+    qsizetype nLongest = 0;
+    for (QStringView line : QStringView(text).tokenize(u'\n'))
+        nLongest = std::max(nLongest, line.size());
+    return nLongest;
+}
 } // namespace
 
 CSqlMaintenanceDlg::CSqlMaintenanceDlg(CQkEnvironment& env, QWidget* pParent)
@@ -83,7 +96,10 @@ bool CSqlMaintenanceDlg::LoadFile(const QString& strPath)
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    m_pSql->setPlainText(FromGbk(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    const QString text = FromGbk(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_pSql->setLineWrapMode(longestLine(text) > kLongestWrappedLine ? QPlainTextEdit::NoWrap
+                                                                    : QPlainTextEdit::WidgetWidth);
+    m_pSql->setPlainText(text);
     m_pSql->setFocus();
     return true;
 }

@@ -27,8 +27,20 @@ TEST_F(AdminDlgTest, SqlMaintenanceCommitsOnlyWhenAnsweredYes)
     EXPECT_EQ(dlg.sqlEdit()->toPlainText(), "UPDATE SYSTAB SET NA='甲'");
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
 
+    // Semicolons and comments after the statement leave it one statement.
+    for (const QString& sql : {QString("UPDATE SYSTAB SET NA='丁'; -- 改名"),
+                               QString("UPDATE SYSTAB SET NA='丁' /* 注 */;;\n ;")}) {
+        SCOPED_TRACE(sql.toStdString());
+        rec.clear();
+        rec.answer({Msg::IdNo});
+        dlg.sqlEdit()->setPlainText(sql);
+        dlg.accept();
+        EXPECT_EQ(rec.texts(), QStringList{"SQL语句处理完毕！提交吗？"});
+    }
+
     // Two statements are one statement for the database: refused with its message.
     for (const QString& sql : {QString("UPDATE SYSTAB SET NA='乙'; UPDATE SYSTAB SET KJ='丙'"),
+                               QString("UPDATE SYSTAB SET NA='乙'; /* 注 */ UPDATE SYSTAB SET KJ='丙'"),
                                QString("UPDATE NOSUCHTABLE SET X=1")}) {
         SCOPED_TRACE(sql.toStdString());
         rec.clear();
@@ -42,7 +54,9 @@ TEST_F(AdminDlgTest, SqlMaintenanceCommitsOnlyWhenAnsweredYes)
 
     // Every statement run leaves a trace, committed or not.
     EXPECT_EQ(logNotes(30),
-              QStringList({"放弃：UPDATE SYSTAB SET NA='甲'", "提交：UPDATE SYSTAB SET NA='甲'"}));
+              QStringList({"放弃：UPDATE SYSTAB SET NA='甲'", "提交：UPDATE SYSTAB SET NA='甲'",
+                           "放弃：UPDATE SYSTAB SET NA='丁'; -- 改名",
+                           "放弃：UPDATE SYSTAB SET NA='丁' /* 注 */;;\n ;"}));
 }
 
 TEST_F(AdminDlgTest, SqlScriptFilesKeepTheTextAsItIs)
@@ -60,4 +74,27 @@ TEST_F(AdminDlgTest, SqlScriptFilesKeepTheTextAsItIs)
     EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
     EXPECT_FALSE(dlg.LoadFile(dir.file("missing.sql")));
     EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
+}
+
+// Once the fault: a script of one long line, wrapped, held the program for minutes.
+TEST_F(AdminDlgTest, AScriptOfOneLongLineLoadsUnwrapped)
+{
+    CSqlMaintenanceDlg dlg(app.YearFile());
+    dlg.show();
+    QFile file(dir.file("long.sql"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray line = "UPDATE SYSTAB SET NA='a' WHERE NA IN (";
+    while (line.size() < 300'000)
+        line += "'x12345',";
+    file.write(line + "'y')");
+    file.close();
+    ASSERT_TRUE(dlg.LoadFile(file.fileName()));
+    EXPECT_EQ(dlg.sqlEdit()->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(dlg.sqlEdit()->toPlainText().size(), line.size() + 4);
+
+    ASSERT_TRUE(dlg.SaveFile(dir.file("short.sql")));
+    dlg.sqlEdit()->setPlainText("UPDATE SYSTAB SET NA='a'");
+    ASSERT_TRUE(dlg.SaveFile(dir.file("short.sql")));
+    ASSERT_TRUE(dlg.LoadFile(dir.file("short.sql")));
+    EXPECT_EQ(dlg.sqlEdit()->lineWrapMode(), QPlainTextEdit::WidgetWidth) << "short lines wrap again";
 }
