@@ -91,6 +91,12 @@ void CQkApp::PrepareLogin(const QString& strFileName) const
 bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst)
 {
     bool opened = m_env.Open(strFile, strOperatorNo, true, m_identity.strDataExt);
+    // An operator deleted meanwhile must not give his place to the file's
+    // first one, whose rights nobody entered a password for.
+    if (opened && !strOperatorNo.isEmpty() && m_env.GetOperatorNo() != strOperatorNo) {
+        m_env.Close();
+        opened = false;
+    }
     if (opened) {
         RekeyDatabase(&m_env.m_db);
         opened = m_env.m_db.isOpen() || OpenDatabase(&m_env.m_db, m_env.GetFileName());

@@ -207,6 +207,24 @@ TEST_F(LoginTest, LaterLoginCancelledReopensTheSameFile)
     EXPECT_EQ(frame.exitCode, 0);
 }
 
+// Once the fault: the file opened as the first operator in his place, with
+// that one's rights and without his password.
+TEST_F(LoginTest, LaterLoginOfAnOperatorDeletedMeanwhileEndsTheProgram)
+{
+    ASSERT_TRUE(app.Login(QString()));
+    {
+        Database other;
+        ASSERT_TRUE(OpenDatabase(&other, dir.file("2024.gzd")));
+        other.execute("DELETE FROM OPR WHERE RTrim(OPNO)='102'");
+    }
+    rec.clear();
+    frame.answer = false;
+    EXPECT_FALSE(app.Login(QString()));
+    EXPECT_EQ(rec.texts(), QStringList{"无此操作员！"});
+    EXPECT_EQ(frame.exitCode, 0);
+    EXPECT_FALSE(app.YearFile().m_db.isOpen()) << "no file stays open as anyone";
+}
+
 TEST_F(LoginTest, ALoginWhoseModuleTablesCannotBeMadeFails)
 {
     // The module's table stands already, so making it again fails in the engine.
