@@ -28,6 +28,14 @@ template <typename Change> bool inTransaction(Database* pDb, Change change)
     }
 }
 
+// Another program may have deleted or renumbered the operator since the
+// list was read; a change made to nobody must not be reported as made.
+void requireOperator(Database* pDb, const QString& strCode)
+{
+    if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From OPR Where RTrim(OPNO)=?"), {strCode}) == 0)
+        throw DatabaseError::WithText(-1, QStringLiteral("无此操作员！"), QStringLiteral("no operator ") + strCode);
+}
+
 bool isOperatorCode(const QString& strCode)
 {
     if (strCode.size() != 3)
@@ -61,7 +69,8 @@ COperatorAdmin::Field COperatorAdmin::CheckInput(const QString& strCode, const Q
         ShowMessage(QStringLiteral("代码应不小于101，请重输！"), Msg::IconError);
         return Field::Code;
     }
-    if (strName.isEmpty()) {
+    // Every reader trims the name: blanks alone are no name.
+    if (strName.trimmed().isEmpty()) {
         ShowMessage(QStringLiteral("姓名不能为空，请重输！"), Msg::IconError);
         return Field::Name;
     }
@@ -83,6 +92,8 @@ COperatorAdmin::Field COperatorAdmin::CheckInput(const QString& strCode, const Q
 bool COperatorAdmin::AddOperator(const QString& strCode, const QString& strName)
 {
     if (!inTransaction(m_pDb, [&] {
+            // Rights left under the code of a deleted operator must not pass to the new one.
+            m_pDb->execute(QStringLiteral("Delete From PWR Where RTrim(Opno)=?"), {strCode});
             m_pDb->execute(QStringLiteral("Insert Into OPR(OPNO,NA,PSD) Values(?,?,'')"), {strCode, strName});
         }))
         return false;
@@ -94,6 +105,7 @@ bool COperatorAdmin::ModifyOperator(const QString& strOldCode, const QString& st
                                     const QString& strName)
 {
     if (!inTransaction(m_pDb, [&] {
+            requireOperator(m_pDb, strOldCode);
             if (strNewCode != strOldCode) {
                 m_pDb->execute(QStringLiteral("Update PWR Set Opno=? Where RTrim(Opno)=?"),
                                {strNewCode, strOldCode});
@@ -136,6 +148,7 @@ bool COperatorAdmin::SetRight(const QString& strCode, const QString& strRight, c
     if (strCode == kSystemManagerCode)
         return false;
     if (!inTransaction(m_pDb, [&] {
+            requireOperator(m_pDb, strCode);
             if (bGrant)
                 m_pDb->execute(QStringLiteral("Insert Into PWR(OPNO,PWR) Values(?,?)"), {strCode, strRight});
             else
@@ -156,6 +169,7 @@ bool COperatorAdmin::SetPassword(const QString& strCode, const QString& strPassw
     if (!inTransaction(m_pDb, [&] {
             if (!FieldExists(m_pDb, QStringLiteral("OPR"), QStringLiteral("PSDHASH")))
                 m_pDb->execute(QStringLiteral("ALTER TABLE OPR ADD COLUMN PSDHASH CHAR(100)"));
+            requireOperator(m_pDb, strCode);
             m_pDb->execute(QStringLiteral("Update OPR Set PSD='',PSDHASH=? Where RTrim(OPNO)=?"),
                            {hash, strCode});
         }))

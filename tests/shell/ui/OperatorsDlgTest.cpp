@@ -75,6 +75,7 @@ TEST_F(OperatorsDlg, AddModifyAndDeleteOperators)
                                 EXPECT_EQ(submit(pDialog, "099", "张三", rec), "代码应不小于101，请重输！");
                                 EXPECT_EQ(submit(pDialog, "1a3", "张三", rec), "代码应不小于101，请重输！");
                                 EXPECT_EQ(submit(pDialog, "103", "", rec), "姓名不能为空，请重输！");
+                                EXPECT_EQ(submit(pDialog, "103", "  ", rec), "姓名不能为空，请重输！");
                                 EXPECT_EQ(submit(pDialog, "103", "张三", rec), "");
                             },
                             [&](QDialog* pDialog) {
@@ -169,6 +170,30 @@ TEST_F(OperatorsDlg, AFailedChangeLeavesOperatorsRightsAndReferencesAsTheyWere)
     // The name edit takes no more than the column holds.
     COperatorEditDlg edit(app, db(), "106", "", true, nullptr);
     EXPECT_EQ(edit.nameEdit()->Param1(), 8);
+}
+
+// Once the fault: another program had deleted the operator; the change was
+// reported and logged, and a right granted to him passed to the next
+// operator given his code.
+TEST_F(OperatorsDlg, ChangesToAnOperatorDeletedMeanwhileAreRefused)
+{
+    COperatorAdmin admin(app, db());
+    ASSERT_TRUE(admin.AddOperator("103", "张三"));
+    db()->execute("Delete From OPR Where OPNO='103'");
+    rec.clear();
+    EXPECT_FALSE(admin.SetRight("103", "0007", "SQL语言数据维护", true));
+    EXPECT_FALSE(admin.SetPassword("103", "abc", nullptr));
+    EXPECT_FALSE(admin.ModifyOperator("103", "104", "张三"));
+    EXPECT_EQ(rec.texts(), QStringList({"无此操作员！", "无此操作员！", "无此操作员！"}));
+    EXPECT_EQ(rights("103"), 0);
+    EXPECT_EQ(QueryScalarInt(db(), "Select Count(*) From OPR Where OPNO In ('103','104')"), 0);
+    EXPECT_EQ(logNotes(10), QStringList({"增加操作员：张三(103)"}));
+    EXPECT_EQ(logNotes(3), QStringList());
+
+    // Rights an older version left under a deleted code stay with nobody.
+    db()->execute("Insert Into PWR(OPNO,PWR) Values('103','0007')");
+    ASSERT_TRUE(admin.AddOperator("103", "李四"));
+    EXPECT_EQ(rights("103"), 0);
 }
 
 TEST_F(OperatorsDlg, RightsFollowTheOperatorAndTheTab)
