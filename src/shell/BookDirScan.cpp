@@ -1,6 +1,7 @@
 #include "shell/BookDirScan.h"
 
 #include "platform/Gbk.h"
+#include "platform/PathCase.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -98,5 +99,6 @@ QString BookDirItemPath(const QStringList& texts, const QString& strExt)
     QString path = parts.value(0);
     for (qsizetype i = 1; i < parts.size(); ++i)
         path += (path.endsWith(u'/') ? QString() : QStringLiteral("/")) + parts[i];
-    return path;
+    // The tree lists 2024.GZD as a year file too: name it as it is on disk.
+    return ResolvePathCase(path);
 }

@@ -61,6 +61,9 @@ TEST(BookDirScan, SelectPathAndItemPathGoBothWays)
     EXPECT_EQ(texts, QStringList({root, "甲单位", "2024 年"}));
     EXPECT_EQ(BookDirItemPath(texts, "gzd"), dir.file("甲单位/2024.gzd"));
     EXPECT_EQ(BookDirItemPath({root, "甲单位"}, "gzd"), dir.file("甲单位"));
+    touch(dir.file("乙单位/2025.GZD"));
+    EXPECT_EQ(BookDirItemPath({root, "乙单位", "2025 年"}, "gzd"), dir.file("乙单位/2025.GZD"))
+        << "a file copied from Windows keeps its upper-case extension";
 
     struct Case
     {

@@ -4,6 +4,7 @@
 #include "common/ui/FolderBrowseDlg.h"
 #include "common/ui/QkEdit.h"
 #include "common/ui/ResourceIcon.h"
+#include "platform/PathCase.h"
 #include "shell/AccountSetSearch.h"
 #include "shell/QkApp.h"
 
@@ -166,7 +167,8 @@ void CAccountSetSearchDlg::OnOpen()
         m_strResult.clear();
         return;
     }
-    m_strResult = QDir(pFolder->text()).filePath(pYear->text() + QLatin1Char('.') + m_app.DataExt());
+    m_strResult =
+        ResolvePathCase(QDir(pFolder->text()).filePath(pYear->text() + QLatin1Char('.') + m_app.DataExt()));
     m_strLocation = m_pLocation->text();
     accept();
 }
