@@ -1,6 +1,7 @@
 #include "shell/ui/PasswordDlg.h"
 
 #include "common/ui/QkEdit.h"
+#include "common/ui/ResourceIcon.h"
 #include "platform/Message.h"
 #include "shell/OperatorAdmin.h"
 #include "module/OperatorPassword.h"
@@ -8,6 +9,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -43,7 +45,12 @@ CPasswordDlg::CPasswordDlg(CQkApp& app, QWidget* pParent)
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(new QLabel(QStringLiteral("设置口令是保护操作员身份的有效手段"), this));
+    auto* pIcon = new QLabel(this);
+    pIcon->setPixmap(ResourceIcon(610).pixmap(32, 32));
+    auto* pNote = new QHBoxLayout;
+    pNote->addWidget(pIcon);
+    pNote->addWidget(new QLabel(QStringLiteral("设置口令是保护操作员身份的有效手段"), this), 1);
+    pLayout->addLayout(pNote);
     pLayout->addLayout(pGrid);
     pLayout->addWidget(pButtons);
 }
