@@ -5,9 +5,11 @@
 #include "platform/ui/CommandTable.h"
 
 #include <QMenu>
+#include <QStyle>
 
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 
 namespace {
 constexpr int kTaskIcon = 130;
@@ -24,8 +26,13 @@ QString startText(const QString& s)
 CLogTaskList::CLogTaskList(QWidget* pParent) : CQkListCtrl(pParent)
 {
     Initialize();
-    InsertColumns({50, 170, 160, 150}, {QStringLiteral("任务号"), QStringLiteral("开始时间"),
-                                        QStringLiteral("机器名"), QStringLiteral("用户名")});
+    const QList<int> widths = {50, 170, 160, 150};
+    InsertColumns(widths, {QStringLiteral("任务号"), QStringLiteral("开始时间"), QStringLiteral("机器名"),
+                           QStringLiteral("用户名")});
+    // The dialog takes the list's width: every column shows without scrolling.
+    setMinimumWidth(std::accumulate(widths.begin(), widths.end(), 0) +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                    2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }
 
 void CLogTaskList::SetTasks(const CQkLogTaskArray& tasks)
