@@ -13,6 +13,7 @@
 #include <QSet>
 
 namespace {
+constexpr qint64 kMaxListedCells = 1'000'000;
 constexpr int kNoDifference = -2;
 
 // The first index where two item lists differ; -1 when their counts differ.
@@ -59,8 +60,8 @@ int CDocProperties::MinTopNum() const
 
 bool CDocProperties::CheckHeaderCells(QString& strMsg) const
 {
-    QSet<QPair<int, int>> cells;
-    int nCells = 0;
+    QSet<QPair<qint64, qint64>> cells;
+    qint64 nCells = 0;
     for (const CQkFormTopWord& b : m_tmplEdit.m_arrTopWords) {
         if (b.nCol2 < b.nCol1 || b.nRow2 < b.nRow1) {
             strMsg = QStringLiteral(
@@ -71,8 +72,15 @@ bool CDocProperties::CheckHeaderCells(QString& strMsg) const
                          .arg(b.nRow2);
             return false;
         }
-        for (int nCol = b.nCol1; nCol <= b.nCol2; ++nCol)
-            for (int nRow = b.nRow1; nRow <= b.nRow2; ++nRow, ++nCells)
+        // A header has at most 99 x 10 cells; a pasted or loaded block can
+        // claim billions, which are counted, never listed.
+        nCells += (qint64(b.nCol2) - b.nCol1 + 1) * (qint64(b.nRow2) - b.nRow1 + 1);
+        if (nCells > kMaxListedCells) {
+            strMsg = QStringLiteral("警告：栏头单元块未定义完备！ 存盘吗？");
+            return false;
+        }
+        for (qint64 nCol = b.nCol1; nCol <= b.nCol2; ++nCol)
+            for (qint64 nRow = b.nRow1; nRow <= b.nRow2; ++nRow)
                 cells.insert({nCol, nRow});
     }
     if (cells.size() != nCells) {

@@ -7,6 +7,8 @@
 #include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
 
+#include <climits>
+
 namespace {
 // A document of three shown columns, two header rows and six single-cell
 // blocks by default; it records the vetoes it is asked and refuses the one
@@ -209,6 +211,15 @@ TEST_F(DocPropertiesTest, ANumberInUseIsRefused)
     EXPECT_EQ(dump(), before);
 }
 
+namespace {
+void addBlock(QList<CQkFormTopWord>& blocks, int nCol1, int nRow1, int nCol2, int nRow2)
+{
+    CQkFormTopWord block;
+    block.Set(nCol1, nRow1, nCol2, nRow2, "块");
+    blocks.append(block);
+}
+} // namespace
+
 TEST_F(DocPropertiesTest, HeaderCellsMustCoverTheHeaderOnce)
 {
     PropsDoc doc;
@@ -228,6 +239,11 @@ TEST_F(DocPropertiesTest, HeaderCellsMustCoverTheHeaderOnce)
         {"overlap", [](auto& b) { b[0].nCol2 = 2; }, "警告：栏头单元格定义存在重复矩形块！！ 存盘吗？"},
         {"inverted", [](auto& b) { b[1].nRow1 = 3; },
          "警告：栏头单元格定义存在不合适的矩形块\n左上角(1,3)，右下角(1,2)！！\n存盘吗？"},
+        // Pasted or loaded blocks of any size answer at once.
+        {"a block of billions of cells", [](auto& b) { addBlock(b, 1, 3, INT_MAX, INT_MAX); },
+         "警告：栏头单元块未定义完备！ 存盘吗？"},
+        {"a block at the last column", [](auto& b) { addBlock(b, INT_MAX, 1, INT_MAX, 1); },
+         "警告：栏头单元块未定义完备！ 存盘吗？"},
         {"one block over all",
          [](auto& b) {
              b = {b[0]};
