@@ -3,6 +3,8 @@
 #include "common/QkNumber.h"
 #include "forms/QkDocType.h"
 #include "payroll/PayrollSql.h"
+#include "platform/CommandIds.h"
+#include "platform/CommandState.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "platform/Statement.h"
@@ -11,6 +13,11 @@
 #include <QMultiHash>
 
 #include <vector>
+
+CGzSheetDoc::CGzSheetDoc()
+{
+    addUpdate(Cmd::FileSaveAs, [](CommandState& state) { state.enabled = false; });
+}
 
 int CGzSheetDoc::GetAlignCode(const QString& strAlign)
 {

@@ -34,6 +34,10 @@ public:
         ALIGN_CENTER = 6,
     };
 
+    // Save As (57604) stays disabled: it writes the base document's rows,
+    // and the slips are not among them.
+    CGzSheetDoc();
+
     static int GetAlignCode(const QString& strAlign);
 
     void LoadParameters() override;

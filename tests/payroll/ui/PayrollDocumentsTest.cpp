@@ -237,6 +237,8 @@ TEST_F(PayrollDocumentsTest, PaySlipsPageThroughTheDepartment)
     EXPECT_EQ(enabled(QkCmd::PreviousItem), pView->m_nPages > 1);
     EXPECT_FALSE(enabled(Cmd::EditCopy));
     EXPECT_FALSE(enabled(Cmd::EditSelectAll));
+    EXPECT_FALSE(enabled(Cmd::FileSaveAs)) << "the slips are no rows that Save As could write";
+    EXPECT_TRUE(enabled(Cmd::FilePrint));
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
 }
 
