@@ -92,6 +92,10 @@ bool CQkbbData::LoadFromDatabase(int nNo, const QString& sSubNo, bool bCellsOnly
         ReadBbInfo3(nNo, pDb);
         ReadBbInfo4(nNo, pDb);
         ReadBbInfo5(nNo, pDb);
+        // The header's save rewrites the mother's catalogue row: its
+        // 上报表号 must be there to be written back.
+        if (sSubNo.isEmpty())
+            ReadBbInfo7(nNo, QString(), pDb);
     }
     if (!sSubNo.isEmpty())
         ReadBbInfo6(nNo, sSubNo, bCellsOnly, pDb);

@@ -372,6 +372,20 @@ TEST_F(ChildCarryOverTest, TwoChangesUndoneAfterASaveAreBothRemovedFromTheChildr
     EXPECT_EQ(doc->Children().Pending().size(), 0) << "a redo undone again leaves nothing to carry";
 }
 
+// Once the fault: the mother opened without its catalogue row, so the
+// header's save wrote its 上报表号 back empty.
+TEST_F(ChildCarryOverTest, ASavedStructureChangeKeepsTheReportsNumberForReporting)
+{
+    makeDatabaseReport();
+    db.execute("Update bbInfo7 Set srptNo='20' Where nNo=5 And sSubNo=''");
+    doc = std::make_unique<CQkbbDoc>();
+    doc->SetSource(&db, 1, 5, QString(), false);
+    ASSERT_TRUE(doc->onOpenDocument(QString()));
+    doc->ChangeRowsCols(true, 0, 2, 0, 1);
+    ASSERT_TRUE(doc->save());
+    EXPECT_EQ(QueryScalarString(&db, "Select rtrim(srptNo) From bbInfo7 Where nNo=5 And sSubNo=''"), "20");
+}
+
 TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
 {
     makeDatabaseReport();
