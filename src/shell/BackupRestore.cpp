@@ -105,11 +105,20 @@ QString ArchiveDescription(Database* pDb, const QString& strPath, const QkBakIde
            QStringLiteral("替换您当前年度文件中的数据！");
 }
 
-bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QString& strTarget)
+bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QString& strTarget,
+                  const QStringList& filesInUse)
 {
     if (!QFileInfo(strMedium).isDir()) {
         ShowMessage(QStringLiteral("“%1”不存在！").arg(strMedium), Msg::IconWarning);
         return false;
+    }
+    // The program would go on writing to the replaced file's ghost, and
+    // every change after the backup would be lost.
+    for (const QString& file : filesInUse) {
+        if (!file.isEmpty() && QFileInfo(strTarget) == QFileInfo(file)) {
+            ShowMessage(QStringLiteral("“%1”正在使用，不能用备份件覆盖它！").arg(strTarget), Msg::IconError);
+            return false;
+        }
     }
     if (QFileInfo::exists(strTarget) && ShowMessage(QStringLiteral("“%1”已存在，覆盖它吗？").arg(strTarget),
                                                     Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)

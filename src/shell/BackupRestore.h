@@ -43,8 +43,10 @@ QString ArchiveDescription(Database* pDb, const QString& strPath, const QkBakIde
 
 // Copies the written archive to strTarget in strMedium, asking before an
 // existing file is replaced, which stays until the copy is whole; shows the
-// failures and logs the outcome.
-bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QString& strTarget);
+// failures and logs the outcome. A target among filesInUse (the program's
+// open databases) is refused.
+bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QString& strTarget,
+                  const QStringList& filesInUse = {});
 
 // Failed: the file is as it was. FileLost: the file could not be opened
 // again afterwards; the program must log in anew.

@@ -98,6 +98,21 @@ TEST(BackupRestore, CopyToMediumAsksBeforeReplacing)
     rec.answer({Msg::IdNo});
     EXPECT_FALSE(BackupRestore::CopyToMedium(dir.file("a.bak"), dir.path(), dir.file("b.bak")));
     EXPECT_EQ(rec.last(), "“" + dir.file("b.bak") + "”已存在，覆盖它吗？");
+
+    // Once the fault: the archive replaced the open year file, and the
+    // program went on writing to the deleted one.
+    writeFile(dir.file("2024.gzd"), "year data");
+    QFile::link(dir.file("2024.gzd"), dir.file("link.gzd"));
+    for (const char* target : {"2024.gzd", "link.gzd", "./2024.gzd"}) {
+        SCOPED_TRACE(target);
+        rec.clear();
+        rec.answer({Msg::IdYes});
+        const QString path = dir.path() + "/" + target;
+        EXPECT_FALSE(BackupRestore::CopyToMedium(dir.file("a.bak"), dir.path(), path,
+                                                 {QString(), dir.file("2024.gzd")}));
+        EXPECT_EQ(rec.texts(), QStringList{"“" + path + "”正在使用，不能用备份件覆盖它！"});
+    }
+    EXPECT_EQ(readFile(dir.file("2024.gzd")), "year data");
 }
 
 // Regression: the old backup was deleted first, so a full medium left none.

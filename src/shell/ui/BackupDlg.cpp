@@ -191,7 +191,9 @@ bool CBackupDlg::CopyToMedium()
     bool bCopied = false;
     {
         CWaitBox wait;
-        bCopied = BackupRestore::CopyToMedium(m_strArchivePath, m_strMedium, m_pTarget->text());
+        bCopied = BackupRestore::CopyToMedium(m_strArchivePath, m_strMedium, m_pTarget->text(),
+                                              {m_app.YearFile().GetDatabase()->path(),
+                                               m_app.GetLogDatabase()->path(), m_app.ParamFile().path()});
     }
     if (bCopied)
         setHint(
