@@ -128,6 +128,10 @@ bool ValidateInputText(const QString& strInsertIn, const QString& strOld, int nP
     }
     if (strInsert.isEmpty())
         return true;
+    // Backups, exports and the formats' byte counts are GBK: a character it
+    // cannot hold would come back as '?' from a restore.
+    if (!FitsGbk(strInsert))
+        return false;
     if (strSpec == u"MDBSTRING")
         strSpec = kMdbStringSpec;
     if (strSpec.isEmpty())

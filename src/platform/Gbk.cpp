@@ -49,6 +49,11 @@ int GbkLengthOfUtf8(const char* pUtf8, qsizetype nBytes)
     return nLength;
 }
 
+bool FitsGbk(const QString& text)
+{
+    return IsAsciiText(text) || FromGbk(ToGbk(text)) == text;
+}
+
 QByteArray ToGbk(const QString& text)
 {
     if (IsAsciiText(text))

@@ -12,6 +12,10 @@
 QByteArray ToGbk(const QString& text);
 QString FromGbk(const QByteArray& bytes);
 
+// True when GBK holds every character of text, so that files written in GBK
+// give it back unchanged.
+bool FitsGbk(const QString& text);
+
 // True when every character is ASCII: one GBK byte each, so byte counts are
 // character counts.
 bool IsAsciiText(const QString& text);

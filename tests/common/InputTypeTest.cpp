@@ -127,6 +127,13 @@ const Case kCases[] = {
     {"TIMESTRING 1: 32", u"TIMESTRING", 1, -1, u"", 0, u"32", false},
     {"TIMESTRING 0: any digits", u"TIMESTRING", 0, -1, u"", 0, u"0000123", true},
     {"TIMESTRING 0: no point", u"TIMESTRING", 0, -1, u"", 0, u"1.5", false},
+
+    // GBK holds every stored text: what it cannot hold came back from a restore as '?'.
+    {"GBK: a Chinese name", u"MDBSTRING", 20, -1, u"", 0, u"欧阳长青", true},
+    {"GBK: Korean letters", u"MDBSTRING", 20, -1, u"", 0, u"김철", false},
+    {"GBK: an emoji", u"STRING", 20, -1, u"张", 3, u"😀", false},
+    {"GBK: a name character beyond GBK", u"MDBSTRING", 20, -1, u"", 0, u"吉\U00020BB7", false},
+    {"GBK: no input type at all", u"", -1, -1, u"", 0, u"😀", false},
 };
 
 TEST(InputTypeTest, ValidateInputTextCases)
