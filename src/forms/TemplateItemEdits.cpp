@@ -156,6 +156,17 @@ void InsertColumn(CQkFormTemplate* pTemplate, qsizetype nIndex, const CQkFormCol
     pTemplate->m_arrTopWords.append(block);
 }
 
+void RenameColumnCaption(CQkFormTemplate* pTemplate, qsizetype nIndex, const QString& strOld,
+                         const QString& strNew)
+{
+    if (!pTemplate->m_arrColumns[nIndex].IsShown())
+        return;
+    const int nCol = shownPlace(*pTemplate, nIndex);
+    for (CQkFormTopWord& b : pTemplate->m_arrTopWords)
+        if (b.nCol1 == nCol && b.nCol2 == nCol && b.sWords == strOld)
+            b.sWords = strNew;
+}
+
 void RemoveColumn(CQkFormTemplate* pTemplate, qsizetype nIndex)
 {
     Q_ASSERT(nIndex >= 0 && nIndex < pTemplate->m_arrColumns.size());

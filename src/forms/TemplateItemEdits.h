@@ -62,6 +62,10 @@ void InsertColumn(CQkFormTemplate* pTemplate, qsizetype nIndex, const CQkFormCol
 // Removes column nIndex; a shown column takes its own blocks along and
 // narrows those spanning it, and the blocks right of it move one column left.
 void RemoveColumn(CQkFormTemplate* pTemplate, qsizetype nIndex);
+// The blocks over column nIndex alone that read strOld read strNew: a
+// renamed item's caption, where the clerk left the one it was given.
+void RenameColumnCaption(CQkFormTemplate* pTemplate, qsizetype nIndex, const QString& strOld,
+                         const QString& strNew);
 // Shows or hides column nIndex: the blocks follow as for removing the column
 // and inserting it again, so that every caption stays over its column.
 void SetColumnShown(CQkFormTemplate* pTemplate, qsizetype nIndex, bool bShown);

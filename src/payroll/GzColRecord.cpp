@@ -66,6 +66,8 @@ QString GzColRecord::ColumnText() const
 bool GzColRecord::Modify(const QString& strOldCode, Database* pDb) const
 {
     Transaction trans(*pDb);
+    const QString strOldName = QueryScalarString(
+        pDb, QStringLiteral("Select RTrim(NA) From gzCol Where FMT=? And KNO=?"), {strFormat, strOldCode});
     pDb->execute(QStringLiteral("Update gzCol Set KNO=?,NA=?,COPY=?,bSTR=?,FLA=? Where FMT=? And KNO=?"),
                  {strCode, strName, strCopy, QString::number(nStr), strFormula, strFormat, strOldCode});
     if (countItem(pDb, strFormat, strCode) != 1)
@@ -83,6 +85,8 @@ bool GzColRecord::Modify(const QString& strOldCode, Database* pDb) const
                            "And nType=?")
                 .arg(payrollFlags()),
             {n + shown, ColumnText(), CodeNumber(strFormat), m + shown});
+    if (strName != strOldName)
+        renameTemplateCaptions(strOldName, pDb);
     trans.commit();
     return true;
 }
@@ -122,6 +126,20 @@ void GzColRecord::insertTemplateColumns(Database* pDb) const
         if (!loadTemplate(form, nFlag, pDb))
             continue;
         TemplateItems::InsertColumn(&form, insertPosition(form.m_arrColumns, n), column);
+        saveColumnsAndBlocks(form);
+    }
+}
+
+// The header draws the caption from the column's block, not from the column.
+void GzColRecord::renameTemplateCaptions(const QString& strOldName, Database* pDb) const
+{
+    for (int nFlag : PAYROLL_FORM_FLAGS) {
+        CQkFormTemplate form;
+        if (!loadTemplate(form, nFlag, pDb))
+            continue;
+        for (qsizetype i = 0; i < form.m_arrColumns.size(); ++i)
+            if (form.m_arrColumns[i].KindCode() == Number())
+                TemplateItems::RenameColumnCaption(&form, i, strOldName, strName);
         saveColumnsAndBlocks(form);
     }
 }

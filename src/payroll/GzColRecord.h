@@ -43,6 +43,7 @@ struct GzColRecord
 
 private:
     void insertTemplateColumns(Database* pDb) const;
+    void renameTemplateCaptions(const QString& strOldName, Database* pDb) const;
     void removeTemplateColumns(int n, Database* pDb) const;
     bool loadTemplate(CQkFormTemplate& form, int nFlag, Database* pDb) const;
     static void saveColumnsAndBlocks(CQkFormTemplate& form);

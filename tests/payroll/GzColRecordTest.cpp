@@ -3,6 +3,8 @@
 #include "forms/QkFormTemplate.h"
 #include "payroll/PayrollSql.h"
 
+#include <tuple>
+
 class ItemTest : public PayrollTest
 {
 protected:
@@ -112,6 +114,39 @@ TEST_F(ItemTest, RenumberedItemCarriesItsValuesAndColumns)
     ASSERT_TRUE((GzColRecord{"06", "项目06", "1", "", "0", 0}).Modify("03", &db));
     EXPECT_EQ(count("Select Count(*) From GzVal Where COL='06' And My=7"), 1);
     EXPECT_EQ(kinds(170), QList<int>({97, 6}));
+}
+
+// Once the fault: the column took the new name, the header over it kept
+// the old one, and the table named an item that no longer existed.
+TEST_F(ItemTest, ARenamedItemsCaptionFollowsItOverItsColumn)
+{
+    addItem("1", "03");
+    storeColumns({97, 3});
+    const auto blocks = [this](int nFlag) {
+        CQkFormTemplate t;
+        t.SetKey(&db, nFlag, 1);
+        t.LoadTopWords();
+        QStringList words;
+        for (const CQkFormTopWord& b : t.m_arrTopWords)
+            words.append(QString("%1,%2-%3,%4 %5").arg(b.nCol1).arg(b.nRow1).arg(b.nCol2).arg(b.nRow2).arg(b.sWords));
+        return words;
+    };
+    for (int nFlag : {145, 146}) {
+        CQkFormTemplate t;
+        t.SetKey(&db, nFlag, 1);
+        const QString own = nFlag == 145 ? "项目03" : "自定的名";
+        for (const auto& [c1, r1, c2, r2, words] :
+             {std::tuple{1, 1, 2, 1, QString("项目03")}, {1, 2, 1, 2, QString("栏97")}, {2, 2, 2, 2, own}}) {
+            CQkFormTopWord b;
+            b.Set(c1, r1, c2, r2, words);
+            t.m_arrTopWords.append(b);
+        }
+        ASSERT_TRUE(t.SaveTopWords());
+    }
+    ASSERT_TRUE((GzColRecord{"09", "岗位津贴", "1", "", "0", 0}).Modify("03", &db));
+    EXPECT_EQ(blocks(145), QStringList({"1,1-2,1 项目03", "1,2-1,2 栏97", "2,2-2,2 岗位津贴"}));
+    EXPECT_EQ(blocks(146), QStringList({"1,1-2,1 项目03", "1,2-1,2 栏97", "2,2-2,2 自定的名"}))
+        << "a caption the clerk gave stays, as does a block over several columns";
 }
 
 TEST_F(ItemTest, DeletingAnItemWithValuesIsRefused)
