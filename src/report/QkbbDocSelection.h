@@ -47,6 +47,9 @@ public:
     bool StepCaret(bool bRight, bool bShift);
     // Home or End in the current cell's text, Shift selecting.
     void CaretToEdge(bool bHome, bool bShift);
+    // The first visible byte the current cell shows, as its painter keeps
+    // the caret in sight; no change is announced, the paint shows it.
+    void KeepTextScroll(int nScroll) { Data().nTextScroll = nScroll; }
     // Before a key moves: the multi-range step, and the selection ends
     // unless Shift extends one.
     void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);

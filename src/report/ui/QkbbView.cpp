@@ -15,6 +15,7 @@
 #include "report/ReportCellFrame.h"
 #include "report/ReportSelection.h"
 #include "report/RichText.h"
+#include "report/RichTextEdit.h"
 #include "report/ui/ReportCellPainter.h"
 
 #include <QGuiApplication>
@@ -413,6 +414,29 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
     painter.restore();
 }
 
+namespace {
+// The first visible byte that keeps the caret inside a text nWidth pixels
+// wide: from 0 when the caret lies before nScroll; when the text up to the
+// caret is too wide, the character that excess lies on and, before the
+// caret, one more.
+int scrollToCaret(const QByteArray& visible, int nScroll, int nCaret, int nWidth, const QFontMetrics& fm)
+{
+    nCaret = qBound(0, nCaret, int(visible.size()));
+    if (nScroll > nCaret)
+        nScroll = 0;
+    const auto width = [&](int nTo) { return fm.horizontalAdvance(FromGbk(visible.mid(nScroll, nTo - nScroll))); };
+    const int nExcess = width(nCaret) - nWidth;
+    if (nExcess < 0)
+        return nScroll;
+    int nAt = nScroll;
+    while (nAt < nCaret && width(nAt) < nExcess)
+        RichText::CaretStep(visible, nAt, true);
+    if (nAt < nCaret)
+        RichText::CaretStep(visible, nAt, true);
+    return nAt;
+}
+} // namespace
+
 // The current cell shows its editable text unformatted from nTextScroll,
 // framed in the highlight colour, with the caret blinking at nCaretPos.
 void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
@@ -446,6 +470,9 @@ void CQkbbView::DrawCurrentCell(QPainter& painter, const QRect& rc)
         painter.restore();
         return;
     }
+    const int nScroll = scrollToCaret(visible, d.nTextScroll, d.nCaretPos, rcText.width(), fm);
+    if (nScroll != d.nTextScroll)
+        Doc()->Selection().KeepTextScroll(nScroll);
     DrawCurrentText(painter, rcText, visible, GetInverseColor(sys(QPalette::WindowText), bKeep), back);
     if (m_bCaretOn && !pDoc->ReadOnly()) {
         const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));

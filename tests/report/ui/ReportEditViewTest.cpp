@@ -15,6 +15,7 @@
 #include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportSelection.h"
+#include "report/RichTextEdit.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/QkbbView.h"
@@ -154,6 +155,38 @@ TEST_F(ReportEditViewTest, CommittedChineseIsStoredInGbkAsOneRun)
     EXPECT_GT(caret.left(), rcCell.left() + 3) << "the candidate window stands at the caret, after the text";
     EXPECT_LT(caret.left(), rcCell.right());
     EXPECT_TRUE(rcCell.contains(caret.center()));
+}
+
+// Once the fault: the cell went on showing the text's head, and what was
+// typed past its width, and the caret, stayed out of sight.
+TEST_F(ReportEditViewTest, TheCurrentCellShowsTheTextAroundTheCaret)
+{
+    open(makeReport(5, 4));
+    focusView();
+    SetCellText(*pDoc, 0, 0, "\x01\x01");
+    typeLetters(QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789工资abcdefghij"));
+    const QRect rcCell = pView->Geometry().CellRect(0, 0);
+    const auto caret = [this] {
+        pView->viewport()->grab();
+        return static_cast<QWidget*>(pView)->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    };
+    EXPECT_TRUE(rcCell.contains(caret().center())) << "typed on past the width";
+    EXPECT_GT(pDoc->Data().nTextScroll, 0);
+    key(Qt::Key_Home);
+    EXPECT_TRUE(rcCell.contains(caret().center()));
+    EXPECT_EQ(pDoc->Data().nTextScroll, 0);
+    key(Qt::Key_End);
+    EXPECT_TRUE(rcCell.contains(caret().center())) << "End shows the tail";
+    const int nScroll = pDoc->Data().nTextScroll;
+    EXPECT_GT(nScroll, 0);
+    const QByteArray visible = CReportSelection(pDoc->Data(), pDoc->EditMode()).CurrentVisibleText();
+    int nWhole = 0;
+    while (nWhole < nScroll && RichText::CaretStep(visible, nWhole, true)) {
+    }
+    EXPECT_EQ(nWhole, nScroll) << "the shown text begins on a whole character";
+    for (int i = 0; i < 20; ++i)
+        key(Qt::Key_Left);
+    EXPECT_TRUE(rcCell.contains(caret().center())) << "back inside the shown part, nothing moves";
 }
 
 TEST_F(ReportEditViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
