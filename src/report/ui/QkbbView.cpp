@@ -64,8 +64,13 @@ CQkbbView::CQkbbView(QWidget* pParent)
         const int nId = bUndo ? Cmd::EditUndo : Cmd::EditRedo;
         addCommand(nId, [this, bUndo] {
             setFocus();
-            if (Doc())
-                Doc()->UndoRedo(bUndo);
+            if (!Doc() || !Doc()->UndoRedo(bUndo))
+                return;
+            // The clerk sees what changed back: the block selection goes, the
+            // current cell comes into view (Ctrl of Ctrl+Z adds no range).
+            const CQkbbData& d = Doc()->Data();
+            Doc()->Selection().BeginKeyMove(d.nCurCol, d.nCurRow, false, false);
+            EnsureCellVisible(0, nullptr);
         });
         addUpdate(nId, [this, bUndo](CommandState& state) {
             state.enabled = Doc() && (bUndo ? Doc()->CanUndo() : Doc()->CanRedo());

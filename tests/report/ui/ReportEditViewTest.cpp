@@ -189,6 +189,29 @@ TEST_F(ReportEditViewTest, TheCurrentCellShowsTheTextAroundTheCaret)
     EXPECT_TRUE(rcCell.contains(caret().center())) << "back inside the shown part, nothing moves";
 }
 
+// Once the fault: the block stayed selected for the next format command,
+// and a change undone out of sight showed nothing.
+TEST_F(ReportEditViewTest, UndoShowsTheCellItChangedBackAndDropsTheBlock)
+{
+    open(makeReport(80, 4));
+    focusView();
+    pDoc->Selection().PressCell(2, 70, true);
+    pDoc->Selection().ExtendSelection(3, 72, true);
+    ASSERT_TRUE(pDoc->AlignSelection(1));
+    pView->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    ASSERT_FALSE(pView->viewport()->rect().intersects(
+        pView->Geometry().CellRect(2, 70).translated(-pView->horizontalScrollBar()->value(),
+                                                    -pView->verticalScrollBar()->value())));
+    key(Qt::Key_Control, Qt::ControlModifier);
+    pView->onCommand(Cmd::EditUndo);
+    EXPECT_EQ(current(), QPoint(2, 70));
+    EXPECT_EQ(pDoc->Data().nSelMode, SEL_NONE);
+    EXPECT_TRUE(pDoc->Data().arrRanges.isEmpty()) << "the Ctrl of Ctrl+Z adds no range";
+    EXPECT_TRUE(pView->viewport()->rect().intersects(
+        pView->Geometry().CellRect(2, 70).translated(-pView->horizontalScrollBar()->value(),
+                                                    -pView->verticalScrollBar()->value())));
+}
+
 TEST_F(ReportEditViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)
 {
     open(makeReport(5, 4));
