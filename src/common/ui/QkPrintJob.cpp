@@ -102,7 +102,8 @@ void CQkPrintJob::DoPrint(unsigned nCmdID)
     }
 
     JobPages pages(*this);
-    if (PrintPages(pages, dc, info))
+    int nPrinted = 0;
+    if (PrintPages(pages, dc, info, &nPrinted) && nPrinted > 0)
         dc.End();
     else
         dc.Abort();

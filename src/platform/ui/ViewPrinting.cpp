@@ -8,6 +8,7 @@
 #include "platform/ui/PrintableView.h"
 
 #include <QPrinter>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -43,8 +44,13 @@ void NormalisePageRange(PrintInfo& info)
     info.m_bContinuePrinting = true;
 }
 
-bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info)
+bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted)
 {
+    int nPrinted = 0;
+    const auto count = qScopeGuard([&] {
+        if (pnPrinted)
+            *pnPrinted = nPrinted;
+    });
     const int nFrom = std::clamp(info.m_nFromPage, info.m_nMinPage, info.m_nMaxPage);
     const int nTo = std::clamp(info.m_nToPage, info.m_nMinPage, info.m_nMaxPage);
     const int nStep = nTo >= nFrom ? 1 : -1;
@@ -65,6 +71,7 @@ bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info)
         bFirst = false;
         info.m_rectDraw = QRect(0, 0, dc.HorzRes(), dc.VertRes());
         view.printPage(dc, info);
+        ++nPrinted;
         painter.restore();
         if (printerGaveUp(dc))
             return false;
@@ -103,8 +110,10 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
         ShowMessage(QStringLiteral("无法启动打印作业。"));
         return false;
     }
-    bool bOk = PrintPages(view, dc, info);
-    if (bOk)
+    int nPrinted = 0;
+    bool bOk = PrintPages(view, dc, info, &nPrinted);
+    // Odd pages of the range 2 to 2 are none: the job goes, not a blank sheet.
+    if (bOk && nPrinted > 0)
         bOk = dc.End();
     else
         dc.Abort();

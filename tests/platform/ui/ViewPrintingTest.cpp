@@ -175,6 +175,27 @@ TEST(ViewPrinting, PrintingRunsTheSameHooksOntoPaper)
         EXPECT_TRUE(pages[i].contains(QStringLiteral("第%1页").arg(i + 1))) << pages[i].toStdString();
 }
 
+// Once the fault: the job was finished without a page, and the printer fed
+// out a blank sheet.
+TEST(ViewPrinting, OddPagesOfAnEvenRangePrintNothing)
+{
+    TempDir dir;
+    const QString strFile = dir.file("odd.pdf");
+    auto pPrinter = pdfPrinter(strFile);
+    const PrintDialogHandler previous = SetPrintDialogHandler([](QPrinter&, PrintRange& range) {
+        range.nFrom = range.nTo = 2;
+        return true;
+    });
+    PagesView view;
+    view.nPages = 2;
+    view.parity = PageParity::Odd;
+    EXPECT_TRUE(PrintView(view, *pPrinter, false, nullptr));
+    SetPrintDialogHandler(previous);
+    EXPECT_TRUE(view.printed.isEmpty());
+    EXPECT_FALSE(QFile::exists(strFile)) << "no sheet, blank or not";
+    EXPECT_EQ(view.calls, QStringList({"prepare", "begin", "end"}));
+}
+
 TEST(ViewPrinting, PrintDialogChoosesTheRangeAndMayCancel)
 {
     TempDir dir;
