@@ -61,14 +61,12 @@ void CForthView::OnFileSaveAs()
     if (!AskSaveAsFile(path, nType, nKind, {SaveAsType::Text, SaveAsType::Excel},
                        m_pApp->ProgramSettingsKey(), this))
         return;
-    bool ok = false;
     {
         CWaitBox wait;
-        ok = nKind == SaveAsType::Excel ? SaveAsExcel(path) : SaveAsText(path);
+        nKind == SaveAsType::Excel ? SaveAsExcel(path) : SaveAsText(path);
     }
-    if (ok)
-        m_pApp->LogExport(QStringLiteral("“") + title + QStringLiteral("”导出：“") + path +
-                          QStringLiteral("”"));
+    // The audit trail holds every export of salary data tried, done or not.
+    m_pApp->LogExport(QStringLiteral("“") + title + QStringLiteral("”导出：“") + path + QStringLiteral("”"));
 }
 
 bool CForthView::SaveAsText(const QString& strPath)

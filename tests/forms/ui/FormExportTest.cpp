@@ -4,6 +4,7 @@
 #include "forms/QkDoc.h"
 #include "forms/QkDocType.h"
 #include "forms/ui/ForthView.h"
+#include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
 
 #include "support/FileMode.h"
@@ -306,6 +307,21 @@ TEST_F(FormExportTest, SaveAsFollowsTheExportRightAndLogsACompleteExport)
     ASSERT_TRUE(stmt.step());
     EXPECT_EQ(stmt.longValue(0), 29);
     EXPECT_EQ(stmt.textValue(1), "“往来明细”导出：“" + path + "”");
+
+    // An export that fails is in the audit trail too.
+    ASSERT_TRUE(QFile::remove(path));
+    MessageRecorder messages;
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->accept();
+    });
+    FaultHook::FailNextRename();
+    view.OnFileSaveAs();
+    FaultHook::Clear();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(messages.texts().isEmpty()) << "the failure is told";
+    EXPECT_EQ(QueryScalarInt(exportApp.GetLogDatabase(), "Select Count(*) From QkLog Where nTaskID=29"), 2);
 }
 
 TEST_F(FormExportTest, FindProposesTheSelectedPartOfTheCurrentCell)
