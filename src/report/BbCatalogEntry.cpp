@@ -7,6 +7,7 @@
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 #include "report/QkbbData.h"
+#include "report/ReportSaveCount.h"
 
 #include <algorithm>
 
@@ -107,8 +108,13 @@ bool CBbCatalogEntry::SaveChild(const CBbCatalogEntry& old, Database* pDb) const
                              kBelow,
                          QVariantList{sSubNo, int(old.sSubNo.size()) + 1, nNo} + below(old.sSubNo));
         }
-        if (error.isEmpty())
+        if (error.isEmpty()) {
+            // A window that opened the table, or the one now under its old
+            // number, must not save over the renamed one.
+            ReportSaveCount::RaiseWhere(pDb, QStringLiteral("nNo=? And (sSubNo=? Or ") + kBelow + u')',
+                                        QVariantList{nNo, sSubNo} + below(sSubNo));
             transaction.commit();
+        }
     }
     if (!error.isEmpty())
         ShowMessage(error, Msg::Ok);
@@ -132,6 +138,7 @@ bool CBbCatalogEntry::SaveMother(const CBbCatalogEntry& old, Database* pDb) cons
                 pDb->execute(QStringLiteral("Update QKVAR Set nNo=? Where nSoft=? And nNo=?"),
                              {nNo, kReportModule, old.nNo});
             }
+            ReportSaveCount::RaiseAll(pDb, nNo);
             transaction.commit();
             return true;
         }

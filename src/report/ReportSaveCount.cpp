@@ -32,16 +32,24 @@ void ReportSaveCount::Raise(Database* pDb, int nNo, const QString& sSubNo)
 
 void ReportSaveCount::RaiseFrom(Database* pDb, int nNo, const QString& sSubNo, qint64 nCount)
 {
-    if (hasColumn(pDb))
-        pDb->execute(QStringLiteral("Update bbInfo7 Set nSaveCount=? Where nNo=? And sSubNo=?"),
-                     {std::max<qint64>(nCount, 0) + 1, nNo, sSubNo});
+    RaiseWhere(pDb, QStringLiteral("nNo=? And sSubNo=?"), {nNo, sSubNo}, nCount);
 }
 
 void ReportSaveCount::RaiseAll(Database* pDb, int nNo)
 {
-    if (hasColumn(pDb))
-        pDb->execute(QStringLiteral("Update bbInfo7 Set nSaveCount=Coalesce(nSaveCount,0)+1 Where nNo=?"),
-                     {nNo});
+    RaiseWhere(pDb, QStringLiteral("nNo=?"), {nNo});
+}
+
+void ReportSaveCount::RaiseWhere(Database* pDb, const QString& strWhere, const QVariantList& params,
+                                 qint64 nAbove)
+{
+    if (!hasColumn(pDb))
+        return;
+    const qint64 nNext = std::max<qint64>(
+        nAbove + 1,
+        QueryScalarInt(pDb, QStringLiteral("Select Coalesce(Max(nSaveCount),0)+1 From bbInfo7")));
+    pDb->execute(QStringLiteral("Update bbInfo7 Set nSaveCount=? Where ") + strWhere,
+                 QVariantList{nNext} + params);
 }
 
 void ReportSaveCount::AddColumn(Database* pDb)

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 
 class Database;
 
 // How often each part of a report in the year data file was saved: the
 // column nSaveCount of its catalogue row in bbInfo7 (sSubNo "" for the mother,
-// a child path for a child table). Every write of a part raises its count, so
-// that a document that keeps the counts it loaded finds, when it saves, that
-// another program saved the part meanwhile. Files without the column (older
+// a child path for a child table). Every write of a part, and every rename,
+// renumbering or new row, raises its count above every count the catalogue
+// holds, so that a document that keeps the counts it loaded finds, when it
+// saves, that another program saved, renamed or replaced the part meanwhile:
+// a row that takes another's number never shows that one's count. Files without the column (older
 // ones not yet upgraded, the temporary databases of the report exchange)
 // count nothing and read 0. Database errors throw.
 class ReportSaveCount
@@ -20,10 +23,14 @@ public:
     // a row that was never counted.
     static qint64 Read(Database* pDb, int nNo, const QString& sSubNo);
     static void Raise(Database* pDb, int nNo, const QString& sSubNo);
-    // Gives the catalogue row nCount + 1 (nCount of kNoRow: 1).
+    // Raises the catalogue row above nCount too: its count before the row
+    // was written anew.
     static void RaiseFrom(Database* pDb, int nNo, const QString& sSubNo, qint64 nCount);
     // Raises the count of the mother and of every child table of report nNo.
     static void RaiseAll(Database* pDb, int nNo);
+    // Raises every catalogue row strWhere selects (a condition on bbInfo7).
+    static void RaiseWhere(Database* pDb, const QString& strWhere, const QVariantList& params,
+                           qint64 nAbove = 0);
     // The column every year data file gets at sign-in.
     static void AddColumn(Database* pDb);
 };

@@ -3,6 +3,7 @@
 
 #include "formula/CaculateChild.h"
 #include "platform/FaultHook.h"
+#include "report/BbCatalogEntry.h"
 #include "report/BbTableRefOps.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportFileSet.h"
@@ -384,6 +385,58 @@ TEST_F(ChildCarryOverTest, ASavedStructureChangeKeepsTheReportsNumberForReportin
     doc->ChangeRowsCols(true, 0, 2, 0, 1);
     ASSERT_TRUE(doc->save());
     EXPECT_EQ(QueryScalarString(&db, "Select rtrim(srptNo) From bbInfo7 Where nNo=5 And sSubNo=''"), "20");
+}
+
+// Once the fault: renaming and renumbering left the save counts alone, so
+// a window's save went into whichever table took its number, or wrote its
+// old name back over another program's rename.
+TEST_F(ChildCarryOverTest, ATableRenamedOrRenumberedElsewhereIsNotSavedOver)
+{
+    makeDatabaseReport();
+    CQkbbData other = makeReport(6, 3, QStringLiteral("其他"));
+    ASSERT_TRUE(other.SaveToDatabase(6, QString(), false, &db));
+    ASSERT_TRUE(OpenDatabase(&second, dir.file("2024.gzd")));
+    const auto rename = [this](int nNo, const QString& sub, int nNewNo, const QString& newSub,
+                               const QString& name) {
+        CBbCatalogEntry old;
+        ASSERT_TRUE(old.Load(nNo, sub, &db));
+        ASSERT_TRUE(CBbCatalogEntry(nNewNo, newSub, name, old.srptNo).Save(old, &db));
+    };
+    const QString refused = QStringLiteral("报表已被其他用户修改，请重新打开后再修改。");
+    struct Case
+    {
+        const char* name;
+        QString sub; // the window's table
+        std::function<void()> elsewhere;
+    };
+    const Case cases[] = {
+        {"a child renumbered, another given its number", QStringLiteral("3"),
+         [&] {
+             rename(5, "3", 5, "13", "月");
+             rename(5, "4", 5, "3", "月");
+         }},
+        {"a child renamed", QStringLiteral("13"), [&] { rename(5, "13", 5, "13", "改名"); }},
+        {"the report renumbered, another given its number", QString(),
+         [&] {
+             rename(5, "", 9, "", "工资汇总");
+             rename(6, "", 5, "", "其他");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto window = openDatabaseDoc(c.sub);
+        c.elsewhere();
+        CQkbbData before;
+        ASSERT_TRUE(before.LoadFromDatabase(5, c.sub, false, &db));
+        messages.clear();
+        typeInto(*window, 1, 1, "typed");
+        EXPECT_FALSE(window->save());
+        EXPECT_EQ(messages.texts(), QStringList{refused});
+        CQkbbData after;
+        ASSERT_TRUE(after.LoadFromDatabase(5, c.sub, false, &db));
+        EXPECT_EQ(after.arrCellText, before.arrCellText);
+        EXPECT_EQ(after.sTableName, before.sTableName);
+    }
 }
 
 TEST_F(ChildCarryOverTest, OpenTablesOfTheReportStopTheSave)
