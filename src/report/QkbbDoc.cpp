@@ -339,7 +339,8 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
     if (nNewNo >= 0 && nNewNo == m_place.nNo && !m_children.Pending().isEmpty())
         return SaveWithChildren();
     const int nOldNo = m_place.nNo;
-    const bool bNewMother = nNewNo < 0 && !m_place.bIsChild;
+    // A new report, alone or with its child table, takes a number of its own.
+    const bool bNewReport = nNewNo < 0;
     if (nNewNo < 0) {
         CBbCatalogEntry mother, child;
         if (!m_hosts.askNumber || !m_hosts.askNumber(m_place.bIsChild, mother, child))
@@ -366,7 +367,7 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
         Transaction transaction(*m_pDb);
         // The number was free when the clerk chose it; another program may
         // have saved a report under it since.
-        if (bNewMother &&
+        if (bNewReport &&
             QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {m_place.nNo}) > 0) {
             m_place.nNo = nOldNo;
             ShowMessage(QStringLiteral("该报表已存在！"));

@@ -197,6 +197,20 @@ TEST_F(QkbbDocTest, ANewReportDoesNotReplaceOneSavedMeanwhileUnderItsNumber)
     ASSERT_TRUE(fresh->save());
     EXPECT_EQ(numberAsked, 2);
     EXPECT_EQ(fresh->ReportNo(), 8);
+
+    // A child table whose report was deleted meanwhile is saved as a new
+    // report with it: under a taken number it would replace that report.
+    storeReport(9, {}, {});
+    CQkbbData child = makeReport(1, 1);
+    ASSERT_TRUE(child.SaveToDatabase(8, QStringLiteral("1"), false, &db));
+    auto orphan = makeDoc(1, 8, QStringLiteral("1"));
+    ASSERT_TRUE(orphan->onOpenDocument(QString()));
+    CBbCatalogEntry::Delete(8, QString(), &db);
+    newNumber = 9;
+    messages.clear();
+    EXPECT_FALSE(orphan->save());
+    EXPECT_EQ(messages.texts(), QStringList{"该报表已存在！"});
+    EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9 And sNa='新号'"), 0);
 }
 
 // The save counts found at one report say nothing of another.

@@ -71,6 +71,7 @@ TEST_F(ReportSaveDlgTest, RefusedInputKeepsTheDialogOpenOnTheField)
         {"number 0", 0, 1045, "0", "母表号应为大于 0 的数！", 1045},
         {"empty name", 0, 1046, "", "母表名不能为空！", 1046},
         {"a new report under a number another holds", 0, 1045, "5", "该报表已存在！", 1045},
+        {"a new report and child table under a number another holds", 1, 1045, "5", "该报表已存在！", 1045},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
