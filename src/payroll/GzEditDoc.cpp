@@ -254,6 +254,7 @@ void CGzEditDoc::LoadData()
     // Taken before the reading: a write that comes after it makes a later
     // mark differ, whether the reading saw that write or not.
     m_mark = Db()->changeMark();
+    m_readItems = itemsNow();
     QList<GzMenRecord> employees;
     GzMenRecord::LoadForDepartments(m_strMonth, m_arrDepartments, m_strFormat, employees, Db());
     const int nCodeCol = FindShownColumn(KIND_CODE);
@@ -279,6 +280,30 @@ void CGzEditDoc::LoadData()
     m_aRowids.assign(m_aAmounts.size(), 0);
     if (!m_arrDepartments.isEmpty())
         loadValues(employees);
+}
+
+QHash<int, CGzEditDoc::ItemIdentity> CGzEditDoc::itemsNow() const
+{
+    Statement stmt = Db()->prepare(
+        QStringLiteral("Select CAST(KNO As INTEGER),rowid,CAST(Trim(bSTR) As INTEGER) From gzCol Where FMT=?"));
+    stmt.bind(1, m_strFormat);
+    QHash<int, ItemIdentity> items;
+    while (stmt.step())
+        items.insert(int(stmt.longValue(0)), {stmt.longValue(1), stmt.longValue(2) != 0});
+    return items;
+}
+
+// The items whose number another program has given to another item, or
+// taken away, or whose kind it changed, since the table read them: their
+// cells are not written.
+QSet<int> CGzEditDoc::itemsChangedSinceRead() const
+{
+    const QHash<int, ItemIdentity> now = itemsNow();
+    QSet<int> changed;
+    for (auto it = m_readItems.cbegin(); it != m_readItems.cend(); ++it)
+        if (now.value(it.key()) != it.value())
+            changed.insert(it.key());
+    return changed;
 }
 
 // The values of the chosen departments, the month and the format; a value

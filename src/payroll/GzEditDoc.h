@@ -158,6 +158,16 @@ private:
     // by row the typed items' changes and after them the computed ones'.
     void visitChanges(const std::function<bool(const GzValChange&, const ChangedCell&)>& visit) const;
     // Fills change with the text cell's change; false when it has none.
+    // An item as the file keeps it: its row, which a rename keeps and a new
+    // item under a freed number does not, and its kind.
+    struct ItemIdentity
+    {
+        qint64 nRowid = 0;
+        bool bText = false;
+        bool operator==(const ItemIdentity&) const = default;
+    };
+    QHash<int, ItemIdentity> itemsNow() const;
+    QSet<int> itemsChangedSinceRead() const;
     bool textChange(int nRow, int nCol, GzValChange& change) const;
     // What GzVal holds at (nRow, nCol) after the cell was written, in row
     // nRowid (0 when not known).
@@ -173,7 +183,8 @@ private:
         int nCol;
         GzValChange change;
     };
-    QList<KeptTyping> keptTyping(const QList<GzRefusedChange>& refused) const;
+    QList<KeptTyping> keptTyping(const QList<GzRefusedChange>& refused,
+                                 const QHash<int, ItemIdentity>& typedUnder) const;
     void keepTyping(const QList<KeptTyping>& kept);
     // The shown item columns: pairs of item number and shown position.
     QList<std::pair<int, int>> shownItemColumns() const;
@@ -209,6 +220,7 @@ private:
     bool m_bComputed = false;        // the formula items are computed from the cells as they stand
     QSet<int> m_computedItems;       // the items with a formula, as last computed
     ChangeMark m_mark; // the file as the table last read or wrote it; another when it may differ
+    QHash<int, ItemIdentity> m_readItems; // the format's items by number, as the table read them
     // The amount cell being typed into, as typed ("12." or "-"), while its
     // number is what that text reads as: the next key builds on the text,
     // not on the number's own.

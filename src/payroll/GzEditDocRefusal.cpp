@@ -11,8 +11,9 @@ constexpr int kNamedEmployees = 10; // employees the message names; the rest are
 // The question comes only where some refused typing has a cell to stay in.
 bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused)
 {
+    const QHash<int, ItemIdentity> typedUnder = m_readItems;
     Reload();
-    const QList<KeptTyping> kept = keptTyping(refused);
+    const QList<KeptTyping> kept = keptTyping(refused, typedUnder);
     if (kept.isEmpty()) {
         ShowMessage(RefusalText(refused, false), Msg::Ok | Msg::IconWarning);
         return false;
@@ -54,9 +55,14 @@ QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bAsk
 }
 
 // A refused change has a cell where its employee, under his code and name,
-// and its item, of the same kind, are shown in the table read again.
-QList<CGzEditDoc::KeptTyping> CGzEditDoc::keptTyping(const QList<GzRefusedChange>& refused) const
+// and its item, of the same kind, are shown in the table read again; an item
+// number another item has taken since the typing is not the typed item.
+QList<CGzEditDoc::KeptTyping> CGzEditDoc::keptTyping(const QList<GzRefusedChange>& refused,
+                                                      const QHash<int, ItemIdentity>& typedUnder) const
 {
+    const auto sameItem = [&](int nItem) {
+        return typedUnder.contains(nItem) && m_readItems.value(nItem) == typedUnder.value(nItem);
+    };
     const int nCodeCol = FindShownColumn(KIND_CODE);
     if (nCodeCol < 0)
         return {};
@@ -71,7 +77,7 @@ QList<CGzEditDoc::KeptTyping> CGzEditDoc::keptTyping(const QList<GzRefusedChange
         const GzValChange& change = r.change;
         const int nRow = change.strCode.isEmpty() ? -1 : rowOf.value(change.strCode, -1);
         const int nCol = colOf.value(change.nCol, -1);
-        if (nRow >= 0 && nCol >= 0 && EmployeeName(nRow) == change.strName &&
+        if (nRow >= 0 && nCol >= 0 && EmployeeName(nRow) == change.strName && sameItem(change.nCol) &&
             (amountIndex(nRow, nCol) < 0) == change.bText)
             kept.append({nRow, nCol, change});
     }

@@ -160,6 +160,7 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges()
         const ChangeMark before = Db()->changeMark();
         const bool bUnchanged = before == m_mark;
         GzValChangeWriter writer(m_strMonth, m_strFormat, m_arrDepartments, bUnchanged, Db());
+        const QSet<int> changedItems = bUnchanged ? QSet<int>() : itemsChangedSinceRead();
         std::optional<Transaction> rowTrans; // where another program wrote: the row's savepoint
         const auto caption = [this](const ChangedCell& cell) {
             return Template().m_arrColumns[ShownIndex()[cell.nCol]].Caption();
@@ -187,7 +188,7 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges()
                 return true;
             }
             qint64 nRowid = 0;
-            if (writer.Write(change, &nRowid)) {
+            if (!changedItems.contains(change.nCol) && writer.Write(change, &nRowid)) {
                 written.push_back({cell.nRow, cell.nCol, nRowid});
                 ++nRowWrites;
                 if (!cell.bComputed)

@@ -197,6 +197,21 @@ TEST_F(GzEditDocSharedTest, KeptTypingIsStoredByTheNextSave)
               (QStringList{"0001:1@01=103", "0002:1@02=201", "0003:1@02=301", "0006:3@01=注"}));
 }
 
+// Kept typing stays only under the item it was typed under, not under
+// another item that took the number meanwhile.
+TEST_F(GzEditDocSharedTest, TypingKeptAfterARefusalStaysWithItsItem)
+{
+    SharedTable a(&db, "01");
+    a.enter("0001:4=44");
+    a.enter("0001:2=12");
+    ASSERT_TRUE((GzColRecord{"", "", "1", "", "", 0}).Delete("04", &other));
+    ASSERT_TRUE((GzColRecord{"04", "扣款", "1", "", "0", 0}).Insert(&other));
+    messages.answer({Msg::IdYes});
+    EXPECT_FALSE(a.doc.save());
+    EXPECT_EQ(a.shown(), (QStringList{"0001:1@01=101", "0001:2@01=12", "0002:1@01=201"}));
+    EXPECT_TRUE(a.doc.isModified());
+}
+
 // Each scenario: A opens its table, the other program changes the file, A
 // saves and answers No to keeping what could not be stored. A value is only
 // ever stored for an employee of the month, department and format it is
@@ -274,6 +289,31 @@ const Scenario kScenarios[] = {
      {"0002 乙：项目02、项目03"},
      false,
      {"0001:1@01=101", "0003:1@02=301", "0009:1@01=201"}},
+    // Once the fault: the typing went under the item that took the number.
+    {"ItemDeletedAndItsNumberGivenToAnother",
+     false,
+     {"0001:4=44", "0001:2=12"},
+     [](Database* p) {
+         ASSERT_TRUE((GzColRecord{"", "", "1", "", "", 0}).Delete("04", p));
+         ASSERT_TRUE((GzColRecord{"04", "扣款", "1", "", "0", 0}).Insert(p));
+     },
+     {"0001 甲：项目02、项目04"},
+     true, // the row's item 02 may stay typed; item 04 is another item's cell now
+     {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"}},
+    {"ItemRenamed",
+     false,
+     {"0001:2=12"},
+     [](Database* p) { ASSERT_TRUE((GzColRecord{"02", "奖金", "1", "", "0", 0}).Modify("02", p)); },
+     {},
+     false,
+     {"0001:1@01=101", "0001:2@01=12", "0002:1@01=201", "0003:1@02=301"}},
+    {"ItemTurnedText",
+     false,
+     {"0001:2=12"},
+     [](Database* p) { ASSERT_TRUE((GzColRecord{"02", "项目02", "1", "", "0", 1}).Modify("02", p)); },
+     {"0001 甲：项目02"},
+     false,
+     {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"}},
     {"CodeLength",
      false,
      {"0001:2=12"},
