@@ -161,16 +161,57 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
     return pasted;
 }
 
-void GzFormatItemRules::ClearItemValues(const QString& strFormat, const QStringList& codes) const
+namespace {
+// The first listed item another program has changed since, as "02 扣款"; ""
+// when all stand.
+QString changedItem(const QList<GzColRecord>& listed, Database* pDb)
 {
-    GzColRecord item;
-    item.strFormat = strFormat;
-    Transaction trans(*m_pDb);
-    for (const QString& code : codes)
-        item.ClearValues(code, m_pDb);
-    trans.commit();
-    writeItemLog(CodesNote(
-        QStringLiteral("清空格式“") + strFormat + QStringLiteral("”下的下列项目的全年数据："), codes));
+    for (const GzColRecord& item : listed) {
+        GzColRecord now;
+        if (!now.Load(item.strFormat, item.strCode, pDb) || now.strName != item.strName ||
+            now.IsText() != item.IsText())
+            return item.strCode + u' ' + item.strName;
+    }
+    return {};
+}
+
+void showChangedItem(const QString& strItem)
+{
+    ShowMessage(QStringLiteral("项目“%1”已被其他用户修改，请重新选择！").arg(strItem), Msg::IconWarning);
+}
+} // namespace
+
+bool GzFormatItemRules::ClearItemValues(const QList<GzColRecord>& listed) const
+{
+    QString strChanged;
+    {
+        Transaction trans(*m_pDb);
+        strChanged = changedItem(listed, m_pDb);
+        if (strChanged.isEmpty()) {
+            for (const GzColRecord& item : listed)
+                item.ClearValues(item.strCode, m_pDb);
+            trans.commit();
+        }
+    }
+    if (!strChanged.isEmpty()) {
+        showChangedItem(strChanged);
+        return false;
+    }
+    QStringList codes;
+    for (const GzColRecord& item : listed)
+        codes.append(item.strCode);
+    writeItemLog(CodesNote(QStringLiteral("清空格式“") + listed.value(0).strFormat +
+                               QStringLiteral("”下的下列项目的全年数据："),
+                           codes));
+    return true;
+}
+
+bool GzFormatItemRules::ListedItemsStand(const QList<GzColRecord>& listed) const
+{
+    const QString strChanged = changedItem(listed, m_pDb);
+    if (!strChanged.isEmpty())
+        showChangedItem(strChanged);
+    return strChanged.isEmpty();
 }
 
 void GzFormatItemRules::LogNewFormats(const QStringList& codes)

@@ -62,9 +62,14 @@ public:
     // source format has no items any more. A code listed twice is pasted
     // once. The codes pasted, logged even when there are none.
     std::optional<QStringList> PasteItems(const ListClipContent& clip, const QString& strFormat) const;
-    // Deletes the values of every month of the items of strFormat, all or
-    // none; logged.
-    void ClearItemValues(const QString& strFormat, const QStringList& codes) const;
+    // Deletes the values of every month of the listed items, all or none;
+    // logged. False, after the message of ListedItemsStand, when another
+    // program has changed one since it was listed.
+    bool ClearItemValues(const QList<GzColRecord>& listed) const;
+    // Whether every listed item still stands under its format and number
+    // with its name and kind; else shows which one another program changed
+    // (a list shows what it read, and a number may name another item now).
+    bool ListedItemsStand(const QList<GzColRecord>& listed) const;
 
     static void LogNewFormats(const QStringList& codes);
     static void LogNewItems(const QStringList& codes);

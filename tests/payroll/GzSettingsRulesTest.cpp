@@ -232,9 +232,22 @@ TEST_F(SettingsTest, ClearingItemsDeletesTheirValuesOfEveryMonth)
     for (const char* month : {"01", "07"})
         for (int col = 1; col <= 3; ++col)
             addValue(month, "0001", col, col * 10);
-    GzFormatItemRules(&db).ClearItemValues("1", {"01", "03"});
+    EXPECT_TRUE(GzFormatItemRules(&db).ClearItemValues(listedItems("1", {"01", "03"})));
     EXPECT_EQ(dump("GzVal"), QStringList({"01|0001|01|1|02|20|", "07|0001|01|1|02|20|"}));
     EXPECT_EQ(logEntries(), QStringList({"600 清空格式“1”下的下列项目的全年数据：01 03"}));
+
+    // Once the fault: a list read before another program gave the number to
+    // another item cleared that item's year.
+    const QList<GzColRecord> listed = listedItems("1", {"02"});
+    ASSERT_TRUE((GzColRecord{"", "", "1", "", "", 0}).Delete("03", &db));
+    ASSERT_TRUE((GzColRecord{"03", "项目02", "1", "", "0", 0}).Modify("02", &db));
+    ASSERT_TRUE((GzColRecord{"02", "扣款", "1", "", "0", 0}).Insert(&db));
+    db.execute("Update GzVal Set COL='02' Where COL='03'");
+    EXPECT_FALSE(GzFormatItemRules(&db).ClearItemValues(listed));
+    EXPECT_EQ(messages.texts(), QStringList{"项目“02 项目02”已被其他用户修改，请重新选择！"});
+    EXPECT_EQ(count("Select Count(*) From GzVal"), 2);
+    EXPECT_FALSE(GzFormatItemRules(&db).ListedItemsStand(listed));
+    EXPECT_TRUE(GzFormatItemRules(&db).ListedItemsStand(listedItems("1", {"01", "02", "03"})));
 }
 
 // Regression: the writes of a clearing or of a format paste ran one by one,
@@ -264,7 +277,7 @@ TEST_F(SettingsTest, AFailurePartWayThroughClearingOrPastingChangesNothing)
     } writes[] = {
         {"items",
          [&] {
-             GzFormatItemRules(&db).ClearItemValues("1", {"01", "02"});
+             GzFormatItemRules(&db).ClearItemValues(listedItems("1", {"01", "02"}));
          }},
         {"departments",
          [&] {

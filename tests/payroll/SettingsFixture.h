@@ -26,4 +26,16 @@ protected:
             entries.append(QString::number(stmt.longValue(0)) + " " + stmt.textValue(1));
         return entries;
     }
+
+    // Items of strFormat as a list read them.
+    QList<GzColRecord> listedItems(const QString& strFormat, const QStringList& codes)
+    {
+        QList<GzColRecord> items;
+        for (const QString& code : codes) {
+            GzColRecord item;
+            EXPECT_TRUE(item.Load(strFormat, code, &db));
+            items.append(item);
+        }
+        return items;
+    }
 };

@@ -86,6 +86,10 @@ void CGzItemList::OnModifyItem()
         return;
     GzColRecord before = m_items.value(GetFirstSelectedItem());
     before.strFormat = m_strFormat;
+    if (!GzFormatItemRules(m_pDb).ListedItemsStand({before})) {
+        Reload();
+        return;
+    }
     CGzItemEditDlg dlg(m_pDb, before, false, m_pStore, window());
     if (dlg.exec() != QDialog::Accepted || dlg.Record() == before)
         return;
@@ -99,6 +103,10 @@ void CGzItemList::OnDeleteItem()
     if (GetSelectedKeys(codes) == 0)
         return;
     const int nFirst = GetFirstSelectedItem();
+    if (!GzFormatItemRules(m_pDb).ListedItemsStand(selectedItems())) {
+        Reload();
+        return;
+    }
     GzFormatItemRules(m_pDb).DeleteItems(m_strFormat, codes);
     ShowAfterDelete(nFirst);
 }
@@ -134,5 +142,18 @@ void CGzItemList::OnClearValues()
         QStringLiteral("数据被清空后，不能恢复！\n\n真的要清空这 %1 项的全年数据吗？").arg(nCount);
     if (ShowMessage(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return;
-    GzFormatItemRules(m_pDb).ClearItemValues(m_strFormat, codes);
+    if (!GzFormatItemRules(m_pDb).ClearItemValues(selectedItems()))
+        Reload();
+}
+
+// The selected items as the list read them.
+QList<GzColRecord> CGzItemList::selectedItems() const
+{
+    QList<GzColRecord> items;
+    for (int i = 0; i < m_items.size(); ++i)
+        if (IsItemSelected(i)) {
+            items.append(m_items[i]);
+            items.last().strFormat = m_strFormat;
+        }
+    return items;
 }

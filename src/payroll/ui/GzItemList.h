@@ -35,6 +35,8 @@ public:
     void OnClearValues();
 
 private:
+    QList<GzColRecord> selectedItems() const;
+
     QString m_strFormat;      // "" no format
     GzColRecordArray m_items; // the rows shown
 };
