@@ -28,6 +28,8 @@ bool IsListCommandEnabled(int nId, const ListCommandContext& context)
         return context.nItems > 0;
     case Cmd::EditRepeat:
         return context.bHasFindText && context.nItems > 0;
+    case Cmd::Help:
+        return false; // no help file: greyed, as in the main window
     default:
         return true;
     }
@@ -44,6 +46,8 @@ bool IsTreeCommandEnabled(int nId, bool bSelected, bool bClipboardHasFormat)
         return bSelected;
     case Cmd::EditPaste:
         return bClipboardHasFormat;
+    case Cmd::Help:
+        return false; // no help file: greyed, as in the main window
     default:
         return true;
     }

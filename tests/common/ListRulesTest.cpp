@@ -102,7 +102,7 @@ TEST(ListCommandRules, ListRuleByCommand)
         {QkCmd::Calculator, empty, true},
         {QkCmd::ViewDetails, empty, true},
         {Cmd::FilePrintSetup, empty, true},
-        {Cmd::Help, empty, true},
+        {Cmd::Help, empty, false}, // no help file
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -131,10 +131,11 @@ TEST(ListCommandRules, TreeRuleByCommand)
     }
     EXPECT_FALSE(IsTreeCommandEnabled(Cmd::EditPaste, true, false));
     EXPECT_TRUE(IsTreeCommandEnabled(Cmd::EditPaste, false, true));
-    for (int nId : {int(QkCmd::NewItem), int(QkCmd::Calculator), int(Cmd::Help)}) {
+    for (int nId : {int(QkCmd::NewItem), int(QkCmd::Calculator)}) {
         SCOPED_TRACE(nId);
         EXPECT_TRUE(IsTreeCommandEnabled(nId, false, false));
     }
+    EXPECT_FALSE(IsTreeCommandEnabled(Cmd::Help, true, true)) << "no help file";
 }
 
 TEST(ListCommandRules, KeysOfListsAndTrees)

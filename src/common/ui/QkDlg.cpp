@@ -3,7 +3,6 @@
 #include "common/DlgPictureFiles.h"
 #include "common/ListCommands.h"
 #include "common/QkCommandIds.h"
-#include "common/ui/AppMainWindow.h"
 #include "common/ui/BitmapFileDlg.h"
 #include "common/ui/CalculatorHook.h"
 #include "platform/CommandCatalog.h"
@@ -26,10 +25,12 @@ CQkDlg::CQkDlg(int nIDTemplate, QWidget* pParent)
     : QDialog(pParent), m_nIDD(nIDTemplate),
       m_pCommands(new CommandTable([this] { return QList<CommandTarget*>{this}; }, this))
 {
-    addCommand(Cmd::Help, [this] { OnHelp(); });
     addCommand(QkCmd::Calculator, [this] { OnCalculator(); });
     addCommand(QkCmd::ChangeBackground, [this] { OnChangeBackground(); });
-    addUpdateRange(1, INT_MAX, [this](CommandState& state) { state.enabled = IsCommandAllowed(state.id); });
+    // No help file: 帮助 stays greyed, as in the main window.
+    addUpdateRange(1, INT_MAX, [this](CommandState& state) {
+        state.enabled = state.id != Cmd::Help && IsCommandAllowed(state.id);
+    });
 
     const QString strPicture = CDlgPictureFiles().Find(m_nIDD);
     if (!strPicture.isEmpty())
@@ -130,12 +131,6 @@ void CQkDlg::paintEvent(QPaintEvent* pEvent)
         painter.drawTiledPixmap(rect(), m_pixmap);
         break;
     }
-}
-
-void CQkDlg::OnHelp()
-{
-    if (auto* pMain = qobject_cast<MainFrame*>(AppMainWindow()))
-        pMain->executeCommand(Cmd::Help);
 }
 
 void CQkDlg::OnCalculator()

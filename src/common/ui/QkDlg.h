@@ -78,7 +78,6 @@ protected:
 private:
     void OnEnterKey();
     QPushButton* defaultButton() const; // null when none is the default
-    void OnHelp();
     void OnCalculator();
     void OnChangeBackground();
 

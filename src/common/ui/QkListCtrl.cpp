@@ -195,7 +195,6 @@ CQkListCtrl::CQkListCtrl(QWidget* pParent)
         {Cmd::FilePrintSetup, &CQkListCtrl::OnPrintSetup},
         {Cmd::EditFind, &CQkListCtrl::OnFind},
         {Cmd::EditRepeat, &CQkListCtrl::FindNext},
-        {Cmd::Help, &CQkListCtrl::OnHelp},
         {QkCmd::Calculator, &CQkListCtrl::OnCalculator},
     };
     for (const auto& [nId, handler] : handlers)
@@ -768,11 +767,6 @@ void CQkListCtrl::OnCalculator()
 {
     QString strResult;
     RunCalculator(false, QString(), strResult);
-}
-
-void CQkListCtrl::OnHelp()
-{
-    sendToMainWindow(Cmd::Help);
 }
 
 int CQkListCtrl::GetPrintColumnCount() const

@@ -157,7 +157,6 @@ public:
     virtual void OnPrintSetup();
     void OnFind();
     void OnCalculator();
-    void OnHelp();
 
     // ListPrintSource: the details view's columns and the items' texts.
     int GetPrintColumnCount() const override;

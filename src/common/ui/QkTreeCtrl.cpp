@@ -4,7 +4,6 @@
 #include "common/ListCommandRules.h"
 #include "common/ListCommands.h"
 #include "common/QkCommandIds.h"
-#include "common/ui/AppMainWindow.h"
 #include "common/ui/CalculatorHook.h"
 #include "common/ui/QkClipboard.h"
 #include "common/ui/ResourceIcon.h"
@@ -52,7 +51,6 @@ CQkTreeCtrl::CQkTreeCtrl(QWidget* pParent)
         {Cmd::EditCut, &CQkTreeCtrl::OnCut},
         {Cmd::EditCopy, &CQkTreeCtrl::OnCopy},
         {Cmd::EditPaste, &CQkTreeCtrl::OnPaste},
-        {Cmd::Help, &CQkTreeCtrl::OnHelp},
         {QkCmd::Calculator, &CQkTreeCtrl::OnCalculator},
     };
     for (const auto& [nId, handler] : handlers)
@@ -189,12 +187,6 @@ void CQkTreeCtrl::OnCut()
 }
 
 void CQkTreeCtrl::OnPaste() {}
-
-void CQkTreeCtrl::OnHelp()
-{
-    if (auto* pMain = qobject_cast<MainFrame*>(AppMainWindow()))
-        pMain->executeCommand(Cmd::Help);
-}
 
 QTreeWidgetItem* CQkTreeCtrl::selectedItem() const
 {

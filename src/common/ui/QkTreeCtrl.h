@@ -69,7 +69,6 @@ public:
     virtual void OnCut();
     // A derived tree reads GetClipboardKeys.
     virtual void OnPaste();
-    void OnHelp();
 
     // The selected item; null when none.
     QTreeWidgetItem* selectedItem() const;

@@ -177,7 +177,8 @@ TEST(QkDlgTest, ContextMenuItemsAreAdjustedByTheDerivedDialog)
     EXPECT_EQ(
         QStringList({"帮助(&H)\tF1", "计算器\tF12", "改变背景图案..."}),
         QStringList({pMenu->actions()[0]->text(), pMenu->actions()[1]->text(), pMenu->actions()[2]->text()}));
-    for (const QAction* pAction : pMenu->actions())
+    EXPECT_FALSE(pMenu->actions()[0]->isEnabled()) << "no help file: greyed, as in the main window";
+    for (const QAction* pAction : pMenu->actions().mid(1))
         EXPECT_TRUE(pAction->isEnabled());
 
     dlg.m_nDenied = QkCmd::ChangeBackground;

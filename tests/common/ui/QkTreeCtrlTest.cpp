@@ -147,7 +147,7 @@ TEST(QkTreeCtrl, MenuEnablingRule)
     for (QAction* pAction : menu->actions())
         if (!pAction->isSeparator() && pAction->isEnabled())
             enabled.append(CommandTable::commandId(pAction));
-    EXPECT_EQ(QList<int>({QkCmd::NewItem, Cmd::Help, QkCmd::Calculator}), enabled);
+    EXPECT_EQ(QList<int>({QkCmd::NewItem, QkCmd::Calculator}), enabled);
     EXPECT_EQ(11, menu->actions().size());
 
     tree.setCurrentItem(tree.m_pOther);

@@ -106,7 +106,7 @@ TEST_F(ReportTreeTest, ReportsAndChildTablesInNumericOrder)
     EXPECT_EQ(opened, QStringList{"6|2\\1"});
 }
 
-TEST_F(ReportTreeTest, TheSystemManagerCanOnlyRefreshCalculateAndAskForHelp)
+TEST_F(ReportTreeTest, TheSystemManagerCanOnlyRefreshAndCalculate)
 {
     addReport(db, 5, "工资汇总");
     select({"5"});
@@ -116,7 +116,8 @@ TEST_F(ReportTreeTest, TheSystemManagerCanOnlyRefreshCalculateAndAskForHelp)
     for (const QAction* pAction : menu->actions())
         if (!pAction->isSeparator() && pAction->isEnabled())
             enabled.append(pAction->text());
-    EXPECT_EQ(enabled, QStringList({"刷新", "帮助(&H)\tF1", "计算器(&B)\tF12"}));
+    // 帮助 too, where there is a help file; here there is none.
+    EXPECT_EQ(enabled, QStringList({"刷新", "计算器(&B)\tF12"}));
 
     strOperator = "001";
     menu.reset(tree->CreateContextMenu());
