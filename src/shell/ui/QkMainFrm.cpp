@@ -4,6 +4,7 @@
 #include "common/SysCsTabRow.h"
 #include "common/ui/AppPrinter.h"
 #include "common/ui/BitmapFileDlg.h"
+#include "common/ui/Dib.h"
 #include "common/ui/QkDockBar.h"
 #include "common/ui/ResourceIcon.h"
 #include "platform/CommandCatalog.h"
@@ -422,12 +423,29 @@ QString CQkMainFrm::BackgroundPictureTarget()
     return QDir(dataFolder()).filePath(pictureName());
 }
 
+namespace {
+// Read as the background will be, each refusal with its message.
+bool isPicture(const QString& strPath)
+{
+    CDib dib;
+    if (!dib.ReadFile(strPath))
+        return false;
+    if (!dib.CreateImage(nullptr).isNull())
+        return true;
+    ShowMessage(QStringLiteral("不是有效的位图文件！"), Msg::Ok);
+    return false;
+}
+} // namespace
+
 bool CQkMainFrm::ChangeBackground(const QString& strChosen)
 {
     const QString strTarget = BackgroundPictureTarget();
     const QFileInfo target(strTarget);
     if (target.exists() && QFileInfo(strChosen).canonicalFilePath() == target.canonicalFilePath())
         return true;
+    // A file that is no picture must not replace the one in use.
+    if (QFileInfo(strChosen).isFile() && !isPicture(strChosen))
+        return false;
     if (!copyFile(strChosen, strTarget)) {
         ShowMessage(QStringLiteral("拷贝文件失败！"), Msg::IconError);
         return false;

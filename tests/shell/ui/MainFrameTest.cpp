@@ -228,6 +228,15 @@ TEST_F(MainFrameTest, BackgroundPictureIsCopiedForTheUser)
 
     EXPECT_FALSE(frame.ChangeBackground(dir.file("missing.bmp")));
     EXPECT_EQ(rec.last(), "拷贝文件失败！");
+
+    // Once the fault: a file that was no picture replaced the one in use.
+    QFile fake(dir.file("fake.bmp"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("not a bitmap at all");
+    fake.close();
+    EXPECT_FALSE(frame.ChangeBackground(fake.fileName()));
+    EXPECT_EQ(rec.last(), "不是有效的位图文件！");
+    EXPECT_FALSE(QImage(target, "BMP").isNull()) << "the picture in use stays";
     QFile::remove(target);
 }
 
