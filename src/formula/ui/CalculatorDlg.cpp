@@ -18,6 +18,8 @@ CCalculatorDlg::CCalculatorDlg(bool bSendAllowed, const QString& strExpression, 
     setWindowTitle(QStringLiteral("泓岳丰计算器"));
     m_bEnterMovesFocus = false;
     m_pResult->setReadOnly(true);
+    // An error names its token first: the result shows a line of text whole.
+    m_pResult->setMinimumWidth(m_pResult->fontMetrics().averageCharWidth() * 40);
     auto* clear = new QPushButton(QStringLiteral("&C.清空"), this);
     auto* cancel = new QPushButton(QStringLiteral("&X.取消"), this);
 

@@ -25,6 +25,8 @@ CBbFormulaDlg::CBbFormulaDlg(CQkbbDoc* pDoc, const QString& strRef, CDlgPlacemen
     m_pFormula->setText(CellBytesToText(CellLayers::GetLayerText(
         data.arrCellText.value(data.nCurCol + data.nCurRow * data.nColNum), EDIT_MODE_FETCH_FORMULA, false)));
     m_pFormula->SetInputType(QStringLiteral("MDBSTRING"), 250, -1);
+    // A fetch formula runs long: some eighty characters of it in sight.
+    m_pFormula->setMinimumWidth(m_pFormula->fontMetrics().averageCharWidth() * 80);
     m_pResult->setObjectName(QStringLiteral("1097"));
     m_pResult->setReadOnly(true);
     auto* pTest = new QPushButton(QStringLiteral("&D.测试"), this);
