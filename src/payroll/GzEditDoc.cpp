@@ -285,16 +285,17 @@ void CGzEditDoc::LoadData()
 QHash<int, CGzEditDoc::ItemIdentity> CGzEditDoc::itemsNow() const
 {
     Statement stmt = Db()->prepare(
-        QStringLiteral("Select CAST(KNO As INTEGER),rowid,CAST(Trim(bSTR) As INTEGER) From gzCol Where FMT=?"));
+        QStringLiteral("Select CAST(KNO As INTEGER),rowid,RTrim(NA),CAST(Trim(bSTR) As INTEGER) From gzCol "
+                       "Where FMT=?"));
     stmt.bind(1, m_strFormat);
     QHash<int, ItemIdentity> items;
     while (stmt.step())
-        items.insert(int(stmt.longValue(0)), {stmt.longValue(1), stmt.longValue(2) != 0});
+        items.insert(int(stmt.longValue(0)), {stmt.longValue(1), stmt.textValue(2), stmt.longValue(3) != 0});
     return items;
 }
 
-// The items whose number another program has given to another item, or
-// taken away, or whose kind it changed, since the table read them: their
+// The items another program has renamed, taken away, replaced under their
+// number or turned into text or numbers since the table read them: their
 // cells are not written.
 QSet<int> CGzEditDoc::itemsChangedSinceRead() const
 {

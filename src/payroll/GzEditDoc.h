@@ -158,11 +158,13 @@ private:
     // by row the typed items' changes and after them the computed ones'.
     void visitChanges(const std::function<bool(const GzValChange&, const ChangedCell&)>& visit) const;
     // Fills change with the text cell's change; false when it has none.
-    // An item as the file keeps it: its row, which a rename keeps and a new
-    // item under a freed number does not, and its kind.
+    // An item as the file keeps it: its row, its name and its kind. The
+    // engine may give a freed row to a new item, so a renamed item counts
+    // as another one too.
     struct ItemIdentity
     {
         qint64 nRowid = 0;
+        QString strName;
         bool bText = false;
         bool operator==(const ItemIdentity&) const = default;
     };

@@ -300,13 +300,15 @@ const Scenario kScenarios[] = {
      {"0001 甲：项目02、项目04"},
      true, // the row's item 02 may stay typed; item 04 is another item's cell now
      {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"}},
+    // A freed row may go to the new item: a rename cannot be told from a
+    // replacement, and is refused too.
     {"ItemRenamed",
      false,
      {"0001:2=12"},
      [](Database* p) { ASSERT_TRUE((GzColRecord{"02", "奖金", "1", "", "0", 0}).Modify("02", p)); },
-     {},
+     {"0001 甲：项目02"},
      false,
-     {"0001:1@01=101", "0001:2@01=12", "0002:1@01=201", "0003:1@02=301"}},
+     {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"}},
     {"ItemTurnedText",
      false,
      {"0001:2=12"},
