@@ -63,9 +63,16 @@ QString GzColRecord::ColumnText() const
            (IsText() ? QStringLiteral("/MDBSTRING/LEFT/0/0/") : QStringLiteral("/NUMBER/RIGHT/0/0/"));
 }
 
-bool GzColRecord::Modify(const QString& strOldCode, Database* pDb) const
+bool GzColRecord::Modify(const QString& strOldCode, Database* pDb, const GzColRecord* pOpened) const
 {
     Transaction trans(*pDb);
+    if (pOpened) {
+        GzColRecord now;
+        if (!now.Load(strFormat, strOldCode, pDb))
+            return RefuseWrite(QStringLiteral("被修改对象已不存在,修改失败!"));
+        if (now.strName != pOpened->strName || now.IsText() != pOpened->IsText())
+            return RefuseWrite(QStringLiteral("被修改对象已被其他用户修改,修改失败!"));
+    }
     const QString strOldName = QueryScalarString(
         pDb, QStringLiteral("Select RTrim(NA) From gzCol Where FMT=? And KNO=?"), {strFormat, strOldCode});
     pDb->execute(QStringLiteral("Update gzCol Set KNO=?,NA=?,COPY=?,bSTR=?,FLA=? Where FMT=? And KNO=?"),

@@ -28,7 +28,9 @@ struct GzColRecord
     // "<name>/MDBSTRING/LEFT/0/0/".
     QString ColumnText() const;
 
-    bool Modify(const QString& strOldCode, Database* pDb) const;
+    // pOpened, when given, is the item as the clerk's list read it: another
+    // program may have renamed it or given its number to another item since.
+    bool Modify(const QString& strOldCode, Database* pDb, const GzColRecord* pOpened = nullptr) const;
     bool Delete(const QString& strCode, Database* pDb) const;
     bool Insert(Database* pDb) const;
     bool Load(const QString& strFormat, const QString& strCode, Database* pDb);

@@ -16,15 +16,19 @@ int countDepartmentCode(Database* pDb, const QString& strCode)
 
 // Each write checks inside its transaction and shows a refusal once the
 // transaction is rolled back, so that the file is free while the box stands.
-bool GzDwRecord::Modify(const QString& strOldCode, Database* pDb) const
+bool GzDwRecord::Modify(const QString& strOldCode, Database* pDb, const GzDwRecord* pOpened) const
 {
     QString strRefusal;
     {
         Transaction trans(*pDb);
+        GzDwRecord now;
+        const bool bChanged = pOpened && now.Load(strOldCode, pDb) && now.strName != pOpened->strName;
         pDb->execute(QStringLiteral("Update gzDw Set KNO=?,NA=? Where KNO=?"),
                      {strCode, strName, strOldCode});
         if (pDb->changes() == 0)
             strRefusal = QStringLiteral("被修改对象已不存在,修改失败!");
+        else if (bChanged)
+            strRefusal = QStringLiteral("被修改对象已被其他用户修改,修改失败!");
         else if (countDepartmentCode(pDb, strCode) != 1)
             strRefusal = QStringLiteral("部门号重复,修改失败!");
         if (strRefusal.isEmpty()) {

@@ -17,7 +17,8 @@ struct GzDwRecord
     bool operator==(const GzDwRecord& other) const = default;
     void Clear() { *this = GzDwRecord(); }
 
-    bool Modify(const QString& strOldCode, Database* pDb) const;
+    // pOpened, when given, is the department as the clerk's list read it.
+    bool Modify(const QString& strOldCode, Database* pDb, const GzDwRecord* pOpened = nullptr) const;
     // Deletes a department that no employee of any month belongs to.
     bool Delete(const QString& strCode, Database* pDb) const;
     bool Insert(Database* pDb) const;

@@ -31,9 +31,16 @@ void renumberTemplates(Database* pDb, int m, int n)
 }
 } // namespace
 
-bool GzFmtRecord::Modify(const QString& strOldCode, Database* pDb) const
+bool GzFmtRecord::Modify(const QString& strOldCode, Database* pDb, const GzFmtRecord* pOpened) const
 {
     Transaction trans(*pDb);
+    if (pOpened) {
+        GzFmtRecord now;
+        if (!now.Load(strOldCode, pDb))
+            return RefuseWrite(QStringLiteral("被修改对象已不存在,修改失败!"));
+        if (now.strName != pOpened->strName)
+            return RefuseWrite(QStringLiteral("被修改对象已被其他用户修改,修改失败!"));
+    }
     pDb->execute(QStringLiteral("Update GzFmt Set KNO=?,Na=? Where KNO=?"), {strCode, strName, strOldCode});
     if (countFormatCode(pDb, strCode) != 1)
         return RefuseWrite(QStringLiteral("格式号重复,修改失败!"));

@@ -20,7 +20,8 @@ struct GzFmtRecord
 
     // Renumbers and renames the format strOldCode to this record; the
     // templates of its number follow (their page rows keep the old number).
-    bool Modify(const QString& strOldCode, Database* pDb) const;
+    // pOpened, when given, is the format as the clerk's list read it.
+    bool Modify(const QString& strOldCode, Database* pDb, const GzFmtRecord* pOpened = nullptr) const;
     // Deletes a format without items or employees, and its templates.
     bool Delete(const QString& strCode, Database* pDb) const;
     bool Insert(Database* pDb) const;

@@ -534,3 +534,31 @@ TEST_F(SettingsTest, TaxRatesDefaultRoundTripAndRefusals)
     EXPECT_EQ(read.m_cumulative[0], legal.m_cumulative[0]);
     EXPECT_EQ(read.m_dMonthly, 6000.5);
 }
+
+// Once the fault: an edit dialog opened from a list read before another
+// program renamed or renumbered its record wrote over whichever record held
+// the code now.
+TEST_F(SettingsTest, AnEditOfARecordChangedSinceItWasListedIsRefused)
+{
+    addFormat("1");
+    addItem("1", "02");
+    addDept("02");
+    const GzFmtRecord format{"1", "格式1"};
+    const GzColRecord item{"02", "项目02", "1", "", "0", 0};
+    const GzDwRecord dept{"02", "部门02"};
+    db.execute("Update GzFmt Set Na='财务' Where KNO='1'");
+    db.execute("Update gzCol Set NA='奖金' Where KNO='02'");
+    db.execute("Update gzDw Set NA='后勤部' Where KNO='02'");
+    EXPECT_FALSE((GzFmtRecord{"1", "改名"}).Modify("1", &db, &format));
+    EXPECT_FALSE((GzColRecord{"02", "改名", "1", "", "0", 0}).Modify("02", &db, &item));
+    EXPECT_FALSE((GzDwRecord{"02", "改名"}).Modify("02", &db, &dept));
+    EXPECT_EQ(messages.texts(), QStringList(3, "被修改对象已被其他用户修改,修改失败!"));
+    EXPECT_EQ(count("Select Count(*) From GzFmt Where Na='财务'") + count("Select Count(*) From gzCol Where NA='奖金'") +
+                  count("Select Count(*) From gzDw Where NA='后勤部'"),
+              3);
+
+    messages.clear();
+    db.execute("Delete From gzCol");
+    EXPECT_FALSE((GzColRecord{"02", "改名", "1", "", "0", 0}).Modify("02", &db, &item));
+    EXPECT_EQ(messages.texts(), QStringList{"被修改对象已不存在,修改失败!"}) << "not a doubled number";
+}

@@ -38,7 +38,7 @@ bool SaveEditedRecord(const Record& record, Record& saved, bool bNew, const QStr
 {
     bool bSaved = false;
     RunAtBoundary(
-        [&] { bSaved = bNew ? record.Insert(pDb) : record == saved || record.Modify(strOpenedCode, pDb); });
+        [&] { bSaved = bNew ? record.Insert(pDb) : record == saved || record.Modify(strOpenedCode, pDb, &saved); });
     if (!bSaved) {
         pRetry->setFocus();
         return false;
