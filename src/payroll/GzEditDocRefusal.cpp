@@ -58,7 +58,7 @@ QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bAsk
 // and its item, of the same kind, are shown in the table read again; an item
 // number another item has taken since the typing is not the typed item.
 QList<CGzEditDoc::KeptTyping> CGzEditDoc::keptTyping(const QList<GzRefusedChange>& refused,
-                                                      const QHash<int, ItemIdentity>& typedUnder) const
+                                                     const QHash<int, ItemIdentity>& typedUnder) const
 {
     const auto sameItem = [&](int nItem) {
         return typedUnder.contains(nItem) && m_readItems.value(nItem) == typedUnder.value(nItem);

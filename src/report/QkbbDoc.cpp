@@ -367,8 +367,8 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
         Transaction transaction(*m_pDb);
         // The number was free when the clerk chose it; another program may
         // have saved a report under it since.
-        if (bNewReport &&
-            QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {m_place.nNo}) > 0) {
+        if (bNewReport && QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"),
+                                         {m_place.nNo}) > 0) {
             m_place.nNo = nOldNo;
             ShowMessage(QStringLiteral("该报表已存在！"));
             return false;

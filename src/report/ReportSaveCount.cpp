@@ -46,8 +46,7 @@ void ReportSaveCount::RaiseWhere(Database* pDb, const QString& strWhere, const Q
     if (!hasColumn(pDb))
         return;
     const qint64 nNext = std::max<qint64>(
-        nAbove + 1,
-        QueryScalarInt(pDb, QStringLiteral("Select Coalesce(Max(nSaveCount),0)+1 From bbInfo7")));
+        nAbove + 1, QueryScalarInt(pDb, QStringLiteral("Select Coalesce(Max(nSaveCount),0)+1 From bbInfo7")));
     pDb->execute(QStringLiteral("Update bbInfo7 Set nSaveCount=? Where ") + strWhere,
                  QVariantList{nNext} + params);
 }

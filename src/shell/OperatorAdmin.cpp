@@ -33,7 +33,8 @@ template <typename Change> bool inTransaction(Database* pDb, Change change)
 void requireOperator(Database* pDb, const QString& strCode)
 {
     if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From OPR Where RTrim(OPNO)=?"), {strCode}) == 0)
-        throw DatabaseError::WithText(-1, QStringLiteral("无此操作员！"), QStringLiteral("no operator ") + strCode);
+        throw DatabaseError::WithText(-1, QStringLiteral("无此操作员！"),
+                                      QStringLiteral("no operator ") + strCode);
 }
 
 bool isOperatorCode(const QString& strCode)

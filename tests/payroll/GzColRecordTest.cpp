@@ -128,7 +128,8 @@ TEST_F(ItemTest, ARenamedItemsCaptionFollowsItOverItsColumn)
         t.LoadTopWords();
         QStringList words;
         for (const CQkFormTopWord& b : t.m_arrTopWords)
-            words.append(QString("%1,%2-%3,%4 %5").arg(b.nCol1).arg(b.nRow1).arg(b.nCol2).arg(b.nRow2).arg(b.sWords));
+            words.append(
+                QString("%1,%2-%3,%4 %5").arg(b.nCol1).arg(b.nRow1).arg(b.nCol2).arg(b.nRow2).arg(b.sWords));
         return words;
     };
     for (int nFlag : {145, 146}) {

@@ -305,14 +305,18 @@ const Scenario kScenarios[] = {
     {"ItemRenamed",
      false,
      {"0001:2=12"},
-     [](Database* p) { ASSERT_TRUE((GzColRecord{"02", "奖金", "1", "", "0", 0}).Modify("02", p)); },
+     [](Database* p) {
+         ASSERT_TRUE((GzColRecord{"02", "奖金", "1", "", "0", 0}).Modify("02", p));
+     },
      {"0001 甲：项目02"},
      false,
      {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"}},
     {"ItemTurnedText",
      false,
      {"0001:2=12"},
-     [](Database* p) { ASSERT_TRUE((GzColRecord{"02", "项目02", "1", "", "0", 1}).Modify("02", p)); },
+     [](Database* p) {
+         ASSERT_TRUE((GzColRecord{"02", "项目02", "1", "", "0", 1}).Modify("02", p));
+     },
      {"0001 甲：项目02"},
      false,
      {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"}},

@@ -553,7 +553,8 @@ TEST_F(SettingsTest, AnEditOfARecordChangedSinceItWasListedIsRefused)
     EXPECT_FALSE((GzColRecord{"02", "改名", "1", "", "0", 0}).Modify("02", &db, &item));
     EXPECT_FALSE((GzDwRecord{"02", "改名"}).Modify("02", &db, &dept));
     EXPECT_EQ(messages.texts(), QStringList(3, "被修改对象已被其他用户修改,修改失败!"));
-    EXPECT_EQ(count("Select Count(*) From GzFmt Where Na='财务'") + count("Select Count(*) From gzCol Where NA='奖金'") +
+    EXPECT_EQ(count("Select Count(*) From GzFmt Where Na='财务'") +
+                  count("Select Count(*) From gzCol Where NA='奖金'") +
                   count("Select Count(*) From gzDw Where NA='后勤部'"),
               3);
 

@@ -37,8 +37,9 @@ bool SaveEditedRecord(const Record& record, Record& saved, bool bNew, const QStr
                       Database* pDb, QWidget* pRetry)
 {
     bool bSaved = false;
-    RunAtBoundary(
-        [&] { bSaved = bNew ? record.Insert(pDb) : record == saved || record.Modify(strOpenedCode, pDb, &saved); });
+    RunAtBoundary([&] {
+        bSaved = bNew ? record.Insert(pDb) : record == saved || record.Modify(strOpenedCode, pDb, &saved);
+    });
     if (!bSaved) {
         pRetry->setFocus();
         return false;

@@ -429,7 +429,9 @@ int scrollToCaret(const QByteArray& visible, int nScroll, int nCaret, int nWidth
     nCaret = qBound(0, nCaret, int(visible.size()));
     if (nScroll > nCaret)
         nScroll = 0;
-    const auto width = [&](int nTo) { return fm.horizontalAdvance(FromGbk(visible.mid(nScroll, nTo - nScroll))); };
+    const auto width = [&](int nTo) {
+        return fm.horizontalAdvance(FromGbk(visible.mid(nScroll, nTo - nScroll)));
+    };
     const int nExcess = width(nCaret) - nWidth;
     if (nExcess < 0)
         return nScroll;

@@ -167,7 +167,8 @@ bool CReportSaveDlg::CheckOK()
             return refuse(QStringLiteral("母表名不能为空！"), m_pMotherNa);
         // A new report under a number another holds would replace that
         // report, its layout and passwords, without a word.
-        if (CBbCatalogEntry taken; m_nMode != MODE_MODIFY_MOTHER && taken.Load(m_mother.nNo, QString(), m_pDb))
+        if (CBbCatalogEntry taken;
+            m_nMode != MODE_MODIFY_MOTHER && taken.Load(m_mother.nNo, QString(), m_pDb))
             return refuse(QStringLiteral("该报表已存在！"), m_pMotherNo);
     }
     if (hasChildFields()) {

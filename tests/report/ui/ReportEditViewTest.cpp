@@ -199,17 +199,15 @@ TEST_F(ReportEditViewTest, UndoShowsTheCellItChangedBackAndDropsTheBlock)
     pDoc->Selection().ExtendSelection(3, 72, true);
     ASSERT_TRUE(pDoc->AlignSelection(1));
     pView->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
-    ASSERT_FALSE(pView->viewport()->rect().intersects(
-        pView->Geometry().CellRect(2, 70).translated(-pView->horizontalScrollBar()->value(),
-                                                    -pView->verticalScrollBar()->value())));
+    ASSERT_FALSE(pView->viewport()->rect().intersects(pView->Geometry().CellRect(2, 70).translated(
+        -pView->horizontalScrollBar()->value(), -pView->verticalScrollBar()->value())));
     key(Qt::Key_Control, Qt::ControlModifier);
     pView->onCommand(Cmd::EditUndo);
     EXPECT_EQ(current(), QPoint(2, 70));
     EXPECT_EQ(pDoc->Data().nSelMode, SEL_NONE);
     EXPECT_TRUE(pDoc->Data().arrRanges.isEmpty()) << "the Ctrl of Ctrl+Z adds no range";
-    EXPECT_TRUE(pView->viewport()->rect().intersects(
-        pView->Geometry().CellRect(2, 70).translated(-pView->horizontalScrollBar()->value(),
-                                                    -pView->verticalScrollBar()->value())));
+    EXPECT_TRUE(pView->viewport()->rect().intersects(pView->Geometry().CellRect(2, 70).translated(
+        -pView->horizontalScrollBar()->value(), -pView->verticalScrollBar()->value())));
 }
 
 TEST_F(ReportEditViewTest, TypingRecordsRunUntilAKeyOrAnotherLayer)

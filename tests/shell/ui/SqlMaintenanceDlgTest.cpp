@@ -53,10 +53,9 @@ TEST_F(AdminDlgTest, SqlMaintenanceCommitsOnlyWhenAnsweredYes)
     }
 
     // Every statement run leaves a trace, committed or not.
-    EXPECT_EQ(logNotes(30),
-              QStringList({"放弃：UPDATE SYSTAB SET NA='甲'", "提交：UPDATE SYSTAB SET NA='甲'",
-                           "放弃：UPDATE SYSTAB SET NA='丁'; -- 改名",
-                           "放弃：UPDATE SYSTAB SET NA='丁' /* 注 */;;\n ;"}));
+    EXPECT_EQ(logNotes(30), QStringList({"放弃：UPDATE SYSTAB SET NA='甲'", "提交：UPDATE SYSTAB SET NA='甲'",
+                                         "放弃：UPDATE SYSTAB SET NA='丁'; -- 改名",
+                                         "放弃：UPDATE SYSTAB SET NA='丁' /* 注 */;;\n ;"}));
 }
 
 TEST_F(AdminDlgTest, SqlScriptFilesKeepTheTextAsItIs)
