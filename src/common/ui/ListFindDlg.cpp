@@ -38,7 +38,9 @@ CListFindDlg::CListFindDlg(int nColumn, QWidget* pParent)
     LoadHistory(m_arrHistory);
     m_pFind->addItems(m_arrHistory);
     m_pFind->setEditText(m_strFind);
-    // The list drops with the down arrow.
+    // The list drops with the down arrow; the box takes the key before its
+    // edit does, and would step to the next entry over the typing.
+    m_pFind->installEventFilter(this);
     m_pFind->lineEdit()->installEventFilter(this);
 }
 

@@ -261,6 +261,23 @@ TEST(QkListCtrl, FindDialogSearchesTheColumnAsTyped)
     EXPECT_EQ(QList<int>({2}), selectedItems(list));
 }
 
+// Once the fault: the box stepped to the next entry over the typing.
+TEST(QkListCtrl, DownInTheFindDialogDropsTheHistoryAndKeepsTheTyping)
+{
+    QMainWindow owner;
+    owner.setWindowTitle(u"部门"_qs);
+    SaveListFindHistory(u"部门"_qs, {u"甲"_qs}, u"乙"_qs);
+    CListFindDlg dlg(0, &owner);
+    dlg.show();
+    dlg.findBox()->setEditText(u"abc"_qs);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(dlg.findBox(), &down);
+    EXPECT_EQ(dlg.findBox()->currentText(), u"abc"_qs);
+    EXPECT_TRUE(dlg.findBox()->view()->isVisible()) << "the history drops";
+    dlg.findBox()->hidePopup();
+    CQkRegistry().DeleteKeyTree(SettingsRoot::CurrentUser, ListFindHistoryPath(owner.windowTitle()));
+}
+
 TEST(QkListCtrl, FindDialogHistory)
 {
     QMainWindow owner;
