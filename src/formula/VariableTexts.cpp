@@ -2,6 +2,8 @@
 
 #include "formula/FormulaNumber.h"
 
+#include <algorithm>
+
 QString VariableTypeText(int nType)
 {
     if (nType == CQkVar::TYPE_STRING)
@@ -22,7 +24,10 @@ int VariableTypeFromText(const QString& strText)
 
 bool IsValidVariableName(const QString& strName)
 {
-    return strName.size() >= 2 && strName.at(0) == u'#' && strName.indexOf(u'#', 1) < 0;
+    if (strName.size() < 2 || strName.at(0) != u'#')
+        return false;
+    return std::all_of(strName.begin() + 1, strName.end(),
+                       [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
 }
 
 QString VariablesToClipText(const QList<CQkVar>& vars)

@@ -12,7 +12,8 @@ QString VariableTypeText(int nType);
 // The type a type text stands for: 5, 4, or 100 (自动) for any other text.
 int VariableTypeFromText(const QString& strText);
 
-// A variable name: at least two characters, "#" first and nowhere else.
+// A variable name: "#" and one or more ASCII letters and digits, as the
+// name's edit takes them; a formula ends a name at any other character.
 bool IsValidVariableName(const QString& strName);
 
 // The clipboard text of copied variables: per variable four lines, each ended

@@ -11,8 +11,9 @@ TEST(VariableTexts, NamesStartWithTheOnlyHash)
         const char* name;
         bool valid;
     };
-    const Case cases[] = {{"#a", true}, {"#1", true},   {"#y1", true},  {"#", false},
-                          {"a", false}, {"ab#", false}, {"#a#", false}, {"", false}};
+    const Case cases[] = {{"#a", true},         {"#1", true},    {"#y1", true},   {"#", false},
+                          {"a", false},         {"ab#", false},  {"#a#", false},  {"", false},
+                          {"#bad name", false}, {"#a-b", false}, {"#工资", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsValidVariableName(c.name), c.valid);

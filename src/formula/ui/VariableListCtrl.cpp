@@ -180,8 +180,10 @@ void CVariableListCtrl::OnPaste()
         return;
     for (const CQkVar& var : VariablesFromClipText(text)) {
         // Pasted variables pass the checks that typed ones do.
-        if (!IsValidVariableName(var.m_strName) || !var.FitsTable()) {
-            ShowMessage(QStringLiteral("变量“%1”的名称或长度不合要求，不能粘贴！").arg(var.m_strName),
+        const bool bKnownType = var.m_nType == CQkVar::TYPE_NUMBER || var.m_nType == CQkVar::TYPE_STRING ||
+                                var.m_nType == CQkVar::TYPE_AUTO;
+        if (!IsValidVariableName(var.m_strName) || !bKnownType || !var.FitsTable()) {
+            ShowMessage(QStringLiteral("变量“%1”的名称、类型或长度不合要求，不能粘贴！").arg(var.m_strName),
                         Msg::IconError);
             continue;
         }

@@ -287,13 +287,16 @@ TEST(VariablesDlg, CopyAndPasteBetweenLists)
     // New names are appended; names or texts that could not be typed are refused.
     messages.clear();
     SetClipboardText(VariablesToClipText({CQkVar("#n", "1", 4, ""), CQkVar("bad", "1", 4, ""),
-                                          CQkVar("#long", "1", 4, QString(61, 'x'))}),
+                                          CQkVar("#long", "1", 4, QString(61, 'x')),
+                                          CQkVar("#bad name", "1", 4, ""), CQkVar("#t", "1", 0, "")}),
                      CVariableListCtrl::CLIP_VARIABLES);
     ctrl.OnPaste();
     EXPECT_EQ(rowNames(ctrl), QStringList({"#a", "#b", "#n"}));
     EXPECT_EQ(selectedRows(ctrl), QList<int>({2}));
-    EXPECT_EQ(messages.texts(), QStringList({"变量“bad”的名称或长度不合要求，不能粘贴！",
-                                             "变量“#long”的名称或长度不合要求，不能粘贴！"}));
+    EXPECT_EQ(messages.texts(), QStringList({"变量“bad”的名称、类型或长度不合要求，不能粘贴！",
+                                             "变量“#long”的名称、类型或长度不合要求，不能粘贴！",
+                                             "变量“#bad name”的名称、类型或长度不合要求，不能粘贴！",
+                                             "变量“#t”的名称、类型或长度不合要求，不能粘贴！"}));
 
     SetClipboardText("plain", 1);
     EXPECT_FALSE(ctrl.IsCommandEnabled(Cmd::EditPaste));
