@@ -66,15 +66,12 @@ QString GzColRecord::ColumnText() const
 bool GzColRecord::Modify(const QString& strOldCode, Database* pDb, const GzColRecord* pOpened) const
 {
     Transaction trans(*pDb);
-    if (pOpened) {
-        GzColRecord now;
-        if (!now.Load(strFormat, strOldCode, pDb))
-            return RefuseWrite(QStringLiteral("被修改对象已不存在,修改失败!"));
-        if (now.strName != pOpened->strName || now.IsText() != pOpened->IsText())
-            return RefuseWrite(QStringLiteral("被修改对象已被其他用户修改,修改失败!"));
-    }
-    const QString strOldName = QueryScalarString(
-        pDb, QStringLiteral("Select RTrim(NA) From gzCol Where FMT=? And KNO=?"), {strFormat, strOldCode});
+    GzColRecord now;
+    const bool bFound = now.Load(strFormat, strOldCode, pDb);
+    if (pOpened && !bFound)
+        return RefuseWrite(QStringLiteral("被修改对象已不存在,修改失败!"));
+    if (pOpened && (now.strName != pOpened->strName || now.IsText() != pOpened->IsText()))
+        return RefuseWrite(QStringLiteral("被修改对象已被其他用户修改,修改失败!"));
     pDb->execute(QStringLiteral("Update gzCol Set KNO=?,NA=?,COPY=?,bSTR=?,FLA=? Where FMT=? And KNO=?"),
                  {strCode, strName, strCopy, QString::number(nStr), strFormula, strFormat, strOldCode});
     if (countItem(pDb, strFormat, strCode) != 1)
@@ -92,8 +89,8 @@ bool GzColRecord::Modify(const QString& strOldCode, Database* pDb, const GzColRe
                            "And nType=?")
                 .arg(payrollFlags()),
             {n + shown, ColumnText(), CodeNumber(strFormat), m + shown});
-    if (strName != strOldName)
-        renameTemplateCaptions(strOldName, pDb);
+    if (bFound && strName != now.strName)
+        renameTemplateCaptions(now.strName, pDb);
     trans.commit();
     return true;
 }

@@ -157,7 +157,6 @@ private:
     // false: first the loaded values of employees not in the table, then row
     // by row the typed items' changes and after them the computed ones'.
     void visitChanges(const std::function<bool(const GzValChange&, const ChangedCell&)>& visit) const;
-    // Fills change with the text cell's change; false when it has none.
     // An item as the file keeps it: its row, its name and its kind. The
     // engine may give a freed row to a new item, so a renamed item counts
     // as another one too.
@@ -170,6 +169,7 @@ private:
     };
     QHash<int, ItemIdentity> itemsNow() const;
     QSet<int> itemsChangedSinceRead() const;
+    // Fills change with the text cell's change; false when it has none.
     bool textChange(int nRow, int nCol, GzValChange& change) const;
     // What GzVal holds at (nRow, nCol) after the cell was written, in row
     // nRowid (0 when not known).

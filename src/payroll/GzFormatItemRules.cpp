@@ -82,17 +82,45 @@ QStringList GzFormatItemRules::DeleteFormats(const QStringList& codes) const
     return deleted;
 }
 
-QStringList GzFormatItemRules::DeleteItems(const QString& strFormat, const QStringList& codes) const
+namespace {
+// The first listed item another program has changed since, as "02 扣款"; ""
+// when all stand.
+QString changedItem(const QList<GzColRecord>& listed, Database* pDb)
 {
-    GzColRecord item;
-    item.strFormat = strFormat;
+    for (const GzColRecord& item : listed) {
+        GzColRecord now;
+        if (!now.Load(item.strFormat, item.strCode, pDb) || now.strName != item.strName ||
+            now.IsText() != item.IsText())
+            return item.strCode + u' ' + item.strName;
+    }
+    return {};
+}
+
+void showChangedItem(const QString& strItem)
+{
+    ShowMessage(QStringLiteral("项目“%1”已被其他用户修改，请重新选择！").arg(strItem), Msg::IconWarning);
+}
+} // namespace
+
+QStringList GzFormatItemRules::DeleteItems(const QList<GzColRecord>& listed) const
+{
     QStringList deleted;
-    for (const QString& code : codes)
-        if (item.Delete(code, m_pDb))
-            deleted.append(code);
+    for (const GzColRecord& item : listed) {
+        QString strChanged;
+        {
+            Transaction trans(*m_pDb);
+            strChanged = changedItem({item}, m_pDb);
+            if (strChanged.isEmpty() && item.Delete(item.strCode, m_pDb)) {
+                trans.commit();
+                deleted.append(item.strCode);
+            }
+        }
+        if (!strChanged.isEmpty())
+            showChangedItem(strChanged);
+    }
     if (!deleted.isEmpty())
-        writeItemLog(
-            CodesNote(QStringLiteral("删除格式“") + strFormat + QStringLiteral("”下的项目："), deleted));
+        writeItemLog(CodesNote(
+            QStringLiteral("删除格式“") + listed.first().strFormat + QStringLiteral("”下的项目："), deleted));
     return deleted;
 }
 
@@ -160,26 +188,6 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
         CodesNote(QStringLiteral("在“") + strFormat + QStringLiteral("”格式中粘贴下列项目："), pasted));
     return pasted;
 }
-
-namespace {
-// The first listed item another program has changed since, as "02 扣款"; ""
-// when all stand.
-QString changedItem(const QList<GzColRecord>& listed, Database* pDb)
-{
-    for (const GzColRecord& item : listed) {
-        GzColRecord now;
-        if (!now.Load(item.strFormat, item.strCode, pDb) || now.strName != item.strName ||
-            now.IsText() != item.IsText())
-            return item.strCode + u' ' + item.strName;
-    }
-    return {};
-}
-
-void showChangedItem(const QString& strItem)
-{
-    ShowMessage(QStringLiteral("项目“%1”已被其他用户修改，请重新选择！").arg(strItem), Msg::IconWarning);
-}
-} // namespace
 
 bool GzFormatItemRules::ClearItemValues(const QList<GzColRecord>& listed) const
 {

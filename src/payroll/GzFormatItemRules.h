@@ -50,7 +50,9 @@ public:
     // Deletes the formats (or items of strFormat) one by one, each refusal
     // shown; logs the codes deleted when there are any and returns them.
     QStringList DeleteFormats(const QStringList& codes) const;
-    QStringList DeleteItems(const QString& strFormat, const QStringList& codes) const;
+    // The listed items, each only where it still stands as listed (else the
+    // message of ListedItemsStand).
+    QStringList DeleteItems(const QList<GzColRecord>& listed) const;
 
     // Formats of another data file, each with its items; a number this file
     // has is refused. No value (after "不能就地粘贴！" for the same file) when

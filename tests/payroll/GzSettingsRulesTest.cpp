@@ -150,8 +150,8 @@ TEST_F(SettingsTest, DeletionsLogExactlyTheCodesDeleted)
     const GzFormatItemRules formats(&db);
     EXPECT_EQ(formats.DeleteFormats({"1", "2", "3"}), QStringList({"1", "3"}));
     EXPECT_EQ(messages.texts(), QStringList({"此格式已定义工资项目!"}));
-    EXPECT_EQ(formats.DeleteItems("2", {"01", "02"}), QStringList({"01"}));
-    EXPECT_TRUE(formats.DeleteItems("2", {"02"}).isEmpty());
+    EXPECT_EQ(formats.DeleteItems(listedItems("2", {"01", "02"})), QStringList({"01"}));
+    EXPECT_TRUE(formats.DeleteItems(listedItems("2", {"02"})).isEmpty());
     const GzDeptEmployeeRules depts(&db);
     EXPECT_EQ(depts.DeleteDepartments({"01", "02", "03"}), QStringList({"01", "03"}));
     EXPECT_EQ(depts.DeleteDepartments({"02"}), QStringList());
@@ -159,7 +159,7 @@ TEST_F(SettingsTest, DeletionsLogExactlyTheCodesDeleted)
     // The last format standing goes once its employee and values are gone.
     db.execute("Delete From GzVal");
     db.execute("Delete From GzMen");
-    EXPECT_EQ(formats.DeleteItems("2", {"02"}), QStringList({"02"}));
+    EXPECT_EQ(formats.DeleteItems(listedItems("2", {"02"})), QStringList({"02"}));
     EXPECT_EQ(formats.DeleteFormats({"2"}), QStringList({"2"}));
     EXPECT_EQ(count("Select Count(*) From GzFmt"), 0);
 
@@ -247,6 +247,10 @@ TEST_F(SettingsTest, ClearingItemsDeletesTheirValuesOfEveryMonth)
     EXPECT_EQ(messages.texts(), QStringList{"项目“02 项目02”已被其他用户修改，请重新选择！"});
     EXPECT_EQ(count("Select Count(*) From GzVal"), 2);
     EXPECT_FALSE(GzFormatItemRules(&db).ListedItemsStand(listed));
+    messages.clear();
+    EXPECT_TRUE(GzFormatItemRules(&db).DeleteItems(listed).isEmpty()) << "nor is another item deleted";
+    EXPECT_EQ(messages.texts(), QStringList{"项目“02 项目02”已被其他用户修改，请重新选择！"});
+    EXPECT_EQ(count("Select Count(*) From gzCol Where KNO='02'"), 1);
     EXPECT_TRUE(GzFormatItemRules(&db).ListedItemsStand(listedItems("1", {"01", "02", "03"})));
 }
 

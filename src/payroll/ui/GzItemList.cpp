@@ -99,15 +99,11 @@ void CGzItemList::OnModifyItem()
 
 void CGzItemList::OnDeleteItem()
 {
-    QStringList codes;
-    if (GetSelectedKeys(codes) == 0)
+    const QList<GzColRecord> items = selectedItems();
+    if (items.isEmpty())
         return;
     const int nFirst = GetFirstSelectedItem();
-    if (!GzFormatItemRules(m_pDb).ListedItemsStand(selectedItems())) {
-        Reload();
-        return;
-    }
-    GzFormatItemRules(m_pDb).DeleteItems(m_strFormat, codes);
+    GzFormatItemRules(m_pDb).DeleteItems(items);
     ShowAfterDelete(nFirst);
 }
 

@@ -8,7 +8,6 @@
 #include "platform/ui/PrintableView.h"
 
 #include <QPrinter>
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -46,11 +45,8 @@ void NormalisePageRange(PrintInfo& info)
 
 bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted)
 {
-    int nPrinted = 0;
-    const auto count = qScopeGuard([&] {
-        if (pnPrinted)
-            *pnPrinted = nPrinted;
-    });
+    if (pnPrinted)
+        *pnPrinted = 0;
     const int nFrom = std::clamp(info.m_nFromPage, info.m_nMinPage, info.m_nMaxPage);
     const int nTo = std::clamp(info.m_nToPage, info.m_nMinPage, info.m_nMaxPage);
     const int nStep = nTo >= nFrom ? 1 : -1;
@@ -71,7 +67,8 @@ bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnP
         bFirst = false;
         info.m_rectDraw = QRect(0, 0, dc.HorzRes(), dc.VertRes());
         view.printPage(dc, info);
-        ++nPrinted;
+        if (pnPrinted)
+            ++*pnPrinted;
         painter.restore();
         if (printerGaveUp(dc))
             return false;
