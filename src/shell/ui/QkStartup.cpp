@@ -64,7 +64,10 @@ bool CQkStartup::InitInstance(const QStringList& args)
     if (command == CQkApp::StartCommand::Other)
         return false;
     // Without a window manager a maximised window keeps its own size: start at the screen's.
-    m_pFrame->setGeometry(m_pFrame->screen()->availableGeometry());
+    // A move places the frame's title, not the client area, at the corner, so a restore keeps it on screen.
+    const QRect screen = m_pFrame->screen()->availableGeometry();
+    m_pFrame->move(screen.topLeft());
+    m_pFrame->resize(screen.size());
     m_pFrame->showMaximized();
     QDir::setCurrent(QFileInfo(GetExePath()).absolutePath());
     m_app.LaunchUpdater();
