@@ -213,7 +213,21 @@ void CQkBar::resizeEvent(QResizeEvent* pEvent)
     else if (IsHorzDocked())
         m_sizeHorz.setHeight(height());
     else
-        m_sizeFloat = size();
+        KeepFloatSizeLater();
+}
+
+// A drop on a dock area gives the floating bar the area's size just before it docks: a size
+// is the operator's only when the bar still floats once the event that made it is over.
+void CQkBar::KeepFloatSizeLater()
+{
+    if (m_bFloatSizePending)
+        return;
+    m_bFloatSizePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bFloatSizePending = false;
+        if (!m_bPlacing && IsFloating())
+            m_sizeFloat = size();
+    });
 }
 
 void CQkBar::contextMenuEvent(QContextMenuEvent* pEvent)

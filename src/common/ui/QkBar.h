@@ -67,10 +67,12 @@ private:
     void OnPositionChanged();
     void PlaceButtons();
     int CurrentDockBarID() const;
+    void KeepFloatSizeLater();
 
     QWidget* m_pCaption = nullptr;
     CQkButton* m_pHide = nullptr;
     CQkButton* m_pMinimize = nullptr;
     const QList<QIcon>* m_pImageList = nullptr;
     bool m_bPlacing = false; // moved, own size not yet applied
+    bool m_bFloatSizePending = false;
 };

@@ -40,9 +40,14 @@ void CQkDockBar::DockControlBar(QMainWindow* pFrame, CQkBar* pBar, int nDockBarI
 {
     const Qt::DockWidgetArea area = AreaOf(nDockBarID);
     if (area == Qt::NoDockWidgetArea) {
+        const bool bDocked = pFrame->dockWidgetArea(pBar) != Qt::NoDockWidgetArea && !pBar->isFloating();
+        const QPoint ptDocked = pFrame->mapToGlobal(pBar->pos());
         if (pFrame->dockWidgetArea(pBar) == Qt::NoDockWidgetArea)
             pFrame->addDockWidget(Qt::LeftDockWidgetArea, pBar);
         pBar->setFloating(true);
+        // Qt floats a hidden bar at the screen's corner, over the frame's caption and menus.
+        if (bDocked)
+            pBar->move(ptDocked);
     } else {
         pBar->setFloating(false);
         pFrame->addDockWidget(area, pBar);

@@ -29,6 +29,8 @@ MainFrame::MainFrame(QWidget* pParent)
       m_pCommands(new CommandTable([this] { return commandRoute(); }, this)), m_pIdleTimer(new QTimer(this))
 {
     setCentralWidget(m_pMdiArea);
+    // A dropped bar docks at once; an animated drop resizes it, still floating, over several events.
+    setAnimated(false);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         updateMenus();
         updateToolBars();

@@ -142,6 +142,32 @@ TEST_F(QkBarTest, KeepsItsOwnSizeForEverySide)
     EXPECT_EQ(QSize(320, 240), bar.m_sizeFloat);
 }
 
+TEST_F(QkBarTest, DockingByDragKeepsTheFloatingSize)
+{
+    dock(CQkDockBar::Float);
+    ASSERT_EQ(QSize(250, 200), bar.m_sizeFloat);
+
+    // A drop on a dock area gives the floating bar the area's size, then docks it, in one go.
+    bar.resize(900, 246);
+    CQkDockBar::DockControlBar(&frame, &bar, CQkDockBar::Top);
+    settle();
+    EXPECT_EQ(QSize(250, 200), bar.m_sizeFloat);
+    dock(CQkDockBar::Float);
+    EXPECT_EQ(QSize(250, 200), bar.size());
+}
+
+TEST_F(QkBarTest, FloatedFromItsDockTheBarStaysInsideTheFrame)
+{
+    frame.move(200, 150);
+    settle();
+    const QPoint ptDocked = bar.mapToGlobal(QPoint());
+    bar.hide();
+    dock(CQkDockBar::Float);
+    bar.show();
+    settle();
+    EXPECT_EQ(ptDocked, bar.pos());
+}
+
 TEST_F(QkBarTest, MenuKeyOpensTheBarsMenuNearItsTopLeftCorner)
 {
     bar.m_menuItems = {{Cmd::AppAbout, u"关于(&A)..."_qs}};
