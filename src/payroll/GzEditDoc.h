@@ -112,9 +112,9 @@ public:
     // month, the row's department and the format under his code and name, is
     // left out; with a typed one, so are the computed items of its row.
     // Returns those left out, an employee's together, but for those computed
-    // items. Throws on a database error, leaving GzVal and what the table
-    // remembers of it as they were.
-    QList<GzRefusedChange> WriteChanges();
+    // items; bStored, whether any change was stored. Throws on a database
+    // error, leaving GzVal and what the table remembers of it as they were.
+    QList<GzRefusedChange> WriteChanges(bool& bStored);
 
     const QStringList& Departments() const { return m_arrDepartments; }
     const QString& DepartmentName() const { return m_strDepartmentName; }
@@ -176,9 +176,10 @@ private:
     void takeStored(int nRow, int nCol, qint64 nRowid);
     // Reads the table again and says what a save left out; true when the
     // clerk keeps his typing of the refused cells (the table stays changed).
-    bool ReloadAfterRefusal(const QList<GzRefusedChange>& refused);
-    // bAsk: the question whether to keep the refused typing follows.
-    static QString RefusalText(const QList<GzRefusedChange>& refused, bool bAsk);
+    bool ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool bStored);
+    // bStored: the save stored other changes; bAsk: the question whether to
+    // keep the refused typing follows.
+    static QString RefusalText(const QList<GzRefusedChange>& refused, bool bStored, bool bAsk);
     struct KeptTyping
     {
         int nRow;

@@ -9,16 +9,16 @@ constexpr int kNamedEmployees = 10; // employees the message names; the rest are
 } // namespace
 
 // The question comes only where some refused typing has a cell to stay in.
-bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused)
+bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool bStored)
 {
     const QHash<int, ItemIdentity> typedUnder = m_readItems;
     Reload();
     const QList<KeptTyping> kept = keptTyping(refused, typedUnder);
     if (kept.isEmpty()) {
-        ShowMessage(RefusalText(refused, false), Msg::Ok | Msg::IconWarning);
+        ShowMessage(RefusalText(refused, bStored, false), Msg::Ok | Msg::IconWarning);
         return false;
     }
-    if (ShowMessage(RefusalText(refused, true), Msg::YesNo | Msg::IconWarning) != Msg::IdYes)
+    if (ShowMessage(RefusalText(refused, bStored, true), Msg::YesNo | Msg::IconWarning) != Msg::IdYes)
         return false;
     keepTyping(kept);
     return true;
@@ -26,7 +26,7 @@ bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused)
 
 // One line per employee, in the table's order (a save visits an employee's
 // cells together): "0002 乙：奖金、备注".
-QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bAsk)
+QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bStored, bool bAsk)
 {
     QStringList lines;
     int nEmployees = 0;
@@ -47,7 +47,8 @@ QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bAsk
     if (nEmployees > kNamedEmployees)
         lines.append(QStringLiteral("……共%1名职工").arg(nEmployees));
     QString strText = QStringLiteral("工资表已被其他用户修改，下列数据未能存盘：\n") + lines.join(u'\n') +
-                      QStringLiteral("\n其余修改均已存盘。\n\n工资表已按已存的数据重新读取。");
+                      (bStored ? QStringLiteral("\n其余修改均已存盘。") : QString()) +
+                      QStringLiteral("\n\n工资表已按已存的数据重新读取。");
     if (bAsk)
         strText += QStringLiteral("是否在本表仍有的单元格中保留未能存盘的输入？\n"
                                   "（是：保留，再次存盘时存入；否：显示已存的数据。）");

@@ -24,12 +24,13 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
     if (bCheckOnly)
         return false;
     QList<GzRefusedChange> refused;
+    bool bStored = false;
     std::optional<QString> error;
     RunWaiting([&] {
         if (!m_bComputed)
             CalculateColumns();
         try {
-            refused = WriteChanges();
+            refused = WriteChanges(bStored);
         } catch (const DatabaseError& e) {
             error = e.message();
         }
@@ -38,7 +39,7 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
         ShowMessage(QStringLiteral("工资表存盘失败，已存的数据未改变：") + *error, Msg::Ok | Msg::IconError);
         return false;
     }
-    return refused.isEmpty() || !ReloadAfterRefusal(refused);
+    return refused.isEmpty() || !ReloadAfterRefusal(refused, bStored);
 }
 
 // A number cell is stored when its amount is at least 0.001 either way, a
@@ -136,8 +137,9 @@ bool CGzEditDoc::textChange(int nRow, int nCol, GzValChange& change) const
 // computed items were computed from all his typing, and one refused typed
 // change would leave them wrong beside the others. A row's cells are
 // written together, as its values lie together in the file.
-QList<GzRefusedChange> CGzEditDoc::WriteChanges()
+QList<GzRefusedChange> CGzEditDoc::WriteChanges(bool& bStored)
 {
+    bStored = false;
     bool bAny = false;
     visitChanges([&bAny](const GzValChange&, const ChangedCell&) { return !(bAny = true); });
     if (!bAny)
@@ -169,6 +171,7 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges()
         visitChanges([&](const GzValChange& change, const ChangedCell& cell) {
             if (cell.nRow < 0) {
                 writer.RemoveUnbound(change);
+                bStored = true;
                 return true;
             }
             if (cell.nRow != nRow) {
@@ -212,6 +215,7 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges()
             mark = {before.nConnection, before.nOthers, Db()->changeMark().nOwn};
     }
     m_arrUnbound.clear();
+    bStored = bStored || !written.empty();
     for (const Written& w : written)
         takeStored(w.nRow, w.nCol, w.nRowid);
     m_mark = mark;

@@ -66,6 +66,7 @@ struct Scenario
     QStringList refused; // lines of the message: "code name：items"
     bool bAsk;           // some refused typing has its cell in the table read again
     QStringList stored;  // month 02 afterwards, "code:item@department=text"
+    bool bStored = true; // the save stored some other change
 };
 
 // A failing scenario is named by its name alone.
@@ -234,7 +235,7 @@ TEST_P(GzEditDocSharedScenario, SaveNeverUndoesTheOtherProgramsChange)
     messages.answer({Msg::IdNo});
     EXPECT_TRUE(a.doc.save());
     EXPECT_EQ(messages.texts(),
-              s.refused.isEmpty() ? QStringList() : QStringList{salaryRefusal(s.refused, s.bAsk)});
+              s.refused.isEmpty() ? QStringList() : QStringList{salaryRefusal(s.refused, s.bAsk, s.bStored)});
     EXPECT_EQ(count("Select Count(*) From GzVal v Where Not Exists (Select 1 From GzMen m Where "
                     "m.TT=v.TT And m.KNO=v.KNO And m.DW=v.DW And m.Fmt=v.FMT)"),
               0);
@@ -267,7 +268,8 @@ const Scenario kScenarios[] = {
      },
      {"0002 乙：项目04"},
      false,
-     {"0001:1@01=101", "0002:1@02=201", "0002:4@02=45", "0003:1@02=301"}},
+     {"0001:1@01=101", "0002:1@02=201", "0002:4@02=45", "0003:1@02=301"},
+     false},
     {"Delete",
      false,
      {"0006:1=600", "0001:2=12"},
@@ -288,7 +290,8 @@ const Scenario kScenarios[] = {
      },
      {"0002 乙：项目02、项目03"},
      false,
-     {"0001:1@01=101", "0003:1@02=301", "0009:1@01=201"}},
+     {"0001:1@01=101", "0003:1@02=301", "0009:1@01=201"},
+     false},
     // Once the fault: the typing went under the item that took the number.
     {"ItemDeletedAndItsNumberGivenToAnother",
      false,
@@ -299,7 +302,8 @@ const Scenario kScenarios[] = {
      },
      {"0001 甲：项目02、项目04"},
      true, // the row's item 02 may stay typed; item 04 is another item's cell now
-     {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"}},
+     {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"},
+     false},
     // A freed row may go to the new item: a rename cannot be told from a
     // replacement, and is refused too.
     {"ItemRenamed",
@@ -310,7 +314,8 @@ const Scenario kScenarios[] = {
      },
      {"0001 甲：项目02"},
      false,
-     {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"}},
+     {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"},
+     false},
     {"ItemTurnedText",
      false,
      {"0001:2=12"},
@@ -319,14 +324,16 @@ const Scenario kScenarios[] = {
      },
      {"0001 甲：项目02"},
      false,
-     {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"}},
+     {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"},
+     false},
     {"CodeLength",
      false,
      {"0001:2=12"},
      [](Database* p) { ASSERT_TRUE(GzMenRecord::ChangeCodeLength(5, p)); },
      {"0001 甲：项目02"},
      false,
-     {"00001:1@01=101", "00002:1@01=201", "00003:1@02=301"}},
+     {"00001:1@01=101", "00002:1@01=201", "00003:1@02=301"},
+     false},
     {"MonthCopy",
      false,
      {"0001:1=111", "0001:2=12", "0002:4=44", "0006:1=600"},
@@ -337,7 +344,8 @@ const Scenario kScenarios[] = {
      },
      {"0001 甲：项目01、项目02", "0002 乙：项目04", "0006 丁：项目01"},
      true,
-     {"0001:1@01=91", "0002:1@02=191"}},
+     {"0001:1@01=91", "0002:1@02=191"},
+     false},
     {"CarriedValues",
      false,
      {"0006:1=600", "0002:2=22"},
@@ -378,7 +386,8 @@ const Scenario kScenarios[] = {
      [](Database* p) { saveTable(p, "01", {"0001:2=20"}); },
      {"0001 甲：项目01、项目02"},
      true,
-     {"0001:1@01=101", "0001:2@01=20", "0002:1@01=201", "0003:1@02=301"}},
+     {"0001:1@01=101", "0001:2@01=20", "0002:1@01=201", "0003:1@02=301"},
+     false},
     {"AnotherCell",
      true,
      {"0002:2=22"},

@@ -437,7 +437,8 @@ TEST_F(GzEditDocTest, SecondSaveNeverOverwritesTheFirst)
     messages.answer({Msg::IdYes});
     EXPECT_FALSE(b.doc.save());
     EXPECT_EQ(messages.texts(),
-              QStringList{salaryRefusal({"0001 甲：项目01、项目02", "0002 乙：项目01、项目02、项目03"})});
+              QStringList{salaryRefusal({"0001 甲：项目01、项目02", "0002 乙：项目01、项目02、项目03"}, true,
+                                        false)});
     EXPECT_TRUE(b.doc.isModified());
     EXPECT_EQ(stored(), (QStringList{"0001:1=11", "0001:2=20", "0002:1=30", "0002:2=7", "0002:3=甲改"}));
 
