@@ -54,6 +54,8 @@ QString CCaculateChild::GetChildErrorText(int nCode)
         return QStringLiteral("默认账务文件名出错！");
     case ERR_QUERY:
         return QStringLiteral("查询语句出错！");
+    case ERR_VARIABLE_LOOP:
+        return QStringLiteral("变量循环引用！");
     case -16:
     case -17:
         return GetErrorText(nCode);
@@ -63,10 +65,14 @@ QString CCaculateChild::GetChildErrorText(int nCode)
 }
 
 // The codes of this evaluator, and the two of day(), give their text alone,
-// without the token in front.
+// without the token in front; a variable loop names the variable.
 bool CCaculateChild::GetError(int& nCode, QString& strText, int& nPos)
 {
     const bool bError = CCaculate::GetError(nCode, strText, nPos);
+    if (nCode == ERR_VARIABLE_LOOP) {
+        strText += GetChildErrorText(nCode);
+        return true;
+    }
     if ((nCode >= ERR_QUERY && nCode <= ERR_AREA) || nCode == -16 || nCode == -17) {
         strText = GetChildErrorText(nCode);
         if (nCode == ERR_QUERY)
@@ -82,7 +88,7 @@ bool CCaculateChild::GetVariable(const QString& strName, QString& strValue, int&
     if (!m_varList.Find(strName, var))
         return CCaculate::GetVariable(strName, strValue, nType);
     if (m_nVarDepth >= kMaxVariableDepth)
-        return fail(-6);
+        return fail(ERR_VARIABLE_LOOP);
     auto* pNested = static_cast<CCaculateChild*>(GetNested());
     if (!pNested)
         return false;

@@ -38,9 +38,10 @@ public:
         ERR_DEFAULT_REPORT = -211, // 默认表名出错！
         ERR_ACCOUNT_FILE = -212,   // 默认账务文件名出错！
         ERR_QUERY = -213,          // 查询语句出错！ a blank, refused or failing query
+        ERR_VARIABLE_LOOP = -214,  // 变量循环引用！ after the variable's name
     };
     // Variables refer to variables no deeper than this; a deeper chain (a
-    // variable that refers to itself) fails with -6.
+    // variable that refers to itself) fails with ERR_VARIABLE_LOOP.
     static constexpr int kMaxVariableDepth = 32;
 
     CCaculateChild();

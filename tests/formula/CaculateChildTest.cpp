@@ -248,8 +248,10 @@ TEST(CaculateChildVariables, SelfReferenceFailsInsteadOfRecursing)
         SCOPED_TRACE(formula);
         const Outcome out = evaluate(calc, formula);
         EXPECT_FALSE(out.ok);
-        EXPECT_EQ(out.error, -6);
+        EXPECT_EQ(out.error, CCaculateChild::ERR_VARIABLE_LOOP);
     }
+    evaluate(calc, "#a");
+    EXPECT_EQ(errorText(calc), "#a：变量循环引用！");
     EXPECT_EQ(evaluate(calc, "#ok").text, "20");
 }
 
