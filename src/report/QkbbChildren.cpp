@@ -222,6 +222,8 @@ void CQkbbChildren::ShowStructureError(const QString& strName, int nCode)
         u"\n\n删除区域过大，修改失败！",
         u"\n\n该表和母表的栏、行数目不相等，修改失败！",
     };
+    // One child that cannot follow stops the whole save, and the text names only the child.
     if (nCode <= -1 && nCode >= -5)
-        ShowMessage(strName + QString::fromUtf16(texts[-nCode - 1]), Msg::IconError);
+        ShowMessage(strName + QString::fromUtf16(texts[-nCode - 1]) + QStringLiteral("\n\n报表未存盘。"),
+                    Msg::IconError);
 }

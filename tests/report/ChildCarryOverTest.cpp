@@ -490,8 +490,8 @@ TEST_F(ChildCarryOverTest, AChildThatDoesNotFitStopsTheSaveWithNothingWritten)
     doc->ChangeRowsCols(true, 0, 2, 0, 2);
     EXPECT_FALSE(doc->save());
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(
-        messages.texts()[0].endsWith(QStringLiteral("c.BSJ\n\n该表和母表的栏、行数目不相等，修改失败！")));
+    EXPECT_TRUE(messages.texts()[0].endsWith(
+        QStringLiteral("c.BSJ\n\n该表和母表的栏、行数目不相等，修改失败！\n\n报表未存盘。")));
     for (const QString& name : {QStringLiteral("M.BSJ"), QStringLiteral("M/a.BSJ"),
                                 QStringLiteral("M/sub/b.BSJ"), QStringLiteral("M.QRX")})
         EXPECT_EQ(fileChild(name).nRowNum, 10) << name.toStdString();
@@ -528,7 +528,8 @@ TEST_F(ChildCarryOverTest, TheChangesAreCheckedAgainstEachChild)
         CQkbbData child = childCells(10, 5);
         EXPECT_EQ(changes.Apply(QStringLiteral("child"), child), c.pError == nullptr);
         if (c.pError) {
-            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("child") + QString::fromUtf16(c.pError)});
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("child") + QString::fromUtf16(c.pError) +
+                                                    "\n\n报表未存盘。"});
         }
     }
     CQkbbChildren changes(mother);
