@@ -97,15 +97,24 @@ void CQkbbDocSelection::PressCell(int nCol, int nRow, bool bMoveCurrent)
         d.nCurRow = nRow;
     }
     d.nSelMode = SEL_NONE;
+    d.nSelStart = d.nSelEnd = d.nCaretPos;
 }
 
-void CQkbbDocSelection::SetCaret(int nPos, bool bAnchor)
+void CQkbbDocSelection::SetCaret(int nPos)
 {
     const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
     CQkbbData& d = Data();
     d.nCaretPos = nPos;
-    if (bAnchor)
-        d.nSelStart = d.nSelEnd = nPos;
+    AnchorAtCaret();
+}
+
+// With nothing selected the text selection's ends lie on the caret: a later
+// Shift+press selects from there, and a style command has no text to change.
+void CQkbbDocSelection::AnchorAtCaret()
+{
+    CQkbbData& d = Data();
+    if (d.nSelMode == SEL_NONE)
+        d.nSelStart = d.nSelEnd = d.nCaretPos;
 }
 
 void CQkbbDocSelection::SelectTextTo(int nPos)
@@ -145,6 +154,7 @@ bool CQkbbDocSelection::StepCaret(bool bRight, bool bShift)
         d.nSelMode = SEL_TEXT;
         d.nSelEnd = d.nCaretPos;
     }
+    AnchorAtCaret();
     return true;
 }
 
@@ -160,6 +170,7 @@ void CQkbbDocSelection::CaretToEdge(bool bHome, bool bShift)
         d.nCaretPos = int(CReportSelection(d, m_doc.EditMode()).CurrentVisibleText().size());
     if (bShift)
         d.nSelEnd = d.nCaretPos;
+    AnchorAtCaret();
 }
 
 void CQkbbDocSelection::BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl)

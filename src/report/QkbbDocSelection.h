@@ -35,8 +35,9 @@ public:
     // A plain press on a cell: the range on it, nothing selected;
     // bMoveCurrent makes it the current cell.
     void PressCell(int nCol, int nRow, bool bMoveCurrent);
-    // The caret to nPos; bAnchor puts both ends of the text selection there.
-    void SetCaret(int nPos, bool bAnchor);
+    // The caret to nPos, and with nothing selected both ends of the text
+    // selection.
+    void SetCaret(int nPos);
     // The current cell's text selected up to nPos (a Shift press on it).
     void SelectTextTo(int nPos);
     // A drag over the current cell with the caret under the mouse at nPos:
@@ -55,6 +56,7 @@ public:
     void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);
 
 private:
+    void AnchorAtCaret();
     CQkbbData& Data() const;
 
     CQkbbDoc& m_doc;

@@ -190,5 +190,5 @@ void CQkbbView::SelectAtPress(const QPoint& pt)
     }
     pDoc->Selection().PressCell(nHitCol, nHitRow, bCells || nHitKind == HIT_CELL);
     if (!bCells)
-        pDoc->Selection().SetCaret(CaretAt(pt.x()), nHitKind != HIT_CELL);
+        pDoc->Selection().SetCaret(CaretAt(pt.x()));
 }

@@ -30,7 +30,7 @@ void CQkbbView::MoveVert(int nKey)
     if (!FindNextRow(nKey, target))
         return;
     if (!bExtend && (nKey == Qt::Key_Return || nKey == Qt::Key_Enter))
-        Doc()->Selection().SetCaret(0, false);
+        Doc()->Selection().SetCaret(0);
     FollowArrowMove(nKey, target, bExtend, Qt::Vertical, nKey == Qt::Key_Up);
 }
 

@@ -393,6 +393,47 @@ TEST_F(ReportEditViewTest, DraggingInTheCurrentCellSelectsText)
     EXPECT_EQ(cell(0, 0), "x\x01\x01") << "typing replaces the selected text";
 }
 
+// Once the fault: the anchor stayed where an earlier selection or caret had
+// left it, so a Shift+press selected from there and a style command changed
+// text nobody had selected.
+TEST_F(ReportEditViewTest, ShiftPressSelectsFromWhereTheCaretNowIs)
+{
+    open(makeReport(3, 3));
+    SetCellText(*pDoc, 0, 0, "abcd\x01\x01");
+    SetCellText(*pDoc, 1, 0, "wxyz\x01\x01");
+    const QRect a1 = pView->Geometry().CellRect(0, 0), b1 = pView->Geometry().CellRect(1, 0);
+    const auto textStart = [](const QRect& rc) { return QPoint(rc.left() + 4, rc.center().y()); };
+    const auto expectAnchorOnCaret = [this](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(pDoc->Data().nSelMode, SEL_NONE);
+        EXPECT_EQ(pDoc->Data().nSelStart, pDoc->Data().nCaretPos);
+        EXPECT_EQ(pDoc->Data().nSelEnd, pDoc->Data().nCaretPos);
+    };
+
+    click(textStart(a1));
+    key(Qt::Key_Right);
+    for (int i = 0; i < 2; ++i)
+        key(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(pDoc->Data().nSelMode, SEL_TEXT);
+    click(QPoint(b1.right() - 2, b1.center().y()));
+    expectAnchorOnCaret("a press in another cell");
+    key(Qt::Key_Left);
+    expectAnchorOnCaret("Left");
+    key(Qt::Key_Home);
+    expectAnchorOnCaret("Home");
+    key(Qt::Key_End);
+    expectAnchorOnCaret("End");
+    key(Qt::Key_Return);
+    expectAnchorOnCaret("Enter");
+
+    click(QPoint(b1.right() - 2, b1.center().y()));
+    key(Qt::Key_Left);
+    click(textStart(b1), Qt::ShiftModifier);
+    EXPECT_EQ(pDoc->Data().nSelMode, SEL_TEXT);
+    EXPECT_EQ(pDoc->Data().nSelStart, 3);
+    EXPECT_EQ(pDoc->Data().nSelEnd, 0);
+}
+
 TEST_F(ReportEditViewTest, RightClickMovesTheCellOnlyWithoutASelection)
 {
     open(makeReport(5, 8));

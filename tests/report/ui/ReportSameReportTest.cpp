@@ -35,7 +35,7 @@ protected:
         CQkbbView* pPane = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(p).value(0))->Panes().value(0);
         pPane->onCommand(nLayerCommand);
         p->Selection().PressCell(nCol, nRow, true);
-        p->Selection().SetCaret(0, true);
+        p->Selection().SetCaret(0);
         for (const QChar c : letters) {
             QKeyEvent event(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(pPane, &event);
