@@ -13,6 +13,16 @@ QByteArray normalizeBreaks(QByteArray text)
     return text;
 }
 
+// Another program's text keeps its tabs and line breaks only: its codes and
+// other control bytes would become formatting, or a separator that moves the
+// rest into another layer of the cell.
+QByteArray withoutControls(const QByteArray& text)
+{
+    QByteArray kept = StripRichCodes(text);
+    kept.removeIf([](char c) { return (uchar(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7F; });
+    return kept;
+}
+
 // The rows of a table text and the cells of each; a last line without its
 // line break counts as a row, an empty rest after the last one does not.
 QList<QList<QByteArray>> splitTable(const QByteArray& text)
@@ -93,7 +103,7 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
         CReportSelection::Collapse(d);
         return false;
     }
-    text = normalizeBreaks(text);
+    text = withoutControls(normalizeBreaks(text));
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
     const QList<QList<QByteArray>> table = splitTable(text);

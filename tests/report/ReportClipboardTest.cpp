@@ -132,6 +132,24 @@ TEST_F(ReportClipboardTest, TheLastLineWithoutALineBreakIsPasted)
     EXPECT_EQ(CQkbbData::GetCellPart(cell(1, 1), 0), "s");
 }
 
+// Once the fault: a 0x01 in another program's text moved the rest into the
+// cell's fetch formula, and its codes became formatting.
+TEST_F(ReportClipboardTest, AForeignTextArrivesWithoutCodesOrSeparators)
+{
+    moveTo(0, 0);
+    EXPECT_TRUE(doc.PasteText("x\x01y\x1B"
+                              "Oface\x1Cz\x07\n",
+                              block));
+    EXPECT_EQ(cell(0, 0), "xyz0,0\x01\x01");
+    moveTo(0, 1);
+    EXPECT_TRUE(doc.PasteText("a\x01\x02"
+                              "b\tc\x1B"
+                              "Gd\n",
+                              block));
+    EXPECT_EQ(cell(0, 1), "ab\x01\x01");
+    EXPECT_EQ(cell(1, 1), "cd\x01\x01");
+}
+
 TEST_F(ReportClipboardTest, PasteWhileABlockIsSelectedOnlyCollapsesIt)
 {
     selectBlock(1, 1, 2, 2);
