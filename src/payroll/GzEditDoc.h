@@ -26,7 +26,8 @@ struct GzTableChoice
 struct GzRefusedChange
 {
     GzValChange change;
-    QString strItem; // the item column's caption
+    QString strItem;        // the item column's caption
+    bool bComputed = false; // a formula item's result, not the clerk's typing
 };
 
 // The salary table of one month and format for the employees of the chosen

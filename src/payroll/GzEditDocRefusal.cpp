@@ -9,19 +9,33 @@ constexpr int kNamedEmployees = 10; // employees the message names; the rest are
 } // namespace
 
 // The question comes only where some refused typing has a cell to stay in.
+// The message names the typing only: refused results are computed again over
+// the table read again, which leaves it to be saved.
 bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool bStored)
 {
+    QList<GzRefusedChange> typed;
+    for (const GzRefusedChange& r : refused)
+        if (!r.bComputed)
+            typed.append(r);
+    const bool bRecompute = typed.size() < refused.size();
     const QHash<int, ItemIdentity> typedUnder = m_readItems;
     Reload();
-    const QList<KeptTyping> kept = keptTyping(refused, typedUnder);
-    if (kept.isEmpty()) {
-        ShowMessage(RefusalText(refused, bStored, false), Msg::Ok | Msg::IconWarning);
-        return false;
-    }
-    if (ShowMessage(RefusalText(refused, bStored, true), Msg::YesNo | Msg::IconWarning) != Msg::IdYes)
-        return false;
-    keepTyping(kept);
-    return true;
+    const QList<KeptTyping> kept = keptTyping(typed, typedUnder);
+    bool bKept = false;
+    if (typed.isEmpty())
+        ShowMessage(QStringLiteral(
+                        "工资表已被其他用户修改，计算栏未能存盘。\n\n工资表已按已存的数据重新读取并重新计算，"
+                        "请再次存盘。"),
+                    Msg::Ok | Msg::IconWarning);
+    else if (kept.isEmpty())
+        ShowMessage(RefusalText(typed, bStored, false), Msg::Ok | Msg::IconWarning);
+    else
+        bKept = ShowMessage(RefusalText(typed, bStored, true), Msg::YesNo | Msg::IconWarning) == Msg::IdYes;
+    if (bKept)
+        keepTyping(kept);
+    if (bRecompute)
+        CalculateOnRequest();
+    return bKept || bRecompute;
 }
 
 // One line per employee, in the table's order (a save visits an employee's

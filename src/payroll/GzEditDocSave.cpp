@@ -203,7 +203,7 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges(bool& bStored)
                 written.resize(written.size() - nRowWrites);
                 refused += rowTyped;
             }
-            refused.append({change, caption(cell)});
+            refused.append({change, caption(cell), cell.bComputed});
             bRowRefused = !bUnchanged || !cell.bComputed;
             return true;
         });

@@ -213,6 +213,28 @@ TEST_F(GzEditDocSharedTest, TypingKeptAfterARefusalStaysWithItsItem)
     EXPECT_TRUE(a.doc.isModified());
 }
 
+// Once the fault: results of a formula item that another program's save had
+// changed were named as refused typing and kept as typed, so the table showed
+// totals its own rows contradicted.
+TEST_F(GzEditDocSharedTest, RefusedResultsAreComputedAgainNotKeptAsTyping)
+{
+    ASSERT_TRUE((GzColRecord{"06", "合计", "1", "#s1", "0", 0}).Insert(&db));
+    SharedTable a(&db, "01");
+    a.enter("0002:4=44");
+    saveTable(&other, "01", {"0001:1=110"});
+    messages.answer({Msg::IdYes});
+    EXPECT_FALSE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0002 乙：项目04"}, true, false)});
+    const int nTotal = a.doc.FindShownColumn(6);
+    for (const char* code : {"0001", "0002", "0006"})
+        EXPECT_EQ(a.doc.CellText(a.row(code), nTotal), "311") << code;
+    EXPECT_TRUE(a.doc.isModified());
+    messages.clear();
+    EXPECT_TRUE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(count("Select Count(*) From GzVal Where TT='02' And DW='01' And COL='06' And My=311"), 3);
+}
+
 // Each scenario: A opens its table, the other program changes the file, A
 // saves and answers No to keeping what could not be stored. A value is only
 // ever stored for an employee of the month, department and format it is
