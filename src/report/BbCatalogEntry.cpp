@@ -93,8 +93,12 @@ bool CBbCatalogEntry::SaveChild(const CBbCatalogEntry& old, Database* pDb) const
                  QVariantList{nNo, old.sSubNo} + below(old.sSubNo), rows, pDb);
         for (const CBbCatalogEntry& row : rows)
             nLongest = std::max(nLongest, int(row.sSubNo.size()));
-        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=?"),
-                           {nNo, sSubNo}) != 1)
+        // Below its own old path the table would be its own parent, and the
+        // move of its descendants would take it along a second time.
+        if (sSubNo.startsWith(old.sSubNo + u'\\'))
+            error = QStringLiteral("该子表无父级！");
+        else if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=?"),
+                                {nNo, sSubNo}) != 1)
             error = QStringLiteral("该子表已存在！");
         else if (sSubNo.size() + nLongest - old.sSubNo.size() > kMaxSubNo)
             error = QStringLiteral("修改成目标表号后表号超长！");
