@@ -429,15 +429,17 @@ int scrollToCaret(const QByteArray& visible, int nScroll, int nCaret, int nWidth
     nCaret = qBound(0, nCaret, int(visible.size()));
     if (nScroll > nCaret)
         nScroll = 0;
-    const auto width = [&](int nTo) {
-        return fm.horizontalAdvance(FromGbk(visible.mid(nScroll, nTo - nScroll)));
-    };
-    const int nExcess = width(nCaret) - nWidth;
+    const int nExcess = fm.horizontalAdvance(FromGbk(visible.mid(nScroll, nCaret - nScroll))) - nWidth;
     if (nExcess < 0)
         return nScroll;
-    int nAt = nScroll;
-    while (nAt < nCaret && width(nAt) < nExcess)
+    // The skipped width grows a character at a time: measuring the whole run
+    // again at each step took minutes on a formula of some thousand characters.
+    int nAt = nScroll, nSkipped = 0;
+    while (nAt < nCaret && nSkipped < nExcess) {
+        const int nFrom = nAt;
         RichText::CaretStep(visible, nAt, true);
+        nSkipped += fm.horizontalAdvance(FromGbk(visible.mid(nFrom, nAt - nFrom)));
+    }
     if (nAt < nCaret)
         RichText::CaretStep(visible, nAt, true);
     return nAt;
