@@ -315,7 +315,7 @@ bool CCaculate::callFunction(const CFormulaProgram& program, int nCall, CFormula
 CCaculate* CCaculate::GetNested()
 {
     if (m_nDepth >= kMaxNesting) {
-        m_nError = -1;
+        m_nError = kErrTooDeep;
         return nullptr;
     }
     if (!m_pNested)
@@ -358,7 +358,7 @@ bool CCaculate::evaluateNested(const CFormulaProgram& program, CFormulaValue& re
 bool CCaculate::evaluateInPlace(const CFormulaProgram& program, CFormulaValue& result)
 {
     if (m_nDepth >= kMaxNesting) {
-        m_nError = -1;
+        m_nError = kErrTooDeep;
         return false;
     }
     result = CFormulaValue();
@@ -497,6 +497,7 @@ QString CCaculate::GetErrorText(int nCode)
         u"数学函数的定义域出错！",
         u"取月末日函数据的年参数出错！",
         u"取月末日函数据的月参数出错！",
+        u"公式嵌套层次过多！",
     };
     if (nCode >= 0 || -nCode > int(std::size(texts)))
         return QString();

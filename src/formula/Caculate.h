@@ -104,7 +104,9 @@ public:
     virtual void CopyErrorFrom(CCaculate* pNested);
     virtual bool Prepare();
 
-    // The message of one of the evaluator's codes -1 to -17; empty otherwise.
+    // Calls within calls nested deeper than the evaluator goes.
+    static constexpr int kErrTooDeep = -18;
+    // The message of one of the evaluator's codes -1 to -18; empty otherwise.
     static QString GetErrorText(int nCode);
 
     int m_nError = 0;            // 0, or a negative error code

@@ -1,4 +1,5 @@
 #include "formula/FormulaScanner.h"
+#include "formula/Caculate.h"
 #include "formula/FormulaNumber.h"
 
 namespace {
@@ -49,7 +50,7 @@ bool CFormulaScanner::readOperator(int& nError)
     m_length = 1;
     if (c == u'(' || c == u'[') {
         if (++m_nDepth > kMaxDepth) {
-            nError = -1;
+            nError = CCaculate::kErrTooDeep;
             return false;
         }
     } else if (c == u')' || c == u']') {

@@ -168,6 +168,10 @@ TEST(Caculate, ResultsThatAreNotFiniteFail)
 
 TEST(Caculate, ErrorMessagesNameTheLastToken)
 {
+    const std::string deep = (QString("abs(").repeated(150) + "1" + QString(150, u')')).toStdString();
+    // The call the evaluator could no longer go into.
+    const std::string deepMessage =
+        (QString("abs(").repeated(50) + "1" + QString(50, u')') + "：公式嵌套层次过多！").toStdString();
     struct Case
     {
         const char* formula;
@@ -193,6 +197,7 @@ TEST(Caculate, ErrorMessagesNameTheLastToken)
         {"sqrt(0-1)", -15, "sqrt(0-1)：数学函数的定义域出错！"},
         {"day(0-1,1)", -16, "day(0-1,1)：取月末日函数据的年参数出错！"},
         {"day(2024,13)", -17, "day(2024,13)：取月末日函数据的月参数出错！"},
+        {deep.c_str(), CCaculate::kErrTooDeep, deepMessage.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.formula);
@@ -208,7 +213,7 @@ TEST(Caculate, ErrorMessagesNameTheLastToken)
         EXPECT_EQ(message, QString::fromUtf8(c.message));
     }
     EXPECT_EQ(CCaculate::GetErrorText(-3), QString::fromUtf8("数字出错！"));
-    EXPECT_EQ(CCaculate::GetErrorText(-18), QString());
+    EXPECT_EQ(CCaculate::GetErrorText(-19), QString());
 }
 
 TEST(Caculate, ErrorPositionIsInGbkBytes)
@@ -352,8 +357,9 @@ TEST(Caculate, ArgumentHelpers)
 TEST(Caculate, DeepNestingFailsInsteadOfCrashing)
 {
     CheckFormulas({
-        {(QString(300, u'(') + "1" + QString(300, u')')).toUtf8().constData(), "", 0, -1},
-        {(QString("abs(").repeated(150) + "1" + QString(150, u')')).toUtf8().constData(), "", 0, -1},
+        {(QString(300, u'(') + "1" + QString(300, u')')).toUtf8().constData(), "", 0, CCaculate::kErrTooDeep},
+        {(QString("abs(").repeated(150) + "1" + QString(150, u')')).toUtf8().constData(), "", 0,
+         CCaculate::kErrTooDeep},
         {(QString(50, u'(') + "1" + QString(50, u')')).toUtf8().constData(), "1", kNumber, 0},
     });
 }
@@ -442,7 +448,7 @@ TEST(Caculate, DerivedEvaluatorSuppliesVariablesAndFunctions)
 
     // A variable that refers to itself stops at the nesting limit.
     calc.m_vars.insert("#loop", "#loop+1");
-    CheckFormula(calc, {"#loop", "", 0, -1});
+    CheckFormula(calc, {"#loop", "", 0, CCaculate::kErrTooDeep});
 }
 
 namespace {
