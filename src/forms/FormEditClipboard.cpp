@@ -3,6 +3,7 @@
 
 #include "common/QkField.h"
 #include "common/QkInputType.h"
+#include "common/QkNumber.h"
 #include "forms/FormCellHost.h"
 #include "forms/GbkCaret.h"
 
@@ -128,11 +129,21 @@ QString FormEditModel::CalculatorPreset()
     return numbers.join(u'+');
 }
 
-void FormEditModel::ApplyCalculatorResult(const CFormUndoItem& before, const QString& strResult)
+// The result is rounded to the decimals the cell takes, so that the cell holds
+// what it shows, and refused as typing would be when it still does not fit.
+bool FormEditModel::ApplyCalculatorResult(const CFormUndoItem& before, const QString& strResult)
 {
+    QString strText, strType;
+    int nParam1 = 0, nParam2 = 0;
+    m_host.GetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strText, strType, nParam1, nParam2, false);
+    const QString strValue =
+        nParam2 >= 0 ? FormatNumber(StrToDouble(strResult), 0, 0, nParam2, false).remove(u',') : strResult;
+    if (!ValidateInputText(strValue, QString(), 0, strType, nParam1, nParam2))
+        return false;
     const Operation operation(*this);
-    m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strResult);
+    m_host.SetCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion, strValue);
     m_cur.nPos = 0;
     m_anchor = m_cur;
     PushUndo(before);
+    return true;
 }

@@ -153,7 +153,8 @@ public:
 
     bool CanSendCalculator();
     QString CalculatorPreset();
-    void ApplyCalculatorResult(const CFormUndoItem& before, const QString& strResult);
+    // False, changing nothing, when the cell cannot take the result.
+    bool ApplyCalculatorResult(const CFormUndoItem& before, const QString& strResult);
 
     // Command states.
     bool CanCopy() const { return !SelectionEmpty() && SelectionInOneRegion(); }

@@ -354,10 +354,17 @@ TEST_F(FormEditTest, CalculatorPresetJoinsTheNumbers)
     at(1, 1);
     ASSERT_TRUE(model.CanSendCalculator());
     const CFormUndoItem before = model.CurrentRecord();
-    model.ApplyCalculatorResult(before, "3");
+    EXPECT_TRUE(model.ApplyCalculatorResult(before, "3"));
     EXPECT_EQ(cell(1, 1), "3");
     model.Undo(true);
     EXPECT_EQ(cell(1, 1), "2");
+
+    // The cell holds what it shows: the result at the cell's two decimals,
+    // and nothing wider than its twenty digits.
+    EXPECT_TRUE(model.ApplyCalculatorResult(model.CurrentRecord(), "333.333333"));
+    EXPECT_EQ(cell(1, 1), "333.33");
+    EXPECT_FALSE(model.ApplyCalculatorResult(model.CurrentRecord(), "123456789012345678901"));
+    EXPECT_EQ(cell(1, 1), "333.33");
 }
 
 TEST_F(FormEditTest, RowColumnAndAllSelections)

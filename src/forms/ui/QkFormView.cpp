@@ -13,6 +13,7 @@
 #include "platform/ui/FontFromLogFont.h"
 #include "platform/ui/ViewPrinting.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -225,10 +226,13 @@ void CQkFormView::OnCalculator()
     const bool bSend = m_edit.CanSendCalculator() && m_geometry.GetRowsPerPage(false) >= 1;
     const CFormUndoItem before = m_edit.CurrentRecord();
     QString strResult;
-    if (RunCalculator(bSend, m_edit.CalculatorPreset(), strResult) && bSend) {
-        m_edit.ApplyCalculatorResult(before, strResult);
-        afterEdit();
+    if (!RunCalculator(bSend, m_edit.CalculatorPreset(), strResult) || !bSend)
+        return;
+    if (!m_edit.ApplyCalculatorResult(before, strResult)) {
+        QApplication::beep();
+        return;
     }
+    afterEdit();
 }
 
 void CQkFormView::OnFilePageSetup()
