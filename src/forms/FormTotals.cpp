@@ -110,7 +110,9 @@ QStringList Row(CQkDoc& doc, int nFirst, int nLast)
     CColumnEvaluator eval;
     QList<int> positions;
     QStringList formulas;
-    if (doc.CompileColumnFormulas(&eval, positions, formulas))
+    // The rows' compile has told of a bad formula; the totals row, drawn with
+    // every paint, stays quiet.
+    if (doc.CompileColumnFormulas(&eval, positions, formulas, false))
         doc.EvaluateRow(&eval, positions, formulas, &row);
     for (int c = 0; c < doc.ShownCols() && c < row.size(); ++c)
         if (IsSummed(doc, c))

@@ -108,7 +108,9 @@ public:
     virtual bool AskOpenParameters(bool /*bOpen*/) { return true; }
     virtual void InitNewData() { AppendEmptyRow(); }
     virtual void LoadData() {}
-    virtual bool CompileColumnFormulas(CColumnEvaluator* pEval, QList<int>& positions, QStringList& formulas);
+    // bTell shows the message of a formula that does not compile.
+    virtual bool CompileColumnFormulas(CColumnEvaluator* pEval, QList<int>& positions, QStringList& formulas,
+                                       bool bTell);
     virtual void EvaluateRow(CColumnEvaluator* pEval, const QList<int>& positions,
                              const QStringList& formulas, QStringList* pRow);
     virtual void CalculateRows();

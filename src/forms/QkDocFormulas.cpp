@@ -52,7 +52,8 @@ QString CQkDoc::ExpandColumnRanges(const QString& strFormula)
     return f;
 }
 
-bool CQkDoc::CompileColumnFormulas(CColumnEvaluator* pEval, QList<int>& positions, QStringList& formulas)
+bool CQkDoc::CompileColumnFormulas(CColumnEvaluator* pEval, QList<int>& positions, QStringList& formulas,
+                                   bool bTell)
 {
     positions.clear();
     formulas.clear();
@@ -68,7 +69,8 @@ bool CQkDoc::CompileColumnFormulas(CColumnEvaluator* pEval, QList<int>& position
     for (QString& formula : formulas) {
         const QString original = formula;
         if (!pEval->StripComments(formula)) {
-            ShowMessage(QStringLiteral("栏公式：“") + original + QStringLiteral("”出错！"), Msg::Ok);
+            if (bTell)
+                ShowMessage(QStringLiteral("栏公式：“") + original + QStringLiteral("”出错！"), Msg::Ok);
             return false;
         }
         labels.append(pEval->TakeLabel(formula));
@@ -124,7 +126,7 @@ void CQkDoc::CalculateRows()
     CColumnEvaluator eval;
     QList<int> positions;
     QStringList formulas;
-    if (!CompileColumnFormulas(&eval, positions, formulas))
+    if (!CompileColumnFormulas(&eval, positions, formulas, true))
         return;
     for (QStringList& row : m_arrRows)
         EvaluateRow(&eval, positions, formulas, &row);

@@ -475,7 +475,7 @@ void CGzEditDoc::CalculateRows()
     CColumnEvaluator eval;
     QList<int> positions;
     QStringList formulas;
-    if (!CompileColumnFormulas(&eval, positions, formulas))
+    if (!CompileColumnFormulas(&eval, positions, formulas, true))
         return;
     m_bComputed = false;
     for (int r = 0; r < Rows().size(); ++r) {

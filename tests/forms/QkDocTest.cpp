@@ -4,6 +4,7 @@
 
 #include "common/SysCsTabRow.h"
 #include "forms/ColumnEvaluator.h"
+#include "forms/FormTotals.h"
 #include "forms/QkDoc.h"
 #include "forms/QkDocType.h"
 #include "platform/MessageRecorder.h"
@@ -436,6 +437,12 @@ TEST_F(ColumnFormulaTest, AnUnpairedQuoteStopsEveryColumn)
     CColumnEvaluator eval;
     QList<int> positions;
     QStringList formulas;
-    EXPECT_FALSE(doc.CompileColumnFormulas(&eval, positions, formulas));
+    EXPECT_FALSE(doc.CompileColumnFormulas(&eval, positions, formulas, true));
     EXPECT_TRUE(messages.texts().isEmpty()) << "without rows nothing is compiled";
+
+    // Once the fault: the totals row, drawn with every paint, told it again
+    // from inside the paint, after every keystroke.
+    doc.MutableRows() = {{"1", "x", "y"}};
+    FormTotals::Row(doc, 0, 0);
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
