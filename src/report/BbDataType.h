@@ -67,6 +67,7 @@ public:
     // Every clear password in bbInfo becomes its hash and the clear column is
     // emptied; a hash already stored decides over a clear value.
     static void ConvertClearPasswords(Database* pDb);
+    static bool TablesCurrent(Database* pDb);
     // Copies every report of pSrc whose number pDst does not have, with its
     // layout rows and catalogue rows but not its child values, in one
     // transaction; reports pDst has are left out whole. False, pDst as it was,

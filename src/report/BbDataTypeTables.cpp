@@ -123,8 +123,25 @@ void CBbDataType::CreateAllTables(Database* pDb)
         pDb->execute(sql);
 }
 
+// Tables as this version leaves them need no write: a sign-in then takes no
+// write lock, which another program's open transaction would refuse.
+bool CBbDataType::TablesCurrent(Database* pDb)
+{
+    if (!TableExists(pDb, QStringLiteral("bbInfo1")) || !TableExists(pDb, QStringLiteral("bbInfo7")))
+        return false;
+    if (TableExists(pDb, QStringLiteral("FMT1")))
+        return false;
+    return FieldExists(pDb, QStringLiteral("bbInfo"), QStringLiteral("sWritePsdHash")) &&
+           FieldExists(pDb, QStringLiteral("bbInfo"), QStringLiteral("sReadPsdHash")) &&
+           ReportSaveCount::HasColumn(pDb) &&
+           QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo Where nRowNum>0 Or nColNum>0 Or "
+                                              "rtrim(sWritePsd)<>'' Or rtrim(sReadPsd)<>''")) == 0;
+}
+
 void CBbDataType::CreateTables(Database* pDb)
 {
+    if (TablesCurrent(pDb))
+        return;
     const bool bHasTables = TableExists(pDb, QStringLiteral("bbInfo1"));
     const bool bMultiLevel = TableExists(pDb, QStringLiteral("bbInfo7"));
     if (bHasTables && !bMultiLevel)

@@ -7,17 +7,10 @@
 
 #include <algorithm>
 
-namespace {
-bool hasColumn(Database* pDb)
-{
-    return FieldExists(pDb, QStringLiteral("bbInfo7"), QStringLiteral("nSaveCount"));
-}
-} // namespace
-
 qint64 ReportSaveCount::Read(Database* pDb, int nNo, const QString& sSubNo)
 {
     const QString count =
-        hasColumn(pDb) ? QStringLiteral("Max(Coalesce(nSaveCount,0))") : QStringLiteral("0");
+        HasColumn(pDb) ? QStringLiteral("Max(Coalesce(nSaveCount,0))") : QStringLiteral("0");
     Statement st =
         pDb->prepare(QStringLiteral("Select Count(*),%1 From bbInfo7 Where nNo=? And sSubNo=?").arg(count));
     st.bindValues({nNo, sSubNo});
@@ -43,7 +36,7 @@ void ReportSaveCount::RaiseAll(Database* pDb, int nNo)
 void ReportSaveCount::RaiseWhere(Database* pDb, const QString& strWhere, const QVariantList& params,
                                  qint64 nAbove)
 {
-    if (!hasColumn(pDb))
+    if (!HasColumn(pDb))
         return;
     const qint64 nNext = std::max<qint64>(
         nAbove + 1, QueryScalarInt(pDb, QStringLiteral("Select Coalesce(Max(nSaveCount),0)+1 From bbInfo7")));
@@ -51,8 +44,13 @@ void ReportSaveCount::RaiseWhere(Database* pDb, const QString& strWhere, const Q
                  QVariantList{nNext} + params);
 }
 
+bool ReportSaveCount::HasColumn(Database* pDb)
+{
+    return FieldExists(pDb, QStringLiteral("bbInfo7"), QStringLiteral("nSaveCount"));
+}
+
 void ReportSaveCount::AddColumn(Database* pDb)
 {
-    if (!hasColumn(pDb))
+    if (!HasColumn(pDb))
         AddField(*pDb, QStringLiteral("bbInfo7"), QStringLiteral("nSaveCount"), QStringLiteral("LONG"));
 }

@@ -33,4 +33,5 @@ public:
                            qint64 nAbove = 0);
     // The column every year data file gets at sign-in.
     static void AddColumn(Database* pDb);
+    static bool HasColumn(Database* pDb);
 };

@@ -19,6 +19,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 constexpr int kDockLeft = 59420;
 constexpr int kDockMask = 0xE81F;
@@ -159,6 +161,11 @@ void CQkApp::HashLegacyPasswords(Database* pDb)
         pDb->execute(QStringLiteral("ALTER TABLE OPR ADD COLUMN PSDHASH CHAR(100)"));
     COperatorArray operators;
     LoadOperators(operators, pDb, true);
+    // Without a password to hash no write lock is taken, which another
+    // program's open transaction would refuse.
+    if (std::all_of(operators.cbegin(), operators.cend(),
+                    [](const COperatorRecord& op) { return !op.m_strPsdHash.isEmpty(); }))
+        return;
     Transaction trans(*pDb);
     for (const COperatorRecord& op : operators) {
         if (!op.m_strPsdHash.isEmpty())
@@ -184,14 +191,19 @@ void CQkApp::RepairMonthCalendar(Database* pDb, int nYear)
 void CQkApp::StampVersionRows(Database* pDb)
 {
     CSysCsTabRow row(pDb);
-    row.Delete(CS_VERSION, 1);
-    try {
-        CSysCsTabRow version;
-        version.Set(CS_VERSION, 1, QStringLiteral("0"),
-                    QStringLiteral("%1%2").arg(GetDbMajorVersion(), -4).arg(GetDbMinorVersion()));
-        row.Insert(version);
-    } catch (const DatabaseError&) {
-        // Written without fail-on-error, as at creation.
+    CSysCsTabRow version, stamped;
+    version.Set(CS_VERSION, 1, QStringLiteral("0"),
+                QStringLiteral("%1%2").arg(GetDbMajorVersion(), -4).arg(GetDbMinorVersion()));
+    // A row already stamped is not written again: no write lock for nothing.
+    const bool bStamped = row.Read(CS_VERSION, 1, &stamped) == 1 &&
+                          stamped.m_strCsVal == version.m_strCsVal && stamped.m_strCsNa == version.m_strCsNa;
+    if (!bStamped) {
+        row.Delete(CS_VERSION, 1);
+        try {
+            row.Insert(version);
+        } catch (const DatabaseError&) {
+            // Written without fail-on-error, as at creation.
+        }
     }
     const QString name =
         m_identity.strTitle + QStringLiteral("（") + m_strFullVersion + QStringLiteral("版）");

@@ -100,9 +100,15 @@ TEST_F(BbDataTypeTables, SingleLevelFileIsUpgradedOnce)
     EXPECT_TRUE(CheckReportPassword(data.sWritePsd, "Wr1"));
     EXPECT_EQ(CQkbbData::GetCellPart(data.arrCellText[3 * 1 + 0], 3), "12.5");
 
+    // Once upgraded, a sign-in writes nothing, and so needs no write lock
+    // while another program writes.
     messages.clear();
     const QStringList before = dump(old);
-    CBbDataType().CreateTables(&old);
+    Database writer;
+    ASSERT_TRUE(OpenDatabase(&writer, dir.file("old.gzd")));
+    writer.execute("BEGIN IMMEDIATE");
+    EXPECT_NO_THROW(CBbDataType().CreateTables(&old));
+    writer.execute("ROLLBACK");
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_EQ(dump(old), before);
 }

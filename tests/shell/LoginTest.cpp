@@ -225,6 +225,22 @@ TEST_F(LoginTest, LaterLoginOfAnOperatorDeletedMeanwhileEndsTheProgram)
     EXPECT_FALSE(app.YearFile().m_db.isOpen()) << "no file stays open as anyone";
 }
 
+// Once the fault: a login wrote the same password hashes and version row at
+// every sign-in, so another program's open write ended the program.
+TEST_F(LoginTest, ALaterLoginWritesNothingWhileAnotherProgramWrites)
+{
+    ASSERT_TRUE(app.Login(QString()));
+    Database writer;
+    ASSERT_TRUE(OpenDatabase(&writer, dir.file("2024.gzd")));
+    writer.execute("BEGIN IMMEDIATE");
+    rec.clear();
+    EXPECT_TRUE(app.Login(QString()));
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_EQ(frame.exitCode, -1);
+    EXPECT_TRUE(app.YearFile().IsOpen());
+    writer.execute("ROLLBACK");
+}
+
 TEST_F(LoginTest, ALoginWhoseModuleTablesCannotBeMadeFails)
 {
     // The module's table stands already, so making it again fails in the engine.
