@@ -3,6 +3,7 @@
 #include "platform/Pbkdf2.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -123,8 +124,11 @@ DerivedKeys& derivedKeys()
 }
 
 // The salt at the head of a keyed file; empty when it cannot be read.
+// Only a file is read: opening a named pipe would wait for a writer for good.
 QByteArray fileSalt(QFile& file)
 {
+    if (!QFileInfo(file).isFile())
+        return {};
     if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray salt = file.read(kSaltBytes);

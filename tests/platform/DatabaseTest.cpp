@@ -20,6 +20,8 @@
 #include <array>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 QByteArray firstBytes(const QString& path, int n)
 {
@@ -207,6 +209,17 @@ TEST(Database, KeyPreparedAheadOpensOnlyWithItsPassword)
     EXPECT_THROW(db.open(path, "别的"), DatabaseError);
     db.open(path, "前密码");
     EXPECT_EQ(scalar(db, "SELECT count(*) FROM T").toInt(), 0);
+}
+
+// Once the fault: start-up read the salt of a remembered path that had become
+// a named pipe, and waited for a writer for good.
+TEST(Database, KeysAreNotReadFromAnythingButAFile)
+{
+    TempDir dir;
+    const QString path = dir.file("2024.gzd");
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    PrepareCipherKey(path, "前密码");
+    EXPECT_FALSE(CipherKeyText(path, "前密码").isEmpty());
 }
 
 TEST(Database, PlainFileOpensWithAnyPasswordAndMovesToAKey)
