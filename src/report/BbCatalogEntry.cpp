@@ -13,6 +13,7 @@
 
 namespace {
 const QString kCopyPrefix = QStringLiteral("复件_");
+constexpr int kMaxNewReportNo = 9999; // the report dialogs' number field holds four digits
 
 // Rows of report nNo whose path lies below path: a literal prefix test, so no
 // character of a path acts as a pattern.
@@ -169,6 +170,20 @@ void CBbCatalogEntry::Delete(int no, const QString& subNo, Database* pDb)
     transaction.commit();
 }
 
+int CBbCatalogEntry::NextReportNo(Database* pDb)
+{
+    const int nNext = QueryScalarInt(pDb, QStringLiteral("Select 1+iif(Count(*)>0,max(nNo),0) From bbInfo"));
+    if (nNext <= kMaxNewReportNo)
+        return nNext;
+    const int nFree =
+        QueryScalarInt(pDb,
+                       QStringLiteral("Select iif(Not Exists (Select 1 From bbInfo Where nNo=1),1,"
+                                      "(Select Min(a.nNo)+1 From bbInfo a Where a.nNo>0 And a.nNo<? "
+                                      "And Not Exists (Select 1 From bbInfo b Where b.nNo=a.nNo+1)))"),
+                       {kMaxNewReportNo});
+    return nFree > 0 ? nFree : nNext;
+}
+
 bool CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Database* pSrc)
 {
     CQkbbData data;
@@ -177,7 +192,7 @@ bool CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Datab
     int nNewNo = nSrcNo;
     if (QueryScalarInt(pDst, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=''"),
                        {nSrcNo}) > 0) {
-        nNewNo = QueryScalarInt(pDst, QStringLiteral("Select 1+iif(Count(*)>0,max(nNo),0) From bbInfo"));
+        nNewNo = NextReportNo(pDst);
         if (!data.sNa.startsWith(kCopyPrefix))
             data.sNa = kCopyPrefix + data.sNa;
     }

@@ -55,6 +55,9 @@ public:
     // the greatest there, named "复件_" + name. False when the source cannot
     // be read or the copy does not fit.
     static bool CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Database* pSrc);
+    // The number a new report takes: one above the highest, or, past the four
+    // digits the report dialogs take, the lowest free one.
+    static int NextReportNo(Database* pDb);
     // Copies the catalogue rows below (nSrcNo, sSrcSubNo) to below
     // (nDstNo, sDstSubNo), without values; paths over 15 characters are left
     // out, existing rows get the source's name and 上报表号.

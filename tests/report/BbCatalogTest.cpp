@@ -76,6 +76,23 @@ TEST_F(BbCatalog, RefusedRenamesChangeNothing)
     }
 }
 
+// Once the fault: a copy after report 9999 became 10000, which the report
+// dialogs' four-digit number field could not show.
+TEST_F(BbCatalog, NewNumbersStayWithinFourDigits)
+{
+    makeReportWithChildren(db, 1, {});
+    makeReportWithChildren(db, 2, {});
+    EXPECT_EQ(CBbCatalogEntry::NextReportNo(&db), 3);
+    makeReportWithChildren(db, 9999, {"1"});
+    EXPECT_EQ(CBbCatalogEntry::NextReportNo(&db), 3);
+    int nNewNo = 0;
+    ASSERT_TRUE(CBbCatalogEntry::CopyReport(9999, &nNewNo, &db, &db));
+    EXPECT_EQ(nNewNo, 3);
+    EXPECT_EQ(childPaths(3), QStringList{"1"});
+    CBbCatalogEntry::Delete(1, QString(), &db);
+    EXPECT_EQ(CBbCatalogEntry::NextReportNo(&db), 1);
+}
+
 TEST_F(BbCatalog, RenumberingMovesEveryTableAndTheVariables)
 {
     makeReportWithChildren(db, 5, {"1"});

@@ -89,8 +89,7 @@ CReportSaveDlg::CReportSaveDlg(int nMode, int nNo, const QString& sSubNo, Databa
 
     m_strMotherNo = QString::number(nNo);
     if (nMode == MODE_SAVE_MOTHER || nMode == MODE_NEW_MOTHER_AND_CHILD)
-        m_strMotherNo = QString::number(
-            QueryScalarInt(pDb, QStringLiteral("Select 1+iif(Count(*)>0,max(nNo),0) From bbInfo7")));
+        m_strMotherNo = QString::number(CBbCatalogEntry::NextReportNo(pDb));
     if (nMode == MODE_NEW_MOTHER_AND_CHILD || nMode == MODE_NEW_CHILD)
         proposeChild();
     m_mother.Load(nNo, QString(), pDb);
