@@ -423,3 +423,8 @@ bool FormEditModel::checkInvariants() const
     return m_layout.m_nRows >= 1;
 #endif
 }
+
+bool FormEditModel::CurrentEditable() const
+{
+    return m_bEditable && m_host.CanEditCell(m_cur.nRow, m_cur.nCol, m_cur.strRegion);
+}

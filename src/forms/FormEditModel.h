@@ -47,6 +47,8 @@ public:
     const FormCellPos& Current() const { return m_cur; }
     const FormCellPos& Anchor() const { return m_anchor; }
     bool Editable() const { return m_bEditable; }
+    // The current cell takes typing: the view editable and the cell too.
+    bool CurrentEditable() const;
     void SetEditable(bool bEditable) { m_bEditable = bEditable; }
     // Edited since the document was last saved: undoing the recorded edits
     // back to the save leaves it unmodified; an edit that keeps no record

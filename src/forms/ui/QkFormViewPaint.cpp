@@ -195,7 +195,9 @@ void CQkFormView::drawCurrentCell(QPainter& painter)
     if (cur.strRegion == FormRegion::Text && (cur.nRow < nFirst || cur.nRow >= nFirst + k))
         return;
     const QRect rcCell = m_geometry.GetCellRect(cur.nRow, cur.nCol, cur.strRegion, false);
-    if (m_edit.Editable()) {
+    // A cell that takes no typing keeps what the document draws in it (a name in
+    // the code column, say); its raw text would show in its place.
+    if (m_edit.CurrentEditable()) {
         const QString strText = m_edit.CurrentText();
         const int nRoom = m_geometry.GetCellTextWidth(cur.nCol, false, cur.strRegion, cur.nRow);
         const int x = m_geometry.GetColumnTextX(cur.nCol, false, cur.strRegion, cur.nRow, true);

@@ -291,6 +291,26 @@ TEST_F(GzEditViewTotalsTest, HeadCountsBesideTheTotalsWhenNamesAreShown)
     EXPECT_FALSE(strScreen.contains(QStringLiteral("累计")));
 }
 
+// Once the fault: the current cell of the code column showed the raw code
+// where the rest of the column shows the names.
+TEST_F(GzEditViewTotalsTest, TheCurrentCodeCellShowsTheNameAsTheOthersDo)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    CGzEditDoc* pDoc = pView->GzDoc();
+    const int nCode = pDoc->FindShownColumn(CGzEditDoc::KIND_CODE);
+    ASSERT_GE(nCode, 0);
+    ASSERT_LT(pDoc->FindShownColumn(CGzEditDoc::KIND_NAME), 0);
+    int nRow = 0;
+    while (nRow < pDoc->Rows().size() && pDoc->CellText(nRow, nCode) != "05")
+        ++nRow;
+    ASSERT_LT(nRow, pDoc->Rows().size());
+    pView->SetCurrentCell(nRow, nCode, 0, QStringLiteral("TEXT"));
+    const QStringList words = screenText(pView).split(QRegularExpression(QStringLiteral("\\s+")));
+    EXPECT_TRUE(words.contains(QStringLiteral("员工05"))) << words.join(' ').toStdString();
+    EXPECT_FALSE(words.contains(QStringLiteral("05"))) << words.join(' ').toStdString();
+}
+
 // Chinese typed through an input method into the remark column: the pinyin
 // shows in the cell while composing, and a click ends it where it was typed.
 class GzEditViewInputMethodTest : public GzEditViewTest
