@@ -67,6 +67,8 @@ CNewYearFileDlg::CNewYearFileDlg(CQkApp& app, const QString& strFolder, QWidget*
     pLayout->addLayout(pMiddle);
 
     connect(m_pFolder, &QLineEdit::textEdited, this, &CNewYearFileDlg::OnFolderChanged);
+    // A refused text is edited first and put back after: the list follows the folder kept.
+    connect(m_pFolder, &CQkEdit::textRefused, this, &CNewYearFileDlg::OnFolderChanged);
     connect(m_pYear, &QLineEdit::textChanged, this, &CNewYearFileDlg::OnYearChanged);
     connect(pBrowse, &QPushButton::clicked, this, &CNewYearFileDlg::OnBrowse);
     connect(m_pNew, &QPushButton::clicked, this, &CNewYearFileDlg::accept);

@@ -284,6 +284,21 @@ TEST_F(NewYearFileDlgTest, AFailedCopyLeavesNoHalfMadeFile)
     EXPECT_EQ(dlg.m_strCreatedYear, "");
 }
 
+// Once the fault: a refused paste into the folder emptied the list of the
+// folder the edit kept, and offered 新建 for a year it holds.
+TEST_F(NewYearFileDlgTest, ARefusedFolderKeepsItsYears)
+{
+    makeEarlierYear(2023);
+    CNewYearFileDlg dlg(app, folder);
+    ASSERT_EQ(dlg.yearList()->count(), 1);
+    dlg.folderEdit()->selectAll();
+    dlg.folderEdit()->insert(dir.file("丙'公司"));
+    EXPECT_EQ(dlg.folderEdit()->text(), folder);
+    EXPECT_EQ(dlg.yearList()->count(), 1);
+    dlg.yearEdit()->setText("2023");
+    EXPECT_FALSE(dlg.newButton()->isEnabled());
+}
+
 TEST_F(NewYearFileDlgTest, InvalidFolderIsRefused)
 {
     CNewYearFileDlg dlg(app, dir.file("a*b"));
