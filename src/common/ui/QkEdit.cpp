@@ -44,6 +44,13 @@ void CQkEdit::keyPressEvent(QKeyEvent* pEvent)
         pEvent->accept();
         return;
     }
+    // As in a Windows edit, Alt with a letter is the dialog's key and never
+    // typing: where no button answers it, it must not add a hidden letter.
+    if ((pEvent->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) == Qt::AltModifier &&
+        !pEvent->text().isEmpty()) {
+        pEvent->ignore();
+        return;
+    }
     if (!IsCharAllowed(pEvent->text())) {
         pEvent->accept();
         return;

@@ -27,8 +27,8 @@ COperatorEditDlg::COperatorEditDlg(CQkApp& app, Database* pDb, const QString& st
     pForm->addRow(QStringLiteral("代码："), m_pCode);
     pForm->addRow(QStringLiteral("姓名："), m_pName);
     auto* pButtons = new QDialogButtonBox(this);
-    pButtons->addButton(QStringLiteral("确认"), QDialogButtonBox::AcceptRole);
-    pButtons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    pButtons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole);
+    pButtons->addButton(QStringLiteral("&X.取消"), QDialogButtonBox::RejectRole);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* pLayout = new QVBoxLayout(this);

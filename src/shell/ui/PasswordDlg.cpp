@@ -40,8 +40,8 @@ CPasswordDlg::CPasswordDlg(CQkApp& app, QWidget* pParent)
     pGrid->addWidget(m_pConfirmLabel, 1, 0);
     pGrid->addWidget(m_pConfirm, 1, 1);
     auto* pButtons = new QDialogButtonBox(this);
-    pButtons->addButton(QStringLiteral("确认"), QDialogButtonBox::AcceptRole);
-    pButtons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    pButtons->addButton(QStringLiteral("&S.确认"), QDialogButtonBox::AcceptRole);
+    pButtons->addButton(QStringLiteral("&X.取消"), QDialogButtonBox::RejectRole);
     connect(pButtons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* pLayout = new QVBoxLayout(this);

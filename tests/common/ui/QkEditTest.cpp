@@ -63,6 +63,20 @@ TEST(QkEditTest, TypedKeysThatTheTypeRefusesAreDropped)
     EXPECT_EQ(u"912"_qs, edit.text());
 }
 
+// Once the fault: Alt+S where no button answers it put a hidden "s" into a
+// password.
+TEST(QkEditTest, AltWithALetterTypesNothing)
+{
+    CQkEdit edit;
+    edit.setEchoMode(QLineEdit::Password);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_S, Qt::AltModifier, u"s"_qs);
+    QApplication::sendEvent(&edit, &press);
+    EXPECT_EQ(QString(), edit.text());
+    EXPECT_FALSE(press.isAccepted()) << "the key goes on to the dialog";
+    typeText(&edit, u"s"_qs);
+    EXPECT_EQ(u"s"_qs, edit.text());
+}
+
 TEST(QkEditTest, TypedKeyReplacesTheSelection)
 {
     CQkEdit edit;
