@@ -14,7 +14,7 @@ constexpr int kFunctionError = -7;
 
 int answer(double dValue, QString* pResult, int* pType)
 {
-    *pResult = DoubleToText(RoundTo(dValue, 2), 2);
+    *pResult = DoubleToText(CGzTaxRates::RoundFen(dValue), 2);
     *pType = 4;
     return 1;
 }
@@ -71,7 +71,7 @@ int GzTaxFunctions::Withholding(CCaculateChild* pEval, const QString& strArgs, Q
     const CGzTaxRates& rates = year.Rates();
     const double dTaxable =
         sums[0] - sums[1] - sums[2] - sums[3] - sums[4] - rates.m_dMonthly * (earlier.nMonths + 1);
-    const double dDue = CGzTaxRates::Tax(rates.m_cumulative, RoundTo(dTaxable, 2));
+    const double dDue = CGzTaxRates::Tax(rates.m_cumulative, CGzTaxRates::RoundFen(dTaxable));
     return answer(std::max(0.0, dDue - earlier.Sum(pItems->CurrentItem())), pResult, pType);
 }
 

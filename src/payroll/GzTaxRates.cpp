@@ -142,5 +142,10 @@ double CGzTaxRates::Tax(const Table& table, double dAmount, double dScale)
     int i = 0;
     while (i + 1 < kSteps && dAmount > table[size_t(i)].dUpTo * dScale)
         ++i;
-    return RoundTo(dAmount * table[size_t(i)].dRate / 100 - table[size_t(i)].dQuick, 2);
+    return RoundFen(dAmount * table[size_t(i)].dRate / 100 - table[size_t(i)].dQuick);
+}
+
+double CGzTaxRates::RoundFen(double dAmount)
+{
+    return RoundTo(dAmount + std::copysign(std::fabs(dAmount) * 1e-12, dAmount), 2);
 }

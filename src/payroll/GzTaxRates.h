@@ -47,6 +47,10 @@ public:
     // step whose bound (times dScale) holds the amount, rounded half up to
     // the fen as the tax bureau rounds; 0 for an amount of 0 or less.
     static double Tax(const Table& table, double dAmount, double dScale = 1);
+    // Rounded to the fen, half away from zero. A tax of some hundred thousand
+    // yuan may be held a little below its half, farther than a fixed nudge
+    // reaches: the nudge grows with the amount.
+    static double RoundFen(double dAmount);
 
     double m_dMonthly = 5000; // 减除费用 a month employed, yuan
     Table m_cumulative;       // 累计预扣率表

@@ -102,6 +102,9 @@ TEST_F(GzFunctionTest, TaxFunctionsOutsideASalaryTable)
     }
     EXPECT_EQ(evaluate("nzj(36000)", &nError), "1080");
     EXPECT_EQ(nError, 0);
+    // Once the fault: 1,246,819.595 is held below its half, and a fixed nudge
+    // too small for it gave one fen less.
+    EXPECT_EQ(evaluate("nzj(2804399.10)", &nError), "1246819.6");
     evaluate("nzj(1,2)", &nError);
     EXPECT_EQ(nError, -12);
 }
