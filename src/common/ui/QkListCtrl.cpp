@@ -24,6 +24,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QListView>
 #include <QMenu>
@@ -448,16 +449,36 @@ int CQkListCtrl::SelectItemByText(const QString& strText, bool bSorted)
     return nFound;
 }
 
+// One selection of runs of rows: item by item, ten thousand pasted employees
+// took minutes to select.
 int CQkListCtrl::SelectItemsByText(const QStringList& keys)
 {
-    QStringList remaining = keys;
-    int nFound = 0;
-    for (int i = 0; i < GetItemCount() && !remaining.isEmpty(); ++i) {
-        if (remaining.removeOne(GetItemText(i, 0))) {
-            ShowAndFocus(i);
-            ++nFound;
+    QHash<QString, int> remaining;
+    for (const QString& key : keys)
+        ++remaining[key];
+    QItemSelection selection;
+    int nFound = 0, nRunStart = -1, nLast = -1;
+    const auto closeRun = [&] {
+        if (nRunStart >= 0)
+            selection.select(m_pModel->index(nRunStart, 0), m_pModel->index(nLast, 0));
+    };
+    for (int i = 0; i < GetItemCount() && nFound < keys.size(); ++i) {
+        const auto it = remaining.find(GetItemText(i, 0));
+        if (it == remaining.end() || it.value() == 0)
+            continue;
+        --it.value();
+        ++nFound;
+        if (nRunStart < 0 || nLast != i - 1) {
+            closeRun();
+            nRunStart = i;
         }
+        nLast = i;
     }
+    closeRun();
+    if (nFound == 0)
+        return 0;
+    m_pSelection->select(selection, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ShowAndFocus(nLast);
     return nFound;
 }
 

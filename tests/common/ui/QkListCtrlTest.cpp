@@ -459,9 +459,13 @@ TEST(QkListCtrl, SelectItemsByText)
     fill(list, {{"03", "a"}, {"05", "b"}, {"07", "c"}, {"05", "d"}});
     EXPECT_EQ(2, list.SelectItemsByText({"05", "09", "03"}));
     EXPECT_EQ(QList<int>({0, 1}), selectedItems(list)); // one item per key
+    EXPECT_EQ(1, list.GetFocusedItem());
     QStringList keys;
     EXPECT_EQ(2, list.GetSelectedKeys(keys));
     EXPECT_EQ(QStringList({"03", "05"}), keys);
+    EXPECT_EQ(3, list.SelectItemsByText({"05", "07", "05"}));
+    EXPECT_EQ(QList<int>({0, 1, 2, 3}), selectedItems(list));
+    EXPECT_EQ(3, list.GetFocusedItem());
 }
 
 // A list with a print identity in its data file.
