@@ -1,5 +1,7 @@
 #include "common/ui/ProgressDlg.h"
 
+#include "common/ui/ShowPainted.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
@@ -69,8 +71,8 @@ void CProgressDlg::Show()
 {
     m_nPos = 1;
     m_nDrawn = 0;
-    show();
-    repaint();
+    // Shown before the work whose steps it counts, which keeps the program from listening.
+    ShowPainted(this);
 }
 
 void CProgressDlg::Hide()

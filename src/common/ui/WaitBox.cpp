@@ -1,18 +1,15 @@
 #include "common/ui/WaitBox.h"
 
+#include "common/ui/ShowPainted.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QScreen>
-#include <QThread>
 #include <QVBoxLayout>
-#include <QWindow>
 
 namespace {
-constexpr int kMaxExposeWaitMs = 1000;
-
 // Steps the box aside when a dialog or a message shows during the work: a
 // window of the tool-tip kind would stand over it and hide its buttons.
 class StepAside : public QObject
@@ -34,7 +31,6 @@ public:
 private:
     QWidget* m_pBox;
 };
-constexpr int kExposePollMs = 5;
 } // namespace
 
 // The box never takes the focus (a window of the tool-tip kind is never
@@ -91,24 +87,10 @@ int CWaitBox::showMessage(const QString& strText, unsigned nFlags, const QString
     return nAnswer;
 }
 
-// The window system shows a new window only once the program has heard back
-// from it, and the work the box stands before keeps the program from
-// listening: the box waits for that (a second at most), without taking
-// keys or clicks meanwhile, and is painted before the work begins.
+// Painted before the work it stands before begins.
 void CWaitBox::Show()
 {
-    m_pBox->show();
-    QElapsedTimer waited;
-    waited.start();
-    const QWindow* pWindow = m_pBox->windowHandle();
-    while (pWindow && waited.elapsed() < kMaxExposeWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (pWindow->isExposed())
-            break;
-        QThread::msleep(kExposePollMs);
-    }
-    m_pBox->repaint();
-    QGuiApplication::sync();
+    ShowPainted(m_pBox.get());
 }
 
 void CWaitBox::Hide()
