@@ -99,6 +99,7 @@ public:
     bool preparePrinting(PrintInfo& info) override;
     void printPage(PrintContext& dc, PrintInfo& info) override;
     QString printTitle() const override; // the document's title
+    void drawPagesWaiting(const std::function<void()>& draw) override;
 
     FormLayout m_layout;
     CQkPageSet m_pageSet;

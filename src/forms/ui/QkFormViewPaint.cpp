@@ -3,6 +3,7 @@
 
 #include "common/PrinterPaper.h"
 #include "common/ui/PrinterPaperSetup.h"
+#include "common/ui/WaitBox.h"
 #include "forms/GbkCaret.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
@@ -366,6 +367,13 @@ void CQkFormView::printPage(PrintContext& dc, PrintInfo& info)
     dc.SetDeviceMapping();
     m_geometry.SetPrintFirst((info.m_nCurPage - 1) * m_geometry.GetRowsPerPage(true));
     DrawForm(dc);
+}
+
+// Hundreds of pages of a large table take a while to draw.
+void CQkFormView::drawPagesWaiting(const std::function<void()>& draw)
+{
+    CWaitBox wait;
+    draw();
 }
 
 QString CQkFormView::printTitle() const

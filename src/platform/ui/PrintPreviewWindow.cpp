@@ -117,7 +117,7 @@ void PrintPreviewWindow::drawPages(QPrinter* pPrinter)
     PrintContext dc(pPrinter);
     if (!dc.Begin())
         return;
-    PrintPages(m_view, dc, info);
+    m_view.drawPagesWaiting([&] { PrintPages(m_view, dc, info); });
     dc.End();
 }
 

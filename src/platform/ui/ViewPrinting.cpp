@@ -108,7 +108,8 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
         return false;
     }
     int nPrinted = 0;
-    bool bOk = PrintPages(view, dc, info, &nPrinted);
+    bool bOk = false;
+    view.drawPagesWaiting([&] { bOk = PrintPages(view, dc, info, &nPrinted); });
     // Odd pages of the range 2 to 2 are none: the job goes, not a blank sheet.
     if (bOk && nPrinted > 0)
         bOk = dc.End();

@@ -2,6 +2,7 @@
 
 #include "common/ui/AppPrinter.h"
 #include "common/ui/PrinterPaperSetup.h"
+#include "common/ui/WaitBox.h"
 #include "platform/Message.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
@@ -53,6 +54,13 @@ bool CReportPrinting::preparePrinting(PrintInfo& info)
     m_nPrintPageCount = nPages;
     info.m_nMaxPage = nPages;
     return true;
+}
+
+// A report of many pages takes a while to draw.
+void CReportPrinting::drawPagesWaiting(const std::function<void()>& draw)
+{
+    CWaitBox wait;
+    draw();
 }
 
 QString CReportPrinting::printTitle() const

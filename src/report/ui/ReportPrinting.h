@@ -27,6 +27,7 @@ public:
     void beginPrinting(PrintContext& dc, PrintInfo& info, bool bPreview) override;
     void printPage(PrintContext& dc, PrintInfo& info) override;
     QString printTitle() const override; // the report's name
+    void drawPagesWaiting(const std::function<void()>& draw) override;
     void endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview) override;
 
     // The area of the page that holds the report, device pixels; false

@@ -86,16 +86,25 @@ protected:
         ASSERT_NE(pView, nullptr);
     }
 
-    // Runs f on the next modal dialog, then the command.
+    // Runs f on the next modal dialog, then the command. A wait box the
+    // command shows first lets the timers run before the dialog is up: the
+    // dialog is looked for until it is.
     void command(int nId, std::function<void(QWidget*)> f)
     {
         auto pSeen = std::make_shared<bool>(false);
-        QTimer::singleShot(0, [f, pSeen] {
+        auto pLooks = std::make_shared<int>(0);
+        auto pAnswer = std::make_shared<std::function<void()>>();
+        *pAnswer = [f, pSeen, pLooks, pWeak = std::weak_ptr(pAnswer)] {
             QWidget* pModal = QApplication::activeModalWidget();
-            ASSERT_NE(pModal, nullptr);
+            if (!pModal) {
+                if (const auto pAgain = pWeak.lock(); pAgain && ++*pLooks < 400)
+                    QTimer::singleShot(5, *pAgain);
+                return;
+            }
             *pSeen = true;
             f(pModal);
-        });
+        };
+        QTimer::singleShot(0, *pAnswer);
         pView->onCommand(nId);
         EXPECT_TRUE(*pSeen) << "command " << nId << " opened its dialog";
         QCoreApplication::processEvents(); // a timer left unanswered fires here, not in a later test
