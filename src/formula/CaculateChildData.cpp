@@ -57,14 +57,14 @@ bool CCaculateChild::SelectAccountDatabase(const QString& strFile)
             // #z may have changed since the file was opened.
             if (m_dbAccount.isOpen() && !isSameFile(strFile, m_dbAccount.path()))
                 m_dbAccount.close();
-            if (!OpenDatabaseReadOnly(&m_dbAccount, strFile))
+            if (!OpenDatabaseReadOnly(&m_dbAccount, QString(strFile).replace(u'\\', u'/')))
                 return false;
             m_pQueryDb = &m_dbAccount;
             return true;
         }
     }
     m_dbOther.close();
-    if (!OpenDatabaseReadOnly(&m_dbOther, strFile))
+    if (!OpenDatabaseReadOnly(&m_dbOther, QString(strFile).replace(u'\\', u'/')))
         return false;
     m_pQueryDb = &m_dbOther;
     return true;

@@ -9,6 +9,13 @@ QString ResolvePathCase(const QString& path)
         return path;
 
     const QStringList parts = path.split(u'/');
+    // Windows takes ".." by the name alone: "2025.gzd/../2024.gzd" is a file
+    // beside 2025.gzd, where this system would look into 2025.gzd.
+    if (parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral("."))) {
+        const QString clean = QDir::cleanPath(path);
+        if (clean != path)
+            return ResolvePathCase(clean);
+    }
     QString resolved;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];

@@ -10,5 +10,6 @@
 // Returns path ("/" between levels) with each level that does not exist as
 // written replaced by the entry of its folder whose name matches it without
 // regard to case (the first in name order when several do). From the first
-// level that matches nothing, the rest is returned as given.
+// level that matches nothing, the rest is returned as given. A path that does
+// not exist as written takes its "." and ".." levels by name, as Windows does.
 QString ResolvePathCase(const QString& path);

@@ -7,6 +7,8 @@
 #include "formula/QkVar.h"
 #include "payroll/GzDataType.h"
 
+#include <QFileInfo>
+
 class GzFunctionTest : public PayrollTest
 {
 protected:
@@ -65,6 +67,18 @@ TEST_F(GzFunctionTest, SumsMatchTheStoredValues)
         EXPECT_EQ(nError, 0);
         EXPECT_DOUBLE_EQ(result.toDouble(), sqlSum(c.where));
     }
+}
+
+// Once the fault: the file named from next year's as last year's, the way the
+// default variable #z1 names it ("2025.gzd\\..\\2024.gzd"), never opened.
+TEST_F(GzFunctionTest, AFileNamedBesideAnotherOpens)
+{
+    const QFileInfo year(db.path());
+    const QString file = year.absolutePath() + "/2099.gzd\\..\\" + year.fileName();
+    int nError = 0;
+    EXPECT_DOUBLE_EQ(evaluate("gzb(\"01\",5,2,\"" + file + "\")", &nError).toDouble(),
+                     sqlSum("DW='01' And COL='05' And TT='02'"));
+    EXPECT_EQ(nError, 0);
 }
 
 TEST_F(GzFunctionTest, ErrorsAndEmptySums)

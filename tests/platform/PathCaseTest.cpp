@@ -41,6 +41,11 @@ TEST(PathCase, RelativePathsStartInTheCurrentFolder)
     const QString previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     EXPECT_EQ(ResolvePathCase("sub/inner"), "Sub/Inner");
-    EXPECT_EQ(ResolvePathCase("./SUB/../sub"), "./Sub/../Sub");
+    EXPECT_EQ(ResolvePathCase("./SUB/../sub"), "Sub");
+    // Once the fault: last year's file, named from this year's as
+    // "2025.gzd\..\2024.gzd", was looked for inside 2025.gzd.
+    QFile("Sub/2025.gzd").open(QIODevice::WriteOnly);
+    QFile("Sub/2024.gzd").open(QIODevice::WriteOnly);
+    EXPECT_EQ(ResolvePathCase(dir.path() + "/SUB/2025.gzd/../2024.GZD"), dir.path() + "/Sub/2024.gzd");
     QDir::setCurrent(previous);
 }
