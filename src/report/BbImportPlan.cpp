@@ -15,9 +15,11 @@ int Find(const CBbCatalogArray& arr, int nNo, const QString& sSubNo)
 }
 } // namespace
 
+// A report number holds four digits, as the report dialogs take it: a longer
+// one became another number.
 bool CBbImportPlan::IsValidTarget(const QString& strText)
 {
-    return IsValidClassCode(strText, -1, u'\\');
+    return IsValidClassCode(strText, -1, u'\\') && strText.section(u'\\', 0, 0).size() <= 4;
 }
 
 bool CBbImportPlan::CheckMapping(const BbExchangeRow& row, const CBbCatalogArray& current)

@@ -42,6 +42,7 @@ TEST(BbImportPlanTest, RowsWithoutAValidMappingAreSkipped)
         {"lone separator", {"20\\", "12\\3", ""}},
         {"level from 0", {"20\\05", "12\\3", ""}},
         {"letter", {"2a", "12", ""}},
+        {"number past four digits", {"99999999999", "12", ""}},
         {"child into mother", {"20", "12\\3", ""}},
         {"mother into child", {"20\\4", "12", ""}},
         {"no mother report", {"30\\1", "12\\3", ""}},
