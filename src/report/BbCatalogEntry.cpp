@@ -189,6 +189,8 @@ bool CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Datab
     CQkbbData data;
     if (!data.LoadFromDatabase(nSrcNo, QString(), false, pSrc))
         return false;
+    // The number is chosen inside the write: another program may take a free one meanwhile.
+    Transaction transaction(*pDst);
     int nNewNo = nSrcNo;
     if (QueryScalarInt(pDst, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=''"),
                        {nSrcNo}) > 0) {
@@ -196,7 +198,6 @@ bool CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Datab
         if (!data.sNa.startsWith(kCopyPrefix))
             data.sNa = kCopyPrefix + data.sNa;
     }
-    Transaction transaction(*pDst);
     if (!data.SaveToDatabase(nNewNo, QString(), false, pDst))
         return false;
     QK_Dbset rs(0, 0, 1, pSrc);
