@@ -171,7 +171,9 @@ void CQkApp::HashLegacyPasswords(Database* pDb)
         if (!op.m_strPsdHash.isEmpty())
             continue;
         const QString plain = op.m_strPsd.startsWith(QChar(8)) ? op.m_strPsd.mid(1) : op.m_strPsd;
-        pDb->execute(QStringLiteral("Update OPR Set PSDHASH=?, PSD='' Where RTrim(OPNO)=?"),
+        // A password another program set since the list was read stays.
+        pDb->execute(QStringLiteral("Update OPR Set PSDHASH=?, PSD='' Where RTrim(OPNO)=? And "
+                                    "Coalesce(PSDHASH,'')=''"),
                      {HashOperatorPassword(plain), op.m_strCode});
     }
     trans.commit();
@@ -198,12 +200,14 @@ void CQkApp::StampVersionRows(Database* pDb)
     const bool bStamped = row.Read(CS_VERSION, 1, &stamped) == 1 &&
                           stamped.m_strCsVal == version.m_strCsVal && stamped.m_strCsNa == version.m_strCsNa;
     if (!bStamped) {
+        Transaction trans(*pDb);
         row.Delete(CS_VERSION, 1);
         try {
             row.Insert(version);
         } catch (const DatabaseError&) {
             // Written without fail-on-error, as at creation.
         }
+        trans.commit();
     }
     const QString name =
         m_identity.strTitle + QStringLiteral("（") + m_strFullVersion + QStringLiteral("版）");
