@@ -160,7 +160,9 @@ public:
 
     // Report tables of the year data file (QkbbDataTables.cpp).
     bool ReadBbInfo(int nNo, Database* pDb);
-    void WriteBbInfo(int nNo, Database* pDb) const;
+    // Also the mother's catalogue row; a child's save (sSubNo not empty)
+    // keeps the mother's 上报表号 there.
+    void WriteBbInfo(int nNo, const QString& sSubNo, Database* pDb) const;
     bool IsSameBbInfo(const CQkbbData* pOther) const;
     bool ReadBbInfo1(int nNo, Database* pDb);
     void WriteBbInfo1(int nNo, Database* pDb) const;

@@ -122,7 +122,7 @@ bool CQkbbData::SaveChangedToDatabase(const CQkbbData* pSaved, bool bCompare, in
     const bool bMother = bAll || MotherDiffersFrom(pSaved);
     Transaction transaction(*pDb);
     if (bAll || !IsSameBbInfo(pSaved))
-        WriteBbInfo(nNo, pDb);
+        WriteBbInfo(nNo, sSubNo, pDb);
     if (bAll || !IsSameBbInfo1(pSaved))
         WriteBbInfo1(nNo, pDb);
     if (bAll || !IsSameBbInfo2(pSaved))
@@ -163,7 +163,7 @@ bool CQkbbData::SaveToDatabase(int nNo, const QString& sSubNo, bool bWholeText, 
         return false;
     }
     Transaction transaction(*pDb);
-    WriteBbInfo(nNo, pDb);
+    WriteBbInfo(nNo, sSubNo, pDb);
     WriteBbInfo1(nNo, pDb);
     WriteBbInfo2(nNo, pDb);
     WriteBbInfo3(nNo, pDb);

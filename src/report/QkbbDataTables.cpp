@@ -11,6 +11,7 @@
 #include "report/ReportText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 constexpr char kStoredQuote = 0x0F; // a "'" of a bbInfo5 text; also ends a summary piece
@@ -115,6 +116,28 @@ QList<QByteArray> summaryPieces(const QByteArray& program)
     }
     return pieces;
 }
+
+// The 上报表号 a catalogue row holds; none without the row.
+std::optional<QString> storedReportNo(int nNo, const QString& sSubNo, Database* pDb)
+{
+    Statement st = pDb->prepare(QStringLiteral("Select rtrim(srptNo) From bbInfo7 Where nNo=? And sSubNo=?"));
+    st.bind(1, nNo);
+    st.bind(2, sSubNo);
+    if (!st.step())
+        return std::nullopt;
+    return st.textValue(0);
+}
+
+// Replaces a catalogue row, keeping its save count.
+void writeCatalogRow(int nNo, const QString& sSubNo, const QString& sName, const QString& strReportNo,
+                     Database* pDb)
+{
+    const qint64 nCount = ReportSaveCount::Read(pDb, nNo, sSubNo);
+    pDb->execute(QStringLiteral("Delete From bbInfo7 Where nNo=? And sSubNo=?"), {nNo, sSubNo});
+    pDb->execute(QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
+                 {nNo, sSubNo, sName, strReportNo});
+    ReportSaveCount::RaiseFrom(pDb, nNo, sSubNo, nCount);
+}
 } // namespace
 
 bool CQkbbData::ReadBbInfo(int nNo, Database* pDb)
@@ -139,14 +162,19 @@ bool CQkbbData::ReadBbInfo(int nNo, Database* pDb)
     return true;
 }
 
-void CQkbbData::WriteBbInfo(int nNo, Database* pDb) const
+void CQkbbData::WriteBbInfo(int nNo, const QString& sSubNo, Database* pDb) const
 {
     deleteRows(pDb, QLatin1String("bbInfo"), nNo);
     pDb->execute(QStringLiteral("Insert into bbInfo(nNo,sNa,sCopyRight,sWritePsd,sReadPsd,nRowNum,nColNum,"
                                 "sWritePsdHash,sReadPsdHash) Values(?,?,?,'','',?,?,?,?)"),
                  {nNo, sNa, sCopyRight, -qAbs(nRowNum), -qAbs(nColNum), StoredReportPassword(sWritePsd),
                   StoredReportPassword(sReadPsd)});
-    WriteBbInfo7(nNo, QString(), pDb);
+    // A child's 上报表号 is its own: the mother's row keeps the one it holds.
+    QString strMotherNo = srptNo;
+    if (!sSubNo.isEmpty())
+        if (const std::optional<QString> stored = storedReportNo(nNo, QString(), pDb))
+            strMotherNo = *stored;
+    writeCatalogRow(nNo, QString(), sNa, strMotherNo, pDb);
 }
 
 bool CQkbbData::IsSameBbInfo(const CQkbbData* pOther) const
@@ -482,11 +510,7 @@ void CQkbbData::ReadBbInfo7(int nNo, const QString& sSubNo, Database* pDb)
 
 void CQkbbData::WriteBbInfo7(int nNo, const QString& sSubNo, Database* pDb) const
 {
-    const qint64 nCount = ReportSaveCount::Read(pDb, nNo, sSubNo);
-    pDb->execute(QStringLiteral("Delete From bbInfo7 Where nNo=? And sSubNo=?"), {nNo, sSubNo});
-    pDb->execute(QStringLiteral("Insert into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
-                 {nNo, sSubNo, sSubNo.isEmpty() ? sNa : sTableName, srptNo});
-    ReportSaveCount::RaiseFrom(pDb, nNo, sSubNo, nCount);
+    writeCatalogRow(nNo, sSubNo, sSubNo.isEmpty() ? sNa : sTableName, srptNo, pDb);
 }
 
 bool CQkbbData::IsSameVarList(const CQkbbData* pOther) const

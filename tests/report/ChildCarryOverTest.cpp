@@ -373,18 +373,26 @@ TEST_F(ChildCarryOverTest, TwoChangesUndoneAfterASaveAreBothRemovedFromTheChildr
     EXPECT_EQ(doc->Children().Pending().size(), 0) << "a redo undone again leaves nothing to carry";
 }
 
-// Once the fault: the mother opened without its catalogue row, so the
-// header's save wrote its 上报表号 back empty.
+// Once the faults: the mother opened without its catalogue row, so the
+// header's save wrote its 上报表号 back empty; and a child's window wrote
+// the child's own number into the mother's row.
 TEST_F(ChildCarryOverTest, ASavedStructureChangeKeepsTheReportsNumberForReporting)
 {
     makeDatabaseReport();
     db.execute("Update bbInfo7 Set srptNo='20' Where nNo=5 And sSubNo=''");
-    doc = std::make_unique<CQkbbDoc>();
-    doc->SetSource(&db, 1, 5, QString(), false);
-    ASSERT_TRUE(doc->onOpenDocument(QString()));
-    doc->ChangeRowsCols(true, 0, 2, 0, 1);
-    ASSERT_TRUE(doc->save());
-    EXPECT_EQ(QueryScalarString(&db, "Select rtrim(srptNo) From bbInfo7 Where nNo=5 And sSubNo=''"), "20");
+    db.execute("Update bbInfo7 Set srptNo='777' Where nNo=5 And sSubNo='3'");
+    const auto number = [this](const char* sub) {
+        return QueryScalarString(&db, "Select rtrim(srptNo) From bbInfo7 Where nNo=5 And sSubNo=?", {sub});
+    };
+    for (const QString& window : {QString(), QStringLiteral("3")}) {
+        doc = std::make_unique<CQkbbDoc>();
+        doc->SetSource(&db, 1, 5, window, false);
+        ASSERT_TRUE(doc->onOpenDocument(QString()));
+        doc->ChangeRowsCols(true, 0, 2, 0, 1);
+        ASSERT_TRUE(doc->save()) << qPrintable(window);
+        EXPECT_EQ(number(""), "20") << qPrintable(window);
+        EXPECT_EQ(number("3"), "777") << qPrintable(window);
+    }
 }
 
 // Once the fault: renaming and renumbering left the save counts alone, so
