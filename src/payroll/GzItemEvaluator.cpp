@@ -102,6 +102,8 @@ bool CGzItemEvaluator::GetVariableValue(const QString& strName, CFormulaValue& v
         return true;
     }
     if (const int nItem = itemOf(strName, u's')) {
+        if (context.m_bYear)
+            return failYearVariable();
         value = CFormulaValue::FromCanonical(context.m_slotNumbers[2 * size_t(nItem) + 1]);
         return true;
     }
@@ -129,6 +131,8 @@ bool CGzItemEvaluator::GetVariable(const QString& strName, QString& strValue, in
         strValue = value.TakeText();
         return true;
     }
+    if (context.m_bYear && strName == QLatin1String("#dw"))
+        return failYearVariable();
     const std::pair<const char*, const QString*> texts[] = {{"#dw", &context.m_strDept},
                                                             {"#y", &context.m_strMonth},
                                                             {"#n", &context.m_strYear},
@@ -151,13 +155,32 @@ void CGzItemEvaluator::CopyContextTo(CCaculate* pNested)
     pItems->m_nSlotNumbers = m_nSlotNumbers;
 }
 
+// Month by month the year knows no column totals and no department, so
+// "#s" and "#dw" fail there rather than read as 0 and "". It takes the
+// table's variables, file and rates; its own gs and lj fail, having no row.
 CGzItemEvaluator& CGzItemEvaluator::yearEvaluator()
 {
-    if (!m_pYearEval)
+    const CGzItemEvaluator& context = values();
+    if (!m_pYearEval) {
         m_pYearEval = std::make_unique<CGzItemEvaluator>();
-    if (m_pYearEval->m_cells.size() != values().m_cells.size())
-        m_pYearEval->SetItemCount(int(values().m_cells.size()));
-    return *m_pYearEval;
+        m_pYearEval->m_bYear = true;
+    }
+    CGzItemEvaluator& year = *m_pYearEval;
+    if (year.m_cells.size() != context.m_cells.size()) {
+        year.SetItemCount(int(context.m_cells.size()));
+        for (size_t n = 1; 2 * n + 1 < year.m_slotNumbers.size(); ++n)
+            year.m_slotNumbers[2 * n + 1] = kNoNumber;
+    }
+    CCaculateChild::CopyContextTo(&year);
+    year.SetTable(context.m_strMonth, context.m_strYear, context.m_strFile);
+    year.m_pYearToDate = context.m_pYearToDate;
+    return year;
+}
+
+bool CGzItemEvaluator::failYearVariable()
+{
+    m_nError = -6;
+    return false;
 }
 
 bool CGzItemEvaluator::yearNumber(const QString& strExpr, double& dValue)
@@ -210,6 +233,7 @@ bool CGzItemEvaluator::EvaluateMonthByMonth(const QString& strExpr, double& dSum
     for (int m = 1; m <= context.m_pYearToDate->MonthsBefore(); ++m) {
         if (!year.Employed(m))
             continue;
+        month.m_strMonth = GetZeroPaddedText(m, 2);
         for (int n = 1; n <= context.m_cells.size(); ++n) {
             const bool bText = context.m_cells[n - 1].bText;
             month.m_cells[n - 1] = {bText, true, {}};
@@ -224,6 +248,7 @@ bool CGzItemEvaluator::EvaluateMonthByMonth(const QString& strExpr, double& dSum
             return false;
         dSum += dValue;
     }
+    month.m_strMonth = context.m_strMonth;
     for (int n = 1; n <= context.m_cells.size(); ++n) {
         month.m_cells[n - 1] = context.m_cells[n - 1];
         month.m_slotNumbers[2 * size_t(n)] = context.m_slotNumbers[2 * size_t(n)];

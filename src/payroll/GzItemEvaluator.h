@@ -88,6 +88,8 @@ private:
     int itemOf(const QString& strName, QChar kind) const;
     // The evaluator of the summed items, sized to this one's items.
     CGzItemEvaluator& yearEvaluator();
+    // "#s" and "#dw" in the year evaluator: the variable error.
+    bool failYearVariable();
     // strExpr's number in the year evaluator: 0 for a blank expression or an
     // empty result, -14 for a text.
     bool yearNumber(const QString& strExpr, double& dValue);
@@ -106,4 +108,5 @@ private:
     QString m_strEmployee;
     int m_nCurrentItem = 0;
     std::unique_ptr<CGzItemEvaluator> m_pYearEval; // holds the summed items
+    bool m_bYear = false;                          // this is one
 };

@@ -284,6 +284,45 @@ TEST_F(GzTaxFunctionTest, AnotherFormatStartsItsSumsAndItsMonthsAfresh)
     }
 }
 
+// A year's sum sees each month as that month's table: its month in #y,
+// the file's values through gzb and the bonus tax of the year's rates. It
+// knows no column totals nor departments of earlier months: those fail
+// rather than read as 0 and "".
+TEST_F(GzTaxFunctionTest, AYearSumSeesEachMonthAsItsTable)
+{
+    const int nMonthSum = Employed + 1, nFileSum = Employed + 2, nBonusTaxSum = Employed + 3,
+              nAsked = Employed + 4;
+    for (const auto& [nItem, formula] :
+         {std::pair(nMonthSum, "lj(val(#y))"), std::pair(nFileSum, "lj(gzb(\"01\",1,#y))"),
+          std::pair(nBonusTaxSum, "lj(nzj(#c7))"), std::pair(nAsked, "")}) {
+        GzColRecord item{GetZeroPaddedText(nItem, 2), "项目", "1", formula, "0", 0};
+        ASSERT_TRUE(item.Insert(&db));
+    }
+    for (const char* month : {"01", "02", "03"})
+        addEmployee(month, "0001", "甲");
+    for (int nMonth = 1; nMonth <= 3; ++nMonth) {
+        SCOPED_TRACE(nMonth);
+        MonthTable table(&db, nMonth);
+        table.set("0001", Income, 10000);
+        table.set("0001", Bonus, nMonth == 1 ? 36000 : 0);
+        table.doc.CalculateColumns();
+        ASSERT_EQ(messages.texts(), QStringList());
+        EXPECT_EQ(table.amount("0001", nMonthSum), nMonth * (nMonth + 1) / 2);
+        EXPECT_EQ(table.amount("0001", nFileSum), 10000 * (nMonth - 1)) << "the months saved before";
+        EXPECT_EQ(table.amount("0001", nBonusTaxSum), 1080);
+        ASSERT_TRUE(table.doc.save());
+    }
+    for (const char* formula : {"lj(#s1)", "lj(iif(#dw=\"01\",1,0))", "gs(#c1+#s1)"}) {
+        SCOPED_TRACE(formula);
+        db.execute("Update gzCol Set FLA=? Where KNO=?", {formula, GetZeroPaddedText(nAsked, 2)});
+        MonthTable table(&db, 3);
+        table.doc.CalculateColumns();
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.texts()[0].contains("变量名出错！")) << qPrintable(messages.texts()[0]);
+        messages.clear();
+    }
+}
+
 // The rates are the year file's: a changed deduction or step changes the
 // tax with no change of formula.
 TEST_F(GzTaxFunctionTest, RatesComeFromTheYearFile)
