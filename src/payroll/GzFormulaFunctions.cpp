@@ -15,17 +15,23 @@
 namespace {
 // A list of numbers and ranges as the month-condition builder reads it: each
 // entry evaluated, each "a-b" written "a:b", each handed over as a quoted
-// literal of digits and ":". -207 for anything else.
+// literal of digits and ":". A "-" range counts only as written, plain or
+// quoted: a computed "02-1" (the month "02" joined with "-1") is no range.
+// -207 for anything else.
 bool normaliseRanges(CCaculateChild* pEval, const QString& strList, QString& strOut)
 {
-    static const QRegularExpression number(QStringLiteral("^(\\d+)(?:[-:](\\d+))?$"));
+    static const QRegularExpression written(QStringLiteral("^(\\d+)(?:[-:](\\d+))?$"));
+    static const QRegularExpression computed(QStringLiteral("^(\\d+)(?::(\\d+))?$"));
+    static const QRegularExpression quoted(QStringLiteral("^\"[^\"]*\"$"));
     QStringList entries;
     const int nCount = CountFields(strList, u';', u'"');
     for (int i = 0; i < nCount; ++i) {
         QString value = GetField(strList, i, u';', u'"').trimmed();
+        const bool bWritten = written.match(value).hasMatch() || quoted.match(value).hasMatch();
         int nType = 0;
-        if (!number.match(value).hasMatch() && !pEval->EvaluateSub(value, value, &nType, false, false))
+        if (!written.match(value).hasMatch() && !pEval->EvaluateSub(value, value, &nType, false, false))
             return false;
+        const QRegularExpression& number = bWritten ? written : computed;
         for (const QString& part : value.split(u';')) {
             const QRegularExpressionMatch m = number.match(part.trimmed());
             if (!m.hasMatch()) {

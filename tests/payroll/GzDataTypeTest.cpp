@@ -90,7 +90,9 @@ TEST_F(GzFunctionTest, ErrorsAndEmptySums)
     } cases[] = {{"gzb(\"01\")", -11},
                  {"gzb(\"01\",1,2,#z,5)", -12},
                  {"gzb(\"01\",\"a\")", -207},
-                 {"gzz(\"01\",\"1';drop table GzVal;--\")", -207}};
+                 {"gzz(\"01\",\"1';drop table GzVal;--\")", -207},
+                 // A salary item's "#y-1" joins texts: "02-1" is no range.
+                 {"gzb(\"01\",1,\"02\"-1)", -207}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
         int nError = 0;
