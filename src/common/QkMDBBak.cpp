@@ -9,6 +9,7 @@
 #include "common/SysCsTabRow.h"
 #include "platform/Database.h"
 #include "platform/FileReplace.h"
+#include "platform/FileUse.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "platform/SqlName.h"
@@ -343,6 +344,9 @@ CQkMDBBak::CQkMDBBak(Database* pDb, const QkBakIdentity& identity, BakCreateTabl
 
 bool CQkMDBBak::SaveArchive(const QString& strPath)
 {
+    // The file renamed over would live on only in the program's connection.
+    if (!CheckFileNotInUse(strPath))
+        return false;
     QSaveFile file(strPath);
     // An archive holds personal data: the owner's alone.
     if (!file.open(QIODevice::WriteOnly) ||

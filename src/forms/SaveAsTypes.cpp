@@ -3,6 +3,7 @@
 #include "common/QkPathName.h"
 #include "common/QkRegistry.h"
 #include "common/QkString.h"
+#include "platform/FileUse.h"
 #include "platform/Message.h"
 
 #include <QDir>
@@ -120,5 +121,5 @@ bool AcceptSaveAsPath(const QString& strPath, const QList<int>& types, const QSt
         return false;
     }
     reg.WriteString(SettingsRoot::CurrentUser, strSettingsPath, kTypeValue, QString::number(nType));
-    return !QFileInfo(strPath).isDir();
+    return !QFileInfo(strPath).isDir() && CheckFileNotInUse(strPath);
 }

@@ -1,5 +1,7 @@
 #include "platform/FileUse.h"
 
+#include "platform/Message.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -90,6 +92,39 @@ void drop(const QString& key)
     uses().remove(key);
 }
 } // namespace
+
+namespace {
+bool usedUnder(const QString& key)
+{
+    {
+        const QMutexLocker guard(&usesLock());
+        if (uses().contains(key))
+            return true;
+    }
+    const int fd = openLockFile(key, LockFile::ExistingOnly);
+    if (fd < 0)
+        return false;
+    // Another process's shared use keeps the exclusive lock from us; closing
+    // gives it back at once.
+    const bool bFree = lock(fd, LOCK_EX);
+    ::close(fd);
+    return !bFree;
+}
+} // namespace
+
+bool IsFileInUse(const QString& strPath)
+{
+    const QString linked = QFileInfo(strPath).canonicalFilePath();
+    return usedUnder(keyOf(strPath)) || (!linked.isEmpty() && usedUnder(keyOf(linked)));
+}
+
+bool CheckFileNotInUse(const QString& strPath)
+{
+    if (!IsFileInUse(strPath))
+        return true;
+    ShowMessage(QStringLiteral("“%1”正在使用，不能覆盖它！").arg(strPath), Msg::IconError);
+    return false;
+}
 
 QString FileUseLockPath(const QString& strPath)
 {

@@ -34,6 +34,12 @@ enum class LockFile
 bool AcquireSharedFileUse(const QString& strPath, LockFile kind = LockFile::Create);
 void ReleaseSharedFileUse(const QString& strPath);
 
+// Whether a connection of this process or another has strPath open (as
+// itself or through a symbolic link): such a file must not be written over.
+bool IsFileInUse(const QString& strPath);
+// True when strPath may be written over; else says that it is in use.
+bool CheckFileNotInUse(const QString& strPath);
+
 // The name of the sidecar lock file of strPath.
 QString FileUseLockPath(const QString& strPath);
 

@@ -205,6 +205,23 @@ TEST(BakStream, DamagedLengthsAreErrors)
     EXPECT_THROW(reader.readInt(), BakFormatError);
 }
 
+// Once the fault: an export named after the open year file renamed itself
+// over it, and the program's changes went on into a file no name held.
+TEST(QkMDBBak, AnArchiveIsNeverWrittenOverAnOpenFile)
+{
+    TempDir dir;
+    Database db;
+    ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
+    createTables(&db);
+    ASSERT_TRUE(ReopenDatabase(&db)); // opened as the program opens its year file
+    const QByteArray before = ReadFileBytes(db.path());
+    MessageRecorder messages;
+    EXPECT_FALSE(CQkMDBBak(&db, kIdentity).SaveArchive(db.path()));
+    EXPECT_EQ(messages.texts(), QStringList{"“" + db.path() + "”正在使用，不能覆盖它！"});
+    EXPECT_EQ(ReadFileBytes(db.path()), before);
+    EXPECT_TRUE(CQkMDBBak(&db, kIdentity).SaveArchive(dir.file("2024.bbdata")));
+}
+
 TEST(QkMDBBak, ArchiveIsByteExact)
 {
     TempDir dir;

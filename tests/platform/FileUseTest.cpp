@@ -147,3 +147,33 @@ TEST(FileUse, UsesTakenOnManyThreadsAtOnceAllComeBack)
             EXPECT_TRUE(use.isHeld()) << t << " " << i;
         }
 }
+
+// A file must not be written over while a connection, here or in another
+// process, has it open, also when it is named through a link; the look
+// itself leaves no lock file behind.
+TEST(FileUse, AFileOpenHereOrElsewhereIsInUse)
+{
+    TempDir dir;
+    const QString path = makeFile(dir);
+    const QString link = dir.file("link.CWD");
+    ASSERT_TRUE(QFile::link(path, link));
+    const QString plain = dir.file("export.txt");
+    EXPECT_FALSE(IsFileInUse(path));
+    EXPECT_FALSE(IsFileInUse(plain));
+    EXPECT_FALSE(QFile::exists(FileUseLockPath(plain)));
+    {
+        Database mine;
+        mine.open(path, "pw");
+        EXPECT_TRUE(IsFileInUse(path));
+        EXPECT_TRUE(IsFileInUse(link));
+    }
+    EXPECT_FALSE(IsFileInUse(link));
+    ChildProcess child([&] {
+        static Database db;
+        db.open(path, "pw");
+        return db.isOpen();
+    });
+    ASSERT_TRUE(child.ready());
+    EXPECT_TRUE(IsFileInUse(path));
+    EXPECT_TRUE(IsFileInUse(link));
+}

@@ -1,5 +1,6 @@
 #include "platform/ui/PrintDialog.h"
 
+#include "platform/FileUse.h"
 #include "platform/ui/Printers.h"
 
 #include <QBoxLayout>
@@ -137,7 +138,7 @@ bool PrintFileScope::Ask(QWidget* pParent)
     if (!IsPdfOutput(m_printer) || !m_printer.outputFileName().isEmpty())
         return true;
     const QString strFile = AskPrintFileName(pParent);
-    if (strFile.isEmpty())
+    if (strFile.isEmpty() || !CheckFileNotInUse(strFile))
         return false;
     m_printer.setOutputFileName(strFile);
     m_bAsked = true;

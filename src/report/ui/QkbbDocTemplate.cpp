@@ -1,6 +1,7 @@
 #include "report/ui/QkbbDocTemplate.h"
 
 #include "common/ui/WaitBox.h"
+#include "platform/FileUse.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/MainFrame.h"
 #include "report/BbCatalogEntry.h"
@@ -50,7 +51,8 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
         dlg.setOption(QFileDialog::DontUseNativeDialog);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("QRX"));
-        return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
+        const QString strPath = dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
+        return strPath.isEmpty() || CheckFileNotInUse(strPath) ? strPath : QString();
     };
     hosts.reportSaved = m_reportSaved;
     hosts.otherDocuments = [this, pDoc] {

@@ -1,13 +1,16 @@
 #include "shell/ui/SqlMaintenanceDlg.h"
 
 #include "common/ui/WaitBox.h"
+#include "module/QkEnvironment.h"
+#include "platform/FileReplace.h"
+#include "platform/FileUse.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
-#include "module/QkEnvironment.h"
 #include "shell/SqlMaintenance.h"
 
 #include <QFile>
 #include <QFileDialog>
+#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -106,12 +109,16 @@ bool CSqlMaintenanceDlg::LoadFile(const QString& strPath)
 
 bool CSqlMaintenanceDlg::SaveFile(const QString& strPath)
 {
-    QFile file(strPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!CheckFileNotInUse(strPath))
+        return false;
+    QSaveFile file(strPath);
+    if (!OpenSaveFile(file))
         return false;
     const QByteArray bytes =
         ToGbk(m_pSql->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
-    const bool bWritten = file.write(bytes) == bytes.size();
+    const bool bWritten = file.write(bytes) == bytes.size() && file.commit();
+    if (!bWritten)
+        ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath, Msg::IconError);
     m_pSql->setFocus();
     return bWritten;
 }
