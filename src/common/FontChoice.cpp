@@ -77,7 +77,8 @@ QString CFontChoice::InitialFace() const
 
 QString CFontChoice::InitialSize() const
 {
-    return IsMixed('P') ? QString() : QString::number(m_lf.lfHeight);
+    // Page fonts keep their height negative, as a character height.
+    return IsMixed('P') ? QString() : QString::number(qAbs(m_lf.lfHeight));
 }
 
 void CFontChoice::ChooseColor(bool bHasColor, int crColor)
@@ -113,6 +114,7 @@ LogFont CFontChoice::PreviewFont(const QString& strFace, const QString& strSize)
         lf.lfFaceName = strFace;
     if (!strSize.isEmpty())
         lf.lfHeight = strSize.toInt();
+    lf.lfHeight = qAbs(lf.lfHeight);
     applyStates(lf, nullptr);
     return lf;
 }
@@ -126,7 +128,7 @@ void CFontChoice::GetChosenFont(LogFont* plf, int* pcr, QString& strCodes) const
         strCodes += code('O');
     }
     if (!m_strSize.isEmpty()) {
-        plf->lfHeight = m_strSize.toInt();
+        plf->lfHeight = m_lf.lfHeight < 0 ? -m_strSize.toInt() : m_strSize.toInt();
         strCodes += code('P');
     }
     if (m_bColorChosen && m_bHasColor) {

@@ -248,6 +248,25 @@ TEST_F(FontChooserDlgTest, OkWithoutTouchingReportsOnlyTheStates)
     EXPECT_EQ(0, cr);
 }
 
+// A page font keeps its height negative: it opens on its size, previews
+// at it, and a size picked keeps the sign.
+TEST_F(FontChooserDlgTest, APageFontsNegativeHeightIsItsSize)
+{
+    LogFont start = plainFont();
+    start.lfHeight = -10;
+    CFontChooserDlg dlg(start, kRed, QString());
+    dlg.show();
+    auto* pSizes = child<QListWidget>(dlg, "sizeList");
+    ASSERT_NE(nullptr, pSizes->currentItem());
+    EXPECT_EQ(u"10"_qs, pSizes->currentItem()->text());
+    EXPECT_EQ(10, CFontChoice(start, kRed, QString()).PreviewFont({}, {}).lfHeight);
+    pSizes->setCurrentItem(pSizes->findItems(u"24"_qs, Qt::MatchExactly).first());
+    LogFont lf = start;
+    int cr = 0;
+    run(dlg, &lf, &cr);
+    EXPECT_EQ(-24, lf.lfHeight);
+}
+
 TEST_F(FontChooserDlgTest, UnlistedSizeLeavesNoSelection)
 {
     LogFont start = plainFont();
