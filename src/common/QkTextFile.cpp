@@ -52,7 +52,8 @@ bool CQkTextFile::Open(const QString& strFileName, unsigned nOpenFlags, bool bUn
     if (bUnicode && isWriting(nOpenFlags))
         m_nOpenFlags = (m_nOpenFlags & ~unsigned(typeText)) | typeBinary;
     m_file.setFileName(strPath);
-    if (!m_file.open(toOpenMode(m_nOpenFlags))) {
+    // A file it makes is its owner's alone, as every file of the program.
+    if (!m_file.open(toOpenMode(m_nOpenFlags), QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         if (pError)
             *pError = m_file.errorString();
         return false;

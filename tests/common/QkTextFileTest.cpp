@@ -2,6 +2,7 @@
 
 #include "platform/Gbk.h"
 #include "support/FileBytes.h"
+#include "support/FileMode.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -40,6 +41,7 @@ TEST(QkTextFile, GbkTextModeWritesCrLfAndReadsLinesBack)
         EXPECT_TRUE(file.WriteText("工资表\n第二行\r\n", true));
     }
     EXPECT_EQ(ReadFileBytes(path), ToGbk("工资表\r\n第二行\r\n"));
+    EXPECT_EQ(FileMode(path), 0600);
     EXPECT_FALSE(IsUnicodeTextFile(path));
     EXPECT_EQ(readLines(path, kReadText), (QStringList{"工资表", "第二行"}));
 
