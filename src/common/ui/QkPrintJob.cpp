@@ -28,6 +28,14 @@ QWidget* mainWindow()
             return pWidget;
     return nullptr;
 }
+
+// The print dialogs stand over a dialog whose list prints; over the main
+// window they would hide it.
+QWidget* dialogOwner()
+{
+    QWidget* pModal = QApplication::activeModalWidget();
+    return pModal ? pModal : mainWindow();
+}
 } // namespace
 
 // The job's pages as the views' print loop sees them.
@@ -86,7 +94,7 @@ void CQkPrintJob::DoPrint(unsigned nCmdID)
         return;
     QWidget* pMainWnd = mainWindow();
     PrintFileScope outputFile(printer);
-    if (!outputFile.Ask(pMainWnd))
+    if (!outputFile.Ask(dialogOwner()))
         return;
 
     PrintContext dc(&printer);
@@ -140,7 +148,7 @@ bool CQkPrintJob::DoPreparePrinting(PrintInfo* pInfo)
         m_bPreparingAgain = false;
         return bPrepared;
     };
-    return ChoosePrintPages(printer, *pInfo, mainWindow(), prepareAgain) && printer.isValid();
+    return ChoosePrintPages(printer, *pInfo, dialogOwner(), prepareAgain) && printer.isValid();
 }
 
 bool CQkPrintJob::OnPreparePrinting(PrintInfo* pInfo)
