@@ -5,6 +5,8 @@
 #include "report/RichText.h"
 #include "report/RichTextEdit.h"
 
+#include <algorithm>
+
 namespace {
 // "\r\n", "\n\r" and "\r" become "\n".
 QByteArray normalizeBreaks(QByteArray text)
@@ -13,13 +15,22 @@ QByteArray normalizeBreaks(QByteArray text)
     return text;
 }
 
-// Another program's text keeps its tabs and line breaks only: its codes and
-// other control bytes would become formatting, or a separator that moves the
-// rest into another layer of the cell.
-QByteArray withoutControls(const QByteArray& text)
+// A cell of another program's text without its codes and control bytes,
+// which would become formatting, or a separator that moves the rest into
+// another layer of the cell; page marks are plain text. A code left
+// unfinished loses its escape byte only, so the text after it stays.
+QByteArray foreignCell(const QByteArray& cell)
 {
-    QByteArray kept = StripRichCodes(text);
-    kept.removeIf([](char c) { return (uchar(c) < 0x20 && c != '\t' && c != '\n') || c == 0x7F; });
+    QByteArray kept;
+    for (int pos = 0; pos < cell.size();) {
+        if (cell.at(pos) == RICH_TEXT_ESC) {
+            pos += std::max(1, RichCodeLength(cell, pos));
+            continue;
+        }
+        const char c = cell.at(pos++);
+        if ((uchar(c) >= 0x20 && c != 0x7F) || c == PAGE_NUMBER_MARK || c == PAGE_COUNT_MARK)
+            kept += c;
+    }
     return kept;
 }
 
@@ -103,10 +114,19 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
         CReportSelection::Collapse(d);
         return false;
     }
-    text = withoutControls(normalizeBreaks(text));
+    text = normalizeBreaks(text);
     if (!text.isEmpty() && !text.endsWith('\n'))
         text += '\n';
-    const QList<QList<QByteArray>> table = splitTable(text);
+    // The report's own block, its page marks and codes kept; any other text
+    // is split first, so that no code can run over a tab or a line break.
+    const bool bOwnBlock = !block.isEmpty() && StripRichCodes(block) == text;
+    if (!bOwnBlock)
+        block.clear();
+    QList<QList<QByteArray>> table = splitTable(text);
+    if (!bOwnBlock)
+        for (QList<QByteArray>& row : table)
+            for (QByteArray& cell : row)
+                cell = foreignCell(cell);
     if (table.isEmpty() || table.first().isEmpty())
         return bChanged;
     if (table.size() == 1 && table.first().size() == 1) {
@@ -121,9 +141,6 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
         return true;
     }
     const CQkbbData before = d;
-    const bool bOwnBlock = !block.isEmpty() && StripRichCodes(block) == text;
-    if (!bOwnBlock)
-        block.clear();
     const QList<QList<QByteArray>> source = bOwnBlock ? splitTable(block) : table;
     const int nCols = int(table.first().size());
     for (int r = 0; r < table.size() && d.nCurRow + r < d.nRowNum; ++r)

@@ -148,6 +148,34 @@ TEST_F(ReportClipboardTest, AForeignTextArrivesWithoutCodesOrSeparators)
                               block));
     EXPECT_EQ(cell(0, 1), "ab\x01\x01");
     EXPECT_EQ(cell(1, 1), "cd\x01\x01");
+    // An escape whose code never ends (a terminal's ESC O) loses only
+    // itself, and no code runs over a tab or a line break.
+    moveTo(0, 2);
+    EXPECT_TRUE(doc.PasteText("a\x1B"
+                              "Ob\tc\nd\x1B"
+                              "Q1\te\x1C\n",
+                              block));
+    EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 2), 0), "aOb");
+    EXPECT_EQ(CQkbbData::GetCellPart(cell(1, 2), 0), "c");
+    EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 3), 0), "dQ1");
+    EXPECT_EQ(CQkbbData::GetCellPart(cell(1, 3), 0), "e");
+}
+
+// Once the fault: the report's own block lost its page marks, and with
+// them its codes, as the plain text no longer matched it.
+TEST_F(ReportClipboardTest, TheReportsOwnBlockKeepsItsPageMarksAndCodes)
+{
+    SetCellText(doc, 0, 0, "P\x14/\x15\x01\x01");
+    SetCellText(doc, 1, 0,
+                "\x1B"
+                "Gbold\x01\x01\x01");
+    selectBlock(0, 0, 1, 0);
+    const QByteArray plain = doc.CopySelection(block);
+    moveTo(0, 2);
+    EXPECT_TRUE(doc.PasteText(plain, block));
+    EXPECT_EQ(cell(0, 2), "P\x14/\x15\x01\x01");
+    EXPECT_EQ(cell(1, 2), "\x1B"
+                          "Gbold\x01\x01");
 }
 
 TEST_F(ReportClipboardTest, PasteWhileABlockIsSelectedOnlyCollapsesIt)
