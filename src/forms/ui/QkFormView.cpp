@@ -13,7 +13,6 @@
 #include "platform/ui/FontFromLogFont.h"
 #include "platform/ui/ViewPrinting.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -229,7 +228,8 @@ void CQkFormView::OnCalculator()
     if (!RunCalculator(bSend, m_edit.CalculatorPreset(), strResult) || !bSend)
         return;
     if (!m_edit.ApplyCalculatorResult(before, strResult)) {
-        QApplication::beep();
+        ShowMessage(QStringLiteral("计算结果“%1”超出该单元格的位数，未能送数！").arg(strResult),
+                    Msg::IconWarning);
         return;
     }
     afterEdit();

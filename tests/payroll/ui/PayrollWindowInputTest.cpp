@@ -8,6 +8,7 @@
 #include "shell/ui/AdminDlgFixture.h"
 
 #include "common/QkCommandIds.h"
+#include "common/ui/CalculatorHook.h"
 #include "common/ui/QkEdit.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
@@ -134,6 +135,23 @@ TEST_F(PayrollInputTest, TabAndShiftTabMoveBetweenTheCellsOfTheSalaryTable)
     EXPECT_EQ(pView->m_edit.Current().nCol, 3) << "Tab stops at the last cell of the row";
     EXPECT_EQ(cells(*pView->GzDoc(), 1), QStringList({"02", "5", "", ""}));
     EXPECT_EQ(QApplication::focusWidget(), pView);
+}
+
+// Once the fault: a result too long for the cell went with a beep alone,
+// which a clerk without a speaker never hears.
+TEST_F(PayrollInputTest, ACalculatorResultTheCellCannotTakeIsRefusedInWords)
+{
+    CGzEditView* pView = openSalaryTable();
+    ASSERT_NE(pView, nullptr);
+    pView->SetCurrentCell(0, 1, 0, "TEXT");
+    const CalculatorRunner previous = SetCalculatorRunner([](bool bSend, const QString&, QString& strResult) {
+        strResult = bSend ? "123456789012345678901" : "";
+        return true;
+    });
+    RouteCommand(frame->commandRoute(), QkCmd::Calculator);
+    SetCalculatorRunner(previous);
+    EXPECT_EQ(rec.texts(), QStringList{"计算结果“123456789012345678901”超出该单元格的位数，未能送数！"});
+    EXPECT_EQ(pView->GzDoc()->CellText(0, 1), "");
 }
 
 // Regression: an amount cell kept only its number, so a point or a minus
