@@ -97,7 +97,7 @@ bool CBbCatalogEntry::SaveChild(const CBbCatalogEntry& old, Database* pDb) const
         // Below its own old path the table would be its own parent, and the
         // move of its descendants would take it along a second time.
         if (sSubNo.startsWith(old.sSubNo + u'\\'))
-            error = QStringLiteral("该子表无父级！");
+            error = QStringLiteral("子表不能移到它自己的下级！");
         else if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=?"),
                                 {nNo, sSubNo}) != 1)
             error = QStringLiteral("该子表已存在！");
@@ -122,7 +122,7 @@ bool CBbCatalogEntry::SaveChild(const CBbCatalogEntry& old, Database* pDb) const
         }
     }
     if (!error.isEmpty())
-        ShowMessage(error, Msg::Ok);
+        ShowMessage(error, Msg::IconError);
     return error.isEmpty();
 }
 

@@ -60,7 +60,10 @@ TEST_F(BbCatalog, RefusedRenamesChangeNothing)
          {5, "1234567890", "x", ""},
          {5, "1", "", ""},
          {QStringLiteral("修改成目标表号后表号超长！")}},
-        {"child below itself", {5, "3\\5", "x", ""}, {5, "3", "", ""}, {QStringLiteral("该子表无父级！")}},
+        {"child below itself",
+         {5, "3\\5", "x", ""},
+         {5, "3", "", ""},
+         {QStringLiteral("子表不能移到它自己的下级！")}},
         {"child to another report", {6, "3", "x", ""}, {5, "3", "", ""}, {}},
         {"mother to child", {5, "3", "x", ""}, {5, "", "", ""}, {}},
     };
