@@ -7,6 +7,7 @@
 #include "common/QkSysInfo.h"
 #include "common/SysCsTabRow.h"
 #include "platform/Database.h"
+#include "platform/EngineError.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "platform/PathCase.h"
@@ -43,7 +44,12 @@ void reportWriteFailure(const QString& path, const DatabaseError& e, bool bLogOf
 {
     QString text = QStringLiteral("写入日志文件 “") + path + QStringLiteral("” 失败");
     text += bLogOff ? QStringLiteral("，本次运行不记录操作日志！") : QStringLiteral("！");
-    ShowMessage(text + QLatin1Char('\n') + e.message(), Msg::IconError);
+    // A backup holds no log, and the data check reads the year file only:
+    // a new log begins where the damaged one is put aside.
+    const QString why = IsDamageCode(e.code())
+                            ? QStringLiteral("日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。")
+                            : e.message();
+    ShowMessage(text + QLatin1Char('\n') + why, Msg::IconError);
 }
 } // namespace
 

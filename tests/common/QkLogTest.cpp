@@ -438,6 +438,26 @@ TEST_F(LogTest, AFailedWriteIsReportedNotThrown)
     EXPECT_FALSE(host.m_dbLog.isOpen());
 }
 
+// Once the fault: a damaged log sent the clerk to restore a backup or check
+// the year file, neither of which holds the log.
+TEST_F(LogTest, ADamagedLogSaysHowANewOneBegins)
+{
+    login("管理员", "101");
+    CQkLogTask::EndTask(QString());
+    QFile file(logPath(2024));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(1500));
+    file.write(QByteArray(1500, 'x'));
+    file.close();
+    messages.clear();
+    login("管理员", "101");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.last(), "写入日志文件 “" + logPath(2024) +
+                                   "” 失败，本次运行不记录操作日志！\n"
+                                   "日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。");
+    EXPECT_FALSE(host.m_bLogOn);
+}
+
 TEST_F(LogTest, TheSwitchLivesInTheParametersFile)
 {
     Database param;
