@@ -164,13 +164,19 @@ bool COperatorAdmin::SetRight(const QString& strCode, const QString& strRight, c
     return true;
 }
 
-bool COperatorAdmin::SetPassword(const QString& strCode, const QString& strPassword, QString* pHash)
+bool COperatorAdmin::SetPassword(const QString& strCode, const QString& strPassword, QString* pHash,
+                                 const COperatorRecord* pChecked)
 {
     const QString hash = HashOperatorPassword(strPassword);
     if (!inTransaction(m_pDb, [&] {
+            requireOperator(m_pDb, strCode);
+            COperatorRecord now;
+            if (pChecked && (!ReadOperator(now, strCode, m_pDb) || now.m_strPsd != pChecked->m_strPsd ||
+                             now.m_strPsdHash != pChecked->m_strPsdHash))
+                throw DatabaseError::WithText(-1, QStringLiteral("口令已被其他用户修改，请重新设置！"),
+                                              QStringLiteral("password changed meanwhile"));
             if (!FieldExists(m_pDb, QStringLiteral("OPR"), QStringLiteral("PSDHASH")))
                 m_pDb->execute(QStringLiteral("ALTER TABLE OPR ADD COLUMN PSDHASH CHAR(100)"));
-            requireOperator(m_pDb, strCode);
             m_pDb->execute(QStringLiteral("Update OPR Set PSD='',PSDHASH=? Where RTrim(OPNO)=?"),
                            {hash, strCode});
         }))

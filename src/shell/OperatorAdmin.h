@@ -52,8 +52,10 @@ public:
 
     // Stores the hashed form of strPassword for the operator and empties the
     // legacy form, adding the hash column to an older file first. The stored
-    // hash goes to *pHash.
-    bool SetPassword(const QString& strCode, const QString& strPassword, QString* pHash);
+    // hash goes to *pHash. With pChecked, the stored forms the old password
+    // was checked against: refused when another program changed them since.
+    bool SetPassword(const QString& strCode, const QString& strPassword, QString* pHash,
+                     const COperatorRecord* pChecked = nullptr);
     // After a successful login with strPassword: when the stored hash has
     // fewer rounds than hashes are made with now, stores a fresh one (to
     // *pHash). Nothing is logged: the password did not change. False when

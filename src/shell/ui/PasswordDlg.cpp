@@ -2,6 +2,7 @@
 
 #include "common/ui/QkEdit.h"
 #include "common/ui/ResourceIcon.h"
+#include "platform/DatabaseError.h"
 #include "platform/Message.h"
 #include "shell/OperatorAdmin.h"
 #include "module/OperatorPassword.h"
@@ -65,10 +66,23 @@ bool CPasswordDlg::CheckOK()
     return storeNewPassword();
 }
 
+// Against the file, not the login's copy: another program may have set
+// the password since.
 bool CPasswordDlg::checkOldPassword()
 {
     const CQkEnvironment& env = m_app.YearFile();
-    if (!CheckOperatorPassword(env.GetPassword(), env.GetPasswordHash(), m_pPassword->text())) {
+    bool bRead = false;
+    try {
+        bRead = ReadOperator(m_stored, env.GetOperatorNo(), env.GetDatabase());
+    } catch (const DatabaseError& e) {
+        ShowMessage(e.message(), Msg::IconError);
+        return false;
+    }
+    if (!bRead) {
+        ShowMessage(QStringLiteral("无此操作员！"), Msg::IconError);
+        return false;
+    }
+    if (!CheckOperatorPassword(m_stored.m_strPsd, m_stored.m_strPsdHash, m_pPassword->text())) {
         ShowMessage(QStringLiteral("老口令校验不能通过！"), Msg::IconError);
         m_pPassword->setFocus();
         return false;
@@ -91,11 +105,14 @@ bool CPasswordDlg::storeNewPassword()
         return false;
     }
     CQkEnvironment& env = m_app.YearFile();
-    if (CheckOperatorPassword(env.GetPassword(), env.GetPasswordHash(), password))
+    if (CheckOperatorPassword(m_stored.m_strPsd, m_stored.m_strPsdHash, password))
         return true;
     QString hash;
-    if (!COperatorAdmin(m_app, env.GetDatabase()).SetPassword(env.GetOperatorNo(), password, &hash))
+    if (!COperatorAdmin(m_app, env.GetDatabase())
+             .SetPassword(env.GetOperatorNo(), password, &hash, &m_stored)) {
+        reject();
         return false;
+    }
     ShowMessage(password.isEmpty() ? QStringLiteral("您的口令已被取消!")
                                    : QStringLiteral("您的口令设置成功，请牢记之！"),
                 Msg::IconInformation, kCaption);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/ui/QkDlg.h"
+#include "shell/OperatorRecord.h"
 
 class CQkApp;
 class CQkEdit;
@@ -31,6 +32,7 @@ private:
 
     CQkApp& m_app;
     int m_nStage = 0;         // 0: old password asked, 1: new password asked
+    COperatorRecord m_stored; // as the file held it when the old password was checked
     QLabel* m_pPasswordLabel; // 1065
     CQkEdit* m_pPassword;     // 1005
     QLabel* m_pConfirmLabel;  // 1066

@@ -71,6 +71,36 @@ TEST_F(PasswordDlg, OldPasswordFirstThenTheNewOneTwiceStoredOnlyHashed)
     EXPECT_EQ(logNotes(3), QStringList({"操作员(101)设置口令", "操作员(101)取消口令"}));
 }
 
+// Once the fault: the old password was checked against the copy read at
+// login, so a password another program set since was passed and replaced.
+TEST_F(PasswordDlg, TheOldPasswordIsTheOneTheFileHoldsNow)
+{
+    login("101");
+    const auto setElsewhere = [this](const char* password) {
+        db()->execute("UPDATE OPR SET PSD='',PSDHASH=? WHERE OPNO='101'", {HashOperatorPassword(password)});
+    };
+    setElsewhere("abc");
+    EXPECT_FALSE(change("", "xyz", "xyz"));
+    EXPECT_EQ(rec.texts(), QStringList{"老口令校验不能通过！"});
+
+    CPasswordDlg dlg(app);
+    dlg.show();
+    dlg.passwordEdit()->setText("abc");
+    dlg.accept();
+    ASSERT_EQ(dlg.Stage(), 1);
+    setElsewhere("def");
+    rec.clear();
+    dlg.passwordEdit()->setText("xyz");
+    dlg.confirmEdit()->setText("xyz");
+    dlg.accept();
+    EXPECT_EQ(rec.texts(), QStringList{"口令已被其他用户修改，请重新设置！"});
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_TRUE(CheckOperatorPassword("", stored("PSDHASH"), "def"));
+
+    EXPECT_TRUE(change("def", "xyz", "xyz"));
+    EXPECT_TRUE(CheckOperatorPassword("", stored("PSDHASH"), "xyz"));
+}
+
 TEST_F(PasswordDlg, AnOlderFileGetsTheHashColumn)
 {
     db()->execute("CREATE TABLE OPR2(OPNO CHAR(3),NA CHAR(8),PSD CHAR(10))");
