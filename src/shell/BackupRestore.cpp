@@ -17,6 +17,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace BackupRestore {
 
 QString SafeFileNamePart(const QString& strText)
@@ -114,11 +116,12 @@ bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QSt
     }
     // The program would go on writing to the replaced file's ghost, and
     // every change after the backup would be lost.
-    for (const QString& file : filesInUse) {
-        if (!file.isEmpty() && QFileInfo(strTarget) == QFileInfo(file)) {
-            ShowMessage(QStringLiteral("“%1”正在使用，不能用备份件覆盖它！").arg(strTarget), Msg::IconError);
-            return false;
-        }
+    const bool bOurs = std::any_of(filesInUse.begin(), filesInUse.end(), [&](const QString& file) {
+        return !file.isEmpty() && QFileInfo(strTarget) == QFileInfo(file);
+    });
+    if (bOurs || IsFileInUse(strTarget)) {
+        ShowMessage(QStringLiteral("“%1”正在使用，不能用备份件覆盖它！").arg(strTarget), Msg::IconError);
+        return false;
     }
     if (QFileInfo::exists(strTarget) && ShowMessage(QStringLiteral("“%1”已存在，覆盖它吗？").arg(strTarget),
                                                     Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)

@@ -113,6 +113,15 @@ TEST(BackupRestore, CopyToMediumAsksBeforeReplacing)
         EXPECT_EQ(rec.texts(), QStringList{"“" + path + "”正在使用，不能用备份件覆盖它！"});
     }
     EXPECT_EQ(readFile(dir.file("2024.gzd")), "year data");
+
+    // Nor another program's year file, open there.
+    Database other;
+    ASSERT_TRUE(CreateDatabase(&other, dir.file("2023.gzd")));
+    ASSERT_TRUE(ReopenDatabase(&other));
+    rec.clear();
+    rec.answer({Msg::IdYes});
+    EXPECT_FALSE(BackupRestore::CopyToMedium(dir.file("a.bak"), dir.path(), dir.file("2023.gzd")));
+    EXPECT_EQ(rec.texts(), QStringList{"“" + dir.file("2023.gzd") + "”正在使用，不能用备份件覆盖它！"});
 }
 
 // Regression: the old backup was deleted first, so a full medium left none.
