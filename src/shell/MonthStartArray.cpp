@@ -93,24 +93,39 @@ QString CMonthStartArray::CheckNewDate(int nRow, const QString& strDate, int nYe
     return {};
 }
 
+// Checked against the calendar as the file holds it, inside the write:
+// another program may have moved a neighbouring date since it was read.
 bool CMonthStartArray::ChangeMonthStart(CQkApp& app, Database* pDb, int nRow, const QString& strDate,
                                         int nYear)
 {
     bool unchanged = false;
-    const QString refusal = CheckNewDate(nRow, strDate, nYear, &unchanged);
+    QString refusal = CheckNewDate(nRow, strDate, nYear, &unchanged);
+    if (refusal.isEmpty() && !unchanged) {
+        const CMonthStartRow& row = at(nRow);
+        if (!app.CanChangeMonthStart(row.m_nCsN, strDate, row.m_strDate))
+            return false;
+    }
+    QString old;
+    if (refusal.isEmpty() && !unchanged) {
+        Transaction trans(*pDb);
+        Load(pDb);
+        refusal = CheckNewDate(nRow, strDate, nYear, &unchanged);
+        if (refusal.isEmpty() && !unchanged) {
+            CMonthStartRow& row = (*this)[nRow];
+            old = row.m_strDate;
+            app.OnMonthStartChanged(row.m_nCsN, strDate, old);
+            pDb->execute(QStringLiteral("Update SysCsTab Set CsVal=? Where CS=4 And Csn=?"),
+                         {strDate, row.m_nCsN});
+            trans.commit();
+            row.m_strDate = strDate;
+        }
+    }
     if (!refusal.isEmpty()) {
         ShowMessage(refusal, Msg::Ok);
         return false;
     }
     if (unchanged)
         return false;
-    CMonthStartRow& row = (*this)[nRow];
-    const QString old = row.m_strDate;
-    if (!app.CanChangeMonthStart(row.m_nCsN, strDate, old))
-        return false;
-    app.OnMonthStartChanged(row.m_nCsN, strDate, old);
-    pDb->execute(QStringLiteral("Update SysCsTab Set CsVal=? Where CS=4 And Csn=?"), {strDate, row.m_nCsN});
     CQkLogTask(7, QStringLiteral("修改业务月") + old + QStringLiteral("为：") + strDate);
-    row.m_strDate = strDate;
     return true;
 }

@@ -87,6 +87,20 @@ TEST_F(MonthStartTest, ModulesMayRefuseAChange)
     EXPECT_EQ(rec.texts(), QStringList{"设置无效,时期应为8位数字!"});
 }
 
+// Once the fault: the dates were checked against the calendar the dialog
+// had read, so two programs stored February's start after March's.
+TEST_F(MonthStartTest, ADateIsCheckedAgainstTheCalendarTheFileHoldsNow)
+{
+    MessageRecorder rec;
+    TestApp app;
+    db.execute("UPDATE SysCsTab SET CsVal='20240215' WHERE Cs=4 AND CsN=3");
+    EXPECT_FALSE(months.ChangeMonthStart(app, &db, 1, "20240220", 2024));
+    EXPECT_EQ(rec.texts(), QStringList{"设置无效\n本月份起始日已大于或等于所设置的下月起始!"});
+    EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=2"), "20240201");
+    EXPECT_EQ(months[2].m_strDate, "20240215");
+    EXPECT_TRUE(months.ChangeMonthStart(app, &db, 1, "20240210", 2024));
+}
+
 TEST_F(MonthStartTest, FailedResetKeepsTheCalendar)
 {
     for (int nFault : {0, 1, 7, 13}) {

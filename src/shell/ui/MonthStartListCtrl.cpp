@@ -28,10 +28,11 @@ bool CMonthStartListCtrl::ChangeMonthStart(CQkApp& app, int nRow, const QString&
 {
     if (nRow < 0 || nRow >= m_rows.size())
         return false;
-    if (!m_rows.ChangeMonthStart(app, m_pDb, nRow, strDate, m_nYear))
-        return false;
-    SetItemText(nRow, 1, strDate);
-    return true;
+    const bool bChanged = m_rows.ChangeMonthStart(app, m_pDb, nRow, strDate, m_nYear);
+    // The rows as the file holds them, another program's dates too.
+    for (int i = 0; i < m_rows.size() && i < kMaxRows; ++i)
+        SetItemText(i, 1, m_rows[i].m_strDate);
+    return bChanged;
 }
 
 void CMonthStartListCtrl::PrepareContextMenu(QMenu* pPopup)
