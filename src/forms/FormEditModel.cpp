@@ -268,8 +268,12 @@ void FormEditModel::deleteWholeRows()
             ++nDropped;
             continue;
         }
+        // A row that keeps its place is written only where it is emptied: its
+        // shown text is rounded to the column's decimals, its value may not be.
         for (int c = 0; c < nCols; ++c) {
             const bool bEmpty = bInBlock && m_host.CanEditCell(r, c, FormRegion::Text);
+            if (nDest == r && !bEmpty)
+                continue;
             const QString strText = bEmpty ? QString() : CellText(r, c, FormRegion::Text);
             m_host.SetCell(nDest, c, FormRegion::Text, strText);
             m_host.OnCellChanged(strText, nDest, c, FormRegion::Text);
