@@ -4,6 +4,7 @@
 #include "common/QkField.h"
 #include "common/QkInputType.h"
 #include "common/QkNumber.h"
+#include "common/QkString.h"
 #include "forms/FormCellHost.h"
 #include "forms/GbkCaret.h"
 
@@ -121,9 +122,10 @@ QString FormEditModel::CalculatorPreset()
         for (int c = BlockLeft(); c <= BlockRight(); ++c) {
             QString strValue = CellText(r, c, m_cur.strRegion);
             strValue.remove(u',').remove(u' ');
+            // A number as a number cell takes it: a remark "+100" is none.
             bool bOk = false;
             strValue.toDouble(&bOk);
-            if (!strValue.isEmpty() && bOk)
+            if (bOk && IsNumberText(strValue, -1, -1))
                 numbers.append(strValue);
         }
     return numbers.join(u'+');

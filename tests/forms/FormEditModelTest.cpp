@@ -282,6 +282,16 @@ TEST_F(FormEditTest, DeletingBlocks)
     EXPECT_EQ(host.rows, QList<QStringList>({{"d", "", ""}}));
     EXPECT_EQ(layout.m_nRows, 1);
 
+    // Once the fault: rows that keep their place were written back from
+    // their shown text, which a salary table rounds to the column's decimals.
+    make({{"01", "5"}, {"02", "0.004"}}, {"STRING", "NUMBER"});
+    host.locked = {QPoint(0, 0), QPoint(0, 1)};
+    host.changes.clear();
+    block(0, 0, 0, 1);
+    model.DeleteSelection();
+    EXPECT_EQ(host.rows, QList<QStringList>({{"01", ""}, {"02", "0.004"}}));
+    EXPECT_EQ(host.changes, QStringList{"TEXT 0,1 "});
+
     host.locked.clear();
     make({{"a", "b"}, {"c", "d"}}, {"STRING", "STRING"});
     block(0, 0, 1, 1);
@@ -347,10 +357,10 @@ TEST_F(FormEditTest, PasteSkipsValuesTheTypeRefuses)
 
 TEST_F(FormEditTest, CalculatorPresetJoinsTheNumbers)
 {
-    make({{"1,000", ""}, {"abc", "2"}}, {"NUMBER", "NUMBER"});
+    make({{"1,000", "+100"}, {"abc", "2"}}, {"NUMBER", "NUMBER"});
     EXPECT_EQ(model.CalculatorPreset(), "");
     block(0, 0, 1, 1);
-    EXPECT_EQ(model.CalculatorPreset(), "1000+2");
+    EXPECT_EQ(model.CalculatorPreset(), "1000+2") << "a remark \"+100\" is no number";
     at(1, 1);
     ASSERT_TRUE(model.CanSendCalculator());
     const CFormUndoItem before = model.CurrentRecord();
