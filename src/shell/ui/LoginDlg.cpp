@@ -178,6 +178,13 @@ bool CLoginDlg::CheckOK()
         m_pTree->setFocus();
         return false;
     }
+    // An operator deleted since the list was read must not give his place
+    // to the file's first one, whose password nobody typed.
+    if (m_env.GetOperatorNo() != m_strOperatorNo) {
+        m_env.Close();
+        OnSelChanged();
+        return false;
+    }
     QDir::setCurrent(m_env.GetFolder());
 
     // The operator logged in already may open another file without the password again.

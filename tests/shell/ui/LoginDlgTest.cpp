@@ -101,6 +101,22 @@ TEST_F(LoginDlgTest, OpenChecksFileOperatorAndPassword)
     EXPECT_FALSE(dlg.m_env.m_db.isOpen()) << "the dialog keeps no file open";
 }
 
+// Once the fault: an operator deleted after the list was read gave his
+// place to the file's first one, whose password nobody typed.
+TEST_F(LoginDlgTest, AnOperatorDeletedMeanwhileLogsNobodyIn)
+{
+    execute("INSERT INTO OPR(OPNO,NA,PSD,PSDHASH) VALUES('106','乙','',?)", {HashOperatorPassword("")});
+    CLoginDlg dlg(app, "106", file, dir.path());
+    ASSERT_EQ(dlg.operatorList()->currentText(), "106 乙");
+    execute("DELETE FROM OPR WHERE OPNO='106'");
+    execute("UPDATE OPR SET PSDHASH=? WHERE OPNO='101'", {HashOperatorPassword("")});
+    dlg.passwordEdit()->setText("");
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(rec.texts(), QStringList{"无此操作员！"});
+    EXPECT_EQ(dlg.operatorList()->findText("106", Qt::MatchStartsWith), -1) << "the list is read again";
+}
+
 // Regression: the focus went from the password to the folder browser.
 TEST_F(LoginDlgTest, PasswordEnterEnterOpens)
 {
