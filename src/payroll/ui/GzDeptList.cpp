@@ -40,12 +40,15 @@ bool CGzDeptList::IsCommandAllowed(int nId) const
     switch (nId) {
     case QkCmd::NewItem:
         // Code 00 is no department: with 99 rows no code is left.
-        return GetItemCount() < GzDeptEmployeeRules::kMaxDepartments;
+        return m_bMayChangeDepartments && GetItemCount() < GzDeptEmployeeRules::kMaxDepartments;
+    case QkCmd::ModifyItem:
+    case QkCmd::DeleteItem:
+        return m_bMayChangeDepartments && CGzSettingsList::IsCommandAllowed(nId);
     case QkCmd::OpenItem:
         return m_bMultiOpen ? nSelected > 0 : nSelected == 1;
     case PayrollCmd::ClearValues:
         // Dialog 910 sets no month and format: there is nothing to clear.
-        return nSelected > 0 && !m_strMonth.isEmpty() && !m_strFormat.isEmpty();
+        return m_bMayClearValues && nSelected > 0 && !m_strMonth.isEmpty() && !m_strFormat.isEmpty();
     case Cmd::EditCopy:
     case Cmd::EditPaste:
         return false;
@@ -71,7 +74,7 @@ void CGzDeptList::OnNewItem()
 
 void CGzDeptList::OnModifyItem()
 {
-    if (GetSelectedCount() == 0)
+    if (GetSelectedCount() == 0 || !m_bMayChangeDepartments)
         return;
     const GzDwRecord before = m_departments.value(GetFirstSelectedItem());
     CGzDeptEditDlg dlg(m_pDb, before, false, m_pStore, window());
@@ -84,7 +87,7 @@ void CGzDeptList::OnModifyItem()
 void CGzDeptList::OnDeleteItem()
 {
     QStringList codes;
-    if (GetSelectedKeys(codes) == 0)
+    if (!m_bMayChangeDepartments || GetSelectedKeys(codes) == 0)
         return;
     const int nFirst = GetFirstSelectedItem();
     GzDeptEmployeeRules(m_pDb).DeleteDepartments(codes);
@@ -95,7 +98,7 @@ void CGzDeptList::OnClearValues()
 {
     QStringList codes;
     const int nCount = GetSelectedKeys(codes);
-    if (nCount == 0)
+    if (nCount == 0 || !IsCommandAllowed(PayrollCmd::ClearValues))
         return;
     const QString question =
         QStringLiteral("数据被清空后，不能恢复！\n\n真的要清空这%1个部门的%2格式%3月份的工资数据吗？")

@@ -34,6 +34,10 @@ public:
     QString m_strMonth;        // "01" to "12", for clearing
     QString m_strFormat;       // one digit, for clearing
     bool m_bMultiOpen = false; // Open needs one selected row, or with this flag one or more
+    // In a document's dialog the operator's rights decide: departments are
+    // changed with the right of 部门和员工, values cleared with that of editing.
+    bool m_bMayChangeDepartments = true;
+    bool m_bMayClearValues = true;
 
 private:
     GzDwRecordArray m_departments; // the rows shown

@@ -32,6 +32,7 @@ bool CGzEditDocUi::AskChoice(GzTableChoice& choice)
 {
     CQkModuleContext* pContext = PayrollDocContext(*this);
     CGzDeptMonthDlg dlg(Db(), pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
+    LimitDeptListToRights(*dlg.deptList(), pContext);
     dlg.m_strMonth = choice.strMonth;
     dlg.m_strFormat = choice.strFormat;
     dlg.m_arrDepartments = choice.departments;

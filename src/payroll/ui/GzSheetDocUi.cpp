@@ -25,6 +25,7 @@ bool CGzSheetDocUi::AskChoice(GzTableChoice& choice)
 {
     CQkModuleContext* pContext = PayrollDocContext(*this);
     CGzDeptMonthDlg dlg(Db(), pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
+    LimitDeptListToRights(*dlg.deptList(), pContext);
     dlg.deptList()->m_bMultiOpen = false;
     dlg.m_bOfferCopy = false;
     dlg.m_strMonth = choice.strMonth;

@@ -1,6 +1,9 @@
 #include "payroll/ui/PayrollDocParts.h"
 
 #include "forms/QkDoc.h"
+#include "module/QkModuleContext.h"
+#include "payroll/GzDataType.h"
+#include "payroll/ui/GzDeptList.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/ui/MainFrame.h"
 
@@ -14,4 +17,12 @@ CQkModuleContext* PayrollDocContext(const CQkDoc& doc)
 {
     auto* pTemplate = dynamic_cast<CQkDocTemplate*>(doc.DocType());
     return pTemplate ? pTemplate->Context() : nullptr;
+}
+
+void LimitDeptListToRights(CGzDeptList& list, const CQkModuleContext* pContext)
+{
+    if (!pContext)
+        return;
+    list.m_bMayChangeDepartments = pContext->HasModuleRight(CGzDataType::kType, QStringLiteral("02"));
+    list.m_bMayClearValues = pContext->HasModuleRight(CGzDataType::kType, QStringLiteral("04"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+class CGzDeptList;
 class CQkModuleContext;
 class CQkDoc;
 class QWidget;
@@ -11,3 +12,7 @@ CQkModuleContext* PayrollDocContext(const CQkDoc& doc);
 
 // The main window, the parent of the document's dialogs; null outside one.
 QWidget* PayrollDocWindow(const CQkDoc& doc);
+
+// A department list in a document's dialog changes departments and clears
+// values only as the operator's rights allow; every change without a context.
+void LimitDeptListToRights(CGzDeptList& list, const CQkModuleContext* pContext);

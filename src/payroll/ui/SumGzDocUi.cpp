@@ -24,6 +24,7 @@ bool CSumGzDocUi::AskChoice(GzSumChoice& choice)
 {
     CQkModuleContext* pContext = PayrollDocContext(*this);
     CGzSumParamDlg dlg(Db(), pContext ? &pContext->Placements() : nullptr, PayrollDocWindow(*this));
+    LimitDeptListToRights(*dlg.deptList(), pContext);
     dlg.m_strMonth = choice.strMonth;
     dlg.m_strFormat = choice.strFormat;
     dlg.m_arrDepartments = choice.departments;

@@ -4,8 +4,10 @@
 #include "shell/ui/AdminDlgFixture.h"
 
 #include "common/DbAccess.h"
+#include "common/QkCommandIds.h"
 #include "common/QkLogTask.h"
 #include "payroll/GzDeptEmployeeRules.h"
+#include "payroll/GzDwRecord.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/GzTables.h"
 #include "payroll/PayrollCommandIds.h"
@@ -695,6 +697,36 @@ TEST_F(PayrollRightsTest, EveryWayToADocumentAsksTheSameRight)
                          : QStringList{QStringLiteral("被选部门无此格式的工资表！")});
         EXPECT_EQ(QueryScalarInt(app.YearFile().GetDatabase(), "Select Count(*) From GzMen Where TT='02'"),
                   0);
+    }
+}
+
+// Once the fault: the department list of dialog 910 added, changed and
+// deleted departments for an operator without the right of 部门和员工.
+TEST_F(PayrollRightsTest, TheDepartmentListOfADocumentsDialogFollowsTheRights)
+{
+    CQkTemplateList* pList = ui->TemplateList();
+    for (const char* op : {"103", "102"}) {
+        SCOPED_TRACE(op);
+        loginAs(QString::fromLatin1(op));
+        Database* pDb = app.YearFile().GetDatabase();
+        if (QueryScalarInt(pDb, "Select Count(*) From gzDw Where KNO='02'") == 0)
+            ASSERT_TRUE((GzDwRecord{"02", "二车间"}).Insert(pDb));
+        const bool bRight = QString::fromLatin1(op) == "102";
+        pList->SelectRow(ui->GetEntryPosition(146, 0), true);
+        bool bShown = false;
+        WhenModal<CGzDeptMonthDlg>([bRight, &bShown](CGzDeptMonthDlg* pDlg) {
+            bShown = true;
+            CGzDeptList* pDepts = pDlg->deptList();
+            pDepts->SelectOnly({"02"});
+            for (int nId : {int(QkCmd::NewItem), int(QkCmd::ModifyItem), int(QkCmd::DeleteItem)})
+                EXPECT_EQ(pDepts->IsCommandAllowed(nId), bRight) << nId;
+            pDepts->OnDeleteItem();
+            pDlg->reject();
+        });
+        ui->OnFileOpen();
+        FlushEvents();
+        EXPECT_TRUE(bShown);
+        EXPECT_EQ(QueryScalarInt(pDb, "Select Count(*) From gzDw Where KNO='02'"), bRight ? 0 : 1);
     }
 }
 
