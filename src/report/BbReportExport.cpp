@@ -151,7 +151,11 @@ QString CBbReportExport::ShownNumber(int nCol, int nRow, int nLayer) const
     const QString text = FromGbk(ExportCellText(nCol, nRow, nLayer)).trimmed();
     if (!IsNumberText(text, -1, -1) || text.isEmpty())
         return text;
-    return FormatNumber(text.toDouble(), 0, format.first, format.second, false);
+    const QString shown = FormatNumber(text.toDouble(), 0, format.first, format.second, false);
+    // A zero shows as nothing, yet it is the number 0 at the least decimals.
+    if (shown.isEmpty() && text.toDouble() == 0)
+        return format.first > 0 ? QStringLiteral("0.") + QString(format.first, u'0') : QStringLiteral("0");
+    return shown;
 }
 
 bool CBbReportExport::ExportExcel(const QString& strPath, int nLayer, QString* pError) const

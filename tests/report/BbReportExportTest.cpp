@@ -175,3 +175,22 @@ TEST(BbReportExportTest, WorkbookCarriesSizesSpansFormatsAndFonts)
     EXPECT_TRUE(sheet.contains(QRegularExpression(R"(<col min="6" max="6"[^>]*(hidden="1"|width="0"))")));
     EXPECT_NEAR(x.columnWidth(0), 11.71, 0.01);
 }
+
+// Once the fault: a zero, which the grid shows as nothing, went into the
+// workbook as the text "0", which a sum there leaves out.
+TEST(BbReportExportTest, AZeroIsTheNumberZero)
+{
+    TempDir dir;
+    CQkbbData d = Report(1, 2);
+    d.arrNumFormat[0] = {2, 2};
+    d.arrCellText[0] = "0.00";
+    d.arrNumFormat[1] = {0, 0};
+    d.arrCellText[1] = "12";
+    ASSERT_TRUE(CBbReportExport(d).ExportExcel(dir.file("z.xlsx"), 0));
+    XlsxReader x(dir.file("z.xlsx"));
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.cell("A1").strKind, "n");
+    EXPECT_EQ(x.text("A1").toDouble(), 0);
+    EXPECT_EQ(x.style("A1").strNumberFormat, "#,##0.00");
+    EXPECT_EQ(x.cell("B1").strKind, "n");
+}
