@@ -91,9 +91,8 @@ void drop(const QString& key)
         ::close(use.fd);
     uses().remove(key);
 }
-} // namespace
 
-namespace {
+// Whether a connection of this process, or another process, holds a use of key.
 bool usedUnder(const QString& key)
 {
     {

@@ -1,10 +1,10 @@
 #include "payroll/ui/PayrollDocParts.h"
 
 #include "forms/QkDoc.h"
+#include "forms/ui/QkDocTemplate.h"
 #include "module/QkModuleContext.h"
 #include "payroll/GzDataType.h"
 #include "payroll/ui/GzDeptList.h"
-#include "forms/ui/QkDocTemplate.h"
 #include "platform/ui/MainFrame.h"
 
 QWidget* PayrollDocWindow(const CQkDoc& doc)
