@@ -150,8 +150,10 @@ bool CCaculateChild::callSql(const QString& strArgs, QString& strValue, int& nTy
         Statement statement = m_pQueryDb->prepare(strQuery);
         const bool bRow = statement.step();
         if (strKind == QLatin1String("0")) {
-            const int nValue = bRow ? int(statement.longValue(0)) : 0;
-            strValue = FormatIntNumber(nValue, 0, 0, 0, false).remove(u',');
+            // A sum past the range of int is shown whole, not wrapped round.
+            const qint64 nValue = bRow ? statement.longValue(0) : 0;
+            strValue = nValue == int(nValue) ? FormatIntNumber(int(nValue), 0, 0, 0, false).remove(u',')
+                                             : QString::number(nValue);
             nType = 4;
         } else if (strKind == QLatin1String("1")) {
             strValue = DoubleToText(bRow ? statement.doubleValue(0) : 0.0);

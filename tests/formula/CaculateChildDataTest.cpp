@@ -108,6 +108,7 @@ TEST_F(CaculateChildData, SqlRunsOneReadingQuery)
         {"sql(\"select count(*) from OPR\",1)", "3", 4, 0},
         {"sql(\"select count(*) from OPR\",2)", "3", 5, 0},
         {"sql(\"select count(*)*1000 from OPR\",0)", "3000", 4, 0},
+        {"sql(\"select 4294967296\")", "4294967296", 4, 0}, // once wrapped round to 0
         {"sql(\"select count(*) from OPR where OPNO='999'\")", "", 4, 0},
         {"sql(\"select NA from OPR where OPNO='\"+\"102\"+\"'\",2)", "张三", 5, 0},
         {"sql(\"with t as (select 7) select * from t\",1-1)", "7", 4, 0},
