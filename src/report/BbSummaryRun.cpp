@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <map>
+
 namespace {
 enum Field : int
 {
@@ -327,26 +329,37 @@ bool CBbSummaryRun::SearchFile(const QString& strFile, const Block& block, QStri
             lineError(block.lines[FIELD_MOTHERS], QStringLiteral("母表号错误！"));
             return false;
         }
-        for (qlonglong n = first.toLongLong(); n <= last.toLongLong(); ++n) {
-            const QString no = n == first.toLongLong() ? first : QString::number(n);
-            for (QString pattern : FromGbk(block.fields[FIELD_CHILDREN]).split(u';')) {
-                pattern = pattern.trimmed().replace(u'.', ownSub);
-                if (!ownLast.isEmpty())
-                    pattern.replace(QStringLiteral("#XH"), ownLast);
-                if (pattern.isEmpty())
-                    continue;
-                CBbCatalogArray rows;
-                try {
-                    CBbCatalogEntry::LoadList(
-                        QStringLiteral("Where nNo=? And rtrim(sSubNo) Like ? Order By rtrim(sSubNo)"),
-                        {n, pattern}, rows, &db);
-                } catch (const DatabaseError& e) {
-                    ShowMessage(e.message());
-                    return true;
-                }
-                for (const CBbCatalogEntry& row : std::as_const(rows))
-                    refs.append(strFile + u'\\' + no + u'\\' + row.sSubNo);
+        // One look per child pattern over the whole range, not one per number:
+        // a range of millions would hold the window for an hour. The tables go
+        // by number, then by pattern, as a walk number by number lists them.
+        const QStringList patterns = FromGbk(block.fields[FIELD_CHILDREN]).split(u';');
+        std::map<qlonglong, QList<QStringList>> found; // children by number, per pattern
+        for (qsizetype p = 0; p < patterns.size(); ++p) {
+            QString pattern = patterns[p].trimmed().replace(u'.', ownSub);
+            if (!ownLast.isEmpty())
+                pattern.replace(QStringLiteral("#XH"), ownLast);
+            if (pattern.isEmpty())
+                continue;
+            CBbCatalogArray rows;
+            try {
+                CBbCatalogEntry::LoadList(QStringLiteral("Where nNo Between ? And ? And rtrim(sSubNo) Like ? "
+                                                         "Order By nNo,rtrim(sSubNo)"),
+                                          {first.toLongLong(), last.toLongLong(), pattern}, rows, &db);
+            } catch (const DatabaseError& e) {
+                ShowMessage(e.message());
+                return true;
             }
+            for (const CBbCatalogEntry& row : std::as_const(rows)) {
+                QList<QStringList>& children = found[row.nNo];
+                children.resize(patterns.size());
+                children[p].append(row.sSubNo);
+            }
+        }
+        for (const auto& [n, children] : found) {
+            const QString no = n == first.toLongLong() ? first : QString::number(n);
+            for (const QStringList& subs : children)
+                for (const QString& sub : subs)
+                    refs.append(strFile + u'\\' + no + u'\\' + sub);
         }
     }
     return true;

@@ -122,6 +122,11 @@ TEST_F(SummaryProgramTest, ChildPatternsAndFoldersBelowTheAccountSet)
     EXPECT_EQ(run(QStringLiteral("开始 结束")),
               QStringList{refOf(QStringLiteral("A"), QStringLiteral("2021"), QStringLiteral("5"))})
         << "the default program finds the report itself";
+    // Once the fault: a wide range of mother numbers was looked up number by
+    // number, and held the window for as long as the range was wide.
+    EXPECT_EQ(run(QStringLiteral("开始 母表号 1:2000000000 子表号 6;5 结束")),
+              (QStringList{refOf(QStringLiteral("A"), QStringLiteral("2021"), QStringLiteral("6")),
+                           refOf(QStringLiteral("A"), QStringLiteral("2021"), QStringLiteral("5"))}));
 }
 
 TEST_F(SummaryProgramTest, AFolderLoopEndsAndAYearFileThatWillNotOpenIsSkipped)
