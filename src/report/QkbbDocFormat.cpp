@@ -36,12 +36,14 @@ BbUndoRecord fontUndoRecord(const CQkbbData& d, bool& bTakeCell)
 QList<BbLayoutValue> setNumberFormats(CQkbbData& d, const BbPair& pair)
 {
     QList<BbLayoutValue> reverse;
-    for (const BbRect& r : CReportSelection(d, 0).Ranges(true))
+    if (d.nRowNum <= 0 || d.nColNum <= 0)
+        return reverse;
+    for (const BbRect& range : CReportSelection(d, 0).Ranges(true)) {
+        const BbRect r = CReportSelection::InGrid(range, d.nColNum, d.nRowNum);
         for (int y = r.top; y <= r.bottom; ++y)
-            for (int x = r.left; x <= r.right; ++x) {
-                if (x + y * d.nColNum >= 0 && x >= 0 && x < d.nColNum)
-                    SwapNumberFormat(d, x, y, pair, reverse);
-            }
+            for (int x = r.left; x <= r.right; ++x)
+                SwapNumberFormat(d, x, y, pair, reverse);
+    }
     return reverse;
 }
 } // namespace

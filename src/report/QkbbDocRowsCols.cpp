@@ -244,6 +244,8 @@ void CQkbbDoc::ChangeRowsCols(bool bInsert, int nStartCol, int nStartRow, int nC
     } else {
         deleteRowsCols(m_data, nStartCol, nStartRow, nColCount, nRowCount);
     }
+    // The extra ranges name cells of the grid as it was.
+    m_data.arrRanges.clear();
 }
 
 bool CQkbbDoc::CanInsertRowsCols() const

@@ -6,7 +6,8 @@
 QList<BbRect> CReportSelection::Ranges(bool bCurrentOtherwise) const
 {
     const CQkbbData& d = m_data;
-    QList<BbRect> ranges = d.arrRanges;
+    // The extra ranges count only while cells are selected.
+    QList<BbRect> ranges = d.nSelMode == SEL_CELLS ? d.arrRanges : QList<BbRect>();
     BbRect r = d.rectSel;
     if (d.nSelMode != SEL_CELLS) {
         if (!bCurrentOtherwise)

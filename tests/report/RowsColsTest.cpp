@@ -182,6 +182,32 @@ TEST_F(RowsColsTest, DeletionMovesTheCurrentCellAndIgnoresRangesOutsideTheGrid)
     EXPECT_EQ(d.nColNum, 4);
 }
 
+// Once the fault: the extra ranges of a Ctrl selection outlived a deletion
+// in their old places, so a number format went to cells nobody selected and
+// past the grid.
+TEST_F(RowsColsTest, ADeletionEndsTheExtraRangesOfTheSelection)
+{
+    make(10, 4);
+    {
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().arrRanges = {BbRect{0, 8, 1, 9}};
+        edit.Data().rectSel = BbRect{3, 1, 3, 1};
+        edit.Data().nSelMode = SEL_CELLS;
+    }
+    doc.ChangeRowsCols(false, 0, 5, 0, 5);
+    EXPECT_TRUE(doc.Data().arrRanges.isEmpty());
+    {
+        const TestEdit edit(doc, {CQkbbChange::Selection, {}});
+        edit.Data().nCurCol = 0;
+        edit.Data().nCurRow = 0;
+    }
+    QList<BbPair> expected = doc.Data().arrNumFormat;
+    expected[0] = BbPair{1, 3};
+    doc.ApplyNumFormat(1, 3);
+    expectConsistent();
+    EXPECT_EQ(doc.Data().arrNumFormat, expected) << "the current cell alone";
+}
+
 TEST_F(RowsColsTest, AChangeIsOneUndoStepAndACarriedStructureChange)
 {
     make(5, 3);
