@@ -46,8 +46,10 @@ void CQkbbDoc::OpenTypingRecord()
     const CQkbbData& d = m_data;
     const QList<BbUndoRecord>& undo = m_undo.UndoRecords();
     const BbUndoRecord* pLast = undo.isEmpty() ? nullptr : &undo.last();
+    // After an undo the typing is a new change: a record of its own, which
+    // ends what could be redone.
     if (pLast && pLast->nType == UNDO_TYPING && pLast->nCol == d.nCurCol && pLast->nRow == d.nCurRow &&
-        pLast->nEditMode == nEditMode)
+        pLast->nEditMode == nEditMode && m_undo.RedoRecords().isEmpty())
         return;
     BbUndoRecord record;
     record.nType = UNDO_TYPING;

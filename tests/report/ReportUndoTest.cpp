@@ -94,6 +94,24 @@ TEST_F(ReportUndoTest, AClosedTypingRecordUndoneKeepsTheReportModified)
     EXPECT_TRUE(doc->isModified());
 }
 
+// Once the fault: typing after an undo went into the still open typing
+// record and left the redo list, whose redo then put the older text back.
+TEST_F(ReportUndoTest, TypingAfterAnUndoEndsTheRedo)
+{
+    {
+        const TestEdit edit(*doc, {CQkbbChange::Selection, {}});
+        edit.Data().nCurCol = 0;
+        edit.Data().nCurRow = 2;
+    }
+    ASSERT_TRUE(doc->TypeText("abc"));
+    doc->ChangeRowsCols(true, 0, 0, 0, 1);
+    ASSERT_TRUE(doc->UndoRedo(true));
+    ASSERT_FALSE(doc->UndoStack().RedoRecords().isEmpty());
+    ASSERT_TRUE(doc->TypeText("d"));
+    EXPECT_TRUE(doc->UndoStack().RedoRecords().isEmpty());
+    EXPECT_TRUE(CQkbbData::GetCellPart(cell(0, 2), 0).startsWith("abcd"));
+}
+
 TEST_F(ReportUndoTest, ReadOnlyReportsNeitherUndoNorCount)
 {
     doc = open(true);
