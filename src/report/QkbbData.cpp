@@ -88,13 +88,16 @@ QString cursorProblem(const CQkbbData& d)
     return {};
 }
 
+// Whether a span from nFirst to nLast holds nAt and lies in a grid of nCount.
+bool inside(int nAt, int nFirst, int nLast, int nCount)
+{
+    return 0 <= nFirst && nFirst <= nAt && nAt <= nLast && nLast < nCount;
+}
+
 // A cell of a span (alignment code 4 and up on an axis) lies between the
 // span's first and last column (row), both in the grid.
 QString spanProblem(const CQkbbData& d)
 {
-    const auto inside = [](int nAt, int nFirst, int nLast, int nCount) {
-        return 0 <= nFirst && nFirst <= nAt && nAt <= nLast && nLast < nCount;
-    };
     for (int r = 0; r < d.nRowNum; ++r)
         for (int c = 0; c < d.nColNum; ++c) {
             const int i = c + r * d.nColNum;
@@ -174,6 +177,25 @@ QString CQkbbData::checkInvariants() const
     if (problem.isEmpty())
         problem = spanProblem(*this);
     return problem;
+}
+
+void CQkbbData::DropSpansOutsideTheGrid()
+{
+    for (int r = 0; r < nRowNum; ++r)
+        for (int c = 0; c < nColNum; ++c) {
+            const int i = c + r * nColNum;
+            BbPair& align = arrAlign[i];
+            BbPair& from = arrSpanFrom[i];
+            BbPair& to = arrSpanTo[i];
+            if (align.first >= 4 && !inside(c, from.first, to.first, nColNum)) {
+                align.first %= 4;
+                from.first = to.first = 0;
+            }
+            if (align.second >= 4 && !inside(r, from.second, to.second, nRowNum)) {
+                align.second %= 4;
+                from.second = to.second = 0;
+            }
+        }
 }
 
 void CQkbbData::SizeAttributes()

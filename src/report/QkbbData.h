@@ -282,4 +282,8 @@ public:
 private:
     void SetDefaults();
     void SizeAttributes();
+    // A span read from a table or a file that does not hold its own cell
+    // inside the grid becomes no span on that axis: the grid would draw,
+    // edit and print past its edge.
+    void DropSpansOutsideTheGrid();
 };

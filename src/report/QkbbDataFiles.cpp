@@ -212,6 +212,7 @@ bool CQkbbData::ReadAll(BakReader& ar)
         arrSpanFrom[t] = readPair(ar);
         arrSpanTo[t] = readPair(ar);
     }
+    DropSpansOutsideTheGrid();
     for (int& v : arrBackColor)
         v = ar.readInt();
     for (BbPair& p : arrNumFormat)

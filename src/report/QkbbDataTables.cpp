@@ -350,6 +350,7 @@ int CQkbbData::ReadBbInfo4(int nNo, Database* pDb)
             break;
         }
     }
+    DropSpansOutsideTheGrid();
     return nRead;
 }
 

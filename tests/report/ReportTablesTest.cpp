@@ -53,12 +53,12 @@ TEST_F(ReportTables, AttributesAreStoredOnlyWhereTheyDifferFromDefaults)
     EXPECT_EQ(count("Select Count(*) From bbInfo4"), 0);
 
     data.arrLineColor[4] = {0xC0C0C0, 0xC0C0C0};
-    data.arrAlign[3] = {2, 4};
+    data.arrAlign[3] = {2, 1};
     data.arrNumFormat[0] = {-1, 0};
     data.arrBackColor[1] = 0xFF;
     ASSERT_TRUE(data.SaveToDatabase(1, QString(), false, &db));
     EXPECT_EQ(column(db, "Select sFlg||' '||nx||' '||ny||' '||sValue From bbInfo4 Order By sFlg"),
-              (QStringList{"1 2 2 12632256 12632256", "2 2 1 255", "3 2 2 2 4", "6 1 1 -1 0"}));
+              (QStringList{"1 2 2 12632256 12632256", "2 2 1 255", "3 2 2 2 1", "6 1 1 -1 0"}));
 
     CQkbbData back;
     ASSERT_TRUE(back.LoadFromDatabase(1, QString(), false, &db));
@@ -279,4 +279,33 @@ TEST_F(ReportTables, LoadFromOtherFileReadsOnlyTheChildValues)
     EXPECT_EQ(missing.nRowNum, 0);
     EXPECT_FALSE(missing.LoadFromOtherFile(dir.file("none.gzd") + "/5/3", &db));
     EXPECT_FALSE(missing.LoadFromOtherFile(dir.file("a.QRX"), &db));
+}
+
+// Once the fault: a span past the grid, as an imported report data file
+// can hold, was read as it stood, and the first keystroke in the report
+// ended the program. Read from the tables or from a report file, it
+// becomes no span; a span inside the grid stays.
+TEST_F(ReportTables, ASpanOutsideTheGridIsReadAsNone)
+{
+    CQkbbData data = makeReport(2, 3);
+    for (int c = 0; c < 2; ++c) {
+        data.arrAlign[c] = BbPair{5, 0};
+        data.arrSpanFrom[c] = BbPair{0, 0};
+        data.arrSpanTo[c] = BbPair{1, 0};
+    }
+    data.arrAlign[3] = BbPair{4, 4};
+    data.arrSpanFrom[3] = BbPair{0, 1};
+    data.arrSpanTo[3] = BbPair{100000000, 7};
+    ASSERT_TRUE(data.SaveToDatabase(7, QString(), false, &db));
+    ASSERT_TRUE(data.WriteFile(dir.file("span.QRX")));
+    CQkbbData fromTables, fromFile;
+    ASSERT_TRUE(fromTables.LoadFromDatabase(7, QString(), false, &db));
+    ASSERT_TRUE(fromFile.ReadFile(dir.file("span.QRX"), false));
+    for (const CQkbbData* pBack : {&fromTables, &fromFile}) {
+        EXPECT_EQ(pBack->checkInvariants(), QString());
+        EXPECT_EQ(pBack->arrAlign[3], (BbPair{0, 0}));
+        EXPECT_EQ(pBack->arrSpanTo[3], (BbPair{0, 0}));
+        EXPECT_EQ(pBack->arrAlign[0], (BbPair{5, 0})) << "a span in the grid stays";
+        EXPECT_EQ(pBack->arrSpanTo[1], (BbPair{1, 0}));
+    }
 }
