@@ -4,6 +4,7 @@
 #include "common/QkCommandIds.h"
 #include "platform/CommandIds.h"
 #include "module/ShellCommandIds.h"
+#include "report/QkbbData.h"
 
 namespace {
 int Find(const CBbCatalogArray& arr, int nNo, const QString& sSubNo)
@@ -19,7 +20,9 @@ int Find(const CBbCatalogArray& arr, int nNo, const QString& sSubNo)
 // one became another number.
 bool CBbImportPlan::IsValidTarget(const QString& strText)
 {
-    return IsValidClassCode(strText, -1, u'\\') && strText.section(u'\\', 0, 0).size() <= 4;
+    // The child's path must fit the catalogue, or the whole import fails.
+    return IsValidClassCode(strText, -1, u'\\') && strText.section(u'\\', 0, 0).size() <= 4 &&
+           strText.section(u'\\', 1).size() <= kMaxSubNo;
 }
 
 bool CBbImportPlan::CheckMapping(const BbExchangeRow& row, const CBbCatalogArray& current)

@@ -128,7 +128,7 @@ TEST_F(BbExchangeTest, InvalidTargetsAreSkippedAndNamed)
     const struct
     {
         const char* target;
-    } cases[] = {{"20\\"}, {"20\\05"}, {"30\\1"}, {"2a"}};
+    } cases[] = {{"20\\"}, {"20\\05"}, {"30\\1"}, {"2a"}, {"20\\3\\1\\2\\3\\4\\5\\6\\7\\8"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         EXPECT_TRUE(importFile(strPath, {QString::fromLatin1(c.target), "21"}));

@@ -4,6 +4,7 @@
 #include "common/ui/MenuCommand.h"
 #include "platform/CommandIds.h"
 #include "platform/Message.h"
+#include "report/QkbbData.h"
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -84,7 +85,10 @@ void CBbExchangeList::EndLabelEdit(int nItem, const QString& strText)
     const QString strNew = strText.trimmed();
     const QScopedValueRollback filling(m_bFilling, true);
     if (!CBbImportPlan::IsValidTarget(strNew)) {
-        ShowMessage(QStringLiteral("上报表号中有非法字符！"), Msg::IconError);
+        ShowMessage(strNew.section(u'\\', 1).size() > kMaxSubNo
+                        ? QStringLiteral("子表号超长（最多%1个字符）！").arg(kMaxSubNo)
+                        : QStringLiteral("上报表号中有非法字符！"),
+                    Msg::IconError);
         SetItemText(nItem, 0, m_targets.value(nItem));
         return;
     }
