@@ -43,8 +43,15 @@ QRect narrowCell(int nLeft, int nTop, int nRight, int nBottom, int t)
 
 CQkListPrintJob::CQkListPrintJob() : m_pList(nullptr) {}
 
+// Read afresh at every preparation: another printer chosen in the dialog
+// prepares the job again.
 void CQkListPrintJob::LoadColumns()
 {
+    m_arrColWidths.clear();
+    m_arrColAligns.clear();
+    m_arrColTitles.clear();
+    m_arrHeaderLines.clear();
+    m_arrFooterLines.clear();
     m_settings.Load(&m_db);
     if (m_pList) {
         for (int i = 0; i < m_pList->GetPrintColumnCount(); ++i) {

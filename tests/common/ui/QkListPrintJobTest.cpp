@@ -123,6 +123,23 @@ TEST_F(ListPrintTest, SixtyOneItemsAtThirtyRowsMakeThreePages)
     }
 }
 
+// Once the fault: another printer chosen in the print dialog prepares the
+// job again, and every column, header and footer line came twice.
+TEST_F(ListPrintTest, ASecondPreparationReadsTheColumnsAfresh)
+{
+    saveThirtyRows("Page %0");
+    CQkListPrintJob job;
+    job.m_settings.m_nPrintId = 7;
+    job.m_pList = &list;
+    ASSERT_TRUE(OpenDatabase(&job.m_db, dataFile));
+    job.LoadColumns();
+    job.LoadColumns();
+    EXPECT_EQ(job.m_arrColTitles, list.titles);
+    EXPECT_EQ(job.m_arrColWidths.size(), list.titles.size());
+    EXPECT_EQ(job.m_arrHeaderLines, QStringList{"Page %0"});
+    EXPECT_EQ(job.m_arrFooterLines.size(), 1);
+}
+
 TEST_F(ListPrintTest, EmptyListPrintsOnePage)
 {
     print();
