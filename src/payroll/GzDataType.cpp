@@ -89,9 +89,13 @@ bool CGzDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* 
     const QString strMonth = GzMenRecord::GetDefaultSelection(pSrc).left(2);
     if (strMonth.isEmpty())
         return true;
+    // Codes made longer in the new year since: last year's are padded to
+    // them, so that one employee is not carried a second time.
+    const int nLength = GzMenRecord::GetCodeLength(pDst);
+    const int nPadTo = nLength > GzMenRecord::GetCodeLength(pSrc) ? nLength : 0;
     QStringList inserted, refusals;
-    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted, &refusals);
-    GzValRecord::CopyCarriedValues(strMonth, QStringLiteral("01"), pSrc, pDst, inserted);
+    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted, &refusals, nPadTo);
+    GzValRecord::CopyCarriedValues(strMonth, QStringLiteral("01"), pSrc, pDst, inserted, nPadTo);
     showRefusals(refusals);
     return true;
 }

@@ -60,9 +60,13 @@ struct GzMenRecord
     // goes on), in one transaction. Returns the number read; the codes
     // inserted are appended to pInserted when given. The refusals are
     // appended to pRefusals, for the caller to show once its transaction
-    // has ended, or shown at once without it.
+    // has ended, or shown at once without it. With nPadTo, each code is
+    // padded with leading zeros to that many digits (a file of longer codes).
     static int CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
-                         QStringList* pInserted = nullptr, QStringList* pRefusals = nullptr);
+                         QStringList* pInserted = nullptr, QStringList* pRefusals = nullptr, int nPadTo = 0);
+    // strCode padded with leading zeros to nLength digits; as it is when it
+    // has as many already or nLength is 0.
+    static QString PadCode(const QString& strCode, int nLength);
     // Deletes the values of (month, employee, format).
     static void ClearMonthValues(const QString& strCode, const QString& strFormat, const QString& strMonth,
                                  Database* pDb);

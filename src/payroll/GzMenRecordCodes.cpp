@@ -30,6 +30,12 @@ void rewriteCodes(Database* pDb, const QString& strTable, int nLength)
 }
 } // namespace
 
+QString GzMenRecord::PadCode(const QString& strCode, int nLength)
+{
+    const QString code = strCode.trimmed();
+    return code.size() >= nLength ? code : QString(nLength - code.size(), u'0') + code;
+}
+
 QString GzMenRecord::NextCode(int nWidth, Database* pDb)
 {
     const auto nLargest = qint64(QueryScalarDouble(pDb, QStringLiteral("Select Max(Val(KNO)) From GzMen")));

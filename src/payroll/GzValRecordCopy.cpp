@@ -1,6 +1,7 @@
 #include "payroll/GzValRecord.h"
 
 #include "common/QkNumber.h"
+#include "payroll/GzMenRecord.h"
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
@@ -142,7 +143,7 @@ const char* formatText(char format)
 // They are written some thousands at a time: a write between two steps of
 // the reading makes its cursor find its place again.
 void GzValRecord::CopyCarriedValues(const QString& strFrom, const QString& strTo, Database* pFrom,
-                                    Database* pTo, const QStringList& employees)
+                                    Database* pTo, const QStringList& employees, int nPadTo)
 {
     const FormatItems uncarried = uncarriedItems(pFrom);
     const QSet<QString> wanted(employees.begin(), employees.end());
@@ -201,7 +202,9 @@ void GzValRecord::CopyCarriedValues(const QString& strFrom, const QString& strTo
     while (read.step()) {
         if (read.utf8Value(0) != lastCode || lastCode.isNull()) {
             lastCode = read.utf8Value(0).toByteArray();
-            const QByteArrayView code = TrimRight(QByteArrayView(lastCode));
+            QByteArray code = TrimRight(QByteArrayView(lastCode)).toByteArray();
+            if (nPadTo > 0)
+                code = GzMenRecord::PadCode(QString::fromUtf8(code), nPadTo).toUtf8();
             bWanted = wanted.contains(QString::fromUtf8(code));
             nEmployee = held.employee(code);
         }

@@ -192,3 +192,24 @@ TEST_F(GzFunctionTest, YearEndTransferCarriesLatestMonth)
     EXPECT_EQ(count("Select Count(*) From GzFmt", {}, &next), 2);
     EXPECT_EQ(count("Select Count(*) From gzDw", {}, &next), 2);
 }
+
+// Once the fault: after the new year's codes were made longer, a second
+// transfer carried every employee again under last year's shorter code,
+// and his carried values with him.
+TEST_F(GzFunctionTest, ATransferIntoLongerCodesCarriesNobodyTwice)
+{
+    Database next;
+    ASSERT_TRUE(makeYearFile(&next, dir.file("2025.gzd")));
+    addFormat("1");
+    addDept("01");
+    addItem("1", "01", true);
+    ASSERT_TRUE(GzMenRecord::ChangeCodeLength(2, &db));
+    addEmployee("12", "01", "甲");
+    addValue("12", "01", 1, 7.5, "01");
+    ASSERT_TRUE(gz.TransferItem(0, 0, &db, &next, {}));
+    ASSERT_TRUE(GzMenRecord::ChangeCodeLength(4, &next));
+    ASSERT_TRUE(gz.TransferItem(0, 0, &db, &next, {}));
+    EXPECT_EQ(dump("GzMen", &next), QStringList{"01|0001|01|1|甲|622201"});
+    EXPECT_EQ(count("Select Count(*) From GzVal Where TT='01'", {}, &next), 1);
+    EXPECT_EQ(count("Select Sum(My) From GzVal Where TT='01' And KNO='0001'", {}, &next), 7);
+}
