@@ -8,6 +8,8 @@
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
+#include <algorithm>
+
 namespace {
 const int kLastItemKind = 96; // column kinds above belong to the documents
 
@@ -119,7 +121,9 @@ bool GzColRecord::Insert(Database* pDb) const
 }
 
 // A template not created yet (no columns) gets none: the document builds it
-// from the items when it is first opened.
+// from the items when it is first opened. One that has a column of the
+// number already (kept from a file the year was made from) keeps it alone:
+// a second column of one item would drop what is typed in the other.
 void GzColRecord::insertTemplateColumns(Database* pDb) const
 {
     const int n = Number();
@@ -127,7 +131,9 @@ void GzColRecord::insertTemplateColumns(Database* pDb) const
     column.Set(n + 100, 1010, 0, IsText() ? 0 : 2, ColumnText());
     for (int nFlag : PAYROLL_FORM_FLAGS) {
         CQkFormTemplate form;
-        if (!loadTemplate(form, nFlag, pDb))
+        if (!loadTemplate(form, nFlag, pDb) ||
+            std::any_of(form.m_arrColumns.begin(), form.m_arrColumns.end(),
+                        [n](const CQkFormColumn& c) { return c.KindCode() == n; }))
             continue;
         TemplateItems::InsertColumn(&form, insertPosition(form.m_arrColumns, n), column);
         saveColumnsAndBlocks(form);

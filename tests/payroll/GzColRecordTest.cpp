@@ -55,6 +55,9 @@ TEST_F(ItemTest, NewItemColumnGoesBeforeTheFirstHigherItem)
         QList<int> before;
         QList<int> after;
     } cases[] = {
+        // A layout kept from the year the file was made from: one column of
+        // an item, or typing in the other would be dropped at the save.
+        {"already there", {97, 98, 5, 7}, {97, 98, 5, 7}},
         {"between", {97, 98, 1, 2, 7}, {97, 98, 1, 2, 5, 7}},
         {"last", {97, 98, 1, 2}, {97, 98, 1, 2, 5}},
         {"first item", {97, 98, 9}, {97, 98, 5, 9}},
