@@ -158,6 +158,13 @@ void CQkDoc::clearModel()
     m_arrFootTexts.clear();
 }
 
+bool CQkDoc::TemplateStillStored() const
+{
+    CQkFormTemplate stored;
+    stored.SetKey(m_pDb, m_nFlag, m_template.nForm);
+    return stored.LoadHeader() == 1;
+}
+
 void CQkDoc::LoadFormTemplate()
 {
     m_template.SetKey(m_pDb, m_nFlag, m_entry.m_nForm);

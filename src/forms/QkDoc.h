@@ -127,6 +127,10 @@ public:
         return false;
     }
     virtual bool CanShowProperties() { return true; }
+    // Whether the data file still holds the template the document was opened
+    // with: another window or the template list may have renumbered or
+    // deleted it since, and its properties would bring it back.
+    bool TemplateStillStored() const;
     // The document's veto on a change the properties sheet is about to store
     // (nPhase 1): nWhat -1 anything, 0 columns, 1 header blocks, 2 notes
     // (nIndex the first item that differs, -1 when the counts differ),

@@ -8,6 +8,7 @@
 #include "forms/ui/QkDocTemplate.h"
 #include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
+#include "platform/Message.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "module/QkModuleContext.h"
 #include "module/ShellCommandIds.h"
@@ -33,8 +34,13 @@ void CFormChildFrm::OnDocProperties()
 {
     auto* pDoc = qobject_cast<CQkDoc*>(document());
     auto* pType = qobject_cast<CQkDocTemplate*>(docTemplate());
-    if (pDoc && pType)
-        pType->ShowProperties(pDoc);
+    if (!pDoc || !pType)
+        return;
+    if (!pDoc->TemplateStillStored()) {
+        ShowMessage(QStringLiteral("此文档的模板已被改号或删除，请关闭窗口后重新打开！"), Msg::IconWarning);
+        return;
+    }
+    pType->ShowProperties(pDoc);
 }
 
 void CFormChildFrm::DeclareCommands(CQkDocTemplate& type)

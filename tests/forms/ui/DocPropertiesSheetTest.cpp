@@ -169,6 +169,38 @@ TEST_F(DocPropertiesSheetTest, TheFormWindowOpensTheSheetOnItsDocument)
     EXPECT_TRUE(bShown);
 }
 
+// Once the fault: a window whose template the list had renumbered meanwhile
+// stored its old copy again under the old number, as a second template.
+TEST_F(DocPropertiesSheetTest, AWindowWhoseTemplateWasRenumberedBringsNoCopyBack)
+{
+    storeTemplate();
+    select({0});
+    ASSERT_TRUE(list()->onCommand(FormCmd::AddTemplate));
+    const int nAdded = payrollUi->GetEntryPosition(170, 1);
+    ASSERT_GE(nAdded, 0);
+    select({nAdded});
+    payrollUi->OnFileOpen();
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    select({payrollUi->GetEntryPosition(170, 1)});
+    onModal<CQkPublicSheet>([](CQkPublicSheet* pSheet) {
+        pSheet->m_pPage1->m_pNumber->setText("9");
+        pSheet->m_pOk->click();
+    });
+    list()->onCommand(FormCmd::DocProperties);
+    ASSERT_TRUE(CQkFormTemplate::IsStored(yearDb(), 170, 9));
+    rec.clear();
+    bool bShown = false;
+    onModal<CQkPublicSheet>([&bShown](CQkPublicSheet* pSheet) {
+        bShown = true;
+        pSheet->m_pOk->click();
+    });
+    frame->mdiArea()->setActiveSubWindow(frame->mdiArea()->subWindowList().first());
+    frame->executeCommand(FormCmd::DocProperties);
+    EXPECT_FALSE(bShown);
+    EXPECT_EQ(rec.texts(), QStringList{"此文档的模板已被改号或删除，请关闭窗口后重新打开！"});
+    EXPECT_FALSE(CQkFormTemplate::IsStored(yearDb(), 170, 1));
+}
+
 TEST_F(DocPropertiesSheetTest, ColumnsTheDocumentShowsCannotBeHiddenNorDeleted)
 {
     RuleDoc doc;
