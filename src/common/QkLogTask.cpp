@@ -151,7 +151,9 @@ bool CQkLogTask::OpenLogFile()
             return false;
         }
         CreateLogTables(pDb);
-        return true;
+        // Opened again as every log is, so that the connection holds the
+        // file's use: another program's compaction must not replace it.
+        pDb->close();
     }
     // An existing log is the audit trail: never replace it, whatever is wrong.
     if (!OpenDatabase(pDb, path)) {

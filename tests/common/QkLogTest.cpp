@@ -4,6 +4,7 @@
 #include "common/DbAccess.h"
 #include "common/SysCsTabRow.h"
 #include "platform/Database.h"
+#include "platform/FileUse.h"
 #include "platform/Gbk.h"
 #include "platform/MessageRecorder.h"
 #include "platform/Statement.h"
@@ -139,6 +140,9 @@ TEST_F(LogTest, FirstLoginCreatesTheYearsLogAndBeginsTaskOne)
     EXPECT_EQ(CQkLogTask::GetLogFilePath(), logPath(2024));
     ASSERT_TRUE(host.m_dbLog.isOpen());
     EXPECT_TRUE(host.m_dbLog.isEncrypted());
+    // Once the fault: the log the run had made was held without its use, so
+    // another program's compaction replaced it under the run.
+    EXPECT_FALSE(ExclusiveFileUse(logPath(2024)).isHeld());
     QStringList tables = host.m_dbLog.tableNames();
     tables.sort();
     EXPECT_EQ(tables, QStringList({"QkLog", "QkLogOp", "QkTask"}));
