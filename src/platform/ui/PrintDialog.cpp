@@ -135,8 +135,11 @@ PrintFileScope::~PrintFileScope()
 
 bool PrintFileScope::Ask(QWidget* pParent)
 {
-    if (!IsPdfOutput(m_printer) || !m_printer.outputFileName().isEmpty())
+    if (!IsPdfOutput(m_printer))
         return true;
+    // A file set before (in the printer settings) is checked as one asked for.
+    if (!m_printer.outputFileName().isEmpty())
+        return CheckFileNotInUse(m_printer.outputFileName());
     const QString strFile = AskPrintFileName(pParent);
     if (strFile.isEmpty() || !CheckFileNotInUse(strFile))
         return false;

@@ -1,11 +1,13 @@
 #include "platform/ui/ViewPrinting.h"
 
+#include "platform/FileUse.h"
 #include "platform/Message.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintPreviewWindow.h"
 #include "platform/ui/PrintableView.h"
+#include "platform/ui/Printers.h"
 
 #include <QPrinter>
 
@@ -28,6 +30,9 @@ bool ChoosePrintPages(QPrinter& printer, PrintInfo& info, QWidget* pParent,
     if (result == PrintDialogResult::Cancelled)
         return false;
     if (result == PrintDialogResult::OtherPrinter && !prepareAgain())
+        return false;
+    // A file named in the dialog is never one a program has open.
+    if (IsPdfOutput(printer) && !CheckFileNotInUse(printer.outputFileName()))
         return false;
     info.m_nFromPage = range.nFrom;
     info.m_nToPage = range.nTo;

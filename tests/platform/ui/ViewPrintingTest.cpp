@@ -1,3 +1,5 @@
+#include "platform/Database.h"
+#include "platform/MessageRecorder.h"
 #include "platform/OddEvenPages.h"
 #include "platform/PrintInfo.h"
 #include "platform/ui/PrintContext.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewPrinting.h"
 
+#include "support/FileBytes.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 #include "support/TestPrintServer.h"
@@ -254,6 +257,30 @@ private:
 // the sheet and in the queue's media; where the machine has a printer (here
 // one of the test's own, where cupsd is installed) it opened on the default
 // queue and printed there in place of the file.
+// Once the fault: a file named in the print dialog was written over even
+// when it was the year file a program had open.
+TEST(ViewPrinting, TheDialogsFileIsNeverOneAProgramHasOpen)
+{
+    TempDir dir;
+    Database year;
+    year.create(dir.file("2024.gzd"), "pw");
+    year.close();
+    year.open(dir.file("2024.gzd"), "pw");
+    const QByteArray before = ReadFileBytes(dir.file("2024.gzd"));
+    auto pPrinter = pdfPrinter(dir.file("out.pdf"));
+    const PrintDialogHandler previous = SetPrintDialogHandler([&](QPrinter& printer, PrintRange&) {
+        printer.setOutputFileName(dir.file("2024.gzd"));
+        return true;
+    });
+    MessageRecorder messages;
+    PagesView view;
+    EXPECT_FALSE(PrintView(view, *pPrinter, false, nullptr));
+    SetPrintDialogHandler(previous);
+    EXPECT_EQ(messages.texts(), QStringList{"“" + dir.file("2024.gzd") + "”正在使用，不能覆盖它！"});
+    EXPECT_EQ(ReadFileBytes(dir.file("2024.gzd")), before);
+    EXPECT_TRUE(view.printed.isEmpty());
+}
+
 TEST(ViewPrinting, TheDialogShowsAndKeepsACustomPaper)
 {
     TestPrintServer server;
