@@ -152,8 +152,9 @@ QString CBbReportExport::ShownNumber(int nCol, int nRow, int nLayer) const
     if (!IsNumberText(text, -1, -1) || text.isEmpty())
         return text;
     const QString shown = FormatNumber(text.toDouble(), 0, format.first, format.second, false);
-    // A zero shows as nothing, yet it is the number 0 at the least decimals.
-    if (shown.isEmpty() && text.toDouble() == 0)
+    // A zero, or a number that rounds to it, shows as nothing, yet it is
+    // the number 0 at the least decimals.
+    if (shown.isEmpty())
         return format.first > 0 ? QStringLiteral("0.") + QString(format.first, u'0') : QStringLiteral("0");
     return shown;
 }

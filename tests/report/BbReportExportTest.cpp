@@ -181,11 +181,13 @@ TEST(BbReportExportTest, WorkbookCarriesSizesSpansFormatsAndFonts)
 TEST(BbReportExportTest, AZeroIsTheNumberZero)
 {
     TempDir dir;
-    CQkbbData d = Report(1, 2);
+    CQkbbData d = Report(1, 3);
     d.arrNumFormat[0] = {2, 2};
     d.arrCellText[0] = "0.00";
     d.arrNumFormat[1] = {0, 0};
     d.arrCellText[1] = "12";
+    d.arrNumFormat[2] = {2, 2};
+    d.arrCellText[2] = "0.004"; // rounds to zero at the cell's decimals
     ASSERT_TRUE(CBbReportExport(d).ExportExcel(dir.file("z.xlsx"), 0));
     XlsxReader x(dir.file("z.xlsx"));
     ASSERT_TRUE(x.ok());
@@ -193,4 +195,5 @@ TEST(BbReportExportTest, AZeroIsTheNumberZero)
     EXPECT_EQ(x.text("A1").toDouble(), 0);
     EXPECT_EQ(x.style("A1").strNumberFormat, "#,##0.00");
     EXPECT_EQ(x.cell("B1").strKind, "n");
+    EXPECT_EQ(x.cell("C1").strKind, "n");
 }
