@@ -93,6 +93,18 @@ protected:
         list()->Refresh();
     }
 
+    // The stored template, copied by 增加文档模板 as (170, 1), whose entry
+    // is selected.
+    void addTemplateCopy()
+    {
+        storeTemplate();
+        select({0});
+        ASSERT_TRUE(list()->onCommand(FormCmd::AddTemplate));
+        const int nAdded = payrollUi->GetEntryPosition(170, 1);
+        ASSERT_GE(nAdded, 0);
+        select({nAdded});
+    }
+
     // A document of (170, 0) as the properties sheet gets it.
     void prepare(RuleDoc& doc)
     {
@@ -130,12 +142,7 @@ TEST_F(DocPropertiesSheetTest, PropertiesFromTheTemplateListShowTheSheetOnAnUnsh
 
 TEST_F(DocPropertiesSheetTest, RenumberingAnAddedTemplateSelectsItsNewEntry)
 {
-    storeTemplate();
-    select({0});
-    ASSERT_TRUE(list()->onCommand(FormCmd::AddTemplate));
-    const int nAdded = payrollUi->GetEntryPosition(170, 1);
-    ASSERT_GE(nAdded, 0);
-    select({nAdded});
+    addTemplateCopy();
     onModal<CQkPublicSheet>([](CQkPublicSheet* pSheet) {
         EXPECT_TRUE(pSheet->m_pPage1->m_pNumber->isEnabled());
         pSheet->m_pPage1->m_pNumber->setText("0");
@@ -173,12 +180,7 @@ TEST_F(DocPropertiesSheetTest, TheFormWindowOpensTheSheetOnItsDocument)
 // stored its old copy again under the old number, as a second template.
 TEST_F(DocPropertiesSheetTest, AWindowWhoseTemplateWasRenumberedBringsNoCopyBack)
 {
-    storeTemplate();
-    select({0});
-    ASSERT_TRUE(list()->onCommand(FormCmd::AddTemplate));
-    const int nAdded = payrollUi->GetEntryPosition(170, 1);
-    ASSERT_GE(nAdded, 0);
-    select({nAdded});
+    addTemplateCopy();
     payrollUi->OnFileOpen();
     ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
     select({payrollUi->GetEntryPosition(170, 1)});
