@@ -8,8 +8,6 @@
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
-#include <algorithm>
-
 namespace {
 const int kLastItemKind = 96; // column kinds above belong to the documents
 
@@ -121,9 +119,10 @@ bool GzColRecord::Insert(Database* pDb) const
 }
 
 // A template not created yet (no columns) gets none: the document builds it
-// from the items when it is first opened. One that has a column of the
-// number already (kept from a file the year was made from) keeps it alone:
-// a second column of one item would drop what is typed in the other.
+// from the items when it is first opened. A column of the number kept from
+// the file the year was made from gives way to the new item's: a second
+// column of one item would drop what is typed in the other, and the old
+// one holds another item's caption and kind.
 void GzColRecord::insertTemplateColumns(Database* pDb) const
 {
     const int n = Number();
@@ -131,10 +130,11 @@ void GzColRecord::insertTemplateColumns(Database* pDb) const
     column.Set(n + 100, 1010, 0, IsText() ? 0 : 2, ColumnText());
     for (int nFlag : PAYROLL_FORM_FLAGS) {
         CQkFormTemplate form;
-        if (!loadTemplate(form, nFlag, pDb) ||
-            std::any_of(form.m_arrColumns.begin(), form.m_arrColumns.end(),
-                        [n](const CQkFormColumn& c) { return c.KindCode() == n; }))
+        if (!loadTemplate(form, nFlag, pDb))
             continue;
+        for (qsizetype i = form.m_arrColumns.size() - 1; i >= 0; --i)
+            if (form.m_arrColumns[i].KindCode() == n)
+                TemplateItems::RemoveColumn(&form, i);
         TemplateItems::InsertColumn(&form, insertPosition(form.m_arrColumns, n), column);
         saveColumnsAndBlocks(form);
     }

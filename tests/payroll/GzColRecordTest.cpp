@@ -79,6 +79,20 @@ TEST_F(ItemTest, NewItemColumnGoesBeforeTheFirstHigherItem)
     EXPECT_EQ(added.sFormula, "项目05/NUMBER/RIGHT/0/0/");
 }
 
+// A column kept from the year the file was made from, of another item under
+// the number, takes the new item's caption and kind.
+TEST_F(ItemTest, AKeptColumnOfTheNumberBecomesTheNewItems)
+{
+    storeColumns({97, 98, 5, 7});
+    addItem("1", "05", false, 1);
+    for (int nFlag : PAYROLL_FORM_FLAGS) {
+        const QList<CQkFormColumn> cols = columns(nFlag);
+        ASSERT_EQ(kinds(nFlag), (QList<int>{97, 98, 5, 7})) << nFlag;
+        EXPECT_TRUE(cols[2].sFormula.startsWith("项目05/")) << cols[2].sFormula.toStdString();
+        EXPECT_EQ(cols[2].nMore, 0) << "a text item";
+    }
+}
+
 TEST_F(ItemTest, NewItemLeavesUncreatedTemplatesAndPaySlipsAlone)
 {
     addItem("1", "05", false, 1);
