@@ -98,6 +98,7 @@ QString CMonthStartArray::CheckNewDate(int nRow, const QString& strDate, int nYe
 bool CMonthStartArray::ChangeMonthStart(CQkApp& app, Database* pDb, int nRow, const QString& strDate,
                                         int nYear)
 {
+    Load(pDb);
     bool unchanged = false;
     QString refusal = CheckNewDate(nRow, strDate, nYear, &unchanged);
     if (refusal.isEmpty() && !unchanged) {

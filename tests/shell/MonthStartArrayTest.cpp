@@ -99,6 +99,10 @@ TEST_F(MonthStartTest, ADateIsCheckedAgainstTheCalendarTheFileHoldsNow)
     EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=2"), "20240201");
     EXPECT_EQ(months[2].m_strDate, "20240215");
     EXPECT_TRUE(months.ChangeMonthStart(app, &db, 1, "20240210", 2024));
+    // And a date the calendar read earlier would refuse, but the file allows.
+    db.execute("UPDATE SysCsTab SET CsVal='20240420' WHERE Cs=4 AND CsN=4");
+    EXPECT_TRUE(months.ChangeMonthStart(app, &db, 2, "20240410", 2024));
+    EXPECT_EQ(months[3].m_strDate, "20240420");
 }
 
 TEST_F(MonthStartTest, FailedResetKeepsTheCalendar)
