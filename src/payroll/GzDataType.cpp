@@ -89,13 +89,13 @@ bool CGzDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* 
     const QString strMonth = GzMenRecord::GetDefaultSelection(pSrc).left(2);
     if (strMonth.isEmpty())
         return true;
-    // Codes made longer in the new year since: last year's are padded to
-    // them, so that one employee is not carried a second time.
+    // Codes made longer or shorter in the new year since: last year's are
+    // fitted to them, so that one employee is not carried a second time.
     const int nLength = GzMenRecord::GetCodeLength(pDst);
-    const int nPadTo = nLength > GzMenRecord::GetCodeLength(pSrc) ? nLength : 0;
+    const int nFitTo = nLength != GzMenRecord::GetCodeLength(pSrc) ? nLength : 0;
     QStringList inserted, refusals;
-    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted, &refusals, nPadTo);
-    GzValRecord::CopyCarriedValues(strMonth, QStringLiteral("01"), pSrc, pDst, inserted, nPadTo);
+    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted, &refusals, nFitTo);
+    GzValRecord::CopyCarriedValues(strMonth, QStringLiteral("01"), pSrc, pDst, inserted, nFitTo);
     showRefusals(refusals);
     return true;
 }

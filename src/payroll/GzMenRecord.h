@@ -60,13 +60,14 @@ struct GzMenRecord
     // goes on), in one transaction. Returns the number read; the codes
     // inserted are appended to pInserted when given. The refusals are
     // appended to pRefusals, for the caller to show once its transaction
-    // has ended, or shown at once without it. With nPadTo, each code is
-    // padded with leading zeros to that many digits (a file of longer codes).
+    // has ended, or shown at once without it. With nFitTo, each code is
+    // fitted to that many digits (FitCode), for a file of another length.
     static int CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
-                         QStringList* pInserted = nullptr, QStringList* pRefusals = nullptr, int nPadTo = 0);
-    // strCode padded with leading zeros to nLength digits; as it is when it
-    // has as many already or nLength is 0.
-    static QString PadCode(const QString& strCode, int nLength);
+                         QStringList* pInserted = nullptr, QStringList* pRefusals = nullptr, int nFitTo = 0);
+    // strCode given or rid of leading zeros to have nLength digits, as a
+    // change of the code length rewrites it; as it is when its digits after
+    // the leading zeros are more than nLength, or nLength is 0.
+    static QString FitCode(const QString& strCode, int nLength);
     // Deletes the values of (month, employee, format).
     static void ClearMonthValues(const QString& strCode, const QString& strFormat, const QString& strMonth,
                                  Database* pDb);

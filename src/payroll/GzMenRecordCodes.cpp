@@ -30,10 +30,15 @@ void rewriteCodes(Database* pDb, const QString& strTable, int nLength)
 }
 } // namespace
 
-QString GzMenRecord::PadCode(const QString& strCode, int nLength)
+QString GzMenRecord::FitCode(const QString& strCode, int nLength)
 {
     const QString code = strCode.trimmed();
-    return code.size() >= nLength ? code : QString(nLength - code.size(), u'0') + code;
+    qsizetype nZeros = 0;
+    while (nZeros < code.size() - 1 && code[nZeros] == u'0')
+        ++nZeros;
+    if (nLength <= 0 || code.size() - nZeros > nLength)
+        return code;
+    return QString(nLength, u'0').append(code.mid(nZeros)).right(nLength);
 }
 
 QString GzMenRecord::NextCode(int nWidth, Database* pDb)

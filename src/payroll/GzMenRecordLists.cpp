@@ -84,16 +84,16 @@ QString GzMenRecord::GetDefaultSelection(Database* pDb)
 // comes twice, the month is copied by one statement, in the order the checked
 // inserts would take.
 int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Database* pFrom, Database* pTo,
-                           QStringList* pInserted, QStringList* pRefusals, int nPadTo)
+                           QStringList* pInserted, QStringList* pRefusals, int nFitTo)
 {
     Transaction trans(*pTo); // within one file, what is read is what the statement copies
     GzMenRecordArray people;
     LoadMonth(strFrom, {}, {}, people, pFrom);
     for (GzMenRecord& r : people)
-        r.strCode = PadCode(r.strCode, nPadTo);
+        r.strCode = FitCode(r.strCode, nFitTo);
     GzMenInserter inserter(pTo);
     inserter.ReadAll();
-    bool bAllFine = pFrom == pTo && nPadTo == 0;
+    bool bAllFine = pFrom == pTo && nFitTo == 0;
     for (qsizetype i = 0; bAllFine && i < people.size(); ++i) {
         people[i].strMonth = strTo;
         bAllFine = inserter.KnownFine(people[i]) &&

@@ -46,10 +46,10 @@ struct GzValRecord
     // item (or to an item no longer defined) into month strTo of pTo, for
     // the employees listed only (those a month copy just inserted), and
     // never over a value pTo holds already for that employee, format and
-    // item. One transaction. With nPadTo, the codes of pFrom are padded as
-    // GzMenRecord::CopyMonth pads them.
+    // item. One transaction. With nFitTo, the codes of pFrom are fitted as
+    // GzMenRecord::CopyMonth fits them.
     static void CopyCarriedValues(const QString& strFrom, const QString& strTo, Database* pFrom,
-                                  Database* pTo, const QStringList& employees, int nPadTo = 0);
+                                  Database* pTo, const QStringList& employees, int nFitTo = 0);
     // Lays out the employee's values over the year: items gets the items of
     // his format (GzColRecord::LoadFormat), whose numbers his values are
     // read by, in every department and month; numbers and texts get

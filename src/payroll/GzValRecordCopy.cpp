@@ -143,7 +143,7 @@ const char* formatText(char format)
 // They are written some thousands at a time: a write between two steps of
 // the reading makes its cursor find its place again.
 void GzValRecord::CopyCarriedValues(const QString& strFrom, const QString& strTo, Database* pFrom,
-                                    Database* pTo, const QStringList& employees, int nPadTo)
+                                    Database* pTo, const QStringList& employees, int nFitTo)
 {
     const FormatItems uncarried = uncarriedItems(pFrom);
     const QSet<QString> wanted(employees.begin(), employees.end());
@@ -203,8 +203,8 @@ void GzValRecord::CopyCarriedValues(const QString& strFrom, const QString& strTo
         if (read.utf8Value(0) != lastCode || lastCode.isNull()) {
             lastCode = read.utf8Value(0).toByteArray();
             QByteArray code = TrimRight(QByteArrayView(lastCode)).toByteArray();
-            if (nPadTo > 0)
-                code = GzMenRecord::PadCode(QString::fromUtf8(code), nPadTo).toUtf8();
+            if (nFitTo > 0)
+                code = GzMenRecord::FitCode(QString::fromUtf8(code), nFitTo).toUtf8();
             bWanted = wanted.contains(QString::fromUtf8(code));
             nEmployee = held.employee(code);
         }

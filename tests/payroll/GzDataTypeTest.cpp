@@ -212,4 +212,23 @@ TEST_F(GzFunctionTest, ATransferIntoLongerCodesCarriesNobodyTwice)
     EXPECT_EQ(dump("GzMen", &next), QStringList{"01|0001|01|1|甲|622201"});
     EXPECT_EQ(count("Select Count(*) From GzVal Where TT='01'", {}, &next), 1);
     EXPECT_EQ(count("Select Sum(My) From GzVal Where TT='01' And KNO='0001'", {}, &next), 7);
+    // And shorter again, below last year's length.
+    ASSERT_TRUE(GzMenRecord::ChangeCodeLength(4, &db));
+    ASSERT_TRUE(GzMenRecord::ChangeCodeLength(1, &next));
+    ASSERT_TRUE(gz.TransferItem(0, 0, &db, &next, {}));
+    EXPECT_EQ(dump("GzMen", &next), QStringList{"01|1|01|1|甲|622201"});
+    EXPECT_EQ(count("Select Count(*) From GzVal Where TT='01'", {}, &next), 1);
+}
+
+TEST(GzMenRecordCodes, FittedCodesKeepTheirNumber)
+{
+    const struct
+    {
+        const char* code;
+        int nLength;
+        const char* fitted;
+    } cases[] = {
+        {"01", 4, "0001"}, {"0001", 2, "01"}, {"0", 3, "000"}, {"12345", 2, "12345"}, {"07", 0, "07"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GzMenRecord::FitCode(c.code, c.nLength), c.fitted) << c.code << " " << c.nLength;
 }
