@@ -202,9 +202,12 @@ void GzValRecord::CopyCarriedValues(const QString& strFrom, const QString& strTo
     while (read.step()) {
         if (read.utf8Value(0) != lastCode || lastCode.isNull()) {
             lastCode = read.utf8Value(0).toByteArray();
-            QByteArray code = TrimRight(QByteArrayView(lastCode)).toByteArray();
-            if (nFitTo > 0)
-                code = GzMenRecord::FitCode(QString::fromUtf8(code), nFitTo).toUtf8();
+            QByteArrayView code = TrimRight(QByteArrayView(lastCode));
+            QByteArray fitted; // only for a transfer between code lengths
+            if (nFitTo > 0) {
+                fitted = GzMenRecord::FitCode(QString::fromUtf8(code), nFitTo).toUtf8();
+                code = fitted;
+            }
             bWanted = wanted.contains(QString::fromUtf8(code));
             nEmployee = held.employee(code);
         }
