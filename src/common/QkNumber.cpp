@@ -53,11 +53,10 @@ QString withSeparators(const QString& digits, qsizetype nIntDigits)
     return result;
 }
 
-// "%.*lf" of value + 1e-10 away from zero, the nudge that makes a value
-// held just below a half round up; as bytes.
+// "%.*lf" of the value nudged away from zero; as bytes.
 QByteArray nudgedFixed(double value, int nDecimals)
 {
-    return QByteArray::number(value < 0 ? value - 1e-10 : value + 1e-10, 'f', nDecimals);
+    return QByteArray::number(NudgedAwayFromZero(value, nDecimals), 'f', nDecimals);
 }
 
 // nudgedFixed's text into buffer, without allocating, for a value below
@@ -66,7 +65,7 @@ QByteArray nudgedFixed(double value, int nDecimals)
 qsizetype nudgedFixedInto(char (&buffer)[32], double value, int nDecimals)
 {
     static constexpr double kTwiceTen[] = {2, 20, 200, 2e3, 2e4, 2e5, 2e6};
-    const double nudged = value < 0 ? value - 1e-10 : value + 1e-10;
+    const double nudged = NudgedAwayFromZero(value, nDecimals);
     // A half is an odd multiple of half the last decimal; below 2^53 the
     // product is exact where it is a whole number at all.
     const double halves = nudged * kTwiceTen[nDecimals];

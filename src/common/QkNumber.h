@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cmath>
+
 // Reading and showing numbers. Always the C locale, whatever the user's.
 
 // nDefault for an empty or whitespace-only text; 0 when IsNumberText (no
@@ -20,6 +22,15 @@ QString DoubleToText(double value, int nMaxDecimals = 6);
 // value rounded half away from zero to nDecimals (unchanged when negative); a
 // value held just below the half, such as 2.675, still rounds up.
 double RoundTo(double value, int nDecimals);
+
+// value moved a hair away from zero before it is printed at nDecimals, so
+// that a half held just below itself rounds away: 1e-10, and less past eight
+// decimals, where 1e-10 would move the last decimal itself.
+inline double NudgedAwayFromZero(double value, int nDecimals)
+{
+    const double nudge = nDecimals <= 8 ? 1e-10 : std::pow(10.0, -(nDecimals + 2));
+    return value < 0 ? value - nudge : value + nudge;
+}
 
 // The program's one way of showing a number: rounded to nMaxDecimals, trailing
 // zeros dropped down to nMinDecimals, thousands separators, right-aligned in

@@ -157,7 +157,7 @@ QString RoundedText(double value, int nMinDecimals, int nMaxDecimals)
     nMinDecimals = std::max(nMinDecimals, 0);
     nMaxDecimals = std::max(nMaxDecimals, nMinDecimals);
     qint64 n = 0;
-    if (!ScaledInteger(NudgedNumber(value), nMaxDecimals, n))
+    if (!ScaledInteger(NudgedAwayFromZero(value, nMaxDecimals), nMaxDecimals, n))
         return FormatNumber(value, 0, nMinDecimals, nMaxDecimals, false).remove(u',');
     const double rounded = double(n) / kFormulaPow10[nMaxDecimals];
     if (Sign(rounded) == 0)
@@ -169,7 +169,7 @@ double RoundedNumber(double value, int nMaxDecimals)
 {
     nMaxDecimals = std::max(nMaxDecimals, 0);
     qint64 n = 0;
-    if (!ScaledInteger(NudgedNumber(value), nMaxDecimals, n))
+    if (!ScaledInteger(NudgedAwayFromZero(value, nMaxDecimals), nMaxDecimals, n))
         return ReadNumber(RoundedText(value, 0, nMaxDecimals));
     const double rounded = double(n) / kFormulaPow10[nMaxDecimals];
     return Sign(rounded) == 0 ? 0.0 : rounded;
@@ -179,7 +179,7 @@ bool RoundedAsText(double value, int nMinDecimals, int nMaxDecimals, double& rou
 {
     Q_ASSERT(nMinDecimals >= 0 && nMinDecimals <= nMaxDecimals);
     qint64 n = 0;
-    if (nMaxDecimals > 9 || !ScaledInteger(NudgedNumber(value), nMaxDecimals, n) ||
+    if (nMaxDecimals > 9 || !ScaledInteger(NudgedAwayFromZero(value, nMaxDecimals), nMaxDecimals, n) ||
         std::abs(n) >= kMaxRescaled)
         return false;
     const double r = double(n) / kFormulaPow10[nMaxDecimals];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/QkNumber.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -59,12 +61,6 @@ inline bool ScaledInteger(double value, int nDecimals, qint64& n)
     return true;
 }
 
-// value moved a hair away from zero, so that a printed half rounds away.
-inline double NudgedNumber(double value)
-{
-    return value < 0 ? value - 1e-10 : value + 1e-10;
-}
-
 // CanonicalNumber where the integer way is not sure: the text read back.
 double CanonicalNumberByText(double value);
 
@@ -73,7 +69,7 @@ double CanonicalNumberByText(double value);
 inline double CanonicalNumber(double value)
 {
     qint64 n = 0;
-    if (ScaledInteger(NudgedNumber(value), 6, n))
+    if (ScaledInteger(NudgedAwayFromZero(value, 6), 6, n))
         return n == 0 ? 0.0 : double(n) / 1e6;
     return CanonicalNumberByText(value);
 }

@@ -50,6 +50,10 @@ TEST(QkNumber, RoundToIsHalfAwayFromZero)
     EXPECT_EQ(RoundTo(0.5, 0), 1.0);
     EXPECT_EQ(RoundTo(-0.5, 0), -1.0);
     EXPECT_EQ(RoundTo(1.005, 2), 1.01);
+    // Past eight decimals the nudge must not move the last decimal.
+    EXPECT_EQ(RoundTo(5, 10), 5.0);
+    EXPECT_EQ(RoundTo(-5, 12), -5.0);
+    EXPECT_EQ(RoundTo(4.5e-10, 9), 0.0);
     EXPECT_EQ(RoundTo(1.23456, -1), 1.23456);
 }
 
