@@ -77,5 +77,5 @@ CDlgPictureFiles::Change CDlgPictureFiles::Install(int nIDD, const QString& strC
             return Change::Failed;
         }
     }
-    return copy.commit() ? Change::Copied : Change::Failed;
+    return CommitSaveFile(copy) ? Change::Copied : Change::Failed;
 }

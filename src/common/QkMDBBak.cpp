@@ -371,7 +371,7 @@ bool CQkMDBBak::SaveArchive(const QString& strPath)
     } catch (const BakCipherError&) {
         return failed();
     }
-    if (ar.failed() || !file.commit())
+    if (ar.failed() || !CommitSaveFile(file))
         return failed();
     return true;
 }

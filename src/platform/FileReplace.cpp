@@ -134,3 +134,12 @@ bool OpenSaveFile(QSaveFile& file)
         return false;
     return !bNew || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+bool CommitSaveFile(QSaveFile& file)
+{
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

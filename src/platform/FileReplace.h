@@ -43,3 +43,9 @@ bool CreatePrivateSubfolder(const QString& strPath);
 // alone, as every file the program writes; one that replaces another keeps
 // that one's rights, which its owner chose.
 bool OpenSaveFile(QSaveFile& file);
+
+// Writes out what file still buffers and puts it in place of the target;
+// false, leaving the target as it was, when any write failed. QSaveFile's own
+// commit does not see a failure of its last buffered write, which a full disk
+// gives a short file.
+bool CommitSaveFile(QSaveFile& file);

@@ -68,7 +68,7 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool* pChanged)
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(rights))
         return false;
     file.write(bytes);
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 QByteArray mimeXml(const QString& mimeType, const QString& description, const QString& iconName,

@@ -83,7 +83,7 @@ bool CBbReportExport::ExportText(const QString& strPath, int nLayer) const
             file.write(ExportCellText(c, r, nLayer));
         }
     }
-    return file.commit();
+    return CommitSaveFile(file);
 }
 
 void CBbReportExport::ParseFormattedText(const QByteArray& text, int nMaxBytes, LogFont& font, int& nColor,

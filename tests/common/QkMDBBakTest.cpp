@@ -3,6 +3,7 @@
 #include "common/QkMDBBak.h"
 
 #include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 #include "platform/Gbk.h"
@@ -220,6 +221,26 @@ TEST(QkMDBBak, AnArchiveIsNeverWrittenOverAnOpenFile)
     EXPECT_EQ(messages.texts(), QStringList{"“" + db.path() + "”正在使用，不能覆盖它！"});
     EXPECT_EQ(ReadFileBytes(db.path()), before);
     EXPECT_TRUE(CQkMDBBak(&db, kIdentity).SaveArchive(dir.file("2024.bbdata")));
+}
+
+// Once the fault: the last buffered write of a small archive failed on a full
+// disk unseen, and an empty file replaced the good backup with success.
+TEST(QkMDBBak, AnArchiveTheDiskCannotHoldKeepsTheOldOne)
+{
+    TempDir dir;
+    Database db;
+    ASSERT_TRUE(CreateDatabase(&db, dir.file("2024.gzd")));
+    createTables(&db);
+    const QString target = dir.file("2024.bak");
+    WriteFileBytes(target, "old backup");
+    MessageRecorder messages;
+    {
+        FileSizeLimit full(64);
+        EXPECT_FALSE(CQkMDBBak(&db, kIdentity).SaveArchive(target));
+    }
+    EXPECT_EQ(messages.texts(), QStringList{"保存文档失败。"});
+    EXPECT_EQ(ReadFileBytes(target), "old backup");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024.bak", "2024.gzd"}));
 }
 
 TEST(QkMDBBak, ArchiveIsByteExact)

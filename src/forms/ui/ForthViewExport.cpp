@@ -83,7 +83,7 @@ bool CForthView::SaveAsText(const QString& strPath)
     }
     const QByteArray bytes = TextTable::Format(rows);
     QSaveFile file(strPath);
-    if (!OpenSaveFile(file) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!OpenSaveFile(file) || file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
         writeFailed(strPath, file.errorString());
         return false;
     }

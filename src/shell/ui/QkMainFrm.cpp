@@ -59,7 +59,7 @@ bool copyFile(const QString& strFrom, const QString& strTo)
     QSaveFile target(strTo);
     if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) != source.size())
         return false;
-    return target.commit();
+    return CommitSaveFile(target);
 }
 
 // The items of the system menu (系统).

@@ -116,7 +116,7 @@ bool CSqlMaintenanceDlg::SaveFile(const QString& strPath)
         return false;
     const QByteArray bytes =
         ToGbk(m_pSql->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
-    const bool bWritten = file.write(bytes) == bytes.size() && file.commit();
+    const bool bWritten = file.write(bytes) == bytes.size() && CommitSaveFile(file);
     if (!bWritten)
         ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath, Msg::IconError);
     m_pSql->setFocus();
