@@ -18,6 +18,7 @@ void CQkPlacementDlg::showEvent(QShowEvent* pEvent)
         else
             PlaceWindow(m_pStore, m_nIDD, this, m_nPlaceMode, false, nullptr);
         KeepOnScreen(this);
+        FillFieldsOnShow();
     }
     CQkDlg::showEvent(pEvent);
 }

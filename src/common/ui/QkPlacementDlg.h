@@ -25,6 +25,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* pEvent) override;
+    // Fills the fields as the program shows the dialog; not when the window
+    // comes back from a minimise, which keeps what the clerk typed.
+    virtual void FillFieldsOnShow() {}
 
 private:
     CDlgPlacementStore* m_pStore;

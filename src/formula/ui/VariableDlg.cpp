@@ -96,7 +96,7 @@ void CVariableDlg::SetType(int nType)
     updateTypeBoxes();
 }
 
-void CVariableDlg::showEvent(QShowEvent* pEvent)
+void CVariableDlg::FillFieldsOnShow()
 {
     // What the caller filled in before exec.
     const QString strName = m_strName;
@@ -107,7 +107,6 @@ void CVariableDlg::showEvent(QShowEvent* pEvent)
     m_pNote->setText(strNote);
     updateTypeBoxes();
     m_pName->setFocus();
-    CQkPlacementDlg::showEvent(pEvent);
 }
 
 void CVariableDlg::onTypeClicked(QCheckBox* pBox)

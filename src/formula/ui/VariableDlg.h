@@ -34,7 +34,7 @@ public:
 
 protected:
     bool CheckOK() override;
-    void showEvent(QShowEvent* pEvent) override;
+    void FillFieldsOnShow() override;
 
 private:
     // The type boxes act as one choice; a click on the checked one keeps it.

@@ -28,9 +28,8 @@ CGzDeptEditDlg::CGzDeptEditDlg(Database* pDb, const GzDwRecord& record, bool bNe
     pLayout->addWidget(CreateOkCancel(this));
 }
 
-void CGzDeptEditDlg::showEvent(QShowEvent* pEvent)
+void CGzDeptEditDlg::FillFieldsOnShow()
 {
-    CQkPlacementDlg::showEvent(pEvent);
     if (m_bNew)
         RunAtBoundary([this] { m_pCode->setText(GzDwRecord::NextCode(m_pDb)); });
     m_pCode->setFocus();

@@ -49,9 +49,8 @@ CGzEmployeeEditDlg::CGzEmployeeEditDlg(Database* pDb, const GzMenRecord& record,
     pLayout->addWidget(CreateOkCancel(this));
 }
 
-void CGzEmployeeEditDlg::showEvent(QShowEvent* pEvent)
+void CGzEmployeeEditDlg::FillFieldsOnShow()
 {
-    CQkPlacementDlg::showEvent(pEvent);
     if (m_bNew)
         RunAtBoundary([this] { m_pCode->setText(GzMenRecord::NextCode(m_nLength, m_pDb)); });
     m_pCode->setFocus();

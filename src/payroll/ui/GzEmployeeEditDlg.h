@@ -30,7 +30,7 @@ public:
     QComboBox* formatBox() const { return m_pFormat; }
 
 protected:
-    void showEvent(QShowEvent* pEvent) override;
+    void FillFieldsOnShow() override;
     bool CheckOK() override;
 
 private:

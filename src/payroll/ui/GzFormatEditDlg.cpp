@@ -29,9 +29,8 @@ CGzFormatEditDlg::CGzFormatEditDlg(Database* pDb, const GzFmtRecord& record, boo
     pLayout->addWidget(CreateOkCancel(this));
 }
 
-void CGzFormatEditDlg::showEvent(QShowEvent* pEvent)
+void CGzFormatEditDlg::FillFieldsOnShow()
 {
-    CQkPlacementDlg::showEvent(pEvent);
     if (m_bNew)
         RunAtBoundary(
             [this] { m_pNumber->setText(QString::number(GzFormatItemRules(m_pDb).ProposeFormatNumber())); });

@@ -25,7 +25,7 @@ public:
     CQkEdit* nameEdit() const { return m_pName; }
 
 protected:
-    void showEvent(QShowEvent* pEvent) override;
+    void FillFieldsOnShow() override;
     bool CheckOK() override;
 
 private:

@@ -51,9 +51,8 @@ CGzItemEditDlg::CGzItemEditDlg(Database* pDb, const GzColRecord& record, bool bN
     pLayout->addWidget(CreateOkCancel(this));
 }
 
-void CGzItemEditDlg::showEvent(QShowEvent* pEvent)
+void CGzItemEditDlg::FillFieldsOnShow()
 {
-    CQkPlacementDlg::showEvent(pEvent);
     if (m_bNew)
         RunAtBoundary([this] {
             m_pNumber->setText(

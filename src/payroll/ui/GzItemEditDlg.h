@@ -33,7 +33,7 @@ public:
     QRadioButton* textButton() const { return m_pText; }
 
 protected:
-    void showEvent(QShowEvent* pEvent) override;
+    void FillFieldsOnShow() override;
     bool CheckOK() override;
 
 private:

@@ -322,6 +322,38 @@ TEST_F(DeptEmployeeDlgTest, EditDialogsCheckCodesAndFollowTheDepartment)
                                          "601 修改03月份员工：003 员工003 6222003为 003 员工003 6222"}));
 }
 
+// Regression: a new record's dialog restored from a minimise proposed its code
+// again over the one the clerk had typed, and saved under it.
+TEST_F(DeptEmployeeDlgTest, ARestoredDialogKeepsTheCodeTyped)
+{
+    CGzDeptEmployeeDlg dlg(&db, nullptr);
+    const auto minimiseAndRestore = [](QWidget* pDialog) {
+        pDialog->showMinimized();
+        QCoreApplication::processEvents();
+        pDialog->showNormal();
+        QCoreApplication::processEvents();
+    };
+    ModalScript script({[&](QDialog* pDialog) {
+                            auto* pDlg = as<CGzDeptEditDlg>(pDialog);
+                            pDlg->codeEdit()->setText("44");
+                            pDlg->nameEdit()->setText("仓储部");
+                            minimiseAndRestore(pDialog);
+                            EXPECT_EQ(pDlg->codeEdit()->text(), "44");
+                            EXPECT_EQ(press(pDialog, messages), "");
+                        },
+                        [&](QDialog* pDialog) { pDialog->reject(); },
+                        [&](QDialog* pDialog) {
+                            auto* pDlg = as<CGzEmployeeEditDlg>(pDialog);
+                            pDlg->codeEdit()->setText("050");
+                            minimiseAndRestore(pDialog);
+                            EXPECT_EQ(pDlg->codeEdit()->text(), "050");
+                            pDialog->reject();
+                        }});
+    dlg.deptList()->OnNewItem();
+    EXPECT_EQ(column(*dlg.deptList()), QStringList({"01", "02", "44"}));
+    dlg.employeeList()->OnNewItem();
+}
+
 // Regression: New stayed enabled with 99 departments and proposed "00".
 TEST_F(DeptEmployeeDlgTest, NewDepartmentIsDisabledWithNinetyNineLoaded)
 {

@@ -36,7 +36,8 @@ protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override
     {
         auto* pDialog = qobject_cast<QDialog*>(pObject);
-        if (pEvent->type() != QEvent::Show || !pDialog || !pDialog->isModal())
+        // A window restored from a minimise is shown again, spontaneously.
+        if (pEvent->type() != QEvent::Show || pEvent->spontaneous() || !pDialog || !pDialog->isModal())
             return false;
         Step step;
         if (m_steps.isEmpty()) {
