@@ -2,6 +2,8 @@
 
 #include "platform/Gbk.h"
 
+#include <algorithm>
+
 namespace {
 // The C library's whitespace: blank, tab, LF, VT, FF, CR.
 bool isCSpace(QChar c)
@@ -33,6 +35,11 @@ QString ReplaceAll(const QString& text, const QString& search, const QString& re
     QString result = text;
     result.replace(search, replacement);
     return result;
+}
+
+bool HasControlCharacter(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() < 0x20; });
 }
 
 bool TrimText(QString& text, int nMode)

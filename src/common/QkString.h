@@ -19,6 +19,10 @@ inline const QString kWhiteSpace = QStringLiteral(" \n\t\r\n");
 // already produced is not searched again. An empty search leaves the text.
 QString ReplaceAll(const QString& text, const QString& search, const QString& replacement);
 
+// True when text holds a tab, a line break or another character below the
+// blank, none of which a typed cell holds.
+bool HasControlCharacter(const QString& text);
+
 // Mode 1 trims leading, 2 trailing whitespace (blank, \t \n \v \f \r), 3
 // removes every " " anywhere; other modes change nothing. Returns true when the
 // text was empty or whitespace only before the change.

@@ -76,7 +76,9 @@ bool FindNext(FormCellHost& host, const FormLayout& layout, const FormSearchRang
 int ReplaceAll(FormCellHost& host, const FormLayout& layout, const FormSearchRange& range,
                const QString& strFind, const QString& strWith, bool bWholeCell)
 {
-    if (strFind.isEmpty())
+    // A tab or line break in a cell would split it into two at its next copy,
+    // and typing and pasting never put one there.
+    if (strFind.isEmpty() || HasControlCharacter(strWith))
         return 0;
     int nChanged = 0;
     for (int r = range.nTop; r <= range.nBottom; ++r)

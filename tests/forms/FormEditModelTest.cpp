@@ -1,6 +1,7 @@
 #include "forms/FormEditModel.h"
 
 #include "forms/FormCellHost.h"
+#include "forms/FormSearch.h"
 
 #include "support/QStringPrinter.h"
 
@@ -353,6 +354,21 @@ TEST_F(FormEditTest, PasteSkipsValuesTheTypeRefuses)
     at(0, 0);
     model.Paste("a\tb\n"); // fewer columns? no: two columns from column 0 append rows
     EXPECT_EQ(host.rows, QList<QStringList>({{"a", ""}, {"", ""}}));
+}
+
+// Regression: a replacement holding a tab or a line feed went into the cells,
+// and the next copy of them split each in two.
+TEST_F(FormEditTest, ReplaceWritesNoTabOrLineBreakIntoACell)
+{
+    make({{"甲", "甲乙"}}, {"STRING", "STRING"});
+    const FormSearchRange all{0, 0, 1, 0};
+    for (const char* with : {"x\ty", "p\nq", "r\r"}) {
+        SCOPED_TRACE(with);
+        EXPECT_EQ(model.ReplaceAll(all, "甲", with, false), 0);
+        EXPECT_EQ(host.rows, QList<QStringList>({{"甲", "甲乙"}}));
+    }
+    EXPECT_EQ(model.ReplaceAll(all, "甲", "丙", false), 2);
+    EXPECT_EQ(host.rows, QList<QStringList>({{"丙", "丙乙"}}));
 }
 
 TEST_F(FormEditTest, CalculatorPresetJoinsTheNumbers)

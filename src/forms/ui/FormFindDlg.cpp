@@ -1,5 +1,6 @@
 #include "forms/ui/FormFindDlg.h"
 
+#include "common/QkString.h"
 #include "common/ui/DlgPlacement.h"
 #include "forms/FindWordHistory.h"
 #include "platform/Gbk.h"
@@ -16,14 +17,15 @@
 namespace {
 constexpr int kIDD = 851;
 
-// Refuses input beyond what a history row holds.
-class GbkLengthValidator : public QValidator
+// Refuses input beyond what a history row holds, and a tab or line break,
+// which no cell holds.
+class FindWordValidator : public QValidator
 {
 public:
-    GbkLengthValidator(int nBytes, QObject* pParent) : QValidator(pParent), m_nBytes(nBytes) {}
+    FindWordValidator(int nBytes, QObject* pParent) : QValidator(pParent), m_nBytes(nBytes) {}
     State validate(QString& input, int&) const override
     {
-        return GbkLength(input) <= m_nBytes ? Acceptable : Invalid;
+        return GbkLength(input) <= m_nBytes && !HasControlCharacter(input) ? Acceptable : Invalid;
     }
 
 private:
@@ -67,7 +69,7 @@ QComboBox* CFormFindDlg::makeBox(int nCs, const QString& strProposed)
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(FindWordHistory::Read(m_pDb, nCs));
-    box->lineEdit()->setValidator(new GbkLengthValidator(FindWordHistory::kMaxWordBytes, box));
+    box->lineEdit()->setValidator(new FindWordValidator(FindWordHistory::kMaxWordBytes, box));
     if (strProposed.isEmpty())
         box->setCurrentIndex(box->count() > 0 ? 0 : -1);
     else

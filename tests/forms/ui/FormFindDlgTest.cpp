@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 class FormFindDlgTest : public FormsTest
 {
@@ -20,6 +21,10 @@ TEST_F(FormFindDlgTest, ReplaceProposesTheSelectionForBothTexts)
     EXPECT_EQ(dlg.replaceBox()->currentText(), "张三");
     EXPECT_EQ(dlg.findBox()->count(), 1);
 
+    dlg.replaceBox()->setEditText("");
+    for (const char* pasted : {"x\ty", "p\nq"})
+        dlg.replaceBox()->lineEdit()->insert(pasted);
+    EXPECT_EQ(dlg.replaceBox()->currentText(), "") << "a cell holds no tab or line break";
     dlg.replaceBox()->setEditText("李四");
     dlg.wholeCellBox()->setChecked(true);
     dlg.accept();
