@@ -36,6 +36,15 @@ void tellIfDamaged(Database* pDb)
     }
 }
 
+// A last-backup date that reads as a day not after today; any other (a date
+// typed wrong, or one a wrong clock left in the future, which would hold the
+// backups back until that day) is replaced by today.
+bool isKnownPastDate(const QString& strDate, const QString& strToday)
+{
+    return strDate.size() == 8 && QDate::fromString(strDate, QStringLiteral("yyyyMMdd")).isValid() &&
+           strDate <= strToday;
+}
+
 bool isDue(int nTime, int nDays)
 {
     switch (nTime) {
@@ -102,7 +111,7 @@ bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identi
     try {
         CSysCsTabRow row(pDb), last;
         row.Read(CS_GENERAL, 1, &last);
-        if (last.m_strCsVal.size() == 8) {
+        if (isKnownPastDate(last.m_strCsVal, today)) {
             if (!isDue(time, GetDateDiff(last.m_strCsVal, today, false)))
                 return false;
             folder = stripTrailingSeparators(folder);

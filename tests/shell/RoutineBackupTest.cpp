@@ -63,6 +63,23 @@ TEST_F(RoutineBackupTest, FirstLoginRecordsTheDateThenBacksUpWhenDue)
     EXPECT_TRUE(run("20240407")) << "thirty days";
 }
 
+// Regression: a date left in the future by a wrong clock held the backups back
+// until that day, and an unreadable one for ever, without a word.
+TEST_F(RoutineBackupTest, AFutureOrUnreadableDateIsReplacedByToday)
+{
+    for (const char* stored : {"20300101", "2024ab01", "20241399"}) {
+        SCOPED_TRACE(stored);
+        CSysCsTabRow row(app.YearFile().GetDatabase()), stamp;
+        stamp.Set(CS_GENERAL, 1, "最近一次数据备份时间", stored);
+        row.Replace(stamp);
+        EXPECT_TRUE(run("20240301"));
+        EXPECT_EQ(lastDate(), "20240301");
+        EXPECT_TRUE(archives().isEmpty());
+    }
+    EXPECT_TRUE(run("20240308"));
+    EXPECT_EQ(archives().size(), 1);
+}
+
 // A file damaged since the last backup makes no archive: the backups before
 // stay the clerk's good copies, and the damage is told.
 TEST_F(RoutineBackupTest, ADamagedFileLeavesTheGoodBackupsAlone)
