@@ -141,8 +141,9 @@ bool fillYearFile(CQkApp& app, Database* pDb, int nYear, Database* pSrc, QString
 NewYearResult BuildYearFile(CQkApp& app, const QString& strFile, int nYear, Database* pSrc, QString* pDetail)
 {
     ExclusiveFileUse use(strFile);
+    // A folder that takes no lock file takes no year file either.
     if (!use.isHeld())
-        return NewYearResult::Busy;
+        return use.isInUse() ? NewYearResult::Busy : NewYearResult::CreateFailed;
     RemoveLeftovers(strFile);
     const QString building = strFile + QStringLiteral(".new");
     Database db;

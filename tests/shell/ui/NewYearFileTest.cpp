@@ -109,6 +109,9 @@ TEST(NewYearFile, IsBuiltBesideAndNamedOnlyWhenWhole)
     env.Close();
     EXPECT_EQ(BuildYearFile(app, file, 2024, nullptr, &detail), NewYearResult::CreateFailed)
         << "never over an existing file";
+    EXPECT_EQ(BuildYearFile(app, dir.file("missing/2024.gzd"), 2024, nullptr, &detail),
+              NewYearResult::CreateFailed)
+        << "a folder that cannot be written is no file in use";
 }
 
 TEST(NewYearFile, ALeftoverOfAnInterruptedBuildGoesAtTheNextAttempt)
