@@ -144,7 +144,15 @@ void CQkBar::OnHide()
 
 void CQkBar::OnMinimize()
 {
-    setFloating(!QDockWidget::isFloating());
+    if (QDockWidget::isFloating()) {
+        setFloating(false);
+        return;
+    }
+    // Qt floats a bar docked again where it last floated, which a window
+    // manager may have left at the screen's corner, over the frame's menus.
+    const QPoint ptDocked = mapToGlobal(QPoint());
+    setFloating(true);
+    move(ptDocked);
 }
 
 void CQkBar::OnPositionChanged()

@@ -9,6 +9,7 @@
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QTimer>
 
@@ -166,6 +167,35 @@ TEST_F(QkBarTest, FloatedFromItsDockTheBarStaysInsideTheFrame)
     bar.show();
     settle();
     EXPECT_EQ(ptDocked, bar.pos());
+}
+
+// Regression: floated by its caption button after it had been docked again,
+// the bar stood at the screen's corner, over the frame's caption and menus.
+TEST_F(QkBarTest, FloatedByItsButtonTheBarStaysWhereItWasDocked)
+{
+    frame.move(200, 150);
+    settle();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const QPoint ptDocked = bar.mapToGlobal(QPoint());
+        bar.minimizeButton()->click();
+        settle();
+        ASSERT_TRUE(bar.isFloating());
+        EXPECT_EQ(ptDocked, bar.pos());
+        // Docked again by a double click on its title.
+        const QPoint ptTitle = bar.titleBarWidget()->geometry().center();
+        QMouseEvent press(QEvent::MouseButtonPress, ptTitle, bar.mapToGlobal(ptTitle), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&bar, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, ptTitle, bar.mapToGlobal(ptTitle), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&bar, &release);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, ptTitle, bar.mapToGlobal(ptTitle), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&bar, &twice);
+        settle();
+        ASSERT_TRUE(bar.IsVertDocked());
+    }
 }
 
 TEST_F(QkBarTest, MenuKeyOpensTheBarsMenuNearItsTopLeftCorner)
