@@ -27,9 +27,12 @@ bool hasSubfolders(const QString& strPath)
 } // namespace
 
 CFolderBrowseDlg::CFolderBrowseDlg(const QString& strFolder, QWidget* pParent)
-    : QDialog(pParent), m_strFolder(strFolder), m_pEdit(new QLineEdit(this)), m_pTree(new QTreeWidget(this))
+    : CQkDlg(804, pParent), m_strFolder(strFolder), m_pEdit(new QLineEdit(this)),
+      m_pTree(new QTreeWidget(this))
 {
     setWindowTitle(QStringLiteral("文件夹浏览"));
+    // Enter checks and closes, as 确认 does.
+    m_bEnterMovesFocus = false;
     m_pTree->setHeaderHidden(true);
     m_pTree->setRootIsDecorated(true);
     m_pTree->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -105,12 +108,6 @@ void CFolderBrowseDlg::OnSelChanged()
         return;
     m_strFolder = QDir::toNativeSeparators(pItem->data(0, kPathRole).toString());
     m_pEdit->setText(m_strFolder);
-}
-
-void CFolderBrowseDlg::accept()
-{
-    if (CheckOK())
-        QDialog::accept();
 }
 
 bool CFolderBrowseDlg::CheckOK()

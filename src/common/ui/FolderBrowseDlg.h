@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/ui/QkDlg.h"
 
 class QLineEdit;
 class QTreeWidget;
@@ -15,7 +15,7 @@ class QTreeWidgetItem;
 // The tree starts at the home folder and the root of the file system and is
 // filled a level at a time, on first expansion; a folder that holds no
 // folder is not listed.
-class CFolderBrowseDlg : public QDialog
+class CFolderBrowseDlg : public CQkDlg
 {
     Q_OBJECT
 
@@ -24,11 +24,9 @@ public:
 
     QString GetFolder() const { return m_strFolder; }
 
-    void accept() override;
-
 protected:
     // Checks the typed path; false, after saying why, keeps the dialog open.
-    virtual bool CheckOK();
+    bool CheckOK() override;
 
 private:
     void PopulateTree();

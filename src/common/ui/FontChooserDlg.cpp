@@ -35,7 +35,7 @@ void selectExact(QListWidget* pList, const QString& strText)
 } // namespace
 
 CFontChooserDlg::CFontChooserDlg(const LogFont& lf, int crColor, const QString& strMixed, QWidget* pParent)
-    : QDialog(pParent), m_choice(lf, crColor, strMixed), m_pFaceList(new QListWidget(this)),
+    : CQkDlg(830, pParent), m_choice(lf, crColor, strMixed), m_pFaceList(new QListWidget(this)),
       m_pSizeList(new QListWidget(this)), m_pTabs(new QTabBar(this)), m_pStates(new QButtonGroup(this)),
       m_pSample(new QFrame(this)), m_pPreview(new QFrame(this))
 {
@@ -150,10 +150,10 @@ void CFontChooserDlg::OnColorButton()
     m_pPreview->update();
 }
 
-void CFontChooserDlg::accept()
+bool CFontChooserDlg::CheckOK()
 {
     m_choice.TakeSelection(SelectedText(m_pFaceList), SelectedText(m_pSizeList));
-    QDialog::accept();
+    return true;
 }
 
 void CFontChooserDlg::DrawSample(QFrame* pSample)
@@ -184,5 +184,5 @@ bool CFontChooserDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
         DrawSample(m_pSample);
     else if (pEvent->type() == QEvent::Paint && pWatched == m_pPreview)
         DrawPreview(m_pPreview);
-    return QDialog::eventFilter(pWatched, pEvent);
+    return CQkDlg::eventFilter(pWatched, pEvent);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "common/FontChoice.h"
-
-#include <QDialog>
+#include "common/ui/QkDlg.h"
 
 class QButtonGroup;
 class QFrame;
@@ -13,7 +12,7 @@ class QTabBar;
 // each of which may be left as it is (保持原状) for a selection whose parts
 // differ. Run it modally; on Accepted, GetChosenFont gives only what the
 // operator set. Colours are Windows values, 0x00BBGGRR.
-class CFontChooserDlg : public QDialog
+class CFontChooserDlg : public CQkDlg
 {
     Q_OBJECT
 
@@ -26,9 +25,9 @@ public:
     }
     const CFontChoice& Choice() const { return m_choice; }
 
-    void accept() override;
-
 protected:
+    // Keeps the face and size picked.
+    bool CheckOK() override;
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:

@@ -6,6 +6,7 @@
 #include "support/QStringPrinter.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -307,6 +308,21 @@ TEST_F(FontChooserDlgTest, PickingASizeReportsSizeAndColour)
     EXPECT_EQ(24, lf.lfHeight);
     EXPECT_EQ(kRed, cr);
     EXPECT_EQ(u"宋体"_qs, lf.lfFaceName);
+}
+
+// Regression: Enter in the size list closed the dialog, as no other dialog of
+// the program does.
+TEST_F(FontChooserDlgTest, EnterInTheSizeListMovesOnAndKeepsTheDialogOpen)
+{
+    CFontChooserDlg dlg(plainFont(), kRed, QString());
+    dlg.show();
+    auto* pSizes = child<QListWidget>(dlg, "sizeList");
+    pSizes->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, u"\r"_qs);
+    QApplication::sendEvent(pSizes, &enter);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(pSizes, QApplication::focusWidget());
+    EXPECT_TRUE(dlg.CreateContextMenu()) << "the right-click menu every dialog has";
 }
 
 TEST_F(FontChooserDlgTest, PickingAFace)
