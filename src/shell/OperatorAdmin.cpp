@@ -171,8 +171,12 @@ bool COperatorAdmin::SetPassword(const QString& strCode, const QString& strPassw
     if (!inTransaction(m_pDb, [&] {
             requireOperator(m_pDb, strCode);
             COperatorRecord now;
-            if (pChecked && (!ReadOperator(now, strCode, m_pDb) || now.m_strPsd != pChecked->m_strPsd ||
-                             now.m_strPsdHash != pChecked->m_strPsdHash))
+            if (pChecked && (!ReadOperator(now, strCode, m_pDb) || !IsSameOperator(now, *pChecked)))
+                throw DatabaseError::WithText(-1,
+                                              QStringLiteral("操作员已被其他用户删除或修改，请重新登录！"),
+                                              QStringLiteral("operator changed meanwhile"));
+            if (pChecked &&
+                (now.m_strPsd != pChecked->m_strPsd || now.m_strPsdHash != pChecked->m_strPsdHash))
                 throw DatabaseError::WithText(-1, QStringLiteral("口令已被其他用户修改，请重新设置！"),
                                               QStringLiteral("password changed meanwhile"));
             if (!FieldExists(m_pDb, QStringLiteral("OPR"), QStringLiteral("PSDHASH")))

@@ -52,8 +52,9 @@ public:
 
     // Stores the hashed form of strPassword for the operator and empties the
     // legacy form, adding the hash column to an older file first. The stored
-    // hash goes to *pHash. With pChecked, the stored forms the old password
-    // was checked against: refused when another program changed them since.
+    // hash goes to *pHash. With pChecked, the operator and stored forms the
+    // old password was checked against: refused when another program changed
+    // them since.
     bool SetPassword(const QString& strCode, const QString& strPassword, QString* pHash,
                      const COperatorRecord* pChecked = nullptr);
     // After a successful login with strPassword: when the stored hash has

@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "common/QkDbset.h"
+#include "module/QkEnvironment.h"
 
 namespace {
 // Reads rows of (code?, name, psd, psdhash?) where the hash column exists.
@@ -68,4 +69,14 @@ int FindOperatorIndex(const QString& strCode, const COperatorArray& array)
         if (array[i].m_strCode == strCode)
             return i;
     return 0;
+}
+
+bool IsSameOperator(const COperatorRecord& a, const COperatorRecord& b)
+{
+    return a.m_strCode == b.m_strCode && a.m_strName.trimmed() == b.m_strName.trimmed();
+}
+
+COperatorRecord LoggedInOperator(const CQkEnvironment& env)
+{
+    return {env.GetOperatorNo(), env.GetOperatorName(), env.GetPassword(), env.GetPasswordHash()};
 }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class CQkEnvironment;
 class Database;
 
 // One operator (a row of OPR) in memory; texts right-trimmed.
@@ -28,3 +29,9 @@ int LoadOperators(COperatorArray& array, Database* pDb, bool bInclude101);
 int CountOperatorRight(const QString& strCode, const QString& strRight, Database* pDb);
 // Index of the first record with that code, 0 when there is none.
 int FindOperatorIndex(const QString& strCode, const COperatorArray& array);
+// Whether two records are the same operator. A deleted operator's code may
+// be given to someone else, and the row keeps no other mark that outlives a
+// password change, so the code and the name together tell who it is.
+bool IsSameOperator(const COperatorRecord& a, const COperatorRecord& b);
+// The operator env is logged in as, with the stored forms read at login.
+COperatorRecord LoggedInOperator(const CQkEnvironment& env);

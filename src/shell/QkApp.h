@@ -24,6 +24,7 @@ class CQkAppFrame;
 class CQkDataType;
 class CQkPageSet;
 class QWidget;
+struct COperatorRecord;
 
 // The framework's application: owns what every part of the program shares
 // (the module list, the login environment, the parameters file, the log
@@ -241,7 +242,10 @@ protected:
 
 private:
     bool openOrBuildParamFile(const QString& strPath);
-    bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst);
+    // Opens strFile as strOperatorNo; with pStaying, only while the file
+    // still holds that operator (a cancelled login keeps the session's).
+    bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, const COperatorRecord* pStaying,
+                        bool bFirst);
     bool setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();

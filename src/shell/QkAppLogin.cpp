@@ -30,8 +30,7 @@ bool CQkApp::Login(const QString& strFileName)
 {
     m_fileCheck.Stop();
     CLoginChoice choice;
-    choice.m_prevOperator = {m_env.GetOperatorNo(), m_env.GetOperatorName(), m_env.GetPassword(),
-                             m_env.GetPasswordHash()};
+    choice.m_prevOperator = LoggedInOperator(m_env);
     const bool first = !m_env.m_db.isOpen();
     const QString prevLabel =
         first ? QString() : CQkLogTask::GetOperatorLabel(m_env.GetOperatorName(), m_env.GetOperatorNo());
@@ -59,7 +58,8 @@ bool CQkApp::Login(const QString& strFileName)
 
     const QString previousFile = choice.m_strFile;
     const QString previousOperator = choice.m_strOperatorNo;
-    if (!m_pFrame || !m_pFrame->RunLoginDialog(choice)) {
+    const bool bChosen = m_pFrame && m_pFrame->RunLoginDialog(choice);
+    if (!bChosen) {
         if (first)
             return false;
         choice.m_strFile = previousFile;
@@ -69,7 +69,10 @@ bool CQkApp::Login(const QString& strFileName)
         mode = 1;
         style = 0;
     }
-    if (!reopenForLogin(choice.m_strFile, choice.m_strOperatorNo, first))
+    // Nobody typed a password when the dialog was cancelled: the session
+    // goes on only as the operator it was.
+    if (!reopenForLogin(choice.m_strFile, choice.m_strOperatorNo, bChosen ? nullptr : &choice.m_prevOperator,
+                        first))
         return false;
     if (setUpLoggedInFile(choice.m_strFile, m_env.GetOperatorNo(), choice.m_strRootDir, mode, style,
                           prevLabel))
@@ -90,12 +93,18 @@ void CQkApp::PrepareLogin(const QString& strFileName) const
         PrepareCipherKey(file, GetStandardPassword());
 }
 
-bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo, bool bFirst)
+bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo,
+                            const COperatorRecord* pStaying, bool bFirst)
 {
     bool opened = m_env.Open(strFile, strOperatorNo, true, m_identity.strDataExt);
     // An operator deleted meanwhile must not give his place to the file's
     // first one, whose rights nobody entered a password for.
     if (opened && !strOperatorNo.isEmpty() && m_env.GetOperatorNo() != strOperatorNo) {
+        m_env.Close();
+        opened = false;
+    } else if (opened && pStaying && !IsSameOperator(*pStaying, LoggedInOperator(m_env))) {
+        // Nor his code, given to someone else since.
+        ShowMessage(QStringLiteral("操作员已被其他用户删除或修改，请重新登录！"), Msg::IconError);
         m_env.Close();
         opened = false;
     }

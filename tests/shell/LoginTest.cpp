@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 // Windows for the login: the dialog answers as the test scripted it.
 class TestFrame : public CQkAppFrame
@@ -223,6 +225,61 @@ TEST_F(LoginTest, LaterLoginOfAnOperatorDeletedMeanwhileEndsTheProgram)
     EXPECT_EQ(rec.texts(), QStringList{"无此操作员！"});
     EXPECT_EQ(frame.exitCode, 0);
     EXPECT_FALSE(app.YearFile().m_db.isOpen()) << "no file stays open as anyone";
+}
+
+// Once the fault: a cancelled login reopened the file by the code alone, so a
+// session whose operator had been deleted went on as the one given his code
+// since, with his rights and without his password.
+TEST_F(LoginTest, ACancelledLoginGoesOnOnlyAsTheOperatorItWas)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(Database&)> change;
+        bool stays;
+    } cases[] = {
+        {"code given to another",
+         [](Database& db) {
+             db.execute("DELETE FROM OPR WHERE RTrim(OPNO)='102'");
+             db.execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('102','王五','')");
+             db.execute("INSERT INTO PWR(OPNO,PWR) VALUES('102','0001')");
+         },
+         false},
+        {"renamed", [](Database& db) { db.execute("UPDATE OPR SET NA='王五' WHERE RTrim(OPNO)='102'"); },
+         false},
+        {"password set elsewhere",
+         [](Database& db) {
+             db.execute("UPDATE OPR SET PSDHASH=? WHERE RTrim(OPNO)='102'", {QuickStoredPassword("abc")});
+         },
+         true},
+    };
+    int year = 2030;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame.file = dir.file(QString::number(year) + ".gzd");
+        ASSERT_TRUE(app.makeYearFile(frame.file, year++));
+        app.YearFile().Close();
+        frame.answer = true;
+        frame.exitCode = -1;
+        ASSERT_TRUE(app.Login(QString()));
+        {
+            Database other;
+            ASSERT_TRUE(OpenDatabase(&other, frame.file));
+            c.change(other);
+        }
+        rec.clear();
+        frame.answer = false;
+        EXPECT_EQ(app.Login(QString()), c.stays);
+        EXPECT_EQ(app.YearFile().m_db.isOpen(), c.stays);
+        EXPECT_FALSE(app.HasRight("0001"));
+        if (c.stays) {
+            EXPECT_EQ(rec.texts(), QStringList());
+            EXPECT_EQ(app.YearFile().GetOperatorName(), "×××");
+        } else {
+            EXPECT_EQ(rec.texts(), QStringList{"操作员已被其他用户删除或修改，请重新登录！"});
+            EXPECT_EQ(frame.exitCode, 0);
+        }
+    }
 }
 
 // Once the fault: a login wrote the same password hashes and version row at

@@ -82,6 +82,11 @@ bool CPasswordDlg::checkOldPassword()
         ShowMessage(QStringLiteral("无此操作员！"), Msg::IconError);
         return false;
     }
+    // The code may have been given to someone else since the login.
+    if (!IsSameOperator(m_stored, LoggedInOperator(env))) {
+        ShowMessage(QStringLiteral("操作员已被其他用户删除或修改，请重新登录！"), Msg::IconError);
+        return false;
+    }
     if (!CheckOperatorPassword(m_stored.m_strPsd, m_stored.m_strPsdHash, m_pPassword->text())) {
         ShowMessage(QStringLiteral("老口令校验不能通过！"), Msg::IconError);
         m_pPassword->setFocus();

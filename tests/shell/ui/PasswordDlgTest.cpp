@@ -101,6 +101,36 @@ TEST_F(PasswordDlg, TheOldPasswordIsTheOneTheFileHoldsNow)
     EXPECT_TRUE(CheckOperatorPassword("", stored("PSDHASH"), "xyz"));
 }
 
+// Once the fault: a deleted operator's session set the password of the one
+// given his code since, checking the old password against the newcomer's.
+TEST_F(PasswordDlg, TheOperatorMustStillBeTheOneWhoLoggedIn)
+{
+    login("102");
+    const auto newcomerHash = [this] {
+        return QueryScalarString(db(), "Select Coalesce(PSDHASH,'') From OPR Where RTrim(OPNO)='102'");
+    };
+    db()->execute("DELETE FROM OPR WHERE RTrim(OPNO)='102'");
+    db()->execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('102','王五','')");
+    EXPECT_FALSE(change("", "zz9", "zz9"));
+    EXPECT_EQ(rec.texts(), QStringList{"操作员已被其他用户删除或修改，请重新登录！"});
+    EXPECT_EQ(newcomerHash(), "");
+
+    // Changed between the old password and the new one.
+    db()->execute("UPDATE OPR SET NA='×××' WHERE RTrim(OPNO)='102'");
+    CPasswordDlg dlg(app);
+    dlg.show();
+    dlg.accept();
+    ASSERT_EQ(dlg.Stage(), 1);
+    db()->execute("UPDATE OPR SET NA='王五' WHERE RTrim(OPNO)='102'");
+    rec.clear();
+    dlg.passwordEdit()->setText("zz9");
+    dlg.confirmEdit()->setText("zz9");
+    dlg.accept();
+    EXPECT_EQ(rec.texts(), QStringList{"操作员已被其他用户删除或修改，请重新登录！"});
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(newcomerHash(), "");
+}
+
 TEST_F(PasswordDlg, AnOlderFileGetsTheHashColumn)
 {
     db()->execute("CREATE TABLE OPR2(OPNO CHAR(3),NA CHAR(8),PSD CHAR(10))");
