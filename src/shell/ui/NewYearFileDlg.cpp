@@ -85,10 +85,15 @@ QStringList CNewYearFileDlg::Years() const
     return years;
 }
 
+QString CNewYearFileDlg::Folder() const
+{
+    return QDir::fromNativeSeparators(m_pFolder->text().trimmed());
+}
+
 void CNewYearFileDlg::Refill()
 {
     m_pList->clear();
-    m_pList->addItems(ListYearFiles(QDir::fromNativeSeparators(m_pFolder->text()), m_app.DataExt()));
+    m_pList->addItems(ListYearFiles(Folder(), m_app.DataExt()));
 }
 
 void CNewYearFileDlg::OnFolderChanged()
@@ -106,7 +111,7 @@ void CNewYearFileDlg::OnYearChanged()
 
 void CNewYearFileDlg::OnBrowse()
 {
-    CFolderBrowseDlg dlg(m_pFolder->text(), this);
+    CFolderBrowseDlg dlg(Folder(), this);
     if (dlg.exec() != QDialog::Accepted)
         return;
     m_pFolder->setText(dlg.GetFolder());
@@ -118,7 +123,7 @@ bool CNewYearFileDlg::CheckOK()
     const QString year = m_pYear->text();
     if (year.size() != 4 || year < QLatin1String("1990") || Years().contains(year))
         return false;
-    const QString typed = m_pFolder->text();
+    const QString typed = Folder();
     if (ShowMessage(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？").arg(typed, year),
                     Msg::YesNo | Msg::DefButton2 | Msg::IconQuestion) != Msg::IdYes)
         return false;
@@ -220,8 +225,7 @@ void CNewYearFileDlg::OnDeleteYear()
     if (!pItem)
         return;
     const QString year = pItem->text();
-    const QString folder = QDir::fromNativeSeparators(m_pFolder->text());
-    const QString file = QDir(folder).filePath(year + QLatin1Char('.') + m_app.DataExt());
+    const QString file = QDir(Folder()).filePath(year + QLatin1Char('.') + m_app.DataExt());
 
     // Only the system manager may delete a year's data, as in the login dialog.
     CQkEnvironment env;

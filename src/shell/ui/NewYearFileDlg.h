@@ -49,6 +49,8 @@ private:
     void OnBrowse();
     void Refill();
     QStringList Years() const;
+    // The folder typed, without outer blanks: the one listed and made in.
+    QString Folder() const;
 
     CQkApp& m_app;
     CQkEdit* m_pFolder;   // 1155

@@ -302,6 +302,46 @@ TEST_F(NewYearFileDlgTest, ARefusedFolderKeepsItsYears)
     EXPECT_FALSE(dlg.newButton()->isEnabled());
 }
 
+// Once the fault: a blank before or after the folder emptied the list while
+// the file was made in the folder without it, so a year was made with the
+// default rows beside the years it should have been filled from.
+TEST_F(NewYearFileDlgTest, AFolderTypedWithOuterBlanksIsListedAndUsedWithoutThem)
+{
+    makeEarlierYear(2023);
+    {
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, file("2023")));
+        db.execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('103','张三','')");
+    }
+    for (const QString& typed : {" " + folder, folder + " "}) {
+        SCOPED_TRACE(typed.toStdString());
+        CNewYearFileDlg dlg(app, folder);
+        dlg.folderEdit()->setText(typed);
+        dlg.OnFolderChanged();
+        EXPECT_EQ(dlg.yearList()->count(), 1);
+        dlg.yearEdit()->setText("2023");
+        EXPECT_FALSE(dlg.newButton()->isEnabled());
+
+        dlg.yearEdit()->setText("2024");
+        rec.answer({Msg::IdYes, Msg::IdNo});
+        dlg.accept();
+        EXPECT_EQ(rec.last(),
+                  "年度文件“" + folder + "/2024.gzd” 创建成功！\n\n要执行2023─→2024年数据结转吗？");
+        {
+            Database db;
+            ASSERT_TRUE(OpenDatabase(&db, file("2024")));
+            EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM OPR"), 3);
+        }
+
+        ASSERT_EQ(dlg.yearList()->currentItem()->text(), "2024");
+        WhenModal<QInputDialog>([](QInputDialog* p) { p->accept(); });
+        rec.answer({Msg::IdYes});
+        dlg.OnDeleteYear();
+        EXPECT_FALSE(QFile::exists(file("2024")));
+        EXPECT_EQ(dlg.yearList()->count(), 1);
+    }
+}
+
 TEST_F(NewYearFileDlgTest, InvalidFolderIsRefused)
 {
     CNewYearFileDlg dlg(app, dir.file("a*b"));
