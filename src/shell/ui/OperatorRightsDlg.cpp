@@ -75,12 +75,13 @@ void COperatorRightsDlg::OnOperatorChanged()
     if (nRow < 0)
         return;
     const QString code = m_pOperators->GetItemText(nRow, 0);
+    // A name changed under the same code shows as well.
+    m_pLabel->setText(QStringLiteral("“") + code + m_pOperators->GetItemText(nRow, 1) +
+                      QStringLiteral("”的操作权限："));
     if (code == m_pRights->Operator())
         return;
     m_pRights->SetOperator(code);
     m_pRights->Reload();
-    m_pLabel->setText(QStringLiteral("“") + code + m_pOperators->GetItemText(nRow, 1) +
-                      QStringLiteral("”的操作权限："));
 }
 
 void COperatorRightsDlg::OnTabChanged(int nTab)

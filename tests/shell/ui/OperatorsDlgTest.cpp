@@ -119,6 +119,7 @@ TEST_F(OperatorsDlg, AddModifyAndDeleteOperators)
     }
     EXPECT_FALSE(codeEnabled);
     EXPECT_EQ(app.YearFile().GetOperatorName(), "老板");
+    EXPECT_EQ(dlg.rightsLabel()->text(), "“101老板”的操作权限：") << "a name-only change shows";
 
     // The manager cannot be deleted; another operator goes without a question.
     EXPECT_FALSE(list.IsCommandEnabled(QkCmd::DeleteItem));
