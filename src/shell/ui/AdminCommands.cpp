@@ -93,6 +93,9 @@ void CAdminCommands::OnOperators()
 {
     COperatorRightsDlg dlg(m_app, m_app.YearFile().GetDatabase(), &m_app.Placements(), m_pParent);
     dlg.exec();
+    // The manager may have renamed himself.
+    if (m_app.Frame())
+        m_app.Frame()->UpdateFrameTitle();
 }
 
 void CAdminCommands::OnYearEndTransfer()

@@ -1,9 +1,15 @@
 #include "AdminDlgFixture.h"
 #include "ShellUiFixture.h"
 
+#include "common/ui/QkEdit.h"
 #include "module/ShellCommandIds.h"
 #include "shell/ui/AdminCommands.h"
+#include "shell/ui/OperatorEditDlg.h"
+#include "shell/ui/OperatorListCtrl.h"
+#include "shell/ui/OperatorRightsDlg.h"
 #include "shell/ui/QkMainFrm.h"
+
+#include <QLabel>
 
 namespace {
 struct Expected
@@ -92,4 +98,28 @@ TEST_F(AdminDlgTest, CommandsOpenTheirDialogs)
     EXPECT_EQ(titles, QStringList({"操作员口令设置", "操作员及其操作权限表", "数据备份", "SQL语言数据维护"}));
     EXPECT_EQ(script.unexpected(), 0);
     EXPECT_EQ(rec.texts(), QStringList{"无最近十年内的年度数据文件，无法结转!"});
+}
+
+// Once the fault: the status bar kept the manager's old name until the next login.
+TEST_F(AdminDlgTest, TheManagersNewNameShowsInTheOperatorPane)
+{
+    CQkMainFrm frame(app);
+    ASSERT_TRUE(frame.OnCreate());
+    frame.show();
+    app.SetFrame(&frame);
+    frame.UpdateFrameTitle();
+    ASSERT_EQ(frame.OperatorPane()->text(), "操作：101,管理员");
+    CAdminCommands commands(app, &frame);
+    ModalScript script({[](QDialog* pDialog) {
+                            static_cast<COperatorRightsDlg*>(pDialog)->operatorList()->OnModifyItem();
+                            pDialog->reject();
+                        },
+                        [](QDialog* pDialog) {
+                            static_cast<COperatorEditDlg*>(pDialog)->nameEdit()->setText("王管");
+                            pDialog->accept();
+                        }});
+    EXPECT_TRUE(commands.onCommand(AdminCmd::Operators));
+    EXPECT_EQ(script.remaining(), 0);
+    EXPECT_EQ(frame.OperatorPane()->text(), "操作：101,王管");
+    app.SetFrame(nullptr);
 }
