@@ -36,6 +36,15 @@ qsizetype insertPosition(const QList<CQkFormColumn>& columns, int n)
     return columns.size();
 }
 
+// A new item's column, shown: ten characters wide, two decimals kept for a
+// number item.
+CQkFormColumn newColumn(const GzColRecord& item)
+{
+    CQkFormColumn column;
+    column.Set(item.Number() + 100, 1010, 0, item.IsText() ? 0 : 2, item.ColumnText());
+    return column;
+}
+
 const char* const kSelectItem =
     "Select Trim(FMT),Trim(KNO),Trim(NA),Trim(COPY),Trim(FLA),Trim(bSTR) From gzCol ";
 
@@ -82,13 +91,7 @@ bool GzColRecord::Modify(const QString& strOldCode, Database* pDb, const GzColRe
     pDb->execute(IsText() ? QStringLiteral("Update GzVal Set My=0 Where FMT=? And COL=?")
                           : QStringLiteral("Update GzVal Set Sy='' Where FMT=? And COL=?"),
                  {strFormat, strCode});
-    const int m = CodeNumber(strOldCode), n = Number();
-    for (int shown : {0, 100})
-        pDb->execute(
-            QStringLiteral("Update QkFormFormula Set nType=?,sFormula=? Where nFlag In (%1) And nForm=? "
-                           "And nType=?")
-                .arg(payrollFlags()),
-            {n + shown, ColumnText(), CodeNumber(strFormat), m + shown});
+    moveTemplateColumns(CodeNumber(strOldCode), bFound && now.IsText() != IsText(), pDb);
     if (bFound && strName != now.strName)
         renameTemplateCaptions(now.strName, pDb);
     trans.commit();
@@ -126,8 +129,7 @@ bool GzColRecord::Insert(Database* pDb) const
 void GzColRecord::insertTemplateColumns(Database* pDb) const
 {
     const int n = Number();
-    CQkFormColumn column;
-    column.Set(n + 100, 1010, 0, IsText() ? 0 : 2, ColumnText());
+    const CQkFormColumn column = newColumn(*this);
     for (int nFlag : PAYROLL_FORM_FLAGS) {
         CQkFormTemplate form;
         if (!loadTemplate(form, nFlag, pDb))
@@ -137,6 +139,26 @@ void GzColRecord::insertTemplateColumns(Database* pDb) const
                 TemplateItems::RemoveColumn(&form, i);
         TemplateItems::InsertColumn(&form, insertPosition(form.m_arrColumns, n), column);
         saveColumnsAndBlocks(form);
+    }
+}
+
+// The columns of item m take the item's number, kind and caption. A new
+// kind brings a new item's width and decimals: a text column's none would
+// join the digits of an amount typed into it.
+void GzColRecord::moveTemplateColumns(int m, bool bNewKind, Database* pDb) const
+{
+    const int n = Number();
+    const CQkFormColumn fresh = newColumn(*this);
+    for (int shown : {0, 100}) {
+        QVariantList params{n + shown, ColumnText()};
+        if (bNewKind)
+            params << fresh.nFact << fresh.nLess << fresh.nMore;
+        params << CodeNumber(strFormat) << m + shown;
+        pDb->execute(
+            QStringLiteral("Update QkFormFormula Set nType=?,sFormula=?%1 Where nFlag In (%2) And "
+                           "nForm=? And nType=?")
+                .arg(bNewKind ? QStringLiteral(",nFact=?,nLess=?,nMore=?") : QString(), payrollFlags()),
+            params);
     }
 }
 

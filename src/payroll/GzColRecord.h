@@ -45,6 +45,7 @@ struct GzColRecord
 
 private:
     void insertTemplateColumns(Database* pDb) const;
+    void moveTemplateColumns(int m, bool bNewKind, Database* pDb) const;
     void renameTemplateCaptions(const QString& strOldName, Database* pDb) const;
     void removeTemplateColumns(int n, Database* pDb) const;
     bool loadTemplate(CQkFormTemplate& form, int nFlag, Database* pDb) const;

@@ -119,6 +119,42 @@ TEST_F(ItemTest, NumberItemTurnedTextZeroesItsValuesAndColumns)
         EXPECT_EQ(columns(nFlag).value(2).sFormula, "备注/MDBSTRING/LEFT/0/0/") << nFlag;
 }
 
+// Once the fault: an item turned from text into a number kept the text
+// column's 0 decimals, so 12.34 typed into it was stored as 1234.
+TEST_F(ItemTest, ANewKindGivesTheColumnANewItemsWidthAndDecimals)
+{
+    const struct
+    {
+        const char* name;
+        int nStrBefore;
+        int nStrAfter;
+        std::pair<int, int> before; // nFact, nMore
+        std::pair<int, int> after;
+    } cases[] = {
+        {"text to number", 1, 0, {4040, 0}, {1010, 2}},
+        {"number to text", 0, 1, {1212, 3}, {1010, 0}},
+        {"renamed only: the clerk's stay", 0, 0, {1212, 3}, {1212, 3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("Delete From gzCol");
+        addItem("1", "03", false, c.nStrBefore);
+        storeColumns({97, 3});
+        db.execute("Update QkFormFormula Set nFact=?,nMore=? Where nType=103",
+                   {c.before.first, c.before.second});
+        GzColRecord item;
+        ASSERT_TRUE(item.Load("1", "03", &db));
+        const GzColRecord opened = item;
+        item.nStr = c.nStrAfter;
+        item.strName = "改名";
+        ASSERT_TRUE(item.Modify("03", &db, &opened));
+        for (int nFlag : PAYROLL_FORM_FLAGS) {
+            const CQkFormColumn column = columns(nFlag).value(1);
+            EXPECT_EQ(std::pair(column.nFact, column.nMore), c.after) << nFlag;
+        }
+    }
+}
+
 TEST_F(ItemTest, RenumberedItemCarriesItsValuesAndColumns)
 {
     addItem("1", "03");
