@@ -142,12 +142,15 @@ void GzColRecord::insertTemplateColumns(Database* pDb) const
     }
 }
 
-// The columns of item m take the item's number, kind and caption. A new
-// kind brings a new item's width and decimals: a text column's none would
-// join the digits of an amount typed into it.
+// The columns of item m take the item's number, kind and caption. A column
+// of the number kept from the file the year was made from gives way, as on
+// insert. A new kind brings a new item's width and decimals: a text column's
+// none would join the digits of an amount typed into it.
 void GzColRecord::moveTemplateColumns(int m, bool bNewKind, Database* pDb) const
 {
     const int n = Number();
+    if (n != m)
+        removeTemplateColumns(n, pDb);
     const CQkFormColumn fresh = newColumn(*this);
     for (int shown : {0, 100}) {
         QVariantList params{n + shown, ColumnText()};

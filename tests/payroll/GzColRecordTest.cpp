@@ -169,6 +169,20 @@ TEST_F(ItemTest, RenumberedItemCarriesItsValuesAndColumns)
     EXPECT_EQ(kinds(170), QList<int>({97, 6}));
 }
 
+// A column kept under the number from the year the file was made from gives
+// way to the item renumbered onto it, as to an item added: with two columns
+// of one item the typing in one was dropped at the save.
+TEST_F(ItemTest, AnItemRenumberedOntoAKeptColumnHasOneColumn)
+{
+    addItem("1", "05");
+    storeColumns({97, 2, 5, 7});
+    ASSERT_TRUE((GzColRecord{"02", "新二", "1", "", "0", 0}).Modify("05", &db));
+    for (int nFlag : PAYROLL_FORM_FLAGS) {
+        ASSERT_EQ(kinds(nFlag), (QList<int>{97, 2, 7})) << nFlag;
+        EXPECT_EQ(columns(nFlag)[1].sFormula, "新二/NUMBER/RIGHT/0/0/") << nFlag;
+    }
+}
+
 // Once the fault: the column took the new name, the header over it kept
 // the old one, and the table named an item that no longer existed.
 TEST_F(ItemTest, ARenamedItemsCaptionFollowsItOverItsColumn)
