@@ -13,20 +13,29 @@ int countFormatCode(Database* pDb, const QString& strCode)
 }
 
 // Templates numbered m become n in every payroll type and the pay slips,
-// with their column widths and fonts; their page rows stay under m.
+// with their column widths and fonts; their page rows stay under m. Those
+// of n kept from the file the year was made from go first: two templates
+// of one number make one broken table.
 void renumberTemplates(Database* pDb, int m, int n)
 {
     QList<int> flags(PAYROLL_FORM_FLAGS.begin(), PAYROLL_FORM_FLAGS.end());
     flags.append(PAY_SLIP_FORM_FLAG);
     for (int nFlag : std::as_const(flags)) {
-        for (const char* table : {"QkFormList", "QkFormFormula", "QkFormTopWord", "QkFormHeadNote"})
-            pDb->execute(
-                QStringLiteral("Update %1 Set nForm=? Where nFlag=? And nForm=?").arg(QLatin1String(table)),
-                {n, nFlag, m});
-        for (const char* table : {"FIELDWIDTH", "QKFONT"})
+        for (const char* table : {"QkFormList", "QkFormFormula", "QkFormTopWord", "QkFormHeadNote"}) {
+            const QLatin1String strTable(table);
+            pDb->execute(QStringLiteral("Delete From %1 Where nFlag=? And nForm=?").arg(strTable),
+                         {nFlag, n});
+            pDb->execute(QStringLiteral("Update %1 Set nForm=? Where nFlag=? And nForm=?").arg(strTable),
+                         {n, nFlag, m});
+        }
+        for (const char* table : {"FIELDWIDTH", "QKFONT"}) {
+            const QLatin1String strTable(table);
+            pDb->execute(QStringLiteral("Delete From %1 Where nFlag=? And Trim(SFIELDMODE)=?").arg(strTable),
+                         {nFlag, QString::number(n)});
             pDb->execute(QStringLiteral("Update %1 Set SFIELDMODE=? Where nFlag=? And Trim(SFIELDMODE)=?")
-                             .arg(QLatin1String(table)),
+                             .arg(strTable),
                          {QString::number(n), nFlag, QString::number(m)});
+        }
     }
 }
 } // namespace

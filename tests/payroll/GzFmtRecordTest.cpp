@@ -79,6 +79,43 @@ TEST_F(FormatTest, RenumberingCarriesTheCodeIntoItemsPeopleValuesAndTemplates)
     EXPECT_EQ(count("Select Count(*) From QKPAGESET Where Trim(sFieldMode)='5'"), 0);
 }
 
+// Templates kept under the new number from the year the file was made from
+// give way to the format's own: both under one number made one broken table.
+TEST_F(FormatTest, RenumberingOntoKeptTemplatesReplacesThem)
+{
+    for (int nFlag : formatFlags()) {
+        CQkFormTemplate kept;
+        kept.SetKey(&db, nFlag, 5);
+        kept.sFna = "去年的";
+        CQkFormColumn column;
+        column.Set(107, 1010, 0, 2, "去年的/NUMBER/RIGHT/0/0/");
+        kept.m_arrColumns = {column, column};
+        CQkFormTopWord word;
+        word.Set(1, 1, 2, 1, "去年的");
+        kept.m_arrTopWords = {word};
+        CQkFormHeadNote note;
+        note.Set(0, 0, 0, 1, 0, "去年的", "去年的");
+        kept.m_arrNotes = {note};
+        ASSERT_TRUE(kept.Save());
+        CQkPageSet set;
+        set.m_arrWidths = {34, 56};
+        ASSERT_TRUE(set.Save(&db, nFlag, "5"));
+    }
+    ASSERT_TRUE((GzFmtRecord{"5", "新格式"}).Modify("2", &db));
+    const int nTypes = int(formatFlags().size());
+    const std::pair<const char*, int> rows[] = {
+        {"QkFormList Where nForm=5 And sFna='模板2'", nTypes},
+        {"QkFormList Where nForm=5", nTypes},
+        {"QkFormFormula Where nForm=5", nTypes},
+        {"QkFormTopWord Where nForm=5", 0},
+        {"QkFormHeadNote Where nForm=5", 0},
+        {"FIELDWIDTH Where Trim(SFIELDMODE)='5'", nTypes},
+        {"QKFONT Where Trim(SFIELDMODE)='5'", 4 * nTypes},
+    };
+    for (const auto& [where, expected] : rows)
+        EXPECT_EQ(count(QString("Select Count(*) From ") + where), expected) << where;
+}
+
 TEST_F(FormatTest, RenamingKeepsEverythingElse)
 {
     const QStringList before = dump("QkFormList") + dump("GzVal") + dump("gzCol");
