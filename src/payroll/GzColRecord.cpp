@@ -112,6 +112,10 @@ bool GzColRecord::Delete(const QString& strCode_, Database* pDb) const
 bool GzColRecord::Insert(Database* pDb) const
 {
     Transaction trans(*pDb);
+    // Another program may have deleted or renumbered the format the list
+    // shows: its item would wait there for the next format of the number.
+    if (!RowExists(pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {strFormat}))
+        return RefuseWrite(QStringLiteral("工资表格式已不存在,增加失败!"));
     pDb->execute(QStringLiteral("Insert Into gzCol (KNO,NA,FLA,FMT,COPY,bSTR) Values (?,?,?,?,?,?)"),
                  {strCode, strName, strFormula, strFormat, strCopy, QString::number(nStr)});
     if (countItem(pDb, strFormat, strCode) != 1)

@@ -183,6 +183,8 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
         item.strFormat = strFormat;
         if (item.Insert(m_pDb))
             pasted.append(code);
+        else if (!GzFmtRecord().Load(strFormat, m_pDb))
+            break; // gone meanwhile: said once
     }
     writeItemLog(
         CodesNote(QStringLiteral("在“") + strFormat + QStringLiteral("”格式中粘贴下列项目："), pasted));

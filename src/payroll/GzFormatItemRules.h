@@ -62,7 +62,8 @@ public:
     // Items (the clip's first key is their format) into strFormat; refused
     // into their own format of this file, and with "源对象已不存在!" when the
     // source format has no items any more. A code listed twice is pasted
-    // once. The codes pasted, logged even when there are none.
+    // once; a format another program has deleted takes none. The codes
+    // pasted, logged even when there are none.
     std::optional<QStringList> PasteItems(const ListClipContent& clip, const QString& strFormat) const;
     // Deletes the values of every month of the listed items, all or none;
     // logged. False, after the message of ListedItemsStand, when another

@@ -221,6 +221,25 @@ TEST_F(SettingsTest, ItemsPasteIntoAnotherFormatOfTheSameFileOnly)
     EXPECT_EQ(logEntries(), QStringList({"600 在“2”格式中粘贴下列项目：01 02"}));
 }
 
+// Once the fault: an item added or pasted into a format another program
+// had deleted was kept, and the next format of that number had it.
+TEST_F(SettingsTest, NoItemGoesIntoAFormatDeletedMeanwhile)
+{
+    addFormat("1");
+    addFormat("2");
+    addItem("1", "01");
+    addItem("1", "02");
+    ListClipContent clip;
+    ASSERT_TRUE(ParseListClipText(BuildItemClipText(db.path(), "1", {"01", "02"}), clip));
+    ASSERT_TRUE(GzFmtRecord().Delete("2", &db));
+    EXPECT_FALSE((GzColRecord{"03", "孤儿项", "2", "", "0", 0}).Insert(&db));
+    const auto pasted = GzFormatItemRules(&db).PasteItems(clip, "2");
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(*pasted, QStringList());
+    EXPECT_EQ(messages.texts(), QStringList(2, "工资表格式已不存在,增加失败!")) << "once for the paste";
+    EXPECT_EQ(count("Select Count(*) From gzCol Where FMT='2'"), 0);
+}
+
 TEST_F(SettingsTest, ClearingItemsDeletesTheirValuesOfEveryMonth)
 {
     addFormat("1");
