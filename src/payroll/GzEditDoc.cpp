@@ -191,14 +191,20 @@ void CGzEditDoc::CreateDefaultNotes(CQkFormTemplate* pTemplate)
     }
 }
 
+bool CGzEditDoc::IsItemColumn(int nCol) const
+{
+    if (nCol < 0 || nCol >= ShownCols())
+        return false;
+    const int nKind = Template().m_arrColumns[ShownIndex()[nCol]].KindCode();
+    return nKind >= 1 && nKind < KIND_CODE && m_readItems.contains(nKind);
+}
+
 QList<std::pair<int, int>> CGzEditDoc::shownItemColumns() const
 {
     QList<std::pair<int, int>> columns;
-    for (int nCol = 0; nCol < ShownCols(); ++nCol) {
-        const int nKind = Template().m_arrColumns[ShownIndex()[nCol]].KindCode();
-        if (nKind >= 1 && nKind < KIND_CODE)
-            columns.append({nKind, nCol});
-    }
+    for (int nCol = 0; nCol < ShownCols(); ++nCol)
+        if (IsItemColumn(nCol))
+            columns.append({Template().m_arrColumns[ShownIndex()[nCol]].KindCode(), nCol});
     return columns;
 }
 
@@ -248,13 +254,13 @@ void CGzEditDoc::resetCells()
 // cells, amounts as numbers, with no list of records in between.
 void CGzEditDoc::LoadData()
 {
-    resetCells();
     // The employees and their values as one state of the file.
     const ReadTransaction read(*Db());
     // Taken before the reading: a write that comes after it makes a later
     // mark differ, whether the reading saw that write or not.
     m_mark = Db()->changeMark();
     m_readItems = itemsNow();
+    resetCells();
     QList<GzMenRecord> employees;
     GzMenRecord::LoadForDepartments(m_strMonth, m_arrDepartments, m_strFormat, employees, Db());
     const int nCodeCol = FindShownColumn(KIND_CODE);

@@ -92,6 +92,11 @@ public:
     QString EmployeeName(int nRow) const;
     double CellNumber(int nRow, int nCol) const override;
     bool SetCell(int nRow, int nCol, const QString& strRegion, const QString& strText) override;
+    // Whether shown column nCol holds an item of the format. A column of
+    // another number, kept in a layout from the file the year was made from,
+    // holds nothing: what it took would be stored under no item and show up
+    // under the next item of the number.
+    bool IsItemColumn(int nCol) const;
     // The caret left the amount cell typed into: it reads as its number again.
     void EndTyping() { m_nTypedIndex = -1; }
     void CalculateRows() override;

@@ -49,11 +49,11 @@ int CGzEditView::shownColumn(int nKind) const
 
 bool CGzEditView::CanEditCell(int nRow, int nCol, const QString& strRegion)
 {
-    const CQkDoc* pDoc = Doc();
+    const CGzEditDoc* pDoc = GzDoc();
     if (!pDoc || strRegion != FormRegion::Text || !CForthView::CanEditCell(nRow, nCol, strRegion))
         return false;
-    return pDoc->Template().m_arrColumns.value(pDoc->ShownIndex().value(nCol)).KindCode() <
-           CGzEditDoc::KIND_CODE;
+    return pDoc->IsItemColumn(nCol) ||
+           pDoc->Template().m_arrColumns.value(pDoc->ShownIndex().value(nCol)).KindCode() == 0;
 }
 
 void CGzEditView::ResolveNoteText(CQkFormHeadNote& note)

@@ -167,6 +167,26 @@ TEST_F(GzEditViewTest, TypingGoesOnInTheCaretCellAfterASave)
     }
 }
 
+// A column kept in a layout from the year the file was made from, of a
+// number no item of the format has, takes no typing: once what it took was
+// stored under no item, and the next item of that number showed it.
+TEST_F(GzEditViewTest, AColumnOfNoItemTakesNoTyping)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    pView->GzDoc()->closeDocument();
+    FlushEvents();
+    app.YearFile().GetDatabase()->execute("Delete From gzCol Where KNO In ('02','06')");
+    pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    type(pView, 0, 2, "800");
+    type(pView, 0, 6, "ab");
+    EXPECT_EQ(cells(pView), QStringList({"01|6000|||||", "02||||||"}));
+    ASSERT_TRUE(pView->GzDoc()->save());
+    EXPECT_EQ(stored(), QStringList({"01:01=6000", "01:03=6000", "01:04=30", "01:05=5970"}));
+}
+
 // A salary table lists the month's employees and takes no other rows: its
 // blank-row commands are greyed, in the menu route and in the context menu.
 TEST_F(GzEditViewTest, SalaryTableOffersNoBlankRows)
