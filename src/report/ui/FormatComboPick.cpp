@@ -5,13 +5,17 @@
 #include <QEvent>
 #include <QTimer>
 
-FormatComboPick::FormatComboPick(QComboBox* pCombo, std::function<void(int)> onPick) : QObject(pCombo)
+FormatComboPick::FormatComboPick(QComboBox* pCombo, std::function<void(int)> onPick,
+                                 std::function<void()> onRefuse)
+    : QObject(pCombo)
 {
     pCombo->view()->window()->installEventFilter(this);
-    connect(pCombo, &QComboBox::activated, this, [this, onPick](int nIndex) {
+    connect(pCombo, &QComboBox::activated, this, [this, onPick, onRefuse](int nIndex) {
         const bool bPicked = m_bOpen;
         m_bOpen = false;
-        if (bPicked && nIndex >= 0)
+        if (!bPicked)
+            onRefuse();
+        else if (nIndex >= 0)
             onPick(nIndex);
     });
 }

@@ -79,8 +79,8 @@ public:
     QMenu* CreateContextMenu();
 
     // The format toolbar and commands (QkbbViewFormat.cpp). InitFormatBar
-    // fills the frame's lists once; SyncFormatBar shows the selection's font
-    // and alignment on them.
+    // fills the frame's lists once; SyncFormatBar shows the report's zoom and
+    // the selection's font and alignment on them.
     void InitFormatBar();
     void SyncFormatBar();
     // nPreset 0..8, or -1 for dialog 828.

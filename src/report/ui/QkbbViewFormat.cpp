@@ -144,31 +144,50 @@ void CQkbbView::InitFormatBar()
             list.pCombo->addItems(list.entries);
             SelectText(list.pCombo, list.pCombo->findText(list.selected));
         }
-        new FormatComboPick(pFrame->FaceCombo(), [pFrame, target](int i) {
+        // A list the wheel or a key turned shows what the report has again.
+        const auto refuse = [target] {
             if (CQkbbView* pView = target())
-                pView->OnFacePicked(pFrame->FaceCombo()->itemText(i));
-        });
-        new FormatComboPick(pFrame->SizeCombo(), [pFrame, target](int i) {
-            if (CQkbbView* pView = target())
-                pView->OnSizePicked(pFrame->SizeCombo()->itemText(i));
-        });
-        new FormatComboPick(pZoom, [target](int i) {
-            if (CQkbbView* pView = target())
-                pView->OnZoomPicked(i);
-        });
+                pView->SyncFormatBar();
+        };
+        new FormatComboPick(
+            pFrame->FaceCombo(),
+            [pFrame, target](int i) {
+                if (CQkbbView* pView = target())
+                    pView->OnFacePicked(pFrame->FaceCombo()->itemText(i));
+            },
+            refuse);
+        new FormatComboPick(
+            pFrame->SizeCombo(),
+            [pFrame, target](int i) {
+                if (CQkbbView* pView = target())
+                    pView->OnSizePicked(pFrame->SizeCombo()->itemText(i));
+            },
+            refuse);
+        new FormatComboPick(
+            pZoom,
+            [target](int i) {
+                if (CQkbbView* pView = target())
+                    pView->OnZoomPicked(i);
+            },
+            refuse);
     }
     pZoom->setCurrentIndex(FormatBarRules::ZoomIndex(Doc()->Data().nScrFact));
 }
 
+// The zoom shows with or without a grid.
 void CQkbbView::SyncFormatBar()
 {
     CQkbbDoc* pDoc = Doc();
+    auto* pFrame = qobject_cast<CQkbbChildFrm*>(frame());
+    const bool bBar = pDoc && pFrame && pFrame->FaceCombo();
+    if (bBar)
+        pFrame->ZoomCombo()->setCurrentIndex(FormatBarRules::ZoomIndex(pDoc->Data().nScrFact));
     if (!HasGrid())
         return;
     BbFontState font;
     QByteArray mixed;
     pDoc->SyncToolState(font, mixed);
-    if (auto* pFrame = qobject_cast<CQkbbChildFrm*>(frame()); pFrame && pFrame->FaceCombo()) {
+    if (bBar) {
         QComboBox* pFace = pFrame->FaceCombo();
         QComboBox* pSize = pFrame->SizeCombo();
         SelectText(pFace, mixed.contains(Code('O')) ? -1 : pFace->findText(FromGbk(font.face)));

@@ -1,6 +1,7 @@
 #include "ReportFormatViewFixture.h"
 
 #include "common/ui/FontChooserDlg.h"
+#include "platform/CommandIds.h"
 #include "platform/ui/CommandTable.h"
 #include "report/CellLayers.h"
 #include "report/RichTextFont.h"
@@ -17,6 +18,9 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QWheelEvent>
+
+#include <functional>
 
 namespace {
 // Picks entry nIndex from the combo box's drop-down with the keyboard.
@@ -85,6 +89,64 @@ TEST_F(ReportFormatViewTest, APickedZoomRepaintsAtTheNewScaleATypedOneDoesNothin
     EXPECT_EQ(pDoc->Data().nScrFact, 150);
     EXPECT_TRUE(pDoc->isModified());
     EXPECT_GT(pView->Geometry().ColumnWidth(0), nWidth * 14 / 10);
+}
+
+// Regression: the wheel over a list, or an arrow key on it, left it showing
+// an entry nothing applied; the zoom list kept it while the report was open.
+TEST_F(ReportFormatViewTest, AListTurnedWithoutAPickShowsWhatTheReportHasAgain)
+{
+    open(makeReport(3, 3));
+    pView->setFocus();
+    drag(pView, {1, 1}, {1, 1});
+    ASSERT_EQ(pFrame->SizeCombo()->currentText(), QStringLiteral("14"));
+    const auto wheel = [](QComboBox* pCombo) {
+        const QPointF pt = pCombo->rect().center();
+        QWheelEvent event(pt, pCombo->mapToGlobal(pt), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pCombo, &event);
+    };
+    const auto key = [](QComboBox* pCombo) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(pCombo, &event);
+    };
+    struct Case
+    {
+        const char* name;
+        QComboBox* pCombo;
+        std::function<void(QComboBox*)> turn;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"wheel over the face", pFrame->FaceCombo(), wheel, "宋体"},
+        {"wheel over the size", pFrame->SizeCombo(), wheel, "14"},
+        {"wheel over the zoom", pFrame->ZoomCombo(), wheel, "100%"},
+        {"arrow key on the size", pFrame->SizeCombo(), key, "14"},
+        {"arrow key on the zoom", pFrame->ZoomCombo(), key, "100%"},
+    };
+    const CQkbbData before = pDoc->Data();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.turn(c.pCombo);
+        EXPECT_EQ(c.pCombo->currentText(), QString::fromUtf8(c.shown));
+    }
+    EXPECT_EQ(pDoc->Data().arrCellText, before.arrCellText);
+    EXPECT_EQ(pDoc->Data().nScrFact, 100);
+    EXPECT_FALSE(pDoc->isModified());
+}
+
+// The lists belong to each window; a zoom picked in one window of a report
+// shows in the other's list too.
+TEST_F(ReportFormatViewTest, TheZoomListFollowsTheReportsZoom)
+{
+    open(makeReport(3, 3));
+    ASSERT_TRUE(main.executeCommand(Cmd::WindowNew));
+    auto* pOther = qobject_cast<CQkbbChildFrm*>(pTemplate->frames(pDoc).value(1));
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_NE(pOther, pFrame);
+    pick(pFrame->ZoomCombo(), 5); // 150%
+    ASSERT_EQ(pDoc->Data().nScrFact, 150);
+    EXPECT_EQ(pFrame->ZoomCombo()->currentText(), QStringLiteral("150%"));
+    EXPECT_EQ(pOther->ZoomCombo()->currentText(), QStringLiteral("150%"));
 }
 
 TEST_F(ReportFormatViewTest, APickedSizeWritesThePointSize)
