@@ -283,7 +283,9 @@ private:
     // when it ends, however the operation returns. One of kind Selection is
     // announced only when the current cell, the caret or the selection moved.
     // Edits within an edit are announced once, as one change, when the
-    // outermost ends.
+    // outermost ends. The outermost edit of sizes, zoom or structure leaves
+    // the current cell on a shown row and column first
+    // (CQkbbDocSelection::KeepCurrentCellShown).
     class Edit
     {
     public:

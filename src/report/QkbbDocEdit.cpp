@@ -15,6 +15,12 @@ CQkbbChange Merged(const CQkbbChange& a, const CQkbbChange& b)
         return a;
     return {CQkbbChange::Cells, CReportSelection::BoundingBox(a.range, b.range)};
 }
+
+// Kinds after which a row or column may take no pixel any more.
+bool ResizesCells(CQkbbChange::Kind kind)
+{
+    return kind == CQkbbChange::RowsCols || kind == CQkbbChange::Layout;
+}
 } // namespace
 
 CQkbbDoc::Edit::Edit(CQkbbDoc& doc, const CQkbbChange& change)
@@ -25,6 +31,9 @@ CQkbbDoc::Edit::Edit(CQkbbDoc& doc, const CQkbbChange& change)
 
 CQkbbDoc::Edit::~Edit()
 {
+    if (m_doc.m_nEditDepth == 1 &&
+        ResizesCells(m_doc.m_pending ? Merged(*m_doc.m_pending, m_change).kind : m_change.kind))
+        m_doc.m_selection.KeepCurrentCellShown();
     --m_doc.m_nEditDepth;
     if (m_change.kind != CQkbbChange::Selection || !(CQkbbSelection(m_doc.m_data) == m_before))
         m_doc.Announce(m_change);

@@ -1,8 +1,26 @@
 #include "report/QkbbDocSelection.h"
 
 #include "report/QkbbDoc.h"
+#include "report/ReportGeometry.h"
 #include "report/ReportSelection.h"
 #include "report/RichTextEdit.h"
+
+namespace {
+// nIndex when it takes pixels, else the nearest after it that does, else the
+// nearest before it; nIndex when none does.
+int shownNear(const QList<int>& sizes, int nIndex)
+{
+    if (sizes.value(nIndex) > 0)
+        return nIndex;
+    for (int i = nIndex + 1; i < sizes.size(); ++i)
+        if (sizes[i] > 0)
+            return i;
+    for (int i = qMin(nIndex, int(sizes.size())) - 1; i >= 0; --i)
+        if (sizes[i] > 0)
+            return i;
+    return nIndex;
+}
+} // namespace
 
 CQkbbData& CQkbbDocSelection::Data() const
 {
@@ -179,4 +197,25 @@ void CQkbbDocSelection::BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl
     BeginExtraRange(nCol, nRow, bShift, bCtrl);
     if (!(bShift && Data().nSelMode != SEL_NONE))
         CReportSelection::Collapse(Data());
+}
+
+// Typing would go into a cell the clerk cannot see; neither the keys nor the
+// mouse ever make such a cell current, so it takes the cell they would.
+void CQkbbDocSelection::KeepCurrentCellShown()
+{
+    CQkbbData& d = Data();
+    if (d.nRowNum <= 0 || d.nColNum <= 0)
+        return;
+    const CQkbbDoc::PixelScale& px = m_doc.ScreenScale();
+    const CReportGeometry g(d, px.dX, px.dY, false, false);
+    const int nCol = shownNear(g.ColumnWidths(), d.nCurCol);
+    const int nRow = shownNear(g.RowHeights(), d.nCurRow);
+    if (nCol == d.nCurCol && nRow == d.nCurRow)
+        return;
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    d.nCurCol = nCol;
+    d.nCurRow = nRow;
+    d.nCaretPos = d.nTextScroll = 0;
+    d.arrRanges.clear();
+    CReportSelection::Collapse(d);
 }

@@ -54,6 +54,11 @@ public:
     // Before a key moves: the multi-range step, and the selection ends
     // unless Shift extends one.
     void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);
+    // After sizes or the zoom changed: a current cell whose row (column) no
+    // longer takes a pixel moves to the next shown one below (right), else
+    // above (left), as Down (Right) and Up (Left) would go, and the
+    // selection collapses onto it. It stays when no row (column) is shown.
+    void KeepCurrentCellShown();
 
 private:
     void AnchorAtCaret();

@@ -3,6 +3,8 @@
 #include "report/ReportSelectionFormat.h"
 #include "report/RowColSizeRules.h"
 
+#include <functional>
+
 namespace {
 RowColSizeFields Fields(const char* startRow, const char* endRow, const char* height, const char* startCol,
                         const char* endCol, const char* width, bool bKeepHeights, bool bKeepWidths)
@@ -135,4 +137,64 @@ TEST_F(ReportSizesTest, TheTypedRangeIsSetAndOneUndoRestoresIt)
     EXPECT_EQ(doc.Data().arrRowHeight, before.arrRowHeight);
     EXPECT_EQ(doc.Data().arrColWidth, before.arrColWidth);
     EXPECT_FALSE(doc.isModified());
+}
+
+// Regression: a row set to height 0 kept the current cell, and typing went
+// into a cell nobody could see.
+TEST_F(ReportSizesTest, ACurrentCellThatLosesItsPixelsMovesToTheNextShownOne)
+{
+    struct Case
+    {
+        const char* name;
+        QPoint current;
+        std::function<void(CQkbbDoc&)> change;
+        QPoint moved;
+    };
+    const auto hide = [](bool bRows, int nFrom, int nTo) {
+        return [=](CQkbbDoc& d) {
+            d.ApplySizes(bRows ? BbRect{0, nFrom, 0, nTo} : BbRect{nFrom, 0, nTo, 0}, 0, 0, !bRows, bRows);
+        };
+    };
+    const Case cases[] = {
+        {"row hidden: the next row", {1, 2}, hide(true, 2, 3), {1, 4}},
+        {"last rows hidden: the row above", {1, 5}, hide(true, 4, 5), {1, 3}},
+        {"column hidden", {1, 2}, hide(false, 1, 1), {2, 2}},
+        {"row dragged shut", {1, 2}, [](CQkbbDoc& d) { d.DragBorder(-1, 2, -3); }, {1, 3}},
+        {"a zoom leaves the row no pixel",
+         {1, 2},
+         [](CQkbbDoc& d) {
+             d.ApplySizes({0, 2, 0, 2}, 0, 3, false, true); // 1 pixel at 100%
+             d.SetZoom(75);
+         },
+         {1, 3}},
+        {"another row hidden: stays", {1, 2}, hide(true, 3, 3), {1, 2}},
+        {"every column hidden: stays", {1, 2}, hide(false, 0, 3), {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(6, 4);
+        TestEdit(doc, {CQkbbChange::Selection, {}}).Data().nCaretPos = 1;
+        block(c.current.x(), c.current.y(), c.current.x() + 1, c.current.y());
+        c.change(doc);
+        EXPECT_EQ(QPoint(doc.Data().nCurCol, doc.Data().nCurRow), c.moved);
+        if (c.moved != c.current) {
+            EXPECT_EQ(doc.Data().nSelMode, SEL_NONE);
+            EXPECT_EQ(doc.Data().rectSel, (BbRect{c.moved.x(), c.moved.y(), c.moved.x(), c.moved.y()}));
+            EXPECT_EQ(doc.Data().nCaretPos, 0);
+        }
+    }
+}
+
+TEST_F(ReportSizesTest, UndoTakesTheCurrentCellBackToTheRowItShowsAgainAndRedoMovesItOn)
+{
+    open(6, 4);
+    caret(1, 2);
+    ASSERT_TRUE(doc.ApplySizes({0, 2, 0, 2}, 0, 0, false, true));
+    ASSERT_EQ(doc.Data().nCurRow, 3);
+    ASSERT_TRUE(doc.UndoRedo(true));
+    EXPECT_EQ(doc.Data().arrRowHeight[2], 60);
+    EXPECT_EQ(QPoint(doc.Data().nCurCol, doc.Data().nCurRow), QPoint(1, 2));
+    ASSERT_TRUE(doc.UndoRedo(false));
+    EXPECT_EQ(doc.Data().arrRowHeight[2], 0);
+    EXPECT_EQ(QPoint(doc.Data().nCurCol, doc.Data().nCurRow), QPoint(1, 3));
 }
