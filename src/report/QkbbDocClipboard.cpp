@@ -108,6 +108,7 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
     if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
         return false;
     bool bChanged = false;
+    d.arrRanges.clear(); // ended with the selection, as by typing
     if (d.nSelMode == SEL_TEXT)
         bChanged = DeleteSelection();
     else if (d.nSelMode == SEL_CELLS) {

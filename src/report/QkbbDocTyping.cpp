@@ -82,6 +82,9 @@ bool CQkbbDoc::TypeText(const QString& text)
     if (d.nSelMode == SEL_TEXT)
         DeleteSelectedText();
     const int nMode = d.nSelMode;
+    // A key ends the Ctrl ranges with the selection: a later Ctrl+click must
+    // not bring them back.
+    d.arrRanges.clear();
     CReportSelection::Collapse(d);
     if (nMode == SEL_CELLS)
         return true;

@@ -98,6 +98,33 @@ TEST(ReportSelectionTest, CtrlKeepsRangesShiftExtendsAndAPlainPressDropsThem)
     EXPECT_FALSE(CReportSelection(doc.Data(), doc.EditMode()).Contains(6, 0));
 }
 
+// Regression: typing ended a Ctrl selection but kept its ranges, and the next
+// Ctrl+click brought back cells nobody pressed again.
+TEST(ReportSelectionTest, TypingOrPastingEndsTheCtrlRanges)
+{
+    for (const bool bPaste : {false, true}) {
+        SCOPED_TRACE(bPaste ? "paste" : "typing");
+        CQkbbDoc doc;
+        makeGrid(doc, 5, 5);
+        {
+            const TestEdit edit(doc, {CQkbbChange::Selection, {}});
+            edit.Data().nSelMode = SEL_CELLS;
+            edit.Data().rectSel = BbRect{3, 3, 3, 3};
+        }
+        doc.Selection().BeginExtraRange(1, 1, false, true);
+        ASSERT_EQ(doc.Data().arrRanges.size(), 1);
+        doc.Selection().PressCell(1, 1, true);
+        QByteArray block;
+        if (bPaste)
+            doc.PasteText("x", block);
+        else
+            doc.TypeText(QStringLiteral("x"));
+        EXPECT_TRUE(doc.Data().arrRanges.isEmpty());
+        doc.Selection().BeginExtraRange(2, 2, false, true);
+        EXPECT_EQ(doc.Data().arrRanges, QList<BbRect>{(BbRect{1, 1, 1, 1})}) << "D4 is not selected again";
+    }
+}
+
 TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
 {
     CQkbbDoc doc;
