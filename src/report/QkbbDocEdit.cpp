@@ -34,6 +34,8 @@ CQkbbDoc::Edit::~Edit()
     if (m_doc.m_nEditDepth == 1 &&
         ResizesCells(m_doc.m_pending ? Merged(*m_doc.m_pending, m_change).kind : m_change.kind))
         m_doc.m_selection.KeepCurrentCellShown();
+    if (m_doc.m_nEditDepth == 1)
+        m_doc.m_selection.KeepCaretOnACharacter();
     --m_doc.m_nEditDepth;
     if (m_change.kind != CQkbbChange::Selection || !(CQkbbSelection(m_doc.m_data) == m_before))
         m_doc.Announce(m_change);

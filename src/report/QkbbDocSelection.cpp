@@ -20,6 +20,19 @@ int shownNear(const QList<int>& sizes, int nIndex)
             return i;
     return nIndex;
 }
+
+// The last character boundary of the GBK text visible at or before nPos.
+int boundaryAtOrBefore(const QByteArray& visible, int nPos)
+{
+    int i = 0;
+    while (i < visible.size()) {
+        const int nStep = static_cast<unsigned char>(visible[i]) >= 0x80 ? 2 : 1;
+        if (i + nStep > nPos)
+            break;
+        i += nStep;
+    }
+    return i;
+}
 } // namespace
 
 CQkbbData& CQkbbDocSelection::Data() const
@@ -218,4 +231,20 @@ void CQkbbDocSelection::KeepCurrentCellShown()
     d.nCaretPos = d.nTextScroll = 0;
     d.arrRanges.clear();
     CReportSelection::Collapse(d);
+}
+
+void CQkbbDocSelection::KeepCaretOnACharacter()
+{
+    CQkbbData& d = Data();
+    if (d.nCurRow < 0 || d.nCurRow >= d.nRowNum || d.nCurCol < 0 || d.nCurCol >= d.nColNum)
+        return;
+    const int nCaret =
+        boundaryAtOrBefore(CReportSelection(d, m_doc.EditMode()).CurrentVisibleText(), d.nCaretPos);
+    if (nCaret == d.nCaretPos)
+        return;
+    if (d.nSelStart == d.nCaretPos)
+        d.nSelStart = nCaret;
+    if (d.nSelEnd == d.nCaretPos)
+        d.nSelEnd = nCaret;
+    d.nCaretPos = nCaret;
 }

@@ -59,6 +59,11 @@ public:
     // above (left), as Down (Right) and Up (Left) would go, and the
     // selection collapses onto it. It stays when no row (column) is shown.
     void KeepCurrentCellShown();
+    // After any change: a caret past the current cell's visible text goes to
+    // its end, and one between the two bytes of a character (kept from
+    // another cell or layer) goes before the character. An empty text
+    // selection's ends go with it.
+    void KeepCaretOnACharacter();
 
 private:
     void AnchorAtCaret();

@@ -125,6 +125,38 @@ TEST(ReportSelectionTest, TypingOrPastingEndsTheCtrlRanges)
     }
 }
 
+// Regression: Up or Down kept the caret's byte, which could fall between the
+// two bytes of a character of the new cell: typing went after the character
+// drawn behind the caret, and a selection showed characters the cell lacks.
+TEST(ReportSelectionTest, TheCaretNeverRestsInsideACharacter)
+{
+    CQkbbDoc doc;
+    makeGrid(doc, 3, 1);
+    SetLayerText(doc, 0, 0, "abcdefg");
+    SetLayerText(doc, 0, 1, kZhong + kZhong + kZhong);
+    SetLayerText(doc, 0, 2, "ab");
+    const struct
+    {
+        int nFrom; // caret in the first cell
+        int nRow;  // the cell moved to
+        int nCaret;
+    } cases[] = {{1, 1, 0}, {3, 1, 2}, {4, 1, 4}, {7, 1, 6}, {5, 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nFrom << " to row " << c.nRow);
+        doc.Selection().SetCurrentCell(0, 0);
+        doc.Selection().SetCaret(c.nFrom);
+        ASSERT_EQ(doc.Data().nCaretPos, c.nFrom);
+        doc.Selection().SetCurrentCell(0, c.nRow);
+        EXPECT_EQ(doc.Data().nCaretPos, c.nCaret);
+        EXPECT_EQ(doc.Data().nSelStart, c.nCaret);
+        EXPECT_EQ(doc.Data().nSelEnd, c.nCaret);
+    }
+    doc.Selection().SetCurrentCell(0, 1);
+    doc.Selection().SetCaret(2);
+    doc.TypeText(QStringLiteral("x"));
+    EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 1, doc.EditMode()), kZhong + "x" + kZhong + kZhong);
+}
+
 TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
 {
     CQkbbDoc doc;
