@@ -31,6 +31,15 @@ QString withoutTrailingSeparator(QString strPath)
         strPath.chop(1);
     return strPath;
 }
+
+// Whether strPath is strFolder or lies below it; letter case is ignored, as
+// the tree matches names. "…/数据2/乙" does not lie below "…/数据".
+bool liesInFolder(const QString& strPath, const QString& strFolder)
+{
+    const QString folder = withoutTrailingSeparator(strFolder);
+    return strPath.compare(folder, Qt::CaseInsensitive) == 0 ||
+           strPath.startsWith(folder == QLatin1String("/") ? folder : folder + u'/', Qt::CaseInsensitive);
+}
 } // namespace
 
 CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& strFile,
@@ -42,7 +51,7 @@ CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& s
     setWindowTitle(QStringLiteral("打开泓岳丰数据文件"));
     QString root = withoutTrailingSeparator(strRootDir);
     const QString file = QDir::fromNativeSeparators(strFile);
-    if (!file.isEmpty() && !file.startsWith(root, Qt::CaseInsensitive))
+    if (!file.isEmpty() && !liesInFolder(file, root))
         root = QFileInfo(file).absolutePath();
     SetRoot(root);
     m_env.SetFileAndOperator(strFile, strOperatorNo);
@@ -280,7 +289,7 @@ void CLoginDlg::RunNewYearFileDialog(const QString& strFolder)
 void CLoginDlg::ShowNewFile(const QString& strFolder, const QString& strYear)
 {
     const QString folder = withoutTrailingSeparator(strFolder);
-    if (!folder.contains(m_strRootDir, Qt::CaseInsensitive))
+    if (!liesInFolder(folder, m_strRootDir))
         SetRoot(folder);
     SetSelectPath(QDir(folder).filePath(strYear + QLatin1Char('.') + m_app.DataExt()));
     m_strOperatorNo = QStringLiteral("101");

@@ -75,6 +75,14 @@ TEST_F(LoginDlgTest, ShowsTheRememberedFileAndItsOperators)
     CLoginDlg outside(app, "101", file, "/nowhere");
     EXPECT_EQ(outside.m_strRootDir, dir.file("甲单位"));
     EXPECT_EQ(outside.tree()->topLevelItem(0)->text(0), dir.file("甲单位"));
+
+    // Regression: a root whose name the file's folder only began with was
+    // taken for its folder, and the file was never shown or selected.
+    CLoginDlg prefix(app, "101", file, dir.file("甲"));
+    EXPECT_EQ(prefix.m_strRootDir, dir.file("甲单位"));
+    QString shown;
+    EXPECT_TRUE(prefix.tree()->GetSelectedFile(shown));
+    EXPECT_EQ(shown, file);
 }
 
 TEST_F(LoginDlgTest, OpenChecksFileOperatorAndPassword)
