@@ -22,6 +22,11 @@ struct CFileVersion
     };
     // How the file stands against a program of the given version.
     Compare CompareWith(int nMajor, int nMinor) const;
+    // Why a newer file is refused.
+    QString NewerFileMessage() const
+    {
+        return QStringLiteral("这是高版本软件“%1”创建的数据文件,不能打开！").arg(m_strCreator);
+    }
 };
 
 // Reads the stamp; database errors throw.

@@ -246,6 +246,7 @@ private:
     // still holds that operator (a cancelled login keeps the session's).
     bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, const COperatorRecord* pStaying,
                         bool bFirst);
+    bool refuseNewerFile() const;
     bool setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();

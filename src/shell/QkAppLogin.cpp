@@ -10,6 +10,7 @@
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "platform/Transaction.h"
+#include "shell/FileVersion.h"
 #include "shell/MonthStartArray.h"
 #include "module/OperatorPassword.h"
 #include "shell/OperatorRecord.h"
@@ -107,6 +108,9 @@ bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo
         ShowMessage(QStringLiteral("操作员已被其他用户删除或修改，请重新登录！"), Msg::IconError);
         m_env.Close();
         opened = false;
+    } else if (opened && refuseNewerFile()) {
+        m_env.Close();
+        opened = false;
     }
     if (opened) {
         RekeyDatabase(&m_env.m_db);
@@ -117,6 +121,23 @@ bool CQkApp::reopenForLogin(const QString& strFile, const QString& strOperatorNo
     if (m_pFrame)
         m_pFrame->ExitProgram(0);
     return false;
+}
+
+// A newer program may have upgraded the file since this one had it open, as
+// the login dialog refused it: stamping and upgrading its tables again would
+// take it back to this program's version.
+bool CQkApp::refuseNewerFile() const
+{
+    CFileVersion version;
+    try {
+        version = ReadFileVersion(m_env.GetDatabase());
+    } catch (const DatabaseError&) {
+        return false; // no parameter table: an old file
+    }
+    if (version.CompareWith(GetDbMajorVersion(), GetDbMinorVersion()) != CFileVersion::Newer)
+        return false;
+    ShowMessage(version.NewerFileMessage(), Msg::IconError);
+    return true;
 }
 
 bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo,

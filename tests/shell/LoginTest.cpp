@@ -237,6 +237,7 @@ TEST_F(LoginTest, ACancelledLoginGoesOnOnlyAsTheOperatorItWas)
         const char* name;
         std::function<void(Database&)> change;
         bool stays;
+        QString message = "操作员已被其他用户删除或修改，请重新登录！";
     } cases[] = {
         {"code given to another",
          [](Database& db) {
@@ -252,6 +253,14 @@ TEST_F(LoginTest, ACancelledLoginGoesOnOnlyAsTheOperatorItWas)
              db.execute("UPDATE OPR SET PSDHASH=? WHERE RTrim(OPNO)='102'", {QuickStoredPassword("abc")});
          },
          true},
+        // A newer program upgraded the file meanwhile: stamping it again would
+        // take it back to this program's version.
+        {"upgraded by a newer program",
+         [](Database& db) {
+             db.execute("UPDATE SysCsTab SET CsVal='9   0' WHERE Cs=9133 AND CsN=1");
+             db.execute("UPDATE SysCsTab SET CsVal='新版' WHERE Cs=9133 AND CsN=2");
+         },
+         false, "这是高版本软件“新版”创建的数据文件,不能打开！"},
     };
     int year = 2030;
     for (const auto& c : cases) {
@@ -276,10 +285,13 @@ TEST_F(LoginTest, ACancelledLoginGoesOnOnlyAsTheOperatorItWas)
             EXPECT_EQ(rec.texts(), QStringList());
             EXPECT_EQ(app.YearFile().GetOperatorName(), "×××");
         } else {
-            EXPECT_EQ(rec.texts(), QStringList{"操作员已被其他用户删除或修改，请重新登录！"});
+            EXPECT_EQ(rec.texts(), QStringList{c.message});
             EXPECT_EQ(frame.exitCode, 0);
         }
     }
+    Database last;
+    ASSERT_TRUE(OpenDatabase(&last, frame.file));
+    EXPECT_EQ(QueryScalarString(&last, "SELECT CsVal FROM SysCsTab WHERE Cs=9133 AND CsN=1"), "9   0");
 }
 
 // Once the fault: a login wrote the same password hashes and version row at

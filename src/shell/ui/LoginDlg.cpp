@@ -222,8 +222,7 @@ bool CLoginDlg::CheckOK()
     m_env.Close();
     switch (version.CompareWith(m_app.GetDbMajorVersion(), m_app.GetDbMinorVersion())) {
     case CFileVersion::Newer:
-        ShowMessage(QStringLiteral("这是高版本软件“%1”创建的数据文件,不能打开！").arg(version.m_strCreator),
-                    Msg::IconError);
+        ShowMessage(version.NewerFileMessage(), Msg::IconError);
         return false;
     case CFileVersion::Older:
         if (ShowMessage(
