@@ -43,6 +43,8 @@ bool ScanBookDir(const QString& strFolder, const QString& strExt, CBookDirNode* 
             files.append(entry.fileName().left(4));
     }
     std::sort(files.begin(), files.end(), gbkLess);
+    // 2024.gzd and 2024.GZD are one year to the tree.
+    files.erase(std::unique(files.begin(), files.end()), files.end());
     std::sort(folders.begin(), folders.end(),
               [](const QFileInfo& a, const QFileInfo& b) { return gbkLess(a.fileName(), b.fileName()); });
     pNode->m_years = files;

@@ -32,6 +32,7 @@ TEST(BookDirScan, ListsAccountSetsWithYearFilesOnly)
     touch(dir.file("A/2024.gzd"));
     touch(dir.file("A/2023.gzd"));
     touch(dir.file("A/2025.GZD"));
+    touch(dir.file("A/2024.Gzd")); // the same year once, as the program opens either
     touch(dir.file("A/24.gzd"));
     touch(dir.file("A/2024x.gzd"));
     touch(dir.file("A/2022.cwd"));
