@@ -17,17 +17,19 @@ namespace {
 // Stands for a set password; made of allowed characters, never compared.
 const QString kPlaceholder = QStringLiteral("00000000");
 
-// What an edit of the placeholder put into it. The placeholder holds no part
-// of the password, so an edit that keeps some of it would store a password
-// the operator cannot know.
-QString typedIntoPlaceholder(const QString& strEdited)
+// What an edit of the placeholder put into it, given the selection (or the
+// caret, nFrom == nTo) before the edit. The placeholder holds no part of the
+// password, so an edit that keeps some of it would store a password the
+// operator cannot know. Its characters may be typed too: only those outside
+// the edited range count as placeholder.
+QString typedIntoPlaceholder(const QString& strEdited, qsizetype nFrom, qsizetype nTo)
 {
     const qsizetype nLength = qMin(strEdited.size(), kPlaceholder.size());
     qsizetype nHead = 0;
-    while (nHead < nLength && strEdited[nHead] == kPlaceholder[nHead])
+    while (nHead < qMin(nLength, nFrom) && strEdited[nHead] == kPlaceholder[nHead])
         ++nHead;
     qsizetype nTail = 0;
-    while (nTail < nLength - nHead &&
+    while (nTail < qMin(nLength - nHead, kPlaceholder.size() - nTo) &&
            strEdited[strEdited.size() - 1 - nTail] == kPlaceholder[kPlaceholder.size() - 1 - nTail])
         ++nTail;
     return strEdited.mid(nHead, strEdited.size() - nHead - nTail);
@@ -74,7 +76,7 @@ CQkEdit* CBbSetPasswordDlg::MakeField(Field& field, int nId, const QString& strS
         if (!field.bUntouched)
             return;
         field.bUntouched = false;
-        field.pEdit->setText(typedIntoPlaceholder(strEdited));
+        field.pEdit->setText(typedIntoPlaceholder(strEdited, field.nEditFrom, field.nEditTo));
     });
     field.pEdit->installEventFilter(this);
     return field.pEdit;
@@ -106,10 +108,18 @@ QString CBbSetPasswordDlg::NewStoredForm(const Field& field)
 
 bool CBbSetPasswordDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    // A placeholder is replaced as a whole by what is typed into it.
-    for (Field* pField : {&m_write, &m_read})
-        if (pWatched == pField->pEdit && pEvent->type() == QEvent::FocusIn && pField->bUntouched)
+    // A placeholder is replaced as a whole by what is typed into it. Every
+    // edit comes from an event to the field, so the selection seen here is
+    // the one the edit replaces.
+    for (Field* pField : {&m_write, &m_read}) {
+        if (pWatched != pField->pEdit || !pField->bUntouched)
+            continue;
+        if (pEvent->type() == QEvent::FocusIn)
             QTimer::singleShot(0, pField->pEdit, [pField] { pField->pEdit->selectAll(); });
+        const bool bSelected = pField->pEdit->hasSelectedText();
+        pField->nEditFrom = bSelected ? pField->pEdit->selectionStart() : pField->pEdit->cursorPosition();
+        pField->nEditTo = bSelected ? pField->pEdit->selectionEnd() : pField->pEdit->cursorPosition();
+    }
     return CQkDlg::eventFilter(pWatched, pEvent);
 }
 

@@ -35,6 +35,8 @@ private:
         CQkEdit* pEdit = nullptr;
         QString strStored;
         bool bUntouched = false; // still the placeholder of a set password
+        int nEditFrom = 0;       // the placeholder's selection (or caret) before the next edit
+        int nEditTo = 0;
     };
     CQkEdit* MakeField(Field& field, int nId, const QString& strStored);
     // Equal to the stored password: the placeholder untouched, empty for

@@ -179,6 +179,55 @@ TEST(ReportPasswordDlgTest, AnEditedPlaceholderKeepsOnlyWhatWasTyped)
     EXPECT_EQ(pWrite->text(), "") << "no password set";
 }
 
+// The placeholder's own characters are digits: a typed "0" is still typed.
+// Regression: 007 typed over the selected placeholder was stored as 07.
+TEST(ReportPasswordDlgTest, APasswordTypedOverThePlaceholderIsStoredAsTyped)
+{
+    struct Case
+    {
+        const char* name;
+        int nFrom; // the selection before typing; nFrom == nTo: the caret alone
+        int nTo;
+        QString typed;
+    } cases[] = {
+        {"over the whole placeholder", 0, 8, "007"},
+        {"over a zero alone", 0, 8, "0"},
+        {"after its end", 8, 8, "0a"},
+        {"before its start", 0, 0, "00"},
+        {"inside it", 3, 3, "01"},
+        {"over part of it", 4, 8, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CBbSetPasswordDlg dlg(QString(), QString(), QuickStoredPassword("w"));
+        dlg.show();
+        CQkEdit* pWrite = field(dlg, 1045);
+        pWrite->setFocus();
+        pWrite->setSelection(c.nFrom, c.nTo - c.nFrom);
+        for (const QChar ch : c.typed)
+            key(pWrite, ch.toUpper().unicode(), QString(ch));
+        EXPECT_EQ(pWrite->text(), c.typed);
+    }
+    MessageRecorder messages;
+    CBbSetPasswordDlg dlg(QString(), QString(), QuickStoredPassword("w"));
+    dlg.show();
+    CQkEdit* pWrite = field(dlg, 1045);
+    pWrite->setFocus();
+    pWrite->selectAll();
+    for (const char* typed : {"0", "0", "7"})
+        key(pWrite, typed[0], QString::fromLatin1(typed));
+    whenModal([](QWidget* pConfirm) {
+        typeInto(field(*pConfirm, 1045), QStringLiteral("007"));
+        auto* pDialog = qobject_cast<QDialog*>(pConfirm);
+        pDialog->accept();
+        if (pDialog->isVisible())
+            pDialog->reject();
+    });
+    clickConfirm(dlg);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(CheckReportPassword(dlg.NewWritePassword(), QStringLiteral("007")));
+}
+
 TEST(ReportPasswordDlgTest, EmptyingBothFieldsRemovesThePasswordsWithoutConfirmation)
 {
     MessageRecorder messages;
