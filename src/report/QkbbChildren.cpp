@@ -76,18 +76,8 @@ std::shared_ptr<void> CQkbbChildren::BeginWork() const
 bool CQkbbChildren::FindOpen() const
 {
     QString strList;
-    const bool bDatabase = m_mother.SavesToDatabase();
-    for (const CQkbbDoc* p : m_mother.OtherWindows()) {
-        QString strName;
-        if (bDatabase)
-            strName = p->IsChild()
-                          ? QStringLiteral("(%1)%2/%3")
-                                .arg(QString::number(p->ReportNo()), p->Data().sNa, p->SubNo())
-                          : QStringLiteral("(%1)%2").arg(QString::number(p->ReportNo()), p->Data().sNa);
-        else
-            strName = p->IsChild() ? p->ChildPath() : p->FilePath();
-        strList += QStringLiteral("\n    ") + strName;
-    }
+    for (const CQkbbDoc* p : m_mother.OtherWindows())
+        strList += QStringLiteral("\n    ") + p->WindowListName();
     if (strList.isEmpty())
         return false;
     ShowMessage(QStringLiteral("    请关闭下列已打开的报表后，\n才可以将当前的报表存盘！\n") + strList,

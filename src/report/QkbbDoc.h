@@ -114,6 +114,14 @@ public:
     // table of the same stored report: the same report number of the same
     // data file, or the same mother file (QkbbDocWindows.cpp).
     QList<CQkbbDoc*> OtherWindows() const;
+    // The report as lists of open windows name it: "(number)name", with
+    // "/child path" for a child table, in the data file; its file otherwise.
+    QString WindowListName() const;
+    // False when the data file no longer holds what the last load or save
+    // of this window found at its number and child path: another program
+    // saved, renamed, renumbered or deleted it since. True for report files
+    // and where it cannot be told.
+    bool ShowsStoredReport() const;
     // After this program imported reports into the data file: what the import
     // wrote over this report goes into the content and the saved copy, as a
     // save of another window does, and the next save expects it.

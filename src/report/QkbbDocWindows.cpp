@@ -74,6 +74,27 @@ QList<CQkbbDoc*> CQkbbDoc::OtherWindows() const
     return found;
 }
 
+QString CQkbbDoc::WindowListName() const
+{
+    if (!m_place.bSaveToDatabase)
+        return m_place.bIsChild ? m_place.strChildPath : m_place.strFilePath;
+    const QString strName = QStringLiteral("(%1)%2").arg(QString::number(m_place.nNo), m_data.sNa);
+    return m_place.bIsChild ? strName + u'/' + m_place.sSubNo : strName;
+}
+
+bool CQkbbDoc::ShowsStoredReport() const
+{
+    if (!m_place.bSaveToDatabase || !m_pDb)
+        return true;
+    CQkbbStoredState found;
+    try {
+        found.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
+    } catch (const DatabaseError&) {
+        return true; // the next read of the report tells
+    }
+    return m_stored.CountsAgree(found, true, m_place.bIsChild);
+}
+
 void CQkbbDoc::TellOtherWindows(const SaveNote& note)
 {
     if (note.nWritten != 0)

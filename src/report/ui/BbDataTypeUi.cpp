@@ -81,6 +81,10 @@ bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
     hooks.broadcast = [pContext](int nEvent, const QString& strText) {
         pContext->BroadcastToModules(nEvent, strText);
     };
+    hooks.openWindows = [this](int nNo, const QString& sSubNo) {
+        CQkbbDocTemplate* pTemplate = Frame() ? FindTemplate() : nullptr;
+        return pTemplate ? pTemplate->OpenTableNames(nNo, sSubNo) : QStringList();
+    };
     m_pTree = new CQkbbTree(std::move(hooks), pBox);
     m_pWnd = m_pTree;
     return m_pTree->CreateInBox(pContext->YearFile().GetDatabase());

@@ -87,11 +87,27 @@ CQkbbDoc* CQkbbDocTemplate::FindOpenReport(const OpenRequest& request) const
         if (!pReport || pReport->isClosing() || int(pReport->SavesToDatabase()) != request.nStorage)
             continue;
         const QString strOpen = pReport->IsChild() ? pReport->ChildPath() : pReport->FilePath();
-        if (request.nStorage ? pReport->ReportNo() == request.nNo && pReport->SubNo() == request.sSubNo
+        // A window whose report another program renumbered or deleted shows
+        // another report than the one now under its number.
+        if (request.nStorage ? pReport->ReportNo() == request.nNo && pReport->SubNo() == request.sSubNo &&
+                                   pReport->ShowsStoredReport()
                              : !strOpen.isEmpty() && QFileInfo(strOpen).absoluteFilePath() == strPath)
             return pReport;
     }
     return nullptr;
+}
+
+QStringList CQkbbDocTemplate::OpenTableNames(int nNo, const QString& sSubNo) const
+{
+    QStringList names;
+    for (Document* p : documents()) {
+        auto* pReport = qobject_cast<CQkbbDoc*>(p);
+        if (!pReport || pReport->isClosing() || !pReport->SavesToDatabase() || pReport->ReportNo() != nNo)
+            continue;
+        if (sSubNo.isEmpty() || pReport->SubNo() == sSubNo || pReport->SubNo().startsWith(sSubNo + u'\\'))
+            names.append(pReport->WindowListName());
+    }
+    return names;
 }
 
 CQkbbDoc* CQkbbDocTemplate::OpenReportDocument(const OpenRequest& request)

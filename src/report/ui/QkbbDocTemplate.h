@@ -29,6 +29,10 @@ public:
     // The new document, or null when it refused (nothing stays open then);
     // a report already open comes to the front instead.
     CQkbbDoc* OpenReportDocument(const OpenRequest& request);
+    // The names (CQkbbDoc::WindowListName) of the open windows on report nNo
+    // of the data file: on its child table sSubNo or one below it, or on any
+    // of its tables for an empty sSubNo.
+    QStringList OpenTableNames(int nNo, const QString& sSubNo) const;
 
     // Called while report windows come and go: whether any is left.
     std::function<void(bool bAnyOpen)> m_windowsChanged;

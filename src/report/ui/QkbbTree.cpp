@@ -282,6 +282,22 @@ bool CQkbbTree::askWritePassword(int nNo)
     return true;
 }
 
+// False after a message naming them when windows of this program show the
+// table (nNo, sSubNo) or one below it: renamed, renumbered or deleted under
+// them, a window would stay on a number that no longer is its report, and
+// could no longer save its edits.
+bool CQkbbTree::closedEverywhere(int nNo, const QString& sSubNo, const QString& strCommand)
+{
+    const QStringList names = m_hooks.openWindows ? m_hooks.openWindows(nNo, sSubNo) : QStringList();
+    if (names.isEmpty())
+        return true;
+    ShowMessage(QStringLiteral("    请关闭下列已打开的报表后，\n才可以") + strCommand +
+                    QStringLiteral("此表！\n\n    ") + names.join(QStringLiteral("\n    ")),
+                Msg::IconError);
+    setFocus();
+    return false;
+}
+
 void CQkbbTree::refillAt(const QStringList& path)
 {
     m_arrPath = path;
@@ -322,7 +338,8 @@ void CQkbbTree::OnModifyItem()
 {
     int nNo = -1;
     QString sSubNo;
-    if (!IsCommandEnabled(QkCmd::ModifyItem) || !selectedReport(&nNo, &sSubNo) || !askWritePassword(nNo))
+    if (!IsCommandEnabled(QkCmd::ModifyItem) || !selectedReport(&nNo, &sSubNo) ||
+        !closedEverywhere(nNo, sSubNo, QStringLiteral("修改")) || !askWritePassword(nNo))
         return;
     const bool bMother = sSubNo.isEmpty();
     CReportSaveDlg dlg(bMother ? CReportSaveDlg::MODE_MODIFY_MOTHER : CReportSaveDlg::MODE_MODIFY_CHILD, nNo,
@@ -340,7 +357,8 @@ void CQkbbTree::OnDeleteItem()
 {
     int nNo = -1;
     QString sSubNo;
-    if (!IsCommandEnabled(QkCmd::DeleteItem) || !selectedReport(&nNo, &sSubNo) || !askWritePassword(nNo))
+    if (!IsCommandEnabled(QkCmd::DeleteItem) || !selectedReport(&nNo, &sSubNo) ||
+        !closedEverywhere(nNo, sSubNo, QStringLiteral("删除")) || !askWritePassword(nNo))
         return;
     if (ShowMessage(QStringLiteral("真的要删除此表吗？"), Msg::IconQuestion | Msg::YesNo) != Msg::IdYes) {
         setFocus();

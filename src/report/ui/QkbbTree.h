@@ -29,6 +29,8 @@ public:
         std::function<void()> openFiles;                                     // OpenFiles
         std::function<void()> toggleTemplateBox;                             // TemplateBox
         std::function<void(int nEvent, const QString& strText)> broadcast;   // to every module
+        // The open windows on report nNo's table sSubNo or below it (any table for "").
+        std::function<QStringList(int nNo, const QString& sSubNo)> openWindows;
     };
 
     explicit CQkbbTree(Hooks hooks, QWidget* pParent = nullptr);
@@ -71,6 +73,7 @@ private:
     void selectPath();
     bool selectedReport(int* pnNo, QString* psSubNo) const;
     bool askWritePassword(int nNo);
+    bool closedEverywhere(int nNo, const QString& sSubNo, const QString& strCommand);
     void onItemExpanded(QTreeWidgetItem* pItem, bool bExpanded);
 
     Hooks m_hooks;

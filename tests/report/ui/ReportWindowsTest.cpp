@@ -2,8 +2,10 @@
 // report opened twice.
 #include "ReportFormatViewFixture.h"
 
+#include "common/QkCommandIds.h"
 #include "common/ui/QkEdit.h"
 #include "platform/CommandIds.h"
+#include "report/BbCatalogEntry.h"
 #include "report/ui/QkbbTree.h"
 #include "report/ui/ReportSaveDlg.h"
 #include "support/ShortcutKey.h"
@@ -24,9 +26,9 @@ protected:
         ASSERT_TRUE(makeReport(3, 3, QStringLiteral("支出表")).SaveToDatabase(2, QString(), false, &db));
     }
 
-    CQkbbDoc* openReport(int nNo)
+    CQkbbDoc* openReport(int nNo, const QString& sSubNo = {})
     {
-        CQkbbDoc* pReport = pTemplate->OpenReportDocument({QString(), 1, nNo, QString(), false, true});
+        CQkbbDoc* pReport = pTemplate->OpenReportDocument({QString(), 1, nNo, sSubNo, false, true});
         QCoreApplication::processEvents();
         return pReport;
     }
@@ -57,6 +59,9 @@ protected:
         main.addDockWidget(Qt::LeftDockWidgetArea, pBox);
         CQkbbTree::Hooks hooks;
         hooks.operatorNo = [] { return QStringLiteral("001"); };
+        hooks.openWindows = [this](int nNo, const QString& sSubNo) {
+            return pTemplate->OpenTableNames(nNo, sSubNo);
+        };
         auto* pTree = new CQkbbTree(hooks, pBox);
         pBox->setWidget(pTree);
         pTree->CreateInBox(&db);
@@ -197,4 +202,88 @@ TEST_F(ReportWindowsTest, WindowKeysAndArrangingLeaveTheKeysWithTheReport)
               main.mdiArea()->activeSubWindow());
     pSecond->closeDocument();
     pFirst->closeDocument();
+}
+
+// Regression: the tree renamed, renumbered and deleted tables under their
+// open windows; a window then answered for another report under its old
+// number, and its edits could no longer be saved ("其他用户").
+TEST_F(ReportWindowsTest, TheTreeLeavesATableAloneWhileAWindowShowsIt)
+{
+    for (const QString& path : {"3", "3\\1", "4"})
+        db.execute("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(1,?,'月','')", {path});
+    CQkbbTree* pTree = addReportTree();
+    CQkbbDoc* pChild = openReport(1, "3\\1");
+    ASSERT_NE(pChild, nullptr);
+    const QString strOpen = QStringLiteral("\n\n    (1)收入表/3\\1");
+    struct Case
+    {
+        const char* name;
+        QStringList path;
+        int nCommand;
+        QString message;
+    } cases[] = {
+        {"the report's modify", {"1"}, QkCmd::ModifyItem, "才可以修改此表！"},
+        {"the report's delete", {"1"}, QkCmd::DeleteItem, "才可以删除此表！"},
+        {"its parent's delete", {"1", "3"}, QkCmd::DeleteItem, "才可以删除此表！"},
+        {"its own modify", {"1", "3", "1"}, QkCmd::ModifyItem, "才可以修改此表！"},
+        {"another child's delete", {"1", "4"}, QkCmd::DeleteItem, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        messages.answer({Msg::IdYes});
+        bool bDialog = false;
+        QTimer::singleShot(0, [&bDialog] {
+            if (auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                bDialog = true;
+                pDlg->reject();
+            }
+        });
+        pTree->refillAt(c.path);
+        pTree->onCommand(c.nCommand);
+        QCoreApplication::processEvents();
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(messages.texts(), QStringList{"真的要删除此表吗？"});
+            continue;
+        }
+        EXPECT_FALSE(bDialog);
+        EXPECT_EQ(messages.texts(), QStringList{"    请关闭下列已打开的报表后，\n" + c.message + strOpen});
+        EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=1"), 4);
+    }
+    EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=1 And sSubNo='4'"), 0);
+
+    pChild->closeDocument();
+    messages.answer({Msg::IdYes});
+    pTree->refillAt({"1", "3"});
+    pTree->onCommand(QkCmd::DeleteItem);
+    EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=1"), 1) << "closed, the table goes";
+}
+
+// Regression: after another program put another report under the number of
+// an open window, or deleted its child table, opening that number brought the
+// old window with the old report (or the deleted values) to the front.
+TEST_F(ReportWindowsTest, AWindowIsNotHandedOutForAnotherTableUnderItsNumber)
+{
+    ASSERT_TRUE(makeReport(3, 3, QStringLiteral("其他表")).SaveToDatabase(3, QString(), false, &db));
+    db.execute("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(2,'3','月','')");
+    CQkbbDoc* pMother = openReport(1);
+    CQkbbDoc* pChild = openReport(2, "3");
+    ASSERT_NE(pMother, nullptr);
+    ASSERT_NE(pChild, nullptr);
+    Database second;
+    ASSERT_TRUE(OpenDatabase(&second, dir.file("2024.gzd")));
+    ASSERT_TRUE(CBbCatalogEntry(9, {}, "收入表", {}).Save(CBbCatalogEntry(1, {}, "收入表", {}), &second));
+    ASSERT_TRUE(CBbCatalogEntry(1, {}, "其他表", {}).Save(CBbCatalogEntry(3, {}, "其他表", {}), &second));
+    CBbCatalogEntry::Delete(2, "3", &second);
+
+    CQkbbDoc* pNew = openReport(1);
+    ASSERT_NE(pNew, nullptr);
+    EXPECT_NE(pNew, pMother);
+    EXPECT_EQ(pNew->Data().sNa, "其他表");
+    EXPECT_EQ(openReport(1), pNew) << "the new window now stands for the number";
+    CQkbbDoc* pNewChild = openReport(2, "3");
+    EXPECT_NE(pNewChild, pChild);
+    for (CQkbbDoc* p : {pNewChild, pNew, pChild, pMother})
+        if (p)
+            p->closeDocument();
 }
