@@ -3,7 +3,9 @@
 #include "common/DbAccess.h"
 #include "common/QkDbset.h"
 #include "common/QkNumber.h"
+#include "common/QkString.h"
 #include "platform/Database.h"
+#include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 #include "report/QkbbData.h"
@@ -184,11 +186,12 @@ int CBbCatalogEntry::NextReportNo(Database* pDb)
     return nFree > 0 ? nFree : nNext;
 }
 
-bool CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Database* pSrc)
+CBbCatalogEntry::CopyResult CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo, Database* pDst,
+                                                        Database* pSrc)
 {
     CQkbbData data;
     if (!data.LoadFromDatabase(nSrcNo, QString(), false, pSrc))
-        return false;
+        return CopyResult::NoSource;
     // The number is chosen inside the write: another program may take a free one meanwhile.
     Transaction transaction(*pDst);
     int nNewNo = nSrcNo;
@@ -196,10 +199,10 @@ bool CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Datab
                        {nSrcNo}) > 0) {
         nNewNo = NextReportNo(pDst);
         if (!data.sNa.startsWith(kCopyPrefix))
-            data.sNa = kCopyPrefix + data.sNa;
+            data.sNa = kCopyPrefix + LeftGbkBytes(data.sNa, kMaxName - GbkLength(kCopyPrefix));
     }
     if (!data.SaveToDatabase(nNewNo, QString(), false, pDst))
-        return false;
+        return CopyResult::NotWritten;
     QK_Dbset rs(0, 0, 1, pSrc);
     rs.m_aTextName = {QStringLiteral("sSubNo")};
     rs.Open(QStringLiteral("Select rtrim(sSubNo) As sSubNo From bbInfo7 Where nNo=? And sSubNo<>''"),
@@ -210,7 +213,7 @@ bool CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Datab
     }
     transaction.commit();
     *pnNewNo = nNewNo;
-    return true;
+    return CopyResult::Copied;
 }
 
 bool CBbCatalogEntry::CopyChildStructure(int nSrcNo, const QString& sSrcSubNo, int nDstNo,

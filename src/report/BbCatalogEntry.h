@@ -50,11 +50,17 @@ public:
     // Deletes a mother report with everything of it, or a child table with its
     // descendants and their values.
     static void Delete(int no, const QString& subNo, Database* pDb);
+    enum class CopyResult
+    {
+        Copied,
+        NoSource,   // the source report cannot be read
+        NotWritten, // the destination refused it, after its message
+    };
     // Copies report nSrcNo with its child tables and values from pSrc into
     // pDst: under the same number when pDst has none, else under one more than
-    // the greatest there, named "复件_" + name. False when the source cannot
-    // be read or the copy does not fit.
-    static bool CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Database* pSrc);
+    // the greatest there, named "复件_" + name, the name cut (whole
+    // characters) to fit the 60 bytes of a name.
+    static CopyResult CopyReport(int nSrcNo, int* pnNewNo, Database* pDst, Database* pSrc);
     // The number a new report takes: one above the highest, or, past the four
     // digits the report dialogs take, the lowest free one.
     static int NextReportNo(Database* pDb);

@@ -59,6 +59,8 @@ inline constexpr BbPair kDefaultNumFormat{2, 2};
 inline constexpr int kReportModule = 3;
 // Characters of a child table's path (sSubNo of bbInfo6 and bbInfo7).
 inline constexpr int kMaxSubNo = 15;
+// GBK bytes of a report's or child table's name (sNa of bbInfo and bbInfo7).
+inline constexpr int kMaxName = 60;
 
 // A rectangle of four ints as the report keeps them (margins, fixed area,
 // ranges); not normalised.

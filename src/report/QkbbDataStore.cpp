@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int kMaxCellValue = 250; // bbInfo5 and bbInfo6 sValue
-constexpr int kMaxName = 60;       // bbInfo sNa, bbInfo7 sNa
 constexpr int kMaxReportNo = 20;   // bbInfo7 srptNo
 constexpr int kMaxCopyRight = 10;  // bbInfo sCopyRight
 

@@ -7,6 +7,8 @@
 class BbCatalog : public ReportFileTest
 {
 protected:
+    static constexpr CBbCatalogEntry::CopyResult kCopied = CBbCatalogEntry::CopyResult::Copied;
+
     // Report nNo with a variable and the given child tables, each with one value.
     void makeReportWithChildren(Database& file, int nNo, const QStringList& children,
                                 const QString& name = QStringLiteral("利润表"))
@@ -89,7 +91,7 @@ TEST_F(BbCatalog, NewNumbersStayWithinFourDigits)
     makeReportWithChildren(db, 9999, {"1"});
     EXPECT_EQ(CBbCatalogEntry::NextReportNo(&db), 3);
     int nNewNo = 0;
-    ASSERT_TRUE(CBbCatalogEntry::CopyReport(9999, &nNewNo, &db, &db));
+    ASSERT_EQ(CBbCatalogEntry::CopyReport(9999, &nNewNo, &db, &db), kCopied);
     EXPECT_EQ(nNewNo, 3);
     EXPECT_EQ(childPaths(3), QStringList{"1"});
     CBbCatalogEntry::Delete(1, QString(), &db);
@@ -152,12 +154,12 @@ TEST_F(BbCatalog, CopyingAReportBetweenFiles)
     makeReportWithChildren(src, 6, {}, QStringLiteral("复件_旧"));
 
     int nNew = 0;
-    ASSERT_TRUE(CBbCatalogEntry::CopyReport(5, &nNew, &db, &src));
+    ASSERT_EQ(CBbCatalogEntry::CopyReport(5, &nNew, &db, &src), kCopied);
     EXPECT_EQ(nNew, 5);
     EXPECT_EQ(column(db, "Select sNa From bbInfo Where nNo=5"), QStringList{"利润表"});
 
     makeReportWithChildren(db, 11, {});
-    ASSERT_TRUE(CBbCatalogEntry::CopyReport(5, &nNew, &db, &src));
+    ASSERT_EQ(CBbCatalogEntry::CopyReport(5, &nNew, &db, &src), kCopied);
     EXPECT_EQ(nNew, 12);
     EXPECT_EQ(column(db, "Select sNa From bbInfo7 Where nNo=12 And sSubNo=''"), QStringList{"复件_利润表"});
     EXPECT_EQ(childPaths(12), (QStringList{"1", "1\\2"}));
@@ -165,9 +167,36 @@ TEST_F(BbCatalog, CopyingAReportBetweenFiles)
     EXPECT_EQ(count("Select Count(*) From QKVAR Where nSoft=3 And nNo=12"), 1);
 
     makeReportWithChildren(db, 6, {});
-    ASSERT_TRUE(CBbCatalogEntry::CopyReport(6, &nNew, &db, &src));
+    ASSERT_EQ(CBbCatalogEntry::CopyReport(6, &nNew, &db, &src), kCopied);
     EXPECT_EQ(column(db, "Select sNa From bbInfo Where nNo=?", {nNew}), QStringList{"复件_旧"});
-    EXPECT_FALSE(CBbCatalogEntry::CopyReport(99, &nNew, &db, &src));
+    EXPECT_EQ(CBbCatalogEntry::CopyReport(99, &nNew, &db, &src), CBbCatalogEntry::CopyResult::NoSource);
+}
+
+// Regression: a report named with 56 to 60 bytes could not be copied, as
+// "复件_" made the name too long.
+TEST_F(BbCatalog, ACopysNameIsCutToFitAfterItsPrefix)
+{
+    struct Case
+    {
+        const char* name;
+        QString source;
+        QString copy;
+    } cases[] = {
+        {"a character that would be split goes", QString(28, u'表'), "复件_" + QString(27, u'表')},
+        {"sixty bytes", "a" + QString(29, u'表') + "b", "复件_a" + QString(27, u'表')},
+        {"a name that fits stays whole", QString(27, u'表'), "复件_" + QString(27, u'表')},
+    };
+    makeReportWithChildren(db, 1, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute("Update bbInfo Set sNa=? Where nNo=1", {c.source});
+        int nNew = 0;
+        ASSERT_EQ(CBbCatalogEntry::CopyReport(1, &nNew, &db, &db), kCopied);
+        EXPECT_EQ(column(db, "Select sNa From bbInfo Where nNo=?", {nNew}), QStringList{c.copy});
+        EXPECT_EQ(column(db, "Select sNa From bbInfo7 Where nNo=? And sSubNo=''", {nNew}),
+                  QStringList{c.copy});
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
 }
 
 TEST_F(BbCatalog, CopyingAChildStructure)

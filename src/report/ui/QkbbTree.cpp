@@ -429,10 +429,11 @@ void CQkbbTree::Paste(bool bStructure)
         CBbCatalogEntry::CopyChildStructure(nSrcNo, sSrcSubNo, nDstNo, sDstSubNo, m_pDb, pSrc);
     } else {
         int nNewNo = -1;
-        if (!CBbCatalogEntry::CopyReport(nSrcNo, &nNewNo, m_pDb, pSrc)) {
+        const CBbCatalogEntry::CopyResult result = CBbCatalogEntry::CopyReport(nSrcNo, &nNewNo, m_pDb, pSrc);
+        if (result == CBbCatalogEntry::CopyResult::NoSource)
             ShowMessage(QStringLiteral("源报表已不存在！"));
+        if (result != CBbCatalogEntry::CopyResult::Copied)
             return;
-        }
         m_arrPath = ReportTreePath(nNewNo, QString());
     }
     Refill();

@@ -220,6 +220,26 @@ TEST_F(ReportTreeTest, CopyAndPasteBetweenDataFiles)
     EXPECT_EQ(messages.texts(), QStringList{"打开源数据库：" + dir.file("2024.gzd") + " 失败！"});
 }
 
+// Regression: a copy the data file refused was followed by "源报表已不存在！",
+// and one of a 56-byte name was refused for its "复件_".
+TEST_F(ReportTreeTest, APastedCopyNamesOnlyTheRealReason)
+{
+    addReport(db, 5, QString(28, u'表'));
+    select({"5"});
+    tree->onCommand(Cmd::EditCopy);
+    tree->onCommand(Cmd::EditPaste);
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(selected(), "(6)复件_" + QString(27, u'表'));
+
+    // A file written before its columns were checked.
+    db.execute("PRAGMA ignore_check_constraints=ON");
+    db.execute("Update bbInfo7 Set srptNo=? Where nNo=5 And sSubNo=''", {QString(21, u'9')});
+    db.execute("PRAGMA ignore_check_constraints=OFF");
+    tree->onCommand(Cmd::EditPaste);
+    EXPECT_EQ(messages.texts(), QStringList{"上报表号超长（最多20字节），不能存盘！"});
+    EXPECT_EQ(count("Select Count(*) From bbInfo"), 2);
+}
+
 TEST_F(ReportTreeTest, AnExpandedMotherReportShowsTheOpenImage)
 {
     addReport(db, 1, "工资汇总", {"1", "2"});
