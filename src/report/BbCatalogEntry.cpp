@@ -124,7 +124,7 @@ bool CBbCatalogEntry::SaveChild(const CBbCatalogEntry& old, Database* pDb) const
         }
     }
     if (!error.isEmpty())
-        ShowMessage(error, Msg::IconError);
+        ShowMessage(error, Msg::Ok);
     return error.isEmpty();
 }
 

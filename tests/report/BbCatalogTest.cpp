@@ -75,6 +75,8 @@ TEST_F(BbCatalog, RefusedRenamesChangeNothing)
         messages.clear();
         EXPECT_FALSE(c.entry.Save(c.old, &db));
         EXPECT_EQ(messages.texts(), c.messages);
+        // Plain boxes, as "该报表已存在！" of a mother report is.
+        EXPECT_EQ(messages.flags(), QList<unsigned>(c.messages.size(), Msg::Ok));
         EXPECT_EQ(childPaths(5), paths);
         EXPECT_EQ(valuePaths(5), values);
         EXPECT_EQ(column(db, "Select sNa From bbInfo7 Where sSubNo='3'"), QStringList{"表3"});
