@@ -57,18 +57,27 @@ QList<BbPair> CBbPagination::Slices(bool bCols, int nScale) const
                                                 : BbRect{0, body.bottom, 0, m_data.nRowNum});
         F = bCols ? before.first + after.first : before.second + after.second;
     }
+    // A hidden column or row takes no room, nor does its copy of the fixed ones.
+    const auto room = [&sizes, F](int i) { return sizes[i] == 0 ? 0 : sizes[i] + F; };
     QList<BbPair> slices;
     int nStart = nFirst;
     int w = 0;
     for (int i = nFirst; i < nEnd; ++i) {
-        w += sizes[i] + F;
+        w += room(i);
         const bool bNext = i + 1 < nEnd;
         const bool bForced = !bEach && (bCols ? IsColBreak(i) : IsRowBreak(i));
-        if ((bNext && w + sizes[i + 1] + F >= A) || w >= A || bForced || !bNext) {
+        if (!((bNext && w + room(i + 1) >= A) || w >= A || bForced || !bNext))
+            continue;
+        // Hidden ones alone would print a page of nothing but the fixed
+        // ones: they go with the page before, or at the start with the next.
+        if (w == 0 && !slices.isEmpty())
+            slices.last().second = i + 1;
+        else if (w > 0 || !bNext)
             slices.append({nStart, i + 1});
-            nStart = i + 1;
-            w = 0;
-        }
+        else
+            continue;
+        nStart = i + 1;
+        w = 0;
     }
     return slices;
 }

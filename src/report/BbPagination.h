@@ -13,7 +13,8 @@
 // A forced break value v ends the page after column (row) v, the index the
 // page-setup dialog checks against the fixed area. In the row-by-row mode
 // (bPrintByRow) every body row carries its own fixed rows and forced row
-// breaks are ignored; the column-by-column mode likewise.
+// breaks are ignored; the column-by-column mode likewise. Hidden columns and
+// rows (size 0) take no room and never make a page of their own.
 class CBbPagination
 {
 public:

@@ -74,6 +74,51 @@ TEST(BbPaginationTest, ABreakValueEndsThePageAfterThatColumnOrRow)
     EXPECT_EQ(p.GetPageBlock(0, 1, 100), (BbRect{1, 4, 3, 7}));
 }
 
+// Regression: hidden columns or rows cut off by a break, or following a
+// column wider than the body, made a page of nothing but the fixed ones.
+TEST(BbPaginationTest, HiddenColumnsOrRowsMakeNoPageOfTheirOwn)
+{
+    const struct
+    {
+        const char* name;
+        int nBody;
+        int nRows;
+        QList<BbPair> colWidths;  // (column, width) set on the sheet
+        QList<BbPair> rowHeights; // (row, height)
+        QList<int> colBreaks;
+        QList<int> rowBreaks;
+        bool bByRow;
+        QList<int> colSlices; // columns of each page across
+        QList<int> rowSlices; // rows of each page down
+    } cases[] = {
+        {"after a column break", 10, 5, {{9, 0}, {10, 0}}, {}, {8}, {}, false, {4, 6}, {5}},
+        {"between two column breaks", 10, 5, {{3, 0}}, {}, {2, 3}, {}, false, {3, 4, 3}, {5}},
+        {"before a break at the start", 10, 5, {{1, 0}}, {}, {1}, {}, false, {5, 4, 1}, {5}},
+        {"after a wide column", 3, 5, {{2, 2000}, {3, 0}}, {}, {}, {}, false, {1, 2}, {5}},
+        {"all of the body", 2, 5, {{1, 0}, {2, 0}}, {}, {1}, {}, false, {2}, {5}},
+        {"after a row break", 2, 12, {}, {{11, 0}, {12, 0}, {13, 0}}, {}, {10}, false, {2}, {12}},
+        {"row by row", 2, 12, {}, {{12, 0}, {13, 0}}, {}, {}, true, {2}, {5, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQkbbContent d = Sheet(c.nBody, c.nRows);
+        for (const BbPair& w : c.colWidths)
+            d.arrColWidth[w.first] = w.second;
+        for (const BbPair& h : c.rowHeights)
+            d.arrRowHeight[h.first] = h.second;
+        d.arrColBreaks = c.colBreaks;
+        d.arrRowBreaks = c.rowBreaks;
+        const CBbPagination p(d, c.bByRow, false);
+        EXPECT_EQ(SliceWidths(p, 100), c.colSlices);
+        QList<int> rows;
+        for (int i = 0; i < p.CountPages(100).second; ++i) {
+            const BbRect b = p.GetPageBlock(0, i, 100);
+            rows.append(b.bottom - b.top);
+        }
+        EXPECT_EQ(rows, c.rowSlices);
+    }
+}
+
 TEST(BbPaginationTest, RowByRowCountsTheFixedRowsWithEveryRowAndIgnoresRowBreaks)
 {
     // Length (2970 - 450) - 300 = 2220; each row with its fixed rows takes 400.

@@ -166,8 +166,11 @@ void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
     const bool bRows = m_doc.PrintByRow();
     const QList<BbPair>& ranges = bRows ? rowRanges : colRanges;
     const QList<int>& pixels = bRows ? m_rowPixels : m_colPixels;
+    const QList<int>& sizes = bRows ? d.arrRowHeight : d.arrColWidth;
     int nPos = bRows ? rcPrint.top() : rcPrint.left();
     for (int k = ranges[1].first; k < ranges[1].second; ++k) {
+        if (sizes.value(k) == 0)
+            continue; // hidden: no group, as pagination gave it no room
         QList<BbPair> group = ranges;
         group[1] = {k, k + 1};
         const QList<Band> each = Place(group, nPos, pixels, bRows ? d.nRowNum : d.nColNum);

@@ -315,6 +315,29 @@ TEST_F(ReportViewCommandsTest, PagesPrintAcrossFirstWithTheirNumbers)
     EXPECT_TRUE(pages[2].contains(QStringLiteral("2,5")));
 }
 
+// Regression: hidden columns or rows after a break printed a page of only
+// the fixed ones and counted it in the page total; row by row, a hidden row
+// printed its own copy of the fixed rows around nothing.
+TEST_F(ReportViewCommandsTest, HiddenColumnsAndRowsPrintNoPageOfTheirOwn)
+{
+    CQkbbData data = printedReport();
+    data.arrColBreaks = {8};
+    data.arrColWidth[9] = data.arrColWidth[10] = 0;
+    data.arrRowBreaks = {3, 5};
+    data.arrRowHeight[6] = 0;
+    data.arrCellText[0] = "p\x14/\x15\x01";
+    open(data);
+    QStringList pages = printToPdf();
+    ASSERT_EQ(pages.size(), 4);
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("p4/4")));
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("5,8")));
+
+    pDoc->TogglePrintByRow();
+    pages = printToPdf();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_EQ(pages[0].count(QStringLiteral("0,2")), 4) << "a group for each shown body row";
+}
+
 // Regression: the dialog proposed the file of the report printed before.
 TEST_F(ReportViewCommandsTest, PrintingToAFileProposesTheReportsOwnName)
 {
