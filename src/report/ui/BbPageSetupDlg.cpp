@@ -31,6 +31,8 @@ int clipped(double dPos, int nLow, int nHigh)
     return int(std::clamp(dPos, double(nLow), double(std::max(nLow, nHigh))));
 }
 
+constexpr int kShadow = 4; // pixels of the preview kept free for the sheet's shadow, across and down
+
 constexpr int kSizeIds[] = {1005, 1007, 1008, 1009, 1010, 1011};
 constexpr int kSpinIds[] = {1006, 1016, 1012, 1013, 1014, 1015};
 constexpr int kCountIds[] = {1017, 1018, 1019, 1020};
@@ -396,7 +398,10 @@ void CBbPageSetupDlg::DrawPreview(QPainter& painter, const QRect& rcFrame)
     if (v.nPaperWidth <= 0 && v.nPaperLength <= 0)
         return;
     const QRect rc = rcFrame.adjusted(2, 2, -2, -2);
-    const double p = double(rc.width()) / qMax(v.nPaperWidth, v.nPaperLength);
+    // The frame is rarely square: the sheet takes the scale at which both of
+    // its sides fit, with room left for its shadow.
+    const double p = qMin(double(rc.width() - kShadow) / qMax(v.nPaperWidth, 1),
+                          double(rc.height() - kShadow) / qMax(v.nPaperLength, 1));
     const QPoint c = rc.center();
     const auto clipX = [&rc](double x) { return clipped(x, rc.left(), rc.right()); };
     const auto clipY = [&rc](double y) { return clipped(y, rc.top(), rc.bottom()); };

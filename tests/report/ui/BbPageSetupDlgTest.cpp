@@ -2,6 +2,7 @@
 #include "report/ui/BbPageSetupDlg.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -155,5 +156,44 @@ TEST(BbPageSetupDlgTest, MistypedSizesDrawAndAreRefused)
         dlg.accept();
         EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(messages.last(), c.message);
+    }
+}
+
+// Regression: the preview took its scale from the frame's width alone, and in
+// the dialog's wide frame a portrait sheet ran off at the top and bottom with
+// its margins.
+TEST(BbPageSetupDlgTest, PreviewShowsTheWholeSheetInItsProportions)
+{
+    for (const BbPair paper : {BbPair{2100, 2970}, BbPair{2970, 2100}}) {
+        SCOPED_TRACE(paper.first);
+        BbPageValues v = Report();
+        v.nPaperWidth = paper.first;
+        v.nPaperLength = paper.second;
+        v.rectBound = {200, 500, 200, 250};
+        CBbPageSetupDlg dlg(v);
+        dlg.show();
+        const QImage image = child<QWidget>(dlg, 1043)->grab().toImage();
+        ASSERT_NE(image.pixel(0, 0), qRgb(255, 255, 255));
+        QRect sheet; // the white of the paper
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) == qRgb(255, 255, 255))
+                    sheet |= QRect(x, y, 1, 1);
+        EXPECT_NEAR(double(sheet.height()) / sheet.width(), double(paper.second) / paper.first, 0.03);
+        EXPECT_GT(sheet.top(), 0);
+        EXPECT_LT(sheet.bottom(), image.height() - 1);
+        EXPECT_NEAR(sheet.center().x(), image.width() / 2, 2);
+        EXPECT_NEAR(sheet.center().y(), image.height() / 2, 2);
+        // The margin box's top and bottom edges, in 0.1 mm from the sheet's.
+        const double p = double(sheet.width()) / paper.first;
+        const int x = sheet.center().x();
+        int nTop = sheet.top();
+        while (nTop < sheet.bottom() && image.pixel(x, nTop) != qRgb(0, 0, 0))
+            ++nTop;
+        int nBottom = sheet.bottom();
+        while (nBottom > sheet.top() && image.pixel(x, nBottom) != qRgb(0, 0, 0))
+            --nBottom;
+        EXPECT_NEAR((nTop - sheet.top()) / p, 500, 2 / p);
+        EXPECT_NEAR((sheet.bottom() - nBottom) / p, 250, 2 / p);
     }
 }
