@@ -138,9 +138,12 @@ void GzValRecord::LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecor
     texts = QStringList(12 * n);
     Statement stmt =
         pDb->prepare(QStringLiteral("Select CAST(TT As INTEGER),My,CAST(COL As INTEGER),RTrim(Sy) "
-                                    "From GzVal Where %1 And KNO=?")
+                                    "From GzVal Where %1 And KNO=? And FMT=?")
                          .arg(AllMonths()));
     stmt.bind(1, employee.strCode);
+    // A month he spent in another format holds its items, which share the
+    // numbers but not the meaning.
+    stmt.bind(2, employee.strFormat);
     while (stmt.step()) {
         const auto it = position.constFind(int(stmt.longValue(2)));
         const int month = int(stmt.longValue(0));

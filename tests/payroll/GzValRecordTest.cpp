@@ -56,6 +56,8 @@ TEST_F(ValueTest, EmployeeYearLeavesMissingMonthsEmpty)
     GzValRecord::InsertAll("03", "1", {{"0001", "01", 2, 0, "备注"}, {"0001", "01", 1, 2.5, ""}}, &db);
     GzValRecord::InsertAll("05", "1", {{"0001", "01", 2, 0, "12.5"}, {"0001", "01", 1, 1.23456789, ""}}, &db);
     addValue("03", "0002", 1, 99);
+    // Month 07 in another format: its item 01 is another item.
+    GzValRecord::InsertAll("07", "2", {{"0001", "01", 1, 77, ""}}, &db);
     GzColRecordArray items;
     QList<double> numbers;
     QStringList texts;
