@@ -73,7 +73,9 @@ int FindOperatorIndex(const QString& strCode, const COperatorArray& array)
 
 bool IsSameOperator(const COperatorRecord& a, const COperatorRecord& b)
 {
-    return a.m_strCode == b.m_strCode && a.m_strName.trimmed() == b.m_strName.trimmed();
+    const bool bSameName = a.m_strName.trimmed() == b.m_strName.trimmed();
+    const bool bSamePassword = a.m_strPsd == b.m_strPsd && a.m_strPsdHash == b.m_strPsdHash;
+    return a.m_strCode == b.m_strCode && (bSameName || bSamePassword);
 }
 
 COperatorRecord LoggedInOperator(const CQkEnvironment& env)

@@ -30,8 +30,10 @@ int CountOperatorRight(const QString& strCode, const QString& strRight, Database
 // Index of the first record with that code, 0 when there is none.
 int FindOperatorIndex(const QString& strCode, const COperatorArray& array);
 // Whether two records are the same operator. A deleted operator's code may
-// be given to someone else, and the row keeps no other mark that outlives a
-// password change, so the code and the name together tell who it is.
+// be given to someone else, and the row keeps no other mark of who it is: the
+// code with the name or with the stored password tells it, as a rename keeps
+// the password and a password change the name. A newcomer given the code
+// with the old password gains the session nothing it could not log in to.
 bool IsSameOperator(const COperatorRecord& a, const COperatorRecord& b);
 // The operator env is logged in as, with the stored forms read at login.
 COperatorRecord LoggedInOperator(const CQkEnvironment& env);

@@ -146,6 +146,11 @@ bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     Database* pDb = &m_env.m_db;
     try {
         HashLegacyPasswords(pDb);
+        // The session's operator is told from a newcomer of his code by the
+        // stored password among others, which the hashing may just have made.
+        COperatorRecord me;
+        if (ReadOperator(me, m_env.GetOperatorNo(), pDb))
+            m_env.SetPassword(me.m_strPsd, me.m_strPsdHash);
     } catch (const DatabaseError& e) {
         ShowMessage(QStringLiteral("无法更新操作员口令：") + e.message(), Msg::IconError);
     }

@@ -242,12 +242,13 @@ TEST_F(LoginTest, ACancelledLoginGoesOnOnlyAsTheOperatorItWas)
         {"code given to another",
          [](Database& db) {
              db.execute("DELETE FROM OPR WHERE RTrim(OPNO)='102'");
-             db.execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('102','王五','')");
+             db.execute("INSERT INTO OPR(OPNO,NA,PSD,PSDHASH) VALUES('102','王五','',?)",
+                        {QuickStoredPassword("wang")});
              db.execute("INSERT INTO PWR(OPNO,PWR) VALUES('102','0001')");
          },
          false},
         {"renamed", [](Database& db) { db.execute("UPDATE OPR SET NA='王五' WHERE RTrim(OPNO)='102'"); },
-         false},
+         true},
         {"password set elsewhere",
          [](Database& db) {
              db.execute("UPDATE OPR SET PSDHASH=? WHERE RTrim(OPNO)='102'", {QuickStoredPassword("abc")});
@@ -283,7 +284,7 @@ TEST_F(LoginTest, ACancelledLoginGoesOnOnlyAsTheOperatorItWas)
         EXPECT_FALSE(app.HasRight("0001"));
         if (c.stays) {
             EXPECT_EQ(rec.texts(), QStringList());
-            EXPECT_EQ(app.YearFile().GetOperatorName(), "×××");
+            EXPECT_EQ(app.YearFile().GetOperatorNo(), "102");
         } else {
             EXPECT_EQ(rec.texts(), QStringList{c.message});
             EXPECT_EQ(frame.exitCode, 0);

@@ -3,6 +3,7 @@
 #include "common/ui/QkEdit.h"
 #include "module/OperatorPassword.h"
 #include "shell/ui/PasswordDlg.h"
+#include "support/StoredPassword.h"
 
 #include <QLabel>
 
@@ -109,26 +110,33 @@ TEST_F(PasswordDlg, TheOperatorMustStillBeTheOneWhoLoggedIn)
     const auto newcomerHash = [this] {
         return QueryScalarString(db(), "Select Coalesce(PSDHASH,'') From OPR Where RTrim(OPNO)='102'");
     };
+    const QString newcomers = QuickStoredPassword("wang");
     db()->execute("DELETE FROM OPR WHERE RTrim(OPNO)='102'");
-    db()->execute("INSERT INTO OPR(OPNO,NA,PSD) VALUES('102','王五','')");
-    EXPECT_FALSE(change("", "zz9", "zz9"));
+    db()->execute("INSERT INTO OPR(OPNO,NA,PSD,PSDHASH) VALUES('102','王五','',?)", {newcomers});
+    EXPECT_FALSE(change("wang", "zz9", "zz9"));
     EXPECT_EQ(rec.texts(), QStringList{"操作员已被其他用户删除或修改，请重新登录！"});
-    EXPECT_EQ(newcomerHash(), "");
+    EXPECT_EQ(newcomerHash(), newcomers);
 
     // Changed between the old password and the new one.
-    db()->execute("UPDATE OPR SET NA='×××' WHERE RTrim(OPNO)='102'");
+    db()->execute("UPDATE OPR SET NA='×××',PSDHASH='' WHERE RTrim(OPNO)='102'");
     CPasswordDlg dlg(app);
     dlg.show();
     dlg.accept();
     ASSERT_EQ(dlg.Stage(), 1);
-    db()->execute("UPDATE OPR SET NA='王五' WHERE RTrim(OPNO)='102'");
+    db()->execute("UPDATE OPR SET NA='王五',PSDHASH=? WHERE RTrim(OPNO)='102'", {newcomers});
     rec.clear();
     dlg.passwordEdit()->setText("zz9");
     dlg.confirmEdit()->setText("zz9");
     dlg.accept();
     EXPECT_EQ(rec.texts(), QStringList{"操作员已被其他用户删除或修改，请重新登录！"});
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(newcomerHash(), "");
+    EXPECT_EQ(newcomerHash(), newcomers);
+
+    // Only renamed, he is still the one who logged in.
+    db()->execute("UPDATE OPR SET NA='王老五',PSDHASH='' WHERE RTrim(OPNO)='102'");
+    rec.clear();
+    EXPECT_TRUE(change("", "zz9", "zz9"));
+    EXPECT_EQ(rec.texts().filter("重新登录"), QStringList());
 }
 
 TEST_F(PasswordDlg, AnOlderFileGetsTheHashColumn)
