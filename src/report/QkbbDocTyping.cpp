@@ -76,6 +76,10 @@ bool CQkbbDoc::TypeText(const QString& text)
     const QString typed = Typeable(text);
     if (d.nRowNum <= 0 || d.nColNum <= 0 || bReadOnly || typed.isEmpty())
         return true;
+    // With every row (column) hidden the current cell stays on one: what
+    // went into it would be stored unseen.
+    if (d.arrRowHeight.value(d.nCurRow) == 0 || d.arrColWidth.value(d.nCurCol) == 0)
+        return false;
     QByteArray insert;
     if (!StrictGbk(typed, insert))
         return false;

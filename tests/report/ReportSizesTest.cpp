@@ -183,6 +183,10 @@ TEST_F(ReportSizesTest, ACurrentCellThatLosesItsPixelsMovesToTheNextShownOne)
             EXPECT_EQ(doc.Data().nCaretPos, 0);
         }
     }
+    // With no column left to move to, typing is refused, not stored unseen.
+    const QByteArray before = doc.Data().arrCellText[2 * 4 + 1];
+    EXPECT_FALSE(doc.TypeText(QStringLiteral("x")));
+    EXPECT_EQ(doc.Data().arrCellText[2 * 4 + 1], before);
 }
 
 TEST_F(ReportSizesTest, UndoTakesTheCurrentCellBackToTheRowItShowsAgainAndRedoMovesItOn)
