@@ -57,6 +57,10 @@ void CQkPublicSheet::onPageChanged(int nPage)
     m_nPage = nPage;
     if (nPage == 0)
         m_pPage1->LoadData();
+    // A column hidden or shown on its page reorders the header blocks: a
+    // list filled before would edit or delete another block than it shows.
+    if (m_pTabs->widget(nPage) == m_pTopWords)
+        m_pTopWords->Fill();
 }
 
 bool CQkPublicSheet::CheckOK()

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
@@ -138,6 +139,38 @@ TEST_F(DocPropertiesSheetTest, PropertiesFromTheTemplateListShowTheSheetOnAnUnsh
     EXPECT_TRUE(frame->IsTemplateBoxVisible());
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(rec.texts().isEmpty()) << rec.last().toStdString();
+}
+
+// Regression: the header-block list kept the blocks as the sheet opened; a
+// column hidden since had reordered them, and deleting the last one shown
+// ended the program.
+TEST_F(DocPropertiesSheetTest, TheHeaderBlockListShowsTheBlocksAfterAColumnIsHidden)
+{
+    storeTemplate();
+    select({0});
+    onModal<CQkPublicSheet>([](CQkPublicSheet* pSheet) {
+        const auto blocks = [pSheet] {
+            QStringList texts;
+            for (int i = 0; i < pSheet->m_pTopWords->GetItemCount(); ++i)
+                texts.append(pSheet->m_pTopWords->GetItemText(i, 0));
+            return texts;
+        };
+        const auto edited = [pSheet] {
+            QStringList texts;
+            for (const CQkFormTopWord& b : std::as_const(pSheet->m_props.m_tmplEdit.m_arrTopWords))
+                texts.append(b.sWords);
+            return texts;
+        };
+        pSheet->m_pTabs->setCurrentWidget(pSheet->m_pTopWords);
+        EXPECT_EQ(blocks(), edited());
+        pSheet->m_pTabs->setCurrentWidget(pSheet->m_pColumns);
+        pSheet->m_pColumns->SetItemCheck(0, false);
+        ASSERT_NE(edited(), blocks()) << "hiding the column reordered the blocks";
+        pSheet->m_pTabs->setCurrentWidget(pSheet->m_pTopWords);
+        EXPECT_EQ(blocks(), edited());
+        pSheet->m_pCancel->click();
+    });
+    ASSERT_TRUE(list()->onCommand(FormCmd::DocProperties));
 }
 
 TEST_F(DocPropertiesSheetTest, RenumberingAnAddedTemplateSelectsItsNewEntry)
