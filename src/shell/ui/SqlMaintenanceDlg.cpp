@@ -4,9 +4,9 @@
 #include "module/QkEnvironment.h"
 #include "platform/FileReplace.h"
 #include "platform/FileUse.h"
-#include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "shell/SqlMaintenance.h"
+#include "shell/SqlScriptText.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -99,7 +99,7 @@ bool CSqlMaintenanceDlg::LoadFile(const QString& strPath)
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    const QString text = FromGbk(file.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString text = SqlScriptText(file.readAll());
     m_pSql->setLineWrapMode(longestLine(text) > kLongestWrappedLine ? QPlainTextEdit::NoWrap
                                                                     : QPlainTextEdit::WidgetWidth);
     m_pSql->setPlainText(text);
@@ -114,8 +114,7 @@ bool CSqlMaintenanceDlg::SaveFile(const QString& strPath)
     QSaveFile file(strPath);
     if (!OpenSaveFile(file))
         return false;
-    const QByteArray bytes =
-        ToGbk(m_pSql->toPlainText().replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    const QByteArray bytes = SqlScriptBytes(m_pSql->toPlainText());
     const bool bWritten = file.write(bytes) == bytes.size() && CommitSaveFile(file);
     if (!bWritten)
         ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath, Msg::IconError);

@@ -75,6 +75,29 @@ TEST_F(AdminDlgTest, SqlScriptFilesKeepTheTextAsItIs)
     EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
 }
 
+// Regression: a script an editor saved in UTF-8 loaded garbled, and a text
+// with a character GBK has not was saved with "?" in its place.
+TEST_F(AdminDlgTest, SqlScriptsInUtf8LoadAndATextGbkCannotHoldIsKept)
+{
+    CSqlMaintenanceDlg dlg(app.YearFile());
+    const QString text = "UPDATE SYSTAB SET NA='优码'\nWHERE 1";
+    const QByteArray utf8 = "UPDATE SYSTAB SET NA='优码'\r\nWHERE 1";
+    for (const QByteArray& bytes : {QByteArray("\xEF\xBB\xBF") + utf8, utf8}) {
+        QFile file(dir.file("u.sql"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        ASSERT_TRUE(dlg.LoadFile(file.fileName()));
+        EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
+    }
+    const QString foreign = "UPDATE SYSTAB SET NA='김씨😀'";
+    dlg.sqlEdit()->setPlainText(foreign);
+    ASSERT_TRUE(dlg.SaveFile(dir.file("k.sql")));
+    dlg.sqlEdit()->clear();
+    ASSERT_TRUE(dlg.LoadFile(dir.file("k.sql")));
+    EXPECT_EQ(dlg.sqlEdit()->toPlainText(), foreign);
+}
+
 // Once the fault: a script of one long line, wrapped, held the program for minutes.
 TEST_F(AdminDlgTest, AScriptOfOneLongLineLoadsUnwrapped)
 {
