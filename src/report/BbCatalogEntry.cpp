@@ -172,6 +172,23 @@ void CBbCatalogEntry::Delete(int no, const QString& subNo, Database* pDb)
     transaction.commit();
 }
 
+bool CBbCatalogEntry::StandsIn(Database* pDb) const
+{
+    return QueryScalarInt(
+               pDb, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=? And rtrim(sNa)=?"),
+               {nNo, sSubNo, sNa}) > 0;
+}
+
+bool CBbCatalogEntry::DeleteListed(Database* pDb) const
+{
+    Transaction transaction(*pDb);
+    if (!StandsIn(pDb))
+        return false;
+    Delete(nNo, sSubNo, pDb);
+    transaction.commit();
+    return true;
+}
+
 int CBbCatalogEntry::NextReportNo(Database* pDb)
 {
     const int nNext = QueryScalarInt(pDb, QStringLiteral("Select 1+iif(Count(*)>0,max(nNo),0) From bbInfo"));

@@ -50,6 +50,12 @@ public:
     // Deletes a mother report with everything of it, or a child table with its
     // descendants and their values.
     static void Delete(int no, const QString& subNo, Database* pDb);
+    // True when the row (nNo, sSubNo) still carries the name sNa.
+    bool StandsIn(Database* pDb) const;
+    // Deletes this table as a list showed it, checked within the deletion:
+    // false, nothing deleted, when another program has since renamed,
+    // renumbered or deleted it and another table may hold its number.
+    bool DeleteListed(Database* pDb) const;
     enum class CopyResult
     {
         Copied,

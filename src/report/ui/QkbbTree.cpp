@@ -265,6 +265,34 @@ bool CQkbbTree::selectedReport(int* pnNo, QString* psSubNo) const
     return true;
 }
 
+// The selected table as the tree shows it: number, path and the name after
+// its label's key.
+bool CQkbbTree::selectedEntry(CBbCatalogEntry* pEntry) const
+{
+    if (!selectedReport(&pEntry->nNo, &pEntry->sSubNo))
+        return false;
+    const QString label = selectedItem()->text(0);
+    pEntry->sNa = label.mid(label.indexOf(u')', 1) + 1);
+    return true;
+}
+
+// False after a message, the tree refilled, when another program has renamed,
+// renumbered or deleted the table since the tree was filled: its number may
+// now be another table's.
+bool CQkbbTree::stillListed(const CBbCatalogEntry& listed)
+{
+    if (listed.StandsIn(m_pDb))
+        return true;
+    refuseChanged(listed);
+    return false;
+}
+
+void CQkbbTree::refuseChanged(const CBbCatalogEntry& listed)
+{
+    ShowMessage(QStringLiteral("“%1”已被其他用户修改或删除，请重新选择！").arg(listed.sNa), Msg::IconError);
+    refillAt(ReportTreePath(listed.nNo, listed.sSubNo));
+}
+
 // Asks the write password of report nNo when it has one; false when the
 // report has no bbInfo row or the operator did not give the password.
 bool CQkbbTree::askWritePassword(int nNo)
@@ -336,10 +364,12 @@ void CQkbbTree::OnOpenItem()
 
 void CQkbbTree::OnModifyItem()
 {
-    int nNo = -1;
-    QString sSubNo;
-    if (!IsCommandEnabled(QkCmd::ModifyItem) || !selectedReport(&nNo, &sSubNo) ||
-        !closedEverywhere(nNo, sSubNo, QStringLiteral("修改")) || !askWritePassword(nNo))
+    CBbCatalogEntry listed;
+    if (!IsCommandEnabled(QkCmd::ModifyItem) || !selectedEntry(&listed) || !stillListed(listed))
+        return;
+    const int nNo = listed.nNo;
+    const QString sSubNo = listed.sSubNo;
+    if (!closedEverywhere(nNo, sSubNo, QStringLiteral("修改")) || !askWritePassword(nNo))
         return;
     const bool bMother = sSubNo.isEmpty();
     CReportSaveDlg dlg(bMother ? CReportSaveDlg::MODE_MODIFY_MOTHER : CReportSaveDlg::MODE_MODIFY_CHILD, nNo,
@@ -355,17 +385,21 @@ void CQkbbTree::OnModifyItem()
 
 void CQkbbTree::OnDeleteItem()
 {
-    int nNo = -1;
-    QString sSubNo;
-    if (!IsCommandEnabled(QkCmd::DeleteItem) || !selectedReport(&nNo, &sSubNo) ||
-        !closedEverywhere(nNo, sSubNo, QStringLiteral("删除")) || !askWritePassword(nNo))
+    CBbCatalogEntry listed;
+    if (!IsCommandEnabled(QkCmd::DeleteItem) || !selectedEntry(&listed) || !stillListed(listed) ||
+        !closedEverywhere(listed.nNo, listed.sSubNo, QStringLiteral("删除")) || !askWritePassword(listed.nNo))
         return;
     if (ShowMessage(QStringLiteral("真的要删除此表吗？"), Msg::IconQuestion | Msg::YesNo) != Msg::IdYes) {
         setFocus();
         return;
     }
-    CBbCatalogEntry::Delete(nNo, sSubNo, m_pDb);
-    refillAt(ReportTreePath(nNo, sSubNo));
+    // Checked again within the deletion: the question may have stood while
+    // another program renumbered.
+    if (!listed.DeleteListed(m_pDb)) {
+        refuseChanged(listed);
+        return;
+    }
+    refillAt(ReportTreePath(listed.nNo, listed.sSubNo));
 }
 
 void CQkbbTree::MakeChildTables(int nId)

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CBbCatalogEntry;
 class CQkbbDoc;
 class Database;
 
@@ -72,6 +73,9 @@ private:
                      const QStringList& names);
     void selectPath();
     bool selectedReport(int* pnNo, QString* psSubNo) const;
+    bool selectedEntry(CBbCatalogEntry* pEntry) const;
+    bool stillListed(const CBbCatalogEntry& listed);
+    void refuseChanged(const CBbCatalogEntry& listed);
     bool askWritePassword(int nNo);
     bool closedEverywhere(int nNo, const QString& sSubNo, const QString& strCommand);
     void onItemExpanded(QTreeWidgetItem* pItem, bool bExpanded);

@@ -254,3 +254,74 @@ TEST_F(ReportTreeTest, AnExpandedMotherReportShowsTheOpenImage)
     EXPECT_EQ(image(pMother->icon(0)), image(ResourceIcon(601)));
     EXPECT_NE(image(ResourceIcon(600)), image(ResourceIcon(601)));
 }
+
+// Regression: a tree read before another program renumbered deleted the
+// report that had since taken the listed number.
+TEST_F(ReportTreeTest, AStaleTreeLeavesATableAnotherProgramChanged)
+{
+    enum Change
+    {
+        Renumber,    // 资产表 1 -> 9, then 利润表 2 -> 1
+        RenameChild, // 资产表's child 3 子 -> 改名
+    };
+    struct Case
+    {
+        const char* name;
+        QStringList path;
+        int nCommand;
+        Change change;
+        bool bAtQuestion; // the other program changes while the question stands
+        QString strNow;   // the label the refilled tree selects
+    };
+    const Case cases[] = {
+        {"delete of a renumbered report", {"1"}, QkCmd::DeleteItem, Renumber, false, "(1)利润表"},
+        {"delete while its question stood", {"1"}, QkCmd::DeleteItem, Renumber, true, "(1)利润表"},
+        {"delete of a renamed child table", {"1", "3"}, QkCmd::DeleteItem, RenameChild, false, "(3)改名"},
+        {"modify of a renumbered report", {"1"}, QkCmd::ModifyItem, Renumber, false, "(1)利润表"},
+    };
+    const QString refusal = "“%1”已被其他用户修改或删除，请重新选择！";
+    Database second;
+    ASSERT_TRUE(OpenDatabase(&second, dir.file("2024.gzd")));
+    const auto change = [&](Change kind) {
+        if (kind == RenameChild) {
+            ASSERT_TRUE(CBbCatalogEntry(1, "3", "改名", {}).Save(CBbCatalogEntry(1, "3", "子", {}), &second));
+            return;
+        }
+        ASSERT_TRUE(CBbCatalogEntry(9, {}, "资产表", {}).Save(CBbCatalogEntry(1, {}, "资产表", {}), &second));
+        ASSERT_TRUE(CBbCatalogEntry(1, {}, "利润表", {}).Save(CBbCatalogEntry(2, {}, "利润表", {}), &second));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& table :
+             {"bbInfo", "bbInfo1", "bbInfo2", "bbInfo3", "bbInfo4", "bbInfo5", "bbInfo6", "bbInfo7"})
+            db.execute("Delete From " + table);
+        addReport(db, 1, "资产表", {"3", "4"});
+        addReport(db, 2, "利润表");
+        select(c.path);
+        const QString shown = selected().mid(selected().indexOf(')') + 1);
+        messages.clear();
+        messages.answer({Msg::IdYes});
+        bool bDialog = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* pDlg = QApplication::activeModalWidget()) {
+                bDialog = true;
+                pDlg->close();
+            }
+        });
+        MessageHandler recorder;
+        recorder = SetMessageHandler([&](const QString& text, unsigned flags, const QString& caption) {
+            if (c.bAtQuestion && (flags & Msg::IconQuestion))
+                change(c.change);
+            return recorder(text, flags, caption);
+        });
+        if (!c.bAtQuestion)
+            change(c.change);
+        tree->onCommand(c.nCommand);
+        SetMessageHandler(recorder);
+
+        EXPECT_EQ(messages.last(), refusal.arg(shown));
+        EXPECT_FALSE(bDialog);
+        EXPECT_EQ(count("Select Count(*) From bbInfo7"), 4) << "nothing deleted";
+        EXPECT_EQ(selected(), c.strNow);
+    }
+}
