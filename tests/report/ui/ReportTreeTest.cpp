@@ -318,6 +318,7 @@ TEST_F(ReportTreeTest, AStaleTreeLeavesATableAnotherProgramChanged)
             change(c.change);
         tree->onCommand(c.nCommand);
         SetMessageHandler(recorder);
+        QCoreApplication::processEvents(); // the timer fires here, not in a later test
 
         EXPECT_EQ(messages.last(), refusal.arg(shown));
         EXPECT_FALSE(bDialog);

@@ -38,6 +38,7 @@
 #include <QPrintPreviewWidget>
 #include <QToolBar>
 #include <QPushButton>
+#include <QDeadlineTimer>
 #include <QTimer>
 
 #include <memory>
@@ -92,12 +93,14 @@ protected:
     void command(int nId, std::function<void(QWidget*)> f)
     {
         auto pSeen = std::make_shared<bool>(false);
-        auto pLooks = std::make_shared<int>(0);
         auto pAnswer = std::make_shared<std::function<void()>>();
-        *pAnswer = [f, pSeen, pLooks, pWeak = std::weak_ptr(pAnswer)] {
+        // Looked for by time, not by count: on a busy machine the command's
+        // wait box turns the event loop many times before its dialog is up.
+        const QDeadlineTimer deadline(60'000);
+        *pAnswer = [f, pSeen, deadline, pWeak = std::weak_ptr(pAnswer)] {
             QWidget* pModal = QApplication::activeModalWidget();
             if (!pModal) {
-                if (const auto pAgain = pWeak.lock(); pAgain && ++*pLooks < 400)
+                if (const auto pAgain = pWeak.lock(); pAgain && !deadline.hasExpired())
                     QTimer::singleShot(5, *pAgain);
                 return;
             }
