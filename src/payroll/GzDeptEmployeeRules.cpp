@@ -48,23 +48,23 @@ GzDeptEmployeeRules::Check GzDeptEmployeeRules::CheckEmployee(QString& strCode, 
     return {};
 }
 
-QStringList GzDeptEmployeeRules::DeleteDepartments(const QStringList& codes) const
+QStringList GzDeptEmployeeRules::DeleteDepartments(const QList<GzDwRecord>& listed) const
 {
     QStringList deleted;
-    for (const QString& code : codes)
-        if (GzDwRecord().Delete(code, m_pDb))
-            deleted.append(code);
+    for (const GzDwRecord& dept : listed)
+        if (dept.Delete(dept.strCode, m_pDb, &dept))
+            deleted.append(dept.strCode);
     if (!deleted.isEmpty())
         writeDepartmentLog(CodesNote(QStringLiteral("删除部门："), deleted));
     return deleted;
 }
 
-QStringList GzDeptEmployeeRules::DeleteEmployees(const QString& strMonth, const QStringList& codes) const
+QStringList GzDeptEmployeeRules::DeleteEmployees(const QList<GzMenRecord>& listed) const
 {
     QStringList deleted;
-    for (const QString& code : codes)
-        if (GzMenRecord::Delete(strMonth, code, m_pDb))
-            deleted.append(code);
+    for (const GzMenRecord& person : listed)
+        if (GzMenRecord::Delete(person.strMonth, person.strCode, m_pDb, &person))
+            deleted.append(person.strCode);
     return deleted;
 }
 

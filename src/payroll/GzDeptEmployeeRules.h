@@ -45,12 +45,14 @@ public:
     static Check CheckEmployee(QString& strCode, QString& strName, int nLength, const QString& strFormat,
                                const QString& strDept);
 
-    // Deletes the departments one by one, each refusal shown; logs the codes
-    // deleted when there are any and returns them.
-    QStringList DeleteDepartments(const QStringList& codes) const;
-    // Deletes the employees of a month that have no values there; returns
-    // the codes deleted. Not logged.
-    QStringList DeleteEmployees(const QString& strMonth, const QStringList& codes) const;
+    // Deletes the listed departments one by one, each only where it still
+    // stands as listed, each refusal shown; logs the codes deleted when
+    // there are any and returns them.
+    QStringList DeleteDepartments(const QList<GzDwRecord>& listed) const;
+    // Deletes the listed employees (each as the list read him, in his month)
+    // that have no values there and still stand as listed, each refusal
+    // shown; returns the codes deleted. Not logged.
+    QStringList DeleteEmployees(const QList<GzMenRecord>& listed) const;
     // Delete the month's values of (department or employee, format), all or
     // none; logged.
     void ClearDepartmentValues(const QStringList& depts, const QString& strFormat,

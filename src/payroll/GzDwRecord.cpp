@@ -44,18 +44,32 @@ bool GzDwRecord::Modify(const QString& strOldCode, Database* pDb, const GzDwReco
     return RefuseWrite(strRefusal);
 }
 
-bool GzDwRecord::Delete(const QString& strCode_, Database* pDb) const
+bool GzDwRecord::Delete(const QString& strCode_, Database* pDb, const GzDwRecord* pListed) const
 {
+    QString strRefusal;
     {
         Transaction trans(*pDb);
-        pDb->execute(QStringLiteral("Delete From gzDw Where KNO=?"), {strCode_});
-        if (!RowExists(pDb, QStringLiteral("Select 1 From GzMen Where %1 And DW=?").arg(AllMonths()),
-                       {strCode_})) {
+        if (pListed)
+            strRefusal = pListed->ChangedSinceListed(pDb);
+        if (strRefusal.isEmpty() &&
+            RowExists(pDb, QStringLiteral("Select 1 From GzMen Where %1 And DW=?").arg(AllMonths()),
+                      {strCode_}))
+            strRefusal = QStringLiteral("此部门已有员工表!");
+        if (strRefusal.isEmpty()) {
+            pDb->execute(QStringLiteral("Delete From gzDw Where KNO=?"), {strCode_});
             trans.commit();
             return true;
         }
     }
-    return RefuseWrite(QStringLiteral("此部门已有员工表!"));
+    return RefuseWrite(strRefusal);
+}
+
+QString GzDwRecord::ChangedSinceListed(Database* pDb) const
+{
+    GzDwRecord now;
+    if (now.Load(strCode, pDb) && now.strName == strName)
+        return {};
+    return QStringLiteral("部门“%1 %2”已被其他用户修改，请重新选择！").arg(strCode, strName);
 }
 
 bool GzDwRecord::Insert(Database* pDb) const

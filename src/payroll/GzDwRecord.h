@@ -20,7 +20,12 @@ struct GzDwRecord
     // pOpened, when given, is the department as the clerk's list read it.
     bool Modify(const QString& strOldCode, Database* pDb, const GzDwRecord* pOpened = nullptr) const;
     // Deletes a department that no employee of any month belongs to.
-    bool Delete(const QString& strCode, Database* pDb) const;
+    // pListed, when given, is the department as the clerk's list read it:
+    // refused when it no longer stands so.
+    bool Delete(const QString& strCode, Database* pDb, const GzDwRecord* pListed = nullptr) const;
+    // "" while this record's code still names this department; else the
+    // refusal for a list that read it so.
+    QString ChangedSinceListed(Database* pDb) const;
     bool Insert(Database* pDb) const;
     bool Load(const QString& strCode, Database* pDb);
 

@@ -113,18 +113,33 @@ void GzMenRecord::applyModify(const GzMenRecord& stored, const QString& strOldCo
                      {strDept, strMonth, strCode});
 }
 
-bool GzMenRecord::Delete(const QString& strMonth_, const QString& strCode_, Database* pDb)
+bool GzMenRecord::Delete(const QString& strMonth_, const QString& strCode_, Database* pDb,
+                         const GzMenRecord* pListed)
 {
+    QString strRefusal;
     {
         Transaction trans(*pDb);
-        if (!RowExists(pDb, QStringLiteral("Select 1 From GzVal Where TT=? And KNO=?"),
-                       {strMonth_, strCode_})) {
+        if (pListed)
+            strRefusal = pListed->ChangedSinceListed(pDb);
+        if (strRefusal.isEmpty() &&
+            RowExists(pDb, QStringLiteral("Select 1 From GzVal Where TT=? And KNO=?"), {strMonth_, strCode_}))
+            strRefusal = QStringLiteral("此此职工本月已有工资数据!");
+        if (strRefusal.isEmpty()) {
             pDb->execute(QStringLiteral("Delete From GzMen Where TT=? And KNO=?"), {strMonth_, strCode_});
             trans.commit();
             return true;
         }
     }
-    return RefuseWrite(QStringLiteral("此此职工本月已有工资数据!"));
+    return RefuseWrite(strRefusal);
+}
+
+QString GzMenRecord::ChangedSinceListed(Database* pDb) const
+{
+    GzMenRecord now;
+    if (now.Load(strMonth, strCode, pDb) && now.strName == strName && now.strDept == strDept &&
+        now.strFormat == strFormat)
+        return {};
+    return QStringLiteral("员工“%1 %2”已被其他用户修改，请重新选择！").arg(strCode, strName);
 }
 
 bool GzMenRecord::Insert(Database* pDb) const

@@ -35,8 +35,15 @@ struct GzMenRecord
     // is no longer nCodeLength (another program changed them since).
     bool ModifyAsOpened(const GzMenRecord& opened, int nCodeLength, Database* pDb) const;
     bool InsertFitted(int nCodeLength, Database* pDb) const;
-    // Deletes the employee of a month in which he has no values.
-    static bool Delete(const QString& strMonth, const QString& strCode, Database* pDb);
+    // Deletes the employee of a month in which he has no values. pListed,
+    // when given, is he as the clerk's list read him: refused when he no
+    // longer stands so.
+    static bool Delete(const QString& strMonth, const QString& strCode, Database* pDb,
+                       const GzMenRecord* pListed = nullptr);
+    // "" while the employee of this month and code still has this record's
+    // name, department and format; else the refusal for a list that read
+    // him so (another program may have given his code to someone else).
+    QString ChangedSinceListed(Database* pDb) const;
     bool Insert(Database* pDb) const;
     bool Load(const QString& strMonth, const QString& strCode, Database* pDb);
 

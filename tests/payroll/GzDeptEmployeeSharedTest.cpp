@@ -160,9 +160,7 @@ const EmployeeWrite kEmployeeWrites[] = {
      "员工代码长度已被其他用户改为5位,请重新输入代码!",
      {"00001@01:1 甲", "00002@01:1 乙", "00003@02:1 丙", "00006@01:1 丁"}},
     {"ModifyOfAnEmployeeTheOtherDeleted",
-     [](Database* p) {
-         EXPECT_EQ(GzDeptEmployeeRules(p).DeleteEmployees("02", {"0006"}), QStringList{"0006"});
-     },
+     [](Database* p) { EXPECT_TRUE(GzMenRecord::Delete("02", "0006", p)); },
      [](Database* p) {
          return changed(opened("0006", "丁"), &GzMenRecord::strBank, "1")
              .ModifyAsOpened(opened("0006", "丁"), 4, p);
@@ -276,7 +274,8 @@ const EmployeeWrite kEmployeeWrites[] = {
      [](Database* p) {
          GzDeptEmployeeRules rules(p);
          rules.ClearEmployeeValues({"0001", "0002", "0003"}, "1", "02");
-         EXPECT_EQ(rules.DeleteEmployees("02", {"0001", "0002", "0003", "0006"}).size(), 4);
+         for (const char* code : {"0001", "0002", "0003", "0006"})
+             EXPECT_TRUE(GzMenRecord::Delete("02", code, p));
      },
      [](Database* p) { return GzMonthCopy::Copy("02", "03", false, p) >= 0; },
      "02月份已无员工，复制失败！",

@@ -295,9 +295,7 @@ const Scenario kScenarios[] = {
     {"Delete",
      false,
      {"0006:1=600", "0001:2=12"},
-     [](Database* p) {
-         EXPECT_EQ(GzDeptEmployeeRules(p).DeleteEmployees("02", {"0006"}), QStringList{"0006"});
-     },
+     [](Database* p) { EXPECT_TRUE(GzMenRecord::Delete("02", "0006", p)); },
      {"0006 丁：项目01"},
      false,
      {"0001:1@01=101", "0001:2@01=12", "0002:1@01=201", "0003:1@02=301"}},
@@ -360,7 +358,7 @@ const Scenario kScenarios[] = {
      false,
      {"0001:1=111", "0001:2=12", "0002:4=44", "0006:1=600"},
      [](Database* p) {
-         EXPECT_EQ(GzDeptEmployeeRules(p).DeleteEmployees("01", {"0006"}), QStringList{"0006"});
+         EXPECT_TRUE(GzMenRecord::Delete("01", "0006", p));
          moveTo(p, "01", "0002", "02");
          GzMonthCopy::Copy("01", "02", true, p);
      },

@@ -153,8 +153,8 @@ TEST_F(SettingsTest, DeletionsLogExactlyTheCodesDeleted)
     EXPECT_EQ(formats.DeleteItems(listedItems("2", {"01", "02"})), QStringList({"01"}));
     EXPECT_TRUE(formats.DeleteItems(listedItems("2", {"02"})).isEmpty());
     const GzDeptEmployeeRules depts(&db);
-    EXPECT_EQ(depts.DeleteDepartments({"01", "02", "03"}), QStringList({"01", "03"}));
-    EXPECT_EQ(depts.DeleteDepartments({"02"}), QStringList());
+    EXPECT_EQ(depts.DeleteDepartments(listedDepartments({"01", "02", "03"})), QStringList({"01", "03"}));
+    EXPECT_EQ(depts.DeleteDepartments(listedDepartments({"02"})), QStringList());
 
     // The last format standing goes once its employee and values are gone.
     db.execute("Delete From GzVal");
@@ -375,11 +375,40 @@ TEST_F(SettingsTest, DeletingEmployeesKeepsThoseWithValues)
     for (const char* code : {"0001", "0002", "0003"})
         addEmployee("05", code, QString("员工") + code);
     addValue("05", "0002", 1, 100);
-    EXPECT_EQ(GzDeptEmployeeRules(&db).DeleteEmployees("05", {"0001", "0002", "0003"}),
+    EXPECT_EQ(GzDeptEmployeeRules(&db).DeleteEmployees(listedEmployees("05", {"0001", "0002", "0003"})),
               QStringList({"0001", "0003"}));
     EXPECT_EQ(messages.texts(), QStringList({"此此职工本月已有工资数据!"}));
     EXPECT_EQ(count("Select Count(*) From GzMen"), 1);
     EXPECT_EQ(logEntries(), QStringList());
+}
+
+// Once the fault: a list read before another program renumbered its
+// employee or department deleted whichever one held the code now.
+TEST_F(SettingsTest, DeletingFromAListReadBeforeARenumberingIsRefused)
+{
+    addFormat("1");
+    addDept("01");
+    addDept("02");
+    addEmployee("05", "0003", "王五", "01");
+    const QList<GzMenRecord> people = listedEmployees("05", {"0003"});
+    const QList<GzDwRecord> depts = listedDepartments({"02"});
+    ASSERT_TRUE((GzMenRecord{"0008", "01", "1", "王五", "", "05"}).Modify("0003", &db));
+    addEmployee("05", "0003", "赵六", "02");
+    ASSERT_TRUE((GzDwRecord{"05", "财务部"}).Modify("02", &db));
+    ASSERT_TRUE((GzDwRecord{"02", "后勤部"}).Insert(&db));
+    const QStringList before = dumpAll();
+
+    const GzDeptEmployeeRules rules(&db);
+    EXPECT_EQ(rules.DeleteEmployees(people), QStringList());
+    EXPECT_EQ(rules.DeleteDepartments(depts), QStringList());
+    EXPECT_EQ(messages.texts(), QStringList({"员工“0003 王五”已被其他用户修改，请重新选择！",
+                                             "部门“02 部门02”已被其他用户修改，请重新选择！"}));
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_EQ(db.transactionDepth(), 0);
+
+    // Listed again, the same codes go.
+    EXPECT_EQ(rules.DeleteEmployees(listedEmployees("05", {"0003"})), QStringList({"0003"}));
+    EXPECT_EQ(rules.DeleteDepartments(listedDepartments({"02"})), QStringList({"02"}));
 }
 
 TEST(GzMonthCopy, ProposesTheLatestMonthAndTheNext)

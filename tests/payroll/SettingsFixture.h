@@ -38,4 +38,25 @@ protected:
         }
         return items;
     }
+    // Employees of strMonth and departments as a list read them.
+    QList<GzMenRecord> listedEmployees(const QString& strMonth, const QStringList& codes)
+    {
+        QList<GzMenRecord> people;
+        for (const QString& code : codes) {
+            GzMenRecord person;
+            EXPECT_TRUE(person.Load(strMonth, code, &db));
+            people.append(person);
+        }
+        return people;
+    }
+    QList<GzDwRecord> listedDepartments(const QStringList& codes)
+    {
+        QList<GzDwRecord> depts;
+        for (const QString& code : codes) {
+            GzDwRecord dept;
+            EXPECT_TRUE(dept.Load(code, &db));
+            depts.append(dept);
+        }
+        return depts;
+    }
 };

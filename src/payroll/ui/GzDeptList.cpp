@@ -86,11 +86,11 @@ void CGzDeptList::OnModifyItem()
 
 void CGzDeptList::OnDeleteItem()
 {
-    QStringList codes;
-    if (!m_bMayChangeDepartments || GetSelectedKeys(codes) == 0)
+    const GzDwRecordArray departments = selectedDepartments();
+    if (!m_bMayChangeDepartments || departments.isEmpty())
         return;
     const int nFirst = GetFirstSelectedItem();
-    GzDeptEmployeeRules(m_pDb).DeleteDepartments(codes);
+    GzDeptEmployeeRules(m_pDb).DeleteDepartments(departments);
     ShowAfterDelete(nFirst);
 }
 
@@ -106,4 +106,14 @@ void CGzDeptList::OnClearValues()
     if (ShowMessage(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return;
     GzDeptEmployeeRules(m_pDb).ClearDepartmentValues(codes, m_strFormat, m_strMonth);
+}
+
+// The selected departments as the list read them.
+GzDwRecordArray CGzDeptList::selectedDepartments() const
+{
+    GzDwRecordArray departments;
+    for (int i = 0; i < m_departments.size(); ++i)
+        if (IsItemSelected(i))
+            departments.append(m_departments[i]);
+    return departments;
 }

@@ -40,5 +40,7 @@ public:
     bool m_bMayClearValues = true;
 
 private:
+    GzDwRecordArray selectedDepartments() const;
+
     GzDwRecordArray m_departments; // the rows shown
 };

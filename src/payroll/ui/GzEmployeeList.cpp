@@ -114,17 +114,18 @@ void CGzEmployeeList::syncAfterEdit(const GzMenRecord& before, const GzMenRecord
 
 void CGzEmployeeList::OnDeleteItem()
 {
+    const GzMenRecordArray people = selectedPeople();
+    if (people.isEmpty())
+        return;
     QStringList codes;
-    if (GetSelectedKeys(codes) == 0)
-        return;
-    const QString strLast = codes.last();
-    const QStringList deleted = GzDeptEmployeeRules(m_pDb).DeleteEmployees(m_strMonth, codes);
-    if (deleted.isEmpty())
-        return;
+    for (const GzMenRecord& r : people)
+        codes.append(r.strCode);
+    const QStringList deleted = GzDeptEmployeeRules(m_pDb).DeleteEmployees(people);
+    // Reloaded even when none went: a refusal may say the list is out of date.
     Reload();
     if (deleted.size() == codes.size()) {
         currentView()->clearSelection();
-        SelectItemByText(strLast, true);
+        SelectItemByText(codes.last(), true);
         return;
     }
     for (const QString& code : deleted)
@@ -134,12 +135,20 @@ void CGzEmployeeList::OnDeleteItem()
 
 void CGzEmployeeList::CopySelection(bool)
 {
+    const GzMenRecordArray people = selectedPeople();
+    if (!people.isEmpty())
+        SetClipboardText(BuildEmployeeClipText(m_pDb->path(), m_strMonth, people), CLIP_PAYROLL_EMPLOYEES);
+}
+
+// The selected employees as the list read them.
+GzMenRecordArray CGzEmployeeList::selectedPeople() const
+{
     GzMenRecordArray people;
     for (int i = 0; i < GetItemCount(); ++i)
         if (IsItemSelected(i))
-            people.append({GetItemText(i, 0), {}, {}, GetItemText(i, 1), GetItemText(i, 2), m_strMonth});
-    if (!people.isEmpty())
-        SetClipboardText(BuildEmployeeClipText(m_pDb->path(), m_strMonth, people), CLIP_PAYROLL_EMPLOYEES);
+            people.append({GetItemText(i, 0), m_strDept, m_strFormat, GetItemText(i, 1), GetItemText(i, 2),
+                           m_strMonth});
+    return people;
 }
 
 void CGzEmployeeList::OnPaste()

@@ -46,4 +46,5 @@ private:
     void syncAfterEdit(const GzMenRecord& before, const GzMenRecord& after);
     // The employee of a row as stored; false when he is gone.
     bool loadRow(int nRow, GzMenRecord& record) const;
+    QList<GzMenRecord> selectedPeople() const;
 };

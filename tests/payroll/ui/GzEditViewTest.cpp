@@ -106,7 +106,7 @@ TEST_F(GzEditViewTest, RefusalShowsAfterThePleaseWaitBoxAndTheTableIsReadAgain)
     type(pView, 1, 1, "4200");
     Database other;
     ASSERT_TRUE(OpenDatabase(&other, dir.file("2024.gzd")));
-    EXPECT_EQ(GzDeptEmployeeRules(&other).DeleteEmployees("01", {"02"}), QStringList{"02"});
+    EXPECT_TRUE(GzMenRecord::Delete("01", "02", &other));
     QStringList boxesAtMessage;
     const MessageHandler previous = SetMessageHandler([&](const QString& text, unsigned, const QString&) {
         boxesAtMessage.append(text.left(10));

@@ -278,6 +278,22 @@ TEST_F(DeptEmployeeDlgTest, OpensOnTheLatestMonthAndPastesAndDeletesEmployees)
     EXPECT_EQ(logEntries(), QStringList()) << "employee pastes and deletions are not logged";
 }
 
+// Once the fault: deleting a row another program had renumbered since the
+// list was read deleted whoever held the code now, in another department.
+TEST_F(DeptEmployeeDlgTest, AStaleRowIsNotDeletedAndTheListIsReadAgain)
+{
+    CGzDeptEmployeeDlg dlg(&db, nullptr);
+    CGzEmployeeList& people = *dlg.employeeList();
+    ASSERT_TRUE((GzMenRecord{"009", "01", "1", "员工003", "", "03"}).Modify("003", &db));
+    addEmployee("03", "003", "赵六", "02");
+    select(people, {"003"});
+    messages.clear();
+    people.OnDeleteItem();
+    EXPECT_EQ(messages.texts(), QStringList({"员工“003 员工003”已被其他用户修改，请重新选择！"}));
+    EXPECT_EQ(column(people), QStringList({"001", "002", "009"}));
+    EXPECT_EQ(count("Select Count(*) From GzMen Where KNO='003'"), 1);
+}
+
 TEST_F(DeptEmployeeDlgTest, EditDialogsCheckCodesAndFollowTheDepartment)
 {
     CGzDeptEmployeeDlg dlg(&db, nullptr);
