@@ -17,6 +17,36 @@ void writeDepartmentLog(const QString& strNote)
 {
     CQkLogTask(CGzDataType::kType, CGzDataType::LOG_DEPARTMENTS, strNote);
 }
+
+// Clears each listed record in one transaction, none when another program
+// has changed one since it was listed; that refusal is shown once the file
+// is free again.
+template <typename Record, typename Clear>
+bool clearAsListed(const QList<Record>& listed, Database* pDb, const Clear& clear)
+{
+    QString strRefusal;
+    {
+        Transaction trans(*pDb);
+        for (const Record& r : listed)
+            if (strRefusal = r.ChangedSinceListed(pDb); !strRefusal.isEmpty())
+                break;
+        if (strRefusal.isEmpty()) {
+            for (const Record& r : listed)
+                clear(r);
+            trans.commit();
+            return true;
+        }
+    }
+    return RefuseWrite(strRefusal);
+}
+
+template <typename Record> QStringList listedCodes(const QList<Record>& listed)
+{
+    QStringList codes;
+    for (const Record& r : listed)
+        codes.append(r.strCode);
+    return codes;
+}
 } // namespace
 
 GzDeptEmployeeRules::Check GzDeptEmployeeRules::CheckDepartment(QString& strCode, QString& strName)
@@ -68,26 +98,28 @@ QStringList GzDeptEmployeeRules::DeleteEmployees(const QList<GzMenRecord>& liste
     return deleted;
 }
 
-void GzDeptEmployeeRules::ClearDepartmentValues(const QStringList& depts, const QString& strFormat,
+bool GzDeptEmployeeRules::ClearDepartmentValues(const QList<GzDwRecord>& listed, const QString& strFormat,
                                                 const QString& strMonth) const
 {
-    Transaction trans(*m_pDb);
-    for (const QString& dept : depts)
-        GzDwRecord::ClearMonthValues(dept, strFormat, strMonth, m_pDb);
-    trans.commit();
-    writeDepartmentLog(
-        CodesNote(QStringLiteral("清空下列部门") + strMonth + QStringLiteral("月份的数据："), depts));
+    if (!clearAsListed(listed, m_pDb, [&](const GzDwRecord& dept) {
+            GzDwRecord::ClearMonthValues(dept.strCode, strFormat, strMonth, m_pDb);
+        }))
+        return false;
+    writeDepartmentLog(CodesNote(QStringLiteral("清空下列部门") + strMonth + QStringLiteral("月份的数据："),
+                                 listedCodes(listed)));
+    return true;
 }
 
-void GzDeptEmployeeRules::ClearEmployeeValues(const QStringList& codes, const QString& strFormat,
-                                              const QString& strMonth) const
+bool GzDeptEmployeeRules::ClearEmployeeValues(const QList<GzMenRecord>& listed) const
 {
-    Transaction trans(*m_pDb);
-    for (const QString& code : codes)
-        GzMenRecord::ClearMonthValues(code, strFormat, strMonth, m_pDb);
-    trans.commit();
+    if (!clearAsListed(listed, m_pDb, [&](const GzMenRecord& person) {
+            GzMenRecord::ClearMonthValues(person.strCode, person.strFormat, person.strMonth, m_pDb);
+        }))
+        return false;
     writeDepartmentLog(
-        CodesNote(QStringLiteral("清空下列员工") + strMonth + QStringLiteral("月份的数据："), codes));
+        CodesNote(QStringLiteral("清空下列员工") + listed.value(0).strMonth + QStringLiteral("月份的数据："),
+                  listedCodes(listed)));
+    return true;
 }
 
 bool GzDeptEmployeeRules::CanPaste(const GzEmployeeClip& clip, const QString& strMonth) const

@@ -54,11 +54,12 @@ public:
     // shown; returns the codes deleted. Not logged.
     QStringList DeleteEmployees(const QList<GzMenRecord>& listed) const;
     // Delete the month's values of (department or employee, format), all or
-    // none; logged.
-    void ClearDepartmentValues(const QStringList& depts, const QString& strFormat,
+    // none; logged. The employees carry their month and format. False, after
+    // a refusal, when another program has changed a listed one since the
+    // list read it.
+    bool ClearDepartmentValues(const QList<GzDwRecord>& listed, const QString& strFormat,
                                const QString& strMonth) const;
-    void ClearEmployeeValues(const QStringList& codes, const QString& strFormat,
-                             const QString& strMonth) const;
+    bool ClearEmployeeValues(const QList<GzMenRecord>& listed) const;
 
     // Whether the clip may be pasted into strMonth of this file: not into
     // the month it came from in the same file ("不能执行同月同库复制！"), and

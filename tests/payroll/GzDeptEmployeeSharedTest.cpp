@@ -272,8 +272,8 @@ const EmployeeWrite kEmployeeWrites[] = {
      "目标月份 03 已有其他用户生成的工资信息，未复制！", kMen},
     {"MonthCopyFromAMonthTheOtherEmptied",
      [](Database* p) {
-         GzDeptEmployeeRules rules(p);
-         rules.ClearEmployeeValues({"0001", "0002", "0003"}, "1", "02");
+         for (const char* code : {"0001", "0002", "0003"})
+             GzMenRecord::ClearMonthValues(code, "1", "02", p);
          for (const char* code : {"0001", "0002", "0003", "0006"})
              EXPECT_TRUE(GzMenRecord::Delete("02", code, p));
      },

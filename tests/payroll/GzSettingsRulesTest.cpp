@@ -304,11 +304,11 @@ TEST_F(SettingsTest, AFailurePartWayThroughClearingOrPastingChangesNothing)
          }},
         {"departments",
          [&] {
-             GzDeptEmployeeRules(&db).ClearDepartmentValues({"01", "02"}, "1", "05");
+             GzDeptEmployeeRules(&db).ClearDepartmentValues(listedDepartments({"01", "02"}), "1", "05");
          }},
         {"employees",
          [&] {
-             GzDeptEmployeeRules(&db).ClearEmployeeValues({"0001", "0002"}, "1", "05");
+             GzDeptEmployeeRules(&db).ClearEmployeeValues(listedEmployees("05", {"0001", "0002"}));
          }},
         {"formats",
          [&] {
@@ -409,6 +409,42 @@ TEST_F(SettingsTest, DeletingFromAListReadBeforeARenumberingIsRefused)
     // Listed again, the same codes go.
     EXPECT_EQ(rules.DeleteEmployees(listedEmployees("05", {"0003"})), QStringList({"0003"}));
     EXPECT_EQ(rules.DeleteDepartments(listedDepartments({"02"})), QStringList({"02"}));
+}
+
+// Once the fault: clearing from a list read before another program gave the
+// code to another employee or department cleared that one's month.
+TEST_F(SettingsTest, ClearingFromAListReadBeforeARenumberingIsRefused)
+{
+    addFormat("1");
+    addDept("01");
+    addDept("02");
+    addEmployee("05", "0001", "张三", "01");
+    addEmployee("05", "0002", "李四", "02");
+    addValue("05", "0001", 1, 1000, "01");
+    addValue("05", "0002", 1, 2000, "02");
+    const QList<GzMenRecord> people = listedEmployees("05", {"0001"});
+    const QList<GzDwRecord> depts = listedDepartments({"01", "02"});
+    ASSERT_TRUE((GzMenRecord{"0009", "01", "1", "张三", "", "05"}).Modify("0001", &db));
+    ASSERT_TRUE((GzMenRecord{"0001", "02", "1", "李四", "", "05"}).Modify("0002", &db));
+    ASSERT_TRUE((GzDwRecord{"05", "部门02"}).Modify("02", &db));
+    ASSERT_TRUE((GzDwRecord{"02", "部门01"}).Modify("01", &db));
+    const QStringList before = dumpAll();
+
+    const GzDeptEmployeeRules rules(&db);
+    EXPECT_FALSE(rules.ClearEmployeeValues(people));
+    EXPECT_FALSE(rules.ClearDepartmentValues(depts, "1", "05"));
+    EXPECT_EQ(messages.texts(), QStringList({"员工“0001 张三”已被其他用户修改，请重新选择！",
+                                             "部门“01 部门01”已被其他用户修改，请重新选择！"}));
+    EXPECT_EQ(dumpAll(), before);
+    EXPECT_EQ(logEntries(), QStringList());
+
+    // Listed again, each clears its own month only.
+    EXPECT_TRUE(rules.ClearEmployeeValues(listedEmployees("05", {"0009"})));
+    EXPECT_EQ(count("Select Count(*) From GzVal Where KNO='0001'"), 1);
+    EXPECT_TRUE(rules.ClearDepartmentValues(listedDepartments({"05"}), "1", "05"));
+    EXPECT_EQ(count("Select Count(*) From GzVal"), 0);
+    EXPECT_EQ(logEntries(),
+              QStringList({"601 清空下列员工05月份的数据：0009", "601 清空下列部门05月份的数据：05"}));
 }
 
 TEST(GzMonthCopy, ProposesTheLatestMonthAndTheNext)

@@ -96,16 +96,16 @@ void CGzDeptList::OnDeleteItem()
 
 void CGzDeptList::OnClearValues()
 {
-    QStringList codes;
-    const int nCount = GetSelectedKeys(codes);
-    if (nCount == 0 || !IsCommandAllowed(PayrollCmd::ClearValues))
+    const GzDwRecordArray departments = selectedDepartments();
+    if (departments.isEmpty() || !IsCommandAllowed(PayrollCmd::ClearValues))
         return;
     const QString question =
         QStringLiteral("数据被清空后，不能恢复！\n\n真的要清空这%1个部门的%2格式%3月份的工资数据吗？")
-            .arg(QString::number(nCount), m_strFormat, m_strMonth);
+            .arg(QString::number(departments.size()), m_strFormat, m_strMonth);
     if (ShowMessage(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return;
-    GzDeptEmployeeRules(m_pDb).ClearDepartmentValues(codes, m_strFormat, m_strMonth);
+    if (!GzDeptEmployeeRules(m_pDb).ClearDepartmentValues(departments, m_strFormat, m_strMonth))
+        Reload();
 }
 
 // The selected departments as the list read them.

@@ -175,14 +175,14 @@ void CGzEmployeeList::OnPaste()
 
 void CGzEmployeeList::OnClearValues()
 {
-    QStringList codes;
-    const int nCount = GetSelectedKeys(codes);
-    if (nCount == 0)
+    const GzMenRecordArray people = selectedPeople();
+    if (people.isEmpty())
         return;
     const QString question =
         QStringLiteral("数据被清空后，不能恢复！\n\n真的要清空这%1个员工的%2格式%3月份的工资数据吗？")
-            .arg(QString::number(nCount), m_strFormat, m_strMonth);
+            .arg(QString::number(people.size()), m_strFormat, m_strMonth);
     if (ShowMessage(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return;
-    GzDeptEmployeeRules(m_pDb).ClearEmployeeValues(codes, m_strFormat, m_strMonth);
+    if (!GzDeptEmployeeRules(m_pDb).ClearEmployeeValues(people))
+        Reload();
 }

@@ -278,9 +278,9 @@ TEST_F(DeptEmployeeDlgTest, OpensOnTheLatestMonthAndPastesAndDeletesEmployees)
     EXPECT_EQ(logEntries(), QStringList()) << "employee pastes and deletions are not logged";
 }
 
-// Once the fault: deleting a row another program had renumbered since the
-// list was read deleted whoever held the code now, in another department.
-TEST_F(DeptEmployeeDlgTest, AStaleRowIsNotDeletedAndTheListIsReadAgain)
+// Once the fault: deleting or clearing a row another program had changed
+// since the list was read hit whoever held the code now.
+TEST_F(DeptEmployeeDlgTest, AStaleRowIsNeitherDeletedNorClearedAndTheListIsReadAgain)
 {
     CGzDeptEmployeeDlg dlg(&db, nullptr);
     CGzEmployeeList& people = *dlg.employeeList();
@@ -292,6 +292,18 @@ TEST_F(DeptEmployeeDlgTest, AStaleRowIsNotDeletedAndTheListIsReadAgain)
     EXPECT_EQ(messages.texts(), QStringList({"员工“003 员工003”已被其他用户修改，请重新选择！"}));
     EXPECT_EQ(column(people), QStringList({"001", "002", "009"}));
     EXPECT_EQ(count("Select Count(*) From GzMen Where KNO='003'"), 1);
+
+    // Nor cleared: a row renamed since is refused too.
+    addValue("03", "001", 1, 10);
+    people.Reload();
+    db.execute("Update GzMen Set NA='改名' Where KNO='001'");
+    select(people, {"001"});
+    messages.clear();
+    messages.answer({Msg::IdYes});
+    people.OnClearValues();
+    EXPECT_EQ(messages.texts().value(1), "员工“001 员工001”已被其他用户修改，请重新选择！");
+    EXPECT_EQ(column(people, 1), QStringList({"改名", "员工002", "员工003"}));
+    EXPECT_EQ(count("Select Count(*) From GzVal"), 2);
 }
 
 TEST_F(DeptEmployeeDlgTest, EditDialogsCheckCodesAndFollowTheDepartment)
