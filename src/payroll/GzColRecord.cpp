@@ -66,6 +66,12 @@ int GzColRecord::Number() const
     return CodeNumber(strCode);
 }
 
+bool GzColRecord::ShowsAs(const GzColRecord& other) const
+{
+    return strName == other.strName && IsText() == other.IsText() && strFormula == other.strFormula &&
+           strCopy == other.strCopy;
+}
+
 QString GzColRecord::ColumnText() const
 {
     return strName +
@@ -79,7 +85,7 @@ bool GzColRecord::Modify(const QString& strOldCode, Database* pDb, const GzColRe
     const bool bFound = now.Load(strFormat, strOldCode, pDb);
     if (pOpened && !bFound)
         return RefuseWrite(QStringLiteral("被修改对象已不存在,修改失败!"));
-    if (pOpened && (now.strName != pOpened->strName || now.IsText() != pOpened->IsText()))
+    if (pOpened && !now.ShowsAs(*pOpened))
         return RefuseWrite(QStringLiteral("被修改对象已被其他用户修改,修改失败!"));
     pDb->execute(QStringLiteral("Update gzCol Set KNO=?,NA=?,COPY=?,bSTR=?,FLA=? Where FMT=? And KNO=?"),
                  {strCode, strName, strCopy, QString::number(nStr), strFormula, strFormat, strOldCode});

@@ -23,13 +23,16 @@ struct GzColRecord
     void Clear() { *this = GzColRecord(); }
 
     bool IsText() const { return nStr != 0; }
+    // Whether other holds what a list or dialog shows of this item: its
+    // name, kind, formula and copy flag.
+    bool ShowsAs(const GzColRecord& other) const;
     int Number() const;
     // The template column text for the item: "<name>/NUMBER/RIGHT/0/0/" or
     // "<name>/MDBSTRING/LEFT/0/0/".
     QString ColumnText() const;
 
     // pOpened, when given, is the item as the clerk's list read it: another
-    // program may have renamed it or given its number to another item since.
+    // program may have changed it or given its number to another item since.
     bool Modify(const QString& strOldCode, Database* pDb, const GzColRecord* pOpened = nullptr) const;
     bool Delete(const QString& strCode, Database* pDb) const;
     bool Insert(Database* pDb) const;

@@ -89,8 +89,7 @@ QString changedItem(const QList<GzColRecord>& listed, Database* pDb)
 {
     for (const GzColRecord& item : listed) {
         GzColRecord now;
-        if (!now.Load(item.strFormat, item.strCode, pDb) || now.strName != item.strName ||
-            now.IsText() != item.IsText())
+        if (!now.Load(item.strFormat, item.strCode, pDb) || !now.ShowsAs(item))
             return item.strCode + u' ' + item.strName;
     }
     return {};

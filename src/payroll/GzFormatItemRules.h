@@ -70,7 +70,7 @@ public:
     // program has changed one since it was listed.
     bool ClearItemValues(const QList<GzColRecord>& listed) const;
     // Whether every listed item still stands under its format and number
-    // with its name and kind; else shows which one another program changed
+    // as listed (ShowsAs); else shows which one another program changed
     // (a list shows what it read, and a number may name another item now).
     bool ListedItemsStand(const QList<GzColRecord>& listed) const;
 

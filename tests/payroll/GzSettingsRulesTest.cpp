@@ -623,6 +623,42 @@ TEST_F(SettingsTest, TaxRatesDefaultRoundTripAndRefusals)
     EXPECT_EQ(read.m_dMonthly, 6000.5);
 }
 
+// Once the fault: a modify from a list read before another program changed
+// the item's formula or copy flag put the old ones back.
+TEST_F(SettingsTest, AnItemsFormulaOrCopyFlagChangedSinceItWasListedIsNotPutBack)
+{
+    addFormat("1");
+    addItem("1", "01");
+    addItem("1", "02");
+    db.execute("Update gzCol Set FLA='#c1*2' Where KNO='02'");
+    const struct
+    {
+        const char* name;
+        const char* change;
+    } cases[] = {{"formula", "Update gzCol Set FLA='#c1*3+100' Where KNO='02'"},
+                 {"copy flag", "Update gzCol Set COPY='1' Where KNO='02'"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GzColRecord listed = listedItems("1", {"02"}).value(0);
+        db.execute(c.change);
+        GzColRecord edited = listed;
+        edited.strName = "应发";
+        messages.clear();
+        EXPECT_FALSE(GzFormatItemRules(&db).ListedItemsStand({listed}));
+        EXPECT_FALSE(edited.Modify("02", &db, &listed));
+        EXPECT_EQ(messages.texts(), QStringList({"项目“02 项目02”已被其他用户修改，请重新选择！",
+                                                 "被修改对象已被其他用户修改,修改失败!"}));
+    }
+    EXPECT_EQ(dump("gzCol").value(1), "1|02|项目02|1|0|#c1*3+100");
+
+    // Read again, the change goes through and keeps the other's formula.
+    GzColRecord edited = listedItems("1", {"02"}).value(0);
+    const GzColRecord listed = edited;
+    edited.strName = "应发";
+    EXPECT_TRUE(edited.Modify("02", &db, &listed));
+    EXPECT_EQ(count("Select Count(*) From gzCol Where NA='应发' And FLA='#c1*3+100'"), 1);
+}
+
 // Once the fault: an edit dialog opened from a list read before another
 // program renamed or renumbered its record wrote over whichever record held
 // the code now.
