@@ -6,7 +6,6 @@
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
-#include "platform/Transaction.h"
 
 namespace {
 const int kLastItemKind = 96; // column kinds above belong to the documents
@@ -80,55 +79,56 @@ QString GzColRecord::ColumnText() const
 
 bool GzColRecord::Modify(const QString& strOldCode, Database* pDb, const GzColRecord* pOpened) const
 {
-    Transaction trans(*pDb);
-    GzColRecord now;
-    const bool bFound = now.Load(strFormat, strOldCode, pDb);
-    if (pOpened && !bFound)
-        return RefuseWrite(QStringLiteral("被修改对象已不存在,修改失败!"));
-    if (pOpened && !now.ShowsAs(*pOpened))
-        return RefuseWrite(QStringLiteral("被修改对象已被其他用户修改,修改失败!"));
-    pDb->execute(QStringLiteral("Update gzCol Set KNO=?,NA=?,COPY=?,bSTR=?,FLA=? Where FMT=? And KNO=?"),
-                 {strCode, strName, strCopy, QString::number(nStr), strFormula, strFormat, strOldCode});
-    if (countItem(pDb, strFormat, strCode) != 1)
-        return RefuseWrite(QStringLiteral("工资项目号重复,修改失败!"));
-    if (strCode != strOldCode)
-        pDb->execute(QStringLiteral("Update GzVal Set COL=? Where FMT=? And COL=?"),
-                     {strCode, strFormat, strOldCode});
-    pDb->execute(IsText() ? QStringLiteral("Update GzVal Set My=0 Where FMT=? And COL=?")
-                          : QStringLiteral("Update GzVal Set Sy='' Where FMT=? And COL=?"),
-                 {strFormat, strCode});
-    moveTemplateColumns(CodeNumber(strOldCode), bFound && now.IsText() != IsText(), pDb);
-    if (bFound && strName != now.strName)
-        renameTemplateCaptions(now.strName, pDb);
-    trans.commit();
-    return true;
+    return WriteOrRefuse(pDb, [&]() -> QString {
+        GzColRecord now;
+        const bool bFound = now.Load(strFormat, strOldCode, pDb);
+        if (pOpened && !bFound)
+            return QStringLiteral("被修改对象已不存在,修改失败!");
+        if (pOpened && !now.ShowsAs(*pOpened))
+            return QStringLiteral("被修改对象已被其他用户修改,修改失败!");
+        pDb->execute(QStringLiteral("Update gzCol Set KNO=?,NA=?,COPY=?,bSTR=?,FLA=? Where FMT=? And KNO=?"),
+                     {strCode, strName, strCopy, QString::number(nStr), strFormula, strFormat, strOldCode});
+        if (countItem(pDb, strFormat, strCode) != 1)
+            return QStringLiteral("工资项目号重复,修改失败!");
+        if (strCode != strOldCode)
+            pDb->execute(QStringLiteral("Update GzVal Set COL=? Where FMT=? And COL=?"),
+                         {strCode, strFormat, strOldCode});
+        pDb->execute(IsText() ? QStringLiteral("Update GzVal Set My=0 Where FMT=? And COL=?")
+                              : QStringLiteral("Update GzVal Set Sy='' Where FMT=? And COL=?"),
+                     {strFormat, strCode});
+        moveTemplateColumns(CodeNumber(strOldCode), bFound && now.IsText() != IsText(), pDb);
+        if (bFound && strName != now.strName)
+            renameTemplateCaptions(now.strName, pDb);
+        return {};
+    });
 }
 
 bool GzColRecord::Delete(const QString& strCode_, Database* pDb) const
 {
-    Transaction trans(*pDb);
-    pDb->execute(QStringLiteral("Delete From gzCol Where FMT=? And KNO=?"), {strFormat, strCode_});
-    if (RowExists(pDb, QStringLiteral("Select 1 From GzVal Where FMT=? And COL=?"), {strFormat, strCode_}))
-        return RefuseWrite(QStringLiteral("此工资项目已有工资数据!"));
-    removeTemplateColumns(CodeNumber(strCode_), pDb);
-    trans.commit();
-    return true;
+    return WriteOrRefuse(pDb, [&]() -> QString {
+        pDb->execute(QStringLiteral("Delete From gzCol Where FMT=? And KNO=?"), {strFormat, strCode_});
+        if (RowExists(pDb, QStringLiteral("Select 1 From GzVal Where FMT=? And COL=?"),
+                      {strFormat, strCode_}))
+            return QStringLiteral("此工资项目已有工资数据!");
+        removeTemplateColumns(CodeNumber(strCode_), pDb);
+        return {};
+    });
 }
 
 bool GzColRecord::Insert(Database* pDb) const
 {
-    Transaction trans(*pDb);
-    // Another program may have deleted or renumbered the format the list
-    // shows: its item would wait there for the next format of the number.
-    if (!RowExists(pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {strFormat}))
-        return RefuseWrite(QStringLiteral("工资表格式已不存在,增加失败!"));
-    pDb->execute(QStringLiteral("Insert Into gzCol (KNO,NA,FLA,FMT,COPY,bSTR) Values (?,?,?,?,?,?)"),
-                 {strCode, strName, strFormula, strFormat, strCopy, QString::number(nStr)});
-    if (countItem(pDb, strFormat, strCode) != 1)
-        return RefuseWrite(QStringLiteral("工资项目号重复!"));
-    insertTemplateColumns(pDb);
-    trans.commit();
-    return true;
+    return WriteOrRefuse(pDb, [&]() -> QString {
+        // Another program may have deleted or renumbered the format the list
+        // shows: its item would wait there for the next format of the number.
+        if (!RowExists(pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {strFormat}))
+            return QStringLiteral("工资表格式已不存在,增加失败!");
+        pDb->execute(QStringLiteral("Insert Into gzCol (KNO,NA,FLA,FMT,COPY,bSTR) Values (?,?,?,?,?,?)"),
+                     {strCode, strName, strFormula, strFormat, strCopy, QString::number(nStr)});
+        if (countItem(pDb, strFormat, strCode) != 1)
+            return QStringLiteral("工资项目号重复!");
+        insertTemplateColumns(pDb);
+        return {};
+    });
 }
 
 // A template not created yet (no columns) gets none: the document builds it

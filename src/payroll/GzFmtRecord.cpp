@@ -4,7 +4,6 @@
 #include "common/QkDbset.h"
 #include "forms/QkFormTemplate.h"
 #include "payroll/PayrollSql.h"
-#include "platform/Transaction.h"
 
 namespace {
 int countFormatCode(Database* pDb, const QString& strCode)
@@ -42,51 +41,50 @@ void renumberTemplates(Database* pDb, int m, int n)
 
 bool GzFmtRecord::Modify(const QString& strOldCode, Database* pDb, const GzFmtRecord* pOpened) const
 {
-    Transaction trans(*pDb);
-    if (pOpened) {
-        GzFmtRecord now;
-        if (!now.Load(strOldCode, pDb))
-            return RefuseWrite(QStringLiteral("被修改对象已不存在,修改失败!"));
-        if (now.strName != pOpened->strName)
-            return RefuseWrite(QStringLiteral("被修改对象已被其他用户修改,修改失败!"));
-    }
-    pDb->execute(QStringLiteral("Update GzFmt Set KNO=?,Na=? Where KNO=?"), {strCode, strName, strOldCode});
-    if (countFormatCode(pDb, strCode) != 1)
-        return RefuseWrite(QStringLiteral("格式号重复,修改失败!"));
-    if (strCode != strOldCode) {
-        pDb->execute(QStringLiteral("Update gzCol Set FMT=? Where FMT=?"), {strCode, strOldCode});
-        pDb->execute(QStringLiteral("Update GzMen Set Fmt=? Where Fmt=?"), {strCode, strOldCode});
-        pDb->execute(QStringLiteral("Update GzVal Set FMT=? Where FMT=?"), {strCode, strOldCode});
-        renumberTemplates(pDb, CodeNumber(strOldCode), CodeNumber(strCode));
-    }
-    trans.commit();
-    return true;
+    return WriteOrRefuse(pDb, [&]() -> QString {
+        if (pOpened) {
+            GzFmtRecord now;
+            if (!now.Load(strOldCode, pDb))
+                return QStringLiteral("被修改对象已不存在,修改失败!");
+            if (now.strName != pOpened->strName)
+                return QStringLiteral("被修改对象已被其他用户修改,修改失败!");
+        }
+        pDb->execute(QStringLiteral("Update GzFmt Set KNO=?,Na=? Where KNO=?"),
+                     {strCode, strName, strOldCode});
+        if (countFormatCode(pDb, strCode) != 1)
+            return QStringLiteral("格式号重复,修改失败!");
+        if (strCode != strOldCode) {
+            pDb->execute(QStringLiteral("Update gzCol Set FMT=? Where FMT=?"), {strCode, strOldCode});
+            pDb->execute(QStringLiteral("Update GzMen Set Fmt=? Where Fmt=?"), {strCode, strOldCode});
+            pDb->execute(QStringLiteral("Update GzVal Set FMT=? Where FMT=?"), {strCode, strOldCode});
+            renumberTemplates(pDb, CodeNumber(strOldCode), CodeNumber(strCode));
+        }
+        return {};
+    });
 }
 
 bool GzFmtRecord::Delete(const QString& strCode_, Database* pDb) const
 {
-    Transaction trans(*pDb);
-    pDb->execute(QStringLiteral("Delete From GzFmt Where KNO=?"), {strCode_});
-    if (RowExists(pDb, QStringLiteral("Select 1 From gzCol Where FMT=?"), {strCode_}))
-        return RefuseWrite(QStringLiteral("此格式已定义工资项目!"));
-    if (RowExists(pDb, QStringLiteral("Select 1 From GzMen Where Fmt=?"), {strCode_}))
-        return RefuseWrite(QStringLiteral("此格式已被部门的工资表采用!"));
-    const int nForm = CodeNumber(strCode_);
-    for (int nFlag : PAYROLL_FORM_FLAGS)
-        CQkFormTemplate::Delete(nFlag, nForm, pDb);
-    CQkFormTemplate::Delete(PAY_SLIP_FORM_FLAG, nForm, pDb);
-    trans.commit();
-    return true;
+    return WriteOrRefuse(pDb, [&]() -> QString {
+        pDb->execute(QStringLiteral("Delete From GzFmt Where KNO=?"), {strCode_});
+        if (RowExists(pDb, QStringLiteral("Select 1 From gzCol Where FMT=?"), {strCode_}))
+            return QStringLiteral("此格式已定义工资项目!");
+        if (RowExists(pDb, QStringLiteral("Select 1 From GzMen Where Fmt=?"), {strCode_}))
+            return QStringLiteral("此格式已被部门的工资表采用!");
+        const int nForm = CodeNumber(strCode_);
+        for (int nFlag : PAYROLL_FORM_FLAGS)
+            CQkFormTemplate::Delete(nFlag, nForm, pDb);
+        CQkFormTemplate::Delete(PAY_SLIP_FORM_FLAG, nForm, pDb);
+        return {};
+    });
 }
 
 bool GzFmtRecord::Insert(Database* pDb) const
 {
-    Transaction trans(*pDb);
-    pDb->execute(QStringLiteral("Insert Into GzFmt (KNO,Na) Values (?,?)"), {strCode, strName});
-    if (countFormatCode(pDb, strCode) != 1)
-        return RefuseWrite(QStringLiteral("格式号重复!"));
-    trans.commit();
-    return true;
+    return WriteOrRefuse(pDb, [&]() -> QString {
+        pDb->execute(QStringLiteral("Insert Into GzFmt (KNO,Na) Values (?,?)"), {strCode, strName});
+        return countFormatCode(pDb, strCode) == 1 ? QString() : QStringLiteral("格式号重复!");
+    });
 }
 
 bool GzFmtRecord::Load(const QString& strCode_, Database* pDb)

@@ -4,6 +4,7 @@
 #include "common/QkNumber.h"
 #include "platform/Message.h"
 #include "platform/Statement.h"
+#include "platform/Transaction.h"
 
 QString AllMonths(const QString& strColumn)
 {
@@ -20,6 +21,20 @@ void RefuseWrites(const QStringList& texts)
 {
     for (const QString& strText : texts)
         RefuseWrite(strText);
+}
+
+bool WriteOrRefuse(Database* pDb, const std::function<QString()>& write)
+{
+    QString strRefusal;
+    {
+        Transaction trans(*pDb);
+        strRefusal = write();
+        if (strRefusal.isEmpty()) {
+            trans.commit();
+            return true;
+        }
+    }
+    return RefuseWrite(strRefusal);
 }
 
 bool RowExists(Database* pDb, const QString& strSql, const QVariantList& params)

@@ -6,6 +6,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <functional>
 
 class Database;
 
@@ -31,6 +32,10 @@ bool RefuseWrite(const QString& strText);
 // Each refusal in its error box, in order: for refusals gathered inside a
 // transaction and shown once it has ended.
 void RefuseWrites(const QStringList& texts);
+// Runs write in a transaction, committed when it returns "" and otherwise
+// rolled back before its refusal is shown, so that the file is free while
+// the box stands. True when committed.
+bool WriteOrRefuse(Database* pDb, const std::function<QString()>& write);
 
 // True when the query yields at least one row.
 bool RowExists(Database* pDb, const QString& strSql, const QVariantList& params);

@@ -659,6 +659,66 @@ TEST_F(SettingsTest, AnItemsFormulaOrCopyFlagChangedSinceItWasListedIsNotPutBack
     EXPECT_EQ(count("Select Count(*) From gzCol Where NA='应发' And FLA='#c1*3+100'"), 1);
 }
 
+// Once the fault: a format or item refusal stood in its box while the write
+// transaction was still open, and every write of another program failed
+// as long as the box stood.
+TEST_F(SettingsTest, FormatAndItemRefusalsShowOnceTheFileIsFree)
+{
+    addFormat("1");
+    addFormat("2");
+    addFormat("3");
+    addItem("1", "01");
+    addItem("1", "02");
+    addDept("01");
+    addEmployee("05", "0001", "张三");
+    addEmployee("05", "0002", "李四", "01", "3");
+    addValue("05", "0001", 1, 10);
+    const GzFmtRecord listedFormat{"2", "旧名"};
+    const GzColRecord item{"01", "重复", "1", "", "0", 0};
+    const struct
+    {
+        const char* refusal;
+        std::function<bool()> write;
+    } cases[] = {
+        {"格式号重复!",
+         [&] {
+             return GzFmtRecord{"1", "重复"}.Insert(&db);
+         }},
+        {"格式号重复,修改失败!",
+         [&] {
+             return GzFmtRecord{"1", "改名"}.Modify("2", &db);
+         }},
+        {"被修改对象已被其他用户修改,修改失败!",
+         [&] {
+             return GzFmtRecord{"2", "改名"}.Modify("2", &db, &listedFormat);
+         }},
+        {"此格式已定义工资项目!", [&] { return GzFmtRecord().Delete("1", &db); }},
+        {"此格式已被部门的工资表采用!", [&] { return GzFmtRecord().Delete("3", &db); }},
+        {"工资项目号重复!", [&] { return item.Insert(&db); }},
+        {"工资表格式已不存在,增加失败!",
+         [&] { return GzColRecord{"05", "新", "9", "", "0", 0}.Insert(&db); }},
+        {"工资项目号重复,修改失败!", [&] { return item.Modify("02", &db); }},
+        {"此工资项目已有工资数据!", [&] { return item.Delete("01", &db); }},
+    };
+    QList<int> depths;
+    const MessageHandler recorder = SetMessageHandler({});
+    SetMessageHandler([&](const QString& text, unsigned flags, const QString& caption) {
+        depths.append(db.transactionDepth());
+        return recorder(text, flags, caption);
+    });
+    const QStringList before = dumpAll();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusal);
+        messages.clear();
+        depths.clear();
+        EXPECT_FALSE(c.write());
+        EXPECT_EQ(messages.texts(), QStringList{c.refusal});
+        EXPECT_EQ(depths, QList<int>{0});
+        EXPECT_EQ(dumpAll(), before);
+    }
+    SetMessageHandler(recorder);
+}
+
 // Once the fault: an edit dialog opened from a list read before another
 // program renamed or renumbered its record wrote over whichever record held
 // the code now.
