@@ -103,9 +103,12 @@ bool GzColRecord::Modify(const QString& strOldCode, Database* pDb, const GzColRe
     });
 }
 
-bool GzColRecord::Delete(const QString& strCode_, Database* pDb) const
+bool GzColRecord::Delete(const QString& strCode_, Database* pDb, const GzColRecord* pListed) const
 {
     return WriteOrRefuse(pDb, [&]() -> QString {
+        if (pListed)
+            if (QString strChanged = pListed->ChangedSinceListed(pDb); !strChanged.isEmpty())
+                return strChanged;
         pDb->execute(QStringLiteral("Delete From gzCol Where FMT=? And KNO=?"), {strFormat, strCode_});
         if (RowExists(pDb, QStringLiteral("Select 1 From GzVal Where FMT=? And COL=?"),
                       {strFormat, strCode_}))
@@ -113,6 +116,14 @@ bool GzColRecord::Delete(const QString& strCode_, Database* pDb) const
         removeTemplateColumns(CodeNumber(strCode_), pDb);
         return {};
     });
+}
+
+QString GzColRecord::ChangedSinceListed(Database* pDb) const
+{
+    GzColRecord now;
+    if (now.Load(strFormat, strCode, pDb) && now.ShowsAs(*this))
+        return {};
+    return QStringLiteral("项目“%1 %2”已被其他用户修改，请重新选择！").arg(strCode, strName);
 }
 
 bool GzColRecord::Insert(Database* pDb) const

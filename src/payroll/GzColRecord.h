@@ -34,7 +34,12 @@ struct GzColRecord
     // pOpened, when given, is the item as the clerk's list read it: another
     // program may have changed it or given its number to another item since.
     bool Modify(const QString& strOldCode, Database* pDb, const GzColRecord* pOpened = nullptr) const;
-    bool Delete(const QString& strCode, Database* pDb) const;
+    // pListed, when given, is the item as the clerk's list read it: refused
+    // when it no longer stands so.
+    bool Delete(const QString& strCode, Database* pDb, const GzColRecord* pListed = nullptr) const;
+    // "" while this record's format and number still hold the item as shown
+    // (ShowsAs); else the refusal for a list that read it so.
+    QString ChangedSinceListed(Database* pDb) const;
     bool Insert(Database* pDb) const;
     bool Load(const QString& strFormat, const QString& strCode, Database* pDb);
 

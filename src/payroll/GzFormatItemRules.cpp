@@ -83,40 +83,28 @@ QStringList GzFormatItemRules::DeleteFormats(const QStringList& codes) const
 }
 
 namespace {
-// The first listed item another program has changed since, as "02 扣款"; ""
-// when all stand.
+// The refusal for the first listed item another program has changed since;
+// "" when all stand.
 QString changedItem(const QList<GzColRecord>& listed, Database* pDb)
 {
-    for (const GzColRecord& item : listed) {
-        GzColRecord now;
-        if (!now.Load(item.strFormat, item.strCode, pDb) || !now.ShowsAs(item))
-            return item.strCode + u' ' + item.strName;
-    }
+    for (const GzColRecord& item : listed)
+        if (QString strChanged = item.ChangedSinceListed(pDb); !strChanged.isEmpty())
+            return strChanged;
     return {};
 }
 
-void showChangedItem(const QString& strItem)
+void showChangedItem(const QString& strRefusal)
 {
-    ShowMessage(QStringLiteral("项目“%1”已被其他用户修改，请重新选择！").arg(strItem), Msg::IconWarning);
+    ShowMessage(strRefusal, Msg::IconWarning);
 }
 } // namespace
 
 QStringList GzFormatItemRules::DeleteItems(const QList<GzColRecord>& listed) const
 {
     QStringList deleted;
-    for (const GzColRecord& item : listed) {
-        QString strChanged;
-        {
-            Transaction trans(*m_pDb);
-            strChanged = changedItem({item}, m_pDb);
-            if (strChanged.isEmpty() && item.Delete(item.strCode, m_pDb)) {
-                trans.commit();
-                deleted.append(item.strCode);
-            }
-        }
-        if (!strChanged.isEmpty())
-            showChangedItem(strChanged);
-    }
+    for (const GzColRecord& item : listed)
+        if (item.Delete(item.strCode, m_pDb, &item))
+            deleted.append(item.strCode);
     if (!deleted.isEmpty())
         writeItemLog(CodesNote(
             QStringLiteral("删除格式“") + listed.first().strFormat + QStringLiteral("”下的项目："), deleted));

@@ -50,8 +50,8 @@ public:
     // Deletes the formats (or items of strFormat) one by one, each refusal
     // shown; logs the codes deleted when there are any and returns them.
     QStringList DeleteFormats(const QStringList& codes) const;
-    // The listed items, each only where it still stands as listed (else the
-    // message of ListedItemsStand).
+    // The listed items, each only where it still stands as listed (else
+    // GzColRecord::ChangedSinceListed's refusal).
     QStringList DeleteItems(const QList<GzColRecord>& listed) const;
 
     // Formats of another data file, each with its items; a number this file

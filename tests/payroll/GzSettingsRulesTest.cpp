@@ -699,6 +699,12 @@ TEST_F(SettingsTest, FormatAndItemRefusalsShowOnceTheFileIsFree)
          [&] { return GzColRecord{"05", "新", "9", "", "0", 0}.Insert(&db); }},
         {"工资项目号重复,修改失败!", [&] { return item.Modify("02", &db); }},
         {"此工资项目已有工资数据!", [&] { return item.Delete("01", &db); }},
+        {"此工资项目已有工资数据!",
+         [&] { return !GzFormatItemRules(&db).DeleteItems(listedItems("1", {"01"})).isEmpty(); }},
+        {"项目“02 旧名”已被其他用户修改，请重新选择！",
+         [&] {
+             return !GzFormatItemRules(&db).DeleteItems({{"02", "旧名", "1", "", "0", 0}}).isEmpty();
+         }},
     };
     QList<int> depths;
     const MessageHandler recorder = SetMessageHandler({});
