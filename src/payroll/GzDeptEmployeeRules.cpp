@@ -24,20 +24,14 @@ void writeDepartmentLog(const QString& strNote)
 template <typename Record, typename Clear>
 bool clearAsListed(const QList<Record>& listed, Database* pDb, const Clear& clear)
 {
-    QString strRefusal;
-    {
-        Transaction trans(*pDb);
+    return WriteOrRefuse(pDb, [&] {
         for (const Record& r : listed)
-            if (strRefusal = r.ChangedSinceListed(pDb); !strRefusal.isEmpty())
-                break;
-        if (strRefusal.isEmpty()) {
-            for (const Record& r : listed)
-                clear(r);
-            trans.commit();
-            return true;
-        }
-    }
-    return RefuseWrite(strRefusal);
+            if (QString strRefusal = r.ChangedSinceListed(pDb); !strRefusal.isEmpty())
+                return strRefusal;
+        for (const Record& r : listed)
+            clear(r);
+        return QString();
+    });
 }
 
 template <typename Record> QStringList listedCodes(const QList<Record>& listed)
