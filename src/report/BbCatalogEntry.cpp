@@ -88,70 +88,95 @@ bool CBbCatalogEntry::SaveChild(const CBbCatalogEntry& old, Database* pDb) const
     QString error;
     {
         Transaction transaction(*pDb);
-        pDb->execute(QStringLiteral("Update bbInfo7 Set sSubNo=?,sNa=?,srptNo=? Where nNo=? And sSubNo=?"),
-                     {sSubNo, sNa, srptNo, nNo, old.sSubNo});
-        int nLongest = int(old.sSubNo.size());
-        CBbCatalogArray rows;
-        LoadList(QStringLiteral("Where nNo=? And (sSubNo=? Or ") + kBelow + u')',
-                 QVariantList{nNo, old.sSubNo} + below(old.sSubNo), rows, pDb);
-        for (const CBbCatalogEntry& row : rows)
-            nLongest = std::max(nLongest, int(row.sSubNo.size()));
-        // Below its own old path the table would be its own parent, and the
-        // move of its descendants would take it along a second time.
-        if (sSubNo.startsWith(old.sSubNo + u'\\'))
-            error = QStringLiteral("子表不能移到它自己的下级！");
-        else if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=?"),
-                                {nNo, sSubNo}) != 1)
-            error = QStringLiteral("该子表已存在！");
-        else if (sSubNo.size() + nLongest - old.sSubNo.size() > kMaxSubNo)
-            error = QStringLiteral("修改成目标表号后表号超长！");
-        else if (sSubNo != old.sSubNo) {
-            const QVariantList params = QVariantList{sSubNo, int(old.sSubNo.size()) + 1, nNo, old.sSubNo};
-            pDb->execute(QStringLiteral(
-                             "Update bbInfo6 Set sSubNo=?||substr(sSubNo,?) Where nNo=? And (sSubNo=? Or ") +
-                             kBelow + u')',
-                         params + below(old.sSubNo));
-            pDb->execute(QStringLiteral("Update bbInfo7 Set sSubNo=?||substr(sSubNo,?) Where nNo=? And ") +
-                             kBelow,
-                         QVariantList{sSubNo, int(old.sSubNo.size()) + 1, nNo} + below(old.sSubNo));
-        }
-        if (error.isEmpty()) {
-            // A window that opened the table, or the one now under its old
-            // number, must not save over the renamed one.
-            ReportSaveCount::RaiseWhere(pDb, QStringLiteral("nNo=? And (sSubNo=? Or ") + kBelow + u')',
-                                        QVariantList{nNo, sSubNo} + below(sSubNo));
+        error = old.standsAsListed(pDb) ? moveChild(old, pDb) : old.ChangedMessage();
+        if (error.isEmpty())
             transaction.commit();
-        }
     }
     if (!error.isEmpty())
         ShowMessage(error, Msg::Ok);
     return error.isEmpty();
 }
 
+// Renames the child old to this entry and moves its descendants along;
+// the error when the move is refused, the caller then rolls back.
+QString CBbCatalogEntry::moveChild(const CBbCatalogEntry& old, Database* pDb) const
+{
+    pDb->execute(QStringLiteral("Update bbInfo7 Set sSubNo=?,sNa=?,srptNo=? Where nNo=? And sSubNo=?"),
+                 {sSubNo, sNa, srptNo, nNo, old.sSubNo});
+    int nLongest = int(old.sSubNo.size());
+    CBbCatalogArray rows;
+    LoadList(QStringLiteral("Where nNo=? And (sSubNo=? Or ") + kBelow + u')',
+             QVariantList{nNo, old.sSubNo} + below(old.sSubNo), rows, pDb);
+    for (const CBbCatalogEntry& row : rows)
+        nLongest = std::max(nLongest, int(row.sSubNo.size()));
+    // Below its own old path the table would be its own parent, and the
+    // move of its descendants would take it along a second time.
+    if (sSubNo.startsWith(old.sSubNo + u'\\'))
+        return QStringLiteral("子表不能移到它自己的下级！");
+    if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=?"),
+                       {nNo, sSubNo}) != 1)
+        return QStringLiteral("该子表已存在！");
+    if (sSubNo.size() + nLongest - old.sSubNo.size() > kMaxSubNo)
+        return QStringLiteral("修改成目标表号后表号超长！");
+    if (sSubNo != old.sSubNo) {
+        const QVariantList params = QVariantList{sSubNo, int(old.sSubNo.size()) + 1, nNo, old.sSubNo};
+        pDb->execute(
+            QStringLiteral("Update bbInfo6 Set sSubNo=?||substr(sSubNo,?) Where nNo=? And (sSubNo=? Or ") +
+                kBelow + u')',
+            params + below(old.sSubNo));
+        pDb->execute(QStringLiteral("Update bbInfo7 Set sSubNo=?||substr(sSubNo,?) Where nNo=? And ") +
+                         kBelow,
+                     QVariantList{sSubNo, int(old.sSubNo.size()) + 1, nNo} + below(old.sSubNo));
+    }
+    // A window that opened the table, or the one now under its old
+    // number, must not save over the renamed one.
+    ReportSaveCount::RaiseWhere(pDb, QStringLiteral("nNo=? And (sSubNo=? Or ") + kBelow + u')',
+                                QVariantList{nNo, sSubNo} + below(sSubNo));
+    return QString();
+}
+
 bool CBbCatalogEntry::SaveMother(const CBbCatalogEntry& old, Database* pDb) const
 {
     if (!old.sSubNo.isEmpty())
         return false;
+    QString error;
     {
         Transaction transaction(*pDb);
-        pDb->execute(QStringLiteral("Update bbInfo Set nNo=?,sNa=? Where nNo=?"), {nNo, sNa, old.nNo});
-        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {nNo}) == 1) {
-            pDb->execute(QStringLiteral("Update bbInfo7 Set sNa=?,srptNo=? Where nNo=? And sSubNo=''"),
-                         {sNa, srptNo, old.nNo});
-            if (nNo != old.nNo) {
-                for (int n = 1; n <= 7; ++n)
-                    pDb->execute(QStringLiteral("Update bbInfo%1 Set nNo=? Where nNo=?").arg(n),
-                                 {nNo, old.nNo});
-                pDb->execute(QStringLiteral("Update QKVAR Set nNo=? Where nSoft=? And nNo=?"),
-                             {nNo, kReportModule, old.nNo});
-            }
-            ReportSaveCount::RaiseAll(pDb, nNo);
+        error = old.standsAsListed(pDb) ? renumberMother(old, pDb) : old.ChangedMessage();
+        if (error.isEmpty())
             transaction.commit();
-            return true;
-        }
     }
-    ShowMessage(QStringLiteral("该报表已存在！"), Msg::Ok);
-    return false;
+    if (!error.isEmpty())
+        ShowMessage(error, Msg::Ok);
+    return error.isEmpty();
+}
+
+QString CBbCatalogEntry::renumberMother(const CBbCatalogEntry& old, Database* pDb) const
+{
+    pDb->execute(QStringLiteral("Update bbInfo Set nNo=?,sNa=? Where nNo=?"), {nNo, sNa, old.nNo});
+    if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {nNo}) != 1)
+        return QStringLiteral("该报表已存在！");
+    pDb->execute(QStringLiteral("Update bbInfo7 Set sNa=?,srptNo=? Where nNo=? And sSubNo=''"),
+                 {sNa, srptNo, old.nNo});
+    if (nNo != old.nNo) {
+        for (int n = 1; n <= 7; ++n)
+            pDb->execute(QStringLiteral("Update bbInfo%1 Set nNo=? Where nNo=?").arg(n), {nNo, old.nNo});
+        pDb->execute(QStringLiteral("Update QKVAR Set nNo=? Where nSoft=? And nNo=?"),
+                     {nNo, kReportModule, old.nNo});
+    }
+    ReportSaveCount::RaiseAll(pDb, nNo);
+    return QString();
+}
+
+// An entry without a name stands for whatever row has its number and path.
+bool CBbCatalogEntry::standsAsListed(Database* pDb) const
+{
+    return sNa.isEmpty() || StandsIn(pDb);
+}
+
+QString CBbCatalogEntry::ChangedMessage() const
+{
+    return QStringLiteral("“%1”已被其他用户修改或删除，请重新选择！").arg(sNa);
 }
 
 void CBbCatalogEntry::Delete(int no, const QString& subNo, Database* pDb)

@@ -46,6 +46,9 @@ public:
     // without a message when a child would move to another report or become a
     // mother (or the reverse); false after "该子表已存在！",
     // "修改成目标表号后表号超长！" or "该报表已存在！" with nothing changed.
+    // When old has a name, it is checked within the write to still stand as
+    // listed: false after ChangedMessage() when another program has renamed,
+    // renumbered or deleted it since.
     bool Save(const CBbCatalogEntry& old, Database* pDb) const;
     // Deletes a mother report with everything of it, or a child table with its
     // descendants and their values.
@@ -56,6 +59,8 @@ public:
     // false, nothing deleted, when another program has since renamed,
     // renumbered or deleted it and another table may hold its number.
     bool DeleteListed(Database* pDb) const;
+    // "“name”已被其他用户修改或删除，请重新选择！"
+    QString ChangedMessage() const;
     enum class CopyResult
     {
         Copied,
@@ -84,6 +89,9 @@ public:
 private:
     bool SaveChild(const CBbCatalogEntry& old, Database* pDb) const;
     bool SaveMother(const CBbCatalogEntry& old, Database* pDb) const;
+    QString moveChild(const CBbCatalogEntry& old, Database* pDb) const;
+    QString renumberMother(const CBbCatalogEntry& old, Database* pDb) const;
+    bool standsAsListed(Database* pDb) const;
 };
 
 // Splits a report key "5\3\2" into the number 5 and the child path "3\2"; an

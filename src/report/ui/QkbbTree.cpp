@@ -289,7 +289,7 @@ bool CQkbbTree::stillListed(const CBbCatalogEntry& listed)
 
 void CQkbbTree::refuseChanged(const CBbCatalogEntry& listed)
 {
-    ShowMessage(QStringLiteral("“%1”已被其他用户修改或删除，请重新选择！").arg(listed.sNa), Msg::IconError);
+    ShowMessage(listed.ChangedMessage(), Msg::IconError);
     refillAt(ReportTreePath(listed.nNo, listed.sSubNo));
 }
 
@@ -375,6 +375,8 @@ void CQkbbTree::OnModifyItem()
     CReportSaveDlg dlg(bMother ? CReportSaveDlg::MODE_MODIFY_MOTHER : CReportSaveDlg::MODE_MODIFY_CHILD, nNo,
                        sSubNo, m_pDb, this);
     if (dlg.exec() != QDialog::Accepted) {
+        if (!listed.StandsIn(m_pDb))
+            refillAt(ReportTreePath(nNo, sSubNo));
         setFocus();
         return;
     }

@@ -54,8 +54,8 @@ int leadingNumber(const QString& text)
 } // namespace
 
 CReportSaveDlg::CReportSaveDlg(int nMode, int nNo, const QString& sSubNo, Database* pDb, QWidget* pParent)
-    : CQkDlg(832, pParent), m_nMode(nMode), m_nNo(nNo), m_sSubNo(QString(sSubNo).replace(u'/', u'\\')),
-      m_pDb(pDb), m_pMotherNo(makeEdit(1045, QStringLiteral("STRING DIGIT"), 4, this)),
+    : CQkDlg(832, pParent), m_nMode(nMode), m_sSubNo(QString(sSubNo).replace(u'/', u'\\')), m_pDb(pDb),
+      m_pMotherNo(makeEdit(1045, QStringLiteral("STRING DIGIT"), 4, this)),
       m_pMotherNa(makeEdit(1046, kNameChars, 60, this)), m_pMotherRpt(makeEdit(1047, kNameChars, 20, this)),
       m_pChildNo(makeEdit(1048, kPathChars, 15, this)), m_pChildNa(makeEdit(1049, kNameChars, 60, this)),
       m_pChildRpt(makeEdit(1050, kPathChars, 15, this))
@@ -95,6 +95,11 @@ CReportSaveDlg::CReportSaveDlg(int nMode, int nNo, const QString& sSubNo, Databa
     m_mother.Load(nNo, QString(), pDb);
     if (nMode == MODE_MODIFY_CHILD)
         m_child.Load(nNo, m_sSubNo, pDb);
+    if (isModify()) {
+        const CBbCatalogEntry& shown = nMode == MODE_MODIFY_CHILD ? m_child : m_mother;
+        m_listed =
+            CBbCatalogEntry(nNo, nMode == MODE_MODIFY_CHILD ? m_sSubNo : QString(), shown.sNa, shown.srptNo);
+    }
     for (CQkEdit* pEdit : {m_pMotherNo, m_pMotherNa, m_pMotherRpt})
         pEdit->setEnabled(hasMotherFields());
     for (CQkEdit* pEdit : {m_pChildNo, m_pChildNa, m_pChildRpt})
@@ -111,6 +116,11 @@ bool CReportSaveDlg::hasMotherFields() const
 bool CReportSaveDlg::hasChildFields() const
 {
     return m_nMode == MODE_NEW_MOTHER_AND_CHILD || m_nMode == MODE_NEW_CHILD || m_nMode == MODE_MODIFY_CHILD;
+}
+
+bool CReportSaveDlg::isModify() const
+{
+    return m_nMode == MODE_MODIFY_MOTHER || m_nMode == MODE_MODIFY_CHILD;
 }
 
 // The next free number below the given path, and for a new child table the
@@ -184,9 +194,13 @@ bool CReportSaveDlg::CheckOK()
     // A failed change is rolled back whole; the dialog stays open.
     const bool bCompleted = RunAtBoundary([&] {
         if (m_nMode == MODE_MODIFY_MOTHER)
-            bSaved = m_mother.Save(CBbCatalogEntry(m_nNo, QString(), QString(), QString()), m_pDb);
+            bSaved = m_mother.Save(m_listed, m_pDb);
         else if (m_nMode == MODE_MODIFY_CHILD)
-            bSaved = m_child.Save(CBbCatalogEntry(m_nNo, m_sSubNo, QString(), QString()), m_pDb);
+            bSaved = m_child.Save(m_listed, m_pDb);
     });
+    // Another program changed the table while the dialog stood: its fields
+    // are of no use any more.
+    if (bCompleted && !bSaved && isModify() && !m_listed.StandsIn(m_pDb))
+        reject();
     return bCompleted && bSaved;
 }

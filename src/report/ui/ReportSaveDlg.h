@@ -41,16 +41,17 @@ private:
     bool refuse(const QString& strMessage, CQkEdit* pFocus);
     bool hasMotherFields() const;
     bool hasChildFields() const;
+    bool isModify() const;
 
     const int m_nMode;
-    const int m_nNo;
     const QString m_sSubNo; // "\" between levels
     Database* m_pDb;
-    QString m_strMotherNo; // the mother number as typed
-    CQkEdit* m_pMotherNo;  // 1045
-    CQkEdit* m_pMotherNa;  // 1046
-    CQkEdit* m_pMotherRpt; // 1047
-    CQkEdit* m_pChildNo;   // 1048
-    CQkEdit* m_pChildNa;   // 1049
-    CQkEdit* m_pChildRpt;  // 1050
+    CBbCatalogEntry m_listed; // in the modify modes, the table as it stood when the dialog opened
+    QString m_strMotherNo;    // the mother number as typed
+    CQkEdit* m_pMotherNo;     // 1045
+    CQkEdit* m_pMotherNa;     // 1046
+    CQkEdit* m_pMotherRpt;    // 1047
+    CQkEdit* m_pChildNo;      // 1048
+    CQkEdit* m_pChildNa;      // 1049
+    CQkEdit* m_pChildRpt;     // 1050
 };

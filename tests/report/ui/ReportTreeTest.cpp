@@ -11,7 +11,9 @@
 #include "module/ShellCommandIds.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 class ReportTreeTest : public ReportFileTest
@@ -325,4 +327,35 @@ TEST_F(ReportTreeTest, AStaleTreeLeavesATableAnotherProgramChanged)
         EXPECT_EQ(count("Select Count(*) From bbInfo7"), 4) << "nothing deleted";
         EXPECT_EQ(selected(), c.strNow);
     }
+}
+
+// Regression: the rename typed into the modify dialog went to whatever report
+// held the number when OK was pressed.
+TEST_F(ReportTreeTest, AModifyDialogLeavesATableAnotherProgramRenumberedMeanwhile)
+{
+    addReport(db, 1, "资产表");
+    addReport(db, 2, "利润表");
+    select({"1"});
+    Database second;
+    ASSERT_TRUE(OpenDatabase(&second, dir.file("2024.gzd")));
+    messages.clear();
+    bool bClosed = false;
+    QTimer::singleShot(0, [&] {
+        auto* pDlg = qobject_cast<CReportSaveDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDlg, nullptr);
+        ASSERT_TRUE(CBbCatalogEntry(9, {}, "资产表", {}).Save(CBbCatalogEntry(1, {}, "资产表", {}), &second));
+        ASSERT_TRUE(CBbCatalogEntry(1, {}, "利润表", {}).Save(CBbCatalogEntry(2, {}, "利润表", {}), &second));
+        pDlg->findChild<QLineEdit*>("1046")->setText("新名");
+        pDlg->findChild<QPushButton*>("1")->click();
+        bClosed = !pDlg->isVisible();
+        if (!bClosed)
+            pDlg->close();
+    });
+    tree->onCommand(QkCmd::ModifyItem);
+
+    EXPECT_EQ(messages.texts(), QStringList{"“资产表”已被其他用户修改或删除，请重新选择！"});
+    EXPECT_TRUE(bClosed);
+    EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=1 And sNa='利润表'"), 1);
+    EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=9 And sNa='资产表'"), 1);
+    EXPECT_EQ(selected(), "(1)利润表");
 }
