@@ -107,6 +107,26 @@ bool applyNumberFormats(BbUndoRecord& record, const CQkbbUndoScope& scope)
 
 // The report comes back whole from the snapshot filed with the record; the
 // change goes from (or back into) what the child tables still have to take.
+// The settings no undo record holds stay as they are now: a snapshot taken
+// before the report was named, given passwords or a new page would otherwise
+// take those back, and the next save store that. Fixed rows and page breaks
+// count rows and columns, so they go with the snapshot's shape.
+void keepSettings(CQkbbData& snapshot, const CQkbbData& now)
+{
+    snapshot.sTableName = now.sTableName;
+    snapshot.srptNo = now.srptNo;
+    snapshot.sSumProgram = now.sSumProgram;
+    snapshot.sNa = now.sNa;
+    snapshot.sCopyRight = now.sCopyRight;
+    snapshot.sWritePsd = now.sWritePsd;
+    snapshot.sReadPsd = now.sReadPsd;
+    snapshot.rectBound = now.rectBound;
+    snapshot.sizePaper = now.sizePaper;
+    snapshot.bIsRowFirst = now.bIsRowFirst;
+    snapshot.nScrFact = now.nScrFact;
+    snapshot.nLpFact = now.nLpFact;
+}
+
 bool applyStructure(BbUndoRecord& record, const CQkbbUndoScope& scope)
 {
     const BbLayoutValue v = record.layout.value(0);
@@ -119,6 +139,7 @@ bool applyStructure(BbUndoRecord& record, const CQkbbUndoScope& scope)
     else
         scope.children.Add(change);
     scope.stack.PushSnapshot(scope.data, !scope.bUndo);
+    keepSettings(snapshot, scope.data);
     scope.data = snapshot;
     return true;
 }

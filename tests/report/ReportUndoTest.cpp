@@ -1,6 +1,7 @@
 #include "ReportFile.h"
 #include "ReportInvariants.h"
 
+#include "report/BbPageSetupRules.h"
 #include "report/QkbbDoc.h"
 
 #include <memory>
@@ -191,4 +192,50 @@ TEST_F(ReportUndoTest, StructureUndoAfterASaveQueuesTheReverseChange)
     EXPECT_EQ(doc->Data().nRowNum, 4);
     EXPECT_EQ(doc->Children().Pending().size(), 2);
     EXPECT_FALSE(doc->UndoRedo(false));
+}
+
+// Regression: undoing a row insertion put back the whole report as it stood
+// before it, and the next save stored it without the name, the passwords or
+// the page set up since.
+TEST_F(ReportUndoTest, AStructureUndoKeepsTheSettingsNoUndoHolds)
+{
+    doc->ChangeRowsCols(true, 0, 1, 0, 2);
+    doc->NameReport("名字表", "NO7");
+    ASSERT_TRUE(doc->SetPasswords("r", "w"));
+    doc->SetSumProgram("program");
+    BbPageValues page = CBbPageSetupRules::FromReport(doc->Data());
+    page.bLandscape = true;
+    page.rectBound = {100, 110, 120, 130};
+    page.nLpFact = 80;
+    doc->ApplyPageSetup(page);
+    const CQkbbData expected = doc->Data();
+    const auto expectPage = [&](const CQkbbData& d) {
+        EXPECT_EQ(d.sSumProgram, "program");
+        EXPECT_EQ(d.sizePaper, expected.sizePaper);
+        EXPECT_EQ(d.rectBound, expected.rectBound);
+        EXPECT_EQ(d.bIsRowFirst, expected.bIsRowFirst);
+        EXPECT_EQ(d.nLpFact, 80);
+    };
+    const auto expectSettings = [&](const CQkbbData& d) {
+        EXPECT_EQ(d.sTableName, "名字表");
+        EXPECT_EQ(d.srptNo, "NO7");
+        EXPECT_EQ(d.sReadPsd, "r");
+        EXPECT_EQ(d.sWritePsd, "w");
+        expectPage(d);
+    };
+
+    ASSERT_TRUE(doc->UndoRedo(true));
+    EXPECT_EQ(doc->Data().nRowNum, 3);
+    expectSettings(doc->Data());
+    ASSERT_TRUE(doc->UndoRedo(false));
+    EXPECT_EQ(doc->Data().nRowNum, 5);
+    expectSettings(doc->Data());
+    ASSERT_TRUE(doc->UndoRedo(true));
+    ASSERT_TRUE(doc->save());
+    CQkbbData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(5, QString(), false, &db));
+    EXPECT_EQ(stored.nRowNum, 3);
+    EXPECT_FALSE(stored.sReadPsd.isEmpty());
+    EXPECT_FALSE(stored.sWritePsd.isEmpty());
+    expectPage(stored);
 }
