@@ -63,6 +63,14 @@ void WorkbookSheet::merge(const Range& range)
     Q_ASSERT(range.nRow1 <= range.nRow2 && range.nCol1 <= range.nCol2);
     if (range.nRow1 == range.nRow2 && range.nCol1 == range.nCol2)
         return;
+    // Excel repairs a workbook whose merges overlap, dropping them all.
+    for (int r = range.nRow1; r <= range.nRow2; ++r)
+        for (int c = range.nCol1; c <= range.nCol2; ++c)
+            if (m_merged.contains({r, c}))
+                return;
+    for (int r = range.nRow1; r <= range.nRow2; ++r)
+        for (int c = range.nCol1; c <= range.nCol2; ++c)
+            m_merged.insert({r, c});
     m_merges.push_back(range);
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,8 @@ public:
     void frameRange(const Range& range, CellLine outer, CellLine inner);
 
     // Merges the rectangle into one cell showing the content of its top left
-    // cell. A one-cell rectangle is not merged.
+    // cell. A one-cell rectangle is not merged, nor one overlapping a
+    // rectangle merged before.
     void merge(const Range& range);
     void setColumnWidth(int nCol, double dChars);
     void setRowHeight(int nRow, double dPoints);
@@ -70,6 +72,7 @@ private:
     QString m_strName;
     std::map<std::pair<int, int>, Cell> m_cells; // by (row, column)
     std::vector<Range> m_merges;
-    std::map<int, double> m_columnWidths; // characters
-    std::map<int, double> m_rowHeights;   // points
+    std::set<std::pair<int, int>> m_merged; // the cells of m_merges
+    std::map<int, double> m_columnWidths;   // characters
+    std::map<int, double> m_rowHeights;     // points
 };

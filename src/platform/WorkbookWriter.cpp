@@ -80,6 +80,35 @@ void describe(lxw_format* f, const CellFormat& format)
     format_set_bottom(f, lineStyle(format.bottom));
 }
 
+// The clerk reads why in Chinese; the library's own texts are English.
+QString errorText(lxw_error err)
+{
+    switch (err) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("内存不足");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+        return QStringLiteral("无法建立文件");
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+        return QStringLiteral("临时文件读写失败");
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("写入文件失败，磁盘可能已满");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+        return QStringLiteral("工作表名称不正确");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("文字超过32767个字符");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("超出工作表的行、列范围");
+    default:
+        return QStringLiteral("工作簿写入失败（错误%1）").arg(int(err));
+    }
+}
+
 // One save: the open libxlsxwriter workbook, its styles and the first failure.
 class Build
 {
@@ -97,7 +126,7 @@ public:
     void check(lxw_error err, const QString& strWhere)
     {
         if (err != LXW_NO_ERROR)
-            fail(strWhere + QStringLiteral("：") + QString::fromUtf8(lxw_strerror(err)));
+            fail(strWhere + QStringLiteral("：") + errorText(err));
     }
 
     lxw_format* style(const CellFormat& format)
@@ -220,8 +249,8 @@ bool WorkbookWriter::save(const QString& strPath)
         m_strError = QStringLiteral("“%1”是文件夹").arg(strPath);
         return false;
     }
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                        QStringLiteral(".XXXXXX"));
+    // A short name: the target's own may already be as long as a name can be.
+    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
     temp.setAutoRemove(false);
     if (!temp.open()) {
         m_strError = QStringLiteral("不能在“%1”中建立文件").arg(target.absolutePath());

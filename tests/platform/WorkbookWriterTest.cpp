@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,29 @@ TEST(WorkbookWriter, WritesTextsNumbersFormatsMergesAndSizes)
     EXPECT_EQ(x.style("A1").strHAlign, "center");
     EXPECT_NEAR(x.columnWidth(1), 12, 1);
     EXPECT_EQ(filesIn(dir), QStringList{"a.xlsx"});
+}
+
+// Regression: a name near the longest a folder takes failed, as the
+// temporary file beside it was named after it; overlapping merges (a header
+// block given twice) made a workbook Excel only opens by repairing it.
+TEST(WorkbookWriter, ALongestNameAndOverlappingMergesGiveAValidWorkbook)
+{
+    TempDir dir;
+    WorkbookWriter book;
+    WorkbookSheet& sheet = book.addSheet();
+    sheet.setText(0, 1, "x");
+    sheet.merge({0, 1, 0, 2});
+    sheet.merge({0, 1, 0, 2});
+    sheet.merge({0, 2, 1, 3});
+    sheet.merge({1, 1, 1, 1});
+    sheet.merge({2, 0, 3, 0});
+    const QString target = dir.file(QString(83, u'工') + ".xlsx");
+    ASSERT_TRUE(book.save(target)) << book.errorText().toStdString();
+
+    XlsxReader x(target);
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.merges(), (QStringList{"B1:C1", "A3:A4"}));
+    EXPECT_EQ(filesIn(dir), QStringList{QFileInfo(target).fileName()});
 }
 
 TEST(WorkbookWriter, FrameDrawsThickOuterAndThinInnerLines)
@@ -146,6 +170,7 @@ TEST(WorkbookWriter, FullDiskAndFailedRenameAreReported)
     {
         FileSizeLimit full(4096);
         EXPECT_FALSE(book.save(target));
+        EXPECT_EQ(book.errorText(), QStringLiteral("保存工作簿：写入文件失败，磁盘可能已满"));
     }
     EXPECT_EQ(read(target), "old workbook");
     EXPECT_EQ(filesIn(dir), QStringList{"old.xlsx"});
