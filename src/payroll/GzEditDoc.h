@@ -184,8 +184,11 @@ private:
     // clerk keeps his typing of the refused cells (the table stays changed).
     bool ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool bStored);
     // bStored: the save stored other changes; bAsk: the question whether to
-    // keep the refused typing follows.
-    static QString RefusalText(const QList<GzRefusedChange>& refused, bool bStored, bool bAsk);
+    // keep the refused typing follows; bRecomputed: the results were computed
+    // again and wait to be saved.
+    static QString RefusalText(const QList<GzRefusedChange>& refused, bool bStored, bool bAsk,
+                               bool bRecomputed);
+    bool computeStoredAgain();
     struct KeptTyping
     {
         int nRow;

@@ -17,9 +17,10 @@ bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool 
     for (const GzRefusedChange& r : refused)
         if (!r.bComputed)
             typed.append(r);
-    const bool bRecompute = typed.size() < refused.size();
     const QHash<int, ItemIdentity> typedUnder = m_readItems;
     Reload();
+    const bool bResultsRefused = typed.size() < refused.size();
+    const bool bRecomputed = bResultsRefused || computeStoredAgain();
     const QList<KeptTyping> kept = keptTyping(typed, typedUnder);
     bool bKept = false;
     if (typed.isEmpty())
@@ -28,19 +29,35 @@ bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool 
                         "请再次存盘。"),
                     Msg::Ok | Msg::IconWarning);
     else if (kept.isEmpty())
-        ShowMessage(RefusalText(typed, bStored, false), Msg::Ok | Msg::IconWarning);
+        ShowMessage(RefusalText(typed, bStored, false, bRecomputed), Msg::Ok | Msg::IconWarning);
     else
-        bKept = ShowMessage(RefusalText(typed, bStored, true), Msg::YesNo | Msg::IconWarning) == Msg::IdYes;
+        bKept = ShowMessage(RefusalText(typed, bStored, true, bRecomputed), Msg::YesNo | Msg::IconWarning) ==
+                Msg::IdYes;
     if (bKept)
         keepTyping(kept);
-    if (bRecompute)
+    if (bResultsRefused)
         CalculateOnRequest();
-    return bKept || bRecompute;
+    return bKept || bRecomputed;
+}
+
+// Results the save stored beside refused typing may have been computed with
+// it, through a column total: computed again over the table read again, they
+// leave it to be saved when they differ from the stored ones.
+bool CGzEditDoc::computeStoredAgain()
+{
+    const std::vector<double> amounts = m_aAmounts;
+    const QList<QStringList> rows = Rows();
+    CalculateColumns();
+    if (m_aAmounts == amounts && Rows() == rows)
+        return false;
+    MarkModified();
+    return true;
 }
 
 // One line per employee, in the table's order (a save visits an employee's
 // cells together): "0002 乙：奖金、备注".
-QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bStored, bool bAsk)
+QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bStored, bool bAsk,
+                                bool bRecomputed)
 {
     QStringList lines;
     int nEmployees = 0;
@@ -60,9 +77,11 @@ QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bSto
     }
     if (nEmployees > kNamedEmployees)
         lines.append(QStringLiteral("……共%1名职工").arg(nEmployees));
-    QString strText = QStringLiteral("工资表已被其他用户修改，下列数据未能存盘：\n") + lines.join(u'\n') +
-                      (bStored ? QStringLiteral("\n其余修改均已存盘。") : QString()) +
-                      QStringLiteral("\n\n工资表已按已存的数据重新读取。");
+    QString strText =
+        QStringLiteral("工资表已被其他用户修改，下列数据未能存盘：\n") + lines.join(u'\n') +
+        (bStored ? QStringLiteral("\n其余修改均已存盘。") : QString()) +
+        (bRecomputed ? QStringLiteral("\n\n工资表已按已存的数据重新读取并重新计算，请再次存盘。")
+                     : QStringLiteral("\n\n工资表已按已存的数据重新读取。"));
     if (bAsk)
         strText += QStringLiteral("是否在本表仍有的单元格中保留未能存盘的输入？\n"
                                   "（是：保留，再次存盘时存入；否：显示已存的数据。）");

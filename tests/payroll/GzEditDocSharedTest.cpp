@@ -224,7 +224,7 @@ TEST_F(GzEditDocSharedTest, RefusedResultsAreComputedAgainNotKeptAsTyping)
     saveTable(&other, "01", {"0001:1=110"});
     messages.answer({Msg::IdYes});
     EXPECT_FALSE(a.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0002 乙：项目04"}, true, false)});
+    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0002 乙：项目04"}, true, false, true)});
     const int nTotal = a.doc.FindShownColumn(6);
     for (const char* code : {"0001", "0002", "0006"})
         EXPECT_EQ(a.doc.CellText(a.row(code), nTotal), "311") << code;
@@ -233,6 +233,28 @@ TEST_F(GzEditDocSharedTest, RefusedResultsAreComputedAgainNotKeptAsTyping)
     EXPECT_TRUE(a.doc.save());
     EXPECT_EQ(messages.texts(), QStringList());
     EXPECT_EQ(count("Select Count(*) From GzVal Where TT='02' And DW='01' And COL='06' And My=311"), 3);
+}
+
+// Once the fault: the others' shares of a column total were stored computed
+// with typing the save refused, and the table read again showed them so.
+TEST_F(GzEditDocSharedTest, ResultsComputedWithRefusedTypingAreComputedAgain)
+{
+    ASSERT_TRUE((GzColRecord{"06", "占比", "1", "#c1/#s1*100", "0", 0}).Insert(&db));
+    SharedTable a(&db, "01");
+    a.enter("0006:1=600");
+    EXPECT_TRUE(GzMenRecord::Delete("02", "0006", &other));
+    messages.answer({Msg::IdNo});
+    EXPECT_FALSE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0006 丁：项目01"}, false, true, true)});
+    EXPECT_TRUE(a.doc.isModified());
+    const int nShare = a.doc.FindShownColumn(6);
+    EXPECT_EQ(a.doc.CellText(a.row("0001"), nShare).toDouble(), 33.44);
+    messages.clear();
+    EXPECT_TRUE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(count("Select Count(*) From GzVal Where TT='02' And COL='06' And "
+                    "((KNO='0001' And abs(My-33.44)<0.005) Or (KNO='0002' And abs(My-66.56)<0.005))"),
+              2);
 }
 
 // Each scenario: A opens its table, the other program changes the file, A

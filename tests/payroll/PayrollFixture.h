@@ -99,11 +99,14 @@ protected:
 
     // The salary table's message for a save that could not store every
     // change: lines "code name：items"; bAsk, whether to keep the typing;
-    // bStored, whether other changes were stored.
-    static QString salaryRefusal(const QStringList& lines, bool bAsk = true, bool bStored = true)
+    // bStored, whether other changes were stored; bRecomputed, whether the
+    // results were computed again.
+    static QString salaryRefusal(const QStringList& lines, bool bAsk = true, bool bStored = true,
+                                 bool bRecomputed = false)
     {
         return "工资表已被其他用户修改，下列数据未能存盘：\n" + lines.join('\n') +
-               (bStored ? "\n其余修改均已存盘。" : "") + "\n\n工资表已按已存的数据重新读取。" +
+               (bStored ? "\n其余修改均已存盘。" : "") + "\n\n工资表已按已存的数据重新读取" +
+               (bRecomputed ? "并重新计算，请再次存盘。" : "。") +
                (bAsk ? QString("是否在本表仍有的单元格中保留未能存盘的输入？\n"
                                "（是：保留，再次存盘时存入；否：显示已存的数据。）")
                      : QString());
