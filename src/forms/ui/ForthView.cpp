@@ -262,7 +262,6 @@ void CForthView::Reopen(bool bOpen)
     auto* pTemplate = pDoc ? dynamic_cast<CQkDocTemplate*>(pDoc->DocType()) : nullptr;
     if (!pTemplate)
         return;
-    const CQkDocEntry entry = pDoc->Entry();
     // Nothing to open in its place: the window stays.
     if (!CanReopen(bOpen))
         return;
@@ -271,6 +270,9 @@ void CForthView::Reopen(bool bOpen)
     if (!pDoc->saveModified())
         return;
     pDoc->closeDocument();
+    // Taken after the close, which files the choice under the entry it
+    // leaves; the document is deleted only later.
+    const CQkDocEntry entry = pDoc->Entry();
     pTemplate->OpenEntryForOperator(entry, bOpen, false);
 }
 

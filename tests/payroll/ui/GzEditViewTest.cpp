@@ -767,6 +767,22 @@ TEST_F(GzEditViewTest, CtrlNKeepsTheSalaryTableOpen)
     EXPECT_TRUE(enabled(Cmd::FileOpen)) << "打开 still reopens the entry";
 }
 
+// Regression: Ctrl+O offered month 01 and no department, the choice having
+// been looked up under the format's number instead of where the close filed it.
+TEST_F(GzEditViewTest, CtrlOOffersTheChoiceTheTableWasOpenedWith)
+{
+    ASSERT_NE(openTable(), nullptr);
+    int nSelected = -1;
+    WhenModal<CGzDeptMonthDlg>([&](CGzDeptMonthDlg* pDlg) {
+        nSelected = pDlg->deptList()->GetSelectedCount();
+        pDlg->reject();
+    });
+    frame->executeCommand(Cmd::FileOpen);
+    FlushEvents();
+    EXPECT_EQ(nSelected, 1);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+}
+
 // Regression: Ctrl+S while composing stored the raw pinyin ("gong zi"): the
 // Ctrl that a keyboard sends on its own before the S committed it, and the
 // save's wait box took the focus, when fcitx5 commits its composition as it
