@@ -75,8 +75,9 @@ TEST_F(AdminDlgTest, SqlScriptFilesKeepTheTextAsItIs)
     EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
 }
 
-// Regression: a script an editor saved in UTF-8 loaded garbled, and a text
-// with a character GBK has not was saved with "?" in its place.
+// Regression: a script an editor saved in UTF-8 loaded garbled, a GBK one
+// whose bytes are UTF-8 too loaded as UTF-8, and a text with a character GBK
+// has not was saved with "?" in its place.
 TEST_F(AdminDlgTest, SqlScriptsInUtf8LoadAndATextGbkCannotHoldIsKept)
 {
     CSqlMaintenanceDlg dlg(app.YearFile());
@@ -89,6 +90,16 @@ TEST_F(AdminDlgTest, SqlScriptsInUtf8LoadAndATextGbkCannotHoldIsKept)
         file.close();
         ASSERT_TRUE(dlg.LoadFile(file.fileName()));
         EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
+    }
+    // GBK bytes that happen to be UTF-8 too: "职员" would read as "ְԱ".
+    for (const QString& gbk :
+         {QString("UPDATE SYSTAB SET NA='职员'"), QString("SELECT '税','叶','谢','陆','钱'")}) {
+        QFile file(dir.file("g.sql"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ToGbk(gbk));
+        file.close();
+        ASSERT_TRUE(dlg.LoadFile(file.fileName()));
+        EXPECT_EQ(dlg.sqlEdit()->toPlainText(), gbk);
     }
     const QString foreign = "UPDATE SYSTAB SET NA='김씨😀'";
     dlg.sqlEdit()->setPlainText(foreign);
