@@ -8,8 +8,9 @@ bool CQkbbDoc::SetEditMode(int nMode)
 {
     if (nEditMode == nMode)
         return false;
+    // An edit, so that the caret lands on a character of the layer shown.
+    const Edit edit(*this, {CQkbbChange::Layer, {}});
     nEditMode = nMode;
-    Announce({CQkbbChange::Layer, {}});
     return true;
 }
 

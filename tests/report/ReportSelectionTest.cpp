@@ -125,7 +125,7 @@ TEST(ReportSelectionTest, TypingOrPastingEndsTheCtrlRanges)
     }
 }
 
-// Regression: Up or Down kept the caret's byte, which could fall between the
+// Regression: Up or Down, or a change of layer, kept the caret's byte, which could fall between the
 // two bytes of a character of the new cell: typing went after the character
 // drawn behind the caret, and a selection showed characters the cell lacks.
 TEST(ReportSelectionTest, TheCaretNeverRestsInsideACharacter)
@@ -155,6 +155,15 @@ TEST(ReportSelectionTest, TheCaretNeverRestsInsideACharacter)
     doc.Selection().SetCaret(2);
     doc.TypeText(QStringLiteral("x"));
     EXPECT_EQ(CellLayers::GetCellLayerText(doc.Data(), 0, 1, doc.EditMode()), kZhong + "x" + kZhong + kZhong);
+
+    // Another layer of the same cell: "a" + 中 in the formula layer.
+    doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
+    SetLayerText(doc, 0, 0, "a" + kZhong);
+    doc.SetEditMode(EDIT_MODE_MOTHER_TEXT);
+    doc.Selection().SetCurrentCell(0, 0);
+    doc.Selection().SetCaret(2);
+    doc.SetEditMode(EDIT_MODE_FETCH_FORMULA);
+    EXPECT_EQ(doc.Data().nCaretPos, 1);
 }
 
 TEST(ReportSelectionTest, ClampKeepsEveryCornerInsideTheGrid)
