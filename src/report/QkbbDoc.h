@@ -238,8 +238,12 @@ public:
     // In-place typing (QkbbDocTyping.cpp). Inserts text at the caret of the
     // current cell in one run, opening a typing record unless one is open
     // for the cell and layer. False, changing nothing, when a character has
-    // no GBK form. Ignored (true) on an empty grid or a read-only report.
+    // no GBK form or the current cell is hidden. Ignored (true) on an empty
+    // grid or a read-only report.
     bool TypeText(const QString& text);
+    // The current cell's row or column takes no pixel: every one is hidden,
+    // and typing, pasting and deleting there are refused.
+    bool CurrentCellHidden() const;
     // Backspace (bForward false) and Delete; true when the text changed.
     bool DeleteAtCaretKey(bool bForward);
     // Replaces the current cell's edit-layer text by text behind an undo

@@ -105,7 +105,7 @@ bool CQkbbDoc::PasteText(QByteArray text, QByteArray& block)
     const Edit edit(*this, {CQkbbChange::Cells,
                             BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nColNum - 1, m_data.nRowNum - 1}});
     CQkbbData& d = m_data;
-    if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
+    if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0 || CurrentCellHidden())
         return false;
     bool bChanged = false;
     d.arrRanges.clear(); // ended with the selection, as by typing

@@ -68,6 +68,13 @@ void CQkbbDoc::ReplaceCurrentText(const QByteArray& text)
     CellLayers::SetCellLayerText(m_data, m_data.nCurCol, m_data.nCurRow, text, nEditMode);
 }
 
+// With every row (column) hidden the current cell stays on one: what went
+// into it would be stored unseen.
+bool CQkbbDoc::CurrentCellHidden() const
+{
+    return m_data.arrRowHeight.value(m_data.nCurRow) == 0 || m_data.arrColWidth.value(m_data.nCurCol) == 0;
+}
+
 bool CQkbbDoc::TypeText(const QString& text)
 {
     const Edit edit(
@@ -76,9 +83,7 @@ bool CQkbbDoc::TypeText(const QString& text)
     const QString typed = Typeable(text);
     if (d.nRowNum <= 0 || d.nColNum <= 0 || bReadOnly || typed.isEmpty())
         return true;
-    // With every row (column) hidden the current cell stays on one: what
-    // went into it would be stored unseen.
-    if (d.arrRowHeight.value(d.nCurRow) == 0 || d.arrColWidth.value(d.nCurCol) == 0)
+    if (CurrentCellHidden())
         return false;
     QByteArray insert;
     if (!StrictGbk(typed, insert))
@@ -105,7 +110,7 @@ bool CQkbbDoc::DeleteAtCaretKey(bool bForward)
     const Edit edit(
         *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     CQkbbData& d = m_data;
-    if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0)
+    if (bReadOnly || d.nRowNum <= 0 || d.nColNum <= 0 || CurrentCellHidden())
         return false;
     if (d.nSelMode != SEL_NONE)
         return DeleteSelection();
@@ -127,7 +132,7 @@ bool CQkbbDoc::DeleteSelectedText()
     const Edit edit(
         *this, {CQkbbChange::Cells, BbRect{m_data.nCurCol, m_data.nCurRow, m_data.nCurCol, m_data.nCurRow}});
     CQkbbData& d = m_data;
-    if (bReadOnly || d.nSelMode != SEL_TEXT)
+    if (bReadOnly || d.nSelMode != SEL_TEXT || CurrentCellHidden())
         return false;
     const int nCell = d.nCurCol + d.nCurRow * d.nColNum;
     const QByteArray before = d.arrCellText.value(nCell);

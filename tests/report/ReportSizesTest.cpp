@@ -139,8 +139,8 @@ TEST_F(ReportSizesTest, TheTypedRangeIsSetAndOneUndoRestoresIt)
     EXPECT_FALSE(doc.isModified());
 }
 
-// Regression: a row set to height 0 kept the current cell, and typing went
-// into a cell nobody could see.
+// Regression: a row set to height 0 kept the current cell, and typing (and,
+// with every row hidden, pasting) went into a cell nobody could see.
 TEST_F(ReportSizesTest, ACurrentCellThatLosesItsPixelsMovesToTheNextShownOne)
 {
     struct Case
@@ -183,10 +183,16 @@ TEST_F(ReportSizesTest, ACurrentCellThatLosesItsPixelsMovesToTheNextShownOne)
             EXPECT_EQ(doc.Data().nCaretPos, 0);
         }
     }
-    // With no column left to move to, typing is refused, not stored unseen.
-    const QByteArray before = doc.Data().arrCellText[2 * 4 + 1];
+    // With no column left to move to, typing, pasting and deleting are
+    // refused, not done unseen.
+    const QList<QByteArray> before = doc.Data().arrCellText;
+    QByteArray block;
     EXPECT_FALSE(doc.TypeText(QStringLiteral("x")));
-    EXPECT_EQ(doc.Data().arrCellText[2 * 4 + 1], before);
+    EXPECT_FALSE(doc.PasteText("PASTED", block));
+    EXPECT_FALSE(doc.PasteText("a\tb\nc\td", block));
+    EXPECT_FALSE(doc.DeleteAtCaretKey(false));
+    EXPECT_FALSE(doc.DeleteAtCaretKey(true));
+    EXPECT_EQ(doc.Data().arrCellText, before);
 }
 
 TEST_F(ReportSizesTest, UndoTakesTheCurrentCellBackToTheRowItShowsAgainAndRedoMovesItOn)
