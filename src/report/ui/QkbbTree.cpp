@@ -444,6 +444,10 @@ void CQkbbTree::Paste(bool bStructure)
     if (bStructure) {
         if (keys.isEmpty() || !selectedReport(&nDstNo, &sDstSubNo))
             return;
+        // The pasted structure renames the children it meets: a rename as
+        // the tree's modify is, under the same guards.
+        if (!closedEverywhere(nDstNo, sDstSubNo, QStringLiteral("修改")) || !askWritePassword(nDstNo))
+            return;
         m_arrPath = ReportTreePath(nDstNo, sDstSubNo);
     } else if (keys.size() != 1) {
         return;

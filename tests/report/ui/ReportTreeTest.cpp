@@ -222,6 +222,30 @@ TEST_F(ReportTreeTest, CopyAndPasteBetweenDataFiles)
     EXPECT_EQ(messages.texts(), QStringList{"打开源数据库：" + dir.file("2024.gzd") + " 失败！"});
 }
 
+// Regression: a pasted structure renamed the children of a report with a
+// write password without asking it, as the tree's modify does.
+TEST_F(ReportTreeTest, APastedStructureAsksTheWritePassword)
+{
+    addReport(db, 5, "甲", {"1"});
+    addReport(db, 6, "乙", {"1"});
+    db.execute("Update bbInfo Set sWritePsd='口令' Where nNo=6");
+    db.execute("Update bbInfo7 Set sNa='乙子' Where nNo=6 And sSubNo='1'");
+    select({"5"});
+    tree->onCommand(Cmd::EditCopy);
+    select({"6"});
+    QString strDialog;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* pDlg = QApplication::activeModalWidget()) {
+            strDialog = pDlg->metaObject()->className();
+            pDlg->close();
+        }
+    });
+    tree->onCommand(BbCmd::PasteChildStructure);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(strDialog, "CBbPasswordDlg");
+    EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=6 And sSubNo='1' And sNa='乙子'"), 1);
+}
+
 // Regression: a copy the data file refused was followed by "源报表已不存在！",
 // and one of a 56-byte name was refused for its "复件_".
 TEST_F(ReportTreeTest, APastedCopyNamesOnlyTheRealReason)

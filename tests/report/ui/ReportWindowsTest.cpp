@@ -6,6 +6,7 @@
 #include "common/ui/QkEdit.h"
 #include "platform/CommandIds.h"
 #include "report/BbCatalogEntry.h"
+#include "report/BbCommandIds.h"
 #include "report/ui/QkbbTree.h"
 #include "report/ui/ReportSaveDlg.h"
 #include "support/ShortcutKey.h"
@@ -204,9 +205,9 @@ TEST_F(ReportWindowsTest, WindowKeysAndArrangingLeaveTheKeysWithTheReport)
     pFirst->closeDocument();
 }
 
-// Regression: the tree renamed, renumbered and deleted tables under their
-// open windows; a window then answered for another report under its old
-// number, and its edits could no longer be saved ("其他用户").
+// Regression: the tree renamed, renumbered and deleted tables (and renamed
+// them by a pasted structure) under their open windows; a window then answered for another report under its
+// old number, and its edits could no longer be saved ("其他用户").
 TEST_F(ReportWindowsTest, TheTreeLeavesATableAloneWhileAWindowShowsIt)
 {
     for (const QString& path : {"3", "3\\1", "4"})
@@ -226,8 +227,11 @@ TEST_F(ReportWindowsTest, TheTreeLeavesATableAloneWhileAWindowShowsIt)
         {"the report's delete", {"1"}, QkCmd::DeleteItem, "才可以删除此表！"},
         {"its parent's delete", {"1", "3"}, QkCmd::DeleteItem, "才可以删除此表！"},
         {"its own modify", {"1", "3", "1"}, QkCmd::ModifyItem, "才可以修改此表！"},
+        {"a structure pasted into the report", {"1"}, BbCmd::PasteChildStructure, "才可以修改此表！"},
         {"another child's delete", {"1", "4"}, QkCmd::DeleteItem, ""},
     };
+    pTree->refillAt({"1", "3"});
+    pTree->onCommand(Cmd::EditCopy);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
