@@ -16,12 +16,19 @@ QString rectText(const QRect& rc)
         .arg(rc.y() + rc.height());
 }
 
-// The rectangle of a stored value; false when it is not four numbers.
+// Far beyond any screen, and small enough that sizes and corners fit an int.
+constexpr int kMaxCoordinate = 1000000;
+
+// The rectangle of a stored value; false when it is not four numbers on a
+// screen's scale, as a damaged row may hold.
 bool parseRect(const QString& strValue, QRect* pRect)
 {
     int v[4] = {0, 0, 0, 0};
     if (ScanInts(strValue, v, 4) != 4)
         return false;
+    for (const int n : v)
+        if (n < -kMaxCoordinate || n > kMaxCoordinate)
+            return false;
     *pRect = QRect(QPoint(v[0], v[1]), QSize(v[2] - v[0], v[3] - v[1]));
     return true;
 }

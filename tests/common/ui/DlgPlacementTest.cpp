@@ -100,12 +100,14 @@ TEST_F(PlacementTest, LoadTakesEachDialogOnce)
     insert(807, "9 9 19 19");
     insert(806, "1 2 3");
     insert(808, " -4  5 6 15");
+    insert(809, "-2147483648 0 2147483647 10"); // damaged: no size fits an int
 
     CDlgPlacementStore store;
     store.Remember(999, QRect(1, 1, 1, 1));
     EXPECT_EQ(2, store.Load(&db));
     EXPECT_EQ(-1, store.Find(999, nullptr)); // replaced, not merged
     EXPECT_EQ(-1, store.Find(806, nullptr));
+    EXPECT_EQ(-1, store.Find(809, nullptr));
     QRect rc;
     EXPECT_GE(store.Find(807, &rc), 0);
     EXPECT_TRUE(rc == QRect(1, 2, 2, 2) || rc == QRect(9, 9, 10, 10));
