@@ -339,6 +339,10 @@ void CQkMainFrm::ShowTemplateBox(bool bShow)
 
 void CQkMainFrm::ShowModulePage()
 {
+    // The last document closed with the frame: a floating box shown again
+    // would keep the program running without its frame.
+    if (m_bClosing)
+        return;
     m_wndToolBar->show();
     statusBar()->show();
     ShowTemplateBox(true);
@@ -392,7 +396,9 @@ void CQkMainFrm::SaveFrameState()
 void CQkMainFrm::closeEvent(QCloseEvent* pEvent)
 {
     SaveFrameState();
+    m_bClosing = true;
     MainFrame::closeEvent(pEvent);
+    m_bClosing = pEvent->isAccepted();
 }
 
 void CQkMainFrm::contextMenuEvent(QContextMenuEvent* pEvent)

@@ -111,4 +111,5 @@ private:
     QMenu* m_pSettingsMenu = nullptr; // the selected module's settings
     QMenu* m_pViewMenu = nullptr;     // menu 303, also the context menu
     QLabel* m_pOperatorPane = nullptr;
+    bool m_bClosing = false; // a close of the frame is under way or done
 };

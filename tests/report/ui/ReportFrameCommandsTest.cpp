@@ -1,6 +1,7 @@
 #include "ReportFrameFixture.h"
 
 #include "common/QkCommandIds.h"
+#include "common/ui/QkDockBar.h"
 #include "platform/CommandIds.h"
 #include "report/ui/ReportSaveDlg.h"
 #include "report/BbCommandIds.h"
@@ -237,4 +238,22 @@ TEST_F(ReportFrameCommandsTest, ClosingTheLastReportShowsTheSelectedPageWithItsS
     EXPECT_TRUE(frame->IsTemplateBoxVisible());
     EXPECT_FALSE(settings->menuAction()->isVisible());
     EXPECT_TRUE(tree->hasFocus());
+}
+
+// Regression: closing the main window closed the last report, which showed the
+// floating template box again; the program then ran on, holding the year
+// file, with no main window.
+TEST_F(ReportFrameCommandsTest, ClosingTheMainWindowLeavesAFloatingTemplateBoxHidden)
+{
+    start("102");
+    CQkDockBar::DockControlBar(frame.get(), frame->TemplateBox(), CQkDockBar::Float);
+    ASSERT_TRUE(frame->TemplateBox()->IsFloating());
+    selectReport5();
+    tree->OnOpenItem();
+    FlushEvents();
+    ASSERT_EQ(openDocuments(), 1);
+    EXPECT_TRUE(frame->close());
+    FlushEvents();
+    EXPECT_EQ(openDocuments(), 0);
+    EXPECT_FALSE(frame->TemplateBox()->isVisible());
 }
