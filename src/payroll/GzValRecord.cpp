@@ -11,6 +11,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -41,6 +42,31 @@ double sixDecimals(double dValue)
     double dRead = 0;
     std::from_chars(text.constData(), text.constData() + text.size(), dRead);
     return dRead;
+}
+
+// Where the values of a format's items go among items, the employee's format
+// by number: his own format's by number, another format's (a month he spent
+// there) by the item of the same name and kind, as its numbers may mean
+// other items.
+QHash<int, qsizetype> itemPositions(const QString& strFormat, const QString& strOwn,
+                                    const QList<GzColRecord>& items, Database* pDb)
+{
+    QHash<int, qsizetype> position; // item number -> index
+    if (strFormat == strOwn) {
+        for (qsizetype j = 0; j < items.size(); ++j)
+            position.insert(items[j].Number(), j);
+        return position;
+    }
+    QList<GzColRecord> theirs;
+    GzColRecord::LoadFormat(strFormat, theirs, pDb);
+    for (const GzColRecord& item : std::as_const(theirs)) {
+        const auto same = std::find_if(items.cbegin(), items.cend(), [&](const GzColRecord& own) {
+            return own.strName == item.strName && own.IsText() == item.IsText();
+        });
+        if (same != items.cend())
+            position.insert(item.Number(), same - items.cbegin());
+    }
+    return position;
 }
 } // namespace
 
@@ -131,20 +157,19 @@ void GzValRecord::LoadEmployeeYear(const GzMenRecord& employee, QList<GzColRecor
     items.clear();
     GzColRecord::LoadFormat(employee.strFormat, items, pDb);
     const qsizetype n = items.size();
-    QHash<int, qsizetype> position; // item number -> index
-    for (qsizetype j = 0; j < n; ++j)
-        position.insert(items[j].Number(), j);
     numbers = QList<double>(12 * n);
     texts = QStringList(12 * n);
+    QHash<QString, QHash<int, qsizetype>> positions; // format -> item number -> index
     Statement stmt =
-        pDb->prepare(QStringLiteral("Select CAST(TT As INTEGER),My,CAST(COL As INTEGER),RTrim(Sy) "
-                                    "From GzVal Where %1 And KNO=? And FMT=?")
+        pDb->prepare(QStringLiteral("Select CAST(TT As INTEGER),My,CAST(COL As INTEGER),RTrim(Sy),RTrim(FMT) "
+                                    "From GzVal Where %1 And KNO=?")
                          .arg(AllMonths()));
     stmt.bind(1, employee.strCode);
-    // A month he spent in another format holds its items, which share the
-    // numbers but not the meaning.
-    stmt.bind(2, employee.strFormat);
     while (stmt.step()) {
+        const QString strFormat = stmt.textValue(4);
+        if (!positions.contains(strFormat))
+            positions.insert(strFormat, itemPositions(strFormat, employee.strFormat, items, pDb));
+        const QHash<int, qsizetype>& position = positions[strFormat];
         const auto it = position.constFind(int(stmt.longValue(2)));
         const int month = int(stmt.longValue(0));
         if (it == position.cend() || month < 1 || month > 12)

@@ -52,7 +52,9 @@ struct GzValRecord
                                   Database* pTo, const QStringList& employees, int nFitTo = 0);
     // Lays out the employee's values over the year: items gets the items of
     // his format (GzColRecord::LoadFormat), whose numbers his values stored
-    // under that format are read by, in every department and month; numbers and texts get
+    // under that format are read by, in every department and month; a month
+    // in another format gives the values of its items that bear the name and
+    // kind of one of his. numbers and texts get
     // 12 x items.size() entries, entry k * n + j for item j in month k + 1.
     // numbers holds each value read as a number (a number item's rounded to
     // six decimals, a text item's text as StrToDouble reads it; 0 when none),

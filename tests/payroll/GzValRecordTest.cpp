@@ -47,6 +47,8 @@ TEST_F(ValueTest, LoadsAndSumsByDepartment)
     EXPECT_EQ(GzValRecord::LoadForDepartments("03", {}, "1", arr, &db), 0);
 }
 
+// Once the fault: a month in another format was left out, or showed that
+// format's items under this format's items of the same number.
 TEST_F(ValueTest, EmployeeYearLeavesMissingMonthsEmpty)
 {
     addItem("1", "01");
@@ -56,8 +58,13 @@ TEST_F(ValueTest, EmployeeYearLeavesMissingMonthsEmpty)
     GzValRecord::InsertAll("03", "1", {{"0001", "01", 2, 0, "备注"}, {"0001", "01", 1, 2.5, ""}}, &db);
     GzValRecord::InsertAll("05", "1", {{"0001", "01", 2, 0, "12.5"}, {"0001", "01", 1, 1.23456789, ""}}, &db);
     addValue("03", "0002", 1, 99);
-    // Month 07 in another format: its item 01 is another item.
+    // Months 07 and 08 in another format: its item 01 is another item, its
+    // item 03 this format's item 01 under another number.
+    addFormat("2");
+    ASSERT_TRUE((GzColRecord{"01", "计件工资", "2", "", "0", 0}).Insert(&db));
+    ASSERT_TRUE((GzColRecord{"03", "项目01", "2", "", "0", 0}).Insert(&db));
     GzValRecord::InsertAll("07", "2", {{"0001", "01", 1, 77, ""}}, &db);
+    GzValRecord::InsertAll("08", "2", {{"0001", "01", 1, 78, ""}, {"0001", "01", 3, 88, ""}}, &db);
     GzColRecordArray items;
     QList<double> numbers;
     QStringList texts;
@@ -74,7 +81,8 @@ TEST_F(ValueTest, EmployeeYearLeavesMissingMonthsEmpty)
     EXPECT_EQ(numbers[8], 1.234568); // six decimals, as "%lf" wrote it
     EXPECT_EQ(numbers[9], 12.5);
     EXPECT_EQ(texts[9], "12.5");
-    EXPECT_EQ(numbers.count(0), 21);
+    EXPECT_EQ(numbers[14], 88);
+    EXPECT_EQ(numbers.count(0), 20);
     EXPECT_EQ(texts.count(""), 22);
 }
 
