@@ -37,6 +37,11 @@ Statement::Statement(sqlite3* db, const QString& strSql) : m_db(db)
     if (!db)
         throw DatabaseError(-1, QStringLiteral("database not open"));
     const QByteArray sql = strSql.toUtf8();
+    // The engine stops reading at a NUL: what follows, a Where clause say,
+    // would be left out unseen.
+    if (sql.contains('\0'))
+        throw DatabaseError::WithText(-1, QStringLiteral("SQL语句中含有空字符！"),
+                                      QStringLiteral("NUL in statement"));
     const char* tail = nullptr;
     const int rc = sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_stmt, &tail);
     if (rc != SQLITE_OK)

@@ -599,11 +599,17 @@ TEST_F(JetDatabase, TransactionsRollBackUnlessCommitted)
     EXPECT_EQ(db.transactionDepth(), 0);
 }
 
+// Regression: a statement with a NUL ran only the part before it.
 TEST_F(JetDatabase, OnlyOneStatementAtATime)
 {
     db.execute("CREATE TABLE T (A Long)");
     EXPECT_THROW(db.execute("INSERT INTO T VALUES (1); DROP TABLE T"), DatabaseError);
     EXPECT_EQ(db.tableNames(), QStringList{"T"});
+    // Nor one cut short by a NUL, which the engine would run up to it.
+    db.execute("INSERT INTO T VALUES (1)");
+    EXPECT_THROW(db.execute(QStringLiteral("DELETE FROM T ") + QChar(0) + QStringLiteral(" WHERE A=99")),
+                 DatabaseError);
+    EXPECT_EQ(scalar(db, "SELECT Count(*) FROM T").toInt(), 1);
 }
 
 TEST_F(JetDatabase, AddedCharColumnsCompareWithoutCaseAndRefuseLongTexts)
