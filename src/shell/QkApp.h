@@ -247,6 +247,8 @@ private:
     bool reopenForLogin(const QString& strFile, const QString& strOperatorNo, const COperatorRecord* pStaying,
                         bool bFirst);
     bool refuseNewerFile() const;
+    // The log switch of the parameters file; on when it cannot be read.
+    bool readLogSwitch();
     bool setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo, const QString& strRootDir,
                            int nMode, int nStyle, const QString& strPrevLabel);
     void placeTemplateBox();

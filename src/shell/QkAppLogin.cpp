@@ -140,6 +140,15 @@ bool CQkApp::refuseNewerFile() const
     return true;
 }
 
+bool CQkApp::readLogSwitch()
+{
+    try {
+        return CQkLogTask::ReadLogSwitch(&m_dbParam);
+    } catch (const DatabaseError&) {
+        return true; // as with no switch stored: the log is kept
+    }
+}
+
 bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperatorNo,
                                const QString& strRootDir, int nMode, int nStyle, const QString& strPrevLabel)
 {
@@ -161,6 +170,10 @@ bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     CQkEnvironment::WriteLastLogin(m_env.GetFileName().isEmpty() ? strFile : m_env.GetFileName(),
                                    strOperatorNo, m_identity.strKey, m_identity.strVersion, strRootDir, nMode,
                                    nStyle);
+    // A log that could not be used stopped logging for that file; this
+    // login's file, maybe another, has its log tried again.
+    if (!m_dbLog.isOpen())
+        m_bLogOn = readLogSwitch();
     CQkLogTask::BeginTask(strPrevLabel);
     if (m_pFrame)
         m_pFrame->UpdateFrameTitle();

@@ -16,6 +16,7 @@
 #include "support/FileMode.h"
 #include "support/StoredPassword.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -110,6 +111,27 @@ TEST_F(LoginTest, FirstLoginBringsTheProgramOntoTheChosenFile)
     EXPECT_EQ(file, dir.file("2024.gzd"));
     EXPECT_EQ(opno, "102");
     EXPECT_EQ(mode, 1);
+}
+
+// Regression: a year file whose log could not be used left every other year
+// file unlogged for the rest of the run, without a word.
+TEST_F(LoginTest, ALogThatFailedStopsLoggingOnlyUntilTheNextLogin)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("b"));
+    ASSERT_TRUE(app.makeYearFile(dir.file("b/2025.gzd"), 2025));
+    QFile log(dir.file("2024_gzd.slg"));
+    ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+    log.write(QByteArray(4096, 'x'));
+    log.close();
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_EQ(rec.texts().size(), 1);
+    EXPECT_FALSE(app.IsLogOn());
+
+    frame.file = dir.file("b/2025.gzd");
+    ASSERT_TRUE(app.Login(QString()));
+    EXPECT_TRUE(app.IsLogOn());
+    EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "SELECT Count(*) FROM QkTask"), 1);
+    EXPECT_EQ(app.GetLogDatabase()->path(), dir.file("b/2025_gzd.slg"));
 }
 
 TEST_F(LoginTest, FirstLoginCancelledOrWithABadFileFails)
