@@ -135,11 +135,18 @@ bool OpenSaveFile(QSaveFile& file)
     return !bNew || file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-bool CommitSaveFile(QSaveFile& file)
+bool CommitSaveFile(QSaveFile& file, QString* pError)
 {
     if (!file.flush() || file.error() != QFileDevice::NoError) {
+        // Taken before the cancel, which puts its own text in its place.
+        if (pError)
+            *pError = file.errorString();
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (file.commit())
+        return true;
+    if (pError)
+        *pError = file.errorString();
+    return false;
 }

@@ -48,4 +48,4 @@ bool OpenSaveFile(QSaveFile& file);
 // false, leaving the target as it was, when any write failed. QSaveFile's own
 // commit does not see a failure of its last buffered write, which a full disk
 // gives a short file.
-bool CommitSaveFile(QSaveFile& file);
+bool CommitSaveFile(QSaveFile& file, QString* pError = nullptr);

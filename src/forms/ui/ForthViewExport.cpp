@@ -83,8 +83,9 @@ bool CForthView::SaveAsText(const QString& strPath)
     }
     const QByteArray bytes = TextTable::Format(rows);
     QSaveFile file(strPath);
-    if (!OpenSaveFile(file) || file.write(bytes) != bytes.size() || !CommitSaveFile(file)) {
-        writeFailed(strPath, file.errorString());
+    QString strError;
+    if (!OpenSaveFile(file) || file.write(bytes) != bytes.size() || !CommitSaveFile(file, &strError)) {
+        writeFailed(strPath, strError.isEmpty() ? file.errorString() : strError);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/FileMode.h"
 #include "support/XlsxReader.h"
 
@@ -234,6 +235,21 @@ TEST_F(FormExportTest, FailedExportShowsItAndKeepsTheOldFile)
     MessageRecorder messages;
     EXPECT_FALSE(view.SaveAsText(dir.file("missing/t.txt")));
     EXPECT_TRUE(messages.last().startsWith("文件“" + dir.file("missing/t.txt") + "”写入失败！"));
+
+    // A full medium: the message gives the write's own reason, not that the
+    // program cancelled it, and the old file stays.
+    QFile oldText(dir.file("old.txt"));
+    ASSERT_TRUE(oldText.open(QIODevice::WriteOnly));
+    oldText.write("old");
+    oldText.close();
+    CQkDocTestPeer::Rows(doc) = QList<QStringList>(400, QStringList{QString(20, u'x'), "", "", ""});
+    {
+        FileSizeLimit full(4096);
+        EXPECT_FALSE(view.SaveAsText(dir.file("old.txt")));
+    }
+    EXPECT_FALSE(messages.last().contains("cancel", Qt::CaseInsensitive)) << messages.last().toStdString();
+    EXPECT_FALSE(messages.last().contains("取消")) << messages.last().toStdString();
+    EXPECT_EQ(QFileInfo(dir.file("old.txt")).size(), 3);
 
     QFile old(dir.file("old.xlsx"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
