@@ -52,6 +52,15 @@ bool copyInto(const QString& strFrom, const QString& strTo)
 }
 } // namespace
 
+bool SyncFile(const QString& strPath)
+{
+    const int fd = ::open(native(strPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool bSynced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && bSynced;
+}
+
 void SyncFolderOf(const QString& strPath)
 {
     const int fd = ::open(native(QFileInfo(strPath).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);

@@ -22,6 +22,10 @@ bool MoveNewFile(const QString& strFrom, const QString& strTo);
 // strTo survives a failure. False on any failure, with no part left.
 bool CopyFileOver(const QString& strFrom, const QString& strTo);
 
+// Flushes the content of the file strPath to the disk; false when it cannot,
+// as when a delayed write has failed.
+bool SyncFile(const QString& strPath);
+
 // Flushes the folder holding strPath, so that a rename or a new name in it
 // survives a crash of the machine.
 void SyncFolderOf(const QString& strPath);

@@ -111,14 +111,17 @@ void CQkPrintJob::DoPrint(unsigned nCmdID)
 
     JobPages pages(*this);
     int nPrinted = 0;
-    if (PrintPages(pages, dc, info, &nPrinted) && nPrinted > 0)
-        dc.End();
+    bool bOk = PrintPages(pages, dc, info, &nPrinted);
+    if (bOk && nPrinted > 0)
+        bOk = dc.End();
     else
         dc.Abort();
 
     if (pMainWnd)
         pMainWnd->setEnabled(true);
     OnEndPrinting(&dc, &info);
+    if (!bOk)
+        ShowPrintFailed(printer);
 }
 
 QString CQkPrintJob::GetDocName() const

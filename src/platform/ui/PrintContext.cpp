@@ -3,7 +3,42 @@
 #include "platform/FileReplace.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPaintEngine>
 #include <QPrinter>
+#include <QTemporaryFile>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+// Qt's PDF engine drops its write errors: a file cut short by a full medium
+// is known by its trailer, which must end it and point at the
+// cross-reference table within it.
+bool pdfComplete(const QString& strPath)
+{
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 nSize = file.size();
+    const qint64 nTail = std::min<qint64>(nSize, 64);
+    if (!file.seek(nSize - nTail))
+        return false;
+    const QByteArray tail = file.read(nTail);
+    const qsizetype nAt = tail.lastIndexOf("startxref\n");
+    if (nAt < 0 || !tail.endsWith("%%EOF\n"))
+        return false;
+    bool bNumber = false;
+    const qint64 nXref = tail.mid(nAt + 10).split('\n').value(0).toLongLong(&bNumber);
+    return bNumber && nXref >= 0 && nXref < nSize && file.seek(nXref) && file.read(4) == "xref";
+}
+
+// The path a print to file replaces: where a symbolic link leads.
+QString replacedPath(const QFileInfo& file)
+{
+    return file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+}
+} // namespace
 
 PrintContext::PrintContext(QPrinter* pPrinter) : m_pDevice(pPrinter), m_pPrinter(pPrinter)
 {
@@ -15,18 +50,20 @@ PrintContext::PrintContext(QPaintDevice* pDevice) : m_pDevice(pDevice), m_pPrint
     Q_ASSERT(pDevice);
 }
 
+PrintContext::~PrintContext()
+{
+    // A run left unfinished leaves no part file behind.
+    if (!m_strPart.isEmpty())
+        Abort();
+}
+
 bool PrintContext::Begin()
 {
-    // A PDF holds salaries: a new one is its owner's alone, whatever the
-    // umask; one printed over keeps its rights, as every export does.
-    const QString pdf = m_pPrinter && m_pPrinter->outputFormat() == QPrinter::PdfFormat
-                            ? m_pPrinter->outputFileName()
-                            : QString();
-    const bool bMade = !pdf.isEmpty() && CreatePrivateFile(pdf);
+    if (printsToPdfFile() && !startPartFile())
+        return false;
     if (m_painter.begin(m_pDevice))
         return true;
-    if (bMade)
-        QFile::remove(pdf);
+    finishPartFile(false);
     return false;
 }
 
@@ -40,17 +77,65 @@ bool PrintContext::End()
     if (!m_painter.isActive())
         return false;
     const bool bOk = m_pPrinter == nullptr || m_pPrinter->printerState() != QPrinter::Error;
-    return m_painter.end() && bOk;
+    return finishPartFile(m_painter.end() && bOk);
 }
 
 void PrintContext::Abort()
 {
-    const bool bAborted = m_pPrinter == nullptr || m_pPrinter->abort();
+    if (m_pPrinter)
+        m_pPrinter->abort();
     if (m_painter.isActive())
         m_painter.end();
-    // A file engine cannot take pages back: remove what it wrote.
-    if (!bAborted && m_pPrinter->outputFormat() == QPrinter::PdfFormat)
-        QFile::remove(m_pPrinter->outputFileName());
+    // A file engine cannot take pages back: what it wrote goes.
+    finishPartFile(false);
+}
+
+// The preview draws through an engine of its own, which writes no file.
+bool PrintContext::printsToPdfFile() const
+{
+    return m_pPrinter && m_pPrinter->outputFormat() == QPrinter::PdfFormat &&
+           !m_pPrinter->outputFileName().isEmpty() && m_pPrinter->paintEngine()->type() == QPaintEngine::Pdf;
+}
+
+// Points the printer at a new file beside the one named. A PDF holds
+// salaries: the new file is its owner's alone, whatever the umask, or has the
+// rights of the file it is to replace, as every export does. False when it
+// cannot be made or the file named is not one the operator may write.
+bool PrintContext::startPartFile()
+{
+    const QFileInfo target(m_pPrinter->outputFileName());
+    if (target.exists() && (!target.isFile() || !target.isWritable()))
+        return false;
+    // A short name: the target's own may be as long as a name can be.
+    QTemporaryFile part(QFileInfo(replacedPath(target)).absolutePath() + QStringLiteral("/.pdf-XXXXXX.part"));
+    part.setAutoRemove(false);
+    if (!part.open())
+        return false;
+    if (target.exists() && !part.setPermissions(target.permissions())) {
+        part.remove();
+        return false;
+    }
+    m_strTarget = m_pPrinter->outputFileName();
+    m_strPart = part.fileName();
+    m_pPrinter->setOutputFileName(m_strPart);
+    return true;
+}
+
+// Names the file named on the printer again and, when bWhole and the part
+// file is whole on the disk, puts the part file in its place; otherwise the
+// part file goes and the file named keeps what it held. True when replaced
+// (or, without a PDF file, when bWhole).
+bool PrintContext::finishPartFile(bool bWhole)
+{
+    if (m_strPart.isEmpty())
+        return bWhole;
+    m_pPrinter->setOutputFileName(m_strTarget);
+    const QString strPart = std::exchange(m_strPart, QString());
+    if (bWhole && pdfComplete(strPart) && SyncFile(strPart) &&
+        ReplaceFile(strPart, replacedPath(QFileInfo(m_strTarget))))
+        return true;
+    QFile::remove(strPart);
+    return false;
 }
 
 int PrintContext::DpiX() const

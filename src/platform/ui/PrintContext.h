@@ -9,7 +9,8 @@ class QPrinter;
 // a printer: resolution, printable area and physical page. On a printer the
 // origin is the printable area's corner and the unit one device pixel, as on
 // a printer's device context; SetTenthMmMapping switches to 0.1 mm so that
-// one paint routine serves screen, printer and preview.
+// one paint routine serves screen, printer and preview. A PDF file is written
+// beside its name and put in place only when the whole document is in it.
 class PrintContext
 {
 public:
@@ -17,6 +18,7 @@ public:
     explicit PrintContext(QPaintDevice* pDevice);
     PrintContext(const PrintContext&) = delete;
     PrintContext& operator=(const PrintContext&) = delete;
+    ~PrintContext();
 
     bool IsPrinting() const { return m_pPrinter != nullptr; }
     QPrinter* Printer() const { return m_pPrinter; }
@@ -27,9 +29,11 @@ public:
     bool Begin();
     // Ends the current page and starts the next one; false when the printer refuses.
     bool NewPage();
-    // Ends the document; false when it could not be finished.
+    // Ends the document; false when it could not be finished (a PDF file then
+    // keeps what it held before).
     bool End();
-    // Discards the document begun (spooled pages are dropped).
+    // Discards the document begun (spooled pages are dropped, a PDF file
+    // keeps what it held before).
     void Abort();
 
     int DpiX() const;            // dots per inch across
@@ -50,7 +54,13 @@ public:
     void SetDeviceMapping();
 
 private:
+    bool printsToPdfFile() const;
+    bool startPartFile();
+    bool finishPartFile(bool bWhole);
+
     QPaintDevice* m_pDevice;
     QPrinter* m_pPrinter;
     QPainter m_painter;
+    QString m_strTarget; // the PDF file named, while the pages go to m_strPart
+    QString m_strPart;   // beside m_strTarget; empty unless a PDF file is begun
 };

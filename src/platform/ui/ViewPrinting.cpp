@@ -39,6 +39,15 @@ bool ChoosePrintPages(QPrinter& printer, PrintInfo& info, QWidget* pParent,
     return true;
 }
 
+void ShowPrintFailed(const QPrinter& printer)
+{
+    if (IsPdfOutput(printer))
+        ShowMessage(QStringLiteral("文件“") + printer.outputFileName() + QStringLiteral("”写入失败！"),
+                    Msg::IconError);
+    else
+        ShowMessage(QStringLiteral("无法完成打印作业。"), Msg::IconError);
+}
+
 void NormalisePageRange(PrintInfo& info)
 {
     info.m_nMaxPage = std::max(info.m_nMaxPage, info.m_nMinPage);
@@ -121,6 +130,8 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
     else
         dc.Abort();
     view.endPrinting(dc, info, false);
+    if (!bOk)
+        ShowPrintFailed(printer);
     return bOk;
 }
 

@@ -13,7 +13,8 @@ struct PrintInfo;
 // info.m_bDirect; another printer chosen there is prepared anew), the file
 // for a PDF target that has none, and its pages. True when the pages were
 // printed; false when the view or the operator declined or the printer
-// failed (a printer that cannot start the job is reported with a message).
+// failed (a printer that cannot start or finish the job is reported with a
+// message).
 bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pParent);
 
 // Shows the print preview of view; when the operator chooses to print from it,
@@ -33,6 +34,10 @@ bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnP
 // prepareAgain refused.
 bool ChoosePrintPages(QPrinter& printer, PrintInfo& info, QWidget* pParent,
                       const std::function<bool()>& prepareAgain);
+
+// Says that the job begun on printer could not be finished: for a PDF, that
+// its file could not be written.
+void ShowPrintFailed(const QPrinter& printer);
 
 // Puts the page range to its normal form before a run: the last page not below
 // the first, the range asked for the whole document.

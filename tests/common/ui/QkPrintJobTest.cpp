@@ -7,11 +7,14 @@
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/PrintDialog.h"
 
+#include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 #include "support/TestPrintServer.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -223,6 +226,21 @@ TEST_F(PrintJobTest, DocumentThatCannotStartIsReportedAfterEndPrinting)
     job.DoPrint(Cmd::FilePrint);
     EXPECT_EQ(job.m_calls, QStringList({"prepare", "begin", "end"}));
     EXPECT_EQ(messages.texts(), QStringList{"无法启动打印作业。"});
+}
+
+// Regression: on a full medium the old PDF was cut short and nothing said so.
+TEST_F(PrintJobTest, JobThatCannotBeWrittenWholeKeepsTheOldFileAndSaysSo)
+{
+    WriteFileBytes(strFile, "%PDF-old good");
+    PagesJob job(3);
+    {
+        FileSizeLimit full(4096);
+        job.DoPrint(Cmd::FilePrintDirect);
+    }
+    EXPECT_EQ(job.m_calls, QStringList({"prepare", "begin", "print 1", "print 2", "print 3", "end"}));
+    EXPECT_EQ(messages.texts(), QStringList{"文件“" + strFile + "”写入失败！"});
+    EXPECT_EQ(ReadFileBytes(strFile), "%PDF-old good");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"job.pdf"});
 }
 
 // Regression: where the machine has a printer (here one of the test's own,

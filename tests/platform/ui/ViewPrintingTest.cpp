@@ -11,12 +11,15 @@
 #include "platform/ui/ViewPrinting.h"
 
 #include "support/FileBytes.h"
+#include "support/FileMode.h"
+#include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
 #include "support/TestPrintServer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -197,6 +200,43 @@ TEST(ViewPrinting, OddPagesOfAnEvenRangePrintNothing)
     EXPECT_TRUE(view.printed.isEmpty());
     EXPECT_FALSE(QFile::exists(strFile)) << "no sheet, blank or not";
     EXPECT_EQ(view.calls, QStringList({"prepare", "begin", "end"}));
+}
+
+// Regression: on a full medium the PDF engine cut the old file short in
+// place, and the print ended as if it had been done.
+TEST(ViewPrinting, APdfPrintedOverAnotherReplacesItOnlyWhenWhole)
+{
+    TempDir dir;
+    const QString strFile = dir.file("旧.pdf");
+    WriteFileBytes(strFile, "%PDF-old good");
+    QFile::setPermissions(strFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    auto pPrinter = pdfPrinter(strFile);
+    MessageRecorder messages;
+    {
+        FileSizeLimit full(4096);
+        PagesView view;
+        EXPECT_FALSE(PrintView(view, *pPrinter, true, nullptr));
+        EXPECT_EQ(view.calls, QStringList({"prepare", "begin", "end"}));
+    }
+    EXPECT_EQ(messages.texts(), QStringList{"文件“" + strFile + "”写入失败！"});
+    EXPECT_EQ(ReadFileBytes(strFile), "%PDF-old good");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"旧.pdf"})
+        << "no scratch file left";
+    EXPECT_EQ(pPrinter->outputFileName(), strFile);
+
+    messages.clear();
+    PagesView view;
+    ASSERT_TRUE(PrintView(view, *pPrinter, true, nullptr));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(PdfPages(strFile).size(), 3);
+    EXPECT_EQ(FileMode(strFile), 0640) << "the owner's rights kept";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"旧.pdf"});
+
+    // A name as long as the folder takes.
+    const QString strLong = dir.file(QString(83, u'工') + ".pdf");
+    pPrinter->setOutputFileName(strLong);
+    ASSERT_TRUE(PrintView(view, *pPrinter, true, nullptr));
+    EXPECT_EQ(PdfPages(strLong).size(), 3);
 }
 
 TEST(ViewPrinting, PrintDialogChoosesTheRangeAndMayCancel)
