@@ -109,12 +109,23 @@ bool usedUnder(const QString& key)
     ::close(fd);
     return !bFree;
 }
+
+// Whether path, or the file whose lock file path is, has a use: a lock file
+// replaced under its holders keeps their locks on a file nobody opens again.
+bool usedAsFileOrLock(const QString& path)
+{
+    if (usedUnder(keyOf(path)))
+        return true;
+    const qsizetype suffix = FileUseLockPath(QString()).size();
+    return path.size() > suffix && path == FileUseLockPath(path.chopped(suffix)) &&
+           usedUnder(keyOf(path.chopped(suffix)));
+}
 } // namespace
 
 bool IsFileInUse(const QString& strPath)
 {
     const QString linked = QFileInfo(strPath).canonicalFilePath();
-    return usedUnder(keyOf(strPath)) || (!linked.isEmpty() && usedUnder(keyOf(linked)));
+    return usedAsFileOrLock(strPath) || (!linked.isEmpty() && usedAsFileOrLock(linked));
 }
 
 bool CheckFileNotInUse(const QString& strPath)

@@ -35,7 +35,8 @@ bool AcquireSharedFileUse(const QString& strPath, LockFile kind = LockFile::Crea
 void ReleaseSharedFileUse(const QString& strPath);
 
 // Whether a connection of this process or another has strPath open (as
-// itself or through a symbolic link): such a file must not be written over.
+// itself or through a symbolic link), or strPath is the lock file of a file
+// so open: such a file must not be written over.
 bool IsFileInUse(const QString& strPath);
 // True when strPath may be written over; else says that it is in use.
 bool CheckFileNotInUse(const QString& strPath);

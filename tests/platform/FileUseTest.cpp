@@ -177,3 +177,33 @@ TEST(FileUse, AFileOpenHereOrElsewhereIsInUse)
     EXPECT_TRUE(IsFileInUse(path));
     EXPECT_TRUE(IsFileInUse(link));
 }
+
+// Regression: an export could replace the lock file of an open file, and the
+// holders' locks then stayed on the old one, so that another program took the
+// file for itself under them.
+TEST(FileUse, TheLockFileOfAnOpenFileIsInUseToo)
+{
+    TempDir dir;
+    const QString path = makeFile(dir);
+    const QString lock = FileUseLockPath(path);
+    const QString linkedFolder = dir.file("linked");
+    ASSERT_TRUE(QFile::link(dir.path(), linkedFolder));
+    const QString linkedLock = linkedFolder + "/2024.CWD.lock";
+    {
+        Database mine;
+        mine.open(path, "pw");
+        EXPECT_TRUE(IsFileInUse(lock));
+        EXPECT_TRUE(IsFileInUse(linkedLock));
+    }
+    EXPECT_FALSE(IsFileInUse(lock)) << "nobody has the file open";
+    ChildProcess child([&] {
+        static Database db;
+        db.open(path, "pw");
+        return db.isOpen();
+    });
+    ASSERT_TRUE(child.ready());
+    EXPECT_TRUE(IsFileInUse(lock));
+    EXPECT_TRUE(IsFileInUse(linkedLock));
+    EXPECT_FALSE(IsFileInUse(dir.file(".lock")));
+    EXPECT_FALSE(IsFileInUse(dir.file("2024.CWD.lock.lock")));
+}

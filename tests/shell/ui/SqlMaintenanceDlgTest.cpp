@@ -1,10 +1,12 @@
 #include "AdminDlgFixture.h"
 
+#include "platform/FileUse.h"
 #include "platform/Gbk.h"
 #include "shell/ui/SqlMaintenanceDlg.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
@@ -73,6 +75,19 @@ TEST_F(AdminDlgTest, SqlScriptFilesKeepTheTextAsItIs)
     EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
     EXPECT_FALSE(dlg.LoadFile(dir.file("missing.sql")));
     EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
+}
+
+// Regression: a script saved over the lock file of the open year file replaced
+// it, and the year file was then free for another program to compact.
+TEST_F(AdminDlgTest, AScriptIsNotSavedOverTheLockFileOfTheOpenYearFile)
+{
+    CSqlMaintenanceDlg dlg(app.YearFile());
+    dlg.sqlEdit()->setPlainText("SELECT Count(*) FROM SYSTAB");
+    const QString lock = FileUseLockPath(dir.file("2024.gzd"));
+    ASSERT_TRUE(QFile::exists(lock));
+    EXPECT_FALSE(dlg.SaveFile(lock));
+    EXPECT_EQ(rec.texts(), QStringList{"“" + lock + "”正在使用，不能覆盖它！"});
+    EXPECT_EQ(QFileInfo(lock).size(), 0);
 }
 
 // Regression: a script an editor saved in UTF-8 loaded garbled, a GBK one
