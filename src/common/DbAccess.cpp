@@ -30,6 +30,8 @@ OpenResult tryOpenChecked(Database* pDb, const QString& strPath, const QString& 
     } catch (const DatabaseError& e) {
         if (e.code() == kSqliteCorrupt)
             return OpenResult::Damaged;
+        if (e.code() == Database::kLockFileUnusable)
+            return OpenResult::LockFileUnusable;
         return e.code() == kSqliteBusy || e.code() == kSqliteLocked ? OpenResult::Busy : OpenResult::Failed;
     }
 }

@@ -33,12 +33,14 @@ bool OpenDatabaseReadOnly(Database* pDb, const QString& strPath);
 // OpenDatabase that tells a file in use from a file that cannot be opened:
 // Busy when another instance holds it locked (a long write, or the file taken
 // for itself), so that no caller reports it as damaged or missing; Damaged
-// when the password fits but the file's table catalogue cannot be read.
+// when the password fits but the file's table catalogue cannot be read;
+// LockFileUnusable when the file's lock file cannot be opened (FileUse.h).
 enum class OpenResult
 {
     Opened,
     Busy,
     Damaged,
+    LockFileUnusable,
     Failed
 };
 OpenResult OpenDatabaseChecked(Database* pDb, const QString& strPath);

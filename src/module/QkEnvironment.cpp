@@ -6,6 +6,7 @@
 #include "common/QkRegistry.h"
 #include "common/QkShell.h"
 #include "platform/EngineError.h"
+#include "platform/FileUse.h"
 #include "platform/Message.h"
 #include "platform/PathCase.h"
 #include "platform/SettingsKey.h"
@@ -58,6 +59,8 @@ QString CQkEnvironment::ErrorText(int nCode, int nYear, const QString& strExt, c
         return QStringLiteral("此文件正被其他用户使用，请稍后再试！");
     case kErrorDamaged:
         return DamagedFileMessage(strFile);
+    case kErrorLockFile:
+        return LockFileUnusableMessage(strFile);
     default:
         return {};
     }
@@ -153,6 +156,8 @@ bool CQkEnvironment::reportOpenFailure(OpenResult result, const QString& strPath
         return ReportError(kErrorBusy, bShowErrors);
     case OpenResult::Damaged:
         return ReportError(kErrorDamaged, bShowErrors, strPath);
+    case OpenResult::LockFileUnusable:
+        return ReportError(kErrorLockFile, bShowErrors, strPath);
     default:
         return ReportError(-13, bShowErrors);
     }

@@ -38,6 +38,7 @@ public:
     int LastError() const { return m_nLastError; }
     static constexpr int kErrorBusy = -14;
     static constexpr int kErrorDamaged = -15;
+    static constexpr int kErrorLockFile = -16;
     static QString ErrorText(int nCode, int nYear, const QString& strExt, const QString& strFile = QString());
 
     bool IsOpen() const { return m_bOpen; }

@@ -230,8 +230,16 @@ void Database::takeUse(const QString& strPath, Mode mode)
 {
     if (!QFileInfo(strPath).isFile())
         throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("no such file: ") + strPath, strPath);
-    if (!AcquireSharedFileUse(strPath, mode == Mode::ReadOnly ? LockFile::ExistingOnly : LockFile::Create))
+    switch (
+        AcquireSharedFileUse(strPath, mode == Mode::ReadOnly ? LockFile::ExistingOnly : LockFile::Create)) {
+    case SharedFileUse::Taken:
+        break;
+    case SharedFileUse::InUse:
         throw DatabaseError(SQLITE_BUSY, QStringLiteral("in use by another instance: ") + strPath);
+    case SharedFileUse::LockFileUnusable:
+        throw DatabaseError::WithText(kLockFileUnusable, LockFileUnusableMessage(strPath),
+                                      QStringLiteral("lock file unusable: ") + FileUseLockPath(strPath));
+    }
     m_strUsePath = strPath;
 }
 

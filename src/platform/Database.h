@@ -97,6 +97,10 @@ public:
         ReadOnly // nothing run on the connection writes the file
     };
 
+    // The code of the error open throws when the file's lock file is there but
+    // cannot be opened (FileUse.h); a layer's own check, like -1.
+    static constexpr int kLockFileUnusable = -2;
+
     Database();
     ~Database();
     Database(const Database&) = delete;
@@ -107,7 +111,8 @@ public:
     // the file. The connection holds a shared use of the file (FileUse.h) while
     // open, a ReadOnly one without making a lock file: when another instance
     // has the file for itself, the error's code is SQLITE_BUSY, as it is when
-    // the file stays locked by another's write.
+    // the file stays locked by another's write; kLockFileUnusable when the
+    // file's lock file cannot be opened.
     void open(const QString& strPath, const QString& strPassword, Mode mode = Mode::Shared);
 
     // Opens the file source has open, read-only (Mode::ReadOnly), with the key

@@ -21,7 +21,7 @@ public:
     // A refusal the program words itself for the clerk.
     static DatabaseError WithText(int nCode, const QString& strText, const QString& strDetail = QString());
 
-    int code() const { return m_nCode; } // SQLite result code, or -1 for the layer's own checks
+    int code() const { return m_nCode; } // SQLite result code, or negative for the layer's own checks
     QString message() const { return m_strMessage; }
     QString detail() const { return m_strDetail; }
 

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -51,7 +52,18 @@ int openLockFile(const QString& key, LockFile kind = LockFile::Create)
     const QByteArray name = QFile::encodeName(FileUseLockPath(key));
     if (kind == LockFile::ExistingOnly)
         return ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    return ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Another user's lock file, or one on a read-only medium: flock() needs
+    // no more than reading.
+    if (fd < 0 && (errno == EACCES || errno == EROFS))
+        return ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    return fd;
+}
+
+bool lockFileIsThere(const QString& key)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(FileUseLockPath(key)).constData(), &info) == 0;
 }
 
 bool lock(int fd, int op)
@@ -64,16 +76,19 @@ bool lock(int fd, int op)
 }
 
 // Opens the lock file of key and takes its shared lock; fd -1 when there is no
-// lock file, false when another process holds the file exclusively.
-bool openShared(const QString& key, LockFile kind, int* pFd)
+// lock file and none can be made.
+SharedFileUse openShared(const QString& key, LockFile kind, int* pFd)
 {
     *pFd = openLockFile(key, kind);
-    if (*pFd >= 0 && !lock(*pFd, LOCK_SH)) {
+    if (*pFd < 0)
+        return kind == LockFile::Create && lockFileIsThere(key) ? SharedFileUse::LockFileUnusable
+                                                                : SharedFileUse::Taken;
+    if (!lock(*pFd, LOCK_SH)) {
         ::close(*pFd);
         *pFd = -1;
-        return false;
+        return SharedFileUse::InUse;
     }
-    return true;
+    return SharedFileUse::Taken;
 }
 
 QMultiHash<QString, std::pair<const YieldingFileUse*, std::function<void()>>>& yielders()
@@ -141,24 +156,34 @@ QString FileUseLockPath(const QString& strPath)
     return strPath + QStringLiteral(".lock");
 }
 
-bool AcquireSharedFileUse(const QString& strPath, LockFile kind)
+QString LockFileUnusableMessage(const QString& strPath)
+{
+    return QStringLiteral("数据文件“%1”的锁文件“%2”无法打开，不能使用该数据文件！")
+        .arg(strPath, FileUseLockPath(strPath));
+}
+
+SharedFileUse AcquireSharedFileUse(const QString& strPath, LockFile kind)
 {
     const QString key = keyOf(strPath);
     const QMutexLocker guard(&usesLock());
     auto it = uses().find(key);
     if (it != uses().end()) {
         // The uses so far only looked: this one needs the lock file.
-        if (it->fd < 0 && kind == LockFile::Create && !openShared(key, kind, &it->fd))
-            return false;
+        if (it->fd < 0 && kind == LockFile::Create) {
+            const SharedFileUse taken = openShared(key, kind, &it->fd);
+            if (taken != SharedFileUse::Taken)
+                return taken;
+        }
         ++it->nShared;
-        return true;
+        return SharedFileUse::Taken;
     }
     Use use;
-    if (!openShared(key, kind, &use.fd))
-        return false;
+    const SharedFileUse taken = openShared(key, kind, &use.fd);
+    if (taken != SharedFileUse::Taken)
+        return taken;
     use.nShared = 1;
     uses().insert(key, use);
-    return true;
+    return SharedFileUse::Taken;
 }
 
 void ReleaseSharedFileUse(const QString& strPath)

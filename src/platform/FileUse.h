@@ -28,10 +28,18 @@ enum class LockFile
     ExistingOnly
 };
 
-// Takes a shared use of strPath; false when another process holds it
-// exclusively. A folder where no lock file can be made gives no lock and no
-// refusal: nothing there can be written anyway.
-bool AcquireSharedFileUse(const QString& strPath, LockFile kind = LockFile::Create);
+enum class SharedFileUse
+{
+    Taken,
+    InUse,           // another process holds the file exclusively
+    LockFileUnusable // the lock file is there but cannot be opened (a folder)
+};
+
+// Takes a shared use of strPath. A folder where no lock file can be made gives
+// no lock and no refusal: nothing there can be written anyway. A lock file
+// that is there but cannot be opened refuses the use: the file would run
+// unguarded, free for another program to replace.
+SharedFileUse AcquireSharedFileUse(const QString& strPath, LockFile kind = LockFile::Create);
 void ReleaseSharedFileUse(const QString& strPath);
 
 // Whether a connection of this process or another has strPath open (as
@@ -43,6 +51,8 @@ bool CheckFileNotInUse(const QString& strPath);
 
 // The name of the sidecar lock file of strPath.
 QString FileUseLockPath(const QString& strPath);
+// Says that strPath cannot be used for want of a usable lock file.
+QString LockFileUnusableMessage(const QString& strPath);
 
 // The exclusive use of a file for a scope. Taken at construction when no other
 // connection, in this process or another, has the file open; released (or

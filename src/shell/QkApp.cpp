@@ -200,6 +200,10 @@ bool CQkApp::openOrBuildParamFile(const QString& strPath)
         showParamFileInUse();
         return false;
     }
+    if (opened == OpenResult::LockFileUnusable) {
+        ShowMessage(LockFileUnusableMessage(strPath), Msg::IconError);
+        return false;
+    }
     if (opened == OpenResult::Opened && hasParamTable(&m_dbParam))
         return true;
     // A file that is there but will not open is damaged: not one to replace.

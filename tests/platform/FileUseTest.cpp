@@ -5,6 +5,9 @@
 #include "support/FileMode.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -206,4 +209,31 @@ TEST(FileUse, TheLockFileOfAnOpenFileIsInUseToo)
     EXPECT_TRUE(IsFileInUse(linkedLock));
     EXPECT_FALSE(IsFileInUse(dir.file(".lock")));
     EXPECT_FALSE(IsFileInUse(dir.file("2024.CWD.lock.lock")));
+}
+
+// Regression: a folder in the place of the lock file was taken for a folder
+// where none can be made, and the file ran with no lock at all.
+TEST(FileUse, AnUnusableLockFileRefusesTheUse)
+{
+    TempDir dir;
+    const QString path = makeFile(dir);
+    const QString lock = FileUseLockPath(path);
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkdir(lock));
+    EXPECT_EQ(AcquireSharedFileUse(path), SharedFileUse::LockFileUnusable);
+    Database db;
+    try {
+        db.open(path, "pw");
+        ADD_FAILURE() << "opened a file with no lock";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), Database::kLockFileUnusable);
+        EXPECT_EQ(e.message(), "数据文件“" + path + "”的锁文件“" + lock + "”无法打开，不能使用该数据文件！");
+    }
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_FALSE(ExclusiveFileUse(path).isInUse()) << "no use was left behind";
+
+    // Where no lock file can be made at all, the use is taken without one.
+    const QString nowhere = dir.file("missing/2024.CWD");
+    EXPECT_EQ(AcquireSharedFileUse(nowhere), SharedFileUse::Taken);
+    ReleaseSharedFileUse(nowhere);
 }

@@ -177,11 +177,8 @@ bool CLoginDlg::CheckOK()
         m_pTree->setFocus();
         return false;
     }
-    if (m_pOperators->currentIndex() < 0) {
-        ShowMessage(QStringLiteral("未选择操作员！"), Msg::IconWarning);
-        m_pOperators->setFocus();
+    if (!CheckOperatorChosen(file))
         return false;
-    }
     m_strOperatorNo = m_pOperators->currentText().section(QLatin1Char(' '), 0, 0);
     if (!m_env.Open(file, m_strOperatorNo, true, m_app.DataExt())) {
         m_pTree->setFocus();
@@ -238,6 +235,22 @@ bool CLoginDlg::CheckOK()
                         QStringLiteral("用此版软件打开后，需要手工修改部份公式，方可正常使用！"),
                     Msg::IconInformation);
     return true;
+}
+
+// A file that will not open lists nobody: then it says why, not that nobody
+// was chosen.
+bool CLoginDlg::CheckOperatorChosen(const QString& strFile)
+{
+    if (m_pOperators->currentIndex() >= 0)
+        return true;
+    if (m_pOperators->count() == 0 && !m_env.Open(strFile, QStringLiteral("101"), true, m_app.DataExt())) {
+        m_pTree->setFocus();
+        return false;
+    }
+    m_env.Close();
+    ShowMessage(QStringLiteral("未选择操作员！"), Msg::IconWarning);
+    m_pOperators->setFocus();
+    return false;
 }
 
 void CLoginDlg::OnBrowseRoot()

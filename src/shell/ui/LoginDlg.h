@@ -53,6 +53,7 @@ protected:
 
 private:
     void SetRoot(const QString& strRoot);
+    bool CheckOperatorChosen(const QString& strFile);
     void RunNewYearFileDialog(const QString& strFolder);
 
     CQkApp& m_app;

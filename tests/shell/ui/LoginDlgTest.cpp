@@ -1,6 +1,7 @@
 #include "ShellUiFixture.h"
 
 #include "common/SysCsTabRow.h"
+#include "platform/FileUse.h"
 #include "platform/MessageRecorder.h"
 #include "module/OperatorPassword.h"
 #include "shell/ui/BookDirTree.h"
@@ -107,6 +108,22 @@ TEST_F(LoginDlgTest, OpenChecksFileOperatorAndPassword)
     EXPECT_EQ(dlg.m_env.GetOperatorNo(), "101");
     EXPECT_EQ(dlg.m_env.m_strRootDir, dir.path());
     EXPECT_FALSE(dlg.m_env.m_db.isOpen()) << "the dialog keeps no file open";
+}
+
+// Regression: a folder in the place of the year file's lock file let the
+// clerk in with no lock, free for another program to compact under him.
+TEST_F(LoginDlgTest, AYearFileWhoseLockFileIsAFolderIsRefusedNamingIt)
+{
+    QFile::remove(FileUseLockPath(file));
+    ASSERT_TRUE(QDir().mkdir(FileUseLockPath(file)));
+    CLoginDlg dlg(app, "101", file, dir.path());
+    EXPECT_EQ(dlg.operatorList()->count(), 0);
+    dlg.passwordEdit()->setText("abc1");
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(rec.texts(), QStringList{"数据文件“" + file + "”的锁文件“" + FileUseLockPath(file) +
+                                       "”无法打开，不能使用该数据文件！"});
+    EXPECT_FALSE(dlg.m_env.m_db.isOpen());
 }
 
 // Once the fault: an operator deleted after the list was read gave his
