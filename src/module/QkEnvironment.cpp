@@ -61,6 +61,9 @@ QString CQkEnvironment::ErrorText(int nCode, int nYear, const QString& strExt, c
         return DamagedFileMessage(strFile);
     case kErrorLockFile:
         return LockFileUnusableMessage(strFile);
+    case kErrorPathTooLong:
+        return QStringLiteral("数据文件“%1”的路径太长，无法打开！\n请把账套移到路径较短的文件夹中。")
+            .arg(strFile);
     default:
         return {};
     }
@@ -141,6 +144,8 @@ bool CQkEnvironment::CheckDataFile(QString& strPath, QString& strFolder, int& nY
     nYear = year;
     strFolder = info.absolutePath();
     strPath = info.absoluteFilePath();
+    if (!PathFitsEngine(strPath))
+        return ReportError(kErrorPathTooLong, bShowErrors, strPath);
 
     Database scratch;
     const OpenResult opened = OpenDatabaseChecked(&scratch, strPath);

@@ -29,16 +29,19 @@ public:
     bool LoadOperator(bool bShowErrors);
     bool SelectDefaultOperator(bool bShowErrors);
     bool LoadRights();
-    // Shows the message of an error code (-1 to -15) when bShow; always
-    // false. strFile is the file a damaged file's message names.
+    // Shows the message of an error code (-1 to -16) when bShow; always
+    // false. strFile is the file that a damaged file's or a too long path's
+    // message names.
     bool ReportError(int nCode, bool bShow, const QString& strFile = QString());
     // The code of the last error reported, 0 after success; -14 is a file in
     // use by another instance, which is no fault of the file; -15 a file
-    // whose password fits but whose table catalogue is damaged.
+    // whose password fits but whose table catalogue is damaged; -16 a file
+    // whose path is longer than the database engine takes.
     int LastError() const { return m_nLastError; }
     static constexpr int kErrorBusy = -14;
     static constexpr int kErrorDamaged = -15;
     static constexpr int kErrorLockFile = -16;
+    static constexpr int kErrorPathTooLong = -17;
     static QString ErrorText(int nCode, int nYear, const QString& strExt, const QString& strFile = QString());
 
     bool IsOpen() const { return m_bOpen; }

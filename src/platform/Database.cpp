@@ -10,6 +10,7 @@
 #include "platform/SqlName.h"
 #include "platform/Statement.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -684,4 +685,19 @@ QList<FieldInfo> Database::fields(const QString& strTable)
         result.append(info);
     }
     return result;
+}
+
+bool PathFitsEngine(const QString& strPath)
+{
+    // The part of the path that does not exist yet counts as written; the
+    // rest as the engine finds it, through its links.
+    QFileInfo existing(QDir::cleanPath(QFileInfo(strPath).absoluteFilePath()));
+    QString missing;
+    while (!existing.exists() && !existing.isRoot()) {
+        missing.prepend(QLatin1Char('/') + existing.fileName());
+        existing.setFile(existing.absolutePath());
+    }
+    const QByteArray name = QFile::encodeName(QDir::cleanPath(existing.canonicalFilePath() + missing));
+    const int nJournal = int(sizeof("-journal")) - 1;
+    return name.size() + nJournal <= sqlite3_vfs_find(nullptr)->mxPathname;
 }

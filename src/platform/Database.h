@@ -217,3 +217,8 @@ public:
 private:
     Database& m_db;
 };
+
+// Whether the engine can keep a file at strPath: it refuses a file whose full
+// name, links resolved, leaves no room for its journal's name within its
+// limit (512 bytes on Linux). Neither the file nor its folder need exist.
+bool PathFitsEngine(const QString& strPath);

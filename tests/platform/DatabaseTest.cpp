@@ -12,6 +12,7 @@
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 
@@ -274,6 +275,44 @@ TEST(Database, NewFilesAreTheOwnersAlone)
     db.changePassword("", "k"); // the keyed copy replaces the file
     db.close();
     EXPECT_EQ(FileMode(path), 0600);
+}
+
+// The engine refuses a file whose full name leaves no room for its
+// journal's name within its limit; the check made before a file is made must
+// say what the engine will do, for paths through links and paths whose
+// folders are still to be made too.
+TEST(Database, PathFitsEngineAsTheEngineOpensFiles)
+{
+    TempDir dir;
+    QString deep = dir.path();
+    while (QFile::encodeName(deep).size() < 440)
+        deep += "/" + QString(std::min<qsizetype>(200, 440 - QFile::encodeName(deep).size() - 1), u'a');
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::link(deep, dir.file("l")));
+    const QString source = dir.file("t.db");
+    makePlainFile(source);
+    for (const int nBytes : {503, 504, 505, 512}) {
+        SCOPED_TRACE(nBytes);
+        const QString name = QString(nBytes - 440 - 1 - 3, u'n') + ".db";
+        const QString path = deep + "/" + name;
+        ASSERT_EQ(QFile::encodeName(path).size(), nBytes);
+        const bool bFits = nBytes <= 504;
+        EXPECT_EQ(PathFitsEngine(path), bFits);
+        EXPECT_EQ(PathFitsEngine(dir.file("l/" + name)), bFits) << "through a short link";
+        EXPECT_EQ(PathFitsEngine(deep + "/c/" + name.mid(2)), bFits) << "in a folder still to be made";
+
+        ASSERT_TRUE(QFile::copy(source, path));
+        bool bOpened = true;
+        try {
+            Database db;
+            db.open(path, QString());
+            db.execute("INSERT INTO T VALUES (8)");
+        } catch (const DatabaseError&) {
+            bOpened = false;
+        }
+        EXPECT_EQ(bOpened, bFits) << "the engine's own verdict";
+        QFile::remove(path);
+    }
 }
 
 TEST(Database, ForcedStatementFailureChangesNothing)

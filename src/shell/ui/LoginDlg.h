@@ -53,6 +53,7 @@ protected:
 
 private:
     void SetRoot(const QString& strRoot);
+    // Open with no operator chosen: why the file offers none, or to choose one.
     bool CheckOperatorChosen(const QString& strFile);
     void RunNewYearFileDialog(const QString& strFolder);
 

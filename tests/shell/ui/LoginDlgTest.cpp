@@ -126,6 +126,45 @@ TEST_F(LoginDlgTest, AYearFileWhoseLockFileIsAFolderIsRefusedNamingIt)
     EXPECT_FALSE(dlg.m_env.m_db.isOpen());
 }
 
+// Once the fault: a listed file that could not be read offered no operator,
+// and 打开 said only "未选择操作员！", whatever kept the file shut.
+TEST_F(LoginDlgTest, OpenSaysWhyAListedFileOffersNoOperator)
+{
+    const QString deep = dir.file(QString(80, u'长') + "/" + QString(80, u'路'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QDir().rename(dir.file("甲单位"), deep + "/甲单位"));
+    const QString far = deep + "/甲单位/2024.gzd";
+    const QString garbled = dir.file("乙单位/2024.gzd");
+    QDir().mkpath(dir.file("乙单位"));
+    QFile junk(garbled);
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(8192, 'x'));
+    junk.close();
+    const struct
+    {
+        const char* name;
+        QString file;
+        QString message;
+    } cases[] = {
+        {"path too long for the engine", far,
+         "数据文件“" + far + "”的路径太长，无法打开！\n请把账套移到路径较短的文件夹中。"},
+        {"not a data file", garbled, "无法打开此文件！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoginDlg dlg(app, "101", c.file, dir.path());
+        QString selected;
+        ASSERT_TRUE(dlg.tree()->GetSelectedFile(selected)) << "listed all the same";
+        EXPECT_EQ(selected, c.file);
+        EXPECT_EQ(dlg.operatorList()->count(), 0);
+        rec.clear();
+        dlg.accept();
+        EXPECT_NE(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(rec.texts(), QStringList{c.message});
+        EXPECT_FALSE(dlg.m_env.m_db.isOpen());
+    }
+}
+
 // Once the fault: an operator deleted after the list was read gave his
 // place to the file's first one, whose password nobody typed.
 TEST_F(LoginDlgTest, AnOperatorDeletedMeanwhileLogsNobodyIn)
