@@ -345,12 +345,21 @@ void Database::create(const QString& strPath, const QString& strPassword)
     close();
     // The empty file a new database starts from is the owner's alone, and
     // SQLite gives its journals the same rights.
+    if (!PathFitsEngine(strPath))
+        throw DatabaseError::WithText(SQLITE_CANTOPEN,
+                                      QStringLiteral("数据文件“%1”的路径太长！").arg(strPath),
+                                      QStringLiteral("path too long: ") + strPath);
     if (QFileInfo::exists(strPath) || !CreatePrivateFile(strPath))
         throw DatabaseError::WithText(SQLITE_CANTOPEN, QStringLiteral("数据文件“%1”已存在！").arg(strPath),
                                       QStringLiteral("file exists: ") + strPath);
     const QByteArray keyText = strPassword.isEmpty() ? QByteArray() : CipherKeyText(strPath, strPassword);
-    openConnection(strPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThreadAtATime,
-                   strPassword.isEmpty() ? nullptr : &keyText);
+    try {
+        openConnection(strPath, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kOneThreadAtATime,
+                       strPassword.isEmpty() ? nullptr : &keyText);
+    } catch (const DatabaseError&) {
+        QFile::remove(strPath); // the empty file made above
+        throw;
+    }
     // Writing the header page makes the file exist, keyed, on disk.
     const int rc = sqlite3_exec(m_db, "PRAGMA application_id=1448043625", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

@@ -123,8 +123,9 @@ public:
     void openReader(const Database& source);
 
     // Creates a new file keyed with strPassword (plain when it is empty),
-    // readable by the owner alone, and leaves it open (shared). Throws when the
-    // file exists already.
+    // readable by the owner alone, and leaves it open (shared). Throws, having
+    // made nothing, when the file exists already, its path is too long for the
+    // engine (PathFitsEngine) or it cannot be opened.
     void create(const QString& strPath, const QString& strPassword);
 
     void close();

@@ -13,6 +13,7 @@
 #include "module/QkEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -138,13 +139,16 @@ bool fillYearFile(CQkApp& app, Database* pDb, int nYear, Database* pSrc, QString
 }
 } // namespace
 
-NewYearResult BuildYearFile(CQkApp& app, const QString& strFile, int nYear, Database* pSrc, QString* pDetail)
+bool YearFileFitsEngine(const QString& strFile)
 {
-    ExclusiveFileUse use(strFile);
-    // A folder that takes no lock file takes no year file either.
-    if (!use.isHeld())
-        return use.isInUse() ? NewYearResult::Busy : NewYearResult::CreateFailed;
-    RemoveLeftovers(strFile);
+    return PathFitsEngine(strFile + QStringLiteral(".new"));
+}
+
+namespace {
+// Builds strFile as "<strFile>.new" and gives it its name when whole; the
+// exclusive use of strFile is held.
+NewYearResult buildAndName(CQkApp& app, const QString& strFile, int nYear, Database* pSrc, QString* pDetail)
+{
     const QString building = strFile + QStringLiteral(".new");
     Database db;
     if (!CreateDatabase(&db, building))
@@ -160,7 +164,26 @@ NewYearResult BuildYearFile(CQkApp& app, const QString& strFile, int nYear, Data
     db.close();
     if (result == NewYearResult::Created && !MoveNewFile(building, strFile))
         result = NewYearResult::CreateFailed;
-    if (result != NewYearResult::Created)
+    return result;
+}
+} // namespace
+
+NewYearResult BuildYearFile(CQkApp& app, const QString& strFile, int nYear, Database* pSrc, QString* pDetail)
+{
+    if (!YearFileFitsEngine(strFile))
+        return NewYearResult::PathTooLong;
+    ExclusiveFileUse use(strFile);
+    // A folder that takes no lock file takes no year file either.
+    if (!use.isHeld())
+        return use.isInUse() ? NewYearResult::Busy : NewYearResult::CreateFailed;
+    RemoveLeftovers(strFile);
+    const NewYearResult result = buildAndName(app, strFile, nYear, pSrc, pDetail);
+    if (result != NewYearResult::Created) {
         RemoveLeftovers(strFile);
+        // No year file came of it: its lock file would be all that is left.
+        // Nobody else can hold it while this use is held.
+        if (!QFileInfo::exists(strFile))
+            QFile::remove(FileUseLockPath(strFile));
+    }
     return result;
 }

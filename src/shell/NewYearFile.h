@@ -37,11 +37,17 @@ enum class NewYearResult
     CreateFailed, // the new file could not be made or filled; *pDetail says why
     CopyFailed,   // CopyFromYear failed; *pDetail names what
     Busy,         // another instance is making or using a file of that name
+    PathTooLong,  // the path is too long for the database engine; nothing was made
 };
+
+// Whether the engine takes the year file strFile and the name it is built
+// under.
+bool YearFileFitsEngine(const QString& strFile);
 
 // Makes the year file strFile whole or not at all: it is built beside its
 // name as "<strFile>.new", its tables made and filled in one transaction
 // (from pSrc when given, else with the first year's defaults), and takes its
 // name only when complete, never over an existing file. A ".new" left by an
-// interrupted run is removed first.
+// interrupted run is removed first; a failed build leaves no file behind,
+// not even the lock file it took when there is no year file to guard.
 NewYearResult BuildYearFile(CQkApp& app, const QString& strFile, int nYear, Database* pSrc, QString* pDetail);

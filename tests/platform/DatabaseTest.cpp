@@ -315,6 +315,20 @@ TEST(Database, PathFitsEngineAsTheEngineOpensFiles)
     }
 }
 
+// Once the fault: a file the engine could not open under its long path was
+// left behind, empty, by the failed create.
+TEST(Database, CreateMakesNothingWhereTheEngineCannotKeepTheFile)
+{
+    TempDir dir;
+    const QString deep = dir.file(QString(200, u'a') + "/" + QString(200, u'b'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString path = deep + "/" + QString(100, u'c') + ".db";
+    Database db;
+    EXPECT_THROW(db.create(path, "k"), DatabaseError);
+    EXPECT_FALSE(db.isOpen());
+    EXPECT_EQ(QDir(deep).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 TEST(Database, ForcedStatementFailureChangesNothing)
 {
     TempDir dir;

@@ -27,6 +27,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+QString pathTooLongMessage(const QString& strFile)
+{
+    return QStringLiteral("创建年度文件“%1” 失败！\n路径太长，请选用路径较短的账套文件夹。").arg(strFile);
+}
+} // namespace
+
 CNewYearFileDlg::CNewYearFileDlg(CQkApp& app, const QString& strFolder, QWidget* pParent)
     : CQkDlg(813, pParent), m_app(app), m_pFolder(new CQkEdit(this)), m_pYear(new CQkEdit(this)),
       m_pList(new QListWidget(this)), m_pNew(new QPushButton(QStringLiteral("&N.新建"), this))
@@ -127,6 +134,12 @@ bool CNewYearFileDlg::CheckOK()
     if (ShowMessage(QStringLiteral("真的要在：\n%1\n位置下建立%2年的数据文件吗？").arg(typed, year),
                     Msg::YesNo | Msg::DefButton2 | Msg::IconQuestion) != Msg::IdYes)
         return false;
+    // Refused before any folder level is made for it.
+    const QString planned = QDir(typed).filePath(year + QLatin1Char('.') + m_app.DataExt());
+    if (!YearFileFitsEngine(planned)) {
+        ShowMessage(pathTooLongMessage(planned), Msg::IconError);
+        return false;
+    }
     const QString folder = NormalizeAccountFolder(typed);
     if (folder.isEmpty()) {
         ShowMessage(QStringLiteral("账套文件夹名无效！"), Msg::IconError);
@@ -169,6 +182,9 @@ bool CNewYearFileDlg::CreateYearFile(const QString& strFolder, int nYear)
         break;
     case NewYearResult::Busy:
         ShowMessage(FileInUseMessage(file), Msg::IconError);
+        return false;
+    case NewYearResult::PathTooLong:
+        ShowMessage(pathTooLongMessage(file), Msg::IconError);
         return false;
     case NewYearResult::CopyFailed:
         ShowMessage(QStringLiteral("从年度文件“%1”拷贝信息失败！").arg(sourceFile), Msg::IconError);

@@ -98,7 +98,7 @@ TEST(NewYearFile, IsBuiltBesideAndNamedOnlyWhenWhole)
             continue;
         }
         ASSERT_EQ(result, NewYearResult::CreateFailed) << nth;
-        ASSERT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"2024.gzd.lock"}) << nth;
+        ASSERT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList()) << nth;
     }
     EXPECT_GT(nth, 20);
     CQkEnvironment env;
@@ -128,10 +128,24 @@ TEST(NewYearFile, ALeftoverOfAnInterruptedBuildGoesAtTheNextAttempt)
     QString detail;
     FaultHook::FailNextRename();
     EXPECT_EQ(BuildYearFile(app, file, 2024, nullptr, &detail), NewYearResult::CreateFailed);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"2024.gzd.lock"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     EXPECT_EQ(BuildYearFile(app, file, 2024, nullptr, &detail), NewYearResult::Created);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024.gzd", "2024.gzd.lock"}));
     EXPECT_EQ(FileMode(file), 0600);
+}
+
+// Once the fault: under a path too long for the database engine the build
+// failed without a reason and left "<year>.gzd.new" and its lock file behind.
+TEST(NewYearFile, APathTooLongForTheEngineIsRefusedBeforeAnythingIsMade)
+{
+    TempDir dir;
+    TestApp app;
+    app.InitIdentity();
+    const QString deep = dir.file(QString(80, u'长') + "/" + QString(80, u'路'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QString detail;
+    EXPECT_EQ(BuildYearFile(app, deep + "/2024.gzd", 2024, nullptr, &detail), NewYearResult::PathTooLong);
+    EXPECT_EQ(QDir(deep).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 class NewYearFileDlgTest : public ::testing::Test
@@ -340,6 +354,24 @@ TEST_F(NewYearFileDlgTest, AFolderTypedWithOuterBlanksIsListedAndUsedWithoutThem
         EXPECT_FALSE(QFile::exists(file("2024")));
         EXPECT_EQ(dlg.yearList()->count(), 1);
     }
+}
+
+// The folder typed may be short and still lie, through a link, too deep for
+// the engine: 新建 says so before it makes any folder level.
+TEST_F(NewYearFileDlgTest, AFolderTooDeepForTheEngineIsRefusedBeforeAnythingIsMade)
+{
+    const QString deep = dir.file(QString(80, u'长') + "/" + QString(80, u'路'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    ASSERT_TRUE(QFile::link(deep, dir.file("l")));
+    const QString typed = dir.file("l/新建年度");
+    CNewYearFileDlg dlg(app, typed);
+    dlg.yearEdit()->setText("2027");
+    rec.answer({Msg::IdYes});
+    dlg.accept();
+    EXPECT_EQ(rec.last(),
+              "创建年度文件“" + typed + "/2027.gzd” 失败！\n路径太长，请选用路径较短的账套文件夹。");
+    EXPECT_FALSE(QFileInfo::exists(deep + "/新建年度")) << "no folder level is made for it";
+    EXPECT_EQ(dlg.m_strCreatedYear, "");
 }
 
 TEST_F(NewYearFileDlgTest, InvalidFolderIsRefused)
