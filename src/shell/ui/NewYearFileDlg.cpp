@@ -6,6 +6,7 @@
 #include "common/ui/QkEdit.h"
 #include "common/ui/WaitBox.h"
 #include "platform/FileUse.h"
+#include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "shell/FileCompaction.h"
 #include "shell/Leftovers.h"
@@ -39,8 +40,9 @@ CNewYearFileDlg::CNewYearFileDlg(CQkApp& app, const QString& strFolder, QWidget*
       m_pList(new QListWidget(this)), m_pNew(new QPushButton(QStringLiteral("&N.新建"), this))
 {
     setWindowTitle(QStringLiteral("建立新年度数据文件"));
-    m_pFolder->SetInputType(QStringLiteral("MDBSTRING"));
-    m_pFolder->setMaxLength(260);
+    // The limit is of GBK bytes, and a longer paste is refused whole rather
+    // than cut to another folder's name.
+    m_pFolder->SetInputType(QStringLiteral("MDBSTRING"), kFolderBytes);
     m_pFolder->setText(strFolder);
     m_pYear->SetInputType(QStringLiteral("STRING DIGIT"));
     m_pYear->setMaxLength(4);
@@ -75,7 +77,7 @@ CNewYearFileDlg::CNewYearFileDlg(CQkApp& app, const QString& strFolder, QWidget*
 
     connect(m_pFolder, &QLineEdit::textEdited, this, &CNewYearFileDlg::OnFolderChanged);
     // A refused text is edited first and put back after: the list follows the folder kept.
-    connect(m_pFolder, &CQkEdit::textRefused, this, &CNewYearFileDlg::OnFolderChanged);
+    connect(m_pFolder, &CQkEdit::textRefused, this, &CNewYearFileDlg::OnFolderRefused);
     connect(m_pYear, &QLineEdit::textChanged, this, &CNewYearFileDlg::OnYearChanged);
     connect(pBrowse, &QPushButton::clicked, this, &CNewYearFileDlg::OnBrowse);
     connect(m_pNew, &QPushButton::clicked, this, &CNewYearFileDlg::accept);
@@ -108,6 +110,13 @@ void CNewYearFileDlg::OnFolderChanged()
     m_pYear->clear();
     Refill();
     OnYearChanged();
+}
+
+void CNewYearFileDlg::OnFolderRefused(const QString& strText)
+{
+    OnFolderChanged();
+    if (GbkLength(strText) > kFolderBytes)
+        ShowMessage(QStringLiteral("账套文件夹名不能超过%1个字节！").arg(kFolderBytes), Msg::IconWarning);
 }
 
 void CNewYearFileDlg::OnYearChanged()

@@ -25,6 +25,8 @@ public:
 
     // Refills the list from the folder now typed.
     void OnFolderChanged();
+    // A folder text the edit refused; one over the limit is named as such.
+    void OnFolderRefused(const QString& strText);
     void OnYearChanged();
     // Deletes the year selected in the list, after 101's password and a question.
     void OnDeleteYear();
@@ -33,6 +35,8 @@ public:
     CQkEdit* yearEdit() const { return m_pYear; }
     QListWidget* yearList() const { return m_pList; }
     QPushButton* newButton() const { return m_pNew; }
+
+    static constexpr int kFolderBytes = 260; // of the folder edit, in GBK bytes
 
     QString m_strCreatedFolder; // with a trailing "/"; "" until a file is made
     QString m_strCreatedYear;

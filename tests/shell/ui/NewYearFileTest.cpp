@@ -10,8 +10,11 @@
 #include "shell/ui/NewYearFileDlg.h"
 #include "support/FileMode.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -314,6 +317,38 @@ TEST_F(NewYearFileDlgTest, ARefusedFolderKeepsItsYears)
     EXPECT_EQ(dlg.yearList()->count(), 1);
     dlg.yearEdit()->setText("2023");
     EXPECT_FALSE(dlg.newButton()->isEnabled());
+}
+
+// Once the fault: the folder edit counted characters, not bytes, so a pasted
+// folder of 200 Chinese characters (400 bytes) was taken whole, and a longer
+// one was cut to another folder's name.
+TEST_F(NewYearFileDlgTest, APastedFolderKeepsTheByteLimit)
+{
+    const struct
+    {
+        const char* name;
+        QString pasted;
+        bool bTaken;
+    } cases[] = {
+        {"260 bytes", "/" + QString(129, u'甲') + "a", true},
+        {"400 bytes in 200 characters", "/" + QString(200, u'乙'), false},
+        {"261 characters", "/" + QString(260, u'a'), false},
+    };
+    CNewYearFileDlg dlg(app, folder);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.folderEdit()->setFocus();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dlg.folderEdit()->setText(folder);
+        dlg.folderEdit()->selectAll();
+        QApplication::clipboard()->setText(c.pasted);
+        rec.clear();
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(dlg.folderEdit(), &paste);
+        EXPECT_EQ(dlg.folderEdit()->text(), c.bTaken ? c.pasted : folder);
+        EXPECT_EQ(rec.texts(), c.bTaken ? QStringList() : QStringList{"账套文件夹名不能超过260个字节！"});
+    }
 }
 
 // Once the fault: a blank before or after the folder emptied the list while
