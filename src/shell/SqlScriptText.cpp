@@ -7,21 +7,18 @@
 namespace {
 const QByteArray kUtf8Mark("\xEF\xBB\xBF");
 
-// Characters a Chinese script holds beyond ASCII. GBK text is often valid
-// UTF-8 too ("职员" reads as a Hebrew and an Armenian letter), but its pairs
-// then decode below U+0800, which no such character is.
-bool isScriptCharacter(char32_t c)
-{
-    return (c >= 0x2000 && c <= 0x206F) || (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
-           (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) || c > 0xFFFF;
-}
-
+// GBK text is often valid UTF-8 too ("职员" reads as a Hebrew and an
+// Armenian letter), but its pairs then read as characters below U+0800 only:
+// bytes that give none from U+0800 up (where Chinese is) are taken for GBK.
 bool readsAsUtf8(const QString& text)
 {
-    for (const char32_t c : text.toUcs4())
-        if (c >= 0x80 && !isScriptCharacter(c))
-            return false;
-    return true;
+    bool bBelow800 = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 0x800)
+            return true;
+        bBelow800 = bBelow800 || c >= 0x80;
+    }
+    return !bBelow800;
 }
 } // namespace
 

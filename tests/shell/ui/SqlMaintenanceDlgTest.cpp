@@ -106,6 +106,15 @@ TEST_F(AdminDlgTest, SqlScriptsInUtf8LoadAndATextGbkCannotHoldIsKept)
         ASSERT_TRUE(dlg.LoadFile(file.fileName()));
         EXPECT_EQ(dlg.sqlEdit()->toPlainText(), text);
     }
+    // Signs beside the Chinese: "·", "¥", "×", "①".
+    for (const QString& utf8Text : {QString("UPDATE GzDw SET NA='车间·一'"), QString("SELECT '¥5×2①'")}) {
+        QFile file(dir.file("u.sql"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(utf8Text.toUtf8());
+        file.close();
+        ASSERT_TRUE(dlg.LoadFile(file.fileName()));
+        EXPECT_EQ(dlg.sqlEdit()->toPlainText(), utf8Text);
+    }
     // GBK bytes that happen to be UTF-8 too: "职员" would read as "ְԱ".
     for (const QString& gbk :
          {QString("UPDATE SYSTAB SET NA='职员'"), QString("SELECT '税','叶','谢','陆','钱'")}) {
