@@ -78,17 +78,16 @@ bool CBbCatalogEntry::Save(const CBbCatalogEntry& old, Database* pDb) const
 {
     if (IsSame(old))
         return true;
-    return sSubNo.isEmpty() ? SaveMother(old, pDb) : SaveChild(old, pDb);
-}
-
-bool CBbCatalogEntry::SaveChild(const CBbCatalogEntry& old, Database* pDb) const
-{
-    if (nNo != old.nNo || old.sSubNo.isEmpty())
+    // A child stays a child of its report, a mother a mother.
+    if (sSubNo.isEmpty() != old.sSubNo.isEmpty() || (!sSubNo.isEmpty() && nNo != old.nNo))
         return false;
     QString error;
     {
         Transaction transaction(*pDb);
-        error = old.standsAsListed(pDb) ? moveChild(old, pDb) : old.ChangedMessage();
+        if (!old.standsAsListed(pDb))
+            error = old.ChangedMessage();
+        else
+            error = sSubNo.isEmpty() ? renumberMother(old, pDb) : moveChild(old, pDb);
         if (error.isEmpty())
             transaction.commit();
     }
@@ -135,22 +134,8 @@ QString CBbCatalogEntry::moveChild(const CBbCatalogEntry& old, Database* pDb) co
     return QString();
 }
 
-bool CBbCatalogEntry::SaveMother(const CBbCatalogEntry& old, Database* pDb) const
-{
-    if (!old.sSubNo.isEmpty())
-        return false;
-    QString error;
-    {
-        Transaction transaction(*pDb);
-        error = old.standsAsListed(pDb) ? renumberMother(old, pDb) : old.ChangedMessage();
-        if (error.isEmpty())
-            transaction.commit();
-    }
-    if (!error.isEmpty())
-        ShowMessage(error, Msg::Ok);
-    return error.isEmpty();
-}
-
+// Renames or renumbers the report old with everything of it; the error
+// when another report has the number, the caller then rolls back.
 QString CBbCatalogEntry::renumberMother(const CBbCatalogEntry& old, Database* pDb) const
 {
     pDb->execute(QStringLiteral("Update bbInfo Set nNo=?,sNa=? Where nNo=?"), {nNo, sNa, old.nNo});

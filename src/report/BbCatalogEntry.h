@@ -87,8 +87,6 @@ public:
     QString srptNo; // 上报表号
 
 private:
-    bool SaveChild(const CBbCatalogEntry& old, Database* pDb) const;
-    bool SaveMother(const CBbCatalogEntry& old, Database* pDb) const;
     QString moveChild(const CBbCatalogEntry& old, Database* pDb) const;
     QString renumberMother(const CBbCatalogEntry& old, Database* pDb) const;
     bool standsAsListed(Database* pDb) const;
