@@ -122,11 +122,13 @@ void CBbExchangeDlg::OnBrowse()
         m_pUnit->setText(strUnit);
         m_strUnitShown = strUnit;
         RefreshImport();
-        ShowMessage(QStringLiteral("已成功打开报表数据文件：\n\t%1，\n请选择要载入的报表！").arg(strPath),
-                    Msg::IconInformation);
     }
     m_exchange.StorePath(nMode, strPath);
     m_pPath->setText(strPath);
+    // Said once the dialog shows the file it names.
+    if (m_bImport)
+        ShowMessage(QStringLiteral("已成功打开报表数据文件：\n\t%1，\n请选择要载入的报表！").arg(strPath),
+                    Msg::IconInformation);
 }
 
 void CBbExchangeDlg::AddReport(int nNo, const QString& sSubNo)

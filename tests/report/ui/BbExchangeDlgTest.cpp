@@ -87,8 +87,17 @@ TEST_F(BbExchangeDlgTest, ExportAddsEachReportOnceAndChecksTheSubmissionNumber)
     EXPECT_EQ(messages.last(), "未指定备份件！");
     import.m_chooseFile = [strFile](bool bOpen, const QString&) { return bOpen ? strFile : QString();
 };
+// The message stands over a dialog that already shows the file it names.
+QString pathShown;
+MessageHandler recorder;
+recorder = SetMessageHandler([&](const QString& text, unsigned flags, const QString& caption) {
+    pathShown = import.Path();
+    return recorder(text, flags, caption);
+});
 import.OnBrowse();
+SetMessageHandler(recorder);
 EXPECT_TRUE(messages.last().startsWith(QStringLiteral("已成功打开报表数据文件：")));
+EXPECT_EQ(pathShown, strFile);
 EXPECT_EQ(import.Unit(), "登录单位");
 ASSERT_EQ(import.List()->GetItemCount(), 2);
 EXPECT_EQ(import.List()->GetItemText(0, 0), "20\\5");
