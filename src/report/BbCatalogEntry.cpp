@@ -25,6 +25,15 @@ QVariantList below(const QString& path)
 {
     return {int(path.size()) + 1, path + u'\\'};
 }
+
+// A new catalogue row, counted: a window still on a deleted table of its
+// path must not save into it.
+void insertRow(const CBbCatalogEntry& row, Database* pDb)
+{
+    pDb->execute(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
+                 {row.nNo, row.sSubNo, row.sNa, row.srptNo});
+    ReportSaveCount::Raise(pDb, row.nNo, row.sSubNo);
+}
 } // namespace
 
 CBbCatalogEntry::CBbCatalogEntry(int no, const QString& subNo, const QString& name, const QString& reportNo)
@@ -266,8 +275,7 @@ bool CBbCatalogEntry::CopyChildStructure(int nSrcNo, const QString& sSrcSubNo, i
         if (existing.Load(nDstNo, path, pDst))
             target.Save(existing, pDst);
         else
-            pDst->execute(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,?)"),
-                          {nDstNo, path, row.sNa, row.srptNo});
+            insertRow(target, pDst);
     }
     transaction.commit();
     return true;

@@ -133,7 +133,7 @@ bool CBbDataType::TablesCurrent(Database* pDb)
         return false;
     return FieldExists(pDb, QStringLiteral("bbInfo"), QStringLiteral("sWritePsdHash")) &&
            FieldExists(pDb, QStringLiteral("bbInfo"), QStringLiteral("sReadPsdHash")) &&
-           ReportSaveCount::HasColumn(pDb) &&
+           ReportSaveCount::IsUpgraded(pDb) &&
            QueryScalarInt(pDb, QStringLiteral("Select Count(*) From bbInfo Where nRowNum>0 Or nColNum>0 Or "
                                               "rtrim(sWritePsd)<>'' Or rtrim(sReadPsd)<>''")) == 0;
 }
@@ -162,6 +162,6 @@ void CBbDataType::CreateTables(Database* pDb)
     addTextFieldIfMissing(pDb, QStringLiteral("bbInfo"), QStringLiteral("sWritePsdHash"), 100);
     addTextFieldIfMissing(pDb, QStringLiteral("bbInfo"), QStringLiteral("sReadPsdHash"), 100);
     ConvertClearPasswords(pDb);
-    ReportSaveCount::AddColumn(pDb);
+    ReportSaveCount::Upgrade(pDb);
     transaction.commit();
 }

@@ -9,6 +9,7 @@
 #include "platform/Transaction.h"
 #include "report/BbDataType.h"
 #include "report/QkbbData.h"
+#include "report/ReportSaveCount.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -219,7 +220,12 @@ bool CBbExchange::ImportPair(const CBbCatalogEntry& source, const CBbCatalogEntr
             return false;
         data.sNa = target.sNa;
         data.srptNo.clear();
-        return data.SaveToDatabase(target.nNo, QString(), false, m_pDb);
+        if (!data.SaveToDatabase(target.nNo, QString(), false, m_pDb))
+            return false;
+        // The rows and columns may be others now: a window on a child table
+        // must not save its cells into them.
+        ReportSaveCount::RaiseAll(m_pDb, target.nNo);
+        return true;
     }
     if (!data.LoadFromDatabase(target.nNo, QString(), true, m_pDb))
         return false;

@@ -7,6 +7,17 @@
 
 #include <algorithm>
 
+namespace {
+const QString kMark = QStringLiteral("bbSaveMark");
+
+void storeMark(Database* pDb, qint64 nMark)
+{
+    pDb->execute(QStringLiteral("Update bbSaveMark Set nMark=?"), {nMark});
+    if (pDb->changes() == 0)
+        pDb->execute(QStringLiteral("Insert Into bbSaveMark(nMark) Values(?)"), {nMark});
+}
+} // namespace
+
 qint64 ReportSaveCount::Read(Database* pDb, int nNo, const QString& sSubNo)
 {
     const QString count =
@@ -38,10 +49,16 @@ void ReportSaveCount::RaiseWhere(Database* pDb, const QString& strWhere, const Q
 {
     if (!HasColumn(pDb))
         return;
-    const qint64 nNext = std::max<qint64>(
-        nAbove + 1, QueryScalarInt(pDb, QStringLiteral("Select Coalesce(Max(nSaveCount),0)+1 From bbInfo7")));
+    const bool bMarked = TableExists(pDb, kMark);
+    const qint64 nHighest = QueryScalarInt(
+        pDb, bMarked ? QStringLiteral("Select Max(Coalesce((Select Max(nSaveCount) From bbInfo7),0),"
+                                      "Coalesce((Select Max(nMark) From bbSaveMark),0))")
+                     : QStringLiteral("Select Coalesce(Max(nSaveCount),0) From bbInfo7"));
+    const qint64 nNext = std::max(nAbove, nHighest) + 1;
     pDb->execute(QStringLiteral("Update bbInfo7 Set nSaveCount=? Where ") + strWhere,
                  QVariantList{nNext} + params);
+    if (bMarked)
+        storeMark(pDb, nNext);
 }
 
 bool ReportSaveCount::HasColumn(Database* pDb)
@@ -49,8 +66,17 @@ bool ReportSaveCount::HasColumn(Database* pDb)
     return FieldExists(pDb, QStringLiteral("bbInfo7"), QStringLiteral("nSaveCount"));
 }
 
-void ReportSaveCount::AddColumn(Database* pDb)
+bool ReportSaveCount::IsUpgraded(Database* pDb)
+{
+    return HasColumn(pDb) && TableExists(pDb, kMark);
+}
+
+void ReportSaveCount::Upgrade(Database* pDb)
 {
     if (!HasColumn(pDb))
         AddField(*pDb, QStringLiteral("bbInfo7"), QStringLiteral("nSaveCount"), QStringLiteral("LONG"));
+    if (TableExists(pDb, kMark))
+        return;
+    pDb->execute(QStringLiteral("Create Table bbSaveMark(nMark Long)"));
+    storeMark(pDb, QueryScalarInt(pDb, QStringLiteral("Select Coalesce(Max(nSaveCount),0) From bbInfo7")));
 }

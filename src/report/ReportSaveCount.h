@@ -11,7 +11,9 @@ class Database;
 // renumbering or new row, raises its count above every count the catalogue
 // holds, so that a document that keeps the counts it loaded finds, when it
 // saves, that another program saved, renamed or replaced the part meanwhile:
-// a row that takes another's number never shows that one's count. Files without the column (older
+// a row that takes another's number never shows that one's count. The
+// highest count given out is also kept in bbSaveMark, so that deleting the
+// rows holding it cannot hand it out again. Files without the column (older
 // ones not yet upgraded, the temporary databases of the report exchange)
 // count nothing and read 0. Database errors throw.
 class ReportSaveCount
@@ -31,7 +33,8 @@ public:
     // Raises every catalogue row strWhere selects (a condition on bbInfo7).
     static void RaiseWhere(Database* pDb, const QString& strWhere, const QVariantList& params,
                            qint64 nAbove = 0);
-    // The column every year data file gets at sign-in.
-    static void AddColumn(Database* pDb);
+    // The column and the mark every year data file gets at sign-in.
+    static void Upgrade(Database* pDb);
+    static bool IsUpgraded(Database* pDb);
     static bool HasColumn(Database* pDb);
 };

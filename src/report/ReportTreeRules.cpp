@@ -8,6 +8,7 @@
 #include "platform/Transaction.h"
 #include "report/BbCommandIds.h"
 #include "report/QkbbData.h"
+#include "report/ReportSaveCount.h"
 #include "module/ShellCommandIds.h"
 
 namespace {
@@ -108,6 +109,8 @@ ChildTablesResult MakeChildTables(int nNo, const QString& sSubNo, int nCount, co
         const QString path = sSubNo.isEmpty() ? QString::number(i) : sSubNo + u'\\' + QString::number(i);
         pDb->execute(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,'')"),
                      {nNo, path, strName});
+        // A window still on a deleted table of this path must not save into the new one.
+        ReportSaveCount::Raise(pDb, nNo, path);
     }
     transaction.commit();
     return ChildTablesResult::Made;

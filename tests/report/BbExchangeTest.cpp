@@ -1,8 +1,11 @@
 #include "ReportFile.h"
+#include "ReportInvariants.h"
+#include "ReportTestEdit.h"
 
 #include "common/SysCsTabRow.h"
 #include "platform/FaultHook.h"
 #include "report/BbExchange.h"
+#include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
 
 #include "support/StoredPassword.h"
@@ -157,6 +160,26 @@ TEST_F(BbExchangeTest, AProtectedReportIsReplacedOnlyWithItsWritePassword)
     };
     ASSERT_TRUE(importFile(strPath, {}, accept));
     EXPECT_EQ(QueryScalarInt(&target, "Select -nRowNum From bbInfo Where nNo=20"), 2);
+}
+
+// Regression: a window on a child table of the replaced report saved its
+// cells into the imported report's other rows and columns.
+TEST_F(BbExchangeTest, AWindowOnAChildOfTheReplacedReportNoLongerSaves)
+{
+    addTargetReport(20, QStringLiteral("旧名"));
+    ASSERT_TRUE(
+        makeReport(3, 3, QStringLiteral("旧名")).SaveToDatabase(20, QStringLiteral("1"), false, &target));
+    CQkbbDoc window;
+    window.SetSource(&target, 1, 20, QStringLiteral("1"), false);
+    ASSERT_TRUE(window.onOpenDocument(QString()));
+    ASSERT_TRUE(importFile(exportFile({{"20", "12", ""}})));
+
+    SetLayerText(window, 2, 2, "x");
+    CQkbbDocTestAccess::NoteChange(window);
+    messages.clear();
+    EXPECT_FALSE(window.save());
+    EXPECT_EQ(messages.texts(), QStringList{"报表已被其他用户修改，请重新打开后再修改。"});
+    EXPECT_EQ(targetCount("Select Count(*) From bbInfo6 Where nNo=20 And sValue Like 'x%'"), 0);
 }
 
 TEST_F(BbExchangeTest, AFailingImportLeavesTheDataFileAsItWas)

@@ -7,6 +7,7 @@
 #include "report/QkbbDoc.h"
 #include "report/ReportPassword.h"
 #include "report/ReportSaveCount.h"
+#include "report/ReportTreeRules.h"
 
 #include "support/StoredPassword.h"
 
@@ -211,6 +212,38 @@ TEST_F(QkbbDocTest, ANewReportDoesNotReplaceOneSavedMeanwhileUnderItsNumber)
     EXPECT_FALSE(orphan->save());
     EXPECT_EQ(messages.texts(), QStringList{"该报表已存在！"});
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9 And sNa='新号'"), 0);
+}
+
+// Regression: a window on a table that another program deleted saved into the
+// table that took its place, its cells landing in a grid of other rows and
+// columns: a month table never saved and the table made anew both counted
+// nothing, and a new report took the count of the deleted one when that had
+// been saved last.
+TEST_F(QkbbDocTest, AWindowOnADeletedTableDoesNotSaveIntoTheOneMadeInItsPlace)
+{
+    const QString strMonth = QStringLiteral("月");
+    const auto makeMonths = [&] {
+        ASSERT_EQ(MakeChildTables(8, {}, 12, strMonth, &db), ChildTablesResult::Made);
+    };
+    for (const QString& sSubNo : {QStringLiteral("3"), QString()}) {
+        SCOPED_TRACE(sSubNo.isEmpty() ? "the mother saved last" : "a month table never saved");
+        CBbCatalogEntry::Delete(8, {}, &db);
+        storeReport(8, {}, {});
+        makeMonths();
+        auto doc = makeDoc(1, 8, sSubNo);
+        ASSERT_TRUE(doc->onOpenDocument(QString()));
+
+        CBbCatalogEntry::Delete(8, {}, &db);
+        ASSERT_TRUE(makeReport(5, 1, QStringLiteral("新表")).SaveToDatabase(8, QString(), false, &db));
+        makeMonths();
+        SetLayerText(*doc, 1, 1, "x");
+        CQkbbDocTestAccess::NoteChange(*doc);
+        messages.clear();
+        EXPECT_FALSE(doc->save());
+        EXPECT_EQ(messages.texts(), QStringList{"报表已被其他用户修改，请重新打开后再修改。"});
+        EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8"), 0);
+        EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=8 And Abs(nRowNum)=5"), 1);
+    }
 }
 
 // The save counts found at one report say nothing of another.
