@@ -73,13 +73,18 @@ int CBbCatalogEntry::FindIn(int no, const QString& subNo, const CBbCatalogArray&
 int CBbCatalogEntry::LoadList(const QString& strCondition, const QVariantList& params, CBbCatalogArray& arr,
                               Database* pDb)
 {
-    QK_Dbset rs(1, 0, 3, pDb);
-    rs.m_aLongName = {QStringLiteral("nNo")};
+    const QString count =
+        ReportSaveCount::HasColumn(pDb) ? QStringLiteral("Coalesce(nSaveCount,0)") : QStringLiteral("0");
+    QK_Dbset rs(2, 0, 3, pDb);
+    rs.m_aLongName = {QStringLiteral("nNo"), QStringLiteral("Expr1004")};
     rs.m_aTextName = {QStringLiteral("Expr1001"), QStringLiteral("Expr1002"), QStringLiteral("Expr1003")};
-    rs.Open(QStringLiteral("Select nNo,rtrim(sSubNo),rtrim(sNa),rtrim(srptNo) From bbInfo7 ") + strCondition,
+    rs.Open(QStringLiteral("Select nNo,rtrim(sSubNo),rtrim(sNa),rtrim(srptNo),%1 From bbInfo7 ").arg(count) +
+                strCondition,
             params);
-    for (; !rs.IsEOF(); rs.MoveNext())
+    for (; !rs.IsEOF(); rs.MoveNext()) {
         arr.append(CBbCatalogEntry(int(rs.m_aLong[0]), rs.m_aText[0], rs.m_aText[1], rs.m_aText[2]));
+        arr.last().nSaveCount = rs.m_aLong[1];
+    }
     return int(arr.size());
 }
 
@@ -193,6 +198,8 @@ void CBbCatalogEntry::Delete(int no, const QString& subNo, Database* pDb)
 
 bool CBbCatalogEntry::StandsIn(Database* pDb) const
 {
+    if (nSaveCount && ReportSaveCount::Read(pDb, nNo, sSubNo) != *nSaveCount)
+        return false;
     return QueryScalarInt(
                pDb, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=? And sSubNo=? And rtrim(sNa)=?"),
                {nNo, sSubNo, sNa}) > 0;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 class Database;
 class CBbCatalogEntry;
 
@@ -53,7 +55,9 @@ public:
     // Deletes a mother report with everything of it, or a child table with its
     // descendants and their values.
     static void Delete(int no, const QString& subNo, Database* pDb);
-    // True when the row (nNo, sSubNo) still carries the name sNa.
+    // True when the row (nNo, sSubNo) still carries the name sNa and, when
+    // the entry was read with one, the save count: tables of one name (the
+    // months of a report) can take each other's paths.
     bool StandsIn(Database* pDb) const;
     // Deletes this table as a list showed it, checked within the deletion:
     // false, nothing deleted, when another program has since renamed,
@@ -84,7 +88,8 @@ public:
     int nNo = 0;
     QString sSubNo;
     QString sNa;
-    QString srptNo; // 上报表号
+    QString srptNo;                   // 上报表号
+    std::optional<qint64> nSaveCount; // as read from the catalogue (ReportSaveCount)
 
 private:
     QString moveChild(const CBbCatalogEntry& old, Database* pDb) const;

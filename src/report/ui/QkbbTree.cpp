@@ -33,6 +33,7 @@ enum Image
 };
 
 constexpr int kClipReportTree = 531;
+constexpr int kSaveCountRole = Qt::UserRole;
 
 QAction* menuCommand(const QMenu* pMenu, int nId)
 {
@@ -177,19 +178,11 @@ void CQkbbTree::Refill()
         CBbCatalogArray mothers;
         CBbCatalogEntry::LoadList(QStringLiteral("Where sSubNo='' Order by nNo"), {}, mothers, m_pDb);
         for (const CBbCatalogEntry& mother : mothers) {
-            auto* pItem = new QTreeWidgetItem(
-                pRoot, {QStringLiteral("(%1)%2").arg(QString::number(mother.nNo), mother.sNa)});
-            pItem->setIcon(0, m_images.value(ImageReport));
+            QTreeWidgetItem* pItem = addItem(pRoot, QString::number(mother.nNo), mother, ImageReport);
             CBbCatalogArray children;
             CBbCatalogEntry::LoadList(QStringLiteral("Where nNo=? And sSubNo<>''"), {mother.nNo}, children,
                                       m_pDb);
-            QStringList paths;
-            QStringList names;
-            for (const CBbCatalogEntry& child : children) {
-                paths.append(child.sSubNo);
-                names.append(child.sNa);
-            }
-            addChildren(pItem, QString(), paths, names);
+            addChildren(pItem, QString(), children);
         }
     }
     selectPath();
@@ -200,25 +193,32 @@ void CQkbbTree::Refill()
         setFocus();
 }
 
+// The item keeps the save count its table had: a later command checks by it
+// that the table is still the one shown.
+QTreeWidgetItem* CQkbbTree::addItem(QTreeWidgetItem* pParent, const QString& strKey,
+                                    const CBbCatalogEntry& entry, int nImage)
+{
+    auto* pItem = new QTreeWidgetItem(pParent, {u'(' + strKey + u')' + entry.sNa});
+    pItem->setIcon(0, m_images.value(nImage));
+    if (entry.nSaveCount)
+        pItem->setData(0, kSaveCountRole, *entry.nSaveCount);
+    return pItem;
+}
+
 // Adds the children of sParent (every path one level below it) ordered by
 // the numeric value of their last level, each followed by its own children.
-void CQkbbTree::addChildren(QTreeWidgetItem* pParent, const QString& sParent, const QStringList& paths,
-                            const QStringList& names)
+void CQkbbTree::addChildren(QTreeWidgetItem* pParent, const QString& sParent, const CBbCatalogArray& children)
 {
     const QString prefix = sParent.isEmpty() ? QString() : sParent + u'\\';
     QList<int> level;
-    for (int i = 0; i < paths.size(); ++i)
-        if (paths[i].startsWith(prefix) && !paths[i].mid(prefix.size()).contains(u'\\'))
+    for (int i = 0; i < children.size(); ++i)
+        if (children[i].sSubNo.startsWith(prefix) && !children[i].sSubNo.mid(prefix.size()).contains(u'\\'))
             level.append(i);
-    std::stable_sort(level.begin(), level.end(), [&](int a, int b) {
-        return StrToIntDef(paths[a].mid(prefix.size()), 0) < StrToIntDef(paths[b].mid(prefix.size()), 0);
-    });
-    for (const int i : level) {
-        const QString strKey = paths[i].mid(prefix.size());
-        auto* pItem = new QTreeWidgetItem(pParent, {u'(' + strKey + u')' + names[i]});
-        pItem->setIcon(0, m_images.value(ImageChild));
-        addChildren(pItem, paths[i], paths, names);
-    }
+    const auto key = [&](int i) { return children[i].sSubNo.mid(prefix.size()); };
+    std::stable_sort(level.begin(), level.end(),
+                     [&](int a, int b) { return StrToIntDef(key(a), 0) < StrToIntDef(key(b), 0); });
+    for (const int i : level)
+        addChildren(addItem(pParent, key(i), children[i], ImageChild), children[i].sSubNo, children);
 }
 
 // Selects m_arrPath level by level; where a level's number is missing, the
@@ -273,6 +273,8 @@ bool CQkbbTree::selectedEntry(CBbCatalogEntry* pEntry) const
         return false;
     const QString label = selectedItem()->text(0);
     pEntry->sNa = label.mid(label.indexOf(u')', 1) + 1);
+    const QVariant count = selectedItem()->data(0, kSaveCountRole);
+    pEntry->nSaveCount = count.isValid() ? std::optional<qint64>(count.toLongLong()) : std::nullopt;
     return true;
 }
 
@@ -285,6 +287,18 @@ bool CQkbbTree::stillListed(const CBbCatalogEntry& listed)
         return true;
     refuseChanged(listed);
     return false;
+}
+
+// The selected table when it is still the one shown; false after the
+// message of stillListed.
+bool CQkbbTree::selectedStillListed(int* pnNo, QString* psSubNo)
+{
+    CBbCatalogEntry listed;
+    if (!selectedEntry(&listed) || !stillListed(listed))
+        return false;
+    *pnNo = listed.nNo;
+    *psSubNo = listed.sSubNo;
+    return true;
 }
 
 void CQkbbTree::refuseChanged(const CBbCatalogEntry& listed)
@@ -344,7 +358,8 @@ void CQkbbTree::OnNewItem()
     }
     int nNo = -1;
     QString sSubNo;
-    ParseReportTreePath(keys, &nNo, &sSubNo);
+    if (!selectedStillListed(&nNo, &sSubNo))
+        return;
     CReportSaveDlg dlg(CReportSaveDlg::MODE_NEW_CHILD, nNo, sSubNo, m_pDb, this);
     if (dlg.exec() != QDialog::Accepted) {
         setFocus();
@@ -358,7 +373,7 @@ void CQkbbTree::OnOpenItem()
 {
     int nNo = -1;
     QString sSubNo;
-    if (IsCommandEnabled(QkCmd::OpenItem) && selectedReport(&nNo, &sSubNo) && m_hooks.openReport)
+    if (IsCommandEnabled(QkCmd::OpenItem) && m_hooks.openReport && selectedStillListed(&nNo, &sSubNo))
         m_hooks.openReport(nNo, sSubNo);
 }
 
@@ -408,7 +423,7 @@ void CQkbbTree::MakeChildTables(int nId)
 {
     int nNo = -1;
     QString sSubNo;
-    if (!IsCommandEnabled(nId) || !selectedReport(&nNo, &sSubNo))
+    if (!IsCommandEnabled(nId) || !selectedStillListed(&nNo, &sSubNo))
         return;
     if (nId == BbCmd::UnitChildren) {
         if (HasChildTables(nNo, sSubNo, m_pDb)) {
@@ -442,7 +457,7 @@ void CQkbbTree::Paste(bool bStructure)
     int nDstNo = -1;
     QString sDstSubNo;
     if (bStructure) {
-        if (keys.isEmpty() || !selectedReport(&nDstNo, &sDstSubNo))
+        if (keys.isEmpty() || !selectedStillListed(&nDstNo, &sDstSubNo))
             return;
         // The pasted structure renames the children it meets: a rename as
         // the tree's modify is, under the same guards.

@@ -69,12 +69,14 @@ public:
     Database* m_pDb = nullptr;
 
 private:
-    void addChildren(QTreeWidgetItem* pParent, const QString& sParent, const QStringList& paths,
-                     const QStringList& names);
+    QTreeWidgetItem* addItem(QTreeWidgetItem* pParent, const QString& strKey, const CBbCatalogEntry& entry,
+                             int nImage);
+    void addChildren(QTreeWidgetItem* pParent, const QString& sParent, const CBbCatalogArray& children);
     void selectPath();
     bool selectedReport(int* pnNo, QString* psSubNo) const;
     bool selectedEntry(CBbCatalogEntry* pEntry) const;
     bool stillListed(const CBbCatalogEntry& listed);
+    bool selectedStillListed(int* pnNo, QString* psSubNo);
     void refuseChanged(const CBbCatalogEntry& listed);
     bool askWritePassword(int nNo);
     bool closedEverywhere(int nNo, const QString& sSubNo, const QString& strCommand);

@@ -99,6 +99,7 @@ CReportSaveDlg::CReportSaveDlg(int nMode, int nNo, const QString& sSubNo, Databa
         const CBbCatalogEntry& shown = nMode == MODE_MODIFY_CHILD ? m_child : m_mother;
         m_listed =
             CBbCatalogEntry(nNo, nMode == MODE_MODIFY_CHILD ? m_sSubNo : QString(), shown.sNa, shown.srptNo);
+        m_listed.nSaveCount = shown.nSaveCount;
     }
     for (CQkEdit* pEdit : {m_pMotherNo, m_pMotherNa, m_pMotherRpt})
         pEdit->setEnabled(hasMotherFields());

@@ -289,6 +289,8 @@ TEST_F(ReportTreeTest, AStaleTreeLeavesATableAnotherProgramChanged)
     {
         Renumber,    // 资产表 1 -> 9, then 利润表 2 -> 1
         RenameChild, // 资产表's child 3 子 -> 改名
+        MoveChild,   // 资产表's child 3 -> 20, then its namesake 4 -> 3
+        DeleteChild, // 资产表's child 3 deleted
     };
     struct Case
     {
@@ -298,12 +300,28 @@ TEST_F(ReportTreeTest, AStaleTreeLeavesATableAnotherProgramChanged)
         Change change;
         bool bAtQuestion; // the other program changes while the question stands
         QString strNow;   // the label the refilled tree selects
+        int nRows = 4;    // catalogue rows left
     };
     const Case cases[] = {
         {"delete of a renumbered report", {"1"}, QkCmd::DeleteItem, Renumber, false, "(1)利润表"},
         {"delete while its question stood", {"1"}, QkCmd::DeleteItem, Renumber, true, "(1)利润表"},
         {"delete of a renamed child table", {"1", "3"}, QkCmd::DeleteItem, RenameChild, false, "(3)改名"},
+        {"delete of a child table its namesake replaced",
+         {"1", "3"},
+         QkCmd::DeleteItem,
+         MoveChild,
+         false,
+         "(3)子"},
         {"modify of a renumbered report", {"1"}, QkCmd::ModifyItem, Renumber, false, "(1)利润表"},
+        {"modify of a child table its namesake replaced",
+         {"1", "3"},
+         QkCmd::ModifyItem,
+         MoveChild,
+         false,
+         "(3)子"},
+        {"open of a deleted child table", {"1", "3"}, QkCmd::OpenItem, DeleteChild, false, "(4)子", 3},
+        {"month tables of a renumbered report", {"1"}, BbCmd::MonthChildren, Renumber, false, "(1)利润表"},
+        {"new child of a renumbered report", {"1"}, QkCmd::NewItem, Renumber, false, "(1)利润表"},
     };
     const QString refusal = "“%1”已被其他用户修改或删除，请重新选择！";
     Database second;
@@ -311,6 +329,15 @@ TEST_F(ReportTreeTest, AStaleTreeLeavesATableAnotherProgramChanged)
     const auto change = [&](Change kind) {
         if (kind == RenameChild) {
             ASSERT_TRUE(CBbCatalogEntry(1, "3", "改名", {}).Save(CBbCatalogEntry(1, "3", "子", {}), &second));
+            return;
+        }
+        if (kind == DeleteChild) {
+            CBbCatalogEntry::Delete(1, "3", &second);
+            return;
+        }
+        if (kind == MoveChild) {
+            ASSERT_TRUE(CBbCatalogEntry(1, "20", "子", {}).Save(CBbCatalogEntry(1, "3", "子", {}), &second));
+            ASSERT_TRUE(CBbCatalogEntry(1, "3", "子", {}).Save(CBbCatalogEntry(1, "4", "子", {}), &second));
             return;
         }
         ASSERT_TRUE(CBbCatalogEntry(9, {}, "资产表", {}).Save(CBbCatalogEntry(1, {}, "资产表", {}), &second));
@@ -348,7 +375,8 @@ TEST_F(ReportTreeTest, AStaleTreeLeavesATableAnotherProgramChanged)
 
         EXPECT_EQ(messages.last(), refusal.arg(shown));
         EXPECT_FALSE(bDialog);
-        EXPECT_EQ(count("Select Count(*) From bbInfo7"), 4) << "nothing deleted";
+        EXPECT_EQ(opened, QStringList());
+        EXPECT_EQ(count("Select Count(*) From bbInfo7"), c.nRows) << "nothing deleted or added";
         EXPECT_EQ(selected(), c.strNow);
     }
 }
