@@ -69,21 +69,26 @@ QByteArray CBbReportExport::ExportCellText(int nCol, int nRow, int nLayer) const
     return StripRichCodes(CQkbbData::GetCellPart(cell, nLayer));
 }
 
-bool CBbReportExport::ExportText(const QString& strPath, int nLayer) const
+bool CBbReportExport::ExportText(const QString& strPath, int nLayer, QString* pError) const
 {
     QSaveFile file(strPath);
-    if (!OpenSaveFile(file))
-        return false;
-    for (int r = 0; r < m_data.nRowNum; ++r) {
-        if (r > 0)
-            file.write("\r\n");
-        for (int c = 0; c < m_data.nColNum; ++c) {
-            if (c > 0)
-                file.write("\t");
-            file.write(ExportCellText(c, r, nLayer));
+    QString strError;
+    if (OpenSaveFile(file)) {
+        for (int r = 0; r < m_data.nRowNum; ++r) {
+            if (r > 0)
+                file.write("\r\n");
+            for (int c = 0; c < m_data.nColNum; ++c) {
+                if (c > 0)
+                    file.write("\t");
+                file.write(ExportCellText(c, r, nLayer));
+            }
         }
+        if (CommitSaveFile(file, &strError))
+            return true;
     }
-    return CommitSaveFile(file);
+    if (pError)
+        *pError = strError.isEmpty() ? file.errorString() : strError;
+    return false;
 }
 
 void CBbReportExport::ParseFormattedText(const QByteArray& text, int nMaxBytes, LogFont& font, int& nColor,

@@ -20,7 +20,8 @@ public:
     // GBK bytes.
     QByteArray ExportCellText(int nCol, int nRow, int nLayer) const;
     // Tabs between cells, CR LF between rows, nothing after the last; GBK.
-    bool ExportText(const QString& strPath, int nLayer) const;
+    // False with pError set on failure.
+    bool ExportText(const QString& strPath, int nLayer, QString* pError = nullptr) const;
     // An .xlsx with the report's sizes, spans, lines, alignment, number
     // formats and fonts; false with pError set on failure.
     bool ExportExcel(const QString& strPath, int nLayer, QString* pError = nullptr) const;

@@ -80,13 +80,16 @@ void CQkbbView::OnSaveAs()
     if (nKind != SaveAsType::Text && nKind != SaveAsType::Excel)
         return;
     bool bWritten = false;
+    QString strError;
     {
         CWaitBox wait;
-        bWritten = nKind == SaveAsType::Text ? exporter.ExportText(strPath, pDoc->EditMode())
-                                             : exporter.ExportExcel(strPath, pDoc->EditMode());
+        bWritten = nKind == SaveAsType::Text ? exporter.ExportText(strPath, pDoc->EditMode(), &strError)
+                                             : exporter.ExportExcel(strPath, pDoc->EditMode(), &strError);
     }
     if (!bWritten) {
-        ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath, Msg::IconError);
+        ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath +
+                        (strError.isEmpty() ? QString() : u'\n' + strError),
+                    Msg::IconError);
         return;
     }
     if (pTemplate && pTemplate->m_logExport)

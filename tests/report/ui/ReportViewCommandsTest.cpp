@@ -21,6 +21,7 @@
 #include "report/ui/QkbbDocTemplate.h"
 #include "report/ui/QkbbView.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/PdfText.h"
 #include "support/StoredPassword.h"
 #include "support/XlsxReader.h"
@@ -578,11 +579,22 @@ TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWrit
     EXPECT_EQ(text.readAll(), "a\tb\r\nc\td");
     EXPECT_EQ(logged, QStringList{QStringLiteral("“泓岳丰报表”导出：“") + strText + QStringLiteral("”")});
 
+    // A failed export names the write's own reason.
     SetCellText(*pDoc, 0, 0, QByteArray(40000, 'x')); // more than a workbook cell holds
     saveAs(dir.file("out.xlsx"), nullptr);
-    EXPECT_EQ(messages.last(), QStringLiteral("保存文档失败。\n") + dir.file("out.xlsx"));
+    const QString failed = QStringLiteral("保存文档失败。\n%1\n");
+    EXPECT_TRUE(messages.last().startsWith(failed.arg(dir.file("out.xlsx"))))
+        << messages.last().toStdString();
     EXPECT_EQ(logged.size(), 1);
     EXPECT_FALSE(QFile::exists(dir.file("out.xlsx")));
+    {
+        FileSizeLimit full(16);
+        saveAs(strText, nullptr);
+    }
+    EXPECT_TRUE(messages.last().startsWith(failed.arg(strText))) << messages.last().toStdString();
+    EXPECT_GT(messages.last().size(), failed.arg(strText).size());
+    text.seek(0);
+    EXPECT_EQ(text.readAll(), "a\tb\r\nc\td") << "the old file stays";
 
     CommandState state;
     state.id = Cmd::FileSaveAs;
