@@ -6,11 +6,17 @@
 
 namespace {
 constexpr int kNamedEmployees = 10; // employees the message names; the rest are counted
+
+QString reloadedText(bool bRecomputed)
+{
+    return bRecomputed ? QStringLiteral("工资表已按已存的数据重新读取并重新计算，请再次存盘。")
+                       : QStringLiteral("工资表已按已存的数据重新读取。");
+}
 } // namespace
 
 // The question comes only where some refused typing has a cell to stay in.
 // The message names the typing only: refused results are computed again over
-// the table read again, which leaves it to be saved.
+// the table read again, which leaves it to be saved when they differ.
 bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool bStored)
 {
     QList<GzRefusedChange> typed;
@@ -19,14 +25,12 @@ bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool 
             typed.append(r);
     const QHash<int, ItemIdentity> typedUnder = m_readItems;
     Reload();
-    const bool bResultsRefused = typed.size() < refused.size();
-    const bool bRecomputed = bResultsRefused || computeStoredAgain();
+    const bool bRecomputed = computeStoredAgain();
     const QList<KeptTyping> kept = keptTyping(typed, typedUnder);
     bool bKept = false;
     if (typed.isEmpty())
-        ShowMessage(QStringLiteral(
-                        "工资表已被其他用户修改，计算栏未能存盘。\n\n工资表已按已存的数据重新读取并重新计算，"
-                        "请再次存盘。"),
+        ShowMessage(QStringLiteral("工资表已被其他用户修改，计算栏未能存盘。\n\n") +
+                        reloadedText(bRecomputed),
                     Msg::Ok | Msg::IconWarning);
     else if (kept.isEmpty())
         ShowMessage(RefusalText(typed, bStored, false, bRecomputed), Msg::Ok | Msg::IconWarning);
@@ -35,8 +39,6 @@ bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool 
                 Msg::IdYes;
     if (bKept)
         keepTyping(kept);
-    if (bResultsRefused)
-        CalculateOnRequest();
     return bKept || bRecomputed;
 }
 
@@ -77,11 +79,9 @@ QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bSto
     }
     if (nEmployees > kNamedEmployees)
         lines.append(QStringLiteral("……共%1名职工").arg(nEmployees));
-    QString strText =
-        QStringLiteral("工资表已被其他用户修改，下列数据未能存盘：\n") + lines.join(u'\n') +
-        (bStored ? QStringLiteral("\n其余修改均已存盘。") : QString()) +
-        (bRecomputed ? QStringLiteral("\n\n工资表已按已存的数据重新读取并重新计算，请再次存盘。")
-                     : QStringLiteral("\n\n工资表已按已存的数据重新读取。"));
+    QString strText = QStringLiteral("工资表已被其他用户修改，下列数据未能存盘：\n") + lines.join(u'\n') +
+                      (bStored ? QStringLiteral("\n其余修改均已存盘。") : QString()) +
+                      QStringLiteral("\n\n") + reloadedText(bRecomputed);
     if (bAsk)
         strText += QStringLiteral("是否在本表仍有的单元格中保留未能存盘的输入？\n"
                                   "（是：保留，再次存盘时存入；否：显示已存的数据。）");

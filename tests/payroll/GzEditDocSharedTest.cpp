@@ -215,24 +215,32 @@ TEST_F(GzEditDocSharedTest, TypingKeptAfterARefusalStaysWithItsItem)
 
 // Once the fault: results of a formula item that another program's save had
 // changed were named as refused typing and kept as typed, so the table showed
-// totals its own rows contradicted.
+// totals its own rows contradicted. Later: results the table read again
+// computes as stored still asked for another save.
 TEST_F(GzEditDocSharedTest, RefusedResultsAreComputedAgainNotKeptAsTyping)
 {
     ASSERT_TRUE((GzColRecord{"06", "合计", "1", "#s1", "0", 0}).Insert(&db));
-    SharedTable a(&db, "01");
-    a.enter("0002:4=44");
-    saveTable(&other, "01", {"0001:1=110"});
-    messages.answer({Msg::IdYes});
-    EXPECT_FALSE(a.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0002 乙：项目04"}, true, false, true)});
-    const int nTotal = a.doc.FindShownColumn(6);
-    for (const char* code : {"0001", "0002", "0006"})
-        EXPECT_EQ(a.doc.CellText(a.row(code), nTotal), "311") << code;
-    EXPECT_TRUE(a.doc.isModified());
-    messages.clear();
-    EXPECT_TRUE(a.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList());
-    EXPECT_EQ(count("Select Count(*) From GzVal Where TT='02' And DW='01' And COL='06' And My=311"), 3);
+    for (const bool bKeep : {true, false}) {
+        SCOPED_TRACE(bKeep ? "typing kept" : "stored data shown");
+        db.execute("Delete From GzVal Where COL In ('04','06')");
+        db.execute("Update GzVal Set My=101 Where KNO='0001' And COL='01'");
+        SharedTable a(&db, "01");
+        a.enter("0002:4=44");
+        saveTable(&other, "01", {"0001:1=110"});
+        messages.clear();
+        messages.answer({bKeep ? Msg::IdYes : Msg::IdNo});
+        EXPECT_EQ(a.doc.save(), !bKeep) << "saved as far as anything is left to save";
+        EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0002 乙：项目04"}, true, false)});
+        const int nTotal = a.doc.FindShownColumn(6);
+        for (const char* code : {"0001", "0002", "0006"})
+            EXPECT_EQ(a.doc.CellText(a.row(code), nTotal), "311") << code;
+        EXPECT_EQ(a.doc.isModified(), bKeep) << "nothing to save but the typing kept";
+        messages.clear();
+        EXPECT_TRUE(a.doc.save());
+        EXPECT_EQ(messages.texts(), QStringList());
+        EXPECT_EQ(count("Select Count(*) From GzVal Where TT='02' And DW='01' And COL='06' And My=311"), 3);
+        EXPECT_EQ(count("Select Count(*) From GzVal Where COL='04' And My=44"), bKeep ? 1 : 0);
+    }
 }
 
 // Once the fault: the others' shares of a column total were stored computed
