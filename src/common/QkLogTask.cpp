@@ -43,7 +43,7 @@ QString endOfWork(const QString& label)
 void reportWriteFailure(const QString& path, const DatabaseError& e, bool bLogOff)
 {
     QString text = QStringLiteral("写入日志文件 “") + path + QStringLiteral("” 失败");
-    text += bLogOff ? QStringLiteral("，本次运行不记录操作日志！") : QStringLiteral("！");
+    text += bLogOff ? QStringLiteral("，本次注册期间不记录操作日志！") : QStringLiteral("！");
     // A backup holds no log, and the data check reads the year file only:
     // a new log begins where the damaged one is put aside.
     const QString why = IsDamageCode(e.code())
@@ -146,7 +146,7 @@ bool CQkLogTask::OpenLogFile()
     if (!QFileInfo::exists(ResolvePathCase(path))) {
         if (!CreateDatabase(pDb, path)) {
             ShowMessage(QStringLiteral("无法创建日志文件 “") + path +
-                            QStringLiteral("”，本次运行不记录操作日志！"),
+                            QStringLiteral("”，本次注册期间不记录操作日志！"),
                         Msg::IconError);
             return false;
         }
@@ -158,7 +158,7 @@ bool CQkLogTask::OpenLogFile()
     // An existing log is the audit trail: never replace it, whatever is wrong.
     if (!OpenDatabase(pDb, path)) {
         ShowMessage(QStringLiteral("日志文件 “") + path +
-                        QStringLiteral("” 无法打开，本次运行不记录操作日志！"),
+                        QStringLiteral("” 无法打开，本次注册期间不记录操作日志！"),
                     Msg::IconError);
         return false;
     }

@@ -395,7 +395,7 @@ TEST_F(LogTest, ALogThatWillNotOpenIsKeptAndReported)
         CQkLogTask::EndTask(QString());
 
         EXPECT_EQ(messages.texts(),
-                  QStringList{"日志文件 “" + logPath(2024) + "” 无法打开，本次运行不记录操作日志！"});
+                  QStringList{"日志文件 “" + logPath(2024) + "” 无法打开，本次注册期间不记录操作日志！"});
         EXPECT_FALSE(host.m_bLogOn);
         EXPECT_FALSE(host.m_dbLog.isOpen());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -409,7 +409,7 @@ TEST_F(LogTest, ALogThatCannotBeCreatedIsReportedAndLoggingStops)
     host.m_strFolder = dir.file("missing");
     CQkLogTask::BeginTask(QString());
     EXPECT_EQ(messages.texts(), QStringList{"无法创建日志文件 “" + dir.file("missing/2024_gzd.slg") +
-                                            "”，本次运行不记录操作日志！"});
+                                            "”，本次注册期间不记录操作日志！"});
     EXPECT_FALSE(host.m_bLogOn);
     EXPECT_FALSE(host.m_dbLog.isOpen());
 }
@@ -457,7 +457,7 @@ TEST_F(LogTest, ADamagedLogSaysHowANewOneBegins)
     login("管理员", "101");
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(messages.last(), "写入日志文件 “" + logPath(2024) +
-                                   "” 失败，本次运行不记录操作日志！\n"
+                                   "” 失败，本次注册期间不记录操作日志！\n"
                                    "日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。");
     EXPECT_FALSE(host.m_bLogOn);
 }
