@@ -3,6 +3,7 @@
 #include "common/QkCommandIds.h"
 #include "common/ui/ProgressDlg.h"
 #include "common/ui/QkClipboard.h"
+#include "common/ui/WaitBox.h"
 #include "payroll/GzDeptEmployeeRules.h"
 #include "payroll/GzMenRecord.h"
 #include "payroll/GzSettingsTexts.h"
@@ -120,7 +121,12 @@ void CGzEmployeeList::OnDeleteItem()
     QStringList codes;
     for (const GzMenRecord& r : people)
         codes.append(r.strCode);
-    const QStringList deleted = GzDeptEmployeeRules(m_pDb).DeleteEmployees(people);
+    QStringList deleted;
+    {
+        // Each employee goes in a write of his own: thousands take a while.
+        CWaitBox wait;
+        deleted = GzDeptEmployeeRules(m_pDb).DeleteEmployees(people);
+    }
     // Reloaded even when none went: a refusal may say the list is out of date.
     Reload();
     if (deleted.size() == codes.size()) {
@@ -183,6 +189,11 @@ void CGzEmployeeList::OnClearValues()
             .arg(QString::number(people.size()), m_strFormat, m_strMonth);
     if (ShowMessage(question, Msg::YesNo | Msg::IconQuestion) != Msg::IdYes)
         return;
-    if (!GzDeptEmployeeRules(m_pDb).ClearEmployeeValues(people))
+    bool bCleared = false;
+    {
+        CWaitBox wait;
+        bCleared = GzDeptEmployeeRules(m_pDb).ClearEmployeeValues(people);
+    }
+    if (!bCleared)
         Reload();
 }

@@ -30,8 +30,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -304,6 +306,32 @@ TEST_F(DeptEmployeeDlgTest, AStaleRowIsNeitherDeletedNorClearedAndTheListIsReadA
     EXPECT_EQ(messages.texts().value(1), "员工“001 员工001”已被其他用户修改，请重新选择！");
     EXPECT_EQ(column(people, 1), QStringList({"改名", "员工002", "员工003"}));
     EXPECT_EQ(count("Select Count(*) From GzVal"), 2);
+}
+
+// Regression: deleting or clearing thousands of employees held the window for
+// most of a minute with nothing on the screen.
+TEST_F(DeptEmployeeDlgTest, DeletingAndClearingEmployeesWorkUnderThePleaseWaitBox)
+{
+    CGzDeptEmployeeDlg dlg(&db, nullptr);
+    CGzEmployeeList& people = *dlg.employeeList();
+    addValue("03", "001", 1, 10);
+    people.Reload();
+    QStringList seen;
+    const MessageHandler recorder = SetMessageHandler([&](const QString& text, unsigned, const QString&) {
+        bool bWaitBox = false;
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            for (const QLabel* pLabel : pWidget->findChildren<QLabel*>())
+                bWaitBox = bWaitBox || pLabel->text() == QStringLiteral("请稍候……");
+        seen.append(text.left(4) + (bWaitBox ? "|请稍候" : ""));
+        return int(Msg::IdYes);
+    });
+    select(people, {"001"});
+    people.OnDeleteItem();
+    db.execute("Update GzMen Set NA='改名' Where KNO='001'");
+    select(people, {"001"});
+    people.OnClearValues();
+    SetMessageHandler(recorder);
+    EXPECT_EQ(seen, QStringList({"此此职工|请稍候", "数据被清", "员工“0|请稍候"}));
 }
 
 TEST_F(DeptEmployeeDlgTest, EditDialogsCheckCodesAndFollowTheDepartment)
