@@ -11,8 +11,10 @@ bool ReadNumber(const QString& strText, double& dValue)
     dValue = 0;
     if (strText.isEmpty())
         return false;
+    // ASCII digits only: a full-width or other Unicode digit is no number
+    // toDouble reads, and would come out as 0.
     for (QChar ch : strText)
-        if (!ch.isDigit() && ch != QLatin1Char('.')) {
+        if ((ch < QLatin1Char('0') || ch > QLatin1Char('9')) && ch != QLatin1Char('.')) {
             dValue = -1;
             return false;
         }

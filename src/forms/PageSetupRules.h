@@ -23,8 +23,8 @@ enum Field
     FieldCount
 };
 
-// A text of digits and "." only is read as a number (true). Empty gives 0,
-// anything else (a minus sign included) -1; both false.
+// A text of ASCII digits and "." only is read as a number (true). Empty gives
+// 0, anything else (a minus sign or a full-width digit included) -1; both false.
 bool ReadNumber(const QString& strText, double& dValue);
 
 // The first failed check of the seven texts (in Field order): its message,

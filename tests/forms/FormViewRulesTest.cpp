@@ -119,6 +119,15 @@ TEST(PageSetupRules, ChecksInOrderWithTheirFields)
          "打印行间距无效，\r\r输入另一个数。",
          Spacing},
         {"empty left", {"210", "297", "5", "10", "10", "", "10"}, "无效的页左边距，\r\r输入另一个数。", Left},
+        // Regression: Unicode digits passed as digits and were read as 0.
+        {"full-width top",
+         {"210", "297", "5", "５０", "10", "10", "10"},
+         "无效的页头长度，\r\r输入另一个数。",
+         Top},
+        {"Arabic-Indic right",
+         {"210", "297", "5", "10", "10", "10", "٣"},
+         "无效的页右边距，\r\r输入另一个数。",
+         Right},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +137,9 @@ TEST(PageSetupRules, ChecksInOrderWithTheirFields)
         EXPECT_EQ(nField, c.nField);
     }
     EXPECT_EQ(ToTenthMm(20.05), 200);
+    double d = 0;
+    EXPECT_FALSE(ReadNumber("１５", d));
+    EXPECT_EQ(d, -1);
 }
 
 TEST(PageSetupRules, SpinStepsAndFontListTexts)

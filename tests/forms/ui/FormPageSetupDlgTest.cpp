@@ -112,6 +112,7 @@ TEST(FormPageSetupDlg, RefusalsShowTheMessageAndFocusTheField)
         {"spacing 0", Spacing, "0", "打印行间距无效，\r\r输入另一个数。", Spacing},
         {"negative", Right, "-1", "无效的页右边距，\r\r输入另一个数。", Right},
         {"empty", Top, "", "无效的页头长度，\r\r输入另一个数。", Top},
+        {"full-width digits", Top, "５０", "无效的页头长度，\r\r输入另一个数。", Top},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pName);
