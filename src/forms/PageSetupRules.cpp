@@ -39,7 +39,9 @@ QString Check(const QStringList& texts, int& nField)
     } checks[] = {
         {Width, ok[Width] && d[Width] >= 10 && d[Width] <= 999, "无效的页面宽度，\r\r输入另一个数。"},
         {Length, ok[Length] && d[Length] >= 10 && d[Length] <= 999, "无效的页面长度，\r\r输入另一个数。"},
-        {Spacing, ok[Spacing] && d[Spacing] >= 0.0001 && d[Spacing] <= 999,
+        // Above 0 as stored in 0.1 mm: 0.05 would be kept as 0, which the
+        // next OK refuses.
+        {Spacing, ok[Spacing] && ToTenthMm(d[Spacing]) >= 1 && d[Spacing] <= 999,
          "打印行间距无效，\r\r输入另一个数。"},
         {Top, ok[Top] && d[Top] < d[Length], "无效的页头长度，\r\r输入另一个数。"},
         {Bottom, ok[Bottom] && d[Length] - (d[Top] + d[Bottom]) >= 10,

@@ -119,6 +119,12 @@ TEST(PageSetupRules, ChecksInOrderWithTheirFields)
          "打印行间距无效，\r\r输入另一个数。",
          Spacing},
         {"empty left", {"210", "297", "5", "10", "10", "", "10"}, "无效的页左边距，\r\r输入另一个数。", Left},
+        // Regression: accepted, and stored as 0, which the next OK refused.
+        {"spacing stored as 0",
+         {"210", "297", "0.05", "10", "10", "10", "10"},
+         "打印行间距无效，\r\r输入另一个数。",
+         Spacing},
+        {"spacing 0.1", {"210", "297", "0.1", "10", "10", "10", "10"}, "", -1},
         // Regression: Unicode digits passed as digits and were read as 0.
         {"full-width top",
          {"210", "297", "5", "５０", "10", "10", "10"},
