@@ -111,7 +111,7 @@ void CQkPrintJob::DoPrint(unsigned nCmdID)
 
     JobPages pages(*this);
     int nPrinted = 0;
-    bool bOk = PrintPages(pages, dc, info, &nPrinted);
+    bool bOk = PrintJobPages(pages, dc, info, &nPrinted);
     if (bOk && nPrinted > 0)
         bOk = dc.End();
     else

@@ -57,39 +57,77 @@ void NormalisePageRange(PrintInfo& info)
     info.m_bContinuePrinting = true;
 }
 
-bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted)
+namespace {
+// The pages from nFrom to nTo (backwards when nTo is below nFrom), each
+// prepared and printed nEach times in a row, until the range ends or the view
+// stops the run. nPrinted counts on from the pages printed before; a page
+// after the first of the job starts a new sheet.
+bool printRange(PrintableView& view, PrintContext& dc, PrintInfo& info, int nFrom, int nTo, int nEach,
+                int& nPrinted)
 {
-    if (pnPrinted)
-        *pnPrinted = 0;
-    const int nFrom = std::clamp(info.m_nFromPage, info.m_nMinPage, info.m_nMaxPage);
-    const int nTo = std::clamp(info.m_nToPage, info.m_nMinPage, info.m_nMaxPage);
     const int nStep = nTo >= nFrom ? 1 : -1;
     QPainter& painter = dc.Painter();
-    bool bFirst = true;
     for (int nPage = nFrom;; nPage += nStep) {
-        info.m_nCurPage = nPage;
-        painter.save();
-        view.preparePage(dc, info);
-        if (!info.m_bContinuePrinting) {
+        for (int nCopy = 0; nCopy < nEach; ++nCopy) {
+            info.m_nCurPage = nPage;
+            painter.save();
+            view.preparePage(dc, info);
+            if (!info.m_bContinuePrinting) {
+                painter.restore();
+                return true;
+            }
+            if (nPrinted > 0 && !dc.NewPage()) {
+                painter.restore();
+                return false;
+            }
+            info.m_rectDraw = QRect(0, 0, dc.HorzRes(), dc.VertRes());
+            view.printPage(dc, info);
+            ++nPrinted;
             painter.restore();
-            break;
+            if (printerGaveUp(dc))
+                return false;
         }
-        if (!bFirst && !dc.NewPage()) {
-            painter.restore();
-            return false;
-        }
-        bFirst = false;
-        info.m_rectDraw = QRect(0, 0, dc.HorzRes(), dc.VertRes());
-        view.printPage(dc, info);
-        if (pnPrinted)
-            ++*pnPrinted;
-        painter.restore();
-        if (printerGaveUp(dc))
-            return false;
         if (nPage == nTo)
-            break;
+            return true;
     }
-    return true;
+}
+} // namespace
+
+bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted)
+{
+    const int nFrom = std::clamp(info.m_nFromPage, info.m_nMinPage, info.m_nMaxPage);
+    const int nTo = std::clamp(info.m_nToPage, info.m_nMinPage, info.m_nMaxPage);
+    int nPrinted = 0;
+    const bool bOk = printRange(view, dc, info, nFrom, nTo, 1, nPrinted);
+    if (pnPrinted)
+        *pnPrinted = nPrinted;
+    return bOk;
+}
+
+bool PrintJobPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted)
+{
+    const QPrinter& printer = *dc.Printer();
+    // Qt leaves the page order to the program, and the copies too where the
+    // printer does not make them itself: a CUPS queue does, a PDF file not.
+    const int nCopies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool bCollate = printer.collateCopies();
+    // The range turned round for the run, so that a view mapping its pages
+    // (odd or even only) counts in the direction printed.
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::swap(info.m_nFromPage, info.m_nToPage);
+    const int nFrom = std::clamp(info.m_nFromPage, info.m_nMinPage, info.m_nMaxPage);
+    const int nTo = std::clamp(info.m_nToPage, info.m_nMinPage, info.m_nMaxPage);
+    int nPrinted = 0;
+    bool bOk = true;
+    for (int nRun = 0; bOk && nRun < (bCollate ? nCopies : 1); ++nRun) {
+        info.m_bContinuePrinting = true;
+        bOk = printRange(view, dc, info, nFrom, nTo, bCollate ? 1 : nCopies, nPrinted);
+    }
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::swap(info.m_nFromPage, info.m_nToPage);
+    if (pnPrinted)
+        *pnPrinted = nPrinted;
+    return bOk;
 }
 
 bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pParent)
@@ -123,7 +161,7 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
     }
     int nPrinted = 0;
     bool bOk = false;
-    view.drawPagesWaiting([&] { bOk = PrintPages(view, dc, info, &nPrinted); });
+    view.drawPagesWaiting([&] { bOk = PrintJobPages(view, dc, info, &nPrinted); });
     // Odd pages of the range 2 to 2 are none: the job goes, not a blank sheet.
     if (bOk && nPrinted > 0)
         bOk = dc.End();

@@ -21,12 +21,18 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
 // prints with the print dialog.
 void ShowPrintPreview(PrintableView& view, QPrinter& printer, QWidget* pParent);
 
-// The page loop shared by printing and the preview: pages from info's first to
+// The page loop of the preview, one copy: pages from info's first to
 // its last (backwards when the range runs so), each prepared and printed on a
 // page of its own, until the range ends or the view stops the run. dc must have
 // begun. False when the printer refused a new page or gave up; pnPrinted,
 // when given, receives the number of pages printed.
 bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted = nullptr);
+
+// The page loop of a print job on dc's printer: as PrintPages, with the
+// copies, collated or not, and the page order (last page first) chosen in the
+// print dialog. Copies are printed here only where the printer does not make
+// them itself.
+bool PrintJobPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted = nullptr);
 
 // The print dialog of a run over info's pages: the pages chosen go into info.
 // A printer chosen in the dialog gets the run's paper and pages from

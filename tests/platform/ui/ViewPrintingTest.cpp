@@ -26,6 +26,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <optional>
@@ -263,6 +264,57 @@ TEST(ViewPrinting, PrintDialogChoosesTheRangeAndMayCancel)
     EXPECT_FALSE(PrintView(cancelled, *pPrinter, false, nullptr));
     EXPECT_EQ(cancelled.calls, QStringList({"prepare"}));
     SetPrintDialogHandler(previous);
+}
+
+// Regression: 份数, 逐份打印 and 反向打印 of the print dialog were offered and
+// ignored. A PDF file makes no copies of its own; the page order is always
+// the program's to make.
+TEST(ViewPrinting, CopiesAndPageOrderAsChosenInTheDialog)
+{
+    struct Case
+    {
+        const char* name;
+        int copies;
+        bool collate;
+        bool reverse;
+        PageParity parity;
+        QList<int> pages; // in the file, in order
+    } cases[] = {
+        {"two collated", 2, true, false, PageParity::All, {1, 2, 3, 1, 2, 3}},
+        {"two not collated", 2, false, false, PageParity::All, {1, 1, 2, 2, 3, 3}},
+        {"reversed", 1, true, true, PageParity::All, {3, 2, 1}},
+        {"two collated reversed", 2, true, true, PageParity::All, {3, 2, 1, 3, 2, 1}},
+        {"odd pages reversed, not collated", 2, false, true, PageParity::Odd, {3, 3, 1, 1}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString strFile = dir.file(QString::fromLatin1(c.name) + ".pdf");
+        auto pPrinter = pdfPrinter(strFile);
+        const PrintDialogHandler previous = SetPrintDialogHandler([&c](QPrinter& printer, PrintRange&) {
+            printer.setCopyCount(c.copies);
+            printer.setCollateCopies(c.collate);
+            printer.setPageOrder(c.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+            return true;
+        });
+        PagesView view;
+        view.parity = c.parity;
+        EXPECT_TRUE(PrintView(view, *pPrinter, false, nullptr));
+        SetPrintDialogHandler(previous);
+        QList<int> pages;
+        for (const QString& strPage : PdfPages(strFile))
+            pages << QRegularExpression(QStringLiteral("第(\\d+)页")).match(strPage).captured(1).toInt();
+        EXPECT_EQ(pages, c.pages);
+
+        // The preview on the same printer shows each page once, in order.
+        PagesView previewed;
+        previewed.parity = c.parity;
+        PrintPreviewWindow window(previewed, *pPrinter);
+        ASSERT_TRUE(window.start());
+        EXPECT_EQ(previewed.printed,
+                  c.parity == PageParity::All ? QList<int>({1, 2, 3}) : QList<int>({1, 3}));
+        window.reject();
+    }
 }
 
 namespace {
