@@ -1,10 +1,12 @@
 #include "common/ui/PrinterPaperSetup.h"
 
+#include "common/ui/PaperListDlg.h"
 #include "platform/Message.h"
 #include "platform/PaperForms.h"
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/Printers.h"
 
+#include <QApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -64,7 +66,8 @@ int ShowPrinterPapers(const QPrinter& printer)
 {
     QList<PaperEntry> papers;
     GetPrinterPapers(printer, papers);
-    ShowMessage(FormatPaperList(papers), Msg::Ok);
+    CPaperListDlg dlg(FormatPaperList(papers), QApplication::activeWindow());
+    dlg.exec();
     return int(papers.size());
 }
 

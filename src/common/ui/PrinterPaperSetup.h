@@ -35,7 +35,7 @@ void GetPageMetrics(const PrintContext& dc, PageAxisInfo& horz, PageAxisInfo& ve
 // custom forms that it can take.
 int GetPrinterPapers(const QPrinter& printer, QList<PaperEntry>& papers);
 
-// Shows the printer's papers in a message box; returns their number.
+// Shows the printer's papers in a list box; returns their number.
 int ShowPrinterPapers(const QPrinter& printer);
 
 // Device pixels per quarter millimetre of a printing context, at least 1;

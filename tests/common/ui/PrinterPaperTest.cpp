@@ -12,8 +12,14 @@
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QImage>
+#include <QPlainTextEdit>
 #include <QPrinter>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -236,15 +242,37 @@ TEST_F(PreparePaperTest, OddSizeGetsTheCustomFormAndANewSizeReplacesIt)
     EXPECT_EQ(papers.last().nLength, 1600);
 }
 
+// Regression: the PDF target's papers, one line each, made a message box
+// taller than the screen, its 确定 out of reach.
 TEST_F(PreparePaperTest, MinusOneOnlyListsThePapers)
 {
     PrinterPaperInfo info = want(-1, -1, 0, -1);
     const QPageLayout before = printer.pageLayout();
+    QString strShown;
+    QRect shown, screen;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* pDlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!pDlg || !pDlg->isVisible())
+            return;
+        const auto* pText = pDlg->findChild<QPlainTextEdit*>();
+        ASSERT_NE(pText, nullptr);
+        strShown = pText->toPlainText();
+        shown = pDlg->frameGeometry();
+        screen = pDlg->screen()->availableGeometry();
+        auto* pOk = pDlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        EXPECT_EQ(pOk->text(), "确定");
+        EXPECT_TRUE(pDlg->rect().contains(QRect(pOk->mapTo(pDlg, QPoint()), pOk->size())));
+        pOk->click();
+    });
+    answer.start(10);
     EXPECT_FALSE(PreparePrinterPaper(&printer, &info));
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.last().startsWith("宽×长(mm)\t名称\n"));
-    EXPECT_TRUE(messages.last().contains("210.0×297.0\tA4\n"));
-    EXPECT_EQ(messages.flags().value(0), unsigned(Msg::Ok));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(strShown.startsWith("宽×长(mm)\t名称\n"));
+    EXPECT_TRUE(strShown.contains("210.0×297.0\tA4\n"));
+    EXPECT_GT(strShown.count(u'\n'), 40) << "a list longer than the screen";
+    EXPECT_LE(shown.height(), screen.height());
+    EXPECT_LE(shown.width(), screen.width());
     EXPECT_TRUE(printer.pageLayout().isEquivalentTo(before));
 }
 
