@@ -1,12 +1,14 @@
 #pragma once
 
-#include <QProcess>
+#include <QImage>
 #include <QList>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
 #include <QStringList>
 
-// Reads a PDF that a test printed back through pdftotext (poppler-utils).
+// Reads a PDF that a test printed back through pdftotext, pdfinfo and
+// pdftoppm (poppler-utils).
 
 // The text of each page, in page order, laid out as printed.
 inline QStringList PdfPages(const QString& strFile)
@@ -80,4 +82,20 @@ inline QString PdfTitle(const QString& strFile)
     static const QRegularExpression reTitle(QStringLiteral("^Title: +(.*)$"),
                                             QRegularExpression::MultilineOption);
     return reTitle.match(QString::fromUtf8(proc.readAllStandardOutput())).captured(1);
+}
+
+// Page nPage (from 1) rendered in grey at nDpi, written beside the PDF; a
+// null image when it cannot be.
+inline QImage PdfPageImage(const QString& strFile, int nPage, int nDpi)
+{
+    const QString strPage = QString::number(nPage);
+    const QString strRoot = strFile + QStringLiteral("-page") + strPage;
+    QProcess proc;
+    proc.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-f"), strPage, QStringLiteral("-l"), strPage, QStringLiteral("-r"),
+                QString::number(nDpi), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                QStringLiteral("-png"), strFile, strRoot});
+    if (!proc.waitForFinished(30000) || proc.exitCode() != 0)
+        return {};
+    return QImage(strRoot + QStringLiteral(".png"));
 }

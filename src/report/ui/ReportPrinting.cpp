@@ -15,6 +15,18 @@
 
 #include <QToolBar>
 
+namespace {
+// The last of the columns (rows) nFirst..nEnd - 1 that takes room on paper,
+// or -1: hidden ones are not drawn, so they cannot carry a closing line.
+int LastDrawn(const QList<int>& pixels, int nFirst, int nEnd)
+{
+    for (int k = nEnd - 1; k >= nFirst; --k)
+        if (pixels.value(k) > 0)
+            return k;
+    return -1;
+}
+} // namespace
+
 CReportPrinting::CReportPrinting(CQkbbDoc& doc, QToolBar* pToolBar) : m_doc(doc), m_pToolBar(pToolBar) {}
 
 bool CReportPrinting::preparePrinting(PrintInfo& info)
@@ -126,14 +138,17 @@ QPoint CReportPrinting::GetCellOrigin(int nCol, int nRow) const
 }
 
 QList<CReportPrinting::Band> CReportPrinting::Place(const QList<BbPair>& ranges, int nStart,
-                                                    const QList<int>& pixels, int nCount)
+                                                    const QList<int>& pixels)
 {
+    // The last band with anything drawn closes the table.
+    int nClosing = -1;
+    for (int i = 0; i < ranges.size(); ++i)
+        if (LastDrawn(pixels, ranges[i].first, ranges[i].second) >= 0)
+            nClosing = i;
     QList<Band> bands;
     int nPos = nStart;
     for (int i = 0; i < ranges.size(); ++i) {
-        Band band{ranges[i].first, ranges[i].second, nPos, false};
-        // The last band closes; so does the body when nothing follows it.
-        band.bClose = i == ranges.size() - 1 || (i == 1 && ranges[2].first >= nCount);
+        Band band{ranges[i].first, ranges[i].second, nPos, i == nClosing};
         for (int k = band.nFirst; k < band.nEnd; ++k)
             nPos += pixels.value(k);
         bands.append(band);
@@ -157,8 +172,8 @@ void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
     const QList<BbPair> rowRanges{{0, body.top}, {page.top, page.bottom}, {body.bottom, d.nRowNum}};
     QPainter& painter = dc.Painter();
     if (!m_doc.PrintByRow() && !m_doc.PrintByCol()) {
-        DrawBands(painter, Place(colRanges, rcPrint.left(), m_colPixels, d.nColNum),
-                  Place(rowRanges, rcPrint.top(), m_rowPixels, d.nRowNum));
+        DrawBands(painter, Place(colRanges, rcPrint.left(), m_colPixels),
+                  Place(rowRanges, rcPrint.top(), m_rowPixels));
         return;
     }
     // Every body row (column) between its own copies of the fixed rows
@@ -173,11 +188,11 @@ void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
             continue; // hidden: no group, as pagination gave it no room
         QList<BbPair> group = ranges;
         group[1] = {k, k + 1};
-        const QList<Band> each = Place(group, nPos, pixels, bRows ? d.nRowNum : d.nColNum);
+        const QList<Band> each = Place(group, nPos, pixels);
         if (bRows)
-            DrawBands(painter, Place(colRanges, rcPrint.left(), m_colPixels, d.nColNum), each);
+            DrawBands(painter, Place(colRanges, rcPrint.left(), m_colPixels), each);
         else
-            DrawBands(painter, each, Place(rowRanges, rcPrint.top(), m_rowPixels, d.nRowNum));
+            DrawBands(painter, each, Place(rowRanges, rcPrint.top(), m_rowPixels));
         for (const BbPair& range : group)
             for (int i = range.first; i < range.second; ++i)
                 nPos += pixels.value(i);
@@ -201,8 +216,8 @@ void CReportPrinting::DrawBands(QPainter& painter, const QList<Band>& cols, cons
 
 void CReportPrinting::DrawBlock(QPainter& painter, const BbRect& block, bool bCloseRight, bool bCloseBottom)
 {
-    const int nLastCol = bCloseRight ? block.right - 1 : -1;
-    const int nLastRow = bCloseBottom ? block.bottom - 1 : -1;
+    const int nLastCol = bCloseRight ? LastDrawn(m_colPixels, block.left, block.right) : -1;
+    const int nLastRow = bCloseBottom ? LastDrawn(m_rowPixels, block.top, block.bottom) : -1;
     const QPoint origin = GetCellOrigin(block.left, block.top);
     const CQkbbData& d = m_doc.Data();
     ReportPaintScale scale;

@@ -54,7 +54,7 @@ private:
     void DrawBands(QPainter& painter, const QList<Band>& cols, const QList<Band>& rows);
     void DrawBlock(QPainter& painter, const BbRect& block, bool bCloseRight, bool bCloseBottom);
     // Bands placed one after the other from nStart.
-    static QList<Band> Place(const QList<BbPair>& ranges, int nStart, const QList<int>& pixels, int nCount);
+    static QList<Band> Place(const QList<BbPair>& ranges, int nStart, const QList<int>& pixels);
     void MeasureCells();
 
     CQkbbDoc& m_doc;

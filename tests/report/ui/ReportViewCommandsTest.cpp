@@ -49,6 +49,34 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace {
+// The table lines of a printed page: how many runs of dark pixel columns
+// (rows) reach at least half as far as the longest one. Only lines may be
+// dark on the page.
+QPair<int, int> TableLines(const QImage& page)
+{
+    QList<int> cols(page.width()), rows(page.height());
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 160) {
+                ++cols[x];
+                ++rows[y];
+            }
+    const auto runs = [](const QList<int>& counts) {
+        const int nLongest = counts.isEmpty() ? 0 : *std::max_element(counts.begin(), counts.end());
+        int n = 0;
+        bool bInside = false;
+        for (const int k : counts) {
+            const bool bLine = k > 0 && 2 * k >= nLongest;
+            n += bLine && !bInside;
+            bInside = bLine;
+        }
+        return n;
+    };
+    return {runs(cols), runs(rows)};
+}
+} // namespace
+
 // The report window's 填制 commands, page setup and printing.
 class ReportViewCommandsTest : public ReportFileTest
 {
@@ -172,6 +200,17 @@ protected:
         AppPrinter::Instance().SelectPdfFile(strFile);
         pView->onCommand(Cmd::FilePrintDirect);
         return PdfPages(strFile);
+    }
+
+    // The vertical and horizontal table lines of every page printed.
+    QList<QPair<int, int>> printedLines()
+    {
+        const int nPages = int(printToPdf().size());
+        const QString strFile = dir.file(QStringLiteral("report%1.pdf").arg(nPrints));
+        QList<QPair<int, int>> lines;
+        for (int nPage = 1; nPage <= nPages; ++nPage)
+            lines.append(TableLines(PdfPageImage(strFile, nPage, 150)));
+        return lines;
     }
 
     MainFrame main;
@@ -340,6 +379,40 @@ TEST_F(ReportViewCommandsTest, HiddenColumnsAndRowsPrintNoPageOfTheirOwn)
     pages = printToPdf();
     ASSERT_EQ(pages.size(), 2);
     EXPECT_EQ(pages[0].count(QStringLiteral("0,2")), 4) << "a group for each shown body row";
+}
+
+// Regression: a page whose last column or row was hidden printed its table
+// open on the right or at the bottom: only a hidden one carried the closing line.
+TEST_F(ReportViewCommandsTest, APageClosesItsTableAtItsLastShownColumnAndRow)
+{
+    struct Case
+    {
+        const char* name;
+        BbRect fixed;
+        QList<int> hiddenCols, hiddenRows, colBreaks;
+        QList<QPair<int, int>> lines; // vertical and horizontal, page by page
+    };
+    const Case cases[] = {
+        {"nothing hidden", {0, 0, 0, 0}, {}, {}, {}, {{5, 4}}},
+        {"the last column and row", {0, 0, 0, 0}, {3}, {2}, {}, {{4, 3}}},
+        {"a column before a break", {0, 0, 0, 0}, {1}, {}, {1}, {{2, 4}, {3, 4}}},
+        {"the fixed right column and bottom row", {0, 0, 1, 1}, {3}, {2}, {}, {{4, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQkbbData data = makeReport(3, 4);
+        data.arrCellText.fill("\x01\x01");
+        data.rectStatic = c.fixed;
+        for (const int nCol : c.hiddenCols)
+            data.arrColWidth[nCol] = 0;
+        for (const int nRow : c.hiddenRows)
+            data.arrRowHeight[nRow] = 0;
+        data.arrColBreaks = c.colBreaks;
+        open(data);
+        EXPECT_EQ(printedLines(), c.lines);
+        pDoc->closeDocument();
+        pDoc = nullptr;
+    }
 }
 
 // Regression: the dialog proposed the file of the report printed before.
