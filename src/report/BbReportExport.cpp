@@ -150,18 +150,38 @@ void CBbReportExport::ParseFormattedText(const QByteArray& text, int nMaxBytes, 
     }
 }
 
-QString CBbReportExport::ShownNumber(int nCol, int nRow, int nLayer) const
+QString CBbReportExport::GridText(int nCol, int nRow, int nLayer) const
 {
     const BbPair format = m_data.arrNumFormat.value(nCol + nRow * m_data.nColNum);
     const QString text = FromGbk(ExportCellText(nCol, nRow, nLayer)).trimmed();
-    if (!IsNumberText(text, -1, -1) || text.isEmpty())
+    if (format.first < 0 || !IsNumberText(text, -1, -1) || text.isEmpty())
         return text;
-    const QString shown = FormatNumber(text.toDouble(), 0, format.first, format.second, false);
+    return FormatNumber(text.toDouble(), 0, format.first, format.second, false);
+}
+
+QString CBbReportExport::ShownNumber(int nCol, int nRow, int nLayer) const
+{
+    const BbPair format = m_data.arrNumFormat.value(nCol + nRow * m_data.nColNum);
+    const QString shown = GridText(nCol, nRow, nLayer);
     // A zero, or a number that rounds to it, shows as nothing, yet it is
     // the number 0 at the least decimals.
-    if (shown.isEmpty())
+    if (shown.isEmpty() && !FromGbk(ExportCellText(nCol, nRow, nLayer)).trimmed().isEmpty())
         return format.first > 0 ? QStringLiteral("0.") + QString(format.first, u'0') : QStringLiteral("0");
     return shown;
+}
+
+QString CBbReportExport::StackedText(int nCol, int nRow, int nRows, int nLayer) const
+{
+    const BbPair align = m_data.arrAlign.value(nCol + nRow * m_data.nColNum);
+    if (nRows < 2 || align.second != 4 || (align.first >= 4 && nRows == 2))
+        return {};
+    QStringList texts;
+    for (int r = nRow; r < nRow + nRows; ++r)
+        if (const QString text = GridText(nCol, r, nLayer); !text.isEmpty())
+            texts.append(text);
+    if (texts.isEmpty() || texts == QStringList{GridText(nCol, nRow, nLayer)})
+        return {};
+    return texts.join(u'\n');
 }
 
 bool CBbReportExport::ExportExcel(const QString& strPath, int nLayer, QString* pError) const
@@ -205,8 +225,10 @@ bool CBbReportExport::ExportExcel(const QString& strPath, int nLayer, QString* p
             const BbPair numFormat = d.arrNumFormat.value(t);
             f.strNumberFormat =
                 numFormat.first >= 0 ? GetExcelNumberFormat(numFormat.first) : QStringLiteral("@");
+            const QString stacked = StackedText(c, r, nRows, nLayer);
             ExcelNumber number;
-            const bool bNumber = numFormat.first >= 0 && GetExcelNumber(ShownNumber(c, r, nLayer), number);
+            const bool bNumber =
+                stacked.isNull() && numFormat.first >= 0 && GetExcelNumber(ShownNumber(c, r, nLayer), number);
             if (bNumber)
                 f.strNumberFormat = number.strFormat;
             const CellLine left = line(r, c, false), top = line(r, c, true);
@@ -221,7 +243,7 @@ bool CBbReportExport::ExportExcel(const QString& strPath, int nLayer, QString* p
             if (bNumber)
                 sheet.setNumber(r, c, number.dValue);
             else
-                sheet.setText(r, c, FromGbk(ExportCellText(c, r, nLayer)));
+                sheet.setText(r, c, stacked.isNull() ? FromGbk(ExportCellText(c, r, nLayer)) : stacked);
             if (nRows > 1 || nCols > 1)
                 sheet.merge(range);
         }

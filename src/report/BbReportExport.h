@@ -23,7 +23,8 @@ public:
     // False with pError set on failure.
     bool ExportText(const QString& strPath, int nLayer, QString* pError = nullptr) const;
     // An .xlsx with the report's sizes, spans, lines, alignment, number
-    // formats and fonts; false with pError set on failure.
+    // formats and fonts; a vertical span holds the texts the grid stacks in
+    // it, one a line. False with pError set on failure.
     bool ExportExcel(const QString& strPath, int nLayer, QString* pError = nullptr) const;
 
     // The font and colour in force after the codes of text: at its first
@@ -36,9 +37,15 @@ public:
     QString ExportName() const;
 
 private:
+    // A cell's export text as the grid shows it: a number rounded to its
+    // format, where a zero shows as nothing; any other text trimmed.
+    QString GridText(int nCol, int nRow, int nLayer) const;
     // The export text of a number cell as the grid shows it: rounded and
     // with the decimals of its format; any other text as it stands.
     QString ShownNumber(int nCol, int nRow, int nLayer) const;
+    // The texts the grid stacks in a vertical span of nRows from (nCol,
+    // nRow), one a line; null where it shows the first row's text alone.
+    QString StackedText(int nCol, int nRow, int nRows, int nLayer) const;
 
     const CQkbbData& m_data;
 };

@@ -197,3 +197,43 @@ TEST(BbReportExportTest, AZeroIsTheNumberZero)
     EXPECT_EQ(x.cell("B1").strKind, "n");
     EXPECT_EQ(x.cell("C1").strKind, "n");
 }
+
+// Once the fault: a vertical span exported its first row's text alone, while
+// the grid shows the texts of all its rows stacked.
+TEST(BbReportExportTest, AVerticalSpanHoldsTheTextsTheGridStacks)
+{
+    TempDir dir;
+    CQkbbData d = Report(6, 4);
+    const auto span = [&d](int c0, int r0, int c1, int r1, BbPair align) {
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                d.arrSpanFrom[c + r * 4] = {c0, r0};
+                d.arrSpanTo[c + r * 4] = {c1, r1};
+                d.arrAlign[c + r * 4] = align;
+            }
+    };
+    for (int t = 0; t < d.CellCount(); ++t)
+        d.arrCellText[t] = QByteArray(1, char('A' + t % 4)) + QByteArray::number(t / 4 + 1);
+    span(0, 0, 0, 3, {2, 4}); // A1:A4 跨行居中
+    d.arrCellText[0] = kBold + ToGbk("工资");
+    d.arrCellText[4] = "1234.5";
+    d.arrNumFormat[4] = {2, 2};
+    d.arrCellText[8] = "0.00"; // a zero the grid shows as nothing
+    d.arrNumFormat[8] = {2, 2};
+    span(1, 0, 3, 2, {6, 4}); // B1:D3 across and down: column B's texts
+    span(1, 4, 3, 5, {6, 4}); // B5:D6, two rows: the grid shows B5 alone
+    span(0, 4, 0, 5, {0, 4}); // A5:A6, text in A5 alone
+    d.arrCellText[16] = "12.5";
+    d.arrNumFormat[16] = {2, 2};
+    d.arrCellText[20].clear();
+    ASSERT_TRUE(CBbReportExport(d).ExportExcel(dir.file("s.xlsx"), 0));
+
+    XlsxReader x(dir.file("s.xlsx"));
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.merges(), QStringList({"A1:A4", "B1:D3", "A5:A6", "B5:D6"}));
+    EXPECT_EQ(x.text("A1"), "工资\n1,234.50\nA4");
+    EXPECT_EQ(x.text("B1"), "B1\nB2\nB3");
+    EXPECT_EQ(x.text("B5"), "B5");
+    EXPECT_EQ(x.cell("A5").strKind, "n") << "a number alone in its span stays a number";
+    EXPECT_EQ(x.text("A5").toDouble(), 12.5);
+}
