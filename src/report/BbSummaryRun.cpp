@@ -346,7 +346,8 @@ bool CBbSummaryRun::SearchFile(const QString& strFile, const Block& block, QStri
                                                          "Order By nNo,rtrim(sSubNo)"),
                                           {first.toLongLong(), last.toLongLong(), pattern}, rows, &db);
             } catch (const DatabaseError& e) {
-                ShowMessage(e.message());
+                ShowMessage(QStringLiteral("读取数据库%1失败！\n").arg(strFile) + e.message(),
+                            Msg::IconInformation);
                 return true;
             }
             for (const CBbCatalogEntry& row : std::as_const(rows)) {

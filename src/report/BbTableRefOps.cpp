@@ -6,6 +6,7 @@
 #include "common/QkString.h"
 #include "formula/BbTableRef.h"
 #include "platform/Database.h"
+#include "platform/DatabaseError.h"
 #include "platform/Gbk.h"
 #include "platform/PathCase.h"
 #include "report/ReportFileSet.h"
@@ -35,6 +36,17 @@ bool readReportFile(const QString& strRef, bool bChild, CQkbbData& data)
     return fileExists(strRef) && data.ReadFile(strRef, false);
 }
 
+// A data file that opens but holds no report tables, or fails while it is
+// read, cannot be read any more than one that will not open.
+bool loadFromDataFile(const QString& strRef, Database* pYearFile, CQkbbData& data)
+{
+    try {
+        return data.LoadFromOtherFile(strRef, pYearFile);
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
 // The value of a number text as "%lf" reads it; false for any other text.
 bool readNumber(const QString& text, double& value)
 {
@@ -54,9 +66,8 @@ bool LoadReportTable(const QString& strRef, Database* pYearFile, int& nRows, int
             return false;
     } else if (!ext.isEmpty()) {
         return false;
-    } else {
-        if (!scratch.LoadFromOtherFile(strRef, pYearFile))
-            return false;
+    } else if (!loadFromDataFile(strRef, pYearFile, scratch)) {
+        return false;
     }
     nRows = scratch.nRowNum;
     nCols = scratch.nColNum;

@@ -17,7 +17,8 @@ class Database;
 // case), or, without extension, a report or child table kept in the data file
 // the text names. Cells are the whole cell strings of a .QRX, the strings of a
 // .BSJ and the values of a data-file table. False when the file is missing or
-// unreadable, the extension is another, or the data file cannot be opened.
+// unreadable, the extension is another, or the data file cannot be opened or
+// read.
 // pYearFile: the open year data file, read in place of opening it again.
 bool LoadReportTable(const QString& strRef, Database* pYearFile, int& nRows, int& nCols, QStringList& cells);
 

@@ -144,6 +144,38 @@ TEST_F(SummaryProgramTest, AFolderLoopEndsAndAYearFileThatWillNotOpenIsSkipped)
                           yearFile(QStringLiteral("B"), QStringLiteral("2021")) + QStringLiteral("失败！")});
 }
 
+// Once the fault: a database without report tables in place of a year file
+// ended the whole summary with the engine's bare message, and the search
+// named no file.
+TEST_F(SummaryProgramTest, AFileWithoutReportTablesIsSkippedLikeOneThatWillNotOpen)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("D")));
+    {
+        Database foreign;
+        ASSERT_TRUE(CreateDatabase(&foreign, yearFile(QStringLiteral("D"), QStringLiteral("2020"))));
+        foreign.execute("CREATE TABLE xLog(sText CHAR(10))");
+    }
+    EXPECT_TRUE(run(QStringLiteral("开始 账套位置 ") + dir.file(QStringLiteral("D")) +
+                    QStringLiteral(" 年度 2020 结束"))
+                    .isEmpty());
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("读取数据库") +
+                                            yearFile(QStringLiteral("D"), QStringLiteral("2020")) +
+                                            QStringLiteral("失败！\n表“bbInfo7”不存在！")});
+
+    CBbSummaryRun runner(doc, yearFile(QStringLiteral("A"), QStringLiteral("2021")), QStringLiteral("gzd"));
+    CBbTableRef target;
+    const QString foreignRef = refOf(QStringLiteral("D"), QStringLiteral("2020"), QStringLiteral("5"));
+    const QString list =
+        foreignRef + u'\n' + refOf(QStringLiteral("A"), QStringLiteral("2019"), QStringLiteral("5"));
+    messages.clear();
+    messages.answer({Msg::IdNo});
+    EXPECT_FALSE(runner.Summarize(list, {}, target));
+    EXPECT_EQ(messages.texts(), QStringList{foreignRef + QStringLiteral("\n无法打开此报表！继续吗？")});
+    messages.answer({Msg::IdYes});
+    ASSERT_TRUE(runner.Summarize(list, {}, target));
+    EXPECT_EQ(target.m_aCell.value(0), QStringLiteral("567")) << "the next source is still added";
+}
+
 TEST_F(SummaryProgramTest, ScaledSumsIntoAFreshTarget)
 {
     CBbSummaryRun runner(doc, yearFile(QStringLiteral("A"), QStringLiteral("2021")), QStringLiteral("gzd"));
