@@ -37,6 +37,9 @@ CBbAuditDlg::CBbAuditDlg(CQkbbDoc* pDoc, const QString& strRef, QWidget* pParent
     const int widths[] = {50, 200, 70, 200};
     for (int i = 0; i < 4; ++i)
         m_pList->setColumnWidth(i, widths[i]);
+    // Sizing to contents measures every row: by default Qt measures a
+    // thousand near the view, which can leave out the row the audit paused on.
+    m_pList->header()->setResizeContentsPrecision(-1);
     auto* pAreas = new QLabel(BbCompute::DescribeAreas(m_run.Areas(), *pDoc), this);
     pAreas->setObjectName(QStringLiteral("1059"));
     connect(m_pStart, &QPushButton::clicked, this, &CBbAuditDlg::OnStart);

@@ -93,6 +93,26 @@ TEST_F(BbComputeDlgTest, AuditListKeepsOneRowPerCell)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
+// Once the fault: the column was sized to the thousand rows near the view,
+// which left out the failing row far down a large report; it read "公…".
+TEST_F(BbComputeDlgTest, AuditPausedFarDownShowsItsMessageWhole)
+{
+    const int nRows = 40, nCols = 30;
+    QStringList audit(nRows * nCols, QStringLiteral("1"));
+    audit.last() = QStringLiteral("\"x\"");
+    open(nRows, nCols, {}, audit);
+    CBbAuditDlg dlg(&doc, ref());
+    dlg.show();
+    child<QPushButton>(dlg, "1060")->click();
+    child<QPushButton>(dlg, "1063")->click();
+    QTreeWidget* pList = dlg.List();
+    ASSERT_EQ(pList->topLevelItemCount(), nRows * nCols);
+    const QTreeWidgetItem* pPaused = pList->currentItem();
+    ASSERT_EQ(pPaused, pList->topLevelItem(nRows * nCols - 1));
+    EXPECT_EQ(pPaused->text(2), QStringLiteral("公式错误：数据类型不匹配！"));
+    EXPECT_GE(pList->columnWidth(2), pList->fontMetrics().horizontalAdvance(pPaused->text(2)));
+}
+
 TEST_F(BbComputeDlgTest, FormulaDialogTitleInputAndTest)
 {
     open(3, 28, {});
