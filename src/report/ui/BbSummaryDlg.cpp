@@ -1,5 +1,6 @@
 #include "report/ui/BbSummaryDlg.h"
 
+#include "common/ui/WaitBox.h"
 #include "platform/Gbk.h"
 #include "report/QkbbDoc.h"
 
@@ -138,7 +139,11 @@ void CBbSummaryDlg::OnGenerate()
     ShowText(m_nShown);
     m_strSources.clear();
     QStringList refs;
-    m_run.RunProgram(ToGbk(m_strProgram), refs);
+    {
+        // A search over a wide folder tree takes a while.
+        CWaitBox wait;
+        m_run.RunProgram(ToGbk(m_strProgram), refs);
+    }
     for (const QString& ref : std::as_const(refs))
         m_strSources += ref + QStringLiteral("\r\n");
     m_pEdit->setPlainText(m_nShown == 1 ? m_strSources : m_strProgram);

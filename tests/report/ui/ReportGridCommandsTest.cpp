@@ -221,6 +221,30 @@ TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), QByteArray());
 }
 
+// Once the fault: a search over a wide folder tree held the window with no
+// sign of work. A message met during the search shows whether it runs under
+// the wait cursor.
+TEST_F(ReportGridCommandsTest, SummarySearchRunsUnderTheWaitCursor)
+{
+    open(makeReport(2, 2), 1, QStringLiteral("4"));
+    runWithDialog<CBbSummaryDlg>(43323, [this](CBbSummaryDlg& dlg) {
+        dlg.findChild<QPlainTextEdit*>(QStringLiteral("1135"))
+            ->setPlainText(QStringLiteral("开始 年度 2021:2019 结束"));
+        bool bWaitCursor = false;
+        MessageHandler recorder =
+            SetMessageHandler([&](const QString& text, unsigned flags, const QString& caption) {
+                const QCursor* pCursor = QApplication::overrideCursor();
+                bWaitCursor = pCursor && pCursor->shape() == Qt::WaitCursor;
+                return recorder(text, flags, caption);
+            });
+        dlg.findChild<QPushButton*>(QStringLiteral("1093"))->click();
+        SetMessageHandler(recorder);
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("第1行错误：\n\n年度错误！")});
+        EXPECT_TRUE(bWaitCursor);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    });
+}
+
 TEST_F(ReportGridCommandsTest, AChildTableOpenInAnotherWindowStopsTheSave)
 {
     CQkbbData child = makeReport(3, 3);
