@@ -1,5 +1,6 @@
 #include "report/BbSummaryRun.h"
 
+#include "common/BbUtil.h"
 #include "common/DbAccess.h"
 #include "common/QkNumber.h"
 #include "common/QkPathName.h"
@@ -87,6 +88,15 @@ void removeRepeats(QStringList& refs)
         if (!kept.contains(ref, Qt::CaseInsensitive))
             kept.append(ref);
     refs = kept;
+}
+
+// Whether a reference to a report kept in a data file names that file. One
+// that does not is no source: it would read a report of the open year file.
+bool namesItsDataFile(const QString& strRef)
+{
+    QString strPath, strSub;
+    int nNo = 0;
+    return CBbUtil().ParseReportRef(strRef, strPath, nNo, strSub) != 1 || !strPath.isEmpty();
 }
 
 // Depth first below strFolder, in name order, without following links.
@@ -414,7 +424,7 @@ bool CBbSummaryRun::Summarize(const QString& strSources, const BbSummarySettings
 bool CBbSummaryRun::AddSource(const QString& strRef, const BbSummarySettings& settings, CBbTableRef& target)
 {
     CBbTableRef source;
-    if (!source.LoadReport(strRef, m_doc.DataFile()))
+    if (!namesItsDataFile(strRef) || !source.LoadReport(strRef, m_doc.DataFile()))
         return ShowMessage(strRef + QStringLiteral("\n无法打开此报表！继续吗？"),
                            Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
     if (source.m_nRows != target.m_nRows || source.m_nCols != target.m_nCols) {

@@ -176,6 +176,31 @@ TEST_F(SummaryProgramTest, AFileWithoutReportTablesIsSkippedLikeOneThatWillNotOp
     EXPECT_EQ(target.m_aCell.value(0), QStringLiteral("567")) << "the next source is still added";
 }
 
+// Once the fault: a line without a data file was read as a report of the
+// open year file, and "\\5\\5" added the report into itself.
+TEST_F(SummaryProgramTest, ASourceThatNamesNoDataFileWillNotOpen)
+{
+    Database year;
+    ASSERT_TRUE(OpenDatabase(&year, yearFile(QStringLiteral("A"), QStringLiteral("2021"))));
+    doc.SetSource(&year, 1, 5, QStringLiteral("5"), false);
+    CBbSummaryRun runner(doc, year.path(), QStringLiteral("gzd"));
+    CBbTableRef target;
+    for (const QString& ref :
+         {QStringLiteral("胡乱的文字"), QStringLiteral("\\5\\5"), dir.file(QStringLiteral("A"))}) {
+        SCOPED_TRACE(ref.toStdString());
+        messages.clear();
+        messages.answer({Msg::IdNo});
+        EXPECT_FALSE(runner.Summarize(ref, {}, target));
+        EXPECT_EQ(messages.texts(), QStringList{ref + QStringLiteral("\n无法打开此报表！继续吗？")});
+    }
+    messages.clear();
+    ASSERT_TRUE(
+        runner.Summarize(refOf(QStringLiteral("A"), QStringLiteral("2021"), QStringLiteral("5")), {}, target))
+        << "the open year file named by its path";
+    EXPECT_EQ(target.m_aCell.value(0), QStringLiteral("567"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 TEST_F(SummaryProgramTest, ScaledSumsIntoAFreshTarget)
 {
     CBbSummaryRun runner(doc, yearFile(QStringLiteral("A"), QStringLiteral("2021")), QStringLiteral("gzd"));
