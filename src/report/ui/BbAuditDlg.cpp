@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -40,6 +41,11 @@ CBbAuditDlg::CBbAuditDlg(CQkbbDoc* pDoc, const QString& strRef, QWidget* pParent
     // Sizing to contents measures every row: by default Qt measures a
     // thousand near the view, which can leave out the row the audit paused on.
     m_pList->header()->setResizeContentsPrecision(-1);
+    // A wider column brings a scroll bar later, over the row just scrolled to.
+    connect(m_pList->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (QTreeWidgetItem* pCurrent = m_pList->currentItem())
+            m_pList->scrollToItem(pCurrent);
+    });
     auto* pAreas = new QLabel(BbCompute::DescribeAreas(m_run.Areas(), *pDoc), this);
     pAreas->setObjectName(QStringLiteral("1059"));
     connect(m_pStart, &QPushButton::clicked, this, &CBbAuditDlg::OnStart);

@@ -6,6 +6,7 @@
 #include "report/ui/BbCalcDlg.h"
 #include "report/ui/BbFormulaDlg.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +112,9 @@ TEST_F(BbComputeDlgTest, AuditPausedFarDownShowsItsMessageWhole)
     ASSERT_EQ(pPaused, pList->topLevelItem(nRows * nCols - 1));
     EXPECT_EQ(pPaused->text(2), QStringLiteral("公式错误：数据类型不匹配！"));
     EXPECT_GE(pList->columnWidth(2), pList->fontMetrics().horizontalAdvance(pPaused->text(2)));
+    QApplication::processEvents();
+    EXPECT_LE(pList->visualItemRect(pPaused).bottom(), pList->viewport()->rect().bottom())
+        << "not under the scroll bar the wider column brings";
 }
 
 TEST_F(BbComputeDlgTest, FormulaDialogTitleInputAndTest)
