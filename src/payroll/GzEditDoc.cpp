@@ -132,11 +132,23 @@ void CGzEditDoc::applyChoice(const GzTableChoice& choice)
     m_arrDepartments.sort();
     if (DocType())
         DocType()->m_arrParams = QStringList{m_strMonth, m_strFormat} + m_arrDepartments;
+    readDepartmentName();
+    SetFormNumber(StrToIntDef(m_strFormat, 0));
+}
+
+// Read again with the table: another program may have given the number to
+// another department.
+void CGzEditDoc::readDepartmentName()
+{
     m_strDepartmentName.clear();
     GzDwRecord dept;
     if (m_arrDepartments.size() == 1 && dept.Load(m_arrDepartments.first(), Db()))
         m_strDepartmentName = dept.strName;
-    SetFormNumber(StrToIntDef(m_strFormat, 0));
+}
+
+void CGzEditDoc::OnTemplateLoaded(CQkFormTemplate*)
+{
+    m_layoutItems = itemsNow();
 }
 
 void CGzEditDoc::InitTemplateHeader(CQkFormTemplate* pTemplate)
@@ -196,7 +208,17 @@ bool CGzEditDoc::IsItemColumn(int nCol) const
     if (nCol < 0 || nCol >= ShownCols())
         return false;
     const int nKind = Template().m_arrColumns[ShownIndex()[nCol]].KindCode();
-    return nKind >= 1 && nKind < KIND_CODE && m_readItems.contains(nKind);
+    return nKind >= 1 && nKind < KIND_CODE && m_readItems.contains(nKind) &&
+           m_readItems.value(nKind) == m_layoutItems.value(nKind);
+}
+
+bool CGzEditDoc::ColumnsCurrent() const
+{
+    for (const CQkFormColumn& column : Template().m_arrColumns)
+        if (const int nKind = column.KindCode();
+            nKind >= 1 && nKind < KIND_CODE && m_readItems.value(nKind) != m_layoutItems.value(nKind))
+            return false;
+    return true;
 }
 
 QList<std::pair<int, int>> CGzEditDoc::shownItemColumns() const
@@ -260,6 +282,7 @@ void CGzEditDoc::LoadData()
     // mark differ, whether the reading saw that write or not.
     m_mark = Db()->changeMark();
     m_readItems = itemsNow();
+    readDepartmentName();
     resetCells();
     QList<GzMenRecord> employees;
     GzMenRecord::LoadForDepartments(m_strMonth, m_arrDepartments, m_strFormat, employees, Db());

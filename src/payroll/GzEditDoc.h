@@ -86,6 +86,7 @@ public:
     bool SaveData(bool bCheckOnly) override;
     bool NeedSave(QString& strPrompt) override;
     void closeDocument() override;
+    void OnTemplateLoaded(CQkFormTemplate* pTemplate) override;
 
     QString CellText(int nRow, int nCol) const override;
     // The employee's name, whether a column shows it or not.
@@ -95,8 +96,12 @@ public:
     // Whether shown column nCol holds an item of the format. A column of
     // another number, kept in a layout from the file the year was made from,
     // holds nothing: what it took would be stored under no item and show up
-    // under the next item of the number.
+    // under the next item of the number. Nor does the column of an item
+    // another program has changed since the columns were laid out: read
+    // again, its number may name another item, or one of the other kind.
     bool IsItemColumn(int nCol) const;
+    // Whether the columns still stand for the items the table read.
+    bool ColumnsCurrent() const;
     // The caret left the amount cell typed into: it reads as its number again.
     void EndTyping() { m_nTypedIndex = -1; }
     void CalculateRows() override;
@@ -142,6 +147,7 @@ protected:
 
 private:
     void applyChoice(const GzTableChoice& choice);
+    void readDepartmentName();
     // The places of the shown columns' cells: amounts and texts.
     void layOutCells();
     void resetCells();
@@ -184,10 +190,11 @@ private:
     // clerk keeps his typing of the refused cells (the table stays changed).
     bool ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool bStored);
     // bStored: the save stored other changes; bAsk: the question whether to
-    // keep the refused typing follows; bRecomputed: the results were computed
-    // again and wait to be saved.
+    // keep the refused typing follows; strReloaded: what became of the table.
     static QString RefusalText(const QList<GzRefusedChange>& refused, bool bStored, bool bAsk,
-                               bool bRecomputed);
+                               const QString& strReloaded);
+    // What became of the table read again after a refusal.
+    QString ReloadedText(bool bRecomputed) const;
     bool computeStoredAgain();
     struct KeptTyping
     {
@@ -232,7 +239,8 @@ private:
     bool m_bComputed = false;        // the formula items are computed from the cells as they stand
     QSet<int> m_computedItems;       // the items with a formula, as last computed
     ChangeMark m_mark; // the file as the table last read or wrote it; another when it may differ
-    QHash<int, ItemIdentity> m_readItems; // the format's items by number, as the table read them
+    QHash<int, ItemIdentity> m_readItems;   // the format's items by number, as the table read them
+    QHash<int, ItemIdentity> m_layoutItems; // the same, as the columns were laid out for them
     // The amount cell being typed into, as typed ("12." or "-"), while its
     // number is what that text reads as: the next key builds on the text,
     // not on the number's own.

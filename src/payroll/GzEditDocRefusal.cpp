@@ -6,12 +6,6 @@
 
 namespace {
 constexpr int kNamedEmployees = 10; // employees the message names; the rest are counted
-
-QString reloadedText(bool bRecomputed)
-{
-    return bRecomputed ? QStringLiteral("工资表已按已存的数据重新读取并重新计算，请再次存盘。")
-                       : QStringLiteral("工资表已按已存的数据重新读取。");
-}
 } // namespace
 
 // The question comes only where some refused typing has a cell to stay in.
@@ -28,18 +22,29 @@ bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool 
     const bool bRecomputed = computeStoredAgain();
     const QList<KeptTyping> kept = keptTyping(typed, typedUnder);
     bool bKept = false;
+    const QString strReloaded = ReloadedText(bRecomputed);
     if (typed.isEmpty())
-        ShowMessage(QStringLiteral("工资表已被其他用户修改，计算栏未能存盘。\n\n") +
-                        reloadedText(bRecomputed),
+        ShowMessage(QStringLiteral("工资表已被其他用户修改，计算栏未能存盘。\n\n") + strReloaded,
                     Msg::Ok | Msg::IconWarning);
     else if (kept.isEmpty())
-        ShowMessage(RefusalText(typed, bStored, false, bRecomputed), Msg::Ok | Msg::IconWarning);
+        ShowMessage(RefusalText(typed, bStored, false, strReloaded), Msg::Ok | Msg::IconWarning);
     else
-        bKept = ShowMessage(RefusalText(typed, bStored, true, bRecomputed), Msg::YesNo | Msg::IconWarning) ==
+        bKept = ShowMessage(RefusalText(typed, bStored, true, strReloaded), Msg::YesNo | Msg::IconWarning) ==
                 Msg::IdYes;
     if (bKept)
         keepTyping(kept);
     return bKept || bRecomputed;
+}
+
+// Columns of items another program changed hold nothing now: the table
+// shows the items as they are once opened again.
+QString CGzEditDoc::ReloadedText(bool bRecomputed) const
+{
+    QString text = bRecomputed ? QStringLiteral("工资表已按已存的数据重新读取并重新计算，请再次存盘。")
+                               : QStringLiteral("工资表已按已存的数据重新读取。");
+    if (!ColumnsCurrent())
+        text += QStringLiteral("\n工资项目已被其他用户修改，请重新打开工资表。");
+    return text;
 }
 
 // Results the save stored beside refused typing may have been computed with
@@ -59,7 +64,7 @@ bool CGzEditDoc::computeStoredAgain()
 // One line per employee, in the table's order (a save visits an employee's
 // cells together): "0002 乙：奖金、备注".
 QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bStored, bool bAsk,
-                                bool bRecomputed)
+                                const QString& strReloaded)
 {
     QStringList lines;
     int nEmployees = 0;
@@ -81,7 +86,7 @@ QString CGzEditDoc::RefusalText(const QList<GzRefusedChange>& refused, bool bSto
         lines.append(QStringLiteral("……共%1名职工").arg(nEmployees));
     QString strText = QStringLiteral("工资表已被其他用户修改，下列数据未能存盘：\n") + lines.join(u'\n') +
                       (bStored ? QStringLiteral("\n其余修改均已存盘。") : QString()) +
-                      QStringLiteral("\n\n") + reloadedText(bRecomputed);
+                      QStringLiteral("\n\n") + strReloaded;
     if (bAsk)
         strText += QStringLiteral("是否在本表仍有的单元格中保留未能存盘的输入？\n"
                                   "（是：保留，再次存盘时存入；否：显示已存的数据。）");

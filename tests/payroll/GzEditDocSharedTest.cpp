@@ -63,10 +63,11 @@ struct Scenario
     bool bOrphan;      // month 02 holds 0007:1=5 in department 01, and no employee 0007
     QStringList typed; // by program A into the table of month 02, department 01
     std::function<void(Database*)> other;
-    QStringList refused; // lines of the message: "code name：items"
-    bool bAsk;           // some refused typing has its cell in the table read again
-    QStringList stored;  // month 02 afterwards, "code:item@department=text"
-    bool bStored = true; // the save stored some other change
+    QStringList refused;        // lines of the message: "code name：items"
+    bool bAsk;                  // some refused typing has its cell in the table read again
+    QStringList stored;         // month 02 afterwards, "code:item@department=text"
+    bool bStored = true;        // the save stored some other change
+    bool bItemsChanged = false; // items of the table's columns changed: it must be opened again
 };
 
 // A failing scenario is named by its name alone.
@@ -265,6 +266,52 @@ TEST_F(GzEditDocSharedTest, ResultsComputedWithRefusedTypingAreComputedAgain)
               2);
 }
 
+// Regression: after a refused save the table was read again under its old
+// columns, so that typing in the column of an item another program had
+// renumbered was stored under the item that took the number, and a text
+// typed in a text item's column went into a number item.
+TEST_F(GzEditDocSharedTest, TheTableReadAgainTakesNothingInColumnsWhoseItemsChanged)
+{
+    SharedTable a(&db, "01");
+    a.enter("0001:2=12");
+    a.enter("0001:3=注");
+    GzColRecord bonus;
+    ASSERT_TRUE(bonus.Load("1", "02", &other));
+    bonus.strCode = "07";
+    ASSERT_TRUE(bonus.Modify("02", &other));
+    ASSERT_TRUE((GzColRecord{"", "", "1", "", "", 0}).Delete("03", &other));
+    ASSERT_TRUE((GzColRecord{"02", "扣款", "1", "", "0", 0}).Insert(&other));
+    ASSERT_TRUE((GzColRecord{"03", "津贴", "1", "", "0", 0}).Insert(&other));
+    messages.answer({Msg::IdNo});
+    a.doc.save();
+    // The new items have no columns here: the formulas cannot be computed.
+    EXPECT_EQ(messages.texts().last(), salaryRefusal({"0001 甲：项目02、项目03"}, false, false, false, true));
+    for (const int nItem : {2, 3})
+        EXPECT_FALSE(a.doc.IsItemColumn(a.doc.FindShownColumn(nItem))) << nItem;
+
+    a.enter("0001:2=700");
+    a.enter("0001:3=戊备注");
+    messages.clear();
+    a.doc.save();
+    EXPECT_EQ(count("Select Count(*) From GzVal Where COL In ('02','03','07')"), 0);
+}
+
+// Regression: the heading of a one-department table read again kept the
+// name of a department that had given its number to another.
+TEST_F(GzEditDocSharedTest, TheTableReadAgainNamesTheDepartmentNowUnderItsNumber)
+{
+    SharedTable a(&db, "01");
+    const QString strName = a.doc.DepartmentName();
+    ASSERT_FALSE(strName.isEmpty());
+    a.enter("0001:2=12");
+    ASSERT_TRUE((GzDwRecord{"03", strName}).Modify("01", &other));
+    ASSERT_TRUE((GzDwRecord{"01", "后勤部"}).Insert(&other));
+    messages.answer({Msg::IdNo});
+    a.doc.save();
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(a.doc.DepartmentName(), "后勤部");
+}
+
 // Each scenario: A opens its table, the other program changes the file, A
 // saves and answers No to keeping what could not be stored. A value is only
 // ever stored for an employee of the month, department and format it is
@@ -286,8 +333,9 @@ TEST_P(GzEditDocSharedScenario, SaveNeverUndoesTheOtherProgramsChange)
     messages.clear();
     messages.answer({Msg::IdNo});
     EXPECT_TRUE(a.doc.save());
-    EXPECT_EQ(messages.texts(),
-              s.refused.isEmpty() ? QStringList() : QStringList{salaryRefusal(s.refused, s.bAsk, s.bStored)});
+    EXPECT_EQ(messages.texts(), s.refused.isEmpty() ? QStringList()
+                                                    : QStringList{salaryRefusal(s.refused, s.bAsk, s.bStored,
+                                                                                false, s.bItemsChanged)});
     EXPECT_EQ(count("Select Count(*) From GzVal v Where Not Exists (Select 1 From GzMen m Where "
                     "m.TT=v.TT And m.KNO=v.KNO And m.DW=v.DW And m.Fmt=v.FMT)"),
               0);
@@ -353,7 +401,8 @@ const Scenario kScenarios[] = {
      {"0001 甲：项目02、项目04"},
      true, // the row's item 02 may stay typed; item 04 is another item's cell now
      {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"},
-     false},
+     false,
+     true},
     // A freed row may go to the new item: a rename cannot be told from a
     // replacement, and is refused too.
     {"ItemRenamed",
@@ -365,7 +414,8 @@ const Scenario kScenarios[] = {
      {"0001 甲：项目02"},
      false,
      {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"},
-     false},
+     false,
+     true},
     {"ItemTurnedText",
      false,
      {"0001:2=12"},
@@ -375,7 +425,8 @@ const Scenario kScenarios[] = {
      {"0001 甲：项目02"},
      false,
      {"0001:1@01=101", "0002:1@01=201", "0003:1@02=301"},
-     false},
+     false,
+     true},
     {"CodeLength",
      false,
      {"0001:2=12"},

@@ -102,11 +102,12 @@ protected:
     // bStored, whether other changes were stored; bRecomputed, whether the
     // results were computed again.
     static QString salaryRefusal(const QStringList& lines, bool bAsk = true, bool bStored = true,
-                                 bool bRecomputed = false)
+                                 bool bRecomputed = false, bool bItemsChanged = false)
     {
         return "工资表已被其他用户修改，下列数据未能存盘：\n" + lines.join('\n') +
                (bStored ? "\n其余修改均已存盘。" : "") + "\n\n工资表已按已存的数据重新读取" +
                (bRecomputed ? "并重新计算，请再次存盘。" : "。") +
+               (bItemsChanged ? "\n工资项目已被其他用户修改，请重新打开工资表。" : "") +
                (bAsk ? QString("是否在本表仍有的单元格中保留未能存盘的输入？\n"
                                "（是：保留，再次存盘时存入；否：显示已存的数据。）")
                      : QString());
