@@ -361,29 +361,38 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
     if (!ConfirmOverOtherWindows())
         return false;
     SaveNote note;
+    // A refusal is told once the write has ended: standing within it, its
+    // message would keep every other program from the file.
+    QString strRefusal;
     try {
         if (!m_pDb)
             return false;
         Transaction transaction(*m_pDb);
+        const bool bWritesMother = !bSavedCopyValid || m_data.MotherDiffersFrom(&m_dataSaved);
+        note.before.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
         // The number was free when the clerk chose it; another program may
         // have saved a report under it since.
         if (bNewReport && QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"),
                                          {m_place.nNo}) > 0) {
             m_place.nNo = nOldNo;
-            ShowMessage(QStringLiteral("该报表已存在！"));
+            strRefusal = QStringLiteral("该报表已存在！");
+        } else if (!StoredPartsUnchanged(note.before, bWritesMother)) {
+            strRefusal = ReportFileSet::Message(ReportFileSet::Changed);
+        } else if (!m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, m_place.nNo, m_place.sSubNo,
+                                                 m_pDb)) {
             return false;
+        } else {
+            KeepStoredCounts();
+            transaction.commit();
+            note.nWritten = (bWritesMother ? CQkbbStoredState::Mother : 0) |
+                            (m_place.bIsChild ? CQkbbStoredState::Child : 0);
         }
-        const bool bWritesMother = !bSavedCopyValid || m_data.MotherDiffersFrom(&m_dataSaved);
-        note.before.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
-        if (!StoredPartsUnchanged(note.before, bWritesMother) ||
-            !m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, m_place.nNo, m_place.sSubNo, m_pDb))
-            return false;
-        KeepStoredCounts();
-        transaction.commit();
-        note.nWritten =
-            (bWritesMother ? CQkbbStoredState::Mother : 0) | (m_place.bIsChild ? CQkbbStoredState::Child : 0);
     } catch (const DatabaseError& e) {
         ShowMessage(e.message());
+        return false;
+    }
+    if (!strRefusal.isEmpty()) {
+        ShowMessage(strRefusal);
         return false;
     }
     FinishDatabaseSave();
@@ -399,10 +408,7 @@ void CQkbbDoc::KeepStoredCounts()
 
 bool CQkbbDoc::StoredPartsUnchanged(const CQkbbStoredState& found, bool bWritesMother) const
 {
-    const bool bSame = m_stored.CountsAgree(found, bWritesMother, m_place.bIsChild);
-    if (!bSame)
-        ShowMessage(ReportFileSet::Message(ReportFileSet::Changed));
-    return bSame;
+    return m_stored.CountsAgree(found, bWritesMother, m_place.bIsChild);
 }
 
 void CQkbbDoc::FinishDatabaseSave()

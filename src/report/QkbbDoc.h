@@ -350,9 +350,9 @@ private:
     void FinishDatabaseSave();
     // Reads the save counts into the members; database errors throw.
     void KeepStoredCounts();
-    // False after the message when another program saved since a part this
-    // save writes (the mother when bWritesMother, the child table always),
-    // found holding the counts read now.
+    // False when another program saved since a part this save writes (the
+    // mother when bWritesMother, the child table always), found holding the
+    // counts read now.
     bool StoredPartsUnchanged(const CQkbbStoredState& found, bool bWritesMother) const;
     // What the report's last load or save found at its place, and the
     // conflicts with other windows there, no longer apply.

@@ -25,20 +25,28 @@ bool CQkbbDoc::SaveWithChildren()
         return false;
     const std::shared_ptr<void> work = bChildren ? m_children.BeginWork() : nullptr;
     if (m_place.bSaveToDatabase) {
+        bool bChanged = false;
         try {
             Transaction transaction(*m_pDb);
             CQkbbStoredState found;
             found.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
-            if (!StoredPartsUnchanged(found, true) || (bChildren && !m_children.UpdateDatabase()))
-                return false;
-            if (!m_data.SaveChangedToDatabase(&m_dataSaved, false, m_place.nNo, m_place.sSubNo, m_pDb))
-                return false;
-            // The cells of every child table have moved: what a program holds of any is out of date.
-            ReportSaveCount::RaiseAll(m_pDb, m_place.nNo);
-            KeepStoredCounts();
-            transaction.commit();
+            bChanged = !StoredPartsUnchanged(found, true);
+            if (!bChanged) {
+                if ((bChildren && !m_children.UpdateDatabase()) ||
+                    !m_data.SaveChangedToDatabase(&m_dataSaved, false, m_place.nNo, m_place.sSubNo, m_pDb))
+                    return false;
+                // The cells of every child table have moved: what a program holds of any is out of date.
+                ReportSaveCount::RaiseAll(m_pDb, m_place.nNo);
+                KeepStoredCounts();
+                transaction.commit();
+            }
         } catch (const DatabaseError& e) {
             ShowMessage(e.message());
+            return false;
+        }
+        // Told once the write has ended, so that other programs may go on.
+        if (bChanged) {
+            ShowMessage(ReportFileSet::Message(ReportFileSet::Changed));
             return false;
         }
         FinishDatabaseSave();

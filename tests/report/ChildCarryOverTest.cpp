@@ -250,17 +250,30 @@ TEST_F(ChildCarryOverTest, ASaveOverWhatAnotherProgramSavedInTheDataFileIsRefuse
     auto other = openDatabaseDoc(QString());
     auto child = openDatabaseDoc(QStringLiteral("3"));
     auto childToo = openDatabaseDoc(QStringLiteral("4"));
+    auto reshaped = openDatabaseDoc(QString());
     doc->ChangeRowsCols(true, 0, 2, 0, 1);
     typeInto(*doc, 1, 2, "A's row");
     ASSERT_TRUE(doc->save());
-    for (CQkbbDoc* late : {other.get(), child.get()}) {
+    reshaped->ChangeRowsCols(true, 0, 1, 0, 1);
+    // The refusal waits for the write to end: standing within it, it would
+    // keep every other program from the file.
+    QList<int> depths;
+    MessageHandler recorder;
+    recorder = SetMessageHandler([&](const QString& text, unsigned flags, const QString& caption) {
+        depths.append(second.transactionDepth());
+        return recorder(text, flags, caption);
+    });
+    for (CQkbbDoc* late : {other.get(), child.get(), reshaped.get()}) {
         messages.clear();
+        depths.clear();
         typeInto(*late, 1, 2, "B's cell");
         EXPECT_FALSE(late->save());
         EXPECT_EQ(messages.texts(),
                   QStringList{QStringLiteral("报表已被其他用户修改，请重新打开后再修改。")});
+        EXPECT_EQ(depths, QList<int>{0});
         EXPECT_TRUE(late->isModified());
     }
+    SetMessageHandler(recorder);
     CQkbbData stored;
     ASSERT_TRUE(stored.LoadFromDatabase(5, QStringLiteral("3"), false, &db));
     EXPECT_EQ(stored.nRowNum, 11);
