@@ -181,6 +181,7 @@ QString CBbCatalogEntry::ChangedMessage() const
 void CBbCatalogEntry::Delete(int no, const QString& subNo, Database* pDb)
 {
     Transaction transaction(*pDb);
+    ReportSaveCount::MarkHighest(pDb);
     if (!subNo.isEmpty()) {
         for (const char* table : {"bbInfo6", "bbInfo7"})
             pDb->execute(

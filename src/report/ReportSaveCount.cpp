@@ -16,6 +16,15 @@ void storeMark(Database* pDb, qint64 nMark)
     if (pDb->changes() == 0)
         pDb->execute(QStringLiteral("Insert Into bbSaveMark(nMark) Values(?)"), {nMark});
 }
+
+// The highest count the catalogue holds or, with bMarked, ever gave out.
+qint64 highest(Database* pDb, bool bMarked)
+{
+    return QueryScalarInt(
+        pDb, bMarked ? QStringLiteral("Select Max(Coalesce((Select Max(nSaveCount) From bbInfo7),0),"
+                                      "Coalesce((Select Max(nMark) From bbSaveMark),0))")
+                     : QStringLiteral("Select Coalesce(Max(nSaveCount),0) From bbInfo7"));
+}
 } // namespace
 
 qint64 ReportSaveCount::Read(Database* pDb, int nNo, const QString& sSubNo)
@@ -50,11 +59,7 @@ void ReportSaveCount::RaiseWhere(Database* pDb, const QString& strWhere, const Q
     if (!HasColumn(pDb))
         return;
     const bool bMarked = TableExists(pDb, kMark);
-    const qint64 nHighest = QueryScalarInt(
-        pDb, bMarked ? QStringLiteral("Select Max(Coalesce((Select Max(nSaveCount) From bbInfo7),0),"
-                                      "Coalesce((Select Max(nMark) From bbSaveMark),0))")
-                     : QStringLiteral("Select Coalesce(Max(nSaveCount),0) From bbInfo7"));
-    const qint64 nNext = std::max(nAbove, nHighest) + 1;
+    const qint64 nNext = std::max(nAbove, highest(pDb, bMarked)) + 1;
     pDb->execute(QStringLiteral("Update bbInfo7 Set nSaveCount=? Where ") + strWhere,
                  QVariantList{nNext} + params);
     if (bMarked)
@@ -64,6 +69,12 @@ void ReportSaveCount::RaiseWhere(Database* pDb, const QString& strWhere, const Q
 bool ReportSaveCount::HasColumn(Database* pDb)
 {
     return FieldExists(pDb, QStringLiteral("bbInfo7"), QStringLiteral("nSaveCount"));
+}
+
+void ReportSaveCount::MarkHighest(Database* pDb)
+{
+    if (HasColumn(pDb) && TableExists(pDb, kMark))
+        storeMark(pDb, highest(pDb, true));
 }
 
 bool ReportSaveCount::IsUpgraded(Database* pDb)

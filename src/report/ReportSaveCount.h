@@ -33,6 +33,10 @@ public:
     // Raises every catalogue row strWhere selects (a condition on bbInfo7).
     static void RaiseWhere(Database* pDb, const QString& strWhere, const QVariantList& params,
                            qint64 nAbove = 0);
+    // Before catalogue rows are deleted: the mark takes the highest count
+    // they may hold, which a year-end transfer or an earlier version of the
+    // program gave out without marking it.
+    static void MarkHighest(Database* pDb);
     // The column and the mark every year data file gets at sign-in.
     static void Upgrade(Database* pDb);
     static bool IsUpgraded(Database* pDb);

@@ -218,7 +218,7 @@ TEST_F(QkbbDocTest, ANewReportDoesNotReplaceOneSavedMeanwhileUnderItsNumber)
 // table that took its place, its cells landing in a grid of other rows and
 // columns: a month table never saved and the table made anew both counted
 // nothing, and a new report took the count of the deleted one when that had
-// been saved last.
+// been saved last, or when a year-end transfer had copied the counts.
 TEST_F(QkbbDocTest, AWindowOnADeletedTableDoesNotSaveIntoTheOneMadeInItsPlace)
 {
     const QString strMonth = QStringLiteral("月");
@@ -233,6 +233,8 @@ TEST_F(QkbbDocTest, AWindowOnADeletedTableDoesNotSaveIntoTheOneMadeInItsPlace)
         auto doc = makeDoc(1, 8, sSubNo);
         ASSERT_TRUE(doc->onOpenDocument(QString()));
 
+        // As a year-end transfer leaves it: the counts copied, none marked.
+        db.execute("Update bbSaveMark Set nMark=0");
         CBbCatalogEntry::Delete(8, {}, &db);
         ASSERT_TRUE(makeReport(5, 1, QStringLiteral("新表")).SaveToDatabase(8, QString(), false, &db));
         makeMonths();
