@@ -289,12 +289,19 @@ bool CQkbbTree::stillListed(const CBbCatalogEntry& listed)
     return false;
 }
 
-// The selected table when it is still the one shown; false after the
-// message of stillListed.
-bool CQkbbTree::selectedStillListed(int* pnNo, QString* psSubNo)
+// The selected table when it still stands where the tree shows it; false
+// after the message of stillListed. bUnsaved, for a command that changes the
+// table: nor saved since, which tells apart tables of one name that took each
+// other's places. Another program's save of values changes nothing a command
+// that opens or adds to the table relies on.
+bool CQkbbTree::selectedStillListed(int* pnNo, QString* psSubNo, bool bUnsaved)
 {
     CBbCatalogEntry listed;
-    if (!selectedEntry(&listed) || !stillListed(listed))
+    if (!selectedEntry(&listed))
+        return false;
+    if (!bUnsaved)
+        listed.nSaveCount.reset();
+    if (!stillListed(listed))
         return false;
     *pnNo = listed.nNo;
     *psSubNo = listed.sSubNo;
@@ -457,7 +464,7 @@ void CQkbbTree::Paste(bool bStructure)
     int nDstNo = -1;
     QString sDstSubNo;
     if (bStructure) {
-        if (keys.isEmpty() || !selectedStillListed(&nDstNo, &sDstSubNo))
+        if (keys.isEmpty() || !selectedStillListed(&nDstNo, &sDstSubNo, true))
             return;
         // The pasted structure renames the children it meets: a rename as
         // the tree's modify is, under the same guards.

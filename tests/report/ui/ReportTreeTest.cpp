@@ -6,6 +6,7 @@
 #include "common/ui/ResourceIcon.h"
 #include "platform/CommandIds.h"
 #include "report/BbCommandIds.h"
+#include "report/ReportSaveCount.h"
 #include "report/ui/QkbbTree.h"
 #include "report/ui/ReportSaveDlg.h"
 #include "module/ShellCommandIds.h"
@@ -379,6 +380,21 @@ TEST_F(ReportTreeTest, AStaleTreeLeavesATableAnotherProgramChanged)
         EXPECT_EQ(count("Select Count(*) From bbInfo7"), c.nRows) << "nothing deleted or added";
         EXPECT_EQ(selected(), c.strNow);
     }
+}
+
+// Another program's save of values leaves the table where the tree shows it:
+// opening it needs no fresh tree.
+TEST_F(ReportTreeTest, ATableAnotherProgramSavedOpensFromTheTreeAsShown)
+{
+    addReport(db, 1, "资产表", {"3"});
+    select({"1", "3"});
+    Database second;
+    ASSERT_TRUE(OpenDatabase(&second, dir.file("2024.gzd")));
+    ReportSaveCount::Raise(&second, 1, "3");
+    messages.clear();
+    tree->onCommand(QkCmd::OpenItem);
+    EXPECT_EQ(opened, QStringList{"1|3"});
+    EXPECT_EQ(messages.texts(), QStringList());
 }
 
 // Regression: the rename typed into the modify dialog went to whatever report
