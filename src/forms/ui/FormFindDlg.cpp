@@ -58,7 +58,6 @@ CFormFindDlg::CFormFindDlg(bool bFindOnly, const QString& strSelected, Database*
     connect(buttons, &QDialogButtonBox::accepted, this, &CFormFindDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CFormFindDlg::reject);
     grid->addWidget(buttons, 3, 0, 1, 2);
-    m_bEnterMovesFocus = false;
     if (m_pStore)
         RestorePlacement(m_pStore, kIDD, this);
 }

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QApplication>
+#include <QKeyEvent>
 
 class FormFindDlgTest : public FormsTest
 {
@@ -47,5 +49,21 @@ TEST_F(FormFindDlgTest, FindOffersTheNewestWordAndAnEmptyTextKeepsItOpen)
     dlg.accept();
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(messages.texts().isEmpty());
+    dlg.reject();
+}
+
+// Regression: Enter in 查找目标 replaced at once, with a replacement the
+// clerk had not reached; it moves on to it, as in the program's other dialogs.
+TEST_F(FormFindDlgTest, EnterMovesFromTheSearchTextToTheReplacement)
+{
+    CFormFindDlg dlg(false, "6000", &db);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.findBox()->setFocus();
+    dlg.findBox()->setEditText("5000");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(dlg.findBox()->lineEdit(), &enter);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(dlg.replaceBox()->hasFocus() || dlg.replaceBox()->lineEdit()->hasFocus());
     dlg.reject();
 }
