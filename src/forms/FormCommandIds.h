@@ -10,7 +10,7 @@
     X(PrintChart, 43019, "打印坐标图")                                                                       \
     X(CellDoubleClick, 43201) /* a double click on a cell */                                                 \
     X(RestoreDefaults, 43203, "恢复默认值")                                                                  \
-    X(OverlayPrint, 43400, "套打 ...")                                                                       \
+    X(OverlayPrint, 43400, "套打(&T)\tCtrl+T", "", "", "Ctrl+T")                                             \
     X(PasteCells, 43401, "在多个单元格内粘贴(&B)\tCtrl+B")                                                   \
     X(PasteDown, 43402, "将此单元格内容在整栏粘贴\tCtrl+L")                                                  \
     X(InsertRowBefore, 43403, "在当前行处加一空行\tShift+Enter")                                             \

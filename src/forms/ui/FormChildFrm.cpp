@@ -85,10 +85,11 @@ void CFormChildFrm::DeclareCommands(CQkDocTemplate& type)
         QStringLiteral("工具栏"),
         c.toolBar({Cmd::FileSave, Cmd::FilePrint, Cmd::FilePrintPreview, 0, Cmd::EditCopy, Cmd::EditCut,
                    Cmd::EditPaste, 0, Cmd::EditFind, QkCmd::Calculator, 0, Cmd::FileClose}));
-    type.setShortcuts(c.shortcuts({AdminCmd::Login, ShellCmd::TemplateBox, Cmd::FileNew, Cmd::FileOpen,
-                                   Cmd::FileSave, Cmd::FilePrint, Cmd::EditUndo, Cmd::EditRedo, Cmd::EditCopy,
-                                   Cmd::EditCut, Cmd::EditPaste, Cmd::EditSelectAll, Cmd::EditFind,
-                                   Cmd::EditRepeat, Cmd::EditReplace, Cmd::Help, QkCmd::Calculator}));
+    type.setShortcuts(
+        c.shortcuts({AdminCmd::Login, ShellCmd::TemplateBox, Cmd::FileNew, Cmd::FileOpen, Cmd::FileSave,
+                     Cmd::FilePrint, Cmd::EditUndo, Cmd::EditRedo, Cmd::EditCopy, Cmd::EditCut,
+                     Cmd::EditPaste, Cmd::EditSelectAll, Cmd::EditFind, Cmd::EditRepeat, Cmd::EditReplace,
+                     Cmd::Help, QkCmd::Calculator, FormCmd::OverlayPrint}));
 }
 
 void CFormChildFrm::createBars(DocumentTemplate* pTemplate)

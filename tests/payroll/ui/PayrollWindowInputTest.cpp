@@ -5,11 +5,15 @@
 #include "PayrollFrameFixture.h"
 
 #include "platform/ui/UnreadKeys.h"
+#include "platform/ui/CommandTable.h"
 #include "shell/ui/AdminDlgFixture.h"
 
 #include "common/QkCommandIds.h"
 #include "common/ui/CalculatorHook.h"
 #include "common/ui/QkEdit.h"
+#include "forms/FormCommandIds.h"
+#include "forms/FormCommands.h"
+#include "platform/CommandCatalog.h"
 #include "payroll/GzColRecord.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzEditDoc.h"
@@ -218,6 +222,14 @@ TEST_F(PayrollInputTest, EveryKeyOfThePayrollWindowsWorksAndCtrlPgDownStepsTheAn
     ASSERT_NE(pNext, nullptr);
     pNext->trigger();
     EXPECT_EQ(pView->SheetDoc()->CurrentEmployeeIndex(), 1);
+
+    // Regression: 套打 had neither its letter nor its key.
+    QSet<int> overlay;
+    for (QAction* pAction : frame->findChildren<QAction*>())
+        if (pAction->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_T))
+            overlay.insert(CommandTable::commandId(pAction));
+    EXPECT_EQ(overlay, QSet<int>{FormCmd::OverlayPrint});
+    EXPECT_EQ(FormWindowCommands().item(FormCmd::OverlayPrint).text, "套打(&T)\tCtrl+T");
 }
 
 // Regression: a pasted name over 20 bytes was refused without a word and
