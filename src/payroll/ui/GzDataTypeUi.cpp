@@ -5,6 +5,9 @@
 #include "payroll/ui/GzCodeLengthDlg.h"
 #include "payroll/ui/GzCopyMonthDlg.h"
 #include "payroll/ui/GzDeptEmployeeDlg.h"
+#include "payroll/ui/GzDeptList.h"
+#include "payroll/ui/GzEmployeeList.h"
+#include "payroll/ui/PayrollDocParts.h"
 #include "payroll/ui/GzEditDocUi.h"
 #include "payroll/ui/GzEditView.h"
 #include "payroll/ui/GzFormatItemDlg.h"
@@ -41,6 +44,8 @@ CGzDataTypeUi::CGzDataTypeUi(CQkDataType& type) : CFormDataTypeUi(type)
     addSettingsCommand(PayrollCmd::DepartmentsAndEmployees, QStringLiteral("02"),
                        [](CQkModuleContext& context) {
                            CGzDeptEmployeeDlg dlg(context.YearFile().GetDatabase(), &context.Placements());
+                           dlg.deptList()->m_bMayClearValues = MayClearValues(&context);
+                           dlg.employeeList()->m_bMayClearValues = MayClearValues(&context);
                            dlg.exec();
                        });
     addSettingsCommand(PayrollCmd::EmployeeCodeLength, QStringLiteral("03"), [](CQkModuleContext& context) {

@@ -55,6 +55,8 @@ bool CGzEmployeeList::IsCommandAllowed(int nId) const
     case QkCmd::NewItem:
     case Cmd::EditPaste:
         return !m_strDept.isEmpty();
+    case PayrollCmd::ClearValues:
+        return m_bMayClearValues && CGzSettingsList::IsCommandAllowed(nId);
     default:
         return CGzSettingsList::IsCommandAllowed(nId);
     }
@@ -182,7 +184,7 @@ void CGzEmployeeList::OnPaste()
 void CGzEmployeeList::OnClearValues()
 {
     const GzMenRecordArray people = selectedPeople();
-    if (people.isEmpty())
+    if (people.isEmpty() || !IsCommandAllowed(PayrollCmd::ClearValues))
         return;
     const QString question =
         QStringLiteral("数据被清空后，不能恢复！\n\n真的要清空这%1个员工的%2格式%3月份的工资数据吗？")

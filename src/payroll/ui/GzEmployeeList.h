@@ -41,6 +41,8 @@ public:
     // After an employee was added or changed (before, after): the dialog
     // brings its boxes and lists onto him.
     std::function<void(const GzMenRecord&, const GzMenRecord&)> m_syncAfterEdit;
+    // Clearing the month's values takes the right of editing salary tables.
+    bool m_bMayClearValues = true;
 
 private:
     void syncAfterEdit(const GzMenRecord& before, const GzMenRecord& after);

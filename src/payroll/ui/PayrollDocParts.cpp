@@ -24,5 +24,10 @@ void LimitDeptListToRights(CGzDeptList& list, const CQkModuleContext* pContext)
     if (!pContext)
         return;
     list.m_bMayChangeDepartments = pContext->HasModuleRight(CGzDataType::kType, QStringLiteral("02"));
-    list.m_bMayClearValues = pContext->HasModuleRight(CGzDataType::kType, QStringLiteral("04"));
+    list.m_bMayClearValues = MayClearValues(pContext);
+}
+
+bool MayClearValues(const CQkModuleContext* pContext)
+{
+    return !pContext || pContext->HasModuleRight(CGzDataType::kType, QStringLiteral("04"));
 }

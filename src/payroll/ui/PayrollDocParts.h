@@ -16,3 +16,6 @@ QWidget* PayrollDocWindow(const CQkDoc& doc);
 // A department list in a document's dialog changes departments and clears
 // values only as the operator's rights allow; every change without a context.
 void LimitDeptListToRights(CGzDeptList& list, const CQkModuleContext* pContext);
+// Whether the operator may clear month values: the right of editing salary
+// tables; always without a context.
+bool MayClearValues(const CQkModuleContext* pContext);

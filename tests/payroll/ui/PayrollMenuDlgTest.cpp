@@ -115,6 +115,35 @@ TEST_F(PayrollMenuTest, SettingsCommandsNeedTheirRightAndNoDocumentOpen)
     EXPECT_EQ(title, "个人所得税税率表");
 }
 
+// Regression: an operator with the right of 部门和员工 alone cleared month
+// values there, which takes the right of editing salary tables.
+TEST_F(PayrollMenuTest, DepartmentsAndEmployeesClearValuesOnlyWithTheRightOfEditing)
+{
+    Database* pDb = app.YearFile().GetDatabase();
+    pDb->execute("Insert Into PWR (OPNO,PWR) Values ('102','0602')");
+    ASSERT_TRUE((GzFmtRecord{"1", "职员"}).Insert(pDb));
+    ASSERT_TRUE((GzDwRecord{"01", "办公室"}).Insert(pDb));
+    ASSERT_TRUE((GzMenRecord{"001", "01", "1", "张三", "", "01"}).Insert(pDb));
+    for (const bool bEdit : {false, true}) {
+        SCOPED_TRACE(bEdit ? "with 0604" : "without 0604");
+        pDb->execute(bEdit ? "Insert Into PWR (OPNO,PWR) Values ('102','0604')"
+                           : "Delete From PWR Where OPNO='102' And PWR='0604'");
+        app.YearFile().LoadRights();
+        QList<bool> allowed;
+        ModalScript script({[&](QDialog* pDialog) {
+            auto* pDlg = qobject_cast<CGzDeptEmployeeDlg*>(pDialog);
+            ASSERT_NE(pDlg, nullptr);
+            pDlg->deptList()->SelectAll();
+            pDlg->employeeList()->SelectAll();
+            allowed = {pDlg->deptList()->IsCommandAllowed(PayrollCmd::ClearValues),
+                       pDlg->employeeList()->IsCommandAllowed(PayrollCmd::ClearValues)};
+            pDlg->reject();
+        }});
+        EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
+        EXPECT_EQ(allowed, QList<bool>({bEdit, bEdit}));
+    }
+}
+
 // The labels' "&" letters show underlined and move the focus with Alt, in the
 // dialogs as the settings menu opens them over the main window.
 TEST_F(PayrollMenuTest, SettingsDialogLabelsMoveTheFocusWithAlt)
