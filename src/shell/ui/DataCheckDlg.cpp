@@ -47,6 +47,8 @@ CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
     if (auto* pTable = qobject_cast<QTableView*>(m_pList->currentView()))
         pTable->setShowGrid(true);
     m_pList->Reload(false);
+    // An operator who may only keep the topics runs no check.
+    m_pCheck->setEnabled(m_app.HasRight(QStringLiteral("0003")));
 
     for (int nMonth = 1; nMonth <= 12; ++nMonth)
         m_pMonth->addItem(QStringLiteral("%1月").arg(nMonth, -3));
@@ -141,7 +143,8 @@ void CDataCheckDlg::CheckFile(CWaitBox& wait)
 
 void CDataCheckDlg::SetControlsEnabled(bool bEnabled)
 {
-    for (QWidget* pWidget : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pMonth),
-                             static_cast<QWidget*>(m_pCheck), static_cast<QWidget*>(m_pCancel)})
+    for (QWidget* pWidget :
+         {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pMonth), static_cast<QWidget*>(m_pCancel)})
         pWidget->setEnabled(bEnabled);
+    m_pCheck->setEnabled(bEnabled && m_app.HasRight(QStringLiteral("0003")));
 }

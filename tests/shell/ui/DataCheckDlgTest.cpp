@@ -241,6 +241,8 @@ TEST_F(DataCheckDlgTest, ModifyingMovesATopicToANewNumber)
 {
     login({"0004"}, {"1", "2", "3", "4", "5"});
     CDataCheckDlg dlg(app);
+    // Regression: S.检测 stood enabled for an operator who may not check, and did nothing.
+    EXPECT_FALSE(dlg.findChild<QPushButton*>("IDOK")->isEnabled());
     CCheckTopicListCtrl* pList = dlg.list();
     select(pList, {2});
     WhenModal<CCheckTopicDlg>([&](CCheckTopicDlg* pDlg) {
