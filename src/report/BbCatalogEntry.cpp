@@ -261,7 +261,8 @@ CBbCatalogEntry::CopyResult CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo
 }
 
 bool CBbCatalogEntry::CopyChildStructure(int nSrcNo, const QString& sSrcSubNo, int nDstNo,
-                                         const QString& sDstSubNo, Database* pDst, Database* pSrc)
+                                         const QString& sDstSubNo, Database* pDst, Database* pSrc,
+                                         const CBbCatalogEntry* pListed)
 {
     CBbCatalogArray rows;
     if (sSrcSubNo.isEmpty())
@@ -270,6 +271,8 @@ bool CBbCatalogEntry::CopyChildStructure(int nSrcNo, const QString& sSrcSubNo, i
         LoadList(QStringLiteral("Where nNo=? And ") + kBelow, QVariantList{nSrcNo} + below(sSrcSubNo), rows,
                  pSrc);
     Transaction transaction(*pDst);
+    if (pListed && !pListed->StandsIn(pDst))
+        return false;
     for (const CBbCatalogEntry& row : rows) {
         QString path = row.sSubNo.mid(sSrcSubNo.size()); // "\..." below a path, the whole path below a report
         if (sSrcSubNo.isEmpty())

@@ -81,9 +81,11 @@ public:
     static int NextReportNo(Database* pDb);
     // Copies the catalogue rows below (nSrcNo, sSrcSubNo) to below
     // (nDstNo, sDstSubNo), without values; paths over 15 characters are left
-    // out, existing rows get the source's name and 上报表号.
+    // out, existing rows get the source's name and 上报表号. False, nothing
+    // copied, when pListed (the destination as a list showed it) no longer
+    // stands there, checked within the write.
     static bool CopyChildStructure(int nSrcNo, const QString& sSrcSubNo, int nDstNo, const QString& sDstSubNo,
-                                   Database* pDst, Database* pSrc);
+                                   Database* pDst, Database* pSrc, const CBbCatalogEntry* pListed = nullptr);
 
     int nNo = 0;
     QString sSubNo;

@@ -6,6 +6,7 @@
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
+#include "report/BbCatalogEntry.h"
 #include "report/BbCommandIds.h"
 #include "report/QkbbData.h"
 #include "report/ReportSaveCount.h"
@@ -95,16 +96,19 @@ bool HasChildTables(int nNo, const QString& sSubNo, Database* pDb)
 }
 
 ChildTablesResult MakeChildTables(int nNo, const QString& sSubNo, int nCount, const QString& strName,
-                                  Database* pDb)
+                                  Database* pDb, const CBbCatalogEntry* pListed)
 {
     Q_ASSERT(nCount > 0 && nCount < 100);
+    // One transaction: a failure leaves no half set of child tables, and
+    // what it checks stays as checked.
+    Transaction transaction(*pDb);
+    if (pListed && !pListed->StandsIn(pDb))
+        return ChildTablesResult::Changed;
     if (HasChildTables(nNo, sSubNo, pDb))
         return ChildTablesResult::HasChildren;
     const int nLongest = int(QString::number(nCount).size()) + (sSubNo.isEmpty() ? 0 : 1);
     if (sSubNo.size() + nLongest > kMaxSubNo)
         return ChildTablesResult::PathTooLong;
-    // One transaction: a failure leaves no half set of child tables.
-    Transaction transaction(*pDb);
     for (int i = 1; i <= nCount; ++i) {
         const QString path = sSubNo.isEmpty() ? QString::number(i) : sSubNo + u'\\' + QString::number(i);
         pDb->execute(QStringLiteral("Insert Into bbInfo7(nNo,sSubNo,sNa,srptNo) Values(?,?,?,'')"),

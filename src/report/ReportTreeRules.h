@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class CBbCatalogEntry;
 class Database;
 
 // The rules of the report tree: its item keys, its command enabling and the
@@ -37,13 +38,14 @@ enum class ChildTablesResult
     Made,
     HasChildren, // "该表已有子表！"
     PathTooLong, // "该表子表的长度不够！"
+    Changed,     // the table no longer stands as listed (CBbCatalogEntry::ChangedMessage)
 };
 
 // True when (nNo, sSubNo) has child tables in the catalogue.
 bool HasChildTables(int nNo, const QString& sSubNo, Database* pDb);
 // Catalogues the nCount (12 months or 4 quarters) child tables named
 // strName below (nNo, sSubNo), all in one transaction; nothing is written
-// when the table already has children or the new paths would pass 15
-// characters.
+// when the table already has children, the new paths would pass 15
+// characters, or pListed, checked within the write, no longer stands there.
 ChildTablesResult MakeChildTables(int nNo, const QString& sSubNo, int nCount, const QString& strName,
-                                  Database* pDb);
+                                  Database* pDb, const CBbCatalogEntry* pListed = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/CommandIds.h"
 #include "report/BbCommandIds.h"
 #include "platform/DatabaseError.h"
+#include "report/BbCatalogEntry.h"
 #include "report/ReportTreeRules.h"
 #include "module/ShellCommandIds.h"
 
@@ -117,6 +118,20 @@ TEST_F(ChildTables, PathsThatWouldPassFifteenCharactersMakeNothing)
     EXPECT_EQ(MakeChildTables(5, p12, 12, "月", &db), ChildTablesResult::Made);
     EXPECT_EQ(MakeChildTables(6, p13, 4, "季", &db), ChildTablesResult::Made);
     EXPECT_EQ(count("Select Max(Length(sSubNo)) From bbInfo7"), 15);
+}
+
+// The table as a tree listed it is checked within the write: another program
+// may rename or renumber while the command waits.
+TEST_F(ChildTables, NothingIsMadeBelowATableThatNoLongerStandsAsListed)
+{
+    catalogue(5, "");
+    CBbCatalogEntry listed(5, "", "表", "");
+    db.execute("Update bbInfo7 Set sNa='另表' Where nNo=5");
+    EXPECT_EQ(MakeChildTables(5, "", 12, "月", &db, &listed), ChildTablesResult::Changed);
+    EXPECT_FALSE(CBbCatalogEntry::CopyChildStructure(5, "", 5, "", &db, &db, &listed));
+    EXPECT_EQ(count("Select Count(*) From bbInfo7"), 1);
+    listed.sNa = "另表";
+    EXPECT_EQ(MakeChildTables(5, "", 12, "月", &db, &listed), ChildTablesResult::Made);
 }
 
 // Caught: the rows were inserted one by one, leaving half a set on a failure.

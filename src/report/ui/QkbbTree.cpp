@@ -294,18 +294,13 @@ bool CQkbbTree::stillListed(const CBbCatalogEntry& listed)
 // table: nor saved since, which tells apart tables of one name that took each
 // other's places. Another program's save of values changes nothing a command
 // that opens or adds to the table relies on.
-bool CQkbbTree::selectedStillListed(int* pnNo, QString* psSubNo, bool bUnsaved)
+bool CQkbbTree::selectedStillListed(CBbCatalogEntry* pListed, bool bUnsaved)
 {
-    CBbCatalogEntry listed;
-    if (!selectedEntry(&listed))
+    if (!selectedEntry(pListed))
         return false;
     if (!bUnsaved)
-        listed.nSaveCount.reset();
-    if (!stillListed(listed))
-        return false;
-    *pnNo = listed.nNo;
-    *psSubNo = listed.sSubNo;
-    return true;
+        pListed->nSaveCount.reset();
+    return stillListed(*pListed);
 }
 
 void CQkbbTree::refuseChanged(const CBbCatalogEntry& listed)
@@ -363,11 +358,10 @@ void CQkbbTree::OnNewItem()
         m_hooks.openReport(-1, QString());
         return;
     }
-    int nNo = -1;
-    QString sSubNo;
-    if (!selectedStillListed(&nNo, &sSubNo))
+    CBbCatalogEntry listed;
+    if (!selectedStillListed(&listed))
         return;
-    CReportSaveDlg dlg(CReportSaveDlg::MODE_NEW_CHILD, nNo, sSubNo, m_pDb, this);
+    CReportSaveDlg dlg(CReportSaveDlg::MODE_NEW_CHILD, listed.nNo, listed.sSubNo, m_pDb, this);
     if (dlg.exec() != QDialog::Accepted) {
         setFocus();
         return;
@@ -378,10 +372,9 @@ void CQkbbTree::OnNewItem()
 
 void CQkbbTree::OnOpenItem()
 {
-    int nNo = -1;
-    QString sSubNo;
-    if (IsCommandEnabled(QkCmd::OpenItem) && m_hooks.openReport && selectedStillListed(&nNo, &sSubNo))
-        m_hooks.openReport(nNo, sSubNo);
+    CBbCatalogEntry listed;
+    if (IsCommandEnabled(QkCmd::OpenItem) && m_hooks.openReport && selectedStillListed(&listed))
+        m_hooks.openReport(listed.nNo, listed.sSubNo);
 }
 
 void CQkbbTree::OnModifyItem()
@@ -428,10 +421,11 @@ void CQkbbTree::OnDeleteItem()
 
 void CQkbbTree::MakeChildTables(int nId)
 {
-    int nNo = -1;
-    QString sSubNo;
-    if (!IsCommandEnabled(nId) || !selectedStillListed(&nNo, &sSubNo))
+    CBbCatalogEntry listed;
+    if (!IsCommandEnabled(nId) || !selectedStillListed(&listed))
         return;
+    const int nNo = listed.nNo;
+    const QString sSubNo = listed.sSubNo;
     if (nId == BbCmd::UnitChildren) {
         if (HasChildTables(nNo, sSubNo, m_pDb)) {
             ShowMessage(QStringLiteral("该表已有子表！"));
@@ -442,7 +436,10 @@ void CQkbbTree::MakeChildTables(int nId)
     } else {
         const bool bMonths = nId == BbCmd::MonthChildren;
         switch (::MakeChildTables(nNo, sSubNo, bMonths ? 12 : 4,
-                                  bMonths ? QStringLiteral("月") : QStringLiteral("季"), m_pDb)) {
+                                  bMonths ? QStringLiteral("月") : QStringLiteral("季"), m_pDb, &listed)) {
+        case ChildTablesResult::Changed:
+            refuseChanged(listed);
+            return;
         case ChildTablesResult::HasChildren:
             ShowMessage(QStringLiteral("该表已有子表！"));
             return;
@@ -461,11 +458,14 @@ void CQkbbTree::Paste(bool bStructure)
     QStringList keys;
     if (!GetClipboardKeys(keys, nullptr))
         return;
+    CBbCatalogEntry listed;
     int nDstNo = -1;
     QString sDstSubNo;
     if (bStructure) {
-        if (keys.isEmpty() || !selectedStillListed(&nDstNo, &sDstSubNo, true))
+        if (keys.isEmpty() || !selectedStillListed(&listed, true))
             return;
+        nDstNo = listed.nNo;
+        sDstSubNo = listed.sSubNo;
         // The pasted structure renames the children it meets: a rename as
         // the tree's modify is, under the same guards.
         if (!closedEverywhere(nDstNo, sDstSubNo, QStringLiteral("修改")) || !askWritePassword(nDstNo))
@@ -488,7 +488,12 @@ void CQkbbTree::Paste(bool bStructure)
         pSrc = &other;
     }
     if (bStructure) {
-        CBbCatalogEntry::CopyChildStructure(nSrcNo, sSrcSubNo, nDstNo, sDstSubNo, m_pDb, pSrc);
+        // Checked again within the write: the password may have been asked meanwhile.
+        if (!CBbCatalogEntry::CopyChildStructure(nSrcNo, sSrcSubNo, nDstNo, sDstSubNo, m_pDb, pSrc,
+                                                 &listed)) {
+            refuseChanged(listed);
+            return;
+        }
     } else {
         int nNewNo = -1;
         const CBbCatalogEntry::CopyResult result = CBbCatalogEntry::CopyReport(nSrcNo, &nNewNo, m_pDb, pSrc);

@@ -76,7 +76,7 @@ private:
     bool selectedReport(int* pnNo, QString* psSubNo) const;
     bool selectedEntry(CBbCatalogEntry* pEntry) const;
     bool stillListed(const CBbCatalogEntry& listed);
-    bool selectedStillListed(int* pnNo, QString* psSubNo, bool bUnsaved = false);
+    bool selectedStillListed(CBbCatalogEntry* pListed, bool bUnsaved = false);
     void refuseChanged(const CBbCatalogEntry& listed);
     bool askWritePassword(int nNo);
     bool closedEverywhere(int nNo, const QString& sSubNo, const QString& strCommand);
