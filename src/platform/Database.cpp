@@ -75,6 +75,7 @@ struct Database::Limits
     QElapsedTimer clock;
     QList<std::pair<int, int>> engineLimits; // the engine's own limits, put back when the limits end
     bool bSelects = false;                   // the statement being prepared selected something
+    bool bDenied = false;                    // the authorizer refused a part of it
     bool bVirtualTables = false;             // the file has virtual tables: no query runs on it
     bool bDefended = false;                  // the engine's defences were put on for the limits
 };
@@ -130,9 +131,8 @@ constexpr EngineLimit kQueryEngineLimits[] = {
     {SQLITE_LIMIT_VDBE_OP, 100000},
 };
 
-int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*)
+int decide(Database::Limits* p, int nAction, const char* pArg1, const char* pArg2)
 {
-    auto* p = static_cast<Database::Limits*>(pLimits);
     const StatementLimits& limits = p->limits;
     if (limits.bQueryOnly && !isQueryAction(nAction, pArg1, pArg2))
         return SQLITE_DENY;
@@ -145,7 +145,17 @@ int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, 
     case SQLITE_DETACH:
     case SQLITE_TRANSACTION:
     case SQLITE_SAVEPOINT:
+    // A temporary object outlives the statement on the program's own
+    // connection, where a view named like a table hides it from every query.
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
         return limits.bUndoableOnly ? SQLITE_DENY : SQLITE_OK;
+    // The cipher's functions write the schema past the engine's defences
+    // (sqlcipher_export copies views and triggers into it unchecked).
+    case SQLITE_FUNCTION:
+        return limits.bUndoableOnly && qstrnicmp(pArg2, "sqlcipher_", 10) == 0 ? SQLITE_DENY : SQLITE_OK;
     case SQLITE_READ: {
         const QString column = QString::fromUtf8(pArg1) + QLatin1Char('.') + QString::fromUtf8(pArg2);
         return limits.deniedColumns.contains(column, Qt::CaseInsensitive) ? SQLITE_DENY : SQLITE_OK;
@@ -153,6 +163,15 @@ int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, 
     default:
         return SQLITE_OK;
     }
+}
+
+int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*)
+{
+    auto* p = static_cast<Database::Limits*>(pLimits);
+    const int nDecision = decide(p, nAction, pArg1, pArg2);
+    if (nDecision == SQLITE_DENY)
+        p->bDenied = true;
+    return nDecision;
 }
 
 int checkTime(void* pLimits)
@@ -508,18 +527,27 @@ ChangeMark Database::changeMark()
 }
 
 // A statement that selects nothing (VACUUM, which meets no authoriser check)
-// is no query.
+// is no query. The engine reports a refused function as a plain error; any
+// refusal fails as SQLITE_AUTH, so callers tell it from a mistyped statement.
 Statement Database::prepare(const QString& strSql)
 {
     checkLimits(strSql);
-    if (m_pLimits && m_pLimits->bVirtualTables)
+    if (!m_pLimits)
+        return Statement(m_db, AdaptJetStatement(strSql));
+    if (m_pLimits->bVirtualTables)
         throw DatabaseError(SQLITE_AUTH, QStringLiteral("not authorized"));
-    if (m_pLimits)
-        m_pLimits->bSelects = false;
-    Statement statement(m_db, AdaptJetStatement(strSql));
-    if (m_pLimits && m_pLimits->limits.bQueryOnly && !m_pLimits->bSelects)
-        throw DatabaseError(SQLITE_AUTH, QStringLiteral("not authorized"));
-    return statement;
+    m_pLimits->bSelects = false;
+    m_pLimits->bDenied = false;
+    try {
+        Statement statement(m_db, AdaptJetStatement(strSql));
+        if (m_pLimits->limits.bQueryOnly && !m_pLimits->bSelects)
+            throw DatabaseError(SQLITE_AUTH, QStringLiteral("not authorized"));
+        return statement;
+    } catch (const DatabaseError& e) {
+        if (m_pLimits->bDenied && e.code() != SQLITE_AUTH)
+            throw DatabaseError(SQLITE_AUTH, e.detail());
+        throw;
+    }
 }
 
 // The outer transaction takes the write lock at once, waiting for it while

@@ -44,7 +44,8 @@ struct FieldInfo
 struct StatementLimits
 {
     bool bUndoableOnly = false; // refuse what a rollback cannot undo: PRAGMA, ATTACH, DETACH,
-                                // VACUUM, transaction control
+                                // VACUUM, transaction control; and what reaches past the
+                                // file's tables: temporary objects, the cipher's functions
     bool bQueryOnly = false;    // refuse all but a query: only SELECT, reading and the functions
                                 // of IsQueryFunction pass, so every PRAGMA (the cipher's key
                                 // pragmas and the pragma_* tables too), ATTACH, DETACH,

@@ -20,7 +20,7 @@ void executeUndoable(Database* pDb, const QString& strSql)
 QString NotUndoableMessage()
 {
     return QStringLiteral("该语句的结果不能在放弃时撤销（如 PRAGMA、ATTACH、DETACH、VACUUM 或事务语句），"
-                          "不允许在此执行！");
+                          "或超出数据文件的表（如临时对象、sqlcipher_ 函数），不允许在此执行！");
 }
 
 bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function<bool()>& bCommit,

@@ -190,3 +190,28 @@ TEST(SqlMaintenance, RefusesWhatARollbackCannotUndoBeforeItRuns)
     EXPECT_EQ(QueryScalarString(&db, "SELECT NA FROM SYSTAB"), "××单位");
     EXPECT_FALSE(QFile::exists(dir.file("other.db")));
 }
+
+// Regression: a temporary view named like a table, then sqlcipher_export into
+// the file, both committed, left two schema objects of one name: the year file
+// no longer opened. The view alone hid the table from the program's queries.
+TEST(SqlMaintenance, RefusesTemporaryObjectsAndTheCiphersFunctions)
+{
+    TempDir dir;
+    TestApp app;
+    const QString path = dir.file("2024.gzd");
+    ASSERT_TRUE(app.makeYearFile(path, 2024));
+    Database db;
+    ASSERT_TRUE(OpenDatabase(&db, path));
+    for (const char* sql : {"CREATE TEMP VIEW OPR AS SELECT 1 AS x", "CREATE TEMP TABLE T(a)",
+                            "SELECT sqlcipher_export('main','temp')", "SELECT SQLCipher_Export('main')"}) {
+        SCOPED_TRACE(sql);
+        QString error;
+        EXPECT_FALSE(RunMaintenanceSql(
+            &db, sql, [] { return true; }, &error));
+        EXPECT_EQ(error, NotUndoableMessage());
+    }
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM OPR"), 2);
+    db.close();
+    ASSERT_TRUE(OpenDatabase(&db, path));
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM OPR"), 2);
+}
