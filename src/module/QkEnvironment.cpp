@@ -120,7 +120,10 @@ bool CQkEnvironment::CheckDataFile(QString& strPath, QString& strFolder, int& nY
     else
         m_strExt = strPath.mid(dot + 1);
 
-    strPath = ResolvePathCase(QString(strPath).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    // A backslash is a separator in paths carried over from Windows, but a
+    // letter of a folder's name here when the path stands as written.
+    if (!QFileInfo::exists(strPath))
+        strPath = ResolvePathCase(QString(strPath).replace(QLatin1Char('\\'), QLatin1Char('/')));
     const QFileInfo info(strPath);
     if (!info.exists() && !info.isSymLink())
         return ReportError(-1, bShowErrors);

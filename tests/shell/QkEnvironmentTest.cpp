@@ -96,6 +96,19 @@ TEST_F(EnvironmentTest, ExtensionIsCompletedOrTaken)
     }
 }
 
+// Regression: a folder named with a backslash was listed by the login but
+// read as two folders, so its year file "did not exist".
+TEST_F(EnvironmentTest, OpensAFileInAFolderNamedWithABackslash)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("back\\slash"));
+    const QString path = dir.file("back\\slash/2024.gzd");
+    ASSERT_TRUE(QFile::copy(dir.file("2024.gzd"), path));
+    CQkEnvironment env;
+    ASSERT_TRUE(env.Open(path, "101", true, "gzd")) << rec.last().toStdString();
+    EXPECT_EQ(env.GetFileName(), path);
+    EXPECT_EQ(env.GetFolder(), dir.file("back\\slash"));
+}
+
 TEST_F(EnvironmentTest, YearInTheFileMustMatchItsName)
 {
     QFile::copy(dir.file("2024.gzd"), dir.file("2023.gzd"));
