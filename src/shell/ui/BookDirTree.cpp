@@ -79,12 +79,9 @@ void CBookDirTree::Refill()
     pRoot->setIcon(0, image(ImageRoot));
     insertNode(pRoot, node);
     pRoot->setExpanded(true);
-    for (int i = 0; i < pRoot->childCount(); ++i) {
-        QTreeWidgetItem* pChild = pRoot->child(i);
-        for (const QString& text : std::as_const(expanded))
-            if (pChild->childCount() > 0 && pChild->text(0).compare(text, Qt::CaseInsensitive) == 0)
-                pChild->setExpanded(true);
-    }
+    for (const QString& text : std::as_const(expanded))
+        if (QTreeWidgetItem* pChild = childNamed(pRoot, text); pChild && pChild->childCount() > 0)
+            pChild->setExpanded(true);
     if (QTreeWidgetItem* pItem = FindItem(m_arrSelectPath)) {
         setCurrentItem(pItem);
         scrollToItem(pItem);
@@ -104,16 +101,28 @@ void CBookDirTree::insertNode(QTreeWidgetItem* pParent, const CBookDirNode& node
     }
 }
 
+// Names differing in letter case are two account sets here: the one written
+// so comes first, another spelling only when none is.
+QTreeWidgetItem* CBookDirTree::childNamed(QTreeWidgetItem* pParent, const QString& text)
+{
+    QTreeWidgetItem* pOtherCase = nullptr;
+    for (int i = 0; i < pParent->childCount(); ++i) {
+        QTreeWidgetItem* pChild = pParent->child(i);
+        if (pChild->text(0) == text)
+            return pChild;
+        if (!pOtherCase && pChild->text(0).compare(text, Qt::CaseInsensitive) == 0)
+            pOtherCase = pChild;
+    }
+    return pOtherCase;
+}
+
 QTreeWidgetItem* CBookDirTree::FindItem(const QStringList& texts) const
 {
     QTreeWidgetItem* pItem = topLevelItem(0);
     if (!pItem || texts.isEmpty() || pItem->text(0).compare(texts[0], Qt::CaseInsensitive) != 0)
         return nullptr;
     for (qsizetype n = 1; n < texts.size(); ++n) {
-        QTreeWidgetItem* pNext = nullptr;
-        for (int i = 0; i < pItem->childCount() && !pNext; ++i)
-            if (pItem->child(i)->text(0).compare(texts[n], Qt::CaseInsensitive) == 0)
-                pNext = pItem->child(i);
+        QTreeWidgetItem* pNext = childNamed(pItem, texts[n]);
         if (!pNext)
             break;
         pItem = pNext;

@@ -46,6 +46,7 @@ signals:
 private:
     QIcon image(int nIndex) const;
     void insertNode(QTreeWidgetItem* pParent, const CBookDirNode& node);
+    static QTreeWidgetItem* childNamed(QTreeWidgetItem* pParent, const QString& text);
     void onExpandedChanged(QTreeWidgetItem* pItem, bool bExpanded);
 
     QString m_strExt; // data-file extension without the dot

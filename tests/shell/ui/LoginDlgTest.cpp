@@ -290,6 +290,25 @@ TEST_F(LoginDlgTest, TreeCommandsNeedAYearFile)
                                   "计算器(&B)"}));
 }
 
+// Regression: with folders AAA and aaa, the remembered aaa/2024 came back as
+// AAA/2024, and 刷新 moved the selection there: Enter opened the other unit.
+TEST_F(LoginDlgTest, FoldersDifferingInCaseAreTwoAccountSets)
+{
+    for (const char* unit : {"AAA", "aaa"}) {
+        QDir().mkpath(dir.file(unit));
+        ASSERT_TRUE(QFile::copy(file, dir.file(unit) + "/2024.gzd"));
+    }
+    const QString lower = dir.file("aaa/2024.gzd");
+    CLoginDlg dlg(app, "101", lower, dir.path());
+    QString selected;
+    ASSERT_TRUE(dlg.tree()->GetSelectedFile(selected));
+    EXPECT_EQ(selected, lower);
+    dlg.tree()->OnRefresh();
+    ASSERT_TRUE(dlg.tree()->GetSelectedFile(selected));
+    EXPECT_EQ(selected, lower);
+    EXPECT_FALSE(dlg.tree()->FindItem({dir.path(), "AAA"})->isExpanded());
+}
+
 // A new root keeps the selected year when it lies under it.
 TEST_F(LoginDlgTest, BrowsedRootKeepsTheSelectedYear)
 {
