@@ -99,9 +99,11 @@ void CQkbbView::DeclareEditCommands()
         });
 }
 
+// Taking the focus from a list showed the font before the change in the bar.
 void CQkbbView::ApplyFontChange(const BbFontState& font, const QByteArray& strCodes)
 {
     Doc()->ApplyFontToSelection(font, strCodes);
+    SyncFormatBar();
 }
 
 void CQkbbView::SetEditMode(int nMode)

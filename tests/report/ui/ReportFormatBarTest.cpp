@@ -155,9 +155,13 @@ TEST_F(ReportFormatViewTest, APickedSizeWritesThePointSize)
     SetCellText(*pDoc, 1, 1, "ab\x01\x01");
     block(1, 1, 1, 1);
     QComboBox* pSize = pFrame->SizeCombo();
+    QApplication::setActiveWindow(&main);
+    pSize->setFocus(); // as a click on the list gives it
+    ASSERT_EQ(QApplication::focusWidget(), pSize);
     pick(pSize, pSize->findText(QStringLiteral("16")));
     EXPECT_EQ(cell(1, 1), "\x1BP16\x1C"
                           "ab\x01\x01");
+    EXPECT_EQ(pSize->currentText(), QStringLiteral("16")) << "regression: the list went back to the old size";
     pick(pSize, pSize->findText(QStringLiteral("14"))); // the default cell font's size: no code needed
     EXPECT_EQ(cell(1, 1), "ab\x01\x01");
 }
