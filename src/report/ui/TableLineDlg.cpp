@@ -87,11 +87,15 @@ CTableLineDlg::CTableLineDlg(const LineState& s, QWidget* pParent)
     QPushButton* pBackButton = ColourButton(1009, this);
     connect(pLineButton, &QPushButton::clicked, this, [this] { OnColourButton(false); });
     connect(pBackButton, &QPushButton::clicked, this, [this] { OnColourButton(true); });
+    auto* pLineLabel = new QLabel(QStringLiteral("线色(&C)"), this);
+    auto* pBackLabel = new QLabel(QStringLiteral("背景色(&B)"), this);
+    pLineLabel->setBuddy(pLineButton);
+    pBackLabel->setBuddy(pBackButton);
     auto* pColours = new QGridLayout;
-    pColours->addWidget(new QLabel(QStringLiteral("线色(&C)"), this), 0, 0);
+    pColours->addWidget(pLineLabel, 0, 0);
     pColours->addWidget(pLineButton, 0, 1);
     pColours->addWidget(m_pLineSample, 0, 2);
-    pColours->addWidget(new QLabel(QStringLiteral("背景色(&B)"), this), 1, 0);
+    pColours->addWidget(pBackLabel, 1, 0);
     pColours->addWidget(pBackButton, 1, 1);
     pColours->addWidget(m_pBackSample, 1, 2);
     for (QFrame* pSample : {m_pLineSample, m_pBackSample})

@@ -1,4 +1,5 @@
 #include "ReportFormatViewFixture.h"
+#include "support/ShortcutKey.h"
 
 #include "report/ui/CellAlignDlg.h"
 #include "report/ui/NumberFormatDlg.h"
@@ -201,6 +202,21 @@ TEST_F(ReportFormatViewTest, SizeDialogPicture)
     const bool uniform[2] = {true, true};
     CRowColSizeDlg dlg(pDoc->Data(), BbRect{0, 0, 1, 1}, BbPair{200, 60}, uniform);
     ShotUnclipped(dlg, QStringLiteral("dialog-829.png"));
+}
+
+// Regression: the colour labels showed "(&C)" and "(&B)" as written, and
+// Alt+C or Alt+B reached nothing.
+TEST(ReportFormatDialogs, LineDialogColourKeysReachTheirButtons)
+{
+    CTableLineDlg dlg(LineState{});
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_EQ(QApplication::activeWindow(), &dlg);
+    for (const auto& [nKey, pszButton] : {std::pair{Qt::Key_C, "43003"}, std::pair{Qt::Key_B, "1009"}}) {
+        SCOPED_TRACE(pszButton);
+        EXPECT_TRUE(PressShortcut(nKey, Qt::AltModifier));
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(dlg, pszButton));
+    }
 }
 
 TEST(ReportFormatDialogs, LinePreviewDrawsDashedAndThickLines)
