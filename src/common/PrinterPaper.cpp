@@ -2,7 +2,9 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -10,6 +12,14 @@ namespace {
 bool isNear(int a, int b)
 {
     return std::abs(a - b) < 10;
+}
+
+// A paper of tens of metres, typed by mistake, overflows the thousandths of
+// a millimetre an int holds; it is then refused as a paper the printer lacks.
+int thousandths(double dMm)
+{
+    return int(std::clamp(dMm * 1000.0, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 } // namespace
 
@@ -29,10 +39,10 @@ PageAxisInfo MakePageAxis(int nDpi, int nPhysicalDots, int nOffsetDots, int nPri
     const double dDotsPerMm = nDpi * 0.0393699996901581;
     if (dDotsPerMm <= 0)
         return axis;
-    axis.nPhysical = int(nPhysicalDots * 1000 / dDotsPerMm);
-    axis.nPrintable = nPrintableMm * 1000;
-    axis.nNearOffset = int(nOffsetDots * 1000 / dDotsPerMm);
-    axis.nFarMargin = qMax(0, axis.nPhysical - axis.nNearOffset - axis.nPrintable);
+    axis.nPhysical = thousandths(nPhysicalDots / dDotsPerMm);
+    axis.nPrintable = thousandths(nPrintableMm);
+    axis.nNearOffset = thousandths(nOffsetDots / dDotsPerMm);
+    axis.nFarMargin = int(qMax(qint64(0), qint64(axis.nPhysical) - axis.nNearOffset - axis.nPrintable));
     return axis;
 }
 

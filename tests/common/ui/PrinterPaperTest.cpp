@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 TEST(PrinterPaperRules, PaperIsFoundWithinOneMillimetre)
@@ -106,6 +108,11 @@ TEST(PrinterPaperRules, PageMetricsAndLineWidthFactor)
     EXPECT_EQ(axis.nNearOffset, 4995);
     EXPECT_EQ(axis.nFarMargin, 5021);
     EXPECT_EQ(MakePageAxis(600, 4000, 2000, 200).nFarMargin, 0); // never below 0
+    // Regression: a sheet 46 m wide (999999 mm typed) overflowed and ended the program.
+    const PageAxisInfo wide = MakePageAxis(1200, 2200000, 0, 46000);
+    EXPECT_EQ(wide.nPhysical / 1000, 46566);
+    EXPECT_EQ(wide.nPrintable, 46000000);
+    EXPECT_EQ(MakePageAxis(1200, 2000000000, 0, 3000000).nPhysical, std::numeric_limits<int>::max());
 
     PrinterPaperInfo info;
     StorePageMetrics(axis, MakePageAxis(300, 3508, 59, 287), 600, 300, &info);
