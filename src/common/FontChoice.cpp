@@ -2,6 +2,8 @@
 
 #include "common/RichText.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 struct AttributeCodes
@@ -68,6 +70,16 @@ CFontChoice::CFontChoice(const LogFont& lf, int crColor, const QString& strMixed
 bool CFontChoice::IsMixed(char cCode) const
 {
     return m_strMixed.contains(code(cCode));
+}
+
+QStringList CFontChoice::FaceNames(const QStringList& families)
+{
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QStringList names;
+    for (const QString& family : families)
+        names.append(QString(family).remove(foundry));
+    names.removeDuplicates();
+    return names;
 }
 
 QString CFontChoice::InitialFace() const

@@ -3,6 +3,7 @@
 #include "platform/LogFont.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the font chooser knows apart from its widgets. It changes the font of
 // a selection whose parts may differ, so every attribute may be left as it is
@@ -34,6 +35,11 @@ public:
     // strMixed holds the codes of what differs within the selection: those
     // attributes (and the colour, for ESC Q) start as kept.
     CFontChoice(const LogFont& lf, int crColor, const QString& strMixed);
+
+    // The face names to offer for the font database's families, each once:
+    // a family two foundries make is listed as "Name [foundry]" twice, a
+    // name no other program knows.
+    static QStringList FaceNames(const QStringList& families);
 
     bool IsMixed(char cCode) const;
     State GetState(int nAttribute) const { return m_nState[nAttribute]; }

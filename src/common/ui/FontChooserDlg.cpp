@@ -47,9 +47,7 @@ CFontChooserDlg::CFontChooserDlg(const LogFont& lf, int crColor, const QString& 
     m_pPreview->setObjectName(QStringLiteral("preview"));
 
     m_pFaceList->setSortingEnabled(true);
-    for (const QString& strFamily : QFontDatabase::families())
-        if (m_pFaceList->findItems(strFamily, Qt::MatchExactly | Qt::MatchCaseSensitive).isEmpty())
-            m_pFaceList->addItem(strFamily);
+    m_pFaceList->addItems(CFontChoice::FaceNames(QFontDatabase::families()));
     for (const char* pszSize : kSizes)
         m_pSizeList->addItem(QString::fromLatin1(pszSize));
     selectExact(m_pFaceList, m_choice.InitialFace());

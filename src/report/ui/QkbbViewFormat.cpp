@@ -124,7 +124,7 @@ void CQkbbView::InitFormatBar()
         return;
     QComboBox* pZoom = pFrame->ZoomCombo();
     if (pFrame->FaceCombo()->count() == 0) {
-        QStringList faces = QFontDatabase::families() + FormatBarRules::OwnFaces();
+        QStringList faces = CFontChoice::FaceNames(QFontDatabase::families()) + FormatBarRules::OwnFaces();
         faces.removeDuplicates();
         faces.sort();
         const auto target = [pFrame] {

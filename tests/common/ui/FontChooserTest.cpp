@@ -54,6 +54,15 @@ TEST(FontChoiceTest, UntouchedReportsTheStatesThatWereNotMixed)
     EXPECT_EQ(plainFont(), lf);
 }
 
+// Regression: families two foundries make were offered twice, as
+// "Z003 [urw]", and that name went into the report and its Excel copy.
+TEST(FontChoiceTest, FaceNamesLeaveOutTheFoundry)
+{
+    EXPECT_EQ(CFontChoice::FaceNames(
+                  {"C059 [UKWN]", "C059 [urw]", "D050000L [URW ]", "宋体", "Noto Sans [a]x", "Z003 [urw]"}),
+              QStringList({"C059", "D050000L", "宋体", "Noto Sans [a]x", "Z003"}));
+}
+
 TEST(FontChoiceTest, StartingStates)
 {
     LogFont lf = plainFont();
