@@ -15,6 +15,7 @@
 #include "platform/Message.h"
 #include "platform/WorkbookWriter.h"
 #include "module/QkModuleContext.h"
+#include "platform/ui/FileTypeNames.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -152,7 +153,7 @@ void CForthView::LoadFromTextFile()
     CSysCsTabRow params(m_pDatabase);
     QFileDialog dlg(this, QString(), params.GetValue(CS_TEXT_IMPORT_FOLDER, 1),
                     QStringLiteral("文本文档(*.TXT *.txt)"));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    UseProgramFileDialog(&dlg);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(QStringLiteral("TXT"));
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())

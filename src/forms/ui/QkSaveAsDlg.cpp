@@ -1,6 +1,7 @@
 #include "forms/ui/QkSaveAsDlg.h"
 
 #include "forms/SaveAsTypes.h"
+#include "platform/ui/FileTypeNames.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -9,7 +10,7 @@
 CQkSaveAsDlg::CQkSaveAsDlg(const QString& strPath, const QList<int>& types, int nType, QWidget* pParent)
     : QFileDialog(pParent), m_nType(nType)
 {
-    setOption(QFileDialog::DontUseNativeDialog);
+    UseProgramFileDialog(this);
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
     QStringList filters;

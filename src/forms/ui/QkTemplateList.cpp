@@ -18,6 +18,7 @@
 #include "module/ShellCommandIds.h"
 #include "module/ui/QkModuleFrame.h"
 #include "module/ui/QkTemplateBox.h"
+#include "platform/ui/FileTypeNames.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -245,7 +246,7 @@ QString CQkTemplateList::askStructurePath(const CStructureFile& file, bool bSave
     const QString ext = file.Extension();
     QFileDialog dlg(this, QString(), bSave ? file.ExportProposal(unit) : file.ImportProposal(unit),
                     QStringLiteral("文档结构文件(*.%1)").arg(ext));
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    UseProgramFileDialog(&dlg);
     dlg.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dlg.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(ext);

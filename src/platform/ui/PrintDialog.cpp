@@ -2,6 +2,7 @@
 
 #include "platform/FileUse.h"
 #include "platform/ui/Printers.h"
+#include "platform/ui/FileTypeNames.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -116,8 +117,11 @@ QString AskPrintFileName(QWidget* pParent)
 {
     if (fileHandler())
         return fileHandler()();
-    return QFileDialog::getSaveFileName(pParent, QStringLiteral("印出到文件"), QStringLiteral("Output.pdf"),
-                                        QStringLiteral("PDF 文件 (*.pdf);;所有文件 (*)"));
+    QFileDialog dlg(pParent, QStringLiteral("印出到文件"), QStringLiteral("Output.pdf"),
+                    QStringLiteral("PDF 文件 (*.pdf);;所有文件 (*)"));
+    UseProgramFileDialog(&dlg);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
 }
 
 PrintFileHandler SetPrintFileHandler(PrintFileHandler h)

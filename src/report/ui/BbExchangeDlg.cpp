@@ -5,6 +5,7 @@
 #include "report/ui/BbExChangeTree.h"
 #include "report/ui/BbExchangeList.h"
 #include "report/ui/BbPasswordDlg.h"
+#include "platform/ui/FileTypeNames.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,9 +18,11 @@
 namespace {
 QString ChooseFile(QWidget* pParent, bool bOpen, const QString& strStart)
 {
-    const QString strFilter = QStringLiteral("报表数据文件(*.bbdata)");
-    return bOpen ? QFileDialog::getOpenFileName(pParent, QString(), strStart, strFilter)
-                 : QFileDialog::getSaveFileName(pParent, QString(), strStart, strFilter);
+    QFileDialog dlg(pParent, QString(), strStart, QStringLiteral("报表数据文件(*.bbdata)"));
+    UseProgramFileDialog(&dlg);
+    dlg.setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dlg.setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    return dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();
 }
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbView.h"
 #include "report/ui/ReportSaveDlg.h"
+#include "platform/ui/FileTypeNames.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -48,7 +49,7 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
     };
     hosts.askFileName = [pParent](const QString& strStart) {
         QFileDialog dlg(pParent, QString(), strStart, QStringLiteral("泓岳丰报表文件(*.QRX)"));
-        dlg.setOption(QFileDialog::DontUseNativeDialog);
+        UseProgramFileDialog(&dlg);
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setDefaultSuffix(QStringLiteral("QRX"));
         const QString strPath = dlg.exec() == QDialog::Accepted ? dlg.selectedFiles().value(0) : QString();

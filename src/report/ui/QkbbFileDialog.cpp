@@ -1,5 +1,7 @@
 #include "report/ui/QkbbFileDialog.h"
 
+#include "platform/ui/FileTypeNames.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -11,7 +13,7 @@ CQkbbFileDialog::CQkbbFileDialog(QWidget* pParent)
     : QFileDialog(pParent, QStringLiteral("打开报表文件")),
       m_pReadOnly(new QCheckBox(QStringLiteral("以只读方式打开")))
 {
-    setOption(QFileDialog::DontUseNativeDialog);
+    UseProgramFileDialog(this);
     setFileMode(QFileDialog::ExistingFiles);
     setDefaultSuffix(QStringLiteral("BSJ"));
     setNameFilters({QStringLiteral("泓岳丰报表文件(*.BSJ *.QRX *.bsj *.qrx)"),

@@ -9,6 +9,7 @@
 #include "platform/Message.h"
 #include "shell/BackupRestore.h"
 #include "shell/QkApp.h"
+#include "platform/ui/FileTypeNames.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -239,7 +240,7 @@ void CBackupDlg::ChooseMedium(const QString& strFolder)
 void CBackupDlg::OnFileBox()
 {
     QFileDialog dlg(this, QString(), m_strMedium);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    UseProgramFileDialog(&dlg);
     dlg.setFileMode(QFileDialog::ExistingFile);
     if (const auto* pButtons = dlg.findChild<QDialogButtonBox*>())
         if (QPushButton* pOpen = pButtons->button(QDialogButtonBox::Open))

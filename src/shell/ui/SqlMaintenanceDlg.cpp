@@ -7,6 +7,7 @@
 #include "platform/Message.h"
 #include "shell/SqlMaintenance.h"
 #include "shell/SqlScriptText.h"
+#include "platform/ui/FileTypeNames.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -74,6 +75,7 @@ bool CSqlMaintenanceDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
 void CSqlMaintenanceDlg::OnLoad()
 {
     QFileDialog dlg(this, QString(), QString(), kFilter);
+    UseProgramFileDialog(&dlg);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(QStringLiteral("sql"));
@@ -87,6 +89,7 @@ void CSqlMaintenanceDlg::OnSave()
     if (m_pSql->toPlainText().isEmpty())
         return;
     QFileDialog dlg(this, QString(), QString(), kFilter);
+    UseProgramFileDialog(&dlg);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("sql"));
     dlg.selectFile(m_env.GetUnitName());
