@@ -109,7 +109,12 @@ int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Databas
     } else {
         for (GzMenRecord& r : people) {
             r.strMonth = strTo;
-            const QString strRefusal = inserter.InsertOrRefuse(r);
+            // A code the other file's length cannot hold would stay there
+            // with a length no dialog can edit.
+            const QString strRefusal = nFitTo > 0 && r.strCode.size() > nFitTo
+                                           ? QStringLiteral("%1 %2：代码长于%3位！")
+                                                 .arg(r.strCode, r.strName, QString::number(nFitTo))
+                                           : inserter.InsertOrRefuse(r);
             if (strRefusal.isEmpty()) {
                 if (pInserted)
                     pInserted->append(r.strCode);

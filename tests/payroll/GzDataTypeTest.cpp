@@ -220,6 +220,27 @@ TEST_F(GzFunctionTest, ATransferIntoLongerCodesCarriesNobodyTwice)
     EXPECT_EQ(count("Select Count(*) From GzVal Where TT='01'", {}, &next), 1);
 }
 
+// Regression: codes longer than the new year's were carried as they were,
+// and there the employee dialog could not change them.
+TEST_F(GzFunctionTest, ATransferRefusesCodesLongerThanTheNewYearsLength)
+{
+    Database next;
+    ASSERT_TRUE(makeYearFile(&next, dir.file("2025.gzd")));
+    addFormat("1");
+    addDept("01");
+    addItem("1", "01", true);
+    ASSERT_TRUE(GzMenRecord::ChangeCodeLength(4, &db));
+    ASSERT_TRUE(GzMenRecord::ChangeCodeLength(2, &next));
+    addEmployee("12", "0012", "甲");
+    addEmployee("12", "1234", "乙");
+    addValue("12", "0012", 1, 7.5, "01");
+    addValue("12", "1234", 1, 8.5, "01");
+    ASSERT_TRUE(gz.TransferItem(0, 0, &db, &next, {}));
+    EXPECT_EQ(dump("GzMen", &next), QStringList{"01|12|01|1|甲|62220012"});
+    EXPECT_EQ(count("Select Count(*) From GzVal Where TT='01'", {}, &next), 1);
+    EXPECT_EQ(messages.last(), "1名员工未结转：\n1234 乙：代码长于2位！");
+}
+
 TEST(GzMenRecordCodes, FittedCodesKeepTheirNumber)
 {
     const struct
