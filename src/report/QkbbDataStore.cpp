@@ -198,7 +198,10 @@ bool CQkbbData::LoadFromOtherFile(const QString& strRef, Database* pDb)
         return false;
     // The reference's levels come with "/"; the tables keep them with "\".
     strSub.replace(u'/', u'\\');
-    ReadBbInfo(nNo, pFile);
+    // A report number the file lacks is a mistyped reference, not a table of
+    // zeros; a child table not made yet reads empty, as a month to come does.
+    if (!ReadBbInfo(nNo, pFile))
+        return false;
     ReadBbInfo6(nNo, strSub, true, pFile);
     return true;
 }

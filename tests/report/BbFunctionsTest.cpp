@@ -132,6 +132,7 @@ TEST_F(BbFunctionsTest, Failures)
         {"char()", -11, "函数参数数目过少！"},
         {"sum(A1:A3,,\"x\")", -14, "数据类型不匹配！"},
         {"sum(A1:A3,\"/none.QRX\")", -202, "无此报表！"},
+        {"sum(A1:A3,\"9\")", -202, "无此报表！"}, // regression: no report 9 summed as zeros
         {"bbna(\"/x/a.QRX\")", -202, "无此报表！"},
         {"nofunction(1)", -7, "函数名出错！"},
     };

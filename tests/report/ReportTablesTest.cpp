@@ -274,9 +274,11 @@ TEST_F(ReportTables, LoadFromOtherFileReadsOnlyTheChildValues)
     CQkbbData ref;
     ASSERT_TRUE(ref.LoadFromOtherFile(path + "/5/3", &db));
     EXPECT_EQ(ref.arrCellText, (QList<QByteArray>{"10", "20"}));
+    CQkbbData notMade;
+    ASSERT_TRUE(notMade.LoadFromOtherFile(path + "/5/4", &db)) << "a month table not made yet";
+    EXPECT_EQ(notMade.arrCellText, (QList<QByteArray>{"", ""}));
     CQkbbData missing;
-    EXPECT_TRUE(missing.LoadFromOtherFile(path + "/9/3", &db));
-    EXPECT_EQ(missing.nRowNum, 0);
+    EXPECT_FALSE(missing.LoadFromOtherFile(path + "/9/3", &db)) << "regression: no report 9 read as zeros";
     EXPECT_FALSE(missing.LoadFromOtherFile(dir.file("none.gzd") + "/5/3", &db));
     EXPECT_FALSE(missing.LoadFromOtherFile(dir.file("a.QRX"), &db));
 }
