@@ -62,6 +62,11 @@ CBbSetPasswordDlg::CBbSetPasswordDlg(const QString& strFile, const QString& strS
     pLayout->addWidget(new QLabel(QStringLiteral("设置密码可以确保文件的所有权"), this));
     pLayout->addLayout(pFields);
     pLayout->addLayout(pButtons);
+    // 确认 is made before the fields: the chain must still run field, field,
+    // 确认, so that Enter in the read field reaches 确认 and not 取消.
+    setTabOrder(m_write.pEdit, m_read.pEdit);
+    setTabOrder(m_read.pEdit, m_pConfirm);
+    setTabOrder(m_pConfirm, pCancel);
     m_write.pEdit->setFocus();
 }
 

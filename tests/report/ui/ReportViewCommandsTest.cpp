@@ -15,6 +15,7 @@
 #include "report/ReportCommandRules.h"
 #include "report/ReportPassword.h"
 #include "forms/ui/QkSaveAsDlg.h"
+#include "report/ui/BbConfirmPasswordDlg.h"
 #include "report/ui/BbPageSetupDlg.h"
 #include "report/ui/BbSetPasswordDlg.h"
 #include "report/ui/QkbbChildFrm.h"
@@ -260,6 +261,40 @@ TEST_F(ReportViewCommandsTest, PasswordsChangeOnlyWhenTyped)
     EXPECT_TRUE(pDoc->isModified());
     EXPECT_TRUE(CheckReportPassword(pDoc->Data().sReadPsd, QStringLiteral("r2")));
     EXPECT_TRUE(CheckReportPassword(pDoc->Data().sWritePsd, QStringLiteral("w1")));
+}
+
+// Enter in the write field, then in the read field, reaches 确认; the next
+// Enter confirms. Regression: the third Enter pressed 取消 and no password
+// was set.
+TEST_F(ReportViewCommandsTest, NewPasswordsAreSetWithTheEnterKeyAlone)
+{
+    open(makeReport(2, 2));
+    const auto press = [](QWidget* pDlg, int nKey, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, nKey, Qt::NoModifier, text);
+        QApplication::sendEvent(pDlg->focusWidget(), &event);
+    };
+    QString focused;
+    command(43324, [&](QWidget* p) {
+        QApplication::setActiveWindow(p);
+        for (const char* typed : {"w1", "r1"}) {
+            for (const char c : QByteArray(typed))
+                press(p, QChar(c).toUpper().unicode(), QString(QChar(c)));
+            press(p, Qt::Key_Return);
+        }
+        focused = p->focusWidget()->objectName();
+        QTimer::singleShot(0, [] {
+            auto* pConfirm = qobject_cast<CBbConfirmPasswordDlg*>(QApplication::activeModalWidget());
+            if (!pConfirm)
+                return;
+            pConfirm->findChild<CQkEdit*>(QStringLiteral("1045"))->setText(QStringLiteral("w1"));
+            pConfirm->findChild<CQkEdit*>(QStringLiteral("1057"))->setText(QStringLiteral("r1"));
+            accept(pConfirm);
+        });
+        press(p, Qt::Key_Return);
+    });
+    EXPECT_EQ(focused, "1055");
+    EXPECT_TRUE(CheckReportPassword(pDoc->Data().sWritePsd, QStringLiteral("w1")));
+    EXPECT_TRUE(CheckReportPassword(pDoc->Data().sReadPsd, QStringLiteral("r1")));
 }
 
 TEST_F(ReportViewCommandsTest, CalculatorStartsWithTheSumSendsAndUndoes)
