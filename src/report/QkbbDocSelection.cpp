@@ -212,6 +212,14 @@ void CQkbbDocSelection::BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl
         CReportSelection::Collapse(Data());
 }
 
+void CQkbbDocSelection::AnchorAtCurrentCell()
+{
+    if (Data().nSelMode != SEL_NONE)
+        return;
+    const CQkbbDoc::Edit edit(m_doc, {CQkbbChange::Selection, {}});
+    CReportSelection::Collapse(Data());
+}
+
 // Typing would go into a cell the clerk cannot see; neither the keys nor the
 // mouse ever make such a cell current, so it takes the cell they would.
 void CQkbbDocSelection::KeepCurrentCellShown()

@@ -51,6 +51,10 @@ public:
     // The first visible byte the current cell shows, as its painter keeps
     // the caret in sight; no change is announced, the paint shows it.
     void KeepTextScroll(int nScroll) { Data().nTextScroll = nScroll; }
+    // With nothing selected, the range on the current cell: a key that
+    // extends before its own collapse (Shift+Tab) starts from where the
+    // caret is, not from where an earlier plain move left the range.
+    void AnchorAtCurrentCell();
     // Before a key moves: the multi-range step, and the selection ends
     // unless Shift extends one.
     void BeginKeyMove(int nCol, int nRow, bool bShift, bool bCtrl);

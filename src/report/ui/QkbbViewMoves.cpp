@@ -38,6 +38,10 @@ void CQkbbView::MoveHorz(int nKey)
 {
     if ((nKey == Qt::Key_Left || nKey == Qt::Key_Right) && CaretMove(nKey == Qt::Key_Right))
         return;
+    // Tab moves before its key's collapse, so the range may still be where
+    // the last plain move left it.
+    if (Shift() && !bTracking)
+        Doc()->Selection().AnchorAtCurrentCell();
     const CQkbbData& d = Doc()->Data();
     const bool bExtend = Shift() || bTracking;
     QPoint target = bExtend ? QPoint(d.rectSel.right, d.rectSel.bottom) : QPoint(d.nCurCol, d.nCurRow);

@@ -306,6 +306,40 @@ TEST_F(ReportEditViewTest, TheCaretMovesOverWholeCharactersAndShiftSelectsText)
     EXPECT_EQ(pDoc->Data().nSelMode, SEL_NONE);
 }
 
+// Shift+Tab extends the range rightwards from the current cell, as
+// Shift+Right does, however the caret came there. Regression: after a plain
+// move the range started at the cell the caret had left.
+TEST_F(ReportEditViewTest, ShiftTabSelectsFromTheCurrentCell)
+{
+    struct Case
+    {
+        const char* name;
+        QList<QKeyCombination> keys; // before the Shift+Tab presses
+        int nShiftTabs;
+        QPoint current;
+        BbRect range;
+    } cases[] = {
+        {"after Down, Down", {Qt::Key_Down, Qt::Key_Down}, 1, {0, 2}, {0, 2, 1, 2}},
+        {"after Ctrl+Home", {Qt::Key_Down, Qt::Key_Tab, Qt::CTRL | Qt::Key_Home}, 2, {0, 0}, {0, 0, 2, 0}},
+        {"after Tab", {Qt::Key_Tab}, 1, {1, 0}, {1, 0, 2, 0}},
+        {"growing a range", {Qt::SHIFT | Qt::Key_Down}, 1, {0, 0}, {0, 0, 1, 1}},
+    };
+    open(makeReport(4, 4));
+    focusView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key(Qt::Key_Escape);
+        key(Qt::Key_Home, Qt::ControlModifier);
+        for (const QKeyCombination k : c.keys)
+            key(k.key(), k.keyboardModifiers());
+        for (int i = 0; i < c.nShiftTabs; ++i)
+            key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(current(), c.current);
+        EXPECT_EQ(pDoc->Data().nSelMode, SEL_CELLS);
+        EXPECT_EQ(CReportSelection::Normalized(pDoc->Data().rectSel), c.range);
+    }
+}
+
 TEST_F(ReportEditViewTest, PagingStopsWithTheLastRowAtTheTop)
 {
     open(makeReport(60, 3));
