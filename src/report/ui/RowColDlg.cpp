@@ -58,6 +58,10 @@ CRowColDlg::CRowColDlg(bool bInsert, QWidget* pParent)
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pGrid);
     pLayout->addLayout(pButtons);
+    // The edits are made column by column; Tab goes row by row, as they read.
+    setTabOrder(m_pStartRow, m_pRowCount);
+    setTabOrder(m_pRowCount, m_pStartCol);
+    setTabOrder(m_pStartCol, m_pColCount);
 }
 
 QWidget* CRowColDlg::UpDown(int nId)
@@ -71,6 +75,8 @@ QWidget* CRowColDlg::UpDown(int nId)
         auto* pArrow = new QToolButton(pBox);
         pArrow->setArrowType(nDelta < 0 ? Qt::UpArrow : Qt::DownArrow);
         pArrow->setAutoRepeat(true);
+        // Tab goes from edit to edit and on to the buttons, not through the arrows.
+        pArrow->setFocusPolicy(Qt::NoFocus);
         connect(pArrow, &QToolButton::clicked, this, [this, nId, nDelta] { StepUpDown(nId, nDelta); });
         pLayout->addWidget(pArrow);
     }

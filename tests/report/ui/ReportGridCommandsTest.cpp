@@ -164,6 +164,35 @@ TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
     EXPECT_FALSE(enabled(43302));
 }
 
+// Tab runs through the dialog's edits row by row: start row, row count,
+// start column, column count. Regression: Tab, 1 from the start row changed
+// the start column and inserted nothing.
+TEST_F(ReportGridCommandsTest, TabInDialog825GoesRowByRow)
+{
+    open(makeReport(4, 3));
+    QStringList chain;
+    runWithDialog<CRowColDlg>(43302, [&chain](CRowColDlg& dlg) {
+        QApplication::setActiveWindow(&dlg);
+        const auto press = [&dlg](int nKey, const QString& text = {}) {
+            QKeyEvent event(QEvent::KeyPress, nKey, Qt::NoModifier, text);
+            QApplication::sendEvent(dlg.focusWidget(), &event);
+        };
+        chain.append(dlg.focusWidget()->objectName());
+        for (int i = 0; i < 4; ++i) {
+            press(Qt::Key_Tab);
+            chain.append(dlg.focusWidget()->objectName());
+        }
+        dlg.findChild<QLineEdit*>(QStringLiteral("1025"))->setFocus();
+        press(Qt::Key_Tab);
+        qobject_cast<QLineEdit*>(dlg.focusWidget())->selectAll();
+        press(Qt::Key_1, QStringLiteral("1"));
+        dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    EXPECT_EQ(chain, (QStringList{"1025", "1029", "1027", "1031", "1"}));
+    EXPECT_EQ(pDoc->Data().nRowNum, 5);
+    EXPECT_EQ(pDoc->Data().nColNum, 3);
+}
+
 TEST_F(ReportGridCommandsTest, SummaryDialogCancelAsksAboutAChangedProgram)
 {
     open(makeReport(2, 2));
