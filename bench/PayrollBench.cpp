@@ -888,6 +888,7 @@ public:
     void ExitProgram(int) override { fail("the login ended the program"); }
     bool IsDocumentOpen() const override { return false; }
     void RefreshModuleWnd(CQkDataType*) override {}
+    void FocusModulePage() override {}
     bool OpenLogView() override { return false; }
     bool HasLogView() const override { return false; }
 

@@ -37,6 +37,9 @@ public:
     // After a login has made pType's tables: its page takes its list style
     // and shows the file logged into.
     virtual void RefreshModuleWnd(CQkDataType* pType) = 0;
+    // At the end of a login: the selected tab's page takes the keys, unless
+    // a document window has them.
+    virtual void FocusModulePage() = 0;
     // 查看日志: asks the modules in order; true once one opened the log view.
     virtual bool OpenLogView() = 0;
     virtual bool HasLogView() const = 0;

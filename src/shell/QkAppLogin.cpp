@@ -196,6 +196,11 @@ bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     if (m_pFrame)
         m_pFrame->ShowTemplateBox(true);
     CRoutineBackup(ProgramSettingsKey()).BackupData(m_env, BakIdentity(), m_identity.strDataExt);
+    // Only a refilled page that is in sight takes the keys itself; the
+    // others leave them where they were before the login dialog, often on
+    // the box's tab bar, where the clerk's first keys did nothing.
+    if (m_pFrame)
+        m_pFrame->FocusModulePage();
     // A file damaged past what the login read is told by this check, after
     // the main window shows; the clerk goes on meanwhile, and can restore or
     // check the file.

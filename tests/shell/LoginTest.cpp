@@ -46,6 +46,7 @@ public:
     void ExitProgram(int code) override { exitCode = code; }
     bool IsDocumentOpen() const override { return false; }
     void RefreshModuleWnd(CQkDataType* pType) override { refreshed.append(pType); }
+    void FocusModulePage() override {}
     bool OpenLogView() override { return false; }
     bool HasLogView() const override { return false; }
 

@@ -243,6 +243,14 @@ void CQkMainFrm::RefreshModuleWnd(CQkDataType* pType)
             });
 }
 
+void CQkMainFrm::FocusModulePage()
+{
+    if (activeFrame())
+        return;
+    if (CQkDataTypeUi* pUi = GetCurrentModuleUi(); pUi && pUi->m_pWnd)
+        pUi->m_pWnd->setFocus();
+}
+
 bool CQkMainFrm::OpenLogView()
 {
     for (const auto& pUi : m_moduleUis)

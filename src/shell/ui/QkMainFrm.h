@@ -79,6 +79,7 @@ public:
     void ExitProgram(int nCode) override;
     bool IsDocumentOpen() const override { return hasOpenFrames(); }
     void RefreshModuleWnd(CQkDataType* pType) override;
+    void FocusModulePage() override;
     bool OpenLogView() override;
     bool HasLogView() const override;
 

@@ -8,11 +8,13 @@
 #include "report/BbExchange.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/BbExchangeDlg.h"
+#include "shell/ui/LoginDlg.h"
 #include "ReportInvariants.h"
 #include "common/DbAccess.h"
 
 #include <QDialog>
 #include <QMouseEvent>
+#include <QTabBar>
 
 namespace {
 struct Way
@@ -256,4 +258,29 @@ TEST_F(ReportFrameCommandsTest, ClosingTheMainWindowLeavesAFloatingTemplateBoxHi
     FlushEvents();
     EXPECT_EQ(openDocuments(), 0);
     EXPECT_FALSE(frame->TemplateBox()->isVisible());
+}
+
+// After a sign-in the page of the selected tab has the keys, wherever the
+// focus was before: at start-up it sat on the box's tab bar, and the keys
+// after the login did nothing.
+TEST_F(ReportFrameCommandsTest, AfterALoginTheSelectedPageHasTheKeys)
+{
+    start("102");
+    QTabBar* pTabs = frame->TemplateBox()->findChild<QTabBar*>();
+    ASSERT_NE(pTabs, nullptr);
+    for (const int nTab : {0, 1}) {
+        SCOPED_TRACE(nTab);
+        frame->TemplateBox()->SelectTab(nTab);
+        QApplication::setActiveWindow(frame.get());
+        pTabs->setFocus();
+        ASSERT_TRUE(pTabs->hasFocus());
+        WhenModal<CLoginDlg>([](CLoginDlg* pDlg) { pDlg->accept(); });
+        commands->OnLogin();
+        FlushEvents();
+        QApplication::setActiveWindow(frame.get());
+        QWidget* pPage = frame->ModuleUis().value(nTab)->m_pWnd;
+        QWidget* pFocus = QApplication::focusWidget();
+        EXPECT_TRUE(pFocus && (pFocus == pPage || pPage->isAncestorOf(pFocus)))
+            << (pFocus ? pFocus->metaObject()->className() : "none");
+    }
 }

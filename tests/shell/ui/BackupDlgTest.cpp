@@ -31,6 +31,7 @@ public:
     void ExitProgram(int) override {}
     bool IsDocumentOpen() const override { return false; }
     void RefreshModuleWnd(CQkDataType*) override {}
+    void FocusModulePage() override {}
     bool OpenLogView() override { return false; }
     bool HasLogView() const override { return false; }
 
