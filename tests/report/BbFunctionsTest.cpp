@@ -132,7 +132,6 @@ TEST_F(BbFunctionsTest, Failures)
         {"char()", -11, "函数参数数目过少！"},
         {"sum(A1:A3,,\"x\")", -14, "数据类型不匹配！"},
         {"sum(A1:A3,\"/none.QRX\")", -202, "无此报表！"},
-        {"sum(A1:A3,\"9\")", -202, "无此报表！"}, // regression: no report 9 summed as zeros
         {"bbna(\"/x/a.QRX\")", -202, "无此报表！"},
         {"nofunction(1)", -7, "函数名出错！"},
     };
@@ -147,6 +146,31 @@ TEST_F(BbFunctionsTest, Failures)
         eval.GetError(nCode, text, nPos);
         EXPECT_EQ(nCode, c.code);
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.message))) << text.toStdString();
+    }
+}
+
+// Regression: a report number the file lacks was summed as zeros; a month
+// table not made yet still reads empty.
+TEST_F(BbFunctionsTest, AReportNumberTheFileLacksIsNoReport)
+{
+    bind(QStringLiteral("3"));
+    const struct
+    {
+        QString ref;
+        bool bFound;
+    } cases[] = {{QStringLiteral("9"), false},
+                 {db.path() + QStringLiteral("/9"), false},
+                 {db.path() + QStringLiteral("/3/12"), true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ref.toStdString());
+        QString result;
+        int nType = 0;
+        EXPECT_EQ(eval.Evaluate(result, nType, QStringLiteral("sum(A1:A3,\"%1\")").arg(c.ref)), c.bFound);
+        int nCode = 0;
+        QString text;
+        int nPos = 0;
+        eval.GetError(nCode, text, nPos);
+        EXPECT_EQ(nCode, c.bFound ? 0 : -202) << text.toStdString();
     }
 }
 
