@@ -50,6 +50,28 @@ TEST(BbPageSetupRulesTest, UnitSwitchConvertsTheTextsNotTheValues)
     EXPECT_EQ(CBbPageSetupRules::ParseSize("1000000", false), 10'000'000);
 }
 
+// Regression: a size whose product with 10 or 100 falls just short of a whole
+// number lost 0.1 mm (18.40 cm was stored as 183.9 mm).
+TEST(BbPageSetupRulesTest, SizesReadToTheTenthMillimetre)
+{
+    const struct
+    {
+        const char* text;
+        bool bCm;
+        int nTenths;
+    } cases[] = {
+        {"18.40", true, 1840},  {"2.30", true, 230},   {"29.70", true, 2970},   {"0.29", true, 29},
+        {"0.57", true, 57},     {"1.13", true, 113},   {"4.10", true, 410},     {"8.20", true, 820},
+        {"16.40", true, 1640},  {"19.90", true, 1990}, {"32.30", true, 3230},   {"40.80", true, 4080},
+        {"-0.29", true, -29},   {"1.25", true, 125},   {"1.239", true, 123},    {"12.35", false, 123},
+        {"12.345", false, 123}, {"2.3", false, 23},    {"-12.39", false, -123}, {"183.9", false, 1839},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(CBbPageSetupRules::ParseSize(c.text, c.bCm), c.nTenths);
+    }
+}
+
 TEST(BbPageSetupRulesTest, ScaleListAndLabels)
 {
     const QStringList items = CBbPageSetupRules::ScaleItems();
