@@ -192,6 +192,11 @@ bool IsAllDigits(const QString& text)
     return true;
 }
 
+bool HasNonAsciiDigit(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit() && !isDigit(c); });
+}
+
 bool IsAllLetters(const QString& text)
 {
     for (QChar c : text)

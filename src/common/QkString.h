@@ -99,6 +99,11 @@ bool IsOneOfTexts(const QString& text, std::initializer_list<QString> texts);
 // True when every character is 0-9 (true for the empty text).
 bool IsAllDigits(const QString& text);
 
+// True when text holds a digit of another script than 0-9 (full-width "５",
+// Arabic-Indic "٣"): a number the clerk meant, which the number readers here
+// take for no number and read as 0.
+bool HasNonAsciiDigit(const QString& text);
+
 // True when every character is A-Z or a-z (true for the empty text).
 bool IsAllLetters(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "report/BbPageSetupRules.h"
 
 #include "common/QkNumber.h"
+#include "common/QkString.h"
 
 #include <cmath>
 
@@ -44,6 +45,8 @@ QString CBbPageSetupRules::FormatSize(int nLength, bool bCm)
 
 int CBbPageSetupRules::ParseSize(const QString& strText, bool bCm)
 {
+    if (HasNonAsciiDigit(strText))
+        return -1;
     // The product of a decimal text and 100 may fall just short of a whole
     // number (18.4 x 100 = 1839.999...): that is still 1840.
     const double v = StrToDouble(strText) * (bCm ? 100 : 10);
@@ -51,8 +54,15 @@ int CBbPageSetupRules::ParseSize(const QString& strText, bool bCm)
     return std::fabs(dSize) <= kMaxSize ? int(dSize) : -1;
 }
 
+int CBbPageSetupRules::ParseCount(const QString& strText)
+{
+    return HasNonAsciiDigit(strText) ? -1 : StrToIntDef(strText, 0);
+}
+
 QString CBbPageSetupRules::ConvertUnit(const QString& strText, bool bToCm)
 {
+    if (HasNonAsciiDigit(strText))
+        return strText;
     return QString::asprintf("%.2f", StrToDouble(strText) * (bToCm ? 0.1 : 10));
 }
 

@@ -47,10 +47,15 @@ public:
     // A length in 0.1 mm as typed in the unit: "%.2f" of millimetres or centimetres.
     static QString FormatSize(int nLength, bool bCm);
     // A typed size in 0.1 mm, truncated toward zero; not a number reads 0.
-    // A size beyond any paper (a run of digits typed too long) reads -1, which
-    // every size check refuses; the checks' sums then stay inside int.
+    // A size beyond any paper (a run of digits typed too long) or one written
+    // in full-width digits reads -1, which every size check refuses; the
+    // checks' sums then stay inside int.
     static int ParseSize(const QString& strText, bool bCm);
-    // A size text rewritten for the other unit ("%.2f").
+    // A typed fixed-row or -column count; not a number reads 0, full-width
+    // digits -1, which the count checks refuse.
+    static int ParseCount(const QString& strText);
+    // A size text rewritten for the other unit ("%.2f"); one in full-width
+    // digits stays as typed, to be refused at 确认 rather than turn into 0.
     static QString ConvertUnit(const QString& strText, bool bToCm);
 
     // "%3d％" for 10 to 400 in steps of 5.

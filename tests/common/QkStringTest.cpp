@@ -107,6 +107,10 @@ TEST(QkString, CharacterClassTests)
     EXPECT_TRUE(IsAllDigits("0123456789"));
     EXPECT_FALSE(IsAllDigits("12a"));
     EXPECT_FALSE(IsAllDigits("１２")); // full-width digits are not digits here
+    EXPECT_TRUE(HasNonAsciiDigit("2５"));
+    EXPECT_TRUE(HasNonAsciiDigit("٣"));
+    EXPECT_FALSE(HasNonAsciiDigit("25.0-"));
+    EXPECT_FALSE(HasNonAsciiDigit("二十")); // a numeral word, no digit
     EXPECT_TRUE(IsAllLetters("abcXYZ"));
     EXPECT_FALSE(IsAllLetters("ab1"));
     EXPECT_FALSE(IsAllLetters("工"));

@@ -41,6 +41,7 @@ TEST(BbPageSetupRulesTest, UnitSwitchConvertsTheTextsNotTheValues)
     const QString margin = CBbPageSetupRules::ConvertUnit("12.34", true);
     EXPECT_EQ(margin, "1.23");
     EXPECT_EQ(CBbPageSetupRules::ConvertUnit(margin, false), "12.30");
+    EXPECT_EQ(CBbPageSetupRules::ConvertUnit("２５", true), "２５");
     EXPECT_EQ(CBbPageSetupRules::ParseSize("12.34", false), 123);
     EXPECT_EQ(CBbPageSetupRules::ParseSize("1.23", true), 123);
     EXPECT_EQ(CBbPageSetupRules::ParseSize("", false), 0);
@@ -108,6 +109,13 @@ TEST(BbPageSetupRulesTest, ConfirmChecksInTheirOrder)
          "纸张宽、页面左边距、右边距三个数字互相矛盾！", 1005},
         {"width below the margins", [](BbPageValues& v) { v.nPaperWidth = 399; },
          "纸张宽、页面左边距、右边距三个数字互相矛盾！", 1005},
+        // Regression: full-width digits read as 0 and were stored.
+        {"full-width top margin",
+         [](BbPageValues& v) { v.rectBound.top = CBbPageSetupRules::ParseSize("２５", false); },
+         "页面上边距不合理！", 1008},
+        {"full-width fixed rows",
+         [](BbPageValues& v) { v.rectStatic.top = CBbPageSetupRules::ParseCount("３"); },
+         "上边固定行数不合理！", 1017},
         {"fixed rows beyond the rows", [](BbPageValues& v) { v.rectStatic.bottom = 21; },
          "下边固定行数不合理！", 1018},
         {"fixed rows together beyond",
@@ -157,6 +165,9 @@ TEST(BbPageSetupRulesTest, ConfirmChecksInTheirOrder)
 TEST(BbPageSetupRulesTest, PassingValues)
 {
     BbPageValues v = Values();
+    // A count that is no number reads 0, as before; only foreign digits are refused.
+    v.rectStatic.top = CBbPageSetupRules::ParseCount("x");
+    EXPECT_EQ(CBbPageSetupRules::Validate(v).strMessage, "");
     v.arrRowBreaks = {2, 4};
     EXPECT_EQ(CBbPageSetupRules::Validate(v).strMessage, "");
     v.rectStatic = {0, 2, 0, 0};

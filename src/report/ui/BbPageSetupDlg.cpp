@@ -266,7 +266,7 @@ void CBbPageSetupDlg::ReadValues(bool bAll)
         return;
     int* counts[] = {&v.rectStatic.top, &v.rectStatic.bottom, &v.rectStatic.left, &v.rectStatic.right};
     for (int i = 0; i < 4; ++i)
-        *counts[i] = StrToIntDef(m_count[i]->text(), 0);
+        *counts[i] = CBbPageSetupRules::ParseCount(m_count[i]->text());
     v.arrRowBreaks.clear();
     v.arrColBreaks.clear();
     for (int r = 0; r < m_pRowBreaks->count(); ++r)

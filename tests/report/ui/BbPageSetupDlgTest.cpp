@@ -131,7 +131,8 @@ TEST(BbPageSetupDlgTest, AScaleOffTheListIsKeptWithinItsRange)
 }
 
 // Sizes a clerk mistypes draw a preview and are refused at 确认: digits typed
-// on past any paper, a negative width, a margin far wider than its sheet.
+// on past any paper, a negative width, a margin far wider than its sheet,
+// full-width digits (regression: they read as 0 and were stored).
 TEST(BbPageSetupDlgTest, MistypedSizesDrawAndAreRefused)
 {
     MessageRecorder messages;
@@ -141,21 +142,28 @@ TEST(BbPageSetupDlgTest, MistypedSizesDrawAndAreRefused)
         int nEdit;
         const char* text;
         const char* message;
+        int nFocus;
     } cases[] = {
-        {1005, "99999999999", "纸张宽度不合理！"},
-        {1005, "-5", "纸张宽度不合理！"},
-        {1010, "1000000", "纸张宽、页面左边距、右边距三个数字互相矛盾！"},
-        {1010, "-99999999999", "页面左边距不合理！"},
+        {1005, "99999999999", "纸张宽度不合理！", 1005},
+        {1005, "-5", "纸张宽度不合理！", 1005},
+        {1010, "1000000", "纸张宽、页面左边距、右边距三个数字互相矛盾！", 1005},
+        {1010, "-99999999999", "页面左边距不合理！", 1010},
+        {1008, "２５", "页面上边距不合理！", 1008},
+        {1017, "３", "上边固定行数不合理！", 1017},
+        {1020, "１", "右边固定栏数不合理！", 1020},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         child<QLineEdit>(dlg, 1005)->setText("210");
         child<QLineEdit>(dlg, 1010)->setText("20");
+        const QString strBefore = child<QLineEdit>(dlg, c.nEdit)->text();
         child<QLineEdit>(dlg, c.nEdit)->setText(c.text);
         EXPECT_FALSE(dlg.grab().isNull());
         dlg.accept();
         EXPECT_NE(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(messages.last(), c.message);
+        EXPECT_EQ(dlg.focusWidget(), child<QWidget>(dlg, c.nFocus));
+        child<QLineEdit>(dlg, c.nEdit)->setText(strBefore);
     }
 }
 
