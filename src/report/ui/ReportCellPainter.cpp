@@ -114,7 +114,8 @@ QSize CReportCellPainter::DrawRichText(const QPoint* pPos, const QRect* pClip, c
     int nHeight = QFontMetrics(CellFont({}), m_painter.device()).height();
     if (pPos && pClip) {
         m_painter.save();
-        m_painter.setClipRect(*pClip);
+        // Within any clip already set: the printed page's own edge.
+        m_painter.setClipRect(*pClip, Qt::IntersectClip);
         m_nRunStart = 0;
     }
     for (const RichRun& run : runs) {

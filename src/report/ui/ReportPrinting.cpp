@@ -171,6 +171,9 @@ void CReportPrinting::printPage(PrintContext& dc, PrintInfo& info)
     const QList<BbPair> colRanges{{0, body.left}, {page.left, page.right}, {body.right, d.nColNum}};
     const QList<BbPair> rowRanges{{0, body.top}, {page.top, page.bottom}, {body.bottom, d.nRowNum}};
     QPainter& painter = dc.Painter();
+    // Cells past the sheet are cut at its edge as a printer cuts them; the
+    // preview replays the page on its own canvas and would show them.
+    painter.setClipRect(QRect(0, 0, dc.HorzRes(), dc.VertRes()));
     if (!m_doc.PrintByRow() && !m_doc.PrintByCol()) {
         DrawBands(painter, Place(colRanges, rcPrint.left(), m_colPixels),
                   Place(rowRanges, rcPrint.top(), m_rowPixels));

@@ -35,6 +35,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFontDatabase>
+#include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
@@ -555,6 +556,33 @@ TEST_F(ReportViewCommandsTest, PreviewZoomKeepsTheTopLeftOfThePageInView)
             EXPECT_TRUE(pView->viewport()->rect().contains(pView->mapFromScene(corner)))
                 << "zoom " << pPreview->zoomFactor();
         }
+    });
+}
+
+// Regression: a column wider than the sheet ran on past the sheet's edge in
+// the preview, over its background, where the printer cuts it off.
+TEST_F(ReportViewCommandsTest, ThePreviewCutsCellsAtTheSheetsEdge)
+{
+    CQkbbData data = printedReport();
+    data.arrColWidth[1] = 3000; // 300 mm of body on 210 mm of paper
+    data.arrCellText[2 * 12 + 1] = QByteArray(60, 'W') + "\x01\x01";
+    open(data);
+    preview([](PrintPreviewWindow*, QPrintPreviewWidget* pPreview) {
+        auto* pView = pPreview->findChild<QGraphicsView*>();
+        ASSERT_NE(pView, nullptr);
+        const QImage image = pView->viewport()->grab().toImage();
+        // The sheet's right edge, on a line of bare paper below the table.
+        const int nBare = image.height() * 3 / 4;
+        int nRight = image.width() / 2;
+        while (nRight + 1 < image.width() && qGray(image.pixel(nRight + 1, nBare)) > 250)
+            ++nRight;
+        const QRgb background = image.pixel(image.width() - 1, nBare);
+        ASSERT_LT(nRight, image.width() - 40) << "room beside the sheet";
+        int nStray = 0; // right of the sheet and its shadow
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = nRight + 10; x < image.width(); ++x)
+                nStray += image.pixel(x, y) != background;
+        EXPECT_EQ(nStray, 0);
     });
 }
 
