@@ -49,8 +49,7 @@ int CBbPageSetupRules::ParseSize(const QString& strText, bool bCm)
         return -1;
     // The product of a decimal text and 100 may fall just short of a whole
     // number (18.4 x 100 = 1839.999...): that is still 1840.
-    const double v = StrToDouble(strText) * (bCm ? 100 : 10);
-    const double dSize = std::trunc(v + (v < 0 ? -1e-6 : 1e-6));
+    const double dSize = std::trunc(NudgedAwayFromZero(StrToDouble(strText) * (bCm ? 100 : 10), 0));
     return std::fabs(dSize) <= kMaxSize ? int(dSize) : -1;
 }
 
