@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 CCalculatorDlg::CCalculatorDlg(bool bSendAllowed, const QString& strExpression, QWidget* pParent)
     : CQkDlg(800, pParent), m_bSendAllowed(bSendAllowed), m_pExpression(new QLineEdit(strExpression, this)),
       m_pResult(new QLineEdit(this)), m_pCompute(new QPushButton(QStringLiteral("&D.计算"), this)),
@@ -17,6 +19,9 @@ CCalculatorDlg::CCalculatorDlg(bool bSendAllowed, const QString& strExpression, 
 {
     setWindowTitle(QStringLiteral("泓岳丰计算器"));
     m_bEnterMovesFocus = false;
+    // Qt cuts a text at 32767 characters without a word; a long pasted sum
+    // then gave the sum of its first part.
+    m_pExpression->setMaxLength(std::numeric_limits<int>::max());
     m_pResult->setReadOnly(true);
     // An error names its token first: the result shows a line of text whole.
     m_pResult->setMinimumWidth(m_pResult->fontMetrics().averageCharWidth() * 40);

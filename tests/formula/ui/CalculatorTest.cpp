@@ -83,3 +83,13 @@ TEST(Calculator, EnterInTheExpressionComputesAndSendsOnlyWhereAllowed)
     EXPECT_EQ(send.result(), QDialog::Accepted);
     EXPECT_EQ(send.Result(), "42");
 }
+
+// Regression: a pasted sum of 20,000 ones was cut at 32767 characters and
+// gave 16384.
+TEST(Calculator, ALongPastedExpressionIsComputedWhole)
+{
+    CCalculatorDlg dlg(false, QString());
+    dlg.ExpressionEdit()->setText(QStringList(20000, QStringLiteral("1")).join(u'+'));
+    dlg.OnCompute();
+    EXPECT_EQ(dlg.Result(), "20000");
+}
