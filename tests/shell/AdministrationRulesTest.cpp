@@ -138,13 +138,24 @@ TEST(AccountSetSearch, ListsFoldersWithAYearFileThatOpens)
     EXPECT_EQ(CAccountSetSearch::SearchRoots().value(0), QDir::homePath());
 }
 
-TEST(SqlMaintenance, OneStatementInATransactionCommittedOnlyOnYes)
+// A year file open as the maintenance dialog has it.
+class SqlMaintenance : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(app.makeYearFile(path, 2024));
+        ASSERT_TRUE(OpenDatabase(&db, path));
+    }
+
     TempDir dir;
     TestApp app;
-    ASSERT_TRUE(app.makeYearFile(dir.file("2024.gzd"), 2024));
+    const QString path = dir.file("2024.gzd");
     Database db;
-    ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+};
+
+TEST_F(SqlMaintenance, OneStatementInATransactionCommittedOnlyOnYes)
+{
     EXPECT_TRUE(RunMaintenanceSql(&db, "UPDATE SYSTAB SET NA='甲'", [] { return false; }));
     EXPECT_EQ(QueryScalarString(&db, "SELECT NA FROM SYSTAB"), "××单位");
     EXPECT_TRUE(RunMaintenanceSql(&db, "UPDATE SYSTAB SET NA='甲'", [] { return true; }));
@@ -160,14 +171,8 @@ TEST(SqlMaintenance, OneStatementInATransactionCommittedOnlyOnYes)
 
 // Regression: "PRAGMA rekey" answered No still re-keyed the file, which then
 // no longer opened; ATTACH, DETACH, journal_mode and VACUUM went through too.
-TEST(SqlMaintenance, RefusesWhatARollbackCannotUndoBeforeItRuns)
+TEST_F(SqlMaintenance, RefusesWhatARollbackCannotUndoBeforeItRuns)
 {
-    TempDir dir;
-    TestApp app;
-    const QString path = dir.file("2024.gzd");
-    ASSERT_TRUE(app.makeYearFile(path, 2024));
-    Database db;
-    ASSERT_TRUE(OpenDatabase(&db, path));
     for (const char* sql : {"PRAGMA rekey='x'", "PRAGMA key='x'", "PRAGMA journal_mode=OFF",
                             "ATTACH 'other.db' AS o", "DETACH o", "VACUUM", "COMMIT"}) {
         SCOPED_TRACE(sql);
@@ -194,14 +199,8 @@ TEST(SqlMaintenance, RefusesWhatARollbackCannotUndoBeforeItRuns)
 // Regression: a temporary view named like a table, then sqlcipher_export into
 // the file, both committed, left two schema objects of one name: the year file
 // no longer opened. The view alone hid the table from the program's queries.
-TEST(SqlMaintenance, RefusesTemporaryObjectsAndTheCiphersFunctions)
+TEST_F(SqlMaintenance, RefusesTemporaryObjectsAndTheCiphersFunctions)
 {
-    TempDir dir;
-    TestApp app;
-    const QString path = dir.file("2024.gzd");
-    ASSERT_TRUE(app.makeYearFile(path, 2024));
-    Database db;
-    ASSERT_TRUE(OpenDatabase(&db, path));
     for (const char* sql : {"CREATE TEMP VIEW OPR AS SELECT 1 AS x", "CREATE TEMP TABLE T(a)",
                             "SELECT sqlcipher_export('main','temp')", "SELECT SQLCipher_Export('main')"}) {
         SCOPED_TRACE(sql);
