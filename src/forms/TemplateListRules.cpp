@@ -12,6 +12,7 @@
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -160,6 +161,11 @@ int CQkTemplateListRules::freeNumber(int nFlag, int nFrom) const
     return nFrom;
 }
 
+int CQkTemplateListRules::addedNumber(const CQkDocType& type, int nLast) const
+{
+    return freeNumber(type.m_nFlag, std::max(nLast, type.m_nChosenForms) + 1);
+}
+
 bool CQkTemplateListRules::storeCopy(CQkFormTemplate& t, const CQkPageSet& set, const QString& strWhat)
 {
     const QString key = QString::number(t.nForm);
@@ -192,7 +198,7 @@ int CQkTemplateListRules::AddTemplate(int nRow)
     CQkPageSet set;
     set.Load(m_pDb, pType->m_nFlag, QString::number(nLast), pType->Context());
 
-    t.nForm = freeNumber(pType->m_nFlag, nLast + 1);
+    t.nForm = addedNumber(*pType, nLast);
     if (!t.sFna.startsWith(kCopyPrefix))
         t.sFna.prepend(kCopyPrefix);
     t.nOpen = 1;
@@ -297,8 +303,10 @@ bool CQkTemplateListRules::CopyTemplate(int nFlag, int nForm, Database* pSource,
                         Msg::IconError);
             return false;
         }
-        if (bSameFile)
-            *pnNewForm = freeNumber(nFlag, pType->m_arrEntries.last().m_nForm + 1);
+        // A copy from another file keeps its number unless that is one the
+        // type's documents choose.
+        if (bSameFile || (nForm >= 1 && nForm <= pType->m_nChosenForms))
+            *pnNewForm = addedNumber(*pType, pType->m_arrEntries.last().m_nForm);
     }
     t.SetKey(m_pDb, nFlag, *pnNewForm);
     if (bSameFile && !t.sFna.startsWith(kCopyPrefix))

@@ -95,6 +95,12 @@ bool CQkTemplateListRules::importStructure(Database* pFrom, int nFlag, int nForm
         default:
             return false;
         }
+    } else if (t.nOpen != 0 && pType && nForm >= 1 && nForm <= pType->m_nChosenForms) {
+        // An added template under a number the type's documents choose would
+        // be opened in their place: it becomes a copy above them.
+        nNumber = appendCopyEntry(pType, t.sFna);
+        if (nNumber < 0)
+            return false;
     }
     t.SetKey(m_pDb, nFlag, nNumber);
     return storeCopy(t, set, what);
@@ -112,7 +118,7 @@ int CQkTemplateListRules::appendCopyEntry(CQkDocType* pType, const QString& strN
     }
     // Marked added, so that the next refresh rebuilds it from the stored copy.
     CQkDocEntry copy = pType->m_arrEntries.last();
-    copy.m_nForm = freeNumber(pType->m_nFlag, copy.m_nForm + 1);
+    copy.m_nForm = addedNumber(*pType, copy.m_nForm);
     copy.m_bStored = true;
     pType->m_arrEntries.append(copy);
     return copy.m_nForm;

@@ -29,7 +29,7 @@ protected:
     // Template 170-0 built in (stored with nOpen 0), 170-3 added, nothing else.
     void resetTemplates()
     {
-        for (int nForm : {0, 3, 4, 5})
+        for (int nForm : {0, 1, 3, 4, 5, 10, 11})
             CQkFormTemplate::Delete(170, nForm, &db);
         storeTemplate(170, 0, "工资表", 0);
         storeTemplate(170, 3, "三月表", 1);
@@ -114,6 +114,42 @@ TEST_F(StructureFileTest, ImportAnswersDecideEachStructure)
         EXPECT_EQ(rules.GetRowCount(), int(c.stored.size()) + 1) << "the list shows the new entries";
     }
     EXPECT_EQ(file().ImportProposal("单位"), path);
+}
+
+// Regression: a copy took the number of a template that the type's
+// documents choose as they open (a salary format's), and was shown in its
+// place.
+TEST_F(StructureFileTest, CopiesOfATypeWithChosenTemplatesGoAboveThem)
+{
+    const QString path = dir.file("s.gzdtempl");
+    ASSERT_TRUE(file().Export({0, 1}, path));
+    sheets.m_nChosenForms = 9;
+    const struct
+    {
+        const char* name;
+        bool bAddedStored; // 170-3, an added template under a chosen number
+        QStringList stored;
+    } cases[] = {
+        {"no stores the copies above",
+         true,
+         {"0 工资表 0", "1 格式 0", "3 三月表 1", "10 工资表 1", "11 三月表 1"}},
+        {"an added one under a chosen number comes in as a copy",
+         false,
+         {"0 工资表 0", "1 格式 0", "10 工资表 1", "11 三月表 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetTemplates();
+        storeTemplate(170, 1, "格式", 0);
+        if (!c.bAddedStored) {
+            CQkFormTemplate::Delete(170, 3, &db);
+            rules.Refresh();
+        }
+        messages.clear();
+        messages.answer({Msg::IdNo, Msg::IdNo});
+        EXPECT_TRUE(file().Import(path));
+        EXPECT_EQ(stored(), c.stored);
+    }
 }
 
 TEST_F(StructureFileTest, AFileOfAnotherYearIsNotImported)

@@ -111,9 +111,11 @@ void CGzDataTypeUi::RegisterFormTypes(CQkModuleFrame&)
                         false);
         AddDocTemplate(pType, CGzDataType::kType, keys);
     };
-    add(CQkDocTemplate::create<CGzSignalSheetDocUi, CGzSignalSheetView>(
-            CGzDataType::kResourceId, QStringLiteral("个人年度工资表"), 173, true),
-        "查询个人年度工资表", "0609", 632, paging);
+    auto* pAnnual = CQkDocTemplate::create<CGzSignalSheetDocUi, CGzSignalSheetView>(
+        CGzDataType::kResourceId, QStringLiteral("个人年度工资表"), 173, true);
+    // The annual table shows each employee in his format's template, 1 to 9.
+    pAnnual->m_nChosenForms = 9;
+    add(pAnnual, "查询个人年度工资表", "0609", 632, paging);
     add(CQkDocTemplate::create<CGzSheetDocUi, CGzSheetView>(CGzDataType::kResourceId,
                                                             QStringLiteral("工资发放单"), 148, false),
         "工资发放单", "0608", 626, paging);

@@ -7,6 +7,8 @@
 #include "common/QkCommandIds.h"
 #include "common/ui/AppPrinter.h"
 #include "forms/FormCommandIds.h"
+#include "forms/QkFormTemplate.h"
+#include "forms/TemplateListRules.h"
 #include "forms/ui/ColumnListCtrl.h"
 #include "forms/ui/FormFindDlg.h"
 #include "forms/ui/QkPublicSheet.h"
@@ -830,4 +832,45 @@ TEST_F(PayrollDocumentsTest, ShowingAHiddenColumnKeepsEveryCaptionOverItsColumn)
     ASSERT_NE(pView, nullptr);
     EXPECT_EQ(pView->Doc()->ShownCols(), nShown + 1);
     EXPECT_TRUE(captionsMatch(*pView->Doc()));
+}
+
+// Regression: a copy of the annual table took the number of a salary
+// format's template, and that format's employees were shown the copy, the
+// month column alone.
+TEST_F(PayrollDocumentsTest, AnnualTableCopiesLeaveTheFormatsTemplatesAlone)
+{
+    Database* pDb = app.YearFile().GetDatabase();
+    CQkFormTemplate entry; // as 文档属性 of the list row stored it
+    entry.SetKey(pDb, 173, 0);
+    entry.sFna = QStringLiteral("个人年度工资表");
+    entry.nTopNum = 2;
+    CQkFormColumn month;
+    month.Set(97, 404, 0, 0, QStringLiteral("月份/MDBSTRING/MID"));
+    entry.m_arrColumns = {month};
+    ASSERT_TRUE(entry.Save());
+    QList<CQkDocType*> types;
+    for (CQkDocTemplate* pType : ui->DocTemplates())
+        types.append(pType);
+    CQkTemplateListRules rules(types, pDb, {});
+    rules.Refresh();
+    ASSERT_EQ(rules.Paste({"173 0"}, pDb->path()).size(), 1);
+    ASSERT_GE(rules.AddTemplate(rules.GetEntryPosition(173, 0)), 0);
+    Statement copies =
+        pDb->prepare("Select nForm From QkFormList Where nFlag=173 And nOpen<>0 Order By nForm");
+    QList<int> numbers;
+    while (copies.step())
+        numbers.append(int(copies.longValue(0)));
+    EXPECT_EQ(numbers, QList<int>({10, 11}));
+
+    ui->TemplateList()->Refresh();
+    auto* pView = open<CGzSignalSheetOpenDlg, CGzSignalSheetView>(173, [](CGzSignalSheetOpenDlg* pDlg) {
+        pDlg->employeeList()->SetItemSelected(4, true);
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    const CGzSignalSheetDoc* pDoc = pView->SheetDoc();
+    EXPECT_EQ(pDoc->Template().sFna, "个人年度工资表");
+    const int nItem1 = pDoc->FindShownColumn(1);
+    ASSERT_GE(nItem1, 0);
+    EXPECT_EQ(pDoc->Rows()[2][nItem1], "1005");
 }
