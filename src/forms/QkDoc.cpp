@@ -29,7 +29,9 @@ bool CQkDoc::BeginOpen(CQkDocType* pType, const CQkDocEntry& entry, bool bOpen, 
     m_entry = entry;
     m_bOpen = bOpen;
     BindDatabase(pDb, pParamDb);
-    if (!bProperties && !AskOpenParameters(bOpen))
+    // The properties of a template chosen as the document opens are those of
+    // the one its answers choose.
+    if ((!bProperties || (pType && pType->ChoosesTemplate(entry))) && !AskOpenParameters(bOpen))
         return false;
     LoadFormTemplate();
     return true;

@@ -59,7 +59,8 @@ public:
     void EndOperation(bool bModified);
 
     // Opening, before the frame: sets the key fields, BindDatabase, then
-    // (unless only the properties are wanted) AskOpenParameters, then
+    // (unless only the properties are wanted of an entry whose template is
+    // known beforehand) AskOpenParameters, then
     // LoadFormTemplate. False when the document type refuses to open.
     bool BeginOpen(CQkDocType* pType, const CQkDocEntry& entry, bool bOpen, bool bProperties, Database* pDb,
                    Database* pParamDb);

@@ -29,6 +29,16 @@ int CQkDocType::FindEntry(int nForm) const
     return -1;
 }
 
+QList<int> CQkDocType::TemplateNumbers(const CQkDocEntry& entry) const
+{
+    if (!ChoosesTemplate(entry))
+        return {entry.m_nForm};
+    QList<int> numbers;
+    for (int nForm = 1; nForm <= m_nChosenForms; ++nForm)
+        numbers.append(nForm);
+    return numbers;
+}
+
 void CQkDocType::LoadParams(Database* pParamDb, int nForm)
 {
     m_arrParams.clear();

@@ -28,6 +28,12 @@ public:
                   const QString& strRight, int nIcon, bool bStored);
     // The index of the entry with that template number; -1 when none.
     int FindEntry(int nForm) const;
+    // Whether documents of the entry choose their template as they open
+    // (m_nChosenForms), so that none is known before they ask.
+    bool ChoosesTemplate(const CQkDocEntry& entry) const { return m_nChosenForms > 0 && !entry.m_bStored; }
+    // The template numbers documents of the entry may show: its own, or
+    // every one they choose from.
+    QList<int> TemplateNumbers(const CQkDocEntry& entry) const;
 
     void LoadParams(Database* pParamDb, int nForm);
     // Replaces the stored list at once.

@@ -136,7 +136,9 @@ bool CQkTemplateListRules::IsCommandAllowed(int nId, const QList<int>& selectedR
     case QkCmd::DeleteItem:
         return nSelected > 1 || (nSelected == 1 && pType && entry.m_bStored);
     case FormCmd::AddTemplate:
-        return nSelected == 1 && pType && pType->m_bStoredTemplates;
+        // A copy of a type whose documents choose their template would be
+        // opened by none of them.
+        return nSelected == 1 && pType && pType->m_bStoredTemplates && pType->m_nChosenForms == 0;
     case FormCmd::ExportStructure:
         return nSelected > 0;
     case Cmd::EditCut:

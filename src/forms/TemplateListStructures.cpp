@@ -28,15 +28,18 @@ int CQkTemplateListRules::ExportStructures(const QList<int>& rows, Database* pTo
         const CQkDocType* pType = GetEntry(nRow, &entry);
         if (!pType)
             continue;
-        CQkFormTemplate t;
-        t.SetKey(m_pDb, pType->m_nFlag, entry.m_nForm);
-        if (t.Load() == 0)
-            continue;
-        CQkPageSet set;
-        set.Load(m_pDb, t.nFlag, QString::number(t.nForm), pType->Context());
-        t.SetKey(pTo, t.nFlag, t.nForm);
-        if (t.Save() && set.Save(pTo, t.nFlag, QString::number(t.nForm)))
-            ++nCount;
+        // A row whose documents choose their template carries every one of them.
+        for (int nForm : pType->TemplateNumbers(entry)) {
+            CQkFormTemplate t;
+            t.SetKey(m_pDb, pType->m_nFlag, nForm);
+            if (t.Load() == 0)
+                continue;
+            CQkPageSet set;
+            set.Load(m_pDb, t.nFlag, QString::number(t.nForm), pType->Context());
+            t.SetKey(pTo, t.nFlag, t.nForm);
+            if (t.Save() && set.Save(pTo, t.nFlag, QString::number(t.nForm)))
+                ++nCount;
+        }
     }
     if (nCount == 0)
         ShowMessage(QStringLiteral("没有卸出文档结构！"), Msg::IconError);

@@ -4,13 +4,16 @@
 #include "PayrollFrameFixture.h"
 #include "shell/ui/AdminDlgFixture.h"
 
+#include "common/DbAccess.h"
 #include "common/QkCommandIds.h"
 #include "common/ui/AppPrinter.h"
+#include "common/ui/QkEdit.h"
 #include "forms/FormCommandIds.h"
 #include "forms/QkFormTemplate.h"
 #include "forms/TemplateListRules.h"
 #include "forms/ui/ColumnListCtrl.h"
 #include "forms/ui/FormFindDlg.h"
+#include "forms/ui/QkPublicPage1.h"
 #include "forms/ui/QkPublicSheet.h"
 #include "forms/ui/QkDocTemplate.h"
 #include "forms/ui/QkTemplateList.h"
@@ -873,4 +876,61 @@ TEST_F(PayrollDocumentsTest, AnnualTableCopiesLeaveTheFormatsTemplatesAlone)
     const int nItem1 = pDoc->FindShownColumn(1);
     ASSERT_GE(nItem1, 0);
     EXPECT_EQ(pDoc->Rows()[2][nItem1], "1005");
+}
+
+// Regression: 文档属性 and 卸出文档结构 of the annual table's row worked on a
+// template the table never shows (its entry number), and 增加文档模板 stayed
+// enabled with nothing behind it. The table shows each employee in his
+// format's template, so the row acts on those.
+TEST_F(PayrollDocumentsTest, AnnualTableRowActsOnTheTemplatesTheTableShows)
+{
+    const int nPos = ui->GetEntryPosition(173, 0);
+    ui->TemplateList()->SelectRow(nPos, true);
+    {
+        ModalScript script({[](QDialog* pDialog) {
+                                auto* pDlg = qobject_cast<CGzSignalSheetOpenDlg*>(pDialog);
+                                if (!pDlg) {
+                                    ADD_FAILURE() << "no employee asked";
+                                    pDialog->reject();
+                                    return;
+                                }
+                                pDlg->employeeList()->SetItemSelected(4, true);
+                                pDlg->accept();
+                            },
+                            [](QDialog* pDialog) {
+                                auto* pSheet = qobject_cast<CQkPublicSheet*>(pDialog);
+                                if (!pSheet) {
+                                    ADD_FAILURE() << "no properties";
+                                    pDialog->reject();
+                                    return;
+                                }
+                                pSheet->m_pPage1->m_pTitle->setText(QStringLiteral("个人年度工资表A"));
+                                pSheet->m_pOk->click();
+                            }});
+        ui->OnDocumentProperties();
+        FlushEvents();
+        EXPECT_EQ(script.remaining(), 0);
+    }
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+    auto* pView = open<CGzSignalSheetOpenDlg, CGzSignalSheetView>(173, [](CGzSignalSheetOpenDlg* pDlg) {
+        pDlg->employeeList()->SetItemSelected(4, true);
+        pDlg->accept();
+    });
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->SheetDoc()->Template().sFna, "个人年度工资表A");
+    pView->SheetDoc()->closeDocument();
+    FlushEvents();
+
+    QList<CQkDocType*> types;
+    for (CQkDocTemplate* pType : ui->DocTemplates())
+        types.append(pType);
+    CQkTemplateListRules rules(types, app.YearFile().GetDatabase(), {});
+    rules.Refresh();
+    Database other;
+    ASSERT_TRUE(CreateDatabase(&other, dir.file("other.gzd")));
+    app.CreateSystemTables(&other);
+    EXPECT_EQ(rules.ExportStructures({nPos}, &other), 1);
+    EXPECT_EQ(QueryScalarString(&other, "Select sFna From QkFormList Where nFlag=173 And nForm=1"),
+              "个人年度工资表A");
+    EXPECT_FALSE(rules.IsCommandAllowed(FormCmd::AddTemplate, {nPos}));
 }
