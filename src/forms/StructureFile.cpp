@@ -31,6 +31,13 @@ void unboundStructureTables(Database* pDb)
         pDb->execute(QStringLiteral("CREATE TABLE %1(%2)").arg(table, columns.join(u',')));
     }
 }
+// The proposed file name of a unit: its name as the title, a "/" or NUL of
+// it no folder or end.
+QString proposedName(QString strUnit, const QString& strExt)
+{
+    strUnit.replace(u'/', u'_').replace(QChar(0), u'_');
+    return strUnit + QStringLiteral("文档结构.") + strExt;
+}
 } // namespace
 
 CStructureFile::CStructureFile(CQkTemplateListRules& rules, Database* pParams, const QkBakIdentity& identity,
@@ -52,7 +59,7 @@ QString CStructureFile::ExportProposal(const QString& strUnit) const
 {
     const QString stored = StoredPath(EXPORT_PATH);
     const QString folder = stored.isEmpty() ? QDir::homePath() : QFileInfo(stored).absolutePath();
-    return QDir(folder).filePath(strUnit + QStringLiteral("文档结构.") + Extension());
+    return QDir(folder).filePath(proposedName(strUnit, Extension()));
 }
 
 QString CStructureFile::ImportProposal(const QString& strUnit) const
@@ -60,7 +67,7 @@ QString CStructureFile::ImportProposal(const QString& strUnit) const
     const QString stored = StoredPath(IMPORT_PATH);
     if (!stored.isEmpty())
         return stored;
-    return QDir(QDir::homePath()).filePath(strUnit + QStringLiteral("文档结构.") + Extension());
+    return QDir(QDir::homePath()).filePath(proposedName(strUnit, Extension()));
 }
 
 bool CStructureFile::Export(const QList<int>& rows, const QString& strPath)

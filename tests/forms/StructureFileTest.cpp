@@ -7,6 +7,7 @@
 #include "forms/TemplateListRules.h"
 #include "platform/MessageRecorder.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 // A module with a type that takes stored templates (170: built-in entry 0,
@@ -75,6 +76,29 @@ TEST_F(StructureFileTest, ExportingOnlyNeverStoredTemplatesWritesNoFile)
     EXPECT_FALSE(file().Export({2}, tooLong));
     EXPECT_EQ(remembered(CStructureFile::EXPORT_PATH), path) << "over 200 bytes: not remembered";
     EXPECT_EQ(remembered(CStructureFile::IMPORT_PATH), "") << "the directions are kept apart";
+}
+
+// Regression: "甲/乙公司" proposed 乙公司文档结构 in a folder 甲 that does not exist.
+TEST_F(StructureFileTest, TheUnitNameIsTheProposedTitleWhole)
+{
+    const struct
+    {
+        const char* name;
+        QString unit;
+        QString title;
+    } cases[] = {
+        {"slash", "甲/乙公司", "甲_乙公司文档结构.gzdtempl"},
+        {"leading slash", "/乙", "_乙文档结构.gzdtempl"},
+        {"nul", QString("甲") + QChar(0) + "乙", "甲_乙文档结构.gzdtempl"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(file().ImportProposal(c.unit), QDir(QDir::homePath()).filePath(c.title));
+        EXPECT_EQ(file().ExportProposal(c.unit), QDir(QDir::homePath()).filePath(c.title));
+    }
+    ASSERT_TRUE(file().Export({0}, dir.file("s.gzdtempl")));
+    EXPECT_EQ(file().ExportProposal("甲/乙公司"), dir.file("甲_乙公司文档结构.gzdtempl"))
+        << "in the folder of the last export";
 }
 
 TEST_F(StructureFileTest, ImportAnswersDecideEachStructure)
