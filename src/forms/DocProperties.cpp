@@ -166,7 +166,10 @@ bool CDocProperties::isNumberTaken(int nForm) const
 {
     if (CQkFormTemplate::IsStored(m_tmplEdit.m_pDb, m_tmplEdit.nFlag, nForm))
         return true;
-    return m_pDoc->DocType() && m_pDoc->DocType()->FindEntry(nForm) >= 0;
+    // The numbers the type's documents choose belong to them even before
+    // one is stored.
+    const CQkDocType* pType = m_pDoc->DocType();
+    return pType && (pType->FindEntry(nForm) >= 0 || (nForm >= 1 && nForm <= pType->m_nChosenForms));
 }
 
 bool CDocProperties::askVetoes()

@@ -199,9 +199,11 @@ TEST_F(DocPropertiesTest, ANumberInUseIsRefused)
     PropsDoc doc;
     prepare(doc, 1);
     const QStringList before = dump();
-    // 6 is stored; 0 is an entry whose template was never stored.
+    // 6 is stored; 0 is an entry whose template was never stored; 2 is one
+    // the built-in entry's documents choose as they open (a salary format's).
     type.m_arrEntries[0].m_nForm = 7;
-    for (int nTaken : {6, 7}) {
+    type.m_nChosenForms = 3;
+    for (int nTaken : {6, 7, 2}) {
         CDocProperties props(&doc);
         props.m_tmplEdit.nForm = nTaken;
         EXPECT_EQ(props.OnOK("1"), CDocProperties::Result::StayNumber) << nTaken;
