@@ -137,6 +137,18 @@ public:
         QTableView::scrollTo(index, hint);
         horizontalScrollBar()->setValue(nLeft);
     }
+
+protected:
+    // Home and End go to the first and last row, as in a list; a table would
+    // move along the row, where whole-row selection shows nothing.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const int nRows = model() ? model()->rowCount(rootIndex()) : 0;
+        if ((action != MoveHome && action != MoveEnd) || nRows == 0)
+            return QTableView::moveCursor(action, modifiers);
+        const int nColumn = currentIndex().isValid() ? currentIndex().column() : 0;
+        return model()->index(action == MoveHome ? 0 : nRows - 1, nColumn, rootIndex());
+    }
 };
 
 void setUpView(QAbstractItemView* pView, QItemSelectionModel* pSelection)

@@ -424,6 +424,26 @@ TEST(QkListCtrl, FourViewModesShareRowsAndSelection)
     EXPECT_EQ(u"工资"_qs, list.GetPrintItemText(1, 1));
 }
 
+// Regression: in the details view Home and End moved along the row, which
+// showed nothing; a list of 3,000 log tasks had no way to its end but Ctrl+End.
+TEST(QkListCtrl, HomeAndEndGoToTheFirstAndLastRow)
+{
+    KindList list(11);
+    for (int i = 0; i < 20; ++i)
+        list.AddRow({QString::number(i), QStringLiteral("名")});
+    list.show();
+    QAbstractItemView* pView = list.currentView();
+    pView->setCurrentIndex(list.model()->index(5, 0));
+    pressKey(pView, Qt::Key_End);
+    EXPECT_EQ(selectedItems(list), QList<int>({19}));
+    pressKey(pView, Qt::Key_Home);
+    EXPECT_EQ(selectedItems(list), QList<int>({0}));
+    pView->setCurrentIndex(list.model()->index(5, 0));
+    pressKey(pView, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(selectedItems(list).size(), 15);
+    EXPECT_EQ(pView->currentIndex().row(), 19);
+}
+
 // The list never highlights a header section, so a column widened to its
 // title takes the title as drawn, not as the wider bold of a highlighted one.
 TEST(QkListCtrl, AColumnWidenedToItsTitleTakesTheTitleAsDrawn)
