@@ -26,7 +26,12 @@ QString startText(const QString& s)
 CLogTaskList::CLogTaskList(QWidget* pParent) : CQkListCtrl(pParent)
 {
     Initialize();
-    const QList<int> widths = {50, 170, 160, 150};
+    // The task number beside its icon: five digits in the list's own font,
+    // as a year of several clerks' logins reaches four.
+    const int nNumber = fontMetrics().horizontalAdvance(QStringLiteral("99999")) +
+                        style()->pixelMetric(QStyle::PM_SmallIconSize) +
+                        4 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const QList<int> widths = {std::max(50, nNumber), 170, 160, 150};
     InsertColumns(widths, {QStringLiteral("任务号"), QStringLiteral("开始时间"), QStringLiteral("机器名"),
                            QStringLiteral("用户名")});
     // The dialog takes the list's width: every column shows without scrolling.

@@ -15,6 +15,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QTableView>
 
 namespace {
 // The log document with the query answered by the test.
@@ -124,6 +126,16 @@ TEST_F(QkLogDocTest, QueryDialogOpensOneTaskAndSparesTheRunningOne)
     dlg.accept();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.m_nTask, 8);
+}
+
+// Regression: task numbers of four digits showed as "2…".
+TEST_F(QkLogDocTest, TheTaskNumberColumnHoldsFiveDigitsBesideTheIcon)
+{
+    CLogTaskList list;
+    auto* pTable = qobject_cast<QTableView*>(list.currentView());
+    ASSERT_NE(pTable, nullptr);
+    EXPECT_GE(pTable->columnWidth(0), list.fontMetrics().horizontalAdvance(QStringLiteral("99999")) +
+                                          list.style()->pixelMetric(QStyle::PM_SmallIconSize));
 }
 
 namespace {
