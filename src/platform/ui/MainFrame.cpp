@@ -340,8 +340,11 @@ void MainFrame::fillWindowList(QMenu* pMenu)
     pSeparator->setProperty(kWindowListItem, true);
     for (qsizetype i = 0; i < frames.size(); ++i) {
         ChildFrame* pFrame = frames[i];
-        QAction* pAction =
-            pMenu->addAction(QStringLiteral("&%1 %2").arg(QString::number(i + 1), pFrame->windowTitle()));
+        // One key for each of the first nine; past them "1" would be shared.
+        // A title's own "&" is a letter, not a key.
+        const QString number = (i < 9 ? QStringLiteral("&") : QString()) + QString::number(i + 1);
+        QAction* pAction = pMenu->addAction(QStringLiteral("%1 %2").arg(
+            number, QString(pFrame->windowTitle()).replace(u'&', QStringLiteral("&&"))));
         pAction->setProperty(kWindowListItem, true);
         // Only the active window carries a mark; the others no empty box.
         pAction->setCheckable(pFrame == activeFrame());

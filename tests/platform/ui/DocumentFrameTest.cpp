@@ -376,6 +376,33 @@ TEST_F(DocumentFrameTest, MenusAndKeysOfTheActiveTypeAreMergedByRole)
     EXPECT_EQ(keys(), QStringList({"Ctrl+F4=0", "Ctrl+N=57600", "F2=3001"}));
 }
 
+// Regression: windows 10 and on took the key 1 of window 1 with theirs, and a
+// title's "&" became a key.
+TEST_F(DocumentFrameTest, TheWindowListGivesKeysToTheFirstNineOnly)
+{
+    const QList<CommandItem> none;
+    QMenu* pWindow = main->addMenu(MenuRole::Window, QStringLiteral("窗口"), none);
+    NoteTemplate* pNotes = NewNoteTemplate(QStringLiteral("报表"));
+    main->addDocumentTemplate(pNotes);
+    QList<Document*> docs;
+    for (int i = 0; i < 10; ++i)
+        docs.append(pNotes->openDocument());
+    FlushEvents();
+    pNotes->frames(docs.first()).first()->setWindowTitle(QStringLiteral("A&B"));
+    emit pWindow->aboutToShow();
+    QStringList items;
+    for (QAction* pAction : pWindow->actions())
+        if (!pAction->isSeparator())
+            items << pAction->text();
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[0], QStringLiteral("&1 A&&B"));
+    EXPECT_TRUE(items[8].startsWith(QStringLiteral("&9 "))) << items[8].toStdString();
+    EXPECT_TRUE(items[9].startsWith(QStringLiteral("10 "))) << items[9].toStdString();
+    for (Document* pDoc : docs)
+        pDoc->closeDocument();
+    FlushEvents();
+}
+
 TEST_F(DocumentFrameTest, EveryViewOfADocumentRereadsAfterAChange)
 {
     NoteDocument* pDocument = open();
