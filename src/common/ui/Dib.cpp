@@ -12,6 +12,10 @@
 namespace {
 
 constexpr qsizetype kBitCountAt = 28;
+constexpr qsizetype kCompressionAt = 30;
+constexpr qsizetype kSizeImageAt = 34;
+constexpr quint32 kPlainRows = 0;  // uncompressed
+constexpr quint32 kMaskedRows = 3; // uncompressed, with colour masks
 
 class WaitCursor
 {
@@ -64,9 +68,30 @@ bool CDib::ReadFromFile(QIODevice* pFile)
     const quint32 nBits = qFromLittleEndian<quint32>(pData + 10);
     if (nBits < quint32(kBitCountAt + 2) || nBits >= quint64(m_block.size()))
         return Refuse(QStringLiteral("不是有效的位图文件！"));
+    if (!pixelsFit(pData, nBits))
+        return Refuse(QStringLiteral("不是有效的位图文件！"));
     m_nBits = qsizetype(nBits);
     m_nBitCount = qFromLittleEndian<quint16>(pData + kBitCountAt);
     return true;
+}
+
+// The rows the information header describes lie within the file: a file cut
+// short would be drawn with rows it does not hold.
+bool CDib::pixelsFit(const uchar* pData, quint32 nBits) const
+{
+    const qint64 nSpace = m_block.size() - qint64(nBits);
+    if (m_block.size() < kSizeImageAt + 4 || qFromLittleEndian<quint32>(pData + 14) < 40)
+        return true; // an older header, which these fields do not describe
+    const qint64 nWidth = qFromLittleEndian<qint32>(pData + 18);
+    const qint64 nHeight = qAbs(qint64(qFromLittleEndian<qint32>(pData + 22)));
+    const qint64 nBitCount = qFromLittleEndian<quint16>(pData + kBitCountAt);
+    switch (qFromLittleEndian<quint32>(pData + kCompressionAt)) {
+    case kPlainRows:
+    case kMaskedRows:
+        return nWidth >= 0 && (nHeight == 0 || (nWidth * nBitCount + 31) / 32 * 4 <= nSpace / nHeight);
+    default: // run-length and other codings: the stored size of the pixels
+        return qFromLittleEndian<quint32>(pData + kSizeImageAt) <= nSpace;
+    }
 }
 
 bool CDib::WriteToFile(QIODevice* pFile) const

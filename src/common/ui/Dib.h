@@ -15,7 +15,9 @@ class QIODevice;
 //   2       4     file size
 //   10      4     offset of the pixel data from the start of the file
 //   14      4     size of the information header
+//   18      4     width, 22 4 height (below 0: rows top down)
 //   28      2     bits per pixel
+//   30      4     compression (0, 3: plain rows), 34 4 size of the pixel data
 //   14+hdr        colour table, then (at the offset) the pixel data
 class CDib : public Document
 {
@@ -43,6 +45,7 @@ public:
 
 private:
     bool Refuse(const QString& strMessage);
+    bool pixelsFit(const uchar* pData, quint32 nBits) const;
 
     QByteArray m_block;    // the whole file
     int m_nBitCount = 0;   // bits per pixel

@@ -100,6 +100,25 @@ TEST(DibTest, HeadersPointingOutsideTheFileAreRefused)
     EXPECT_EQ(0, dib.Size());
 }
 
+// Regression: a picture cut short was taken and drawn with rows the file
+// does not hold, in place of the background in use.
+TEST(DibTest, RowsPastTheEndOfTheFileAreRefused)
+{
+    TempDir dir;
+    QImage picture(64, 48, QImage::Format_RGB888);
+    picture.fill(QColor(10, 200, 30));
+    ASSERT_TRUE(picture.save(dir.file(u"ok.bmp"_qs), "BMP"));
+    QFile ok(dir.file(u"ok.bmp"_qs));
+    ASSERT_TRUE(ok.open(QIODevice::ReadOnly));
+    const QByteArray whole = ok.readAll();
+    MessageRecorder recorder;
+    CDib dib;
+    EXPECT_FALSE(dib.ReadFile(writeFile(dir, u"cut.bmp"_qs, whole.left(200))));
+    EXPECT_FALSE(dib.ReadFile(writeFile(dir, u"row.bmp"_qs, whole.left(whole.size() - 1))));
+    EXPECT_EQ((QStringList{u"不是有效的位图文件！"_qs, u"不是有效的位图文件！"_qs}), recorder.texts());
+    EXPECT_TRUE(dib.ReadFile(writeFile(dir, u"whole.bmp"_qs, whole)));
+}
+
 TEST(DibTest, MissingFileIsReported)
 {
     TempDir dir;
