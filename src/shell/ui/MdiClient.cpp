@@ -1,5 +1,7 @@
 #include "shell/ui/MdiClient.h"
 
+#include "common/ui/Dib.h"
+
 #include <QImage>
 #include <QMdiArea>
 
@@ -8,9 +10,12 @@ bool CMdiClient::SetBitmap(int nID)
     return Show(QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(nID), "BMP"));
 }
 
+// Read as the picture chooser checks it: a one-bit picture black on white,
+// a damaged one told and refused.
 bool CMdiClient::SetPicture(const QString& strPath)
 {
-    return Show(QPixmap(strPath, "BMP"));
+    CDib dib;
+    return dib.ReadFile(strPath) && Show(QPixmap::fromImage(dib.CreateImage(nullptr)));
 }
 
 bool CMdiClient::Show(const QPixmap& picture)

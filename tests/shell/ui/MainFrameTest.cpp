@@ -240,6 +240,24 @@ TEST_F(MainFrameTest, BackgroundPictureIsCopiedForTheUser)
     QFile::remove(target);
 }
 
+// Regression: the background was loaded apart from the picture check, so a
+// one-bit picture showed its own colours instead of black and white.
+TEST_F(MainFrameTest, AOneBitBackgroundIsBlackAndWhite)
+{
+    QImage picture(8, 8, QImage::Format_Mono);
+    picture.setColorTable({qRgb(255, 0, 0), qRgb(0, 0, 255)});
+    picture.fill(1);
+    picture.setPixel(0, 0, 0);
+    ASSERT_TRUE(picture.save(dir.file("mono.bmp"), "BMP"));
+    CQkMainFrm frame(app, makePageUi);
+    ASSERT_TRUE(frame.OnCreate());
+    ASSERT_TRUE(frame.ChangeBackground(dir.file("mono.bmp")));
+    const QImage shown = frame.MdiClient().Picture().toImage();
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(shown.pixelColor(1, 0), QColor(Qt::white));
+    QFile::remove(CQkMainFrm::BackgroundPictureTarget());
+}
+
 TEST_F(MainFrameTest, AboutBoxShowsTitleAndFullVersion)
 {
     CAboutDlg dlg(app.Identity().strTitle, app.FullVersion());
