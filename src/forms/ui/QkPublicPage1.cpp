@@ -39,7 +39,8 @@ void CQkPublicPage1::LoadData()
     m_pFlag->setText(QString::number(t.nFlag));
     m_pNumber->setText(QString::number(t.nForm));
     m_pTopNum->SetArrowRange(m_props.MinTopNum(), CDocProperties::kMaxTopNum);
-    m_pTopNum->setValue(t.nTopNum);
+    if (!m_bTopNumKept)
+        m_pTopNum->setValue(t.nTopNum);
     m_pPageSum->setChecked(t.m_bPageSum);
 }
 
@@ -49,7 +50,8 @@ void CQkPublicPage1::SaveData()
     t.sFna = m_pTitle->text();
     t.nForm = m_pNumber->text().toInt();
     t.m_bPageSum = m_pPageSum->isChecked();
-    if (m_pTopNum->InRange())
+    m_bTopNumKept = !m_pTopNum->InRange();
+    if (!m_bTopNumKept)
         t.nTopNum = m_pTopNum->value();
 }
 

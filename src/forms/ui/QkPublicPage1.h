@@ -19,7 +19,8 @@ public:
     CQkPublicPage1(CDocProperties& props, bool bNumberEditable, QWidget* pParent = nullptr);
 
     // Shows the working copy; the header rows cannot go below the deepest
-    // row a block uses.
+    // row a block uses. Header rows the copy did not take stay as typed, for
+    // the sheet's OK to refuse.
     void LoadData();
     // Puts title, number and flag into the working copy (the header rows go
     // through the sheet's OK, which checks them).
@@ -34,4 +35,5 @@ public:
 
 private:
     CDocProperties& m_props;
+    bool m_bTopNumKept = false; // the header rows typed were out of range
 };

@@ -67,9 +67,9 @@ bool CQkPublicSheet::CheckOK()
 {
     if (m_nPage == 0)
         m_pPage1->SaveData();
-    const QString strTopNum =
-        m_nPage == 0 ? m_pPage1->TopNumText() : QString::number(m_props.m_tmplEdit.nTopNum);
-    const CDocProperties::Result result = m_props.OnOK(strTopNum);
+    // The page keeps its controls while another is shown: a number it could
+    // not take must still be refused here.
+    const CDocProperties::Result result = m_props.OnOK(m_pPage1->TopNumText());
     QWidget* pFocus = nullptr;
     switch (result) {
     case CDocProperties::Result::Close:

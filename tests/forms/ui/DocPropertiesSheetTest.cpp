@@ -500,4 +500,28 @@ TEST_F(DocPropertiesSheetTest, NumbersTypedOutOfRangeReachTheChecksAndStayAsType
         pSheet->m_pCancel->click();
     });
     ASSERT_TRUE(list()->onCommand(FormCmd::DocProperties));
+
+    // Regression: typed, then left for another page, the number was dropped
+    // at OK without a word.
+    for (const char* typed : {"11", "1"}) {
+        SCOPED_TRACE(typed);
+        rec.clear();
+        onModal<CQkPublicSheet>([&](CQkPublicSheet* pSheet) {
+            CQkSpinBox* pTopNum = pSheet->m_pPage1->m_pTopNum;
+            pTopNum->setFocus();
+            pTopNum->selectAll();
+            for (const char* p = typed; *p; ++p) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_0 + (*p - '0'), Qt::NoModifier, QString(QChar(*p)));
+                QApplication::sendEvent(pTopNum, &press);
+            }
+            pSheet->m_pTabs->setCurrentWidget(pSheet->m_pColumns);
+            pSheet->m_pOk->click();
+            EXPECT_EQ(rec.texts(), QStringList({"栏头行数不合适，返回修改。"}));
+            EXPECT_TRUE(pSheet->isVisible());
+            EXPECT_EQ(pSheet->m_pTabs->currentWidget(), pSheet->m_pPage1);
+            EXPECT_EQ(pTopNum->text(), QString::fromUtf8(typed));
+            pSheet->m_pCancel->click();
+        });
+        ASSERT_TRUE(list()->onCommand(FormCmd::DocProperties));
+    }
 }
