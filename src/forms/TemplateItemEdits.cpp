@@ -3,6 +3,8 @@
 #include "forms/QkDoc.h"
 #include "platform/Gbk.h"
 
+#include <algorithm>
+
 namespace TemplateItems {
 
 namespace {
@@ -64,13 +66,6 @@ QStringList ColumnRowTexts(const CQkFormColumn& column, int nIndex)
             totalsMark(nTotals)};
 }
 
-void MoveColumn(CQkFormTemplate* pTemplate, int nFrom, int nTo)
-{
-    Q_ASSERT(nFrom >= 0 && nFrom < pTemplate->m_arrColumns.size());
-    Q_ASSERT(nTo >= 0 && nTo < pTemplate->m_arrColumns.size());
-    pTemplate->m_arrColumns.move(nFrom, nTo);
-}
-
 QString StoreColumn(CQkFormTemplate* pTemplate, int nIndex, bool bNew, const ColumnInput& input,
                     int nPosition)
 {
@@ -98,10 +93,13 @@ QString StoreColumn(CQkFormTemplate* pTemplate, int nIndex, bool bNew, const Col
         return QStringLiteral("公式长度超界！");
     if (bNew) {
         column.nType = 100;
-        pTemplate->m_arrColumns.insert(nIndex, column);
-    } else {
-        pTemplate->m_arrColumns[nIndex] = column;
+        InsertColumn(pTemplate, nPosition - 1, column);
+        return {};
     }
+    const QString strOldCaption = pTemplate->m_arrColumns[nIndex].Caption();
+    pTemplate->m_arrColumns[nIndex] = column;
+    if (column.Caption() != strOldCaption)
+        RenameColumnCaption(pTemplate, nIndex, strOldCaption, column.Caption());
     MoveColumn(pTemplate, nIndex, nPosition - 1);
     return {};
 }
@@ -130,9 +128,12 @@ int shownPlace(const CQkFormTemplate& t, qsizetype nIndex)
                              [](const CQkFormColumn& c) { return c.IsShown(); })) +
            1;
 }
-} // namespace
 
-void InsertColumn(CQkFormTemplate* pTemplate, qsizetype nIndex, const CQkFormColumn& column)
+// Inserts the column as InsertColumn does; the blocks it had over itself
+// alone (own) come along where its place leaves them rows: the topmost
+// reaches up to the first free row, those above it are dropped.
+void insertColumnWith(CQkFormTemplate* pTemplate, qsizetype nIndex, const CQkFormColumn& column,
+                      QList<CQkFormTopWord> own)
 {
     Q_ASSERT(nIndex >= 0 && nIndex <= pTemplate->m_arrColumns.size());
     pTemplate->m_arrColumns.insert(nIndex, column);
@@ -151,9 +152,52 @@ void InsertColumn(CQkFormTemplate* pTemplate, qsizetype nIndex, const CQkFormCol
     }
     if (nFirstFree > pTemplate->nTopNum)
         return;
-    CQkFormTopWord block;
-    block.Set(nCol, nFirstFree, nCol, pTemplate->nTopNum, column.Caption());
-    pTemplate->m_arrTopWords.append(block);
+    own.removeIf([nFirstFree](const CQkFormTopWord& b) { return b.nRow2 < nFirstFree; });
+    if (own.isEmpty()) {
+        CQkFormTopWord block;
+        block.Set(nCol, nFirstFree, nCol, pTemplate->nTopNum, column.Caption());
+        own.append(block);
+    }
+    std::sort(own.begin(), own.end(),
+              [](const CQkFormTopWord& a, const CQkFormTopWord& b) { return a.nRow1 < b.nRow1; });
+    own.first().nRow1 = nFirstFree;
+    for (CQkFormTopWord& b : own) {
+        b.nCol1 = b.nCol2 = nCol;
+        b.nRow1 = std::max(b.nRow1, nFirstFree);
+    }
+    pTemplate->m_arrTopWords.append(own);
+}
+
+// The blocks over the shown column nCol alone.
+QList<CQkFormTopWord> ownBlocks(const CQkFormTemplate& t, int nCol)
+{
+    QList<CQkFormTopWord> own;
+    for (const CQkFormTopWord& b : t.m_arrTopWords)
+        if (b.nCol1 == nCol && b.nCol2 == nCol)
+            own.append(b);
+    return own;
+}
+} // namespace
+
+void InsertColumn(CQkFormTemplate* pTemplate, qsizetype nIndex, const CQkFormColumn& column)
+{
+    insertColumnWith(pTemplate, nIndex, column, {});
+}
+
+void MoveColumn(CQkFormTemplate* pTemplate, qsizetype nFrom, qsizetype nTo)
+{
+    Q_ASSERT(nFrom >= 0 && nFrom < pTemplate->m_arrColumns.size());
+    Q_ASSERT(nTo >= 0 && nTo < pTemplate->m_arrColumns.size());
+    const CQkFormColumn column = pTemplate->m_arrColumns[nFrom];
+    const int nCol = shownPlace(*pTemplate, nFrom);
+    pTemplate->m_arrColumns.move(nFrom, nTo);
+    // Past hidden columns only it stays under the same header cells.
+    if (!column.IsShown() || shownPlace(*pTemplate, nTo) == nCol)
+        return;
+    pTemplate->m_arrColumns.move(nTo, nFrom);
+    const QList<CQkFormTopWord> own = ownBlocks(*pTemplate, nCol);
+    RemoveColumn(pTemplate, nFrom);
+    insertColumnWith(pTemplate, nTo, column, own);
 }
 
 void RenameColumnCaption(CQkFormTemplate* pTemplate, qsizetype nIndex, const QString& strOld,

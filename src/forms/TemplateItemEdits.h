@@ -22,8 +22,6 @@ QString ScaleName(int nScale);
 QStringList ScaleNames();
 // The texts of the list row of column nIndex (栏序 to 合计栏).
 QStringList ColumnRowTexts(const CQkFormColumn& column, int nIndex);
-// Moves column nFrom to nTo (both from 0); those between shift one place.
-void MoveColumn(CQkFormTemplate* pTemplate, int nFrom, int nTo);
 
 // What the column dialog holds when its OK is pressed.
 struct ColumnInput
@@ -41,9 +39,10 @@ struct ColumnInput
     int nMore = 2;
 };
 // Builds the column at nIndex (a new one inserted there, shown, bound to no
-// data field) from the input and moves it to nPosition (from 1). "" when
-// stored; the message when its text does not fit ("公式长度超界！"), with
-// the template unchanged.
+// data field) from the input and moves it to nPosition (from 1); the header
+// blocks follow as InsertColumn, RenameColumnCaption and MoveColumn have
+// them. "" when stored; the message when its text does not fit
+// ("公式长度超界！"), with the template unchanged.
 QString StoreColumn(CQkFormTemplate* pTemplate, int nIndex, bool bNew, const ColumnInput& input,
                     int nPosition);
 
@@ -66,6 +65,10 @@ void RemoveColumn(CQkFormTemplate* pTemplate, qsizetype nIndex);
 // renamed item's caption, where the clerk left the one it was given.
 void RenameColumnCaption(CQkFormTemplate* pTemplate, qsizetype nIndex, const QString& strOld,
                          const QString& strNew);
+// Moves column nFrom to nTo (both from 0); those between shift one place.
+// The blocks follow as for removing the column and inserting it again, and
+// the column's own blocks come along with their captions.
+void MoveColumn(CQkFormTemplate* pTemplate, qsizetype nFrom, qsizetype nTo);
 // Shows or hides column nIndex: the blocks follow as for removing the column
 // and inserting it again, so that every caption stays over its column.
 void SetColumnShown(CQkFormTemplate* pTemplate, qsizetype nIndex, bool bShown);

@@ -262,3 +262,62 @@ TEST(TemplateItemEditsTest, BlocksFollowTheirColumnsWhenColumnsComeAndGo)
         EXPECT_EQ(blockTexts(t), c.blocks);
     }
 }
+
+// Regression: a column moved, renamed or added in the column dialog left the
+// blocks where they were, so the header named other columns' figures.
+TEST(TemplateItemEditsTest, BlocksFollowTheirColumnsThroughTheColumnDialog)
+{
+    const QStringList kept = blockTexts(groupedHeader());
+    // The column at index (a new one when -1), its caption, and the position
+    // typed (from 1); the fixture's list is 1, h, 2, 3, 4.
+    const struct
+    {
+        const char* name;
+        int index;
+        const char* caption;
+        int position;
+        QStringList blocks;
+    } cases[] = {
+        {"first moved last", 0, "1", 5, {"组:1,1-2,1", "2:1,2-1,2", "3:2,2-2,2", "4:3,1-3,2", "1:4,1-4,2"}},
+        {"out of the group, its block reaching up",
+         2,
+         "2",
+         1,
+         {"1:2,1-2,2", "组:3,1-3,1", "3:3,2-3,2", "4:4,1-4,2", "2:1,1-1,2"}},
+        {"into the group, its block under it",
+         4,
+         "4",
+         4,
+         {"1:1,1-1,2", "组:2,1-4,1", "2:2,2-2,2", "3:4,2-4,2", "4:3,2-3,2"}},
+        {"past the hidden column only", 2, "2", 2, kept},
+        {"the hidden column", 1, "h", 5, kept},
+        {"renamed", 3, "叁", 4, {"1:1,1-1,2", "组:2,1-3,1", "2:2,2-2,2", "叁:3,2-3,2", "4:4,1-4,2"}},
+        {"renamed and moved",
+         0,
+         "壹",
+         5,
+         {"组:1,1-2,1", "2:1,2-1,2", "3:2,2-2,2", "4:3,1-3,2", "壹:4,1-4,2"}},
+        {"new first",
+         -1,
+         "新",
+         1,
+         {"1:2,1-2,2", "组:3,1-4,1", "2:3,2-3,2", "3:4,2-4,2", "4:5,1-5,2", "新:1,1-1,2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQkFormTemplate t = groupedHeader();
+        const bool bNew = c.index < 0;
+        TemplateItems::ColumnInput input = inputOf(t.m_arrColumns[bNew ? 0 : c.index]);
+        input.strCaption = QString::fromUtf8(c.caption);
+        ASSERT_EQ(TemplateItems::StoreColumn(&t, std::max(c.index, 0), bNew, input, c.position), "");
+        EXPECT_EQ(blockTexts(t), c.blocks);
+    }
+
+    // A block the clerk captioned apart from its column keeps its caption.
+    CQkFormTemplate t = groupedHeader();
+    t.m_arrTopWords[0].sWords = "甲";
+    TemplateItems::ColumnInput input = inputOf(t.m_arrColumns[0]);
+    input.strCaption = "壹";
+    ASSERT_EQ(TemplateItems::StoreColumn(&t, 0, false, input, 5), "");
+    EXPECT_EQ(blockTexts(t).last(), "甲:4,1-4,2");
+}

@@ -113,7 +113,7 @@ bool CColumnListCtrl::CanDeleteItem(int nRow) const
 
 void CColumnListCtrl::RemoveItem(int nRow)
 {
-    m_pTemplate->m_arrColumns.removeAt(nRow);
+    TemplateItems::RemoveColumn(m_pTemplate, nRow);
     Fill();
     SelectOnly(std::min(nRow, GetItemCount() - 1));
 }

@@ -258,6 +258,30 @@ TEST_F(DocPropertiesSheetTest, ColumnsTheDocumentShowsCannotBeHiddenNorDeleted)
     EXPECT_EQ(t.m_arrColumns.size(), 2);
 }
 
+// Regression: a deleted column left its header blocks behind, and the blocks
+// right of it stood over the next column's figures.
+TEST_F(DocPropertiesSheetTest, ADeletedColumnTakesItsHeaderBlocksAlong)
+{
+    storeTemplate();
+    select({0});
+    onModal<CQkPublicSheet>([](CQkPublicSheet* pSheet) {
+        pSheet->m_pTabs->setCurrentWidget(pSheet->m_pColumns);
+        pSheet->m_pColumns->SelectOnly(1);
+        pSheet->m_pColumns->OnDeleteItem();
+        pSheet->m_pOk->click();
+    });
+    ASSERT_TRUE(list()->onCommand(FormCmd::DocProperties));
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.last().toStdString();
+    CQkFormTemplate stored;
+    stored.SetKey(yearDb(), 170, 0);
+    ASSERT_EQ(stored.Load(), 1);
+    QStringList blocks;
+    for (const CQkFormTopWord& b : std::as_const(stored.m_arrTopWords))
+        blocks.append(
+            QString("%1:%2,%3-%4,%5").arg(b.sWords).arg(b.nCol1).arg(b.nRow1).arg(b.nCol2).arg(b.nRow2));
+    EXPECT_EQ(blocks, QStringList({"块11:1,1-1,1", "块12:1,2-1,2", "块31:2,1-2,1", "块32:2,2-2,2"}));
+}
+
 TEST_F(DocPropertiesSheetTest, TheColumnDialogChecksAndStoresTheColumn)
 {
     RuleDoc doc;
