@@ -47,7 +47,7 @@ public:
     int m_nFlag;
     bool m_bStoredTemplates; // stored templates are listed as added entries
     // Documents of the built-in entry key their template by a number from 1
-    // to this, chosen as they open (the annual table's salary format); added
+    // to this, chosen as they open (a payroll table's salary format); added
     // templates are numbered above it so that none takes one of those. 0: none.
     int m_nChosenForms = 0;
     QList<CQkDocEntry> m_arrEntries;

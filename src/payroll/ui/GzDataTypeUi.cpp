@@ -33,6 +33,10 @@ const CommandCatalog& payrollCommands()
     static const CommandCatalog kCatalog{PayrollCmd::kAll, PayrollCmd::kShown};
     return kCatalog;
 }
+
+// Every payroll table shows the template of the salary format it opens with,
+// and the formats are numbered 1 to 9.
+constexpr int kFormats = 9;
 } // namespace
 
 CGzDataTypeUi::CGzDataTypeUi(CQkDataType& type) : CFormDataTypeUi(type)
@@ -99,6 +103,7 @@ void CGzDataTypeUi::RegisterFormTypes(CQkModuleFrame&)
             const QString strName = QString::fromUtf8(kind.name).arg(numbers[i]);
             auto* pType = CQkDocTemplate::create<CGzEditDocUi, CGzEditView>(CGzDataType::kResourceId, strName,
                                                                             kind.flags[i], false);
+            pType->m_nChosenForms = kFormats;
             pType->AddEntry(0, strName, QString::fromUtf8(kind.desc), true, QString::fromUtf8(kind.right),
                             kind.nIcon, false);
             AddDocTemplate(pType, CGzDataType::kType,
@@ -107,15 +112,15 @@ void CGzDataTypeUi::RegisterFormTypes(CQkModuleFrame&)
     const QList<ShortcutItem> paging = payrollCommands().shortcuts({QkCmd::PreviousItem, QkCmd::NextItem});
     const auto add = [this](CQkDocTemplate* pType, const char* desc, const char* right, int nIcon,
                             const QList<ShortcutItem>& keys) {
+        pType->m_nChosenForms = kFormats;
         pType->AddEntry(0, pType->name(), QString::fromUtf8(desc), true, QString::fromUtf8(right), nIcon,
                         false);
         AddDocTemplate(pType, CGzDataType::kType, keys);
     };
-    auto* pAnnual = CQkDocTemplate::create<CGzSignalSheetDocUi, CGzSignalSheetView>(
-        CGzDataType::kResourceId, QStringLiteral("个人年度工资表"), 173, true);
-    // The annual table shows each employee in his format's template, 1 to 9.
-    pAnnual->m_nChosenForms = 9;
-    add(pAnnual, "查询个人年度工资表", "0609", 632, paging);
+    // The annual table shows each employee in his format's template.
+    add(CQkDocTemplate::create<CGzSignalSheetDocUi, CGzSignalSheetView>(
+            CGzDataType::kResourceId, QStringLiteral("个人年度工资表"), 173, true),
+        "查询个人年度工资表", "0609", 632, paging);
     add(CQkDocTemplate::create<CGzSheetDocUi, CGzSheetView>(CGzDataType::kResourceId,
                                                             QStringLiteral("工资发放单"), 148, false),
         "工资发放单", "0608", 626, paging);

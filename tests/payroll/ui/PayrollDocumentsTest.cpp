@@ -13,6 +13,7 @@
 #include "forms/TemplateListRules.h"
 #include "forms/ui/ColumnListCtrl.h"
 #include "forms/ui/FormFindDlg.h"
+#include "forms/ui/ForthView.h"
 #include "forms/ui/QkPublicPage1.h"
 #include "forms/ui/QkPublicSheet.h"
 #include "forms/ui/QkDocTemplate.h"
@@ -933,4 +934,92 @@ TEST_F(PayrollDocumentsTest, AnnualTableRowActsOnTheTemplatesTheTableShows)
     EXPECT_EQ(QueryScalarString(&other, "Select sFna From QkFormList Where nFlag=173 And nForm=1"),
               "个人年度工资表A");
     EXPECT_FALSE(rules.IsCommandAllowed(FormCmd::AddTemplate, {nPos}));
+}
+
+// The salary tables, slips and summary show the template of the format they
+// open with: 文档属性 of their row asks what opening asks and edits that
+// template, and 卸出文档结构 carries it.
+TEST_F(PayrollDocumentsTest, PayrollTableRowsActOnTheTemplatesTheTablesShow)
+{
+    const ModalScript::Step deptMonth = [](QDialog* pDialog) {
+        auto* pDlg = qobject_cast<CGzDeptMonthDlg*>(pDialog);
+        if (!pDlg) {
+            ADD_FAILURE() << "no department and month asked";
+            pDialog->reject();
+            return;
+        }
+        pDlg->deptList()->SelectOnly({"01"});
+        pDlg->monthBox()->setCurrentIndex(pDlg->monthBox()->findText("03"));
+        pDlg->accept();
+    };
+    const ModalScript::Step summary = [](QDialog* pDialog) {
+        auto* pDlg = qobject_cast<CGzSumParamDlg*>(pDialog);
+        if (!pDlg) {
+            ADD_FAILURE() << "no month, format and departments asked";
+            pDialog->reject();
+            return;
+        }
+        pDlg->monthList()->currentView()->clearSelection();
+        pDlg->monthList()->SelectItemByText("03", false);
+        pDlg->formatBox()->setCurrentIndex(0);
+        pDlg->deptList()->SelectOnly({"01"});
+        pDlg->accept();
+    };
+    const struct
+    {
+        int nFlag;
+        ModalScript::Step answer;
+    } cases[] = {{145, deptMonth}, {179, deptMonth}, {146, deptMonth},
+                 {172, deptMonth}, {148, deptMonth}, {147, summary}};
+    QList<CQkDocType*> types;
+    for (CQkDocTemplate* pType : ui->DocTemplates())
+        types.append(pType);
+    Database other;
+    ASSERT_TRUE(CreateDatabase(&other, dir.file("other.gzd")));
+    app.CreateSystemTables(&other);
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nFlag);
+        const QString strTitle = QStringLiteral("新表%1").arg(c.nFlag);
+        const int nPos = ui->GetEntryPosition(c.nFlag, 0);
+        ui->TemplateList()->currentView()->clearSelection();
+        ui->TemplateList()->SelectRow(nPos, true);
+        rec.clear();
+        {
+            ModalScript script({c.answer, [strTitle](QDialog* pDialog) {
+                                    auto* pSheet = qobject_cast<CQkPublicSheet*>(pDialog);
+                                    if (!pSheet) {
+                                        ADD_FAILURE() << "no properties";
+                                        pDialog->reject();
+                                        return;
+                                    }
+                                    pSheet->m_pPage1->m_pTitle->setText(strTitle);
+                                    pSheet->m_pOk->click();
+                                }});
+            ui->OnDocumentProperties();
+            FlushEvents();
+            EXPECT_EQ(script.remaining(), 0);
+        }
+        EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+
+        {
+            ModalScript script({c.answer});
+            ui->TemplateList()->currentView()->clearSelection();
+            ui->TemplateList()->SelectRow(nPos, true);
+            ui->OnFileOpen();
+            FlushEvents();
+        }
+        auto* pView = dynamic_cast<CForthView*>(frame->activeView());
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(pView->Doc()->Template().sFna, strTitle);
+        pView->Doc()->closeDocument();
+        FlushEvents();
+
+        CQkTemplateListRules rules(types, app.YearFile().GetDatabase(), {});
+        rules.Refresh();
+        EXPECT_EQ(rules.ExportStructures({nPos}, &other), 1);
+        EXPECT_EQ(
+            QueryScalarString(&other, "Select sFna From QkFormList Where nFlag=? And nForm=1", {c.nFlag}),
+            strTitle);
+    }
 }
