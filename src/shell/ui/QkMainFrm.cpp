@@ -96,6 +96,8 @@ CQkMainFrm::~CQkMainFrm()
 
 bool CQkMainFrm::OnCreate()
 {
+    // Before any login the frame names the product, not the program's file.
+    setWindowTitle(ProductTitleText());
     // What measures no text comes first, while the fonts load beside it; the
     // status bar measures the first text.
     CreateMenus();
@@ -307,8 +309,13 @@ void CQkMainFrm::OnTabSelected()
 QString CQkMainFrm::FrameTitleText() const
 {
     CQkEnvironment& env = m_app.YearFile();
-    return QStringLiteral("%1(%2)：").arg(m_app.Identity().strTitle, m_app.Identity().strVersion) +
-           env.GetUnitName() + QLatin1Char('(') + env.m_db.path() + QLatin1Char(')');
+    return ProductTitleText() + u'：' + env.GetUnitName() + QLatin1Char('(') + env.m_db.path() +
+           QLatin1Char(')');
+}
+
+QString CQkMainFrm::ProductTitleText() const
+{
+    return QStringLiteral("%1(%2)").arg(m_app.Identity().strTitle, m_app.Identity().strVersion);
 }
 
 void CQkMainFrm::UpdateFrameTitle()

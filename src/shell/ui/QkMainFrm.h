@@ -57,6 +57,7 @@ public:
 
     // "<title>(<short version>)：<unit>(<data file>)".
     QString FrameTitleText() const;
+    QString ProductTitleText() const; // "title(version)"
     // The background picture in use: in the user's data folder, else beside
     // the program; "" when there is none.
     static QString FindBackgroundPicture();

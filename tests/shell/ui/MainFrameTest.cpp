@@ -88,6 +88,7 @@ TEST_F(MainFrameTest, TitleAndOperatorPaneShowTheLogin)
     ASSERT_TRUE(app.YearFile().Open(dir.file("2024.gzd"), "101", true, "gzd"));
     CQkMainFrm frame(app, makePageUi);
     ASSERT_TRUE(frame.OnCreate());
+    EXPECT_EQ(frame.windowTitle(), "泓岳丰工资软件(A4.6)") << "regression: the file's name before the login";
     frame.TemplateBox()->SelectTab(0);
     frame.UpdateFrameTitle();
     EXPECT_EQ(frame.windowTitle(), "泓岳丰工资软件(A4.6)：××单位(" + dir.file("2024.gzd") + ")");
