@@ -40,16 +40,21 @@ QString endOfWork(const QString& label)
     return QStringLiteral("操作员：") + label + QStringLiteral(" 结束工作");
 }
 
+// Why a log could not be written or read. A backup holds no log, and the
+// data check reads the year file only: a new log begins where the damaged
+// one is put aside.
+QString failureReason(const DatabaseError& e)
+{
+    return IsDamageCode(e.code())
+               ? QStringLiteral("日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。")
+               : e.message();
+}
+
 void reportWriteFailure(const QString& path, const DatabaseError& e, bool bLogOff)
 {
     QString text = QStringLiteral("写入日志文件 “") + path + QStringLiteral("” 失败");
     text += bLogOff ? QStringLiteral("，本次注册期间不记录操作日志！") : QStringLiteral("！");
-    // A backup holds no log, and the data check reads the year file only:
-    // a new log begins where the damaged one is put aside.
-    const QString why = IsDamageCode(e.code())
-                            ? QStringLiteral("日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。")
-                            : e.message();
-    ShowMessage(text + QLatin1Char('\n') + why, Msg::IconError);
+    ShowMessage(text + QLatin1Char('\n') + failureReason(e), Msg::IconError);
 }
 } // namespace
 
@@ -285,6 +290,16 @@ void CQkLogTask::AddOperatorLabel(const QString& sOp, Database* pLogDb)
     pLogDb->execute(QStringLiteral("Insert Into QkLogOp(sOp) Values(?)"), {sOp});
     if (QueryScalarInt(pLogDb, QStringLiteral("Select Count(*) From QkLogOp Where sOp=?"), {sOp}) < 2)
         trans.commit();
+}
+
+DatabaseError CQkLogTask::ReadFailure(const DatabaseError& e, const Database* pLogDb)
+{
+    if (!IsDamageCode(e.code()))
+        return e;
+    return DatabaseError::WithText(e.code(),
+                                   QStringLiteral("读取日志文件 “") + pLogDb->path() +
+                                       QStringLiteral("” 失败！\n") + failureReason(e),
+                                   e.detail());
 }
 
 bool CQkLogTask::ReadTask(int nTask, CQkLogTask* pOut, Database* pLogDb)

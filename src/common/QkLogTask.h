@@ -10,6 +10,7 @@
 class CQkLogHost;
 class CQkLogTask;
 class Database;
+class DatabaseError;
 
 using CQkLogTaskArray = QList<CQkLogTask>;
 
@@ -81,6 +82,10 @@ public:
     static void InsertEntry(int nTask, const QString& sOp, const QString& sT, int nTaskID,
                             const QString& sNote, Database* pLogDb);
     static void AddOperatorLabel(const QString& sOp, Database* pLogDb);
+
+    // The error of a query on pLogDb as the operator should read it: a damaged
+    // log is named with the log's own remedy, not the year file's.
+    static DatabaseError ReadFailure(const DatabaseError& e, const Database* pLogDb);
 
     // Queries of the log viewer. strWhere is a condition without "Where" whose
     // values are '?' placeholders bound from params. They throw DatabaseError.

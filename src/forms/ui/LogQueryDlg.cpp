@@ -2,6 +2,7 @@
 
 #include "common/QkLogHost.h"
 #include "forms/ui/LogTaskList.h"
+#include "platform/DatabaseError.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -144,7 +145,13 @@ QList<int> CLogQueryDlg::SelectedTasks() const
 
 void CLogQueryDlg::Refresh()
 {
-    m_pList->SetTasks(m_query.Tasks(m_pLogDb));
+    CQkLogTaskArray tasks;
+    try {
+        tasks = m_query.Tasks(m_pLogDb);
+    } catch (const DatabaseError& e) {
+        throw CQkLogTask::ReadFailure(e, m_pLogDb);
+    }
+    m_pList->SetTasks(tasks);
     m_pList->setFocus();
 }
 

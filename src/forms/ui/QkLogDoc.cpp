@@ -6,6 +6,7 @@
 #include "forms/QkDocType.h"
 #include "forms/ui/LogQueryDlg.h"
 #include "module/QkModuleContext.h"
+#include "platform/DatabaseError.h"
 #include "platform/Message.h"
 
 #include <QDateTime>
@@ -149,10 +150,15 @@ bool CQkLogDoc::AskOpenParameters(bool)
         return false;
     }
     Database* pLogDb = pHost->GetLogDatabase();
-    if (!pLogDb || !RunQuery(*pHost))
+    if (!pLogDb)
         return false;
-    if (!CQkLogTask::ReadTask(m_task.nTask, &m_task, pLogDb))
+    try {
+        if (!RunQuery(*pHost) || !CQkLogTask::ReadTask(m_task.nTask, &m_task, pLogDb))
+            return false;
+    } catch (const DatabaseError& e) {
+        ShowMessage(CQkLogTask::ReadFailure(e, pLogDb).message(), Msg::IconError);
         return false;
+    }
     if (DocType())
         DocType()->m_arrParams = {m_query.m_strDate, m_query.m_strComputer, m_query.m_strOperator,
                                   m_query.m_strOperation, QString::number(m_task.nTask)};
@@ -180,7 +186,11 @@ void CQkLogDoc::LoadData()
     if (!pLogDb)
         return;
     CQkLogEntryArray entries;
-    CQkLogTask::ReadEntries(m_task.nTask, &entries, pLogDb);
+    try {
+        CQkLogTask::ReadEntries(m_task.nTask, &entries, pLogDb);
+    } catch (const DatabaseError& e) {
+        throw CQkLogTask::ReadFailure(e, pLogDb); // the opening fails as for any read
+    }
     static const int kCodes[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20, 21, 22, 23};
     for (const CQkLogEntry& e : entries) {
         QStringList row;

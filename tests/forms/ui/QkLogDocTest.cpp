@@ -6,17 +6,21 @@
 #include "forms/ui/LogTaskList.h"
 #include "forms/ui/QkLogDoc.h"
 #include "forms/ui/QkLogView.h"
+#include "platform/DatabaseError.h"
 #include "platform/MessageRecorder.h"
+#include "platform/Transaction.h"
 #include "module/QkDataType.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 // The log document with the query answered by the test.
@@ -105,6 +109,59 @@ TEST_F(QkLogDocTest, NoDocumentWhileLoggingIsOff)
     EXPECT_FALSE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
     EXPECT_EQ(messages.texts(), QStringList{"日志开关未打开！"});
     EXPECT_EQ(doc.nAsked, 0);
+}
+
+// Once the fault: a log found damaged while it was viewed sent the clerk to
+// restore a backup or check the year file, neither of which holds the log.
+TEST_F(QkLogDocTest, ADamagedLogIsReportedWithTheLogsOwnRemedy)
+{
+    Database* pLogDb = app.GetLogDatabase();
+    const QString path = pLogDb->path();
+    {
+        Transaction trans(*pLogDb);
+        for (int i = 0; i < 3000; ++i)
+            CQkLogTask::InsertEntry(7, "张三(1)", "20240305081700", 13, QString(60, u'工'), pLogDb);
+        trans.commit();
+    }
+    // Spoil the later half, as a crash while writing would; the tasks stay
+    // readable, the entries do not.
+    pLogDb->close();
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const qint64 half = file.size() / 2;
+        ASSERT_TRUE(file.seek(half));
+        file.write(QByteArray(file.size() - half, 'x'));
+    }
+    ASSERT_TRUE(OpenDatabase(pLogDb, path));
+    const QString expected =
+        "读取日志文件 “" + path + "” 失败！\n日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。";
+
+    {
+        SCOPED_TRACE("reading the entries");
+        AnsweredLogDoc doc;
+        doc.nAnswer = 7;
+        ASSERT_TRUE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
+        try {
+            doc.FillData();
+            ADD_FAILURE() << "the entries were read";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), expected);
+        }
+    }
+    {
+        SCOPED_TRACE("the query dialog's list of tasks with an operation chosen");
+        MessageRecorder messages;
+        type.m_arrParams = {"202403  ", "", "", "13 打开文档", "7"};
+        // Should the dialog come up after all, it is closed unanswered.
+        QTimer::singleShot(0, [] {
+            if (QWidget* pModal = QApplication::activeModalWidget())
+                pModal->close();
+        });
+        CQkLogDoc doc;
+        EXPECT_FALSE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
+        EXPECT_EQ(messages.texts(), QStringList{expected});
+    }
 }
 
 TEST_F(QkLogDocTest, QueryDialogOpensOneTaskAndSparesTheRunningOne)
