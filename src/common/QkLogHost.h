@@ -17,10 +17,13 @@ class CQkLogHost
 public:
     virtual ~CQkLogHost() = default;
 
+    // The log switch as the parameters file holds it.
     virtual bool IsLogOn() const = 0;
-    // Turns logging off for this run only (the parameters file keeps its row);
-    // the log does so when the log file cannot be used.
     virtual void SetLogOn(bool bOn) = 0;
+    // What the operator was told when the log file could not be used in this
+    // login although the switch is on; "" while the log is in use.
+    virtual QString LogUnusableText() const = 0;
+    virtual void SetLogUnusableText(const QString& strText) = 0;
     virtual Database* GetLogDatabase() = 0; // open while a task runs
     virtual CQkLogTask* GetLogTask() = 0;   // the current task
 

@@ -50,11 +50,23 @@ QString failureReason(const DatabaseError& e)
                : e.message();
 }
 
+// The log cannot be used in this login: the operator is told, and the
+// commands that need the log repeat it. The switch keeps its stored state.
+void giveUpLog(const QString& text)
+{
+    ShowMessage(text, Msg::IconError);
+    s_pHost->SetLogUnusableText(text);
+}
+
 void reportWriteFailure(const QString& path, const DatabaseError& e, bool bLogOff)
 {
     QString text = QStringLiteral("写入日志文件 “") + path + QStringLiteral("” 失败");
     text += bLogOff ? QStringLiteral("，本次注册期间不记录操作日志！") : QStringLiteral("！");
-    ShowMessage(text + QLatin1Char('\n') + failureReason(e), Msg::IconError);
+    text += QLatin1Char('\n') + failureReason(e);
+    if (bLogOff)
+        giveUpLog(text);
+    else
+        ShowMessage(text, Msg::IconError);
 }
 } // namespace
 
@@ -111,6 +123,20 @@ QString CQkLogTask::GetOperationName(int nOp)
     return i >= 0 ? names.value(i) : QString();
 }
 
+bool CQkLogTask::CheckLogInUse(CQkLogHost* pHost)
+{
+    if (!pHost || !pHost->IsLogOn()) {
+        ShowMessage(QStringLiteral("日志开关未打开！"), Msg::IconError);
+        return false;
+    }
+    if (pHost->GetLogDatabase()->isOpen())
+        return true;
+    const QString text = pHost->LogUnusableText();
+    ShowMessage(text.isEmpty() ? QStringLiteral("日志文件未打开，本次注册期间不记录操作日志！") : text,
+                Msg::IconError);
+    return false;
+}
+
 bool CQkLogTask::ReadLogSwitch(Database* pParamDb)
 {
     return CSysCsTabRow(pParamDb).GetValue(CS_GENERAL, 0) != QLatin1String("0");
@@ -148,11 +174,11 @@ bool CQkLogTask::OpenLogFile()
         return false;
     Database* pDb = s_pHost->GetLogDatabase();
     const QString path = GetLogFilePath();
+    s_pHost->SetLogUnusableText(QString());
     if (!QFileInfo::exists(ResolvePathCase(path))) {
         if (!CreateDatabase(pDb, path)) {
-            ShowMessage(QStringLiteral("无法创建日志文件 “") + path +
-                            QStringLiteral("”，本次注册期间不记录操作日志！"),
-                        Msg::IconError);
+            giveUpLog(QStringLiteral("无法创建日志文件 “") + path +
+                      QStringLiteral("”，本次注册期间不记录操作日志！"));
             return false;
         }
         CreateLogTables(pDb);
@@ -162,9 +188,8 @@ bool CQkLogTask::OpenLogFile()
     }
     // An existing log is the audit trail: never replace it, whatever is wrong.
     if (!OpenDatabase(pDb, path)) {
-        ShowMessage(QStringLiteral("日志文件 “") + path +
-                        QStringLiteral("” 无法打开，本次注册期间不记录操作日志！"),
-                    Msg::IconError);
+        giveUpLog(QStringLiteral("日志文件 “") + path +
+                  QStringLiteral("” 无法打开，本次注册期间不记录操作日志！"));
         return false;
     }
     // A file left without any table by an interrupted creation holds nothing.
@@ -182,10 +207,8 @@ void CQkLogTask::BeginTask(const QString& strPrevLabel)
     const QString label = currentLabel();
     try {
         if (!pDb->isOpen()) {
-            if (!OpenLogFile()) {
-                s_pHost->SetLogOn(false);
+            if (!OpenLogFile())
                 return;
-            }
             pTask->sComputer = GetComputerNameText();
             pTask->sUser = GetUserNameText();
             pTask->nThreadID = int(QCoreApplication::applicationPid());
@@ -197,10 +220,8 @@ void CQkLogTask::BeginTask(const QString& strPrevLabel)
             InsertEntry(pTask->nTask, strPrevLabel, GetTimeStamp(), kOpEndWork, endOfWork(strPrevLabel), pDb);
         } else {
             EndTask(strPrevLabel);
-            if (!OpenLogFile()) {
-                s_pHost->SetLogOn(false);
+            if (!OpenLogFile())
                 return;
-            }
         }
         RegisterTask(pTask, pDb);
         InsertEntry(pTask->nTask, label, GetTimeStamp(), kOpBeginWork,
@@ -209,7 +230,6 @@ void CQkLogTask::BeginTask(const QString& strPrevLabel)
     } catch (const DatabaseError& e) {
         reportWriteFailure(GetLogFilePath(), e, true);
         pDb->close();
-        s_pHost->SetLogOn(false);
     }
 }
 

@@ -51,6 +51,11 @@ public:
     // Name of an operation code from its module's list; "" when none names it.
     static QString GetOperationName(int nOp);
 
+    // Whether the log file is open for pHost's login; otherwise the operator
+    // is told why not: the switch is off, or what the login said of a log it
+    // could not use.
+    static bool CheckLogInUse(CQkLogHost* pHost);
+
     // The log switch in the parameters file: off only when row 0/0 holds "0".
     static bool ReadLogSwitch(Database* pParamDb);
     // Turns the switch on or off: the application's switch, the row of the
@@ -65,7 +70,8 @@ public:
 
     // Starts or carries on the task after a login; strPrevLabel is the label
     // of the operator logged in before ("" at the first login). When the log
-    // file cannot be used the operator is told and logging is off for the run.
+    // file cannot be used the operator is told and nothing is logged until a
+    // later login opens it.
     static void BeginTask(const QString& strPrevLabel);
     // Records the end of work of strLabel ("" the current operator) and closes
     // the log file.

@@ -227,6 +227,8 @@ public:
     // What the operation log needs of the application.
     bool IsLogOn() const override { return m_bLogOn; }
     void SetLogOn(bool bOn) override { m_bLogOn = bOn; }
+    QString LogUnusableText() const override { return m_strLogUnusable; }
+    void SetLogUnusableText(const QString& strText) override { m_strLogUnusable = strText; }
     Database* GetLogDatabase() override { return &m_dbLog; }
     CQkLogTask* GetLogTask() override { return &m_logTask; }
     QString GetLogDataFolder() const override { return m_env.GetFolder(); }
@@ -270,6 +272,7 @@ private:
     QString m_strFullVersion;
     Database m_dbParam;
     bool m_bLogOn = true;
+    QString m_strLogUnusable;
     std::future<bool> m_engineCheck;
     Database m_dbLog;
     CQkLogTask m_logTask;

@@ -13,10 +13,8 @@ void CQkApp::OnCompactDataFile()
 
 void CQkApp::OnCompactLogFile()
 {
-    if (!m_bLogOn) {
-        ShowMessage(QStringLiteral("日志开关未打开！"), Msg::IconError);
+    if (!CQkLogTask::CheckLogInUse(this))
         return;
-    }
     compactFile(
         &m_dbLog, [](Database* pDb) { CQkLogTask::CreateLogTables(pDb); }, QStringLiteral("日志"), 9);
 }

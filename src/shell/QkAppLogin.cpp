@@ -170,8 +170,8 @@ bool CQkApp::setUpLoggedInFile(const QString& strFile, const QString& strOperato
     CQkEnvironment::WriteLastLogin(m_env.GetFileName().isEmpty() ? strFile : m_env.GetFileName(),
                                    strOperatorNo, m_identity.strKey, m_identity.strVersion, strRootDir, nMode,
                                    nStyle);
-    // A log that could not be used stopped logging for that file; this
-    // login's file, maybe another, has its log tried again.
+    // A log that could not be used at an earlier login is tried again: this
+    // login's file may be another, or the log put right.
     if (!m_dbLog.isOpen())
         m_bLogOn = readLogSwitch();
     CQkLogTask::BeginTask(strPrevLabel);

@@ -28,6 +28,8 @@ class LogHost : public CQkLogHost
 public:
     bool IsLogOn() const override { return m_bLogOn; }
     void SetLogOn(bool bOn) override { m_bLogOn = bOn; }
+    QString LogUnusableText() const override { return m_strUnusable; }
+    void SetLogUnusableText(const QString& strText) override { m_strUnusable = strText; }
     Database* GetLogDatabase() override { return &m_dbLog; }
     CQkLogTask* GetLogTask() override { return &m_logTask; }
     QString GetLogDataFolder() const override { return m_strFolder; }
@@ -48,6 +50,7 @@ public:
     void GetLogModules(QList<int>*, QStringList*) override {}
 
     bool m_bLogOn = true;
+    QString m_strUnusable;
     Database m_dbLog;
     CQkLogTask m_logTask;
     QString m_strFolder;
@@ -396,7 +399,8 @@ TEST_F(LogTest, ALogThatWillNotOpenIsKeptAndReported)
 
         EXPECT_EQ(messages.texts(),
                   QStringList{"日志文件 “" + logPath(2024) + "” 无法打开，本次注册期间不记录操作日志！"});
-        EXPECT_FALSE(host.m_bLogOn);
+        EXPECT_TRUE(host.m_bLogOn) << "the switch keeps its stored state";
+        EXPECT_EQ(host.m_strUnusable, messages.last()) << "kept for the commands that need the log";
         EXPECT_FALSE(host.m_dbLog.isOpen());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), before);
@@ -410,7 +414,8 @@ TEST_F(LogTest, ALogThatCannotBeCreatedIsReportedAndLoggingStops)
     CQkLogTask::BeginTask(QString());
     EXPECT_EQ(messages.texts(), QStringList{"无法创建日志文件 “" + dir.file("missing/2024_gzd.slg") +
                                             "”，本次注册期间不记录操作日志！"});
-    EXPECT_FALSE(host.m_bLogOn);
+    EXPECT_TRUE(host.m_bLogOn) << "the switch keeps its stored state";
+    EXPECT_EQ(host.m_strUnusable, messages.last()) << "kept for the commands that need the log";
     EXPECT_FALSE(host.m_dbLog.isOpen());
 }
 
@@ -459,7 +464,8 @@ TEST_F(LogTest, ADamagedLogSaysHowANewOneBegins)
     EXPECT_EQ(messages.last(), "写入日志文件 “" + logPath(2024) +
                                    "” 失败，本次注册期间不记录操作日志！\n"
                                    "日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。");
-    EXPECT_FALSE(host.m_bLogOn);
+    EXPECT_TRUE(host.m_bLogOn) << "the switch keeps its stored state";
+    EXPECT_EQ(host.m_strUnusable, messages.last()) << "kept for the commands that need the log";
 }
 
 TEST_F(LogTest, TheSwitchLivesInTheParametersFile)

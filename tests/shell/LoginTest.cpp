@@ -125,8 +125,16 @@ TEST_F(LoginTest, ALogThatFailedStopsLoggingOnlyUntilTheNextLogin)
     log.write(QByteArray(4096, 'x'));
     log.close();
     ASSERT_TRUE(app.Login(QString()));
-    EXPECT_EQ(rec.texts().size(), 1);
-    EXPECT_FALSE(app.IsLogOn());
+    const QString told = "日志文件 “" + dir.file("2024_gzd.slg") + "” 无法打开，本次注册期间不记录操作日志！";
+    EXPECT_EQ(rec.texts(), QStringList{told});
+    EXPECT_FALSE(app.GetLogDatabase()->isOpen());
+    // Once the fault: the switch was turned off in memory, so the commands
+    // that need the log said it was off, though the stored switch is on.
+    EXPECT_TRUE(app.IsLogOn());
+    rec.clear();
+    app.OnCompactLogFile();
+    EXPECT_EQ(rec.texts(), QStringList{told});
+    EXPECT_EQ(frame.exitCode, -1);
 
     frame.file = dir.file("b/2025.gzd");
     ASSERT_TRUE(app.Login(QString()));

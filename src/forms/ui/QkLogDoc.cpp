@@ -145,10 +145,8 @@ CQkLogHost* CQkLogDoc::LogHost() const
 bool CQkLogDoc::AskOpenParameters(bool)
 {
     CQkLogHost* pHost = LogHost();
-    if (!pHost || !pHost->IsLogOn()) {
-        ShowMessage(QStringLiteral("日志开关未打开！"), Msg::IconError);
+    if (!CQkLogTask::CheckLogInUse(pHost))
         return false;
-    }
     Database* pLogDb = pHost->GetLogDatabase();
     if (!pLogDb)
         return false;

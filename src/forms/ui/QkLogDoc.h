@@ -22,7 +22,8 @@ public:
     void InitTemplateHeader(CQkFormTemplate* pTemplate) override;
     void CreateDefaultColumns(CQkFormTemplate* pTemplate) override;
     void CreateDefaultNotes(CQkFormTemplate* pTemplate) override;
-    // "日志开关未打开！" and no document while logging is off; else the query.
+    // No document while the log is not in use (switch off, or a log the
+    // login could not open), with the reason; else the query.
     bool AskOpenParameters(bool bOpen) override;
     void LoadData() override;
 

@@ -100,15 +100,29 @@ TEST_F(QkLogDocTest, OpensTheChosenTaskWithItsNotes)
     }
 }
 
-TEST_F(QkLogDocTest, NoDocumentWhileLoggingIsOff)
+TEST_F(QkLogDocTest, NoDocumentWhileTheLogIsNotInUse)
 {
-    MessageRecorder messages;
-    app.SetLogOn(false);
-    AnsweredLogDoc doc;
-    doc.nAnswer = 7;
-    EXPECT_FALSE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
-    EXPECT_EQ(messages.texts(), QStringList{"日志开关未打开！"});
-    EXPECT_EQ(doc.nAsked, 0);
+    const QString told = "日志文件 “x_gzd.slg” 无法打开，本次注册期间不记录操作日志！";
+    const struct
+    {
+        const char* name;
+        bool bSwitch;
+        QString unusable; // what the login said of the log
+        QString text;
+    } cases[] = {{"switch off", false, QString(), "日志开关未打开！"},
+                 {"switch on, the log not opened at login", true, told, told}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder messages;
+        app.GetLogDatabase()->close();
+        app.SetLogOn(c.bSwitch);
+        app.SetLogUnusableText(c.unusable);
+        AnsweredLogDoc doc;
+        doc.nAnswer = 7;
+        EXPECT_FALSE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
+        EXPECT_EQ(messages.texts(), QStringList{c.text});
+        EXPECT_EQ(doc.nAsked, 0);
+    }
 }
 
 // Once the fault: a log found damaged while it was viewed sent the clerk to
