@@ -14,8 +14,8 @@
 #include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "platform/WorkbookWriter.h"
-#include "module/QkModuleContext.h"
 #include "platform/ui/FileTypeNames.h"
+#include "module/QkModuleContext.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #include "platform/ui/PrintDialog.h"
 
 #include "platform/FileUse.h"
-#include "platform/ui/Printers.h"
 #include "platform/ui/FileTypeNames.h"
+#include "platform/ui/Printers.h"
 
 #include <QBoxLayout>
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "common/ui/QkEdit.h"
 #include "platform/Message.h"
+#include "platform/ui/FileTypeNames.h"
 #include "report/ui/BbExChangeTree.h"
 #include "report/ui/BbExchangeList.h"
 #include "report/ui/BbPasswordDlg.h"
-#include "platform/ui/FileTypeNames.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

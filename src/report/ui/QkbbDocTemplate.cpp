@@ -4,13 +4,13 @@
 #include "platform/FileUse.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/FileTypeNames.h"
 #include "report/BbCatalogEntry.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/BbPasswordDlg.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbView.h"
 #include "report/ui/ReportSaveDlg.h"
-#include "platform/ui/FileTypeNames.h"
 
 #include <QApplication>
 #include <QFileDialog>
