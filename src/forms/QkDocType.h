@@ -31,6 +31,9 @@ public:
     // Whether documents of the entry choose their template as they open
     // (m_nChosenForms), so that none is known before they ask.
     bool ChoosesTemplate(const CQkDocEntry& entry) const { return m_nChosenForms > 0 && !entry.m_bStored; }
+    // Whether added templates (copies) may be made of the type: none of the
+    // documents of a type that chooses its templates would open one.
+    bool MakesCopies() const { return m_bStoredTemplates && m_nChosenForms == 0; }
     // The template numbers documents of the entry may show: its own, or
     // every one they choose from.
     QList<int> TemplateNumbers(const CQkDocEntry& entry) const;
@@ -47,8 +50,7 @@ public:
     int m_nFlag;
     bool m_bStoredTemplates; // stored templates are listed as added entries
     // Documents of the built-in entry key their template by a number from 1
-    // to this, chosen as they open (a payroll table's salary format); added
-    // templates are numbered above it so that none takes one of those. 0: none.
+    // to this, chosen as they open (a payroll table's salary format). 0: none.
     int m_nChosenForms = 0;
     QList<CQkDocEntry> m_arrEntries;
     QStringList m_arrParams;

@@ -12,7 +12,6 @@
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -131,14 +130,15 @@ bool CQkTemplateListRules::IsCommandAllowed(int nId, const QList<int>& selectedR
         return nSelected == 1 && pType && entry.m_bEnabled && !entry.m_bNoNew;
     case QkCmd::OpenItem:
     case FormCmd::DocProperties:
-    case Cmd::EditCopy:
         return pType && entry.m_bEnabled;
+    // The clipboard names one template; a row whose documents choose theirs
+    // has none of its own (卸出文档结构 carries them).
+    case Cmd::EditCopy:
+        return pType && entry.m_bEnabled && !pType->ChoosesTemplate(entry);
     case QkCmd::DeleteItem:
         return nSelected > 1 || (nSelected == 1 && pType && entry.m_bStored);
     case FormCmd::AddTemplate:
-        // A copy of a type whose documents choose their template would be
-        // opened by none of them.
-        return nSelected == 1 && pType && pType->m_bStoredTemplates && pType->m_nChosenForms == 0;
+        return nSelected == 1 && pType && pType->MakesCopies();
     case FormCmd::ExportStructure:
         return nSelected > 0;
     case Cmd::EditCut:
@@ -161,11 +161,6 @@ int CQkTemplateListRules::freeNumber(int nFlag, int nFrom) const
     while (CQkFormTemplate::IsStored(m_pDb, nFlag, nFrom))
         ++nFrom;
     return nFrom;
-}
-
-int CQkTemplateListRules::addedNumber(const CQkDocType& type, int nLast) const
-{
-    return freeNumber(type.m_nFlag, std::max(nLast, type.m_nChosenForms) + 1);
 }
 
 bool CQkTemplateListRules::storeCopy(CQkFormTemplate& t, const CQkPageSet& set, const QString& strWhat)
@@ -200,7 +195,7 @@ int CQkTemplateListRules::AddTemplate(int nRow)
     CQkPageSet set;
     set.Load(m_pDb, pType->m_nFlag, QString::number(nLast), pType->Context());
 
-    t.nForm = addedNumber(*pType, nLast);
+    t.nForm = freeNumber(pType->m_nFlag, nLast + 1);
     if (!t.sFna.startsWith(kCopyPrefix))
         t.sFna.prepend(kCopyPrefix);
     t.nOpen = 1;
@@ -300,15 +295,13 @@ bool CQkTemplateListRules::CopyTemplate(int nFlag, int nForm, Database* pSource,
                         Msg::IconError);
             return false;
         }
-        if (!pType->m_bStoredTemplates) {
+        if (!pType->MakesCopies()) {
             ShowMessage(QStringLiteral("系统不能产生该种文档模扳(%1)的复件！").arg(keyText(nFlag, nForm)),
                         Msg::IconError);
             return false;
         }
-        // A copy from another file keeps its number unless that is one the
-        // type's documents choose.
-        if (bSameFile || (nForm >= 1 && nForm <= pType->m_nChosenForms))
-            *pnNewForm = addedNumber(*pType, pType->m_arrEntries.last().m_nForm);
+        if (bSameFile)
+            *pnNewForm = freeNumber(nFlag, pType->m_arrEntries.last().m_nForm + 1);
     }
     t.SetKey(m_pDb, nFlag, *pnNewForm);
     if (bSameFile && !t.sFna.startsWith(kCopyPrefix))

@@ -76,9 +76,6 @@ private:
     CQkDocType* findType(int nFlag) const;
     // The first template number from nFrom on with no stored header.
     int freeNumber(int nFlag, int nFrom) const;
-    // The number of a new added template of the type after nLast: free, and
-    // above the numbers the type's documents choose.
-    int addedNumber(const CQkDocType& type, int nLast) const;
     // Stores a template and its page settings in place of whatever its key
     // held, at once; false (with the message, after strWhat when given) when
     // a text does not fit.

@@ -100,7 +100,7 @@ bool CQkTemplateListRules::importStructure(Database* pFrom, int nFlag, int nForm
         }
     } else if (t.nOpen != 0 && pType && nForm >= 1 && nForm <= pType->m_nChosenForms) {
         // An added template under a number the type's documents choose would
-        // be opened in their place: it becomes a copy above them.
+        // be opened in their place; as a copy it would be opened by none.
         nNumber = appendCopyEntry(pType, t.sFna);
         if (nNumber < 0)
             return false;
@@ -111,7 +111,7 @@ bool CQkTemplateListRules::importStructure(Database* pFrom, int nFlag, int nForm
 
 int CQkTemplateListRules::appendCopyEntry(CQkDocType* pType, const QString& strName)
 {
-    if (pType && !pType->m_bStoredTemplates) {
+    if (pType && !pType->MakesCopies()) {
         ShowMessage(strName + kIndent + QStringLiteral("系统不能产生该种文档模扳的复件！"), Msg::IconWarning);
         return -1;
     }
@@ -121,7 +121,7 @@ int CQkTemplateListRules::appendCopyEntry(CQkDocType* pType, const QString& strN
     }
     // Marked added, so that the next refresh rebuilds it from the stored copy.
     CQkDocEntry copy = pType->m_arrEntries.last();
-    copy.m_nForm = addedNumber(*pType, copy.m_nForm);
+    copy.m_nForm = freeNumber(pType->m_nFlag, copy.m_nForm + 1);
     copy.m_bStored = true;
     pType->m_arrEntries.append(copy);
     return copy.m_nForm;

@@ -140,10 +140,10 @@ TEST_F(StructureFileTest, ImportAnswersDecideEachStructure)
     EXPECT_EQ(file().ImportProposal("单位"), path);
 }
 
-// Regression: a copy took the number of a template that the type's
-// documents choose as they open (a salary format's), and was shown in its
-// place.
-TEST_F(StructureFileTest, CopiesOfATypeWithChosenTemplatesGoAboveThem)
+// A copy of a type whose documents choose their template would be opened by
+// none of them (once it took a salary format's number and was shown in its
+// place): such a type makes none.
+TEST_F(StructureFileTest, ATypeWithChosenTemplatesMakesNoCopies)
 {
     const QString path = dir.file("s.gzdtempl");
     ASSERT_TRUE(file().Export({0, 1}, path));
@@ -154,12 +154,8 @@ TEST_F(StructureFileTest, CopiesOfATypeWithChosenTemplatesGoAboveThem)
         bool bAddedStored; // 170-3, an added template under a chosen number
         QStringList stored;
     } cases[] = {
-        {"no stores the copies above",
-         true,
-         {"0 工资表 0", "1 格式 0", "3 三月表 1", "10 工资表 1", "11 三月表 1"}},
-        {"an added one under a chosen number comes in as a copy",
-         false,
-         {"0 工资表 0", "1 格式 0", "10 工资表 1", "11 三月表 1"}},
+        {"no makes no copy", true, {"0 工资表 0", "1 格式 0", "3 三月表 1"}},
+        {"an added one under a chosen number is refused", false, {"0 工资表 0", "1 格式 0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,9 +166,11 @@ TEST_F(StructureFileTest, CopiesOfATypeWithChosenTemplatesGoAboveThem)
             rules.Refresh();
         }
         messages.clear();
-        messages.answer({Msg::IdNo, Msg::IdNo});
-        EXPECT_TRUE(file().Import(path));
+        messages.answer({Msg::IdNo, Msg::IdOk, Msg::IdNo});
+        EXPECT_FALSE(file().Import(path));
         EXPECT_EQ(stored(), c.stored);
+        EXPECT_TRUE(messages.last().endsWith(QStringLiteral("系统不能产生该种文档模扳的复件！")))
+            << messages.texts().join('|').toStdString();
     }
 }
 

@@ -840,8 +840,9 @@ TEST_F(PayrollDocumentsTest, ShowingAHiddenColumnKeepsEveryCaptionOverItsColumn)
 
 // Regression: a copy of the annual table took the number of a salary
 // format's template, and that format's employees were shown the copy, the
-// month column alone.
-TEST_F(PayrollDocumentsTest, AnnualTableCopiesLeaveTheFormatsTemplatesAlone)
+// month column alone; numbered apart, a copy was opened by nothing. The table
+// makes no copies, and the formats' templates stay.
+TEST_F(PayrollDocumentsTest, AnnualTableMakesNoCopiesAndTheFormatsTemplatesStay)
 {
     Database* pDb = app.YearFile().GetDatabase();
     CQkFormTemplate entry; // as 文档属性 of the list row stored it
@@ -857,14 +858,12 @@ TEST_F(PayrollDocumentsTest, AnnualTableCopiesLeaveTheFormatsTemplatesAlone)
         types.append(pType);
     CQkTemplateListRules rules(types, pDb, {});
     rules.Refresh();
-    ASSERT_EQ(rules.Paste({"173 0"}, pDb->path()).size(), 1);
-    ASSERT_GE(rules.AddTemplate(rules.GetEntryPosition(173, 0)), 0);
-    Statement copies =
-        pDb->prepare("Select nForm From QkFormList Where nFlag=173 And nOpen<>0 Order By nForm");
-    QList<int> numbers;
-    while (copies.step())
-        numbers.append(int(copies.longValue(0)));
-    EXPECT_EQ(numbers, QList<int>({10, 11}));
+    const int nRow = rules.GetEntryPosition(173, 0);
+    EXPECT_FALSE(rules.IsCommandAllowed(Cmd::EditCopy, {nRow}));
+    EXPECT_FALSE(rules.IsCommandAllowed(FormCmd::AddTemplate, {nRow}));
+    EXPECT_TRUE(rules.Paste({"173 0"}, pDb->path()).isEmpty());
+    EXPECT_EQ(rec.last(), "系统不能产生该种文档模扳(173-0)的复件！");
+    EXPECT_EQ(QueryScalarInt(pDb, "Select Count(*) From QkFormList Where nFlag=173 And nOpen<>0"), 0);
 
     ui->TemplateList()->Refresh();
     auto* pView = open<CGzSignalSheetOpenDlg, CGzSignalSheetView>(173, [](CGzSignalSheetOpenDlg* pDlg) {
