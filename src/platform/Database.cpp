@@ -65,7 +65,8 @@ int probe(sqlite3* db)
     return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
 }
 
-int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*);
+int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char* pDatabase,
+              const char*);
 int checkTime(void* pLimits);
 } // namespace
 
@@ -131,10 +132,13 @@ constexpr EngineLimit kQueryEngineLimits[] = {
     {SQLITE_LIMIT_VDBE_OP, 100000},
 };
 
-int decide(Database::Limits* p, int nAction, const char* pArg1, const char* pArg2)
+int decide(Database::Limits* p, int nAction, const char* pArg1, const char* pArg2, const char* pDatabase)
 {
     const StatementLimits& limits = p->limits;
     if (limits.bQueryOnly && !isQueryAction(nAction, pArg1, pArg2))
+        return SQLITE_DENY;
+    // "temp." names the temporary objects without the TEMP keyword.
+    if (limits.bUndoableOnly && pDatabase && qstricmp(pDatabase, "temp") == 0)
         return SQLITE_DENY;
     switch (nAction) {
     case SQLITE_SELECT:
@@ -165,10 +169,11 @@ int decide(Database::Limits* p, int nAction, const char* pArg1, const char* pArg
     }
 }
 
-int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char*, const char*)
+int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char* pDatabase,
+              const char*)
 {
     auto* p = static_cast<Database::Limits*>(pLimits);
-    const int nDecision = decide(p, nAction, pArg1, pArg2);
+    const int nDecision = decide(p, nAction, pArg1, pArg2, pDatabase);
     if (nDecision == SQLITE_DENY)
         p->bDenied = true;
     return nDecision;

@@ -201,8 +201,10 @@ TEST_F(SqlMaintenance, RefusesWhatARollbackCannotUndoBeforeItRuns)
 // no longer opened. The view alone hid the table from the program's queries.
 TEST_F(SqlMaintenance, RefusesTemporaryObjectsAndTheCiphersFunctions)
 {
-    for (const char* sql : {"CREATE TEMP VIEW OPR AS SELECT 1 AS x", "CREATE TEMP TABLE T(a)",
-                            "SELECT sqlcipher_export('main','temp')", "SELECT SQLCipher_Export('main')"}) {
+    for (const char* sql :
+         {"CREATE TEMP VIEW OPR AS SELECT 1 AS x", "CREATE TEMP TABLE T(a)",
+          "CREATE TABLE temp.OPR AS SELECT * FROM main.OPR", "CREATE VIEW Temp.SYSTAB AS SELECT 1",
+          "SELECT sqlcipher_export('main','temp')", "SELECT SQLCipher_Export('main')"}) {
         SCOPED_TRACE(sql);
         QString error;
         EXPECT_FALSE(RunMaintenanceSql(
