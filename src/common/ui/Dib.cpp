@@ -28,13 +28,12 @@ public:
 
 } // namespace
 
-bool CDib::ReadFile(const QString& strPath)
+bool CDib::ReadFile(const QString& strPath, bool bTell)
 {
+    m_bTell = bTell;
     QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessage(QStringLiteral("无法打开文件“%1”。").arg(QDir::toNativeSeparators(strPath)), Msg::Ok);
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Refuse(QStringLiteral("无法打开文件“%1”。").arg(QDir::toNativeSeparators(strPath)));
     WaitCursor wait;
     return ReadFromFile(&file);
 }
@@ -44,7 +43,8 @@ bool CDib::Refuse(const QString& strMessage)
     m_block.clear();
     m_nBitCount = 0;
     m_nBits = 0;
-    ShowMessage(strMessage, Msg::Ok);
+    if (m_bTell)
+        ShowMessage(strMessage, Msg::Ok);
     return false;
 }
 

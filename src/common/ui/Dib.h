@@ -24,9 +24,9 @@ class CDib : public Document
     Q_OBJECT
 
 public:
-    // Reads a .bmp file; false, with a message and no picture, when it cannot
-    // be opened or is no valid bitmap.
-    bool ReadFile(const QString& strPath);
+    // Reads a .bmp file; false, with a message when bTell, and no picture,
+    // when it cannot be opened or is no valid bitmap.
+    bool ReadFile(const QString& strPath, bool bTell = true);
     bool onOpenDocument(const QString& strPath) override { return ReadFile(strPath); }
 
     // Reads the whole of pFile into the document; false (with the message of
@@ -50,4 +50,5 @@ private:
     QByteArray m_block;    // the whole file
     int m_nBitCount = 0;   // bits per pixel
     qsizetype m_nBits = 0; // offset of the pixel data in m_block
+    bool m_bTell = true;   // a refusal is told
 };

@@ -10,12 +10,13 @@ bool CMdiClient::SetBitmap(int nID)
     return Show(QPixmap(QStringLiteral(":/bitmaps/%1.bmp").arg(nID), "BMP"));
 }
 
-// Read as the picture chooser checks it: a one-bit picture black on white,
-// a damaged one told and refused.
+// Read as the picture chooser checks it: a one-bit picture black on white.
+// The chooser tells what is wrong with a picture; one damaged since leaves
+// the plain background without a word at every start.
 bool CMdiClient::SetPicture(const QString& strPath)
 {
     CDib dib;
-    return dib.ReadFile(strPath) && Show(QPixmap::fromImage(dib.CreateImage(nullptr)));
+    return dib.ReadFile(strPath, false) && Show(QPixmap::fromImage(dib.CreateImage(nullptr)));
 }
 
 bool CMdiClient::Show(const QPixmap& picture)

@@ -256,6 +256,18 @@ TEST_F(MainFrameTest, AOneBitBackgroundIsBlackAndWhite)
     const QImage shown = frame.MdiClient().Picture().toImage();
     EXPECT_EQ(shown.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(shown.pixelColor(1, 0), QColor(Qt::white));
+
+    // Damaged since it was chosen: the next start shows the plain background
+    // and no message before its window.
+    QFile stored(CQkMainFrm::BackgroundPictureTarget());
+    ASSERT_TRUE(stored.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    stored.write("BM damaged");
+    stored.close();
+    rec.clear();
+    CQkMainFrm next(app, makePageUi);
+    ASSERT_TRUE(next.OnCreate());
+    EXPECT_TRUE(next.MdiClient().Picture().isNull());
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('|').toStdString();
     QFile::remove(CQkMainFrm::BackgroundPictureTarget());
 }
 
