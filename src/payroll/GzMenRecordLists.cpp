@@ -107,19 +107,22 @@ int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Databas
             for (const GzMenRecord& r : std::as_const(people))
                 pInserted->append(r.strCode);
     } else {
+        // Codes too long are told first: the clerk can mend them, while the
+        // others are mostly employees carried before.
+        qsizetype nTooLong = pRefusals ? pRefusals->size() : 0;
         for (GzMenRecord& r : people) {
             r.strMonth = strTo;
             // A code the other file's length cannot hold would stay there
             // with a length no dialog can edit.
-            const QString strRefusal = nFitTo > 0 && r.strCode.size() > nFitTo
-                                           ? QStringLiteral("%1 %2：代码长于%3位！")
-                                                 .arg(r.strCode, r.strName, QString::number(nFitTo))
-                                           : inserter.InsertOrRefuse(r);
+            const bool bTooLong = nFitTo > 0 && r.strCode.size() > nFitTo;
+            const QString strRefusal = bTooLong ? QStringLiteral("%1 %2：代码长于%3位！")
+                                                      .arg(r.strCode, r.strName, QString::number(nFitTo))
+                                                : inserter.InsertOrRefuse(r);
             if (strRefusal.isEmpty()) {
                 if (pInserted)
                     pInserted->append(r.strCode);
             } else if (pRefusals) {
-                pRefusals->append(strRefusal);
+                pRefusals->insert(bTooLong ? nTooLong++ : pRefusals->size(), strRefusal);
             } else {
                 RefuseWrite(strRefusal);
             }

@@ -232,13 +232,18 @@ TEST_F(GzFunctionTest, ATransferRefusesCodesLongerThanTheNewYearsLength)
     ASSERT_TRUE(GzMenRecord::ChangeCodeLength(4, &db));
     ASSERT_TRUE(GzMenRecord::ChangeCodeLength(2, &next));
     addEmployee("12", "0012", "甲");
+    addEmployee("12", "0013", "丙");
     addEmployee("12", "1234", "乙");
     addValue("12", "0012", 1, 7.5, "01");
     addValue("12", "1234", 1, 8.5, "01");
+    addFormat("1", &next);
+    addDept("01", &next);
+    addEmployee("01", "13", "丁", "01", "1", &next); // 13 taken there
     ASSERT_TRUE(gz.TransferItem(0, 0, &db, &next, {}));
-    EXPECT_EQ(dump("GzMen", &next), QStringList{"01|12|01|1|甲|62220012"});
+    EXPECT_EQ(dump("GzMen", &next), QStringList({"01|12|01|1|甲|62220012", "01|13|01|1|丁|622213"}));
     EXPECT_EQ(count("Select Count(*) From GzVal Where TT='01'", {}, &next), 1);
-    EXPECT_EQ(messages.last(), "1名员工未结转：\n1234 乙：代码长于2位！");
+    // The code the clerk can mend comes first.
+    EXPECT_EQ(messages.last().section(u'\n', 0, 1), "2名员工未结转：\n1234 乙：代码长于2位！");
 }
 
 TEST(GzMenRecordCodes, FittedCodesKeepTheirNumber)
