@@ -3,11 +3,11 @@
 #include "common/ui/QkDlg.h"
 #include "shell/OperatorRecord.h"
 #include "module/QkEnvironment.h"
+#include "platform/ui/ExtendedComboBox.h"
 
 class CBookDirTree;
 class CQkApp;
 class CQkEdit;
-class QComboBox;
 
 // Dialog 815 "打开泓岳丰数据文件": the operator picks a year data file in the
 // tree of account sets, an operator of that file and types the password.
@@ -58,7 +58,7 @@ private:
     void RunNewYearFileDialog(const QString& strFolder);
 
     CQkApp& m_app;
-    CBookDirTree* m_pTree;   // 1050
-    QComboBox* m_pOperators; // 1051
-    CQkEdit* m_pPassword;    // 1049
+    CBookDirTree* m_pTree;          // 1050
+    ExtendedComboBox* m_pOperators; // 1051
+    CQkEdit* m_pPassword;           // 1049
 };

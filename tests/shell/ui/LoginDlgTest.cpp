@@ -9,6 +9,7 @@
 #include "common/ui/FolderBrowseDlg.h"
 #include "common/ui/QkEdit.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -200,6 +201,46 @@ TEST_F(LoginDlgTest, PasswordEnterEnterOpens)
     pressEnter();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(rec.texts(), QStringList());
+}
+
+// Regression: the first arrow key in the operator list chose the next
+// operator and sent the focus on to the password, so the keyboard never
+// reached the third one.
+TEST_F(LoginDlgTest, ArrowKeysOpenTheOperatorListAndItsCloseUpMovesOn)
+{
+    CLoginDlg dlg(app, "101", file, dir.path());
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QComboBox* pList = dlg.operatorList();
+    pList->setFocus();
+    dlg.passwordEdit()->setText("abc1");
+    const auto press = [](QWidget* pTarget, int nKey) {
+        QKeyEvent event(QEvent::KeyPress, nKey, Qt::NoModifier);
+        QApplication::sendEvent(pTarget, &event);
+    };
+
+    press(pList, Qt::Key_Down);
+    EXPECT_TRUE(pList->view()->isVisible()) << "Down opens the list";
+    EXPECT_EQ(pList->currentText(), "101 管理员");
+    EXPECT_EQ(dlg.focusWidget(), pList);
+
+    press(pList->view(), Qt::Key_Down);
+    press(pList->view(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pList->view()->isVisible());
+    EXPECT_EQ(pList->currentText().left(4), "102 ");
+    EXPECT_EQ(dlg.focusWidget(), dlg.passwordEdit()) << "the close-up moves on";
+    EXPECT_EQ(dlg.passwordEdit()->text(), "") << "another operator's password is not kept";
+
+    // Escape closes the list unchanged and moves on as well.
+    pList->setFocus();
+    press(pList, Qt::Key_Up);
+    ASSERT_TRUE(pList->view()->isVisible());
+    press(pList->view(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pList->view()->isVisible());
+    EXPECT_EQ(pList->currentText().left(4), "102 ");
+    EXPECT_EQ(dlg.focusWidget(), dlg.passwordEdit());
 }
 
 TEST_F(LoginDlgTest, SameOperatorOpensAnotherFileWithoutThePassword)
