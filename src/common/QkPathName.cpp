@@ -45,3 +45,8 @@ QString GetPathFolder(const QString& path)
         return QString();
     return folder;
 }
+
+QString FileNameOfTitle(QString title)
+{
+    return title.replace(u'/', u'_').replace(QChar(0), u'_');
+}

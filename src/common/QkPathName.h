@@ -16,3 +16,7 @@ QString GetPathTitle(const QString& path);
 // last separator; empty when there is none or the result ends in a separator.
 // C:\dir\ gives C:.
 QString GetPathFolder(const QString& path);
+
+// A title (a unit's or a document's name) made fit to name a file: "/" and NUL
+// cannot stand in a file name, so each becomes "_".
+QString FileNameOfTitle(QString title);

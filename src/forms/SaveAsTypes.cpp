@@ -74,7 +74,7 @@ QString SaveAsProposedPath(const QString& strFolder, const QString& strTitle, co
     QString folder = StripTrailingChars(strFolder, QStringLiteral("/\\"));
     if (strFolder.isEmpty())
         folder = QDir::homePath();
-    return folder + u'/' + strTitle + u'.' + strExt;
+    return folder + u'/' + FileNameOfTitle(strTitle) + u'.' + strExt;
 }
 
 QString SaveAsRetypedName(const QString& strName, int nType)

@@ -1,6 +1,7 @@
 #include "forms/StructureFile.h"
 
 #include "common/DbAccess.h"
+#include "common/QkPathName.h"
 #include "common/SysCsTabRow.h"
 #include "common/TempDatabase.h"
 #include "forms/TemplateListRules.h"
@@ -33,10 +34,9 @@ void unboundStructureTables(Database* pDb)
 }
 // The proposed file name of a unit: its name as the title, a "/" or NUL of
 // it no folder or end.
-QString proposedName(QString strUnit, const QString& strExt)
+QString proposedName(const QString& strUnit, const QString& strExt)
 {
-    strUnit.replace(u'/', u'_').replace(QChar(0), u'_');
-    return strUnit + QStringLiteral("文档结构.") + strExt;
+    return FileNameOfTitle(strUnit) + QStringLiteral("文档结构.") + strExt;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "report/BbExchange.h"
 
 #include "common/DbAccess.h"
+#include "common/QkPathName.h"
 #include "common/SysCsTabRow.h"
 #include "common/TempDatabase.h"
 #include "platform/Database.h"
@@ -310,5 +311,5 @@ void CBbExchange::StoreUnit(const QString& strUnit)
 QString CBbExchange::DefaultPath(const QString& strUnit)
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(strUnit + QStringLiteral("报表数据.") + kExtension);
+        .filePath(FileNameOfTitle(strUnit) + QStringLiteral("报表数据.") + kExtension);
 }

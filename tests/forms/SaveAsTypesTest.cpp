@@ -53,6 +53,9 @@ TEST(SaveAsTypes, PreselectionAndProposal)
     EXPECT_EQ(SaveAsProposedPath("/data/out//", QStringLiteral("工资表"), "xlsx"),
               QStringLiteral("/data/out/工资表.xlsx"));
     EXPECT_EQ(SaveAsProposedPath("", "t", "txt"), QDir::homePath() + "/t.txt");
+    // Regression: a "/" in the title went into the folder part of the name.
+    EXPECT_EQ(SaveAsProposedPath("/data/out", QStringLiteral("甲/乙表"), "txt"),
+              QStringLiteral("/data/out/甲_乙表.txt"));
     EXPECT_EQ(SaveAsTypeOfFilter(SaveAsFilterEntry(1)), 1);
     EXPECT_EQ(SaveAsFilterEntry(1), QStringLiteral("1 Excel文件(*.xlsx)"));
     EXPECT_FALSE(SaveAsTypesValid({0, 3}));

@@ -321,4 +321,6 @@ TEST_F(BbExchangeTest, SettingsLiveInGroup9010OfTheParametersFile)
     EXPECT_EQ(QueryScalarString(&params, "Select rtrim(CSNA) From SYSCSTAB Where CS=9010 And CSN=2"),
               "上报表单位名称");
     EXPECT_TRUE(CBbExchange::DefaultPath("本单位").endsWith("/本单位报表数据.bbdata"));
+    EXPECT_TRUE(CBbExchange::DefaultPath("甲/乙").endsWith("/甲_乙报表数据.bbdata"))
+        << "a unit's \"/\" names no folder";
 }
