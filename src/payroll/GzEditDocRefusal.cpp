@@ -52,6 +52,10 @@ QString CGzEditDoc::ReloadedText(bool bRecomputed) const
 // leave it to be saved when they differ from the stored ones.
 bool CGzEditDoc::computeStoredAgain()
 {
+    // Columns whose items changed compute nothing until the table is opened
+    // again; the save has said so once.
+    if (!ColumnsCurrent())
+        return false;
     const std::vector<double> amounts = m_aAmounts;
     const QList<QStringList> rows = Rows();
     CalculateColumns();

@@ -286,6 +286,8 @@ TEST_F(GzEditDocSharedTest, TheTableReadAgainTakesNothingInColumnsWhoseItemsChan
     a.doc.save();
     // The new items have no columns here: the formulas cannot be computed.
     EXPECT_EQ(messages.texts().last(), salaryRefusal({"0001 甲：项目02、项目03"}, false, false, false, true));
+    EXPECT_EQ(messages.texts().count("当前工资表的栏不完整，不能生成计算栏！"), 1)
+        << "once a save, not again read";
     for (const int nItem : {2, 3})
         EXPECT_FALSE(a.doc.IsItemColumn(a.doc.FindShownColumn(nItem))) << nItem;
 
