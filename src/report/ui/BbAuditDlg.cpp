@@ -1,5 +1,6 @@
 #include "report/ui/BbAuditDlg.h"
 
+#include "common/ui/WaitBox.h"
 #include "report/ui/ReportRefTitle.h"
 
 #include <QHBoxLayout>
@@ -75,7 +76,11 @@ void CBbAuditDlg::OnStart()
         accept();
         return;
     }
-    m_run.Run(bPauseOnError);
+    {
+        // A large table computes for seconds.
+        CWaitBox wait;
+        m_run.Run(bPauseOnError);
+    }
     ShowRows();
     UpdateButtons();
 }

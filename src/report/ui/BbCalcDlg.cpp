@@ -1,5 +1,6 @@
 #include "report/ui/BbCalcDlg.h"
 
+#include "common/ui/WaitBox.h"
 #include "report/ui/ReportRefTitle.h"
 
 #include <QFormLayout>
@@ -77,7 +78,11 @@ bool CBbCalcDlg::CheckOK()
     if (m_run.IsFinished())
         return true;
     m_run.SetCurrentFormula(m_pFormula->text());
-    m_run.Run(bPauseOnError);
+    {
+        // A large table computes for seconds.
+        CWaitBox wait;
+        m_run.Run(bPauseOnError);
+    }
     ShowTexts();
     UpdateButtons();
     return false;

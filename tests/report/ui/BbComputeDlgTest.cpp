@@ -67,6 +67,33 @@ TEST_F(BbComputeDlgTest, CalculationPausesContinuesAndConfirms)
     EXPECT_EQ(CQkbbData::GetCellPart(doc.Data().arrCellText[0], 3), QByteArray("7.00"));
 }
 
+// Regression: calculating or auditing a large table held the window for
+// seconds with nothing on the screen.
+TEST_F(BbComputeDlgTest, CalculationAndAuditRunUnderThePleaseWaitBox)
+{
+    struct WaitBoxWatch : QObject
+    {
+        int nShown = 0;
+        bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+        {
+            const auto* pLabel = pWatched->findChild<QLabel*>();
+            if (pEvent->type() == QEvent::Show && pWatched->isWidgetType() &&
+                static_cast<QWidget*>(pWatched)->isWindow() && pLabel && pLabel->text() == "请稍候……")
+                ++nShown;
+            return false;
+        }
+    } watch;
+    open(1, 2, {QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("1"), QStringLiteral("1")});
+    qApp->installEventFilter(&watch);
+    CBbCalcDlg calc(&doc, ref());
+    child<QPushButton>(calc, "1049")->click();
+    EXPECT_EQ(watch.nShown, 1) << "calculation";
+    CBbAuditDlg audit(&doc, ref());
+    child<QPushButton>(audit, "1063")->click();
+    EXPECT_EQ(watch.nShown, 2) << "audit";
+    qApp->removeEventFilter(&watch);
+}
+
 TEST_F(BbComputeDlgTest, AuditListKeepsOneRowPerCell)
 {
     open(1, 3, {}, {QStringLiteral("{合计校验}1"), QStringLiteral("\"x\""), QStringLiteral("0")});
