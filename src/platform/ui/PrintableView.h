@@ -33,7 +33,7 @@ public:
     // The name the print job carries in the printer's queue: the title of
     // what is printed.
     virtual QString printTitle() const = 0;
-    // Runs draw, which draws the pages of a run: a view may stand a wait box
-    // before the clerk meanwhile. By default draw alone.
+    // Runs draw, which draws the pages of a preview: a view may stand a wait
+    // box before the clerk meanwhile. By default draw alone.
     virtual void drawPagesWaiting(const std::function<void()>& draw);
 };

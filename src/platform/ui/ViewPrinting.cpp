@@ -7,6 +7,7 @@
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintPreviewWindow.h"
 #include "platform/ui/PrintableView.h"
+#include "platform/ui/PrintingBox.h"
 #include "platform/ui/Printers.h"
 
 #include <QPrinter>
@@ -19,6 +20,12 @@ bool printerGaveUp(const PrintContext& dc)
     const QPrinter* pPrinter = dc.Printer();
     return pPrinter &&
            (pPrinter->printerState() == QPrinter::Aborted || pPrinter->printerState() == QPrinter::Error);
+}
+
+// What the pages go to: the printer, or the file of a PDF.
+QString printTarget(const QPrinter& printer)
+{
+    return IsPdfOutput(printer) ? printer.outputFileName() : printer.printerName();
 }
 } // namespace
 
@@ -61,14 +68,17 @@ namespace {
 // The pages from nFrom to nTo (backwards when nTo is below nFrom), each
 // prepared and printed nEach times in a row, until the range ends or the view
 // stops the run. nPrinted counts on from the pages printed before; a page
-// after the first of the job starts a new sheet.
+// after the first of the job starts a new sheet. pageStarting, when given, is
+// asked before each page, and false ends the run as failed.
 bool printRange(PrintableView& view, PrintContext& dc, PrintInfo& info, int nFrom, int nTo, int nEach,
-                int& nPrinted)
+                int& nPrinted, const PageStarting& pageStarting)
 {
     const int nStep = nTo >= nFrom ? 1 : -1;
     QPainter& painter = dc.Painter();
     for (int nPage = nFrom;; nPage += nStep) {
         for (int nCopy = 0; nCopy < nEach; ++nCopy) {
+            if (pageStarting && !pageStarting(nPage))
+                return false;
             info.m_nCurPage = nPage;
             painter.save();
             view.preparePage(dc, info);
@@ -98,13 +108,14 @@ bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnP
     const int nFrom = std::clamp(info.m_nFromPage, info.m_nMinPage, info.m_nMaxPage);
     const int nTo = std::clamp(info.m_nToPage, info.m_nMinPage, info.m_nMaxPage);
     int nPrinted = 0;
-    const bool bOk = printRange(view, dc, info, nFrom, nTo, 1, nPrinted);
+    const bool bOk = printRange(view, dc, info, nFrom, nTo, 1, nPrinted, {});
     if (pnPrinted)
         *pnPrinted = nPrinted;
     return bOk;
 }
 
-bool PrintJobPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted)
+bool PrintJobPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted,
+                   const PageStarting& pageStarting)
 {
     const QPrinter& printer = *dc.Printer();
     // Qt leaves the page order to the program, and the copies too where the
@@ -121,7 +132,7 @@ bool PrintJobPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* 
     bool bOk = true;
     for (int nRun = 0; bOk && nRun < (bCollate ? nCopies : 1); ++nRun) {
         info.m_bContinuePrinting = true;
-        bOk = printRange(view, dc, info, nFrom, nTo, bCollate ? 1 : nCopies, nPrinted);
+        bOk = printRange(view, dc, info, nFrom, nTo, bCollate ? 1 : nCopies, nPrinted, pageStarting);
     }
     if (printer.pageOrder() == QPrinter::LastPageFirst)
         std::swap(info.m_nFromPage, info.m_nToPage);
@@ -152,6 +163,7 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
     if (!outputFile.Ask(pParent))
         return false;
 
+    const QString strTarget = printTarget(printer); // the file, not the part written first
     PrintContext dc(&printer);
     view.beginPrinting(dc, info, false);
     if (!dc.Begin()) {
@@ -160,15 +172,16 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
         return false;
     }
     int nPrinted = 0;
-    bool bOk = false;
-    view.drawPagesWaiting([&] { bOk = PrintJobPages(view, dc, info, &nPrinted); });
+    PrintingBox box(view.printTitle(), strTarget, pParent);
+    bool bOk = PrintJobPages(view, dc, info, &nPrinted, [&box](int nPage) { return box.Continue(nPage); });
+    box.hide();
     // Odd pages of the range 2 to 2 are none: the job goes, not a blank sheet.
     if (bOk && nPrinted > 0)
         bOk = dc.End();
     else
         dc.Abort();
     view.endPrinting(dc, info, false);
-    if (!bOk)
+    if (!bOk && !box.Cancelled())
         ShowPrintFailed(printer);
     return bOk;
 }

@@ -11,10 +11,11 @@ struct PrintInfo;
 // Prints view on printer as a job named by the view's title: its
 // preparation, the print dialog (unless bDirect, or the preparation set
 // info.m_bDirect; another printer chosen there is prepared anew), the file
-// for a PDF target that has none, and its pages. True when the pages were
-// printed; false when the view or the operator declined or the printer
-// failed (a printer that cannot start or finish the job is reported with a
-// message).
+// for a PDF target that has none, and its pages under a box that shows the
+// page and can cancel the run. True when the pages were printed; false when
+// the view or the operator declined or cancelled, or the printer failed (a
+// printer that cannot start or finish the job is reported with a message; a
+// cancelled PDF leaves the file as it was).
 bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pParent);
 
 // Shows the print preview of view; when the operator chooses to print from it,
@@ -28,11 +29,15 @@ void ShowPrintPreview(PrintableView& view, QPrinter& printer, QWidget* pParent);
 // when given, receives the number of pages printed.
 bool PrintPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted = nullptr);
 
+// Asked before each page of a run with its number; false stops the run.
+using PageStarting = std::function<bool(int nPage)>;
+
 // The page loop of a print job on dc's printer: as PrintPages, with the
 // copies, collated or not, and the page order (last page first) chosen in the
 // print dialog. Copies are printed here only where the printer does not make
-// them itself.
-bool PrintJobPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted = nullptr);
+// them itself. A run stopped by pageStarting returns false.
+bool PrintJobPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted = nullptr,
+                   const PageStarting& pageStarting = {});
 
 // The print dialog of a run over info's pages: the pages chosen go into info.
 // A printer chosen in the dialog gets the run's paper and pages from

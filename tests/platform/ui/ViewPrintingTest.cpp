@@ -6,6 +6,7 @@
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintPreviewWindow.h"
 #include "platform/ui/PrintableView.h"
+#include "platform/ui/PrintingBox.h"
 #include "platform/ui/Printers.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewPrinting.h"
@@ -26,9 +27,11 @@
 #include <QPrintPreviewWidget>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,7 @@ public:
     PageParity parity = PageParity::All;
     QStringList calls;
     QList<int> printed;
+    std::function<void(int)> onPage; // after each page printed
 
     std::optional<QPageLayout> paper; // set on the printer when preparing
 
@@ -73,6 +77,8 @@ public:
         printed << m_nPage;
         dc.Painter().setFont(QFont(QStringLiteral("Sans"), 12));
         dc.Painter().drawText(200, 200, QStringLiteral("第%1页").arg(m_nPage));
+        if (onPage)
+            onPage(m_nPage);
     }
     void endPrinting(PrintContext&, PrintInfo&, bool bPreview) override
     {
@@ -238,6 +244,46 @@ TEST(ViewPrinting, APdfPrintedOverAnotherReplacesItOnlyWhenWhole)
     pPrinter->setOutputFileName(strLong);
     ASSERT_TRUE(PrintView(view, *pPrinter, true, nullptr));
     EXPECT_EQ(PdfPages(strLong).size(), 3);
+}
+
+// Regression: ten thousand pay slips printed for minutes under a wait box
+// that could not stop them, and clicks made meanwhile were carried out after.
+TEST(ViewPrinting, APrintShowsItsPageKeepsOtherWindowsOutAndCanBeCancelled)
+{
+    TempDir dir;
+    const QString strFile = dir.file("旧.pdf");
+    WriteFileBytes(strFile, "%PDF-old good");
+    auto pPrinter = pdfPrinter(strFile);
+    MessageRecorder messages;
+    QWidget mainWindow;
+    mainWindow.show();
+    PagesView view;
+    view.nPages = 5;
+    QStringList seen;
+    view.onPage = [&](int nPage) {
+        auto* pBox = qobject_cast<PrintingBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(pBox, nullptr) << "the box keeps the other windows' input out";
+        EXPECT_EQ(pBox->windowModality(), Qt::ApplicationModal);
+        QStringList labels;
+        for (const QLabel* pLabel : pBox->findChildren<QLabel*>())
+            labels << pLabel->text();
+        seen << labels.join('|');
+        if (nPage == 2)
+            pBox->findChild<QPushButton*>("cancel")->click();
+    };
+    EXPECT_FALSE(PrintView(view, *pPrinter, true, &mainWindow));
+    const QString strHead = QStringLiteral("页码视图|在 ") + strFile + QStringLiteral(" 上|");
+    EXPECT_EQ(seen, QStringList({strHead + "第 1 页", strHead + "第 2 页"}));
+    EXPECT_EQ(view.printed, QList<int>({1, 2})) << "no page after the cancel";
+    EXPECT_EQ(view.calls, QStringList({"prepare", "begin", "end"}));
+    EXPECT_EQ(messages.texts(), QStringList()) << "a cancel is no failure";
+    EXPECT_EQ(ReadFileBytes(strFile), "%PDF-old good") << "the file as it was";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    view.onPage = {};
+    view.printed.clear();
+    ASSERT_TRUE(PrintView(view, *pPrinter, true, &mainWindow));
+    EXPECT_EQ(PdfPages(strFile).size(), 5);
 }
 
 TEST(ViewPrinting, PrintDialogChoosesTheRangeAndMayCancel)
