@@ -38,6 +38,21 @@
 #include <climits>
 
 namespace {
+bool IsMovingKey(int nKey)
+{
+    switch (nKey) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Menu 300 "列表框右键菜单".
 QList<CommandItem> listMenuItems()
 {
@@ -438,8 +453,24 @@ void CQkListCtrl::ShowAndFocus(int nItem)
 {
     const QModelIndex index = m_pModel->index(nItem, 0);
     m_pSelection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    m_pSelection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    currentView()->scrollTo(index);
+    // Made current through the view, the row is where Shift and a moving key
+    // select from, not a row clicked before; the view selects nothing here.
+    QAbstractItemView* pView = currentView();
+    const QAbstractItemView::SelectionMode mode = pView->selectionMode();
+    pView->setSelectionMode(QAbstractItemView::NoSelection);
+    pView->setCurrentIndex(index);
+    pView->setSelectionMode(mode);
+    pView->scrollTo(index);
+}
+
+// A plain moving key selects the row it leaves the focus on, also where the
+// focus stays (the only row, Home on the first): selected first, a row the
+// key moves from is unselected by the move itself.
+void CQkListCtrl::SelectCurrentWhenNone()
+{
+    const QModelIndex current = m_pSelection->currentIndex();
+    if (current.isValid() && !m_pSelection->hasSelection())
+        m_pSelection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 int CQkListCtrl::SelectItemByText(const QString& strText, bool bSorted)
@@ -585,6 +616,8 @@ bool CQkListCtrl::OnKeyDown(QKeyEvent* pEvent)
 {
     m_bMenuByMouse = false;
     const Qt::KeyboardModifiers modifiers = pEvent->modifiers();
+    if ((modifiers & ~Qt::KeypadModifier) == Qt::NoModifier && IsMovingKey(pEvent->key()))
+        SelectCurrentWhenNone();
     if (const int nId =
             ListKeyCommand(pEvent->key(), modifiers & Qt::ControlModifier, modifiers & Qt::ShiftModifier)) {
         if (nId == QkCmd::Calculator || IsCommandEnabled(nId))

@@ -188,6 +188,7 @@ protected:
 private:
     void ApplyViewMode();
     void ShowAndFocus(int nItem);
+    void SelectCurrentWhenNone();
     QStringList ColumnTexts(int nColumn) const;
     bool ClipboardHasFormat() const;
 

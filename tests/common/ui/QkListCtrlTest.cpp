@@ -444,6 +444,35 @@ TEST(QkListCtrl, HomeAndEndGoToTheFirstAndLastRow)
     EXPECT_EQ(pView->currentIndex().row(), 19);
 }
 
+// Regression: after a find, Shift+Down selected from a row clicked before
+// (1,737 employees instead of two), and a moving key that left the focus on
+// the only row selected nothing, so that Ctrl+M and Delete did nothing.
+TEST(QkListCtrl, MovingKeysSelectFromTheRowFoundAndTheRowTheyStayOn)
+{
+    MessageRecorder messages;
+    KindList list(11);
+    for (int i = 0; i < 20; ++i)
+        list.AddRow({QString::number(i), i == 12 ? QStringLiteral("岗位") : QStringLiteral("名")});
+    list.show();
+    QAbstractItemView* pView = list.currentView();
+    pView->setCurrentIndex(list.model()->index(2, 0));
+    typeLetters(list, "g");
+    ASSERT_EQ(selectedItems(list), QList<int>({12}));
+    pressKey(pView, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selectedItems(list), QList<int>({12, 13}));
+
+    KindList one(11);
+    one.AddRow({"1", QStringLiteral("名")});
+    one.show();
+    one.currentView()->selectionModel()->setCurrentIndex(one.model()->index(0, 0),
+                                                         QItemSelectionModel::NoUpdate);
+    for (const int nKey : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End}) {
+        one.SetItemSelected(0, false);
+        pressKey(one.currentView(), nKey);
+        EXPECT_EQ(selectedItems(one), QList<int>({0})) << nKey;
+    }
+}
+
 // The list never highlights a header section, so a column widened to its
 // title takes the title as drawn, not as the wider bold of a highlighted one.
 TEST(QkListCtrl, AColumnWidenedToItsTitleTakesTheTitleAsDrawn)
