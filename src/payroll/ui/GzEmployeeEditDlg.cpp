@@ -107,5 +107,5 @@ bool CGzEmployeeEditDlg::CheckOK()
 void CGzEmployeeEditDlg::onNameRefused(const QString& strText)
 {
     if (GbkLength(strText) > kNameBytes)
-        ShowInputRefusal(QStringLiteral("名称不能超过20个字节"), m_pName);
+        ShowInputRefusal(QStringLiteral("姓名不能超过20个字节"), m_pName);
 }

@@ -233,7 +233,8 @@ TEST_F(PayrollInputTest, EveryKeyOfThePayrollWindowsWorksAndCtrlPgDownStepsTheAn
 }
 
 // Regression: a pasted name over 20 bytes was refused without a word and
-// the field kept the name of the employee added before, so OK added him again.
+// the field kept the name of the employee added before, so OK added him again;
+// the message named the field 名称, the department's, not 姓名.
 TEST_F(PayrollInputTest, EmployeeDialogSaysWhyANameIsRefusedAndNeverProposesAnotherOnesName)
 {
     const QString strLong = QStringLiteral("一二三四五六七八九十壹"); // 22 bytes
@@ -243,7 +244,7 @@ TEST_F(PayrollInputTest, EmployeeDialogSaysWhyANameIsRefusedAndNeverProposesAnot
         pDlg->nameEdit()->setFocus();
         pDlg->nameEdit()->selectAll();
         pDlg->nameEdit()->paste();
-        EXPECT_EQ(rec.texts(), QStringList({"名称不能超过20个字节"}));
+        EXPECT_EQ(rec.texts(), QStringList({"姓名不能超过20个字节"}));
         EXPECT_EQ(pDlg->nameEdit()->text(), "");
     };
     ModalScript script({[&](QDialog* pDialog) {
