@@ -348,15 +348,20 @@ bool CQkMDBBak::SaveArchive(const QString& strPath)
     if (!CheckFileNotInUse(strPath))
         return false;
     QSaveFile file(strPath);
+    // Each failure names the file and, where the system tells it, why: the
+    // routine backup's folder is set in another dialog and never shown.
+    const auto tell = [&strPath](const QString& strPrompt, const QString& strReason) {
+        ShowMessage(strPrompt + u'\n' + strPath + (strReason.isEmpty() ? QString() : u'\n' + strReason));
+    };
     // An archive holds personal data: the owner's alone.
     if (!file.open(QIODevice::WriteOnly) ||
         !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        ShowMessage(QStringLiteral("无效的文件名。"));
+        tell(QStringLiteral("无效的文件名。"), file.errorString());
         return false;
     }
-    const auto failed = [&file] {
+    const auto failed = [&file, &tell](const QString& strReason) {
         file.cancelWriting();
-        ShowMessage(QStringLiteral("保存文档失败。"));
+        tell(QStringLiteral("保存文档失败。"), strReason);
         return false;
     };
     BakWriter ar(&file);
@@ -367,12 +372,17 @@ bool CQkMDBBak::SaveArchive(const QString& strPath)
         }
         ar.flush();
     } catch (const DatabaseError&) {
-        return failed();
+        return failed(QString());
     } catch (const BakCipherError&) {
-        return failed();
+        return failed(QString());
     }
-    if (ar.failed() || !CommitSaveFile(file))
-        return failed();
+    if (ar.failed())
+        return failed(file.errorString());
+    QString strError;
+    if (!CommitSaveFile(file, &strError)) {
+        tell(QStringLiteral("保存文档失败。"), strError);
+        return false;
+    }
     return true;
 }
 

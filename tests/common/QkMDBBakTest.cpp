@@ -238,7 +238,11 @@ TEST(QkMDBBak, AnArchiveTheDiskCannotHoldKeepsTheOldOne)
         FileSizeLimit full(64);
         EXPECT_FALSE(CQkMDBBak(&db, kIdentity).SaveArchive(target));
     }
-    EXPECT_EQ(messages.texts(), QStringList{"保存文档失败。"});
+    // The file and the system's reason follow the prompt.
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().startsWith("保存文档失败。\n" + target + "\n"))
+        << messages.last().toStdString();
+    EXPECT_GT(messages.last().size(), ("保存文档失败。\n" + target + "\n").size());
     EXPECT_EQ(ReadFileBytes(target), "old backup");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024.bak", "2024.gzd"}));
 }
@@ -458,7 +462,10 @@ TEST_F(QkMDBBakTest, FailedBackupLeavesNoFile)
 {
     MessageRecorder messages;
     EXPECT_FALSE(save(&m_db, m_dir.file("no-such-folder/x.bak")));
-    EXPECT_EQ(messages.texts(), QStringList({"无效的文件名。"}));
+    ASSERT_EQ(messages.texts().size(), 1);
+    const QString strHead = "无效的文件名。\n" + m_dir.file("no-such-folder/x.bak") + "\n";
+    EXPECT_TRUE(messages.last().startsWith(strHead)) << messages.last().toStdString();
+    EXPECT_GT(messages.last().size(), strHead.size()) << "the reason";
 
     ASSERT_TRUE(save(&m_db, bakPath()));
     const QByteArray good = ReadFileBytes(bakPath());
