@@ -189,6 +189,9 @@ bool CBackupDlg::WriteArchive()
 
 bool CBackupDlg::CopyToMedium()
 {
+    // A bare name goes onto the medium shown, not beside the program's
+    // current folder, the data file's.
+    m_pTarget->setText(QDir(m_strMedium).absoluteFilePath(m_pTarget->text()));
     bool bCopied = false;
     {
         CWaitBox wait;

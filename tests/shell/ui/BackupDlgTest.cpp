@@ -79,6 +79,14 @@ TEST_F(AdminDlgTest, BackupOntoAMediumAndRestoreFromIt)
     EXPECT_EQ(backup.Stage(), 2);
     EXPECT_EQ(logNotes(22), QStringList{"成功地进行了数据备份。"});
 
+    // Regression: a bare name was copied beside the data file, not onto the
+    // medium, and the backup reported done.
+    backup.targetEdit()->setText("我的备份.bak");
+    backup.accept();
+    EXPECT_EQ(backup.targetEdit()->text(), media + "我的备份.bak");
+    EXPECT_TRUE(QFileInfo::exists(media + "我的备份.bak"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("我的备份.bak")));
+
     // The file box shows the medium's files to manage, with nothing to open.
     bool bOpenShown = true;
     QString shownFolder;
