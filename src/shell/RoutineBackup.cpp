@@ -78,8 +78,9 @@ void CRoutineBackup::ReadSettings(int* pMode, int* pTime, QString* pPath) const
         *pTime = StrToIntDef(value, 0);
     if (reg.ReadString(SettingsRoot::CurrentUser, m_strKey, QStringLiteral("BakPath"), value))
         *pPath = TrimChars(value, kWhiteSpace);
-    if (pPath->isEmpty())
-        *pPath = DefaultFolder();
+    // A folder named without its root lies in the data folder, not in the
+    // account set the program happens to be in.
+    *pPath = pPath->isEmpty() ? DefaultFolder() : QDir(GetDefaultDataFolder()).absoluteFilePath(*pPath);
 }
 
 void CRoutineBackup::WriteSettings(int nMode, int nTime, const QString& strPath) const

@@ -140,6 +140,12 @@ TEST_F(RoutineBackupTest, SettingsKeepOnlyWhatDiffersFromTheDefaults)
     backup.ReadSettings(&mode, &time, &path);
     EXPECT_EQ(QList<int>({mode, time}), QList<int>({0, 2}));
     EXPECT_EQ(path, "/data/bak");
+
+    // Regression: a folder typed without its root went into whichever
+    // account set the program was in, and the message named it so.
+    backup.WriteSettings(1, 1, "相对备份");
+    backup.ReadSettings(&mode, &time, &path);
+    EXPECT_EQ(path, GetDefaultDataFolder() + "/相对备份");
 }
 
 TEST_F(RoutineBackupTest, ArchiveHoldsNoOperatorHashInTheClear)
