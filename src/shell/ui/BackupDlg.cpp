@@ -56,7 +56,7 @@ void rememberMedium(Database* pParamDb, const QString& strFolder)
 
 CBackupDlg::CBackupDlg(CQkApp& app, int nMode, QWidget* pParent)
     : CQkDlg(817, pParent), m_app(app), m_nMode(nMode), m_nState(nMode * 10),
-      m_pHint(new QPlainTextEdit(this)), m_pTarget(new CQkEdit(this)), m_pSource(new QComboBox(this)),
+      m_pHint(new QPlainTextEdit(this)), m_pTarget(new CQkEdit(this)), m_pSource(new DropDownList(this)),
       m_pMedium(new QLabel(this)), m_pBrowse(new QPushButton(QStringLiteral("&B.浏览"), this)),
       m_pOk(new QPushButton(QStringLiteral("&S.确认"), this)),
       m_pCancel(new QPushButton(QStringLiteral("&X.取消"), this)),
@@ -88,6 +88,11 @@ CBackupDlg::CBackupDlg(CQkApp& app, int nMode, QWidget* pParent)
     connect(m_pCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_pFileBox, &QPushButton::clicked, this, &CBackupDlg::OnFileBox);
     connect(m_pSource, &QComboBox::activated, this, &CBackupDlg::OnSourceCloseUp);
+    // A pick is told by activated; a list closed with nothing chosen says so.
+    connect(m_pSource, &DropDownList::closedUp, this, [this] {
+        if (m_pSource->currentIndex() < 0)
+            OnSourceCloseUp();
+    });
 
     if (m_nMode == 0) {
         setWindowTitle(QStringLiteral("数据备份"));

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/ui/QkDlg.h"
+#include "platform/ui/DropDownList.h"
 
 class CQkApp;
 class CQkEdit;
-class QComboBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -67,7 +67,7 @@ private:
     QString m_strTargetName;  // proposed name of the copy on the medium
     QPlainTextEdit* m_pHint;  // 1058
     CQkEdit* m_pTarget;       // 1059: full path of the copy on the medium
-    QComboBox* m_pSource;     // 1060
+    DropDownList* m_pSource;  // 1060
     QLabel* m_pMedium;        // 1061
     QPushButton* m_pBrowse;   // 3
     QPushButton* m_pOk;       // 1

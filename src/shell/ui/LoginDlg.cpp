@@ -44,7 +44,7 @@ bool liesInFolder(const QString& strPath, const QString& strFolder)
 CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& strFile,
                      const QString& strRootDir, QWidget* pParent)
     : CQkDlg(815, pParent), m_strOperatorNo(strOperatorNo), m_app(app),
-      m_pTree(new CBookDirTree(app.DataExt(), this)), m_pOperators(new ExtendedComboBox(this)),
+      m_pTree(new CBookDirTree(app.DataExt(), this)), m_pOperators(new DropDownList(this)),
       m_pPassword(new CQkEdit(this))
 {
     setWindowTitle(QStringLiteral("打开泓岳丰数据文件"));
@@ -65,6 +65,7 @@ CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& s
     pOpen->setDefault(true);
 
     m_pOperators->setObjectName(QStringLiteral("1051"));
+    m_pOperators->setExtendedUi(true);
     m_pPassword->setObjectName(QStringLiteral("1049"));
     m_pPassword->SetInputType(QStringLiteral("STRING 0123456789abcdefghijklmnopqrstuvwxyz"));
     m_pPassword->setMaxLength(10);
@@ -108,7 +109,7 @@ CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& s
     connect(m_pTree, &CBookDirTree::deleteRequested, this, &CLoginDlg::OnDelete);
     connect(m_pTree, &CBookDirTree::openRequested, this, &CLoginDlg::accept);
     connect(m_pTree, &CBookDirTree::searchRequested, this, &CLoginDlg::OnSearch);
-    connect(m_pOperators, &ExtendedComboBox::closedUp, this, &CLoginDlg::OnOperatorChosen);
+    connect(m_pOperators, &DropDownList::closedUp, this, &CLoginDlg::OnOperatorChosen);
 
     m_pTree->Initialize();
     SetSelectPath(m_env.GetFileName());

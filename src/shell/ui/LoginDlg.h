@@ -3,7 +3,7 @@
 #include "common/ui/QkDlg.h"
 #include "shell/OperatorRecord.h"
 #include "module/QkEnvironment.h"
-#include "platform/ui/ExtendedComboBox.h"
+#include "platform/ui/DropDownList.h"
 
 class CBookDirTree;
 class CQkApp;
@@ -58,7 +58,7 @@ private:
     void RunNewYearFileDialog(const QString& strFolder);
 
     CQkApp& m_app;
-    CBookDirTree* m_pTree;          // 1050
-    ExtendedComboBox* m_pOperators; // 1051
-    CQkEdit* m_pPassword;           // 1049
+    CBookDirTree* m_pTree;      // 1050
+    DropDownList* m_pOperators; // 1051
+    CQkEdit* m_pPassword;       // 1049
 };

@@ -8,6 +8,7 @@
 #include "shell/ui/BackupDlg.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -150,4 +151,9 @@ TEST_F(AdminDlgTest, RestoreFindsNothingInAFolderWithoutArchives)
     restore.accept();
     EXPECT_EQ(restore.Stage(), 10);
     EXPECT_EQ(rec.texts(), QStringList());
+
+    // The empty list opened closes up at once and says nothing was chosen.
+    restore.sourceBox()->showPopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rec.texts(), QStringList{"未选择源文件！"});
 }
