@@ -12,6 +12,7 @@
 #include "platform/ui/PrintContext.h"
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/PrintableView.h"
+#include "platform/ui/Printers.h"
 #include "platform/ui/ViewPrinting.h"
 
 #include <QApplication>
@@ -47,13 +48,7 @@ public:
     bool preparePrinting(PrintInfo&) override { return true; }
     QString printTitle() const override { return m_job.GetDocName(); }
     void preparePage(PrintContext& dc, PrintInfo& info) override { m_job.OnPrepareDC(&dc, &info); }
-    void printPage(PrintContext& dc, PrintInfo& info) override
-    {
-        m_job.OnPrint(&dc, &info);
-        // The main window is disabled while the job runs; pending events
-        // (repaints) go through between pages.
-        QCoreApplication::processEvents();
-    }
+    void printPage(PrintContext& dc, PrintInfo& info) override { m_job.OnPrint(&dc, &info); }
 
 private:
     CQkPrintJob& m_job;
@@ -92,35 +87,25 @@ void CQkPrintJob::DoPrint(unsigned nCmdID)
     info.m_bDirect = nCmdID == unsigned(Cmd::FilePrintDirect);
     if (!OnPreparePrinting(&info))
         return;
-    QWidget* pMainWnd = mainWindow();
     PrintFileScope outputFile(printer);
     if (!outputFile.Ask(dialogOwner()))
         return;
 
+    const QString strTarget = PrintTargetName(printer); // the file, not the part written first
     PrintContext dc(&printer);
     OnBeginPrinting(&dc, &info);
-    if (pMainWnd)
-        pMainWnd->setEnabled(false);
     if (!dc.Begin()) {
-        if (pMainWnd)
-            pMainWnd->setEnabled(true);
         OnEndPrinting(&dc, &info);
         ShowMessage(QStringLiteral("无法启动打印作业。"), Msg::IconError);
         return;
     }
-
+    // The box keeps every window's clicks and keys out for the run, the list's
+    // own dialog's too: a list changed meanwhile would print empty pages.
     JobPages pages(*this);
-    int nPrinted = 0;
-    bool bOk = PrintJobPages(pages, dc, info, &nPrinted);
-    if (bOk && nPrinted > 0)
-        bOk = dc.End();
-    else
-        dc.Abort();
-
-    if (pMainWnd)
-        pMainWnd->setEnabled(true);
+    bool bCancelled = false;
+    const bool bOk = RunPrintJob(pages, dc, info, GetDocName(), strTarget, dialogOwner(), &bCancelled);
     OnEndPrinting(&dc, &info);
-    if (!bOk)
+    if (!bOk && !bCancelled)
         ShowPrintFailed(printer);
 }
 

@@ -38,6 +38,11 @@ bool IsPdfOutput(const QPrinter& printer)
     return printer.outputFormat() == QPrinter::PdfFormat;
 }
 
+QString PrintTargetName(const QPrinter& printer)
+{
+    return IsPdfOutput(printer) ? printer.outputFileName() : printer.printerName();
+}
+
 QString GetPrinterKey(const QPrinter& printer)
 {
     return IsPdfOutput(printer) ? PrintToFileName() : printer.printerName();

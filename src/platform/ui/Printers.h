@@ -22,6 +22,10 @@ void SetPdfOutput(QPrinter& printer, const QString& strFile);
 
 bool IsPdfOutput(const QPrinter& printer);
 
+// What printer's pages go to, as the clerk knows it: the printer's name, or
+// the file of a PDF.
+QString PrintTargetName(const QPrinter& printer);
+
 // The name under which settings of the printer (paper forms) are kept and
 // which messages show: the printer's name; for the PDF target a name that no
 // printer queue can have (a queue's name holds no blank), so that the two

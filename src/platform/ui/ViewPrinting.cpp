@@ -21,12 +21,6 @@ bool printerGaveUp(const PrintContext& dc)
     return pPrinter &&
            (pPrinter->printerState() == QPrinter::Aborted || pPrinter->printerState() == QPrinter::Error);
 }
-
-// What the pages go to: the printer, or the file of a PDF.
-QString printTarget(const QPrinter& printer)
-{
-    return IsPdfOutput(printer) ? printer.outputFileName() : printer.printerName();
-}
 } // namespace
 
 bool ChoosePrintPages(QPrinter& printer, PrintInfo& info, QWidget* pParent,
@@ -163,7 +157,7 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
     if (!outputFile.Ask(pParent))
         return false;
 
-    const QString strTarget = printTarget(printer); // the file, not the part written first
+    const QString strTarget = PrintTargetName(printer); // the file, not the part written first
     PrintContext dc(&printer);
     view.beginPrinting(dc, info, false);
     if (!dc.Begin()) {
@@ -171,8 +165,19 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
         ShowMessage(QStringLiteral("无法启动打印作业。"));
         return false;
     }
+    bool bCancelled = false;
+    const bool bOk = RunPrintJob(view, dc, info, view.printTitle(), strTarget, pParent, &bCancelled);
+    view.endPrinting(dc, info, false);
+    if (!bOk && !bCancelled)
+        ShowPrintFailed(printer);
+    return bOk;
+}
+
+bool RunPrintJob(PrintableView& view, PrintContext& dc, PrintInfo& info, const QString& strJob,
+                 const QString& strTarget, QWidget* pParent, bool* pCancelled)
+{
     int nPrinted = 0;
-    PrintingBox box(view.printTitle(), strTarget, pParent);
+    PrintingBox box(strJob, strTarget, pParent);
     bool bOk = PrintJobPages(view, dc, info, &nPrinted, [&box](int nPage) { return box.Continue(nPage); });
     box.hide();
     // Odd pages of the range 2 to 2 are none: the job goes, not a blank sheet.
@@ -180,9 +185,7 @@ bool PrintView(PrintableView& view, QPrinter& printer, bool bDirect, QWidget* pP
         bOk = dc.End();
     else
         dc.Abort();
-    view.endPrinting(dc, info, false);
-    if (!bOk && !box.Cancelled())
-        ShowPrintFailed(printer);
+    *pCancelled = box.Cancelled();
     return bOk;
 }
 

@@ -39,6 +39,14 @@ using PageStarting = std::function<bool(int nPage)>;
 bool PrintJobPages(PrintableView& view, PrintContext& dc, PrintInfo& info, int* pnPrinted = nullptr,
                    const PageStarting& pageStarting = {});
 
+// Prints the pages of a job begun on dc under a PrintingBox named strJob and
+// strTarget (the printer, or the file of a PDF), then ends the job, or aborts
+// it when no page was printed, the printer failed or the clerk cancelled.
+// True when the job was ended whole; *pCancelled tells a cancel, which is no
+// failure to report.
+bool RunPrintJob(PrintableView& view, PrintContext& dc, PrintInfo& info, const QString& strJob,
+                 const QString& strTarget, QWidget* pParent, bool* pCancelled);
+
 // The print dialog of a run over info's pages: the pages chosen go into info.
 // A printer chosen in the dialog gets the run's paper and pages from
 // prepareAgain, which may refuse. False when the operator cancelled or

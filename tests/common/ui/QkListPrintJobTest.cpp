@@ -7,12 +7,17 @@
 #include "platform/CommandIds.h"
 #include "platform/MessageRecorder.h"
 #include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintingBox.h"
 
 #include "support/PdfText.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QPushButton>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,7 @@ public:
     QList<int> aligns{AlignLeft, AlignRight, AlignCenter};
     QStringList titles{"Name", "Pay", "Dept"};
     QList<QStringList> rows;
+    std::function<void(int)> onItem; // each item read for the page
 
     void fill(int nItems)
     {
@@ -37,7 +43,12 @@ public:
     int GetPrintColumnAlign(int nColumn) const override { return aligns[nColumn]; }
     QString GetPrintColumnTitle(int nColumn) const override { return titles[nColumn]; }
     int GetPrintItemCount() const override { return int(rows.size()); }
-    QString GetPrintItemText(int nItem, int nColumn) const override { return rows[nItem][nColumn]; }
+    QString GetPrintItemText(int nItem, int nColumn) const override
+    {
+        if (onItem && nColumn == 0)
+            onItem(nItem);
+        return rows[nItem][nColumn];
+    }
 };
 
 class ListPrintTest : public ::testing::Test
@@ -121,6 +132,37 @@ TEST_F(ListPrintTest, SixtyOneItemsAtThirtyRowsMakeThreePages)
         EXPECT_TRUE(texts[i].contains("Monthly Roster"));
         EXPECT_TRUE(texts[i].contains(QString("第 %1/3 页").arg(i + 1)));
     }
+}
+
+// Regression: a list printed while its dialog still took clicks: another
+// department chosen meanwhile left most pages empty, and a second Ctrl+P
+// started a job over the running one. The box stands over every window for
+// the run and can cancel it.
+TEST_F(ListPrintTest, TheRunStandsUnderABoxThatKeepsOtherWindowsOutAndCancels)
+{
+    saveThirtyRows();
+    list.fill(61);
+    QStringList seen;
+    list.onItem = [&](int nItem) {
+        if (!seen.isEmpty())
+            return; // the page begun is finished; no other follows
+        auto* pBox = qobject_cast<PrintingBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(pBox, nullptr) << nItem;
+        EXPECT_EQ(pBox->windowModality(), Qt::ApplicationModal);
+        if (nItem == 30) {
+            seen << "page 2";
+            pBox->findChild<QPushButton*>("cancel")->click();
+        }
+    };
+    print();
+    EXPECT_EQ(seen, QStringList{"page 2"});
+    EXPECT_EQ(messages.texts(), QStringList()) << "a cancel is no failure";
+    EXPECT_FALSE(QFile::exists(pdfFile)) << "nothing written";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    list.onItem = {};
+    print();
+    EXPECT_EQ(pages().size(), 3);
 }
 
 // Once the fault: another printer chosen in the print dialog prepares the
