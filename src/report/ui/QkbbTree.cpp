@@ -362,6 +362,11 @@ void CQkbbTree::OnNewItem()
     if (!selectedStillListed(&listed))
         return;
     CReportSaveDlg dlg(CReportSaveDlg::MODE_NEW_CHILD, listed.nNo, listed.sSubNo, m_pDb, this);
+    // The number field would refuse the proposal and show nothing.
+    if (dlg.m_child.sSubNo.size() > kMaxSubNo) {
+        ShowMessage(QStringLiteral("该表子表的长度不够！"));
+        return;
+    }
     if (dlg.exec() != QDialog::Accepted) {
         setFocus();
         return;

@@ -160,6 +160,40 @@ TEST_F(ReportTreeTest, TheSystemManagerCanOnlyRefreshAndCalculate)
                                   "计算器(&B)\tF12"}));
 }
 
+// Regression: below a child whose path left no room the new child's
+// dialog opened with an empty number, and 确认 said only that it was empty.
+TEST_F(ReportTreeTest, ANewChildWithoutRoomInItsPathIsRefusedAtOnce)
+{
+    addReport(db, 20, "表",
+              {"1", "1\\2", "1\\2\\3", "1\\2\\3\\4", "1\\2\\3\\4\\5", "1\\2\\3\\4\\5\\6",
+               "1\\2\\3\\4\\5\\6\\7", "1\\2\\3\\4\\5\\6\\7\\9", "1\\2\\3\\4\\5\\6\\78"});
+    const struct
+    {
+        QStringList path;
+        bool bRefused;
+    } cases[] = {
+        {{"20", "1", "2", "3", "4", "5", "6"}, false},      // "…\\6\\79" fits
+        {{"20", "1", "2", "3", "4", "5", "6", "7"}, true},  // "…\\7\\10" does not
+        {{"20", "1", "2", "3", "4", "5", "6", "78"}, true}, // "…\\78\\1" does not
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.join('/').toStdString());
+        messages.clear();
+        select(c.path);
+        bool bShown = false;
+        QTimer::singleShot(0, [&bShown] {
+            if (auto* pDlg = qobject_cast<CReportSaveDlg*>(QApplication::activeModalWidget())) {
+                bShown = true;
+                pDlg->reject();
+            }
+        });
+        tree->onCommand(QkCmd::NewItem);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bShown, !c.bRefused);
+        EXPECT_EQ(messages.texts(), c.bRefused ? QStringList{"该表子表的长度不够！"} : QStringList());
+    }
+}
+
 TEST_F(ReportTreeTest, DeleteAsksAndSelectsTheNextReport)
 {
     for (int n : {4, 5, 6})
