@@ -1,6 +1,7 @@
 #include "common/ui/ListPageSetupDlg.h"
 
 #include "common/QkNumber.h"
+#include "common/QkString.h"
 #include "common/ScanInts.h"
 #include "common/ui/FontChooserDlg.h"
 #include "common/ui/QkEdit.h"
@@ -214,13 +215,16 @@ bool CListPageSetupDlg::TakeOverPaper()
     while (nStart < strText.size() && strText[nStart] == u' ')
         ++nStart;
     strText.remove(0, nStart);
+    // Full-width digits would pass for the length's start and read as none.
+    if (HasNonAsciiDigit(strText))
+        return false;
     int nWidth = 0;
     if (ScanInts(strText, &nWidth, 1) != 1 || !strText.startsWith(QString::number(nWidth)))
         return false;
     m_settings.m_nPaperWidth = nWidth;
     const QString strRest = strText.mid(QString::number(nWidth).size());
     for (qsizetype i = 0; i < strRest.size(); ++i) {
-        if (strRest[i].isDigit()) {
+        if (strRest[i] >= u'0' && strRest[i] <= u'9') {
             ScanInts(strRest.mid(i), &m_settings.m_nPaperLength, 1);
             break;
         }

@@ -144,6 +144,8 @@ TEST_F(PageSetupTest, UnsuitableEntriesAreRefusedAndNothingIsSaved)
     } cases[] = {
         {"paper begins with a letter", "A4纸", nullptr, "", "未录入有效的纸张宽度！", "1019"},
         {"leading zero", "02100 x 2970", nullptr, "", "未录入有效的纸张宽度！", "1019"},
+        // Once the fault: the full-width length was dropped and the old one kept.
+        {"full-width length", "2100 x ２９７０", nullptr, "", "未录入有效的纸张宽度！", "1019"},
         {"too narrow", "400 x 2970", nullptr, "", "纸张太小！", "1019"},
         {"too short", "2100 x 499", nullptr, "", "纸张太小！", "1019"},
         {"margins wider than the sheet", "1000 x 2100", "1023", "999", "纸张宽度无法与纸边距匹配！", "1023"},
