@@ -48,10 +48,13 @@ bool writeAndReadBack(const QString& path)
 }
 } // namespace
 
-bool TestDatabaseEngine(const QString& strFolder)
+EngineCheck TestDatabaseEngine(const QString& strFolder)
 {
     // A folder of this run's own (0700, a unique name): programs started at
     // once never meet, and nothing another user left in strFolder is touched.
     QTemporaryDir scratch(QDir(strFolder).filePath(QStringLiteral("DaoJet-XXXXXX")));
-    return scratch.isValid() && writeAndReadBack(scratch.filePath(QStringLiteral("DaoJet.check")));
+    if (!scratch.isValid())
+        return EngineCheck::NoScratchFolder;
+    return writeAndReadBack(scratch.filePath(QStringLiteral("DaoJet.check"))) ? EngineCheck::Works
+                                                                              : EngineCheck::Fails;
 }

@@ -256,8 +256,20 @@ bool CQkApp::CheckDaoEngine()
 {
     if (!m_engineCheck.valid())
         PrepareEngineCheck();
-    if (m_engineCheck.get())
+    switch (m_engineCheck.get()) {
+    case EngineCheck::Works:
         return true;
+    case EngineCheck::NoScratchFolder:
+        // A full or read-only temporary folder is no engine fault, and no
+        // restart mends it: the clerk is told where to look.
+        ShowMessage(QStringLiteral("无法在临时文件夹“%1”中建立文件，不能检测数据库引擎！\n"
+                                   "请腾出磁盘空间或改正该文件夹的权限后，重新启动软件。")
+                        .arg(QDir::tempPath()),
+                    Msg::IconError);
+        return false;
+    case EngineCheck::Fails:
+        break;
+    }
     ShowMessage(QStringLiteral("Access数据库引擎无法正常工作，请重新启动软件，系统会为您自动配置！"),
                 Msg::IconError);
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/DatabaseEngineCheck.h"
 #include "common/DlgPlacementStore.h"
 #include "common/QkLogHost.h"
 #include "common/QkLogTask.h"
@@ -273,7 +274,7 @@ private:
     Database m_dbParam;
     bool m_bLogOn = true;
     QString m_strLogUnusable;
-    std::future<bool> m_engineCheck;
+    std::future<EngineCheck> m_engineCheck;
     Database m_dbLog;
     CQkLogTask m_logTask;
     PageSetHooks m_pageSetHooks;

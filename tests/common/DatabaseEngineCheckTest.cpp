@@ -30,7 +30,7 @@ TEST(DatabaseEngineCheck, ProgramsStartedAtOnceAllPass)
                 ::close(gate[1]);
                 char c;
                 (void)!::read(gate[0], &c, 1); // all start when the gate closes
-                return TestDatabaseEngine(dir.path());
+                return TestDatabaseEngine(dir.path()) == EngineCheck::Works;
             }));
         ::close(gate[0]);
         ::close(gate[1]);
@@ -52,7 +52,7 @@ TEST(DatabaseEngineCheck, AForeignCheckFileChangesNothing)
     }
     ASSERT_TRUE(QFile::setPermissions(foreign, QFileDevice::ReadOwner));
     ASSERT_TRUE(QDir(dir.path()).mkdir("DaoJet.check.lock"));
-    EXPECT_TRUE(TestDatabaseEngine(dir.path()));
+    EXPECT_EQ(TestDatabaseEngine(dir.path()), EngineCheck::Works);
     QFile file(foreign);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "another user's");

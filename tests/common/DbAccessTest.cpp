@@ -114,7 +114,7 @@ TEST(DbAccess, TheEngineCheckLeavesOtherFilesInItsFolderAlone)
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.write("another instance's");
     other.close();
-    EXPECT_TRUE(TestDatabaseEngine(dir.path()));
+    EXPECT_EQ(TestDatabaseEngine(dir.path()), EngineCheck::Works);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{"DaoJet.check"});
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
@@ -131,7 +131,7 @@ TEST(DbAccess, AnEmptyConfiguredPasswordMeansPlainFiles)
     settings.sync();
     TempDir dir;
     const QString path = dir.file("plain.gzd");
-    EXPECT_TRUE(TestDatabaseEngine(dir.path()));
+    EXPECT_EQ(TestDatabaseEngine(dir.path()), EngineCheck::Works);
     Database db;
     ASSERT_TRUE(CreateDatabase(&db, path));
     db.execute("CREATE TABLE T (A Long)");

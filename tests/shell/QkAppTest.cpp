@@ -6,6 +6,7 @@
 #include "platform/MessageRecorder.h"
 #include "platform/Statement.h"
 #include "shell/MonthStartArray.h"
+#include "support/FileBytes.h"
 #include "support/FileMode.h"
 
 #include <QDir>
@@ -308,8 +309,15 @@ TEST(QkApp, YearEndCopyCarriesTheCommonTablesAndNamesAFailure)
 // only when start-up asks for it.
 TEST(QkApp, DatabaseEngineCheck)
 {
-    const QString kEngineFailed = "Access数据库引擎无法正常工作，请重新启动软件，系统会为您自动配置！";
     TempDir dir;
+    WriteFileBytes(dir.file("a-file"), "");
+    // Regression: a temporary folder nothing could be made in was told as the
+    // engine failing, with a restart that "configures" it, at every start.
+    const auto noFolder = [](const QString& folder) {
+        return "无法在临时文件夹“" + folder +
+               "”中建立文件，不能检测数据库引擎！\n"
+               "请腾出磁盘空间或改正该文件夹的权限后，重新启动软件。";
+    };
     const QByteArray tmp = qgetenv("TMPDIR");
     const struct
     {
@@ -319,7 +327,8 @@ TEST(QkApp, DatabaseEngineCheck)
     } cases[] = {// nothing can be made in /proc, even by root
                  {dir.path(), true, true},
                  {dir.path(), false, true},
-                 {"/proc", true, false}};
+                 {"/proc", true, false},
+                 {dir.file("a-file"), true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder.toStdString());
         qputenv("TMPDIR", QFile::encodeName(c.folder));
@@ -330,7 +339,7 @@ TEST(QkApp, DatabaseEngineCheck)
         ASSERT_TRUE(app.OpenParamFileAt(dir.file("vodi.PST")));
         EXPECT_EQ(rec.texts(), QStringList());
         EXPECT_EQ(app.CheckDaoEngine(), c.bWorks);
-        EXPECT_EQ(rec.texts(), c.bWorks ? QStringList() : QStringList{kEngineFailed});
+        EXPECT_EQ(rec.texts(), c.bWorks ? QStringList() : QStringList{noFolder(c.folder)});
         app.CloseParamFile();
     }
     if (tmp.isNull())
