@@ -40,14 +40,15 @@ QString endOfWork(const QString& label)
     return QStringLiteral("操作员：") + label + QStringLiteral(" 结束工作");
 }
 
-// Why a log could not be written or read. A backup holds no log, and the
-// data check reads the year file only: a new log begins where the damaged
-// one is put aside.
+// A backup holds no log, and the data check reads the year file only: a new
+// log begins where the damaged one is put aside.
+const QString kDamagedLogAdvice =
+    QStringLiteral("日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。");
+
+// Why a log could not be written or read.
 QString failureReason(const DatabaseError& e)
 {
-    return IsDamageCode(e.code())
-               ? QStringLiteral("日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。")
-               : e.message();
+    return IsDamageCode(e.code()) ? kDamagedLogAdvice : e.message();
 }
 
 // The log cannot be used in this login: the operator is told, and the
@@ -187,9 +188,12 @@ bool CQkLogTask::OpenLogFile()
         pDb->close();
     }
     // An existing log is the audit trail: never replace it, whatever is wrong.
-    if (!OpenDatabase(pDb, path)) {
-        giveUpLog(QStringLiteral("日志文件 “") + path +
-                  QStringLiteral("” 无法打开，本次注册期间不记录操作日志！"));
+    if (const OpenResult result = OpenDatabaseChecked(pDb, path); result != OpenResult::Opened) {
+        QString text =
+            QStringLiteral("日志文件 “") + path + QStringLiteral("” 无法打开，本次注册期间不记录操作日志！");
+        if (result == OpenResult::Damaged)
+            text += QLatin1Char('\n') + kDamagedLogAdvice;
+        giveUpLog(text);
         return false;
     }
     // A file left without any table by an interrupted creation holds nothing.

@@ -447,6 +447,22 @@ TEST_F(LogTest, AFailedWriteIsReportedNotThrown)
     EXPECT_FALSE(host.m_dbLog.isOpen());
 }
 
+// Regression: a log cut short said only that it could not be opened, at
+// every login, with nothing on why or what to do.
+TEST_F(LogTest, ALogCutShortSaysItIsDamagedAndHowANewOneBegins)
+{
+    login("管理员", "101");
+    CQkLogTask::EndTask(QString());
+    QFile file(logPath(2024));
+    ASSERT_TRUE(file.resize(file.size() / 2));
+    messages.clear();
+    login("管理员", "101");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.last(), "日志文件 “" + logPath(2024) +
+                                   "” 无法打开，本次注册期间不记录操作日志！\n"
+                                   "日志文件已损坏！可将它改名保存，下次注册时将建立新的日志文件。");
+}
+
 // Once the fault: a damaged log sent the clerk to restore a backup or check
 // the year file, neither of which holds the log.
 TEST_F(LogTest, ADamagedLogSaysHowANewOneBegins)
