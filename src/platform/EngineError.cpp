@@ -165,10 +165,12 @@ QString BusyFileMessage()
     return QStringLiteral("数据文件正忙，请稍后再试。");
 }
 
-QString DamagedFileMessage(const QString& strFile)
+QString DamagedFileMessage(const QString& strFile, bool bOfferCheck)
 {
     return dataFile(strFile) + QStringLiteral("已损坏！\n") +
-           QStringLiteral("请用“数据恢复”从备份件恢复该文件，或用“数据关系检测”检查其中的数据。");
+           (bOfferCheck
+                ? QStringLiteral("请用“数据恢复”从备份件恢复该文件，或用“数据关系检测”检查其中的数据。")
+                : QStringLiteral("请用“数据恢复”从备份件恢复该文件。"));
 }
 
 QStringList IntegrityFindingTexts(const QStringList& findings)

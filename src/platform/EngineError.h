@@ -39,8 +39,8 @@ bool IsDamageCode(int rc);
 QString BusyFileMessage();
 
 // The file is damaged: named, with where to turn (restore from a backup, or
-// the data check).
-QString DamagedFileMessage(const QString& strFile);
+// the data check; not the check where the check itself tells it).
+QString DamagedFileMessage(const QString& strFile, bool bOfferCheck = true);
 
 // The engine's integrity findings (Database::checkIntegrity) in the clerk's
 // words, one line each, repeats dropped: a damaged page, an index that

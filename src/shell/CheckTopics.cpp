@@ -150,7 +150,7 @@ QString CCheckTopics::CheckFile(Database* pDb, const QString& strFile)
         findings = IntegrityFindingTexts(pDb->checkIntegrity(false));
     if (findings.isEmpty())
         return {};
-    QString text = DamagedFileMessage(strFile) + QStringLiteral("\n\n检查发现：\n");
+    QString text = DamagedFileMessage(strFile, false) + QStringLiteral("\n\n检查发现：\n");
     text += findings.mid(0, kShownFindings).join(QLatin1Char('\n'));
     if (findings.size() > kShownFindings)
         text += QStringLiteral("\n……（共%1处）").arg(findings.size());

@@ -95,5 +95,5 @@ TEST_F(CheckTopicsTest, TheFileCheckFindsADamagedPage)
     DamagePage(file, pages.nSize, pages.nCount);
     ASSERT_TRUE(OpenDatabase(&db, file));
     EXPECT_EQ(CCheckTopics::CheckFile(&db, file),
-              DamagedFileMessage(file) + QString("\n\n检查发现：\n第%1页已损坏").arg(pages.nCount));
+              DamagedFileMessage(file, false) + QString("\n\n检查发现：\n第%1页已损坏").arg(pages.nCount));
 }

@@ -143,8 +143,8 @@ void CDataCheckDlg::CheckFile(CWaitBox& wait)
 
 void CDataCheckDlg::SetControlsEnabled(bool bEnabled)
 {
-    for (QWidget* pWidget :
-         {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pMonth), static_cast<QWidget*>(m_pCancel)})
+    for (QWidget* pWidget : {static_cast<QWidget*>(m_pList), static_cast<QWidget*>(m_pMonth),
+                             static_cast<QWidget*>(m_pCancel), static_cast<QWidget*>(m_pVariables)})
         pWidget->setEnabled(bEnabled);
     m_pCheck->setEnabled(bEnabled && m_app.HasRight(QStringLiteral("0003")));
 }

@@ -138,13 +138,23 @@ TEST_F(DataCheckDlgTest, ADamagedFileIsToldByTheCheck)
     login({"0003"}, {"1-1"});
     CDataCheckDlg dlg(app);
     EXPECT_EQ(dlg.fileStateLabel()->text(), "");
+    // Regression: the check's own report sent the clerk to the check, and
+    // 变量表 stayed open to clicks while the report stood.
+    QStringList texts;
+    QList<bool> variablesEnabled;
+    const MessageHandler previous = SetMessageHandler([&](const QString& text, unsigned, const QString&) {
+        texts << text;
+        variablesEnabled << dlg.variablesButton()->isEnabled();
+        return int(Msg::IdOk);
+    });
     dlg.checkButton()->click();
-    EXPECT_EQ(
-        messages.texts(),
-        QStringList{"数据文件“" + file +
-                    "”已损坏！\n请用“数据恢复”从备份件恢复该文件，或用“数据关系检测”检查其中的数据。\n\n"
-                    "检查发现：\n第" +
-                    QString::number(pages.nCount) + "页已损坏"});
+    SetMessageHandler(previous);
+    EXPECT_EQ(texts, QStringList{"数据文件“" + file +
+                                 "”已损坏！\n请用“数据恢复”从备份件恢复该文件。\n\n"
+                                 "检查发现：\n第" +
+                                 QString::number(pages.nCount) + "页已损坏"});
+    EXPECT_EQ(variablesEnabled, QList<bool>{false});
+    EXPECT_TRUE(dlg.variablesButton()->isEnabled()) << "back after the check";
     EXPECT_EQ(dlg.fileStateLabel()->text(), "文件检查：数据文件已损坏！");
     EXPECT_EQ(dlg.list()->m_aStates, QList<State>{CCheckTopics::Passed});
 }
