@@ -4,6 +4,7 @@
 #include "platform/ui/FileTypeNames.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -24,11 +25,41 @@ CQkSaveAsDlg::CQkSaveAsDlg(const QString& strPath, const QList<int>& types, int 
     // The type box changes its index before the dialog's own handler puts
     // the new filter's extension in place of the typed one, so the typed
     // name is seen here as the operator left it.
-    if (auto* combo = findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+    if (auto* combo = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
         connect(combo, &QComboBox::currentIndexChanged, this,
                 [this, combo](int nIndex) { OnTypeChange(combo->itemText(nIndex)); });
-    else
+        // The dialog's handler runs before this one and puts the filter's
+        // extension in place of whatever follows the name's last dot, also
+        // when the same type is chosen again.
+        connect(combo, &QComboBox::activated, this, &CQkSaveAsDlg::KeepNameOfSameType);
+        combo->installEventFilter(this);
+    } else {
         connect(this, &QFileDialog::filterSelected, this, &CQkSaveAsDlg::OnTypeChange);
+    }
+}
+
+bool CQkSaveAsDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        if (const auto* combo = qobject_cast<QComboBox*>(pWatched)) {
+            m_strNameBefore = typedName();
+            m_nIndexBefore = combo->currentIndex();
+        }
+        break;
+    default:
+        break;
+    }
+    return QFileDialog::eventFilter(pWatched, pEvent);
+}
+
+void CQkSaveAsDlg::KeepNameOfSameType(int nIndex)
+{
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit && nIndex == m_nIndexBefore && edit->text() != m_strNameBefore)
+        edit->setText(m_strNameBefore);
 }
 
 QString CQkSaveAsDlg::typedName() const

@@ -36,6 +36,14 @@ public:
     // The text of the file-name box.
     QString typedName() const;
 
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
 private:
     void OnTypeChange(const QString& strFilter);
+    void KeepNameOfSameType(int nIndex);
+
+    // The name and type entry as they were when the type box was taken up.
+    QString m_strNameBefore;
+    int m_nIndexBefore = -1;
 };

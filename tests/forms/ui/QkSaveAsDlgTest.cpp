@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -53,7 +54,11 @@ protected:
     {
         auto* combo = dlg.findChild<QComboBox*>("fileTypeCombo");
         ASSERT_NE(combo, nullptr);
-        // As a choice in the list does it.
+        // As a choice in the list does it: the click that opens the list first.
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), combo->mapToGlobal(QPointF(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(combo, &press);
+        combo->hidePopup();
         combo->setCurrentIndex(index);
         emit combo->activated(index);
         emit combo->textActivated(combo->itemText(index));
@@ -106,18 +111,24 @@ TEST_F(SaveAsDialog, SwitchingTypeRewritesTheTypedName)
     {
         const char* typed;
         const char* expected;
-    } cases[] = {{"a.txt", "a.xlsx"}, {"a", "a.xlsx"}, {"a.doc", "a.doc.xlsx"}};
+        int nType;
+    } cases[] = {{"a.txt", "a.xlsx", 1},
+                 {"a", "a.xlsx", 1},
+                 {"a.doc", "a.doc.xlsx", 1},
+                 // Regression: the same type chosen again cut the name at its last dot.
+                 {"汇总2026.1月", "汇总2026.1月", 0},
+                 {"a.doc", "a.doc", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         QString shown;
         ask("t", [&](CQkSaveAsDlg& dlg) {
-            typeName(dlg, c.typed);
-            chooseType(dlg, 1);
+            typeName(dlg, QString::fromUtf8(c.typed));
+            chooseType(dlg, c.nType);
             shown = dlg.typedName();
-            EXPECT_EQ(dlg.m_nType, 1);
+            EXPECT_EQ(dlg.m_nType, c.nType);
             return false;
         });
-        EXPECT_EQ(shown, c.expected);
+        EXPECT_EQ(shown, QString::fromUtf8(c.expected));
     }
 }
 
