@@ -61,6 +61,11 @@ CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, C
     selectText(m_pOperator, m_query.m_strOperator);
     fillDays();
     fillOperations();
+    // A remembered filter the lists no longer hold shows blank, and the
+    // query filters by what the boxes show.
+    m_query.m_strComputer = m_pComputer->currentText();
+    m_query.m_strOperator = m_pOperator->currentText();
+    m_query.m_strOperation = m_pOperation->currentText();
 
     m_pList = new CLogTaskList(this);
     m_pList->m_onOpen = [this] { accept(); };

@@ -199,6 +199,21 @@ TEST_F(QkLogDocTest, QueryDialogOpensOneTaskAndSparesTheRunningOne)
     EXPECT_EQ(dlg.m_nTask, 8);
 }
 
+// Regression: a remembered operator the log no longer held showed as a blank
+// box and still filtered, so that the list of tasks stood empty.
+TEST_F(QkLogDocTest, QueryDialogFiltersByWhatItsBoxesShow)
+{
+    LogQuery query;
+    query.m_strDate = "202403  ";
+    query.m_strOperator = "×××(102)";
+    query.m_strComputer = "另一台";
+    CLogQueryDlg dlg(query, 8, 8, app);
+    EXPECT_EQ(dlg.findChild<QComboBox*>("1068")->currentText(), "");
+    EXPECT_EQ(dlg.m_query.m_strOperator, "");
+    EXPECT_EQ(dlg.m_query.m_strComputer, "");
+    EXPECT_EQ(dlg.list()->GetItemCount(), 2);
+}
+
 // Regression: task numbers of four digits showed as "2…".
 TEST_F(QkLogDocTest, TheTaskNumberColumnHoldsFiveDigitsBesideTheIcon)
 {
