@@ -109,9 +109,10 @@ public:
     bool IsDocumentOpen() const;
 
     // Administration: rebuild the year data file or the log file into a
-    // compact copy (operator 101 only).
-    void OnCompactDataFile();
-    void OnCompactLogFile();
+    // compact copy (operator 101 only). showBusy(true) comes before the
+    // rebuild and showBusy(false) after it, before any message.
+    void OnCompactDataFile(const std::function<void(bool)>& showBusy = {});
+    void OnCompactLogFile(const std::function<void(bool)>& showBusy = {});
 
     // The windows of the program; none in tests of the rules.
     void SetFrame(CQkAppFrame* pFrame) { m_pFrame = pFrame; }
@@ -261,7 +262,7 @@ private:
     forEachCodeReference(Database* pDb, const QString& strKind,
                          const std::function<bool(const QString&, const QString&, const QString&)>& visit);
     void compactFile(Database* pDb, const std::function<void(Database*)>& createTables,
-                     const QString& strWhat, int nLogCode);
+                     const QString& strWhat, int nLogCode, const std::function<void(bool)>& showBusy);
 
     QList<CQkDataType*> m_listDataTypes;
     CQkEnvironment m_env;

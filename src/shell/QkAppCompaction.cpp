@@ -5,26 +5,31 @@
 #include "shell/FileCompaction.h"
 #include "shell/QkAppFrame.h"
 
-void CQkApp::OnCompactDataFile()
+void CQkApp::OnCompactDataFile(const std::function<void(bool)>& showBusy)
 {
     compactFile(
-        &m_env.m_db, [this](Database* pDb) { CreateSystemTables(pDb); }, QStringLiteral("年度"), 8);
+        &m_env.m_db, [this](Database* pDb) { CreateSystemTables(pDb); }, QStringLiteral("年度"), 8, showBusy);
 }
 
-void CQkApp::OnCompactLogFile()
+void CQkApp::OnCompactLogFile(const std::function<void(bool)>& showBusy)
 {
     if (!CQkLogTask::CheckLogInUse(this))
         return;
     compactFile(
-        &m_dbLog, [](Database* pDb) { CQkLogTask::CreateLogTables(pDb); }, QStringLiteral("日志"), 9);
+        &m_dbLog, [](Database* pDb) { CQkLogTask::CreateLogTables(pDb); }, QStringLiteral("日志"), 9,
+        showBusy);
 }
 
 // strWhat names the file in the texts: "年度" or "日志".
 void CQkApp::compactFile(Database* pDb, const std::function<void(Database*)>& createTables,
-                         const QString& strWhat, int nLogCode)
+                         const QString& strWhat, int nLogCode, const std::function<void(bool)>& showBusy)
 {
     const QString path = pDb->path();
+    if (showBusy)
+        showBusy(true);
     const CCompactResult result = CompactDatabaseFile(pDb, createTables);
+    if (showBusy)
+        showBusy(false);
     if (!result.m_bReopened) {
         ShowMessage(QStringLiteral("打开当前%1文件 “%2” 失败！").arg(strWhat, path), Msg::Ok);
         if (m_pFrame)

@@ -17,6 +17,24 @@
 #include "shell/ui/SqlMaintenanceDlg.h"
 #include "shell/ui/YearEndTransferDlg.h"
 
+#include <functional>
+#include <memory>
+
+namespace {
+// The please-wait box over work the application runs: it shows at
+// showBusy(true) and goes at showBusy(false), before the work's messages.
+std::function<void(bool)> waitWhileBusy()
+{
+    auto pWait = std::make_shared<std::unique_ptr<CWaitBox>>();
+    return [pWait](bool bBusy) {
+        if (bBusy)
+            *pWait = std::make_unique<CWaitBox>();
+        else
+            pWait->reset();
+    };
+}
+} // namespace
+
 CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent) : m_app(app), m_pParent(pParent)
 {
     const std::pair<int, void (CAdminCommands::*)()> handlers[] = {
@@ -55,8 +73,8 @@ CAdminCommands::CAdminCommands(CQkApp& app, QWidget* pParent) : m_app(app), m_pP
         RunCalculator(false, QString(), result);
     });
     addCommand(AdminCmd::SpecialPrint, [this] { m_app.RunSpecialPrintDialog(m_pParent); });
-    addCommand(AdminCmd::CompactData, [this] { m_app.OnCompactDataFile(); });
-    addCommand(AdminCmd::CompactLog, [this] { m_app.OnCompactLogFile(); });
+    addCommand(AdminCmd::CompactData, [this] { m_app.OnCompactDataFile(waitWhileBusy()); });
+    addCommand(AdminCmd::CompactLog, [this] { m_app.OnCompactLogFile(waitWhileBusy()); });
 
     const auto update = [this](CommandState& state) {
         if (const std::optional<bool> enabled = m_app.IsAdminCommandEnabled(state.id, m_app.IsDocumentOpen()))

@@ -9,6 +9,7 @@
 #include "shell/ui/OperatorRightsDlg.h"
 #include "shell/ui/QkMainFrm.h"
 
+#include <QApplication>
 #include <QLabel>
 
 namespace {
@@ -122,4 +123,45 @@ TEST_F(AdminDlgTest, TheManagersNewNameShowsInTheOperatorPane)
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(frame.OperatorPane()->text(), "操作：101,王管");
     app.SetFrame(nullptr);
+}
+
+// Regression: rebuilding a large year file held the window for seconds with
+// the menu still drawn over it and nothing saying the work went on.
+TEST_F(AdminDlgTest, CompactionRunsUnderThePleaseWaitBoxGoneBeforeItsReport)
+{
+    const auto waitBoxShows = [] {
+        for (const QWidget* pWidget : QApplication::topLevelWidgets())
+            for (const QLabel* pLabel : pWidget->findChildren<QLabel*>())
+                if (pWidget->isVisible() && pLabel->text() == QStringLiteral("请稍候……"))
+                    return true;
+        return false;
+    };
+    struct WaitBoxWatch : QObject
+    {
+        int nSeen = 0;
+        bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+        {
+            const auto* pLabel = pWatched->findChild<QLabel*>();
+            if (pEvent->type() == QEvent::Show && pWatched->isWidgetType() &&
+                static_cast<QWidget*>(pWatched)->isWindow() && pLabel && pLabel->text() == "请稍候……")
+                ++nSeen;
+            return false;
+        }
+    } watch;
+    QStringList reports;
+    const MessageHandler previous = SetMessageHandler([&](const QString& text, unsigned, const QString&) {
+        reports.append(text.left(6) + (waitBoxShows() ? "|请稍候" : ""));
+        return int(Msg::IdOk);
+    });
+    qApp->installEventFilter(&watch);
+    CAdminCommands commands(app, nullptr);
+    EXPECT_TRUE(commands.onCommand(AdminCmd::CompactData));
+    const int nAfterData = watch.nSeen;
+    EXPECT_TRUE(commands.onCommand(AdminCmd::CompactLog));
+    qApp->removeEventFilter(&watch);
+    SetMessageHandler(previous);
+    EXPECT_EQ(nAfterData, 1) << "year file";
+    EXPECT_EQ(watch.nSeen, 2) << "log file";
+    EXPECT_EQ(reports, QStringList({"当前年度文件", "当前日志文件"}));
+    EXPECT_FALSE(waitBoxShows());
 }
