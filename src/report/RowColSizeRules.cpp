@@ -2,6 +2,7 @@
 
 #include "common/QkColumn.h"
 #include "common/QkNumber.h"
+#include "common/QkString.h"
 
 #include <cmath>
 
@@ -28,6 +29,10 @@ bool SizeValid(int nTenths)
 
 int RowColSizeRules::TenthsOf(const QString& mm)
 {
+    // A text that is no number (full-width digits, "15毫米") would read as 0
+    // and hide the rows without a word.
+    if (!IsNumberText(mm, -1, -1))
+        return -1;
     // The product of a decimal text and 10 may fall just short of a whole
     // number (2.3 x 10 = 22.999...): that is still 23.
     const double v = StrToDouble(mm) * 10.0;
@@ -97,6 +102,8 @@ bool RowColSizeRules::StepCol(QString& text, bool bUp, int nTotalCols)
 
 bool RowColSizeRules::IsSizeInRange(const QString& text)
 {
+    if (!IsNumberText(text, -1, -1))
+        return false;
     const double v = StrToDouble(text);
     return v >= 0 && v <= 200;
 }

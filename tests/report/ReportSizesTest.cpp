@@ -51,6 +51,11 @@ TEST(RowColSizeRulesTest, OkChecksRangesThenSizesAndNamesTheField)
         {"negative width alone", Fields("", "", "", "A", "A", "-1", true, false), 1032, "栏宽不合理！", 0},
         {"height typed on past any row", Fields("1", "1", "99999999999", "", "", "", false, true), 1009,
          "行高不合理！", -1},
+        {"height in full-width digits", Fields("1", "1", "１５", "", "", "", false, true), 1009,
+         "行高不合理！", -1},
+        {"height with its unit", Fields("1", "1", "15毫米", "", "", "", false, true), 1009, "行高不合理！",
+         -1},
+        {"width of letters", Fields("", "", "", "A", "A", "abc", true, false), 1032, "栏宽不合理！", 0},
         {"both kept passes unchecked", Fields("", "", "", "", "", "", true, true), 0, "", 0},
     };
     for (const Case& c : cases) {
@@ -97,6 +102,7 @@ TEST(RowColSizeRulesTest, SpinStepsStopAtTheirLimits)
     EXPECT_TRUE(RowColSizeRules::IsColInRange(QStringLiteral("AD"), 30));
     EXPECT_FALSE(RowColSizeRules::IsColInRange(QStringLiteral("AE"), 30));
     EXPECT_FALSE(RowColSizeRules::IsSizeInRange(QStringLiteral("200.1")));
+    EXPECT_FALSE(RowColSizeRules::IsSizeInRange(QStringLiteral("１５")));
     EXPECT_FALSE(RowColSizeRules::IsRowInRange(QStringLiteral("0"), 10));
 }
 
