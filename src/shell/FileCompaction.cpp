@@ -11,6 +11,16 @@
 #include <QFileInfo>
 
 namespace {
+QString copyPathOf(const QString& path)
+{
+    return path + QStringLiteral("_qkCopy");
+}
+
+QString copyFailedMessage(const QString& copy)
+{
+    return QStringLiteral("创建 “") + copy + QStringLiteral("” 失败！");
+}
+
 quint32 fileSize(const QString& path)
 {
     const QFileInfo info(path);
@@ -22,7 +32,7 @@ QString buildCopy(const QString& path, const QString& copy,
 {
     Database target;
     if (!CreateDatabase(&target, copy))
-        return QStringLiteral("创建 “") + copy + QStringLiteral("” 失败！");
+        return copyFailedMessage(copy);
     try {
         createTables(&target);
         // Creating tables may write default rows (the version row); the copy
@@ -30,7 +40,7 @@ QString buildCopy(const QString& path, const QString& copy,
         for (const QString& table : target.tableNames())
             target.execute(QStringLiteral("DELETE FROM ") + QuotedSqlName(table));
     } catch (const DatabaseError&) {
-        return QStringLiteral("创建 “") + copy + QStringLiteral("” 失败！");
+        return copyFailedMessage(copy);
     }
     Database source;
     if (!OpenDatabase(&source, path))
@@ -51,7 +61,7 @@ void replaceWhenShorter(const QString& path, const QString& copy, CCompactResult
 // The copy and the replacement, under the exclusive use of the file.
 void compact(const QString& path, const std::function<void(Database*)>& createTables, CCompactResult& result)
 {
-    const QString copy = path + QStringLiteral("_qkCopy");
+    const QString copy = copyPathOf(path);
     const QStringList kept = RemoveLeftovers(path);
     if (!kept.isEmpty()) {
         result.m_strMessage = LeftoverMessage(kept.first());
@@ -90,7 +100,10 @@ CCompactResult CompactDatabaseFile(Database* pDb, const std::function<void(Datab
         if (use.isHeld()) {
             compact(path, createTables, result);
         } else {
-            result.m_strMessage = FileInUseMessage(path);
+            // Without a lock file (a folder nothing can be written in) no
+            // copy can be made either; nobody else need have the file.
+            result.m_strMessage =
+                use.isInUse() ? FileInUseMessage(path) : copyFailedMessage(copyPathOf(path));
             result.m_bOk = false;
         }
         result.m_nSizeAfter = std::min(result.m_nSizeBefore, result.m_nSizeAfter);

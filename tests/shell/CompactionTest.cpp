@@ -1,5 +1,6 @@
 #include "ShellFixture.h"
 
+#include "platform/FileUse.h"
 #include "platform/MessageRecorder.h"
 #include "shell/FileCompaction.h"
 #include "support/QStringPrinter.h"
@@ -8,6 +9,46 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+// A folder nothing can be made in, even by root (whom its modes do not stop),
+// for the life of the object; where the file system cannot do that, the
+// folder stays as it was and isSet() says so.
+class ImmutableFolder
+{
+public:
+    explicit ImmutableFolder(const QString& path)
+        : m_fd(::open(QFile::encodeName(path), O_RDONLY | O_DIRECTORY))
+    {
+        m_bSet = m_fd >= 0 && setFlag(true);
+    }
+    ~ImmutableFolder()
+    {
+        if (m_bSet)
+            setFlag(false);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool isSet() const { return m_bSet; }
+
+private:
+    bool setFlag(bool bOn)
+    {
+        int flags = 0;
+        if (::ioctl(m_fd, FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = bOn ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        return ::ioctl(m_fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    int m_fd;
+    bool m_bSet = false;
+};
+} // namespace
 
 class CompactionTest : public ::testing::Test
 {
@@ -92,6 +133,22 @@ TEST_F(CompactionTest, LeftoversGoAndAnyOtherUserRefuses)
     other.close();
     EXPECT_TRUE(app.YearFile().m_db.isOpen());
     EXPECT_EQ(QueryScalarInt(&app.YearFile().m_db, "SELECT Count(*) FROM OPR"), 3);
+}
+
+// Regression: in a folder nothing can be written in (so that no lock file
+// could be made at the login) the refusal named another user who had the
+// file open, though nobody had.
+TEST_F(CompactionTest, FolderThatCannotBeWrittenIsNotTakenForAnotherUser)
+{
+    app.YearFile().Close();
+    QFile::remove(FileUseLockPath(path));
+    const ImmutableFolder folder(dir.path());
+    if (!folder.isSet())
+        GTEST_SKIP() << "this file system or user cannot make a folder unwritable";
+    ASSERT_TRUE(app.YearFile().Open(path, "101", false, "gzd"));
+    app.OnCompactDataFile();
+    EXPECT_EQ(rec.texts(), QStringList{QString("创建 “%1_qkCopy” 失败！").arg(path)});
+    EXPECT_TRUE(app.YearFile().m_db.isOpen());
 }
 
 TEST_F(CompactionTest, LogFileNeedsTheSwitch)
