@@ -99,3 +99,10 @@ void CQkFormHeadNote::Set(int bIsTail_, int nRow_, int nColPecent_, int bIsUse_,
     sNote = sNote_;
     sWords = sWords_;
 }
+
+bool CQkFormHeadNote::IsOnForm() const
+{
+    const auto isFlag = [](int n) { return n == 0 || n == 1; };
+    return isFlag(bIsTail) && isFlag(bIsUse) && isFlag(bIsSystem) && nRow >= 0 && nRow < kLines &&
+           nColPecent >= 0 && nColPecent / 100 <= kMaxLength;
+}

@@ -69,6 +69,12 @@ public:
 
     // Position on the line in per cent of the form's width (0 to 99).
     int Position() const { return nColPecent % 100; }
+    // Whether the note fits the lines, positions and lengths a head or foot
+    // has; one that does not (a pasted or hand-made one) has no place there.
+    bool IsOnForm() const;
+
+    static constexpr int kLines = 15;     // lines of a head or a foot
+    static constexpr int kMaxLength = 50; // edit length
 
     int bIsTail = 0;
     int nRow = 0;       // line of the head or foot, from 0

@@ -309,7 +309,7 @@ int CQkFormTemplate::GetNextNoteRow(int bIsTail, bool bAll) const
 {
     int nNext = 0;
     for (const CQkFormHeadNote& n : m_arrNotes)
-        if (n.bIsTail == bIsTail && (bAll || n.bIsUse) && n.nRow + 1 > nNext)
+        if (n.bIsTail == bIsTail && (bAll || n.bIsUse) && n.IsOnForm() && n.nRow + 1 > nNext)
             nNext = n.nRow + 1;
     return nNext;
 }

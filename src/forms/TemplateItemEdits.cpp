@@ -12,7 +12,6 @@ const char* const kScaleNames[] = {"百万分之一", "十万分之一", "万分
                                    "十分之一",   "原数",       "十倍",     "百倍",     "千倍",
                                    "万倍",       "十万倍",     "百万倍"};
 constexpr int kNoteLines = 7;
-constexpr int kMaxNoteLength = 50;
 
 QString kindName(int nKind)
 {
@@ -302,7 +301,8 @@ QList<CQkFormHeadNote> NotesFromClipLines(const QStringList& lines)
         CQkFormHeadNote note;
         note.Set(lines[i + 2].toInt(), lines[i + 3].toInt(), lines[i + 4].toInt(), lines[i + 5].toInt(),
                  lines[i + 6].toInt(), lines[i], lines[i + 1]);
-        notes.append(note);
+        if (note.IsOnForm())
+            notes.append(note);
     }
     return notes;
 }
@@ -313,7 +313,7 @@ int SystemNoteMaxLength(CQkDoc* pDoc, const CQkFormTemplate& t, const QString& s
     defaults.m_arrNotes.clear();
     pDoc->CreateDefaultNotes(&defaults);
     if (defaults.m_arrNotes.isEmpty())
-        return kMaxNoteLength;
+        return CQkFormHeadNote::kMaxLength;
     for (const CQkFormHeadNote& n : std::as_const(defaults.m_arrNotes))
         if (n.sNote == sNote)
             return n.nColPecent / 100;

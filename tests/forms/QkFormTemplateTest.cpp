@@ -97,6 +97,11 @@ TEST_F(FormTemplateTest, PerPageSumNameAndNoteOrderSurviveTheFile)
     EXPECT_EQ(loaded.GetNextNoteRow(0, true), 1);
     loaded.m_arrNotes[0].bIsUse = loaded.m_arrNotes[1].bIsUse = 0;
     EXPECT_EQ(loaded.GetNextNoteRow(0, false), 0) << "no head note printed in overlay printing";
+    CQkFormHeadNote wild = foot;
+    wild.nRow = 2147483646;
+    loaded.m_arrNotes.append(wild);
+    EXPECT_EQ(loaded.GetNextNoteRow(1, true), 3) << "a note off the form's lines adds none";
+    loaded.m_arrNotes.removeLast();
 
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(count("Select Count(*) From QkFormList"), 1) << "saving again replaces the header";

@@ -188,6 +188,18 @@ TEST(TemplateItemEditsTest, ClipboardTextsCarryEveryField)
     EXPECT_EQ(TemplateItems::NotesFromClipLines(TemplateItems::ClipLines(notes)),
               QList<CQkFormHeadNote>({system, plain}));
     EXPECT_TRUE(TemplateItems::NotesFromClipLines(TemplateItems::ClipLines("单位\n系统生成\n0\n")).isEmpty());
+    // Notes off the form's lines, positions or lengths, or with flags that
+    // are none, are left out: a huge line number hung every opening.
+    CQkFormHeadNote lastLine;
+    lastLine.Set(1, 14, 5099, 1, 0, "末行", "x");
+    EXPECT_EQ(TemplateItems::NotesFromClipLines(TemplateItems::ClipLines("巨行\nx\n0\n2147483646\n5\n1\n0\n"
+                                                                         "行15\nx\n0\n15\n5\n1\n0\n"
+                                                                         "负行\nx\n0\n-1\n5\n1\n0\n"
+                                                                         "过长\nx\n0\n0\n5100\n1\n0\n"
+                                                                         "负位\nx\n0\n0\n-5\n1\n0\n"
+                                                                         "尾2\nx\n2\n0\n5\n1\n0\n"
+                                                                         "末行\nx\n1\n14\n5099\n1\n0\n")),
+              QList<CQkFormHeadNote>({lastLine}));
 }
 
 namespace {
