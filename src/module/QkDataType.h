@@ -64,6 +64,10 @@ public:
     {
         return true;
     }
+    // After TransferItem's transaction has ended, committed or not: what the
+    // item has to tell waits for this, since a box shown inside the
+    // transaction keeps every other program out of the new year's file.
+    virtual void TransferItemEnded(bool /*bCommitted*/) {}
     virtual bool CanChangeMonthStart(int /*nCsN*/, const QString& /*strNew*/, const QString& /*strOld*/)
     {
         return true;

@@ -75,6 +75,7 @@ void CGzDataType::GetTransferItems(QList<int>* pCodes, QStringList* pNames, QStr
 bool CGzDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
                                const std::function<void(const QString&)>& status)
 {
+    m_transferRefusals.clear();
     if (nGroup != 0 || nItem != 0)
         return true;
     const CopyStatus rowStatus = [&status](const QString& strKeys) {
@@ -93,11 +94,18 @@ bool CGzDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* 
     // fitted to them, so that one employee is not carried a second time.
     const int nLength = GzMenRecord::GetCodeLength(pDst);
     const int nFitTo = nLength != GzMenRecord::GetCodeLength(pSrc) ? nLength : 0;
-    QStringList inserted, refusals;
-    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted, &refusals, nFitTo);
+    QStringList inserted;
+    GzMenRecord::CopyMonth(strMonth, QStringLiteral("01"), pSrc, pDst, &inserted, &m_transferRefusals,
+                           nFitTo);
     GzValRecord::CopyCarriedValues(strMonth, QStringLiteral("01"), pSrc, pDst, inserted, nFitTo);
-    showRefusals(refusals);
     return true;
+}
+
+void CGzDataType::TransferItemEnded(bool bCommitted)
+{
+    if (bCommitted)
+        showRefusals(m_transferRefusals);
+    m_transferRefusals.clear();
 }
 
 // A transfer repeated, or into a year whose 01 already has people, refuses

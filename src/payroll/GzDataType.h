@@ -35,9 +35,10 @@ public:
     // Item 0 "工资信息": formats, items and departments the new file lacks,
     // then the employees of the old file's latest month with employees and
     // their carried values as month "01"; the employees refused (already
-    // there, say) in one message.
+    // there, say) in one message once the transfer has been committed.
     bool TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
                       const std::function<void(const QString&)>& status) override;
+    void TransferItemEnded(bool bCommitted) override;
     // The payroll's formula functions (GzFormulaFunctions' table).
     bool HasFunction(const QString& strName) const override;
     int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
@@ -45,4 +46,6 @@ public:
 
 private:
     static void showRefusals(const QStringList& refusals);
+
+    QStringList m_transferRefusals; // of the last TransferItem, until it ends
 };

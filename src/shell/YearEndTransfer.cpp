@@ -60,6 +60,8 @@ QList<int> CYearEndTransfer::TransferItems(CQkApp& app, const QList<int>& codes,
         } catch (const DatabaseError&) {
             ok = false;
         }
+        if (pType)
+            pType->TransferItemEnded(ok);
         if (!ok)
             failed.append(code);
     }

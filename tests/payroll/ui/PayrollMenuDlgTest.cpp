@@ -296,7 +296,25 @@ TEST_F(YearEndTransferTest, RepeatingTheTransferTellsOfTheRefusedEmployeesOnce)
         pDlg->accept();
         pDlg->reject();
     });
+    // While the refusals are told, another program may write to the file.
+    QStringList othersWrites;
+    MessageHandler previous;
+    previous = SetMessageHandler([&](const QString& text, unsigned nFlags, const QString& caption) {
+        Database other;
+        bool bWritten = false;
+        if (OpenDatabase(&other, app.YearFile().GetDatabase()->path())) {
+            try {
+                other.execute("Insert Into GzDw (KNO,NA) Values ('99','他人')");
+                bWritten = true;
+            } catch (const DatabaseError&) {
+            }
+        }
+        othersWrites.append(bWritten ? "written" : "refused");
+        return previous(text, nFlags, caption);
+    });
     EXPECT_TRUE(frame->executeCommand(AdminCmd::YearEndTransfer));
+    SetMessageHandler(previous);
+    EXPECT_EQ(othersWrites.first(), "written");
     ASSERT_EQ(rec.texts().size(), 2) << rec.texts().join('\n').toStdString();
     EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("3名员工未结转：\n本月份")))
         << rec.texts()[0].toStdString();
