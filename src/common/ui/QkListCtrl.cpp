@@ -635,6 +635,8 @@ bool CQkListCtrl::OnKeyDown(QKeyEvent* pEvent)
         }
     }
     if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
+        // The row with the focus frame is the one opened, selected or not.
+        SelectCurrentWhenNone();
         OnOpenItem();
         return true;
     }

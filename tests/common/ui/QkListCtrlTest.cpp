@@ -446,7 +446,8 @@ TEST(QkListCtrl, HomeAndEndGoToTheFirstAndLastRow)
 
 // Regression: after a find, Shift+Down selected from a row clicked before
 // (1,737 employees instead of two), and a moving key that left the focus on
-// the only row selected nothing, so that Ctrl+M and Delete did nothing.
+// the only row selected nothing, so that Ctrl+M, Delete and Enter (the
+// template list after a login) did nothing.
 TEST(QkListCtrl, MovingKeysSelectFromTheRowFoundAndTheRowTheyStayOn)
 {
     MessageRecorder messages;
@@ -466,11 +467,12 @@ TEST(QkListCtrl, MovingKeysSelectFromTheRowFoundAndTheRowTheyStayOn)
     one.show();
     one.currentView()->selectionModel()->setCurrentIndex(one.model()->index(0, 0),
                                                          QItemSelectionModel::NoUpdate);
-    for (const int nKey : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End}) {
+    for (const int nKey : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Home, Qt::Key_End, Qt::Key_Return}) {
         one.SetItemSelected(0, false);
         pressKey(one.currentView(), nKey);
         EXPECT_EQ(selectedItems(one), QList<int>({0})) << nKey;
     }
+    EXPECT_EQ(one.m_commands, QList<int>({QkCmd::OpenItem})) << "Enter opens the row it selected";
 }
 
 // The list never highlights a header section, so a column widened to its
