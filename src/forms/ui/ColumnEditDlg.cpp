@@ -96,7 +96,8 @@ void CColumnEditDlg::buildLayout()
 
 void CColumnEditDlg::initControls()
 {
-    m_pCaption->SetInputType(kMdbStringSpec, 50);
+    // The column's text keeps its caption, type, alignment and formula apart by slashes.
+    m_pCaption->SetInputType(QStringLiteral("STRING NOT |[]'/"), 50);
     m_pFormula->SetInputType(kMdbStringSpec, 180);
     const int nCount = int(m_pTemplate->m_arrColumns.size());
     m_pPosition->SetArrowRange(1, std::max(nCount + (m_bNew ? 1 : 0), 1));

@@ -26,7 +26,9 @@ CGzItemEditDlg::CGzItemEditDlg(Database* pDb, const GzColRecord& record, bool bN
 {
     setWindowTitle(bNew ? QStringLiteral("新增工资表项目") : QStringLiteral("修改工资表项目"));
     m_pNumber->setMaxLength(2);
-    m_pName->SetInputType(QStringLiteral("STRING NOT |[]'"), 20);
+    // The name becomes the caption of the tables' columns, whose text keeps
+    // caption and type apart by a slash.
+    m_pName->SetInputType(QStringLiteral("STRING NOT |[]'/"), 20);
     m_pFormula->SetInputType(kMdbStringSpec, 240);
     m_pName->setText(record.strName);
     m_pFormula->setText(record.strFormula);

@@ -297,6 +297,8 @@ TEST_F(DocPropertiesSheetTest, TheColumnDialogChecksAndStoresTheColumn)
         dlg.accept();
         EXPECT_EQ(rec.last(), "栏名不能为空，重输！");
         dlg.m_pCaption->setText("应发合计");
+        dlg.m_pCaption->setText("应发/合计");
+        EXPECT_EQ(dlg.m_pCaption->text(), "应发合计") << "a slash would split the column's text";
         dlg.m_pNumber->click();
         dlg.m_pLess->setValue(3);
         dlg.m_pMore->setValue(1);

@@ -147,6 +147,8 @@ TEST_F(SettingsTest, ItemsAreAddedCopiedBetweenFormatsAndCleared)
                                 EXPECT_EQ(press(pDialog, messages), "名称不能为空!");
                                 EXPECT_EQ(pDlg->focusWidget(), pDlg->nameEdit());
                                 pDlg->nameEdit()->setText("奖金");
+                                pDlg->nameEdit()->setText("奖/金");
+                                EXPECT_EQ(pDlg->nameEdit()->text(), "奖金") << "a slash splits a column";
                                 EXPECT_EQ(press(pDialog, messages), "");
                             },
                             [&](QDialog* pDialog) { pDialog->reject(); }});
