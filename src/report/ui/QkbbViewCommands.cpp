@@ -86,12 +86,11 @@ void CQkbbView::OnSaveAs()
         bWritten = nKind == SaveAsType::Text ? exporter.ExportText(strPath, pDoc->EditMode(), &strError)
                                              : exporter.ExportExcel(strPath, pDoc->EditMode(), &strError);
     }
-    if (!bWritten) {
+    // The audit trail holds every export tried, done or not.
+    if (pTemplate && pTemplate->m_logExport)
+        pTemplate->m_logExport(QStringLiteral("“%1”导出：“%2”").arg(exporter.ExportName(), strPath));
+    if (!bWritten)
         ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath +
                         (strError.isEmpty() ? QString() : u'\n' + strError),
                     Msg::IconError);
-        return;
-    }
-    if (pTemplate && pTemplate->m_logExport)
-        pTemplate->m_logExport(QStringLiteral("“%1”导出：“%2”").arg(exporter.ExportName(), strPath));
 }

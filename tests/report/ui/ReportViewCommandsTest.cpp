@@ -685,7 +685,7 @@ TEST_F(ReportViewCommandsTest, CustomPaperPassesThePrintDialogIntoANamedJob)
     EXPECT_EQ(server.jobCount(), 0);
 }
 
-TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWritten)
+TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsEveryExportTried)
 {
     CQkbbData data = makeReport(2, 2, QString());
     data.arrCellText = {"a\x01", "b\x01", "c\x01", "d\x01"};
@@ -721,7 +721,9 @@ TEST_F(ReportViewCommandsTest, SaveAsProposesTheNameWritesAndLogsOnlyWhatWasWrit
     const QString failed = QStringLiteral("保存文档失败。\n%1\n");
     EXPECT_TRUE(messages.last().startsWith(failed.arg(dir.file("out.xlsx"))))
         << messages.last().toStdString();
-    EXPECT_EQ(logged.size(), 1);
+    EXPECT_EQ(logged.size(), 2) << "a failed export is in the audit trail too";
+    EXPECT_EQ(logged.last(),
+              QStringLiteral("“泓岳丰报表”导出：“") + dir.file("out.xlsx") + QStringLiteral("”"));
     EXPECT_FALSE(QFile::exists(dir.file("out.xlsx")));
     {
         FileSizeLimit full(16);
