@@ -115,9 +115,12 @@ int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Databas
             // A code the other file's length cannot hold would stay there
             // with a length no dialog can edit.
             const bool bTooLong = nFitTo > 0 && r.strCode.size() > nFitTo;
-            const QString strRefusal = bTooLong ? QStringLiteral("%1 %2：代码长于%3位！")
-                                                      .arg(r.strCode, r.strName, QString::number(nFitTo))
-                                                : inserter.InsertOrRefuse(r);
+            // The refusal names whom it keeps out: its own text names the
+            // employee who holds the code.
+            QString strRefusal =
+                bTooLong ? QStringLiteral("代码长于%1位！").arg(nFitTo) : inserter.InsertOrRefuse(r);
+            if (!strRefusal.isEmpty())
+                strRefusal = QStringLiteral("%1 %2：").arg(r.strCode, r.strName) + strRefusal;
             if (strRefusal.isEmpty()) {
                 if (pInserted)
                     pInserted->append(r.strCode);

@@ -163,12 +163,13 @@ protected:
 };
 
 // Regression: a second transfer doubled the carried values, and a refused
-// employee lent his values to the holder of his code.
+// employee lent his values to the holder of his code. The refusal named only
+// the holder, not the employee left behind.
 TEST_F(CarryTest, CarriesOnlyCarriedItemsOfInsertedPeopleOnce)
 {
     const QStringList source = dumpAll();
     transfer();
-    EXPECT_EQ(messages.texts(), QStringList({"本月份别人已使用该代码,修改失败!"}));
+    EXPECT_EQ(messages.texts(), QStringList({"0002 员工乙：本月份别人已使用该代码,修改失败!"}));
     EXPECT_EQ(dump("GzVal", &next), QStringList({"01|0001|01|1|03|300|", "01|0001|01|1|08|800|"}));
     transfer();
     EXPECT_EQ(dump("GzVal", &next).size(), 2);
@@ -196,7 +197,7 @@ TEST_F(CarryTest, CopyWithinOneFileRefusesWhatTheChecksRefuse)
     QStringList inserted;
     EXPECT_EQ(GzMenRecord::CopyMonth("01", "02", &db, &db, &inserted), 3);
     EXPECT_EQ(inserted, QStringList({"0001"}));
-    EXPECT_EQ(messages.texts(),
-              QStringList({"本月份员工甲已使用该代码,修改失败!", "03月份别人已使用该代码,修改失败!"}));
+    EXPECT_EQ(messages.texts(), QStringList({"0001 员工甲：本月份员工甲已使用该代码,修改失败!",
+                                             "0002 员工乙：03月份别人已使用该代码,修改失败!"}));
     EXPECT_EQ(dump("GzMen Where TT='02'"), QStringList({"02|0001|01|1|员工甲|62220001"}));
 }

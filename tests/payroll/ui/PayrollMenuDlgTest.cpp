@@ -316,7 +316,8 @@ TEST_F(YearEndTransferTest, RepeatingTheTransferTellsOfTheRefusedEmployeesOnce)
     SetMessageHandler(previous);
     EXPECT_EQ(othersWrites.first(), "written");
     ASSERT_EQ(rec.texts().size(), 2) << rec.texts().join('\n').toStdString();
-    EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("3名员工未结转：\n本月份")))
+    EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("3名员工未结转：\n")) &&
+                rec.texts()[0].contains(QStringLiteral("：本月份")))
         << rec.texts()[0].toStdString();
     EXPECT_EQ(rec.texts()[1], "结转完毕！");
     EXPECT_EQ(QueryScalarInt(app.YearFile().GetDatabase(), "Select Count(*) From GzMen Where TT='01'"), 3);
