@@ -35,6 +35,7 @@ QStringList CAccountSetSearch::ListYears(const QString& strFolder) const
 
 bool CAccountSetSearch::searchFolder(const QString& strFolder,
                                      const std::function<bool(const QString&)>& onFolder,
+                                     const std::function<void(const QString&)>& onFound,
                                      QStringList& found) const
 {
     const QDir dir(strFolder);
@@ -45,25 +46,29 @@ bool CAccountSetSearch::searchFolder(const QString& strFolder,
         if (entry.isDir() && !entry.isSymLink()) {
             if (onFolder && !onFolder(entry.absoluteFilePath()))
                 return false;
-            if (!searchFolder(entry.absoluteFilePath(), onFolder, found))
+            if (!searchFolder(entry.absoluteFilePath(), onFolder, onFound, found))
                 return false;
         } else if (!accepted && isYearFile(entry.absoluteFilePath())) {
             accepted = true;
-            if (!found.contains(dir.absolutePath()))
+            if (!found.contains(dir.absolutePath())) {
                 found.append(dir.absolutePath());
+                if (onFound)
+                    onFound(dir.absolutePath());
+            }
         }
     }
     return true;
 }
 
 QStringList CAccountSetSearch::Search(const QString& strRoot,
-                                      const std::function<bool(const QString&)>& onFolder) const
+                                      const std::function<bool(const QString&)>& onFolder,
+                                      const std::function<void(const QString&)>& onFound) const
 {
     QStringList found;
     QString root = strRoot;
     while (root.size() > 1 && (root.endsWith(QLatin1Char('/')) || root.endsWith(QLatin1Char('\\'))))
         root.chop(1);
-    searchFolder(root, onFolder, found);
+    searchFolder(root, onFolder, onFound, found);
     return found;
 }
 

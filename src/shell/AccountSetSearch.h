@@ -17,8 +17,10 @@ public:
     QStringList ListYears(const QString& strFolder) const;
 
     // Searches strRoot depth first; onFolder is told of every folder entered
-    // and answers false to stop. Returns the account-set folders found.
-    QStringList Search(const QString& strRoot, const std::function<bool(const QString&)>& onFolder) const;
+    // and answers false to stop, onFound of each account-set folder as it is
+    // found. Returns the account-set folders found.
+    QStringList Search(const QString& strRoot, const std::function<bool(const QString&)>& onFolder,
+                       const std::function<void(const QString&)>& onFound = {}) const;
 
     // Where a search without a location looks: the home folder and mounted
     // media the user can read; system, virtual and optical file systems are
@@ -28,7 +30,7 @@ public:
 private:
     bool isYearFile(const QString& strPath) const;
     bool searchFolder(const QString& strFolder, const std::function<bool(const QString&)>& onFolder,
-                      QStringList& found) const;
+                      const std::function<void(const QString&)>& onFound, QStringList& found) const;
 
     QString m_strExt;
 };

@@ -100,11 +100,12 @@ void CAccountSetSearchDlg::OnSearch()
     for (const QString& root : roots) {
         if (!OnFolderEntered(root))
             break;
-        const QStringList found =
-            search.Search(root, [this](const QString& strFolder) { return OnFolderEntered(strFolder); });
-        for (const QString& folder : found)
-            if (m_pFolders->findItems(folder, Qt::MatchExactly).isEmpty())
-                m_pFolders->addItem(folder);
+        search.Search(
+            root, [this](const QString& strFolder) { return OnFolderEntered(strFolder); },
+            [this](const QString& strFolder) {
+                if (m_pFolders->findItems(strFolder, Qt::MatchExactly).isEmpty())
+                    m_pFolders->addItem(strFolder);
+            });
     }
 
     m_pLocation->setText(m_strLocation);

@@ -31,7 +31,12 @@ TEST_F(AdminDlgTest, AccountSetSearchFindsTheSetsAndSelectsTheCurrentOne)
 
     CAccountSetSearchDlg dlg(app, true);
     dlg.locationEdit()->setText(dir.file("disk"));
+    // Each set shows as it is found, not once the whole search is over.
+    QStringList shownAt;
+    QObject::connect(dlg.folderList()->model(), &QAbstractItemModel::rowsInserted,
+                     [&] { shownAt.append(dlg.IsSearching() ? dlg.locationEdit()->text() : "after"); });
     dlg.OnSearch();
+    EXPECT_EQ(shownAt, QStringList{dir.file("disk/a/b")});
     EXPECT_EQ(texts(dlg.folderList()), QStringList{dir.file("disk/a/b")});
     EXPECT_EQ(dlg.locationEdit()->text(), dir.file("disk"));
     EXPECT_TRUE(dlg.searchButton()->isEnabled());
