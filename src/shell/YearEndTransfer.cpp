@@ -46,7 +46,8 @@ bool CYearEndTransfer::IsItemEmpty(Database* pDb, const QString& strTables)
 }
 
 QList<int> CYearEndTransfer::TransferItems(CQkApp& app, const QList<int>& codes, Database* pSrc,
-                                           Database* pDst, const std::function<void(const QString&)>& pStatus)
+                                           Database* pDst, const std::function<void(const QString&)>& pStatus,
+                                           QHash<int, QString>* pReasons)
 {
     QList<int> failed;
     for (int code : codes) {
@@ -57,8 +58,10 @@ QList<int> CYearEndTransfer::TransferItems(CQkApp& app, const QList<int>& codes,
             ok = pType && pType->TransferItem(code / 100 % 10, code % 100, pSrc, pDst, pStatus);
             if (ok)
                 trans.commit();
-        } catch (const DatabaseError&) {
+        } catch (const DatabaseError& e) {
             ok = false;
+            if (pReasons)
+                pReasons->insert(code, e.message());
         }
         if (pType)
             pType->TransferItemEnded(ok);
@@ -70,10 +73,16 @@ QList<int> CYearEndTransfer::TransferItems(CQkApp& app, const QList<int>& codes,
 
 QList<int> CYearEndTransfer::Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
                                       int nFromYear, int nToYear,
-                                      const std::function<void(const QString&)>& pStatus)
+                                      const std::function<void(const QString&)>& pStatus,
+                                      QHash<int, QString>* pReasons)
 {
-    const QList<int> failed = TransferItems(app, codes, pSrc, pDst, pStatus);
+    const QList<int> failed = TransferItems(app, codes, pSrc, pDst, pStatus, pReasons);
     if (failed.isEmpty())
         CQkLogTask(6, QStringLiteral("转账：%1到%2").arg(nFromYear).arg(nToYear));
     return failed;
+}
+
+QString CYearEndTransfer::FailedItemLine(const QString& strName, const QString& strReason)
+{
+    return strReason.isEmpty() ? strName : strName + QStringLiteral("：") + strReason;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,11 +27,16 @@ public:
     // Runs the items (codes of CQkApp::GetTransferItems) from pSrc into pDst,
     // each in a transaction of its own: an item that fails or throws leaves
     // pDst as it was before the item. pStatus shows the modules' progress
-    // texts. Returns the codes of the items that failed.
+    // texts. Returns the codes of the items that failed; pReasons, when
+    // given, gets the engine's refusal of each that the engine refused.
     static QList<int> TransferItems(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
-                                    const std::function<void(const QString&)>& pStatus);
+                                    const std::function<void(const QString&)>& pStatus,
+                                    QHash<int, QString>* pReasons = nullptr);
     // TransferItems, and when all succeeded logs "转账：<from>到<to>".
     static QList<int> Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
-                               int nFromYear, int nToYear,
-                               const std::function<void(const QString&)>& pStatus);
+                               int nFromYear, int nToYear, const std::function<void(const QString&)>& pStatus,
+                               QHash<int, QString>* pReasons = nullptr);
+    // A failed item's line in "下列项目未能结转：": its name, and the
+    // engine's refusal after it where there was one.
+    static QString FailedItemLine(const QString& strName, const QString& strReason);
 };

@@ -106,7 +106,14 @@ TEST(YearEndTransfer, RunsTheChosenItemsThroughTheirModules)
     EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM GzFmt"), 1) << "the failing item wrote nothing";
 
     FaultHook::FailStatement(2, FaultHook::Runs::Writing);
-    EXPECT_EQ(CYearEndTransfer::Transfer(app, {6008, 6000}, &src, &dst, 2023, 2024, {}), QList<int>{6008});
+    QHash<int, QString> reasons;
+    EXPECT_EQ(CYearEndTransfer::Transfer(app, {6008, 6000}, &src, &dst, 2023, 2024, {}, &reasons),
+              QList<int>{6008});
+    // The engine's refusal is kept for the clerk.
+    EXPECT_EQ(reasons.keys(), QList<int>{6008});
+    EXPECT_FALSE(reasons.value(6008).isEmpty());
+    EXPECT_EQ(CYearEndTransfer::FailedItemLine("工资信息", reasons.value(6008)),
+              "工资信息：" + reasons.value(6008));
     EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM GzFmt"), 2)
         << "none of the broken item's steps stayed";
 }

@@ -230,8 +230,10 @@ QStringList CNewYearFileDlg::Transfer(Database* pSrc, Database* pDst)
     QStringList names, tables;
     m_app.GetTransferItems(&codes, &names, &tables);
     QStringList failed;
-    for (const int nCode : CYearEndTransfer::TransferItems(m_app, codes, pSrc, pDst, {}))
-        failed.append(names.value(codes.indexOf(nCode)));
+    QHash<int, QString> reasons;
+    for (const int nCode : CYearEndTransfer::TransferItems(m_app, codes, pSrc, pDst, {}, &reasons))
+        failed.append(
+            CYearEndTransfer::FailedItemLine(names.value(codes.indexOf(nCode)), reasons.value(nCode)));
     return failed;
 }
 

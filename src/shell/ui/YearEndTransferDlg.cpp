@@ -130,15 +130,16 @@ QStringList CYearEndTransferDlg::Transfer()
         if (m_pList->IsItemSelected(i))
             codes.append(m_aCodes.value(i));
     QList<int> failed;
+    QHash<int, QString> reasons;
     {
         CWaitBox wait;
         m_pOk->setEnabled(false);
         m_pArrow->hide();
         m_pProgress->show();
         m_pTimer->start(10);
-        failed = CYearEndTransfer::Transfer(m_app, codes, &m_dbPrevious, m_app.YearFile().GetDatabase(),
-                                            PreviousYear().toInt(), m_app.YearFile().GetYear(),
-                                            [this](const QString& strText) { showStatus(strText); });
+        failed = CYearEndTransfer::Transfer(
+            m_app, codes, &m_dbPrevious, m_app.YearFile().GetDatabase(), PreviousYear().toInt(),
+            m_app.YearFile().GetYear(), [this](const QString& strText) { showStatus(strText); }, &reasons);
         FillItems();
         m_pStatus->clear();
         m_pTimer->stop();
@@ -147,7 +148,8 @@ QStringList CYearEndTransferDlg::Transfer()
     }
     QStringList names;
     for (int code : failed)
-        names.append(m_aNames.value(m_aCodes.indexOf(code)));
+        names.append(
+            CYearEndTransfer::FailedItemLine(m_aNames.value(m_aCodes.indexOf(code)), reasons.value(code)));
     return names;
 }
 

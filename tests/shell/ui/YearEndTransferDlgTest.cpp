@@ -1,5 +1,6 @@
 #include "AdminDlgFixture.h"
 
+#include "platform/FaultHook.h"
 #include "shell/ui/TransferItemListCtrl.h"
 #include "shell/ui/YearEndTransferDlg.h"
 
@@ -94,4 +95,16 @@ TEST_F(AdminDlgTest, YearEndTransferCarriesTheSelectedItemsFromTheNearestYear)
     EXPECT_EQ(rec.texts(), QStringList{"下列项目未能结转：\n工资信息"});
     EXPECT_EQ(logNotes(6), QStringList{"转账：2022到2024"});
     EXPECT_TRUE(dlg.okButton()->isEnabled());
+
+    // One the engine refused is named with the engine's reason.
+    rec.clear();
+    module.succeed = true;
+    FaultHook::FailStatement(1, FaultHook::Runs::Writing);
+    dlg.itemList()->SetItemSelected(0, true);
+    dlg.accept();
+    FaultHook::Clear();
+    ASSERT_EQ(rec.texts().size(), 1);
+    const QString failed = QStringLiteral("下列项目未能结转：\n工资信息：");
+    EXPECT_TRUE(rec.last().startsWith(failed) && rec.last().size() > failed.size())
+        << rec.last().toStdString();
 }
