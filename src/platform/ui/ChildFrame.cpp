@@ -7,6 +7,7 @@
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/MainFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -161,13 +162,36 @@ void ChildFrame::closeEvent(QCloseEvent* pEvent)
     if (QMdiArea* pArea = mdiArea())
         QTimer::singleShot(0, pArea, [pArea] {
             if (auto* pNext = qobject_cast<ChildFrame*>(pArea->activeSubWindow()))
-                if (auto* pView = dynamic_cast<QWidget*>(pNext->activeView()))
-                    pView->setFocus();
+                pNext->focusViewLater();
         });
     if (m_pDocument && m_pTemplate) {
         for (ChildFrame* pFrame : m_pTemplate->frames(m_pDocument))
             pFrame->updateTitle();
     }
+}
+
+// A window restored from maximised or from its icon gives the keys to the
+// first box of its bars, as the area does at a close.
+void ChildFrame::changeEvent(QEvent* pEvent)
+{
+    QMdiSubWindow::changeEvent(pEvent);
+    if (pEvent->type() == QEvent::WindowStateChange && !isMinimized() && !m_bClosed)
+        focusViewLater();
+}
+
+// Only keys that went to a box of the window's own bars are taken back: the
+// focus elsewhere (the template box's tree) stays where it is.
+void ChildFrame::focusViewLater()
+{
+    QTimer::singleShot(0, this, [this] {
+        QMdiArea* pArea = mdiArea();
+        const QWidget* pFocus = QApplication::focusWidget();
+        if (m_bClosed || isMinimized() || (pArea && pArea->activeSubWindow() != this) ||
+            (pFocus && !isAncestorOf(pFocus)))
+            return;
+        if (auto* pView = dynamic_cast<QWidget*>(activeView()))
+            pView->setFocus();
+    });
 }
 
 void ChildFrame::detachViews()

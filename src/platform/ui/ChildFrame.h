@@ -57,9 +57,12 @@ protected:
     virtual void createBars(DocumentTemplate* pTemplate);
 
     void closeEvent(QCloseEvent* pEvent) override;
+    void changeEvent(QEvent* pEvent) override;
 
 private:
     void detachViews();
+    // Gives the keys to the active view once the area has moved the focus.
+    void focusViewLater();
 
     QMainWindow* m_pBody;
     QPointer<Document> m_pDocument;

@@ -284,3 +284,29 @@ TEST_F(ReportFrameCommandsTest, AfterALoginTheSelectedPageHasTheKeys)
             << (pFocus ? pFocus->metaObject()->className() : "none");
     }
 }
+
+// Regression: restoring a report window, from maximised or from its icon,
+// gave the keys to the font box of its bar; typing went into the font name.
+TEST_F(ReportFrameCommandsTest, ARestoredWindowsGridHasTheKeys)
+{
+    start("102");
+    tree->m_arrPath = {"5"};
+    tree->Refill();
+    tree->OnOpenItem();
+    FlushEvents();
+    ASSERT_EQ(openDocuments(), 1);
+    auto* pView = dynamic_cast<QWidget*>(frame->activeView());
+    ASSERT_NE(pView, nullptr);
+    auto* pFrame = ChildFrame::of(pView);
+    ASSERT_NE(pFrame, nullptr);
+    for (const Qt::WindowState from : {Qt::WindowMaximized, Qt::WindowMinimized}) {
+        pFrame->setWindowState(from);
+        FlushEvents();
+        pFrame->showNormal();
+        FlushEvents();
+        EXPECT_EQ(QApplication::focusWidget(), pView)
+            << from
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "none");
+    }
+}
