@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 
 #include <climits>
 #include <memory>
@@ -166,4 +167,16 @@ QLabel* CreateBuddyLabel(const QString& strText, QWidget* pBuddy, QWidget* pPare
     auto* pLabel = new QLabel(strText, pParent);
     pLabel->setBuddy(pBuddy);
     return pLabel;
+}
+
+// A dialog keeps the size of its layout and stays on the screen: some window
+// managers offer to minimise or maximise it all the same. A minimised modal
+// dialog hid with the window it keeps from input, and nothing on the screen
+// led back to it.
+void CQkDlg::changeEvent(QEvent* pEvent)
+{
+    QDialog::changeEvent(pEvent);
+    const Qt::WindowStates refused = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (pEvent->type() == QEvent::WindowStateChange && (windowState() & refused))
+        QTimer::singleShot(0, this, [this, refused] { setWindowState(windowState() & ~refused); });
 }

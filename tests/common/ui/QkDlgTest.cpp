@@ -375,3 +375,19 @@ TEST(QkDlgTest, FailedCopyOfAPictureIsReported)
     EXPECT_TRUE(dlg.Background().IsEmpty());
     EXPECT_TRUE(QDir().rmdir(strTarget));
 }
+
+// Regression: a window manager's minimise hid a modal dialog with the window
+// it kept from input, and nothing led back to it; maximised, it spread its
+// fields over the screen and was remembered in the screen's corner.
+TEST(QkDlgTest, ADialogIsNeverMinimisedOrMaximised)
+{
+    FormDlg dlg;
+    dlg.setWindowModality(Qt::ApplicationModal);
+    dlg.show();
+    for (const Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
+        dlg.setWindowState(state);
+        QApplication::processEvents();
+        EXPECT_EQ(dlg.windowState(), Qt::WindowNoState) << state;
+        EXPECT_TRUE(dlg.isVisible());
+    }
+}
