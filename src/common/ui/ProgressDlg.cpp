@@ -19,14 +19,14 @@ QSize dialogUnits(const QWidget* pWidget, int cx, int cy)
     return {cx * metrics.averageCharWidth() / 4, cy * metrics.height() / 8};
 }
 
+// The program's main window, also for a box of a dialog; the parent's window
+// where there is none.
 QWidget* mainWindow(QWidget* pParent)
 {
-    if (pParent)
-        return pParent->window();
     for (QWidget* pWidget : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow*>(pWidget) && pWidget->isVisible())
             return pWidget;
-    return nullptr;
+    return pParent ? pParent->window() : nullptr;
 }
 
 } // namespace

@@ -79,6 +79,15 @@ TEST(ProgressDlgTest, SitsOverTheLowerPartOfTheMainWindow)
     const QRect frame = main.frameGeometry();
     EXPECT_EQ(frame.center().x() - progress.width() / 2, progress.x());
     EXPECT_EQ(frame.bottom() - 2 * progress.height(), progress.y());
+
+    // A dialog's box too: it stood in the middle of the dialog's list.
+    QDialog dialog(&main);
+    dialog.setGeometry(150, 120, 300, 200);
+    dialog.show();
+    CProgressDlg ofDialog;
+    ofDialog.Create(10, &dialog);
+    EXPECT_EQ(frame.center().x() - ofDialog.width() / 2, ofDialog.x());
+    EXPECT_EQ(frame.bottom() - 2 * ofDialog.height(), ofDialog.y());
 }
 
 std::optional<Qt::CursorShape> overrideShape()
