@@ -357,6 +357,8 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
         ForgetStored();
     } else {
         m_place.nNo = nNewNo;
+        if (m_place.bIsChild && m_bChildPathTaken && !askChildPathAgain())
+            return false;
     }
     if (!ConfirmOverOtherWindows())
         return false;
@@ -376,6 +378,11 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
                                          {m_place.nNo}) > 0) {
             m_place.nNo = nOldNo;
             strRefusal = QStringLiteral("该报表已存在！");
+        } else if (m_place.bIsChild && m_stored.ChildMadeSince(note.before)) {
+            // Two windows proposed one path for a new child table; the next
+            // save asks for another, as a new report's number is asked again.
+            m_bChildPathTaken = true;
+            strRefusal = QStringLiteral("该子表已存在！");
         } else if (!StoredPartsUnchanged(note.before, bWritesMother)) {
             strRefusal = ReportFileSet::Message(ReportFileSet::Changed);
         } else if (!m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, m_place.nNo, m_place.sSubNo,
@@ -406,9 +413,24 @@ void CQkbbDoc::KeepStoredCounts()
     m_stored.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);
 }
 
+// A child table another program deleted (or renamed) since is written anew
+// whole: nothing of anybody else's stands at its path to be replaced.
 bool CQkbbDoc::StoredPartsUnchanged(const CQkbbStoredState& found, bool bWritesMother) const
 {
-    return m_stored.CountsAgree(found, bWritesMother, m_place.bIsChild);
+    return m_stored.CountsAgree(found, bWritesMother, m_place.bIsChild && !m_stored.ChildGoneSince(found));
+}
+
+bool CQkbbDoc::askChildPathAgain()
+{
+    CBbCatalogEntry child;
+    const QString strParent = m_place.sSubNo.section(u'\\', 0, -2);
+    if (!m_hosts.askChildPath || !m_hosts.askChildPath(m_place.nNo, strParent, child))
+        return false;
+    m_place.sSubNo = child.sSubNo;
+    NameReport(child.sNa, child.srptNo);
+    m_stored.ExpectNoChild();
+    m_bChildPathTaken = false;
+    return true;
 }
 
 void CQkbbDoc::FinishDatabaseSave()

@@ -56,6 +56,10 @@ public:
     using PasswordPrompt = std::function<bool(const QString& strName, const QString& strStored)>;
     // Asks the number and name of a report to be saved (dialog 832); false on Cancel.
     using NumberPrompt = std::function<bool(bool bChild, CBbCatalogEntry& mother, CBbCatalogEntry& child)>;
+    // Asks the path and name of a new child table of report nNo below
+    // strParentSubNo (dialog 832); false on Cancel.
+    using ChildPathPrompt =
+        std::function<bool(int nNo, const QString& strParentSubNo, CBbCatalogEntry& child)>;
     // Asks the name of a report file to write, proposing strStart; empty on Cancel.
     using FileNamePrompt = std::function<QString(const QString& strStart)>;
 
@@ -64,6 +68,7 @@ public:
     {
         PasswordPrompt askPassword;
         NumberPrompt askNumber;
+        ChildPathPrompt askChildPath;
         FileNamePrompt askFileName;
         // After a save to the data file: the report's tree path ("5", "3", "2").
         std::function<void(const QStringList& path)> reportSaved;
@@ -354,6 +359,9 @@ private:
     // mother when bWritesMother, the child table always), found holding the
     // counts read now.
     bool StoredPartsUnchanged(const CQkbbStoredState& found, bool bWritesMother) const;
+    // After a refusal for a path taken meanwhile: another path for this new
+    // child table (askChildPath); false on Cancel.
+    bool askChildPathAgain();
     // What the report's last load or save found at its place, and the
     // conflicts with other windows there, no longer apply.
     void ForgetStored();
@@ -395,6 +403,7 @@ private:
     int bSavedCopyValid = 1;
     int bReadOnly = 0;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
+    bool m_bChildPathTaken = false; // another program saved a child table at this new one's path
     CQkbbUndoStack m_undo;
     int m_nEditDepth = 0; // of the edits under way
     std::optional<CQkbbChange> m_pending;

@@ -18,6 +18,23 @@ bool CQkbbStoredState::CountsAgree(const CQkbbStoredState& found, bool bWritesMo
            (!bChild || found.m_nChildCount == m_nChildCount);
 }
 
+bool CQkbbStoredState::ChildGoneSince(const CQkbbStoredState& found) const
+{
+    return m_bKnowsCounts && m_nChildCount != ReportSaveCount::kNoRow &&
+           found.m_nChildCount == ReportSaveCount::kNoRow;
+}
+
+bool CQkbbStoredState::ChildMadeSince(const CQkbbStoredState& found) const
+{
+    return m_bKnowsCounts && m_nChildCount == ReportSaveCount::kNoRow &&
+           found.m_nChildCount != ReportSaveCount::kNoRow;
+}
+
+void CQkbbStoredState::ExpectNoChild()
+{
+    m_nChildCount = ReportSaveCount::kNoRow;
+}
+
 void CQkbbStoredState::FoundFiles(const QByteArray& motherDigest, const QByteArray& childDigest)
 {
     m_motherDigest = motherDigest;

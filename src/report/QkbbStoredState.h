@@ -29,6 +29,13 @@ public:
     // bChild); true when unknown.
     bool CountsAgree(const CQkbbStoredState& found, bool bWritesMother, bool bChild) const;
     void ForgetCounts() { m_bKnowsCounts = false; }
+    // Whether the child table this state expects has gone from the
+    // catalogue since (another program deleted or renamed it), or one was
+    // made at the path this state expects free (a new child table).
+    bool ChildGoneSince(const CQkbbStoredState& found) const;
+    bool ChildMadeSince(const CQkbbStoredState& found) const;
+    // A child table is to be written at a path just chosen: nothing there.
+    void ExpectNoChild();
 
     // The files as just read or found missing.
     void FoundFiles(const QByteArray& motherDigest, const QByteArray& childDigest);

@@ -39,6 +39,9 @@ protected:
             mother = CBbCatalogEntry(newNumber, QString(), QStringLiteral("新号"), QString());
             return newNumber >= 0;
         };
+        hosts.askChildPath = [this](int nNo, const QString& strParent, CBbCatalogEntry& child) {
+            return childPath && childPath(nNo, strParent, child);
+        };
         hosts.askFileName = [this](const QString&) {
             ++fileAsked;
             return chosenFile;
@@ -62,6 +65,7 @@ protected:
     std::function<void()> whileAsked; // what another program does meanwhile, once
     int fileAsked = 0;
     QString chosenFile;
+    CQkbbDoc::ChildPathPrompt childPath;
 };
 
 TEST_F(QkbbDocTest, PasswordsAtOpening)
@@ -378,4 +382,50 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
     EXPECT_FALSE(doc->save());
     EXPECT_TRUE(doc->isModified());
     EXPECT_EQ(doc->ChangeCounts()[8], 1);
+}
+
+// Regression: a child table's save found a dead end when another program had
+// deleted the table, or had saved a new child table at the path this window
+// was given too: each save said to reopen a table that was gone or not this
+// one, and the typed values could go nowhere.
+TEST_F(QkbbDocTest, AChildTableDeletedOrTakenMeanwhileIsSavedAfterAll)
+{
+    CQkbbData mother = makeReport(2, 2);
+    mother.arrCellText.fill(QByteArray()); // child values go to cells without mother text
+    ASSERT_TRUE(mother.SaveToDatabase(8, QString(), false, &db));
+    ASSERT_EQ(MakeChildTables(8, {}, 2, QStringLiteral("月"), &db), ChildTablesResult::Made);
+    auto deleted = makeDoc(1, 8, QStringLiteral("1"));
+    ASSERT_TRUE(deleted->onOpenDocument(QString()));
+    deleted->SetEditMode(EDIT_MODE_CHILD_TEXT);
+    SetLayerText(*deleted, 1, 1, "jan");
+    CQkbbDocTestAccess::NoteChange(*deleted);
+    CBbCatalogEntry::Delete(8, QStringLiteral("1"), &db);
+    EXPECT_TRUE(deleted->save()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=8 And sSubNo='1'"), 1) << "written anew";
+    EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8 And sSubNo='1' And sValue='jan'"), 1);
+
+    // Both windows were offered path 3; the other saved first.
+    auto made = makeDoc(1, 8, QStringLiteral("3"));
+    ASSERT_TRUE(made->onOpenDocument(QString()));
+    made->SetEditMode(EDIT_MODE_CHILD_TEXT);
+    SetLayerText(*made, 0, 0, "mine");
+    CQkbbDocTestAccess::NoteChange(*made);
+    CQkbbData other = mother;
+    other.arrCellText[0] = "\x01\x01\x01his";
+    ASSERT_TRUE(other.SaveToDatabase(8, QStringLiteral("3"), false, &db));
+    messages.clear();
+    EXPECT_FALSE(made->save());
+    EXPECT_EQ(messages.texts(), QStringList{"该子表已存在！"});
+    EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8 And sSubNo='3' And sValue='his'"), 1);
+    QStringList parents;
+    childPath = [&parents](int, const QString& strParent, CBbCatalogEntry& child) {
+        parents.append(strParent);
+        child = CBbCatalogEntry(8, QStringLiteral("4"), QStringLiteral("四月"), QString());
+        return true;
+    };
+    EXPECT_TRUE(made->save());
+    EXPECT_EQ(parents, QStringList{QString()});
+    EXPECT_EQ(made->SubNo(), "4");
+    EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8 And sSubNo='4' And sValue='mine'"), 1);
+    EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8 And sSubNo='3' And sValue='his'"), 1);
 }

@@ -47,6 +47,13 @@ void CQkbbDocTemplate::Prepare(CQkbbDoc* pDoc)
         child = dlg.m_child;
         return true;
     };
+    hosts.askChildPath = [pParent, pDb](int nNo, const QString& strParentSubNo, CBbCatalogEntry& child) {
+        CReportSaveDlg dlg(CReportSaveDlg::MODE_NEW_CHILD, nNo, strParentSubNo, pDb, pParent);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        child = dlg.m_child;
+        return true;
+    };
     hosts.askFileName = [pParent](const QString& strStart) {
         QFileDialog dlg(pParent, QString(), strStart, QStringLiteral("泓岳丰报表文件(*.QRX)"));
         UseProgramFileDialog(&dlg);
