@@ -175,6 +175,10 @@ void CQkbbView::LeftPress(const QPoint& pt)
 void CQkbbView::SelectAtPress(const QPoint& pt)
 {
     CQkbbDoc* pDoc = Doc();
+    // A plain move collapses the range before it moves, so it may still be
+    // where the move began.
+    if (Shift() && !Ctrl())
+        pDoc->Selection().AnchorAtCurrentCell();
     pDoc->Selection().BeginExtraRange(nHitCol, nHitRow, Shift(), Ctrl());
     if (nHitKind != HIT_CELL && nHitKind != HIT_CURRENT_CELL) {
         pDoc->Selection().SelectHeaders(nHitCol, nHitRow, Shift() || Ctrl());

@@ -340,6 +340,35 @@ TEST_F(ReportEditViewTest, ShiftTabSelectsFromTheCurrentCell)
     }
 }
 
+// Regression: a Shift+click after a plain move selected from the cell the
+// move had left, a row or a column more than the clerk chose.
+TEST_F(ReportEditViewTest, ShiftClickSelectsFromTheCurrentCell)
+{
+    struct Case
+    {
+        const char* name;
+        QList<QKeyCombination> keys; // after a click on B2
+        BbRect range;                // after a Shift+click on D4
+    } cases[] = {
+        {"after Down", {Qt::Key_Down}, {1, 2, 3, 3}},
+        {"after Tab", {Qt::Key_Tab}, {2, 1, 3, 3}},
+        {"after Ctrl+Home", {Qt::Key_Down, Qt::CTRL | Qt::Key_Home}, {0, 0, 3, 3}},
+        {"growing a range", {Qt::SHIFT | Qt::Key_Down}, {1, 1, 3, 3}},
+    };
+    open(makeReport(6, 6));
+    focusView();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        key(Qt::Key_Escape);
+        click(cellCentre(1, 1));
+        for (const QKeyCombination k : c.keys)
+            key(k.key(), k.keyboardModifiers());
+        click(cellCentre(3, 3), Qt::ShiftModifier);
+        EXPECT_EQ(pDoc->Data().nSelMode, SEL_CELLS);
+        EXPECT_EQ(CReportSelection::Normalized(pDoc->Data().rectSel), c.range);
+    }
+}
+
 TEST_F(ReportEditViewTest, PagingStopsWithTheLastRowAtTheTop)
 {
     open(makeReport(60, 3));
