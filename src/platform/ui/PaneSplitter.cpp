@@ -3,6 +3,8 @@
 #include "platform/DocumentView.h"
 #include "platform/ui/PaneSplitBox.h"
 
+#include <QApplication>
+#include <QPoint>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -113,6 +115,7 @@ void PaneSplitter::followHandles(QSplitter* pMoved)
 void PaneSplitter::makePanes()
 {
     bool bChanged = false;
+    QPoint lostFocus(-1, -1); // the closed pane that had the keys: column, row
     for (int r = 0; r < 2; ++r) {
         for (int c = 0; c < 2; ++c) {
             QWidget*& pPane = m_pPanes[r][c];
@@ -124,12 +127,19 @@ void PaneSplitter::makePanes()
                     pView->onInitialUpdate();
                 bChanged = true;
             } else if (!bWanted && pPane) {
+                const QWidget* pFocus = QApplication::focusWidget();
+                if (pFocus && (pFocus == pPane || pPane->isAncestorOf(pFocus)))
+                    lostFocus = QPoint(c, r);
                 delete pPane;
                 pPane = nullptr;
                 bChanged = true;
             }
         }
     }
+    // The keys go on to the pane left in the closed one's row or column,
+    // not nowhere.
+    if (lostFocus.x() >= 0)
+        m_pPanes[qMin(lostFocus.y(), m_nRows - 1)][qMin(lostFocus.x(), m_nCols - 1)]->setFocus();
     showSplitBoxes();
     if (bChanged)
         emit splitChanged();

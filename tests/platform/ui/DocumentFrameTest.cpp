@@ -466,8 +466,12 @@ TEST_F(DocumentFrameTest, SplitterPanesAreViewsOfTheSameDocument)
     pSplitter->activateNextPane(true);
     EXPECT_EQ(pSplitter->paneIndex(pSplitter->focusWidget()), 3);
 
+    // A closed pane that had the keys hands them to the one left in its
+    // column, then its row: they went nowhere until a click.
     pSplitter->split(1, 2);
     EXPECT_EQ(pDocument->views().size(), 2);
+    EXPECT_EQ(pSplitter->focusWidget(), pSplitter->pane(0, 1));
     pSplitter->split(1, 1);
     EXPECT_EQ(pDocument->views().size(), 1);
+    EXPECT_EQ(pSplitter->focusWidget(), pSplitter->pane(0, 0));
 }
