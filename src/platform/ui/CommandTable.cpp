@@ -80,6 +80,8 @@ QAction* CommandTable::createAction(const CommandItem& item, QObject* pParent)
     pAction->setProperty(kCommandId, item.id);
     pAction->setCheckable(item.checkable);
     pAction->setToolTip(toolTipText(item.text));
+    // The status bar's first pane names the command pointed at.
+    pAction->setStatusTip(pAction->toolTip());
     const int nId = item.id;
     connect(pAction, &QAction::triggered, this, [this, nId] { execute(nId); });
     return pAction;
@@ -166,7 +168,10 @@ void CommandTable::updateActions(const QList<QAction*>& actions) const
             pAction->setCheckable(true);
             pAction->setChecked(*state.checked);
         }
-        if (state.text)
+        if (state.text && *state.text != pAction->text()) {
             pAction->setText(*state.text);
+            pAction->setToolTip(toolTipText(*state.text));
+            pAction->setStatusTip(pAction->toolTip());
+        }
     }
 }

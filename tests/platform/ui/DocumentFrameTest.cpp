@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -296,6 +297,12 @@ TEST_F(DocumentFrameTest, UpdateHandlersSetMenuAndToolbarState)
     EXPECT_FALSE(buttons[2]->isChecked());
     EXPECT_EQ(buttons[2]->toolTip(), QStringLiteral("切换"));
     EXPECT_EQ(buttons[0]->toolTip(), QStringLiteral("保存"));
+    // A button or menu item pointed at names its command in the window's
+    // status bar as well.
+    ChildFrame* pFrame = main->activeFrame();
+    buttons[0]->showStatusText(pBar);
+    EXPECT_EQ(pFrame->statusBar()->currentMessage(), QStringLiteral("保存"));
+    EXPECT_EQ(items[1]->statusTip(), QStringLiteral("新名")) << "the prompt follows the text";
 
     // With no document the view's commands are nobody's: disabled.
     pDocument->closeDocument();
