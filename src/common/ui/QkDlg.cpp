@@ -10,6 +10,7 @@
 #include "platform/Message.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/MainFrame.h"
+#include "platform/ui/ModalDialogsShown.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 
 #include <climits>
 #include <memory>
@@ -176,7 +176,6 @@ QLabel* CreateBuddyLabel(const QString& strText, QWidget* pBuddy, QWidget* pPare
 void CQkDlg::changeEvent(QEvent* pEvent)
 {
     QDialog::changeEvent(pEvent);
-    const Qt::WindowStates refused = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
-    if (pEvent->type() == QEvent::WindowStateChange && (windowState() & refused))
-        QTimer::singleShot(0, this, [this, refused] { setWindowState(windowState() & ~refused); });
+    if (pEvent->type() == QEvent::WindowStateChange)
+        RefuseWindowStates(this, Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
 }

@@ -1,8 +1,12 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ErrorBoundary.h"
+#include "platform/ui/ModalDialogsShown.h"
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    installEventFilter(new ModalDialogsShown(this));
+}
 
 bool Application::notify(QObject* pReceiver, QEvent* pEvent)
 {

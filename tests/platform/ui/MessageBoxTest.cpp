@@ -3,6 +3,7 @@
 
 #include "platform/Message.h"
 #include "platform/ui/MessageBoxHandler.h"
+#include "platform/ui/ModalDialogsShown.h"
 
 #include <QApplication>
 #include <QFont>
@@ -43,4 +44,30 @@ TEST(MessageBoxTest, ANarrowMessageKeepsItsCaptionWhole)
         EXPECT_GE(nWidth, nCaption + 120);
     }
     SetMessageHandler(previous);
+}
+
+// Regression: a window manager's minimise hid a modal message box with the
+// window it kept from input, and nothing on the screen led back to it.
+TEST(MessageBoxTest, AModalBoxMinimisedComesBackAtOnce)
+{
+    MainFrame main;
+    main.show();
+    ModalDialogsShown keeper;
+    qApp->installEventFilter(&keeper);
+    const MessageHandler previous = SetMessageHandler({});
+    InstallMessageBoxHandler();
+    Qt::WindowStates after;
+    QTimer::singleShot(10, [&] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(pBox, nullptr);
+        pBox->setWindowState(Qt::WindowMinimized);
+        QTimer::singleShot(10, [&, pBox] {
+            after = pBox->windowState();
+            pBox->accept();
+        });
+    });
+    ShowMessage(QStringLiteral("复制完毕！"));
+    qApp->removeEventFilter(&keeper);
+    SetMessageHandler(previous);
+    EXPECT_EQ(after, Qt::WindowNoState);
 }
