@@ -214,8 +214,10 @@ void CQkbbView::UpdateScrollSizes()
     const QList<int> cols = g.ColumnWidths();
     const QList<int> rows = g.RowHeights();
     const QSignalBlocker hb(horizontalScrollBar()), vb(verticalScrollBar());
-    horizontalScrollBar()->setRange(0, ReportScroll::Start(cols, int(cols.size()) - 1));
-    verticalScrollBar()->setRange(0, ReportScroll::Start(rows, int(rows.size()) - 1));
+    // The whole grid: a thumb dragged to the end shows the last column (row)
+    // first, which the start of the last alone would leave to the one before.
+    horizontalScrollBar()->setRange(0, ReportScroll::Start(cols, int(cols.size())));
+    verticalScrollBar()->setRange(0, ReportScroll::Start(rows, int(rows.size())));
     horizontalScrollBar()->setPageStep(qMax(1, viewport()->width()));
     verticalScrollBar()->setPageStep(qMax(1, viewport()->height()));
     horizontalScrollBar()->setValue(ReportScroll::Start(cols, m_nLeftCol));
@@ -281,6 +283,11 @@ void CQkbbView::SetFirst(Qt::Orientation o, int nIndex)
 
 void CQkbbView::wheelEvent(QWheelEvent* pEvent)
 {
+    // A tilt of the wheel (or a sideways swipe) has no rows to scroll.
+    if (pEvent->angleDelta().y() == 0) {
+        pEvent->accept();
+        return;
+    }
     OnScrollAction(Qt::Vertical, pEvent->angleDelta().y() > 0 ? QAbstractSlider::SliderSingleStepSub
                                                               : QAbstractSlider::SliderSingleStepAdd);
     pEvent->accept();

@@ -28,6 +28,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTextCharFormat>
 #include <QTimer>
 #include <QScrollBar>
@@ -383,6 +385,33 @@ TEST_F(ReportEditViewTest, PagingStopsWithTheLastRowAtTheTop)
     key(Qt::Key_PageDown);
     EXPECT_EQ(current(), before);
     EXPECT_EQ(pView->TopRow(), 59);
+}
+
+// Regression: a thumb dragged to the end showed the row (column) before the
+// last one first, and a tilted wheel scrolled down whichever way it leant.
+TEST_F(ReportEditViewTest, TheThumbReachesTheLastRowAndATiltScrollsNothing)
+{
+    open(makeReport(60, 40));
+    for (QScrollBar* pBar : {pView->verticalScrollBar(), pView->horizontalScrollBar()}) {
+        pBar->setSliderDown(true);
+        pBar->setSliderPosition(pBar->maximum());
+        pBar->setSliderDown(false);
+    }
+    EXPECT_EQ(pView->TopRow(), 59);
+    EXPECT_EQ(pView->LeftCol(), 39);
+
+    pView->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+    const auto wheel = [this](QPoint delta) {
+        const QPointF pt(50, 50);
+        QWheelEvent event(pt, pView->viewport()->mapToGlobal(pt), {}, delta, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pView->viewport(), &event);
+    };
+    wheel({120, 0});
+    wheel({-120, 0});
+    EXPECT_EQ(pView->TopRow(), 0);
+    wheel({0, -120});
+    EXPECT_EQ(pView->TopRow(), 1);
 }
 
 TEST_F(ReportEditViewTest, LayerAndPrintModeCommands)
