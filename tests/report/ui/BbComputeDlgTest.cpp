@@ -5,6 +5,7 @@
 #include "report/ui/BbAuditDlg.h"
 #include "report/ui/BbCalcDlg.h"
 #include "report/ui/BbFormulaDlg.h"
+#include "support/PleaseWaitWatch.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -71,27 +72,14 @@ TEST_F(BbComputeDlgTest, CalculationPausesContinuesAndConfirms)
 // seconds with nothing on the screen.
 TEST_F(BbComputeDlgTest, CalculationAndAuditRunUnderThePleaseWaitBox)
 {
-    struct WaitBoxWatch : QObject
-    {
-        int nShown = 0;
-        bool eventFilter(QObject* pWatched, QEvent* pEvent) override
-        {
-            const auto* pLabel = pWatched->findChild<QLabel*>();
-            if (pEvent->type() == QEvent::Show && pWatched->isWidgetType() &&
-                static_cast<QWidget*>(pWatched)->isWindow() && pLabel && pLabel->text() == "请稍候……")
-                ++nShown;
-            return false;
-        }
-    } watch;
     open(1, 2, {QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("1"), QStringLiteral("1")});
-    qApp->installEventFilter(&watch);
+    const PleaseWaitWatch watch;
     CBbCalcDlg calc(&doc, ref());
     child<QPushButton>(calc, "1049")->click();
-    EXPECT_EQ(watch.nShown, 1) << "calculation";
+    EXPECT_EQ(watch.shown(), 1) << "calculation";
     CBbAuditDlg audit(&doc, ref());
     child<QPushButton>(audit, "1063")->click();
-    EXPECT_EQ(watch.nShown, 2) << "audit";
-    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.shown(), 2) << "audit";
 }
 
 TEST_F(BbComputeDlgTest, AuditListKeepsOneRowPerCell)

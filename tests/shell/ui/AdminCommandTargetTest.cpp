@@ -8,9 +8,11 @@
 #include "shell/ui/OperatorListCtrl.h"
 #include "shell/ui/OperatorRightsDlg.h"
 #include "shell/ui/QkMainFrm.h"
+#include "support/PleaseWaitWatch.h"
 
-#include <QApplication>
 #include <QLabel>
+
+#include <optional>
 
 namespace {
 struct Expected
@@ -129,39 +131,21 @@ TEST_F(AdminDlgTest, TheManagersNewNameShowsInTheOperatorPane)
 // the menu still drawn over it and nothing saying the work went on.
 TEST_F(AdminDlgTest, CompactionRunsUnderThePleaseWaitBoxGoneBeforeItsReport)
 {
-    const auto waitBoxShows = [] {
-        for (const QWidget* pWidget : QApplication::topLevelWidgets())
-            for (const QLabel* pLabel : pWidget->findChildren<QLabel*>())
-                if (pWidget->isVisible() && pLabel->text() == QStringLiteral("请稍候……"))
-                    return true;
-        return false;
-    };
-    struct WaitBoxWatch : QObject
-    {
-        int nSeen = 0;
-        bool eventFilter(QObject* pWatched, QEvent* pEvent) override
-        {
-            const auto* pLabel = pWatched->findChild<QLabel*>();
-            if (pEvent->type() == QEvent::Show && pWatched->isWidgetType() &&
-                static_cast<QWidget*>(pWatched)->isWindow() && pLabel && pLabel->text() == "请稍候……")
-                ++nSeen;
-            return false;
-        }
-    } watch;
+    std::optional<PleaseWaitWatch> watch(std::in_place);
     QStringList reports;
     const MessageHandler previous = SetMessageHandler([&](const QString& text, unsigned, const QString&) {
-        reports.append(text.left(6) + (waitBoxShows() ? "|请稍候" : ""));
+        reports.append(text.left(6) + (PleaseWaitShown() ? "|请稍候" : ""));
         return int(Msg::IdOk);
     });
-    qApp->installEventFilter(&watch);
     CAdminCommands commands(app, nullptr);
     EXPECT_TRUE(commands.onCommand(AdminCmd::CompactData));
-    const int nAfterData = watch.nSeen;
+    const int nAfterData = watch->shown();
     EXPECT_TRUE(commands.onCommand(AdminCmd::CompactLog));
-    qApp->removeEventFilter(&watch);
+    const int nAfterLog = watch->shown();
+    watch.reset();
     SetMessageHandler(previous);
     EXPECT_EQ(nAfterData, 1) << "year file";
-    EXPECT_EQ(watch.nSeen, 2) << "log file";
+    EXPECT_EQ(nAfterLog, 2) << "log file";
     EXPECT_EQ(reports, QStringList({"当前年度文件", "当前日志文件"}));
-    EXPECT_FALSE(waitBoxShows());
+    EXPECT_FALSE(PleaseWaitShown());
 }
