@@ -47,10 +47,19 @@ bool loadRates(CCaculateChild* pEval, CGzTaxRates& rates)
         rates = pItems->YearToDate()->Rates();
         return true;
     }
+    // A form column's formulas know their columns only: the rates are the
+    // open year file's.
     QString strFile;
-    int nType = 0;
-    if (!pEval->EvaluateSub(QStringLiteral("#z"), strFile, &nType, false, false) ||
-        !pEval->OpenAccountDatabase(strFile))
+    CQkVar z;
+    if (!pEval->m_varList.Find(QStringLiteral("#z"), z)) {
+        const Database* pYear = pEval->YearDatabase();
+        if (!pYear)
+            return false;
+        strFile = pYear->path();
+    } else if (int nType = 0; !pEval->EvaluateSub(QStringLiteral("#z"), strFile, &nType, false, false)) {
+        return false;
+    }
+    if (!pEval->OpenAccountDatabase(strFile))
         return false;
     rates = CGzTaxRates::Load(pEval->GetQueryDatabase());
     return true;

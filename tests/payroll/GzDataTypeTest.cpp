@@ -5,6 +5,7 @@
 #include "formula/CaculateChild.h"
 #include "formula/FormulaHost.h"
 #include "formula/QkVar.h"
+#include "forms/ColumnEvaluator.h"
 #include "payroll/GzDataType.h"
 
 #include <QFileInfo>
@@ -123,6 +124,18 @@ TEST_F(GzFunctionTest, TaxFunctionsOutsideASalaryTable)
     EXPECT_EQ(evaluate("nzj(2804399.10)", &nError), "1246819.6");
     evaluate("nzj(1,2)", &nError);
     EXPECT_EQ(nError, -12);
+
+    // A form column's formulas know their columns only; a bonus there takes
+    // the rates of the open year file. Once it gave an empty cell.
+    CFormulaHost host = GetFormulaHost();
+    host.dataFile = [this] { return &db; };
+    SetFormulaHost(host);
+    CColumnEvaluator column;
+    column.SetColumns({true});
+    QString result;
+    int nType = 0;
+    EXPECT_TRUE(column.Evaluate(result, nType, "nzj(36000.12)")) << column.m_nError;
+    EXPECT_EQ(result, "3390.01");
 }
 
 // The module's table matches names exactly; any other name, and an evaluator
