@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 constexpr int kMonthlyRow = 1;
@@ -113,10 +114,38 @@ QString CGzTaxRates::stepText(const Step& step, bool bLast)
            numberText(step.dQuick);
 }
 
+// What Save changes, figure by figure ("累计预扣率表第1级税率3%→4%"), for
+// the log: the deduction alone said nothing of a rate changed.
+QString CGzTaxRates::ChangesFrom(const CGzTaxRates& before) const
+{
+    QStringList changes;
+    const auto note = [&changes](const QString& strWhat, double dOld, double dNew, const QString& strUnit) {
+        if (dOld != dNew)
+            changes.append(strWhat + numberText(dOld) + strUnit + QStringLiteral("→") + numberText(dNew) +
+                           strUnit);
+    };
+    note(QStringLiteral("每月减除费用"), before.m_dMonthly, m_dMonthly, QString());
+    for (const auto& [strName, pOld, pNew] :
+         {std::tuple{QStringLiteral("累计预扣率表"), &before.m_cumulative, &m_cumulative},
+          std::tuple{QStringLiteral("年终奖月度税率表"), &before.m_bonus, &m_bonus}}) {
+        for (int i = 0; i < kSteps; ++i) {
+            const Step& old = (*pOld)[size_t(i)];
+            const Step& now = (*pNew)[size_t(i)];
+            const QString step = strName + QStringLiteral("第%1级").arg(i + 1);
+            if (i + 1 < kSteps)
+                note(step + QStringLiteral("上限"), old.dUpTo, now.dUpTo, QString());
+            note(step + QStringLiteral("税率"), old.dRate, now.dRate, QStringLiteral("%"));
+            note(step + QStringLiteral("速算扣除数"), old.dQuick, now.dQuick, QString());
+        }
+    }
+    return changes.join(QStringLiteral("，"));
+}
+
 void CGzTaxRates::Save(Database* pDb) const
 {
     Q_ASSERT(Check().isEmpty());
     Transaction trans(*pDb);
+    const QString strChanges = ChangesFrom(Load(pDb));
     pDb->execute(QStringLiteral("Delete From SysCsTab Where Cs=?"), {int(CS_PAY_TAX_RATES)});
     CSysCsTabRow row;
     row.Set(CS_PAY_TAX_RATES, kMonthlyRow, QStringLiteral("每月减除费用"), numberText(m_dMonthly));
@@ -132,7 +161,8 @@ void CGzTaxRates::Save(Database* pDb) const
     }
     trans.commit();
     CQkLogTask(CGzDataType::kType, CGzDataType::LOG_TAX_RATES,
-               QStringLiteral("修改个人所得税税率表，每月减除费用") + numberText(m_dMonthly));
+               QStringLiteral("修改个人所得税税率表：") +
+                   (strChanges.isEmpty() ? QStringLiteral("未改变") : strChanges));
 }
 
 double CGzTaxRates::Tax(const Table& table, double dAmount, double dScale)

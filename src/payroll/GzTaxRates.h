@@ -40,8 +40,10 @@ public:
     // deduction above 0, rates of 0 to 100, quick deductions of at least 0
     // and bounds rising from step to step.
     QString Check() const;
-    // Replaces the stored figures in one transaction and logs the change.
+    // Replaces the stored figures in one transaction and logs what changed.
     void Save(Database* pDb) const;
+    // The figures that differ from before, each "name old→new", joined by "，".
+    QString ChangesFrom(const CGzTaxRates& before) const;
 
     // Tax on dAmount by table: amount × rate − quick deduction of the first
     // step whose bound (times dScale) holds the amount, rounded half up to

@@ -591,7 +591,11 @@ TEST_F(SettingsTest, TaxRatesDefaultRoundTripAndRefusals)
     changed.m_bonus[6] = {0, 40, 12345.67};
     changed.Save(&db);
     EXPECT_EQ(CGzTaxRates::Load(&db), changed);
-    EXPECT_EQ(logEntries(), QStringList{"604 修改个人所得税税率表，每月减除费用6000.5"});
+    // Each figure changed is logged with its old and new value.
+    EXPECT_EQ(logEntries(), QStringList{"604 修改个人所得税税率表：每月减除费用5000→6000.5，"
+                                        "累计预扣率表第1级上限36000→40000，累计预扣率表第1级税率3%→0%，"
+                                        "年终奖月度税率表第7级税率45%→40%，"
+                                        "年终奖月度税率表第7级速算扣除数15160→12345.67"});
 
     const struct
     {

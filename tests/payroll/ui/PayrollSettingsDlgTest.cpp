@@ -541,5 +541,5 @@ TEST_F(SettingsTest, TaxRatesDialogShowsChecksAndStores)
     EXPECT_EQ(press(&changed, messages), "");
     EXPECT_EQ(CGzTaxRates::Load(&db).m_dMonthly, 6000);
     EXPECT_EQ(CGzTaxRates::Load(&db).m_bonus, CGzTaxRates().m_bonus);
-    EXPECT_EQ(logEntries(), QStringList{"604 修改个人所得税税率表，每月减除费用6000"});
+    EXPECT_EQ(logEntries(), QStringList{"604 修改个人所得税税率表：每月减除费用5000→6000"});
 }
