@@ -14,6 +14,7 @@
 #include <QMdiArea>
 #include <QTimer>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 ChildFrame::ChildFrame(QWidget* pParent) : QMdiSubWindow(pParent), m_pBody(new QMainWindow)
@@ -21,6 +22,7 @@ ChildFrame::ChildFrame(QWidget* pParent) : QMdiSubWindow(pParent), m_pBody(new Q
     setAttribute(Qt::WA_DeleteOnClose);
     m_pBody->setWindowFlags(Qt::Widget);
     setWidget(m_pBody);
+    m_pBody->installEventFilter(this);
     // Ctrl+F4 is the main window's, for the active window alone: held by the
     // system menu of every window as well, it would be nobody's.
     if (QMenu* pMenu = systemMenu())
@@ -192,6 +194,21 @@ void ChildFrame::focusViewLater()
         if (auto* pView = dynamic_cast<QWidget*>(activeView()))
             pView->setFocus();
     });
+}
+
+void ChildFrame::ShowPrompt(const QString& strText)
+{
+    statusBar()->showMessage(strText);
+}
+
+// The bars' prompts go where the frame shows them.
+bool ChildFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    if (pWatched == m_pBody && pEvent->type() == QEvent::StatusTip) {
+        ShowPrompt(static_cast<QStatusTipEvent*>(pEvent)->tip());
+        return true;
+    }
+    return QMdiSubWindow::eventFilter(pWatched, pEvent);
 }
 
 void ChildFrame::detachViews()

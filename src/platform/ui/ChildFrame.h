@@ -49,6 +49,9 @@ public:
     bool isClosed() const { return m_bClosed; }
     // The window title: the document's title, with ":n" when it has several windows.
     void updateTitle();
+    // Names the command pointed at (empty: none) in the status bar; the
+    // base shows it as the bar's passing message.
+    virtual void ShowPrompt(const QString& strText);
 
 protected:
     // Makes the client that holds the views; the base makes one view of the type.
@@ -58,6 +61,7 @@ protected:
 
     void closeEvent(QCloseEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
     void detachViews();

@@ -16,6 +16,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -273,6 +274,18 @@ void MainFrame::closeAllDocuments()
         for (Document* pDocument : documents)
             pDocument->closeDocument();
     }
+}
+
+// While a document window's own status bar stands in for the hidden main
+// one, the menus' prompts go there.
+bool MainFrame::event(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::StatusTip && statusBar()->isHidden())
+        if (ChildFrame* pFrame = activeFrame()) {
+            pFrame->ShowPrompt(static_cast<QStatusTipEvent*>(pEvent)->tip());
+            return true;
+        }
+    return QMainWindow::event(pEvent);
 }
 
 void MainFrame::closeEvent(QCloseEvent* pEvent)

@@ -80,6 +80,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    bool event(QEvent* pEvent) override;
 
 private:
     struct RoleMenu

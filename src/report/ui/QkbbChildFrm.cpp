@@ -198,6 +198,12 @@ void CQkbbChildFrm::CreateStatusBar()
     }
 }
 
+void CQkbbChildFrm::ShowPrompt(const QString& strText)
+{
+    if (auto* pPane = statusBar()->findChild<QLabel*>(QStringLiteral("pane0")))
+        pPane->setText(strText);
+}
+
 void CQkbbChildFrm::CreateFormatBar()
 {
     m_pFormatBar = body()->addToolBar(QStringLiteral("对话栏"));

@@ -28,6 +28,9 @@ public:
     QComboBox* ZoomCombo() const { return m_pZoomCombo; }
     QList<CQkbbView*> Panes() const;
 
+    // In pane 0, which fills the bar's left part.
+    void ShowPrompt(const QString& strText) override;
+
 protected:
     QWidget* createClient(DocumentTemplate* pTemplate, Document* pDocument) override;
     void createBars(DocumentTemplate* pTemplate) override;

@@ -303,6 +303,11 @@ TEST_F(DocumentFrameTest, UpdateHandlersSetMenuAndToolbarState)
     buttons[0]->showStatusText(pBar);
     EXPECT_EQ(pFrame->statusBar()->currentMessage(), QStringLiteral("保存"));
     EXPECT_EQ(items[1]->statusTip(), QStringLiteral("新名")) << "the prompt follows the text";
+    // With the main window's status bar hidden behind the document window's,
+    // a menu's prompt goes to the document window's.
+    main->statusBar()->hide();
+    items[1]->showStatusText(main->menuBar());
+    EXPECT_EQ(pFrame->statusBar()->currentMessage(), QStringLiteral("新名"));
 
     // With no document the view's commands are nobody's: disabled.
     pDocument->closeDocument();

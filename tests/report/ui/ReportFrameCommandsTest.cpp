@@ -12,9 +12,15 @@
 #include "ReportInvariants.h"
 #include "common/DbAccess.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTabBar>
+#include <QToolBar>
 
 namespace {
 struct Way
@@ -309,4 +315,32 @@ TEST_F(ReportFrameCommandsTest, ARestoredWindowsGridHasTheKeys)
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                             : "none");
     }
+}
+
+// Regression: pointing at a button of the report window's bars, or at an item
+// of its menus, named nothing: the bar's pane 0 fills its left part, and the
+// menus' prompts went to the hidden status bar of the main window.
+TEST_F(ReportFrameCommandsTest, PromptsShowInPaneZero)
+{
+    start("102");
+    tree->m_arrPath = {"5"};
+    tree->Refill();
+    tree->OnOpenItem();
+    FlushEvents();
+    ChildFrame* pFrame = frame->activeFrame();
+    ASSERT_NE(pFrame, nullptr);
+    auto* pPane = pFrame->statusBar()->findChild<QLabel*>(QStringLiteral("pane0"));
+    ASSERT_NE(pPane, nullptr);
+    QToolBar* pBar = pFrame->toolBars().value(0);
+    ASSERT_NE(pBar, nullptr);
+    QAction* pButton = pBar->actions().value(0);
+    ASSERT_NE(pButton, nullptr);
+    pButton->showStatusText(pBar);
+    EXPECT_EQ(pPane->text(), pButton->toolTip());
+    EXPECT_FALSE(pPane->text().isEmpty());
+    QAction* pItem = frame->menuBar()->actions().value(0)->menu()->actions().value(0);
+    ASSERT_NE(pItem, nullptr);
+    pItem->showStatusText(frame->menuBar());
+    EXPECT_EQ(pPane->text(), pItem->statusTip());
+    EXPECT_FALSE(pPane->text().isEmpty());
 }
