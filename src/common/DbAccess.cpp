@@ -265,7 +265,7 @@ bool FieldExists(Database* pDb, const QString& strTable, const QString& strField
 }
 
 bool CopyTableRows(Database* pSrc, Database* pDst, const QString& strTable, const CopyStatus& status,
-                   const QStringList& keys)
+                   const QStringList& keys, QString* pError)
 {
     try {
         if (!TableExists(pSrc, strTable) || !TableExists(pDst, strTable))
@@ -277,7 +277,9 @@ bool CopyTableRows(Database* pSrc, Database* pDst, const QString& strTable, cons
         copyRows(pSrc, pDst, strTable, cols, status);
         trans.commit();
         return true;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& e) {
+        if (pError)
+            *pError = e.message();
         return false;
     }
 }

@@ -67,6 +67,7 @@ using CopyStatus = std::function<void(const QString& strKeys)>;
 // pDst, skipping rows whose key columns' values pDst already holds. Only Long,
 // Integer, Double and Text columns can be copied; any other column type, a
 // missing table or a failing insert gives false. The copy is one transaction:
-// on failure the target table is as it was.
+// on failure the target table is as it was. pError, when given, gets the
+// engine's refusal (empty for a table that cannot be copied).
 bool CopyTableRows(Database* pSrc, Database* pDst, const QString& strTable, const CopyStatus& status,
-                   const QStringList& keys);
+                   const QStringList& keys, QString* pError = nullptr);

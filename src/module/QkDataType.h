@@ -58,7 +58,8 @@ public:
     {
     }
     // pStatus shows progress texts; may be empty. False when the item's data
-    // could not be carried over.
+    // could not be carried over; a DatabaseError thrown is the engine's
+    // refusal, which the transfer names.
     virtual bool TransferItem(int /*nGroup*/, int /*nItem*/, Database* /*pSrc*/, Database* /*pDst*/,
                               const std::function<void(const QString&)>& /*pStatus*/)
     {

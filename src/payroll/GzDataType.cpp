@@ -7,6 +7,7 @@
 #include "payroll/GzTables.h"
 #include "payroll/GzValRecord.h"
 #include "common/DbAccess.h"
+#include "platform/DatabaseError.h"
 #include "platform/Message.h"
 
 #include <algorithm>
@@ -82,10 +83,18 @@ bool CGzDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* 
         if (status)
             status(strKeys);
     };
-    if (!CopyTableRows(pSrc, pDst, QStringLiteral("GzFmt"), rowStatus, {QStringLiteral("KNO")}) ||
-        !CopyTableRows(pSrc, pDst, QStringLiteral("GzCol"), rowStatus,
-                       {QStringLiteral("FMT"), QStringLiteral("KNO")}) ||
-        !CopyTableRows(pSrc, pDst, QStringLiteral("GzDw"), rowStatus, {QStringLiteral("KNO")}))
+    // The engine's refusal goes on to the transfer, which names it.
+    const auto copy = [&](const QString& strTable, const QStringList& keys) {
+        QString strError;
+        if (CopyTableRows(pSrc, pDst, strTable, rowStatus, keys, &strError))
+            return true;
+        if (!strError.isEmpty())
+            throw DatabaseError::WithText(-1, strError);
+        return false;
+    };
+    if (!copy(QStringLiteral("GzFmt"), {QStringLiteral("KNO")}) ||
+        !copy(QStringLiteral("GzCol"), {QStringLiteral("FMT"), QStringLiteral("KNO")}) ||
+        !copy(QStringLiteral("GzDw"), {QStringLiteral("KNO")}))
         return false;
     const QString strMonth = GzMenRecord::GetDefaultSelection(pSrc).left(2);
     if (strMonth.isEmpty())

@@ -82,9 +82,9 @@ void CBbDataType::GetTransferItems(QList<int>* pCodes, QStringList* pNames, QStr
 bool CBbDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
                                const std::function<void(const QString&)>& pStatus)
 {
-    if (nGroup != 0 || nItem != 0)
-        return true;
-    return TransferReports(pSrc, pDst, pStatus);
+    if (nGroup == 0 && nItem == 0)
+        TransferReports(pSrc, pDst, pStatus);
+    return true;
 }
 
 void CBbDataType::GetDefaultVariables(CQkVarList* pList, Database* pYearFile)

@@ -70,9 +70,9 @@ public:
     static bool TablesCurrent(Database* pDb);
     // Copies every report of pSrc whose number pDst does not have, with its
     // layout rows and catalogue rows but not its child values, in one
-    // transaction; reports pDst has are left out whole. False, pDst as it was,
-    // when a statement fails.
-    static bool TransferReports(Database* pSrc, Database* pDst,
+    // transaction; reports pDst has are left out whole. Database errors throw
+    // with pDst as it was, so that the transfer can name the engine's reason.
+    static void TransferReports(Database* pSrc, Database* pDst,
                                 const std::function<void(const QString&)>& pStatus);
 
     QString m_strClipText; // the last copied block of report cells, with their codes

@@ -42,34 +42,29 @@ void copyReportRows(Database* pSrc, Database* pDst, const QString& strTable, con
 }
 } // namespace
 
-bool CBbDataType::TransferReports(Database* pSrc, Database* pDst,
+void CBbDataType::TransferReports(Database* pSrc, Database* pDst,
                                   const std::function<void(const QString&)>& pStatus)
 {
-    try {
-        Transaction transaction(*pDst);
-        QList<QStringList> columns;
-        for (const char* table : kLayoutTables)
-            columns.append(commonColumns(pSrc, pDst, QLatin1String(table)));
-        QList<int> numbers;
-        {
-            Statement st = pSrc->prepare(QStringLiteral("Select distinct nNo From bbInfo Order By nNo"));
-            while (st.step())
-                numbers.append(int(st.longValue(0)));
-        }
-        for (int nNo : numbers) {
-            if (QueryScalarInt(pDst, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {nNo}) > 0 ||
-                QueryScalarInt(pDst, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=?"), {nNo}) > 0)
-                continue;
-            if (pStatus)
-                pStatus(QStringLiteral("报表%1").arg(nNo));
-            for (int t = 0; t < columns.size(); ++t)
-                copyReportRows(pSrc, pDst, QLatin1String(kLayoutTables[t]), columns[t], nNo);
-        }
-        if (FieldExists(pDst, QStringLiteral("bbInfo"), QStringLiteral("sWritePsdHash")))
-            ConvertClearPasswords(pDst);
-        transaction.commit();
-        return true;
-    } catch (const DatabaseError&) {
-        return false;
+    Transaction transaction(*pDst);
+    QList<QStringList> columns;
+    for (const char* table : kLayoutTables)
+        columns.append(commonColumns(pSrc, pDst, QLatin1String(table)));
+    QList<int> numbers;
+    {
+        Statement st = pSrc->prepare(QStringLiteral("Select distinct nNo From bbInfo Order By nNo"));
+        while (st.step())
+            numbers.append(int(st.longValue(0)));
     }
+    for (int nNo : numbers) {
+        if (QueryScalarInt(pDst, QStringLiteral("Select Count(*) From bbInfo Where nNo=?"), {nNo}) > 0 ||
+            QueryScalarInt(pDst, QStringLiteral("Select Count(*) From bbInfo7 Where nNo=?"), {nNo}) > 0)
+            continue;
+        if (pStatus)
+            pStatus(QStringLiteral("报表%1").arg(nNo));
+        for (int t = 0; t < columns.size(); ++t)
+            copyReportRows(pSrc, pDst, QLatin1String(kLayoutTables[t]), columns[t], nNo);
+    }
+    if (FieldExists(pDst, QStringLiteral("bbInfo"), QStringLiteral("sWritePsdHash")))
+        ConvertClearPasswords(pDst);
+    transaction.commit();
 }

@@ -7,6 +7,7 @@
 #include "formula/QkVar.h"
 #include "forms/ColumnEvaluator.h"
 #include "payroll/GzDataType.h"
+#include "platform/DatabaseError.h"
 
 #include <QFileInfo>
 
@@ -259,6 +260,23 @@ TEST_F(GzFunctionTest, ATransferRefusesCodesLongerThanTheNewYearsLength)
     EXPECT_EQ(count("Select Count(*) From GzVal Where TT='01'", {}, &next), 1);
     // The code the clerk can mend comes first.
     EXPECT_EQ(messages.last().section(u'\n', 0, 1), "2名员工未结转：\n1234 乙：代码长于2位！");
+}
+
+// Regression: a transfer the engine refused (a folder that cannot be written)
+// was only false, and the clerk read no reason.
+TEST_F(GzFunctionTest, ATransferTheEngineRefusesThrowsItsReason)
+{
+    Database next;
+    ASSERT_TRUE(makeYearFile(&next, dir.file("2025.gzd")));
+    addFormat("1");
+    next.execute("Create Trigger refuse Before Insert On GzFmt Begin Select Raise(Abort,'refused'); End");
+    try {
+        gz.TransferItem(0, 0, &db, &next, {});
+        ADD_FAILURE() << "no refusal";
+    } catch (const DatabaseError& e) {
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(count("Select Count(*) From GzFmt", {}, &next), 0);
 }
 
 TEST(GzMenRecordCodes, FittedCodesKeepTheirNumber)

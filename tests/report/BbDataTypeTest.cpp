@@ -224,6 +224,7 @@ TEST_F(BbYearEndTransfer, FailureIsReportedAndChangesNothing)
 {
     db.execute("Create Trigger refuse Before Insert On bbInfo5 Begin Select Raise(Abort,'refused'); End");
     const QStringList before = dump(db);
-    EXPECT_FALSE(CBbDataType().TransferItem(0, 0, &prev, &db, {}));
+    // The engine's refusal goes on to the transfer, which names it.
+    EXPECT_THROW(CBbDataType().TransferItem(0, 0, &prev, &db, {}), DatabaseError);
     EXPECT_EQ(dump(db), before);
 }
