@@ -124,7 +124,9 @@ int CQkFormTemplate::LoadNotes()
               [this](const QList<int>& n, const QStringList& t) {
                   CQkFormHeadNote note;
                   note.Set(n[0], n[1], n[2], n[3], n[4], t[0], t[1]);
-                  m_arrNotes.append(note);
+                  // One off the form (a hand-made or damaged file) has no place to be drawn.
+                  if (note.IsOnForm())
+                      m_arrNotes.append(note);
               });
     return int(m_arrNotes.size());
 }
@@ -309,7 +311,7 @@ int CQkFormTemplate::GetNextNoteRow(int bIsTail, bool bAll) const
 {
     int nNext = 0;
     for (const CQkFormHeadNote& n : m_arrNotes)
-        if (n.bIsTail == bIsTail && (bAll || n.bIsUse) && n.IsOnForm() && n.nRow + 1 > nNext)
+        if (n.bIsTail == bIsTail && (bAll || n.bIsUse) && n.nRow + 1 > nNext)
             nNext = n.nRow + 1;
     return nNext;
 }

@@ -78,7 +78,11 @@ TEST_F(FormTemplateTest, PerPageSumNameAndNoteOrderSurviveTheFile)
     at50.Set(0, 0, 1050, 1, 1, "单位", "系统生成");
     at5.Set(0, 0, 5, 0, 0, "日期", "");
     foot.Set(1, 2, 0, 1, 0, "主管", "");
-    t.m_arrNotes = {foot, at50, at5};
+    // A note off the form's lines, as a hand-made file may hold: left out at
+    // the load, where its line once made the form build lines up to it.
+    CQkFormHeadNote wild = foot;
+    wild.nRow = 2147483646;
+    t.m_arrNotes = {foot, at50, at5, wild};
     ASSERT_TRUE(t.Save());
     EXPECT_EQ(QueryScalarString(&db, "Select sFna From QkFormList"), "\t工资表");
 
@@ -97,11 +101,6 @@ TEST_F(FormTemplateTest, PerPageSumNameAndNoteOrderSurviveTheFile)
     EXPECT_EQ(loaded.GetNextNoteRow(0, true), 1);
     loaded.m_arrNotes[0].bIsUse = loaded.m_arrNotes[1].bIsUse = 0;
     EXPECT_EQ(loaded.GetNextNoteRow(0, false), 0) << "no head note printed in overlay printing";
-    CQkFormHeadNote wild = foot;
-    wild.nRow = 2147483646;
-    loaded.m_arrNotes.append(wild);
-    EXPECT_EQ(loaded.GetNextNoteRow(1, true), 3) << "a note off the form's lines adds none";
-    loaded.m_arrNotes.removeLast();
 
     ASSERT_TRUE(loaded.Save());
     EXPECT_EQ(count("Select Count(*) From QkFormList"), 1) << "saving again replaces the header";
