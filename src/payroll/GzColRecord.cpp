@@ -73,7 +73,9 @@ bool GzColRecord::ShowsAs(const GzColRecord& other) const
 
 QString GzColRecord::ColumnText() const
 {
-    return strName +
+    // The column's text keeps its parts apart by "/": a name with one,
+    // stored before names refused it, would split into type and alignment.
+    return QString(strName).replace(u'/', u'／') +
            (IsText() ? QStringLiteral("/MDBSTRING/LEFT/0/0/") : QStringLiteral("/NUMBER/RIGHT/0/0/"));
 }
 

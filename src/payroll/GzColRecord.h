@@ -28,7 +28,7 @@ struct GzColRecord
     bool ShowsAs(const GzColRecord& other) const;
     int Number() const;
     // The template column text for the item: "<name>/NUMBER/RIGHT/0/0/" or
-    // "<name>/MDBSTRING/LEFT/0/0/".
+    // "<name>/MDBSTRING/LEFT/0/0/", a "/" of the name written "／".
     QString ColumnText() const;
 
     // pOpened, when given, is the item as the clerk's list read it: another

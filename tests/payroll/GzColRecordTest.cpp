@@ -77,6 +77,12 @@ TEST_F(ItemTest, NewItemColumnGoesBeforeTheFirstHigherItem)
     EXPECT_EQ(added.nLess, 0);
     EXPECT_EQ(added.nMore, 2);
     EXPECT_EQ(added.sFormula, "项目05/NUMBER/RIGHT/0/0/");
+
+    // A name with "/" from a file made before names refused it keeps its
+    // column a number column.
+    GzColRecord old;
+    old.strName = "应发/合计";
+    EXPECT_EQ(old.ColumnText(), "应发／合计/NUMBER/RIGHT/0/0/");
 }
 
 // A column kept from the year the file was made from, of another item under
