@@ -285,10 +285,15 @@ bool CForthView::CanReopen(bool bOpen) const
     return entry.m_bEnabled && (bOpen || !entry.m_bNoNew);
 }
 
+// The flag holds until the command ends, not only the preview: the preview's
+// 打印 prints the overlay it showed, not the whole form over the forms.
 void CForthView::OverlayPreview()
 {
     m_bOverlay = true;
     onCommand(Cmd::FilePrintPreview);
+    m_bOverlay = false;
+    UpdateScrollSizes();
+    viewport()->update();
 }
 
 void CForthView::endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview)
@@ -296,7 +301,6 @@ void CForthView::endPrinting(PrintContext& dc, PrintInfo& info, bool bPreview)
     CThirdView::endPrinting(dc, info, bPreview);
     if (!bPreview)
         return;
-    m_bOverlay = false;
     UpdateScrollSizes();
     viewport()->update();
 }

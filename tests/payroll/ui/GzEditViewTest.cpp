@@ -16,6 +16,9 @@
 #include "platform/CommandIds.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/FontFromLogFont.h"
+#include "common/ui/AppPrinter.h"
+#include "platform/ui/PrintDialog.h"
+#include "platform/ui/PrintPreviewWindow.h"
 #include "payroll/ui/GzSumParamDlg.h"
 
 #include "support/InputMethod.h"
@@ -93,6 +96,26 @@ TEST_F(GzEditViewTest, TypeCalculateSaveReopenAndPrint)
     frame->resize(1024, 640);
     FlushEvents();
     SaveScreenshot(frame.get(), "salary-table.png");
+}
+
+// Regression: 打印 in a 套打预览 printed the whole form (title, column header,
+// grid and 合计) over the pre-printed forms, not the overlay it had shown.
+TEST_F(GzEditViewTest, PrintFromAnOverlayPreviewPrintsTheOverlay)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    const QString strFile = dir.file(QStringLiteral("overlay.pdf"));
+    AppPrinter::Instance().SelectPdfFile(strFile);
+    const PrintDialogHandler previous = SetPrintDialogHandler([](QPrinter&, PrintRange&) { return true; });
+    WhenModal<PrintPreviewWindow>(
+        [](PrintPreviewWindow* pWindow) { pWindow->done(PrintPreviewWindow::PrintChosen); });
+    pView->onCommand(FormCmd::OverlayPreview);
+    SetPrintDialogHandler(previous);
+    const QString strText = PdfPages(strFile).join('\n');
+    EXPECT_TRUE(strText.contains("6000")) << strText.toStdString();
+    for (const char* part : {"工资表", "合计"})
+        EXPECT_FALSE(strText.contains(QString::fromUtf8(part))) << part << "\n" << strText.toStdString();
 }
 
 // Another program deleted an employee the clerk typed a value for: the save
