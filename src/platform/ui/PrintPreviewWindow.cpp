@@ -6,8 +6,11 @@
 
 #include <QAction>
 #include <QGraphicsView>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,6 +24,10 @@ PrintPreviewWindow::PrintPreviewWindow(PrintableView& view, QPrinter& printer, Q
     : QDialog(pParent), m_view(view), m_printer(printer), m_pPreview(new QPrintPreviewWidget(&printer, this))
 {
     setWindowTitle(QStringLiteral("打印预览"));
+    // Restored from maximised it keeps a size its bar and a page fit in,
+    // not the window system's 100 x 100.
+    if (const QScreen* pScreen = pParent ? pParent->screen() : QGuiApplication::primaryScreen())
+        resize(pScreen->availableSize() * 3 / 4);
     setWindowState(Qt::WindowMaximized);
     auto* pBar = new QToolBar(this);
     pBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -119,6 +126,16 @@ void PrintPreviewWindow::drawPages(QPrinter* pPrinter)
         return;
     m_view.drawPagesWaiting([&] { PrintPages(m_view, dc, info); });
     dc.End();
+}
+
+void PrintPreviewWindow::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (pEvent->key() == Qt::Key_Home || pEvent->key() == Qt::Key_End) {
+        m_pPreview->setCurrentPage(pEvent->key() == Qt::Key_Home ? 1 : m_pPreview->pageCount());
+        updatePaging();
+        return;
+    }
+    QDialog::keyPressEvent(pEvent);
 }
 
 void PrintPreviewWindow::turnPage(int nBy)

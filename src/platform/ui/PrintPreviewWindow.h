@@ -36,6 +36,10 @@ public:
 
     void done(int nResult) override;
 
+protected:
+    // Home and End (with Ctrl too) go to the first and the last page.
+    void keyPressEvent(QKeyEvent* pEvent) override;
+
 private:
     void drawPages(QPrinter* pPrinter);
     void finish();

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -160,6 +161,17 @@ TEST(ViewPrinting, PreviewPagesOnlyWhereThereArePages)
     EXPECT_EQ(states(window), QList<bool>({true, false, true}));
     window.previousAction()->trigger();
     EXPECT_EQ(window.previewWidget()->currentPage(), 2);
+
+    // End and Home, pressed over the page, go to the last and the first page.
+    QWidget* pPage = window.previewWidget()->findChild<QGraphicsView*>();
+    ASSERT_NE(pPage, nullptr);
+    for (const auto& [nKey, nPage] : {std::pair{Qt::Key_End, 3}, std::pair{Qt::Key_Home, 1}}) {
+        QKeyEvent press(QEvent::KeyPress, nKey, Qt::ControlModifier);
+        QApplication::sendEvent(pPage, &press);
+        EXPECT_EQ(window.previewWidget()->currentPage(), nPage) << nKey;
+    }
+    EXPECT_EQ(states(window), QList<bool>({false, true, true}));
+    EXPECT_GT(window.normalGeometry().width(), 300) << "a size to restore to";
 }
 
 TEST(ViewPrinting, PreviewOfAViewThatDeclinesShowsNothing)
