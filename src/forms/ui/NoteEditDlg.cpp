@@ -12,7 +12,6 @@
 #include <QRadioButton>
 
 namespace {
-constexpr int kMaxLength = 50;
 const QString kNoteSpec = QStringLiteral("STRING NOT |[]'");
 
 CQkSpinBox* makeSpin(QWidget* pParent, const char* id, int nMin, int nMax)
@@ -55,8 +54,9 @@ CNoteEditDlg::CNoteEditDlg(CQkDoc* pDoc, CQkFormTemplate* pTemplate, int nIndex,
       m_pRow(makeSpin(this, "1039", 1, CQkFormHeadNote::kLines)),
       m_pHead(makeNoteRadio("表头", this, "1037")), m_pTail(makeNoteRadio("表尾", this, "1038")),
       m_pPosition(makeSpin(this, "1041", 0, 99)), m_pUse(makeNoteRadio("套打", this, "1043")),
-      m_pNoUse(makeNoteRadio("不套打", this, "1044")), m_pLength(makeSpin(this, "1045", 0, kMaxLength)),
-      m_pDoc(pDoc), m_pTemplate(pTemplate), m_nIndex(nIndex)
+      m_pNoUse(makeNoteRadio("不套打", this, "1044")),
+      m_pLength(makeSpin(this, "1045", 0, CQkFormHeadNote::kMaxLength)), m_pDoc(pDoc), m_pTemplate(pTemplate),
+      m_nIndex(nIndex)
 {
     setWindowTitle(QStringLiteral("表头表尾属性修改"));
     m_pNote->setObjectName(QStringLiteral("1047"));
