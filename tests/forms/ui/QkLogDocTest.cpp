@@ -167,8 +167,11 @@ TEST_F(QkLogDocTest, ADamagedLogIsReportedWithTheLogsOwnRemedy)
         SCOPED_TRACE("the query dialog's list of tasks with an operation chosen");
         MessageRecorder messages;
         type.m_arrParams = {"202403  ", "", "", "13 打开文档", "7"};
-        // Should the dialog come up after all, it is closed unanswered.
-        QTimer::singleShot(0, [] {
+        // Should the dialog come up after all, it is closed unanswered; the
+        // guard ends the timer with this block, so that it cannot close a
+        // later test's dialog.
+        QObject guard;
+        QTimer::singleShot(0, &guard, [] {
             if (QWidget* pModal = QApplication::activeModalWidget())
                 pModal->close();
         });

@@ -36,9 +36,15 @@ protected:
     // before it is accepted (or rejected, when work returns false).
     bool ask(const QString& title, const std::function<bool(CQkSaveAsDlg&)>& work, QList<int> types = {0, 1})
     {
-        QTimer::singleShot(0, [&] {
+        // Waits for the dialog to show: a busy machine may run the timer
+        // before it does.
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
             auto* dlg = qobject_cast<CQkSaveAsDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
+            if (!dlg || !dlg->isVisible())
+                return;
+            timer.stop();
             // The dialog's own overwrite question is a box of its own.
             dlg->setOption(QFileDialog::DontConfirmOverwrite);
             if (work(*dlg))
@@ -46,6 +52,7 @@ protected:
             else
                 dlg->reject();
         });
+        timer.start();
         path = title;
         return AskSaveAsFile(path, type, kind, types, kKey);
     }
