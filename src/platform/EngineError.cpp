@@ -1,6 +1,8 @@
 #include "platform/EngineError.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <vector>
@@ -78,8 +80,15 @@ QString fileText(int nPrimary, const QString& strFile)
         return dataFile(strFile) + QStringLiteral("是只读的，不能写入！");
     case SQLITE_IOERR:
         return QStringLiteral("读写") + dataFile(strFile) + QStringLiteral("时出错！\n请检查磁盘后再试。");
-    case SQLITE_CANTOPEN:
+    case SQLITE_CANTOPEN: {
+        // A file that is there, in a folder nothing can be written in: the
+        // journal beside it could not be made, and the folder is to blame.
+        const QFileInfo info(strFile);
+        if (!strFile.isEmpty() && info.exists() && !QFileInfo(info.absolutePath()).isWritable())
+            return QStringLiteral("文件夹“%1”不能写入，").arg(QDir::toNativeSeparators(info.absolutePath())) +
+                   dataFile(strFile) + QStringLiteral("不能修改！");
         return QStringLiteral("无法打开") + dataFile(strFile) + QStringLiteral("！");
+    }
     case SQLITE_PERM:
         return QStringLiteral("没有访问") + dataFile(strFile) + QStringLiteral("的权限！");
     case SQLITE_NOLFS:

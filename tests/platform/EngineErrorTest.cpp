@@ -1,5 +1,7 @@
 #include "platform/DatabaseError.h"
 #include "platform/EngineError.h"
+#include "support/ImmutableFolder.h"
+#include "support/TempDir.h"
 
 #include "support/QStringPrinter.h"
 
@@ -75,6 +77,23 @@ TEST(EngineError, EachEngineErrorClassHasItsChineseText)
         EXPECT_EQ(error.code(), c.code);
         EXPECT_EQ(error.detail(), QString::fromUtf8(c.detail)) << "the engine's words stay for developers";
     }
+}
+
+// Regression: a year file in a folder nothing can be written in was told as
+// a file that could not be opened, which sent the clerk looking for damage.
+TEST(EngineError, AFileInAFolderThatCannotBeWrittenBlamesTheFolder)
+{
+    TempDir dir;
+    const QString file = dir.file("2025.gzd");
+    {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    const ImmutableFolder folder(dir.path());
+    if (!folder.isSet())
+        GTEST_SKIP() << "this file system or user cannot make a folder unwritable";
+    EXPECT_EQ(EngineErrorText(14, "unable to open database file", file),
+              QString("文件夹“%1”不能写入，数据文件“%2”不能修改！").arg(dir.path(), file));
 }
 
 // Whatever the code and whatever the engine says, no English reaches the
