@@ -144,7 +144,7 @@ QStringList GzDeptEmployeeRules::PasteEmployees(const GzEmployeeClip& clip, cons
             r.strDept = strDept;
             r.strFormat = strFormat;
             r.strMonth = strMonth;
-            if (const QString strRefusal = inserter.InsertOrRefuse(r); strRefusal.isEmpty())
+            if (const QString strRefusal = inserter.InsertOrRefuseNamed(r); strRefusal.isEmpty())
                 inserted.append(r.strCode);
             else
                 refusals.append(strRefusal);

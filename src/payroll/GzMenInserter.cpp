@@ -128,6 +128,18 @@ QString GzMenInserter::InsertOrRefuse(const GzMenRecord& rec)
     return strRefusal;
 }
 
+QString GzMenInserter::InsertOrRefuseNamed(const GzMenRecord& rec)
+{
+    const QString strRefusal = InsertOrRefuse(rec);
+    const QString strName = NamePrefix(rec);
+    return strRefusal.isEmpty() || strRefusal.startsWith(strName) ? strRefusal : strName + strRefusal;
+}
+
+QString GzMenInserter::NamePrefix(const GzMenRecord& rec)
+{
+    return QStringLiteral("%1 %2：").arg(rec.strCode, rec.strName);
+}
+
 // A row the table refuses (a name or bank account too long for its field) is
 // refused alone, naming the employee, as the checks above refuse theirs: a
 // paste keeps the others.
@@ -138,7 +150,7 @@ QString GzMenInserter::insertOrTableRefusal(const GzMenRecord& rec)
     } catch (const DatabaseError& e) {
         if (!IsRowRefusedCode(e.code()))
             throw;
-        return QStringLiteral("%1 %2：%3").arg(rec.strCode, rec.strName, e.message());
+        return NamePrefix(rec) + e.message();
     }
     return {};
 }

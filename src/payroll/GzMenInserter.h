@@ -35,6 +35,10 @@ public:
     // Insert without the box: the refusal's text, "" when inserted. Within
     // a caller's transaction the refusal can wait until that one ends.
     QString InsertOrRefuse(const GzMenRecord& rec);
+    // As InsertOrRefuse, the refusal naming the employee first ("01 张三："):
+    // among many refusals its own text names only who holds the code.
+    QString InsertOrRefuseNamed(const GzMenRecord& rec);
+    static QString NamePrefix(const GzMenRecord& rec);
 
 private:
     struct CodeUse

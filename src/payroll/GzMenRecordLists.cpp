@@ -115,12 +115,9 @@ int GzMenRecord::CopyMonth(const QString& strFrom, const QString& strTo, Databas
             // A code the other file's length cannot hold would stay there
             // with a length no dialog can edit.
             const bool bTooLong = nFitTo > 0 && r.strCode.size() > nFitTo;
-            // The refusal names whom it keeps out: its own text names the
-            // employee who holds the code.
-            QString strRefusal =
-                bTooLong ? QStringLiteral("代码长于%1位！").arg(nFitTo) : inserter.InsertOrRefuse(r);
-            if (!strRefusal.isEmpty())
-                strRefusal = QStringLiteral("%1 %2：").arg(r.strCode, r.strName) + strRefusal;
+            const QString strRefusal =
+                bTooLong ? GzMenInserter::NamePrefix(r) + QStringLiteral("代码长于%1位！").arg(nFitTo)
+                         : inserter.InsertOrRefuseNamed(r);
             if (strRefusal.isEmpty()) {
                 if (pInserted)
                     pInserted->append(r.strCode);

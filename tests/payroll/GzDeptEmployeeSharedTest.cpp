@@ -266,7 +266,7 @@ const EmployeeWrite kEmployeeWrites[] = {
                              {{"0007", {}, {}, "己", "", {}}, {"0008", {}, {}, "庚", "", {}}}};
          return GzDeptEmployeeRules(p).PasteEmployees(clip, "03", "1", "02", {}) == QStringList{"0008"};
      },
-     "01月份戊已使用该代码,修改失败!", with(kMen, {"0008@03:1 庚"}), true},
+     "0007 己：01月份戊已使用该代码,修改失败!", with(kMen, {"0008@03:1 庚"}), true},
     {"MonthCopyIntoAMonthTheOtherFilled", [](Database* p) { insertEmployee(p, "03", "0007", "戊"); },
      [](Database* p) { return GzMonthCopy::Copy("02", "03", false, p) >= 0; },
      "目标月份 03 已有其他用户生成的工资信息，未复制！", kMen},

@@ -368,6 +368,24 @@ TEST_F(SettingsTest, AnEmployeeTheTableRefusesIsSkippedAndTheOthersArePasted)
                                              "03 李四：数据超出字段的长度或不合规定！"}));
 }
 
+// Regression: a paste's refusal named only the employee who holds the code,
+// never the one pasted; the table's own refusals stay named once.
+TEST_F(SettingsTest, APastedEmployeeRefusedIsNamedOnce)
+{
+    addFormat("1");
+    addDept("01");
+    addEmployee("04", "01", "别人");
+    GzEmployeeClip clip;
+    ASSERT_TRUE(ParseEmployeeClipText(
+        BuildEmployeeClipText(dir.file("other.gzd"), "03",
+                              {{"01", "", "", "张三", "", ""}, {"02", "", "", QString(11, u'长'), "", ""}}),
+        clip));
+    EXPECT_EQ(GzDeptEmployeeRules(&db).PasteEmployees(clip, "01", "1", "04", {}), QStringList());
+    EXPECT_EQ(messages.texts(),
+              QStringList({"01 张三：本月份别人已使用该代码,修改失败!",
+                           "02 " + QString(11, u'长') + "：数据超出字段的长度或不合规定！"}));
+}
+
 TEST_F(SettingsTest, DeletingEmployeesKeepsThoseWithValues)
 {
     addFormat("1");
