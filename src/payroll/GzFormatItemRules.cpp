@@ -122,20 +122,31 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
     Database src;
     if (!OpenDatabase(&src, clip.strSource))
         return std::nullopt;
-    // A format stands or falls with its items.
-    Transaction trans(*m_pDb);
-    QStringList pasted;
-    for (const QString& key : clip.keys) {
-        GzFmtRecord format;
-        if (!format.Load(key, &src) || !format.Insert(m_pDb))
-            continue;
-        GzColRecordArray items;
-        GzColRecord::LoadFormat(key, items, &src);
-        for (const GzColRecord& item : std::as_const(items))
-            item.Insert(m_pDb);
-        pasted.append(key);
+    // A format stands or falls with its items. A format number taken here
+    // is told once the write has ended: a box standing within it would keep
+    // every other program from the file.
+    QStringList pasted, refusals;
+    {
+        Transaction trans(*m_pDb);
+        for (const QString& key : clip.keys) {
+            GzFmtRecord format;
+            if (!format.Load(key, &src))
+                continue;
+            if (RowExists(m_pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {key})) {
+                refusals.append(QStringLiteral("格式号重复!"));
+                continue;
+            }
+            if (!format.Insert(m_pDb))
+                continue;
+            GzColRecordArray items;
+            GzColRecord::LoadFormat(key, items, &src);
+            for (const GzColRecord& item : std::as_const(items))
+                item.Insert(m_pDb);
+            pasted.append(key);
+        }
+        trans.commit();
     }
-    trans.commit();
+    RefuseWrites(refusals);
     writeItemLog(CodesNote(QStringLiteral("复制工资表格式："), pasted));
     return pasted;
 }

@@ -181,10 +181,28 @@ TEST_F(SettingsTest, FormatsPasteFromAnotherFileWithTheirItems)
     other.close();
 
     const GzFormatItemRules rules(&db);
+    // While the refusal is told, another program may write to the file.
+    QStringList othersWrites;
+    MessageHandler previous;
+    previous = SetMessageHandler([&](const QString& text, unsigned nFlags, const QString& caption) {
+        Database another;
+        bool bWritten = false;
+        if (OpenDatabase(&another, db.path())) {
+            try {
+                another.execute("Insert Into GzDw (KNO,NA) Values ('99','他人')");
+                bWritten = true;
+            } catch (const DatabaseError&) {
+            }
+        }
+        othersWrites.append(bWritten ? "written" : "refused");
+        return previous(text, nFlags, caption);
+    });
     const auto pasted = rules.PasteFormats({false, dir.file("2023.gzd"), {"1", "2", "7"}});
+    SetMessageHandler(previous);
     ASSERT_TRUE(pasted);
     EXPECT_EQ(*pasted, QStringList({"1"})) << "2 is taken here, 7 is gone there";
     EXPECT_EQ(messages.texts(), QStringList({"格式号重复!"}));
+    EXPECT_EQ(othersWrites, QStringList({"written"}));
     EXPECT_EQ(dump("gzCol"), QStringList({"1|01|项目01|1|0|", "1|05|项目05|0|1|"}));
 
     messages.clear();
