@@ -10,6 +10,7 @@
 #include "payroll/GzFormatItemRules.h"
 #include "payroll/GzMonthCopy.h"
 #include "payroll/GzSettingsTexts.h"
+#include "support/WritesDuringMessages.h"
 #include "payroll/GzTaxRates.h"
 #include "payroll/PayrollCommandIds.h"
 #include "platform/CommandIds.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 
 #include <functional>
+#include <optional>
 
 namespace {
 using Field = GzFormatItemRules::Field;
@@ -182,23 +184,10 @@ TEST_F(SettingsTest, FormatsPasteFromAnotherFileWithTheirItems)
 
     const GzFormatItemRules rules(&db);
     // While the refusal is told, another program may write to the file.
-    QStringList othersWrites;
-    MessageHandler previous;
-    previous = SetMessageHandler([&](const QString& text, unsigned nFlags, const QString& caption) {
-        Database another;
-        bool bWritten = false;
-        if (OpenDatabase(&another, db.path())) {
-            try {
-                another.execute("Insert Into GzDw (KNO,NA) Values ('99','他人')");
-                bWritten = true;
-            } catch (const DatabaseError&) {
-            }
-        }
-        othersWrites.append(bWritten ? "written" : "refused");
-        return previous(text, nFlags, caption);
-    });
+    std::optional<WritesDuringMessages> others(std::in_place, db.path());
     const auto pasted = rules.PasteFormats({false, dir.file("2023.gzd"), {"1", "2", "7"}});
-    SetMessageHandler(previous);
+    const QStringList othersWrites = others->tries();
+    others.reset();
     ASSERT_TRUE(pasted);
     EXPECT_EQ(*pasted, QStringList({"1"})) << "2 is taken here, 7 is gone there";
     EXPECT_EQ(messages.texts(), QStringList({"格式号重复!"}));

@@ -6,6 +6,7 @@
 #include "forms/QkPageSet.h"
 #include "payroll/GzDataType.h"
 #include "payroll/PayrollCommandIds.h"
+#include "support/WritesDuringMessages.h"
 #include "payroll/ui/GzDeptEmployeeDlg.h"
 #include "payroll/ui/GzEmployeeEditDlg.h"
 #include "payroll/ui/GzDeptList.h"
@@ -33,6 +34,8 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 class PayrollMenuTest : public PayrollFrameTest
@@ -297,24 +300,11 @@ TEST_F(YearEndTransferTest, RepeatingTheTransferTellsOfTheRefusedEmployeesOnce)
         pDlg->reject();
     });
     // While the refusals are told, another program may write to the file.
-    QStringList othersWrites;
-    MessageHandler previous;
-    previous = SetMessageHandler([&](const QString& text, unsigned nFlags, const QString& caption) {
-        Database other;
-        bool bWritten = false;
-        if (OpenDatabase(&other, app.YearFile().GetDatabase()->path())) {
-            try {
-                other.execute("Insert Into GzDw (KNO,NA) Values ('99','他人')");
-                bWritten = true;
-            } catch (const DatabaseError&) {
-            }
-        }
-        othersWrites.append(bWritten ? "written" : "refused");
-        return previous(text, nFlags, caption);
-    });
+    std::optional<WritesDuringMessages> others(std::in_place, app.YearFile().GetDatabase()->path());
     EXPECT_TRUE(frame->executeCommand(AdminCmd::YearEndTransfer));
-    SetMessageHandler(previous);
-    EXPECT_EQ(othersWrites.first(), "written");
+    const QStringList othersWrites = others->tries();
+    others.reset();
+    EXPECT_EQ(othersWrites.value(0), "written");
     ASSERT_EQ(rec.texts().size(), 2) << rec.texts().join('\n').toStdString();
     EXPECT_TRUE(rec.texts()[0].startsWith(QStringLiteral("3名员工未结转：\n")) &&
                 rec.texts()[0].contains(QStringLiteral("：本月份")))
