@@ -28,7 +28,6 @@ void CBbAuditRun::PlaceRow(const BbAuditRow& row)
 
 bool CBbAuditRun::AuditCell()
 {
-    m_nLastRow = -1;
     const QString formula = m_formulas.value(Index());
     QString copy = formula;
     if (TrimText(copy, 0))

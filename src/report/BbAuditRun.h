@@ -27,7 +27,8 @@ public:
     bool AuditCell();
 
     const QList<BbAuditRow>& Rows() const { return m_rows; }
-    // The row the last audit placed; -1 when none.
+    // The row placed last in the run, kept past cells that place none; -1
+    // before the first.
     int LastRow() const { return m_nLastRow; }
 
     // Writes the audit formulas back (codes removed) and shows the value

@@ -37,6 +37,7 @@ TEST_F(BbAuditRunTest, ResultsNotesLabelsAndEmptyCells)
     EXPECT_EQ(rows[1].strNote, QStringLiteral("合计校验"));
     EXPECT_EQ(rows[1].strResult, QStringLiteral("正确!"));
     EXPECT_EQ(rows[1].strFormula, QStringLiteral("{合计校验}get(F1)=3"));
+    EXPECT_EQ(run.LastRow(), 1) << "the row placed last stays the list's current past cells placing none";
 }
 
 TEST_F(BbAuditRunTest, TextResultPausesAndContinuingReplacesItsRow)
