@@ -12,6 +12,7 @@
 #include "platform/ui/MainFrame.h"
 #include "platform/ui/ModalDialogsShown.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,8 +85,10 @@ void CQkDlg::keyPressEvent(QKeyEvent* pEvent)
 
 void CQkDlg::OnEnterKey()
 {
-    // Only a push button that takes no Enter of its own gets here.
-    if (auto* pButton = qobject_cast<QPushButton*>(focusWidget()))
+    // Only a button that takes no Enter of its own gets here; a check box or
+    // radio button with the focus is a field like the others.
+    auto* pButton = qobject_cast<QAbstractButton*>(focusWidget());
+    if (pButton && !pButton->isCheckable())
         pButton->click();
     else if (m_bEnterMovesFocus)
         focusNextChild();

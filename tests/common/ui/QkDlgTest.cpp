@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "support/QStringPrinter.h"
@@ -167,6 +168,26 @@ TEST(QkDlgTest, EnterOnCancelCancelsAndWithoutFocusMovesEnterIsOk)
     pressEnter(plain.m_pEdit1);
     EXPECT_EQ(1, plain.m_nChecks);
     EXPECT_EQ(QDialog::Accepted, plain.result());
+}
+
+TEST(QkDlgTest, EnterPressesAFocusedToolButtonButNotACheckBox)
+{
+    FormDlg dlg;
+    auto* pBrowse = new QToolButton(&dlg);
+    pBrowse->setText(QStringLiteral("…"));
+    dlg.layout()->addWidget(pBrowse);
+    int nClicks = 0;
+    QObject::connect(pBrowse, &QToolButton::clicked, [&] { ++nClicks; });
+    dlg.show();
+    pBrowse->setFocus();
+    pressEnter(pBrowse);
+    EXPECT_EQ(1, nClicks);
+    EXPECT_EQ(pBrowse, dlg.focusWidget());
+
+    dlg.m_pCheck->setFocus();
+    pressEnter(dlg.m_pCheck);
+    EXPECT_FALSE(dlg.m_pCheck->isChecked()) << "Enter is no click on a check box";
+    EXPECT_EQ(dlg.m_pOk, dlg.focusWidget());
 }
 
 TEST(QkDlgTest, ContextMenuItemsAreAdjustedByTheDerivedDialog)
