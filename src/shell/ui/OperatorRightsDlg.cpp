@@ -42,6 +42,7 @@ COperatorRightsDlg::COperatorRightsDlg(CQkApp& app, Database* pDb, CDlgPlacement
     m_pRights->SetOperator(QStringLiteral("101"));
 
     auto* pClose = new QPushButton(QStringLiteral("&X.关闭"), this);
+    pClose->setAutoDefault(false); // Enter modifies the operator, it never closes
     connect(pClose, &QPushButton::clicked, this, &QDialog::reject);
     auto* pRight = new QVBoxLayout;
     pRight->addWidget(m_pLabel);

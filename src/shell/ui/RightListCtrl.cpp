@@ -12,12 +12,10 @@
 #include "module/ShellCommandIds.h"
 #include "shell/ShellCommands.h"
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStandardItem>
 #include <QStandardItemModel>
-
-namespace {
-} // namespace
 
 CRightListCtrl::CRightListCtrl(CQkApp& app, Database* pDb, QWidget* pParent)
     : CQkListCtrl(pParent), m_app(app), m_pDb(pDb)
@@ -84,6 +82,15 @@ void CRightListCtrl::OnItemChanged(QStandardItem* pItem)
         return;
     }
     m_aChecked[nRow] = bCheck;
+}
+
+bool CRightListCtrl::OnKeyDown(QKeyEvent* pEvent)
+{
+    // Enter belongs to the dialog, which modifies the chosen operator.
+    if ((pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) &&
+        (pEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier)
+        return false;
+    return CQkListCtrl::OnKeyDown(pEvent);
 }
 
 void CRightListCtrl::OnToggleRights()

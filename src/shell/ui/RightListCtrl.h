@@ -36,6 +36,9 @@ public:
     QString GetDatabaseName() const override;
     void GetIconIDs(QList<int>& ids) const override;
 
+protected:
+    bool OnKeyDown(QKeyEvent* pEvent) override;
+
 private:
     void OnItemChanged(QStandardItem* pItem);
     void setCheckQuietly(int nRow, bool bCheck);

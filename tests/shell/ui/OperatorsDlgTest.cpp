@@ -12,6 +12,8 @@
 #include "shell/ui/RightListCtrl.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,4 +267,19 @@ TEST_F(OperatorsDlg, EnterModifiesAndNeverCloses)
     EXPECT_EQ(script.remaining(), 0);
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
     EXPECT_EQ(QueryScalarString(db(), "Select RTrim(NA) From OPR Where OPNO='102'"), "王五");
+
+    // Enter on the module tabs and in the rights list is the dialog's Enter too.
+    dlg.show();
+    for (QWidget* pWidget : std::initializer_list<QWidget*>{dlg.tabBar(), dlg.rightList()->currentView()}) {
+        int nAsked = 0;
+        ModalScript again({[&](QDialog* pDialog) {
+            ++nAsked;
+            pDialog->reject();
+        }});
+        pWidget->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(pWidget, &enter);
+        EXPECT_EQ(nAsked, 1) << pWidget->metaObject()->className();
+        EXPECT_TRUE(dlg.isVisible()) << pWidget->metaObject()->className();
+    }
 }
