@@ -177,8 +177,12 @@ bool CBbSummaryDlg::CheckOK()
 {
     ShowText(1);
     m_settings.nDecimals = m_pDecimals->value();
-    if (!m_run.Summarize(m_strSources, m_settings, m_target))
-        return false;
+    {
+        // Every source file is opened: hundreds take many seconds.
+        CWaitBox wait;
+        if (!m_run.Summarize(m_strSources, m_settings, m_target))
+            return false;
+    }
     StoreProgram(false);
     return true;
 }

@@ -11,6 +11,7 @@
 #include "report/ui/QkbbView.h"
 #include "report/ui/RowColDlg.h"
 
+#include "support/PleaseWaitWatch.h"
 #include "support/ShortcutKey.h"
 
 #include <QApplication>
@@ -236,6 +237,7 @@ TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
         text = "\x01\x01\x01"; // no mother texts, which would keep the child layer empty
     open(target, 1, QStringLiteral("4"));
     ASSERT_TRUE(enabled(43323));
+    const PleaseWaitWatch watch;
     runWithDialog<CBbSummaryDlg>(43323, [this](CBbSummaryDlg& dlg) {
         dlg.findChild<QPushButton*>(QStringLiteral("1096"))->click();
         dlg.findChild<QPlainTextEdit*>(QStringLiteral("1135"))
@@ -243,6 +245,7 @@ TEST_F(ReportGridCommandsTest, AConfirmedSummaryIsOneUndoStep)
         dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
     });
     EXPECT_EQ(CQkbbData::GetCellPart(cell(0, 0), 3), "12");
+    EXPECT_EQ(watch.shown(), 1) << "each source is opened under the please-wait box";
     EXPECT_EQ(pDoc->EditMode(), EDIT_MODE_CHILD_TEXT);
     ASSERT_EQ(pDoc->UndoStack().UndoRecords().size(), 1);
     EXPECT_EQ(pDoc->UndoStack().UndoRecords()[0].nType, UNDO_BLOCK_TEXT);
