@@ -2,6 +2,7 @@
 
 #include "common/QkLogTask.h"
 #include "common/QkNumber.h"
+#include "common/QkString.h"
 #include "payroll/GzDataType.h"
 #include "payroll/GzDwRecord.h"
 #include "payroll/GzMenInserter.h"
@@ -32,6 +33,16 @@ bool clearAsListed(const QList<Record>& listed, Database* pDb, const Clear& clea
             clear(r);
         return QString();
     });
+}
+
+// What the employee dialog refuses, for a pasted row: the clipboard is any
+// program's text. The code is already fitted to the code length.
+QString pastedEmployeeRefusal(GzMenRecord& r, int nLength)
+{
+    if (!IsAllDigits(r.strCode))
+        return QStringLiteral("代码不能为空或小于1!");
+    return GzDeptEmployeeRules::CheckEmployee(r.strCode, r.strName, nLength, r.strFormat, r.strDept)
+        .strMessage;
 }
 
 template <typename Record> QStringList listedCodes(const QList<Record>& listed)
@@ -144,7 +155,9 @@ QStringList GzDeptEmployeeRules::PasteEmployees(const GzEmployeeClip& clip, cons
             r.strDept = strDept;
             r.strFormat = strFormat;
             r.strMonth = strMonth;
-            if (const QString strRefusal = inserter.InsertOrRefuseNamed(r); strRefusal.isEmpty())
+            if (const QString strBad = pastedEmployeeRefusal(r, nLength); !strBad.isEmpty())
+                refusals.append(GzMenInserter::NamePrefix(person) + strBad);
+            else if (const QString strRefusal = inserter.InsertOrRefuseNamed(r); strRefusal.isEmpty())
                 inserted.append(r.strCode);
             else
                 refusals.append(strRefusal);

@@ -393,6 +393,30 @@ TEST_F(SettingsTest, APastedEmployeeRefusedIsNamedOnce)
                            "02 " + QString(11, u'长') + "：数据超出字段的长度或不合规定！"}));
 }
 
+// Regression: a hand-made clipboard wrote codes and names the employee dialog
+// refuses (letters, a sign, a blank, 00, no name).
+TEST_F(SettingsTest, PastedRowsTheEmployeeDialogWouldRefuseAreRefused)
+{
+    addFormat("1");
+    addDept("01");
+    GzEmployeeClip clip;
+    ASSERT_TRUE(ParseEmployeeClipText(BuildEmployeeClipText(dir.file("other.gzd"), "03",
+                                                            {{"abc", "", "", "字母码", "", ""},
+                                                             {"", "", "", "空码", "", ""},
+                                                             {"100", "", "", "截成零", "", ""},
+                                                             {"-5", "", "", "负码", "", ""},
+                                                             {" 8", "", "", "空格码", "", ""},
+                                                             {"7", "", "", "  ", "", ""},
+                                                             {"9", "", "", "张三 ", "", ""}}),
+                                      clip));
+    EXPECT_EQ(GzDeptEmployeeRules(&db).PasteEmployees(clip, "01", "1", "04", {}), QStringList({"09"}));
+    EXPECT_EQ(dump("GzMen"), QStringList({"04|09|01|1|张三|"}));
+    EXPECT_EQ(messages.texts(),
+              QStringList({"abc 字母码：代码不能为空或小于1!", " 空码：代码不能为空或小于1!",
+                           "100 截成零：代码不能为空或小于1!", "-5 负码：代码不能为空或小于1!",
+                           " 8 空格码：代码不能为空或小于1!", "7   ：姓名不能为空!"}));
+}
+
 TEST_F(SettingsTest, DeletingEmployeesKeepsThoseWithValues)
 {
     addFormat("1");
