@@ -146,6 +146,12 @@ bool OpenSaveFile(QSaveFile& file)
 
 bool CommitSaveFile(QSaveFile& file, QString* pError)
 {
+    if (FaultHook::TakeRenameFault()) {
+        file.cancelWriting();
+        if (pError)
+            *pError = file.errorString();
+        return false;
+    }
     if (!file.flush() || file.error() != QFileDevice::NoError) {
         // Taken before the cancel, which puts its own text in its place.
         if (pError)

@@ -2,8 +2,10 @@
 
 #include "platform/FileReplace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -207,13 +209,15 @@ private:
     QString m_strError;
 };
 
-// The permissions the new file gets: those of the file it replaces, or, like
-// the year data file, read and write for its owner alone.
-QFileDevice::Permissions newFilePermissions(const QString& strPath)
+bool copyContent(QFile& from, QSaveFile& to)
 {
-    if (QFileInfo::exists(strPath))
-        return QFileInfo(strPath).permissions();
-    return QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    for (;;) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty())
+            return from.error() == QFileDevice::NoError;
+        if (to.write(chunk) != chunk.size())
+            return false;
+    }
 }
 } // namespace
 
@@ -249,21 +253,25 @@ bool WorkbookWriter::save(const QString& strPath)
         m_strError = QStringLiteral("“%1”是文件夹").arg(strPath);
         return false;
     }
-    // A short name: the target's own may already be as long as a name can be.
-    QTemporaryFile temp(target.absolutePath() + QStringLiteral("/.xlsx-XXXXXX"));
-    temp.setAutoRemove(false);
+    // The library writes by name only: it builds the workbook in the system's
+    // temporary folder, so that a crash meanwhile leaves no part file beside
+    // the clerk's; the copy in place has no name until it is whole.
+    QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/vodi-xlsx-XXXXXX"));
     if (!temp.open()) {
+        m_strError = QStringLiteral("不能在“%1”中建立文件").arg(QDir::tempPath());
+        return false;
+    }
+    temp.close();
+    if (!writeTo(temp.fileName()))
+        return false;
+    QSaveFile file(strPath);
+    if (!OpenSaveFile(file)) {
         m_strError = QStringLiteral("不能在“%1”中建立文件").arg(target.absolutePath());
         return false;
     }
-    const QString strTemp = temp.fileName();
-    temp.close();
-    bool ok = writeTo(strTemp) && QFile::setPermissions(strTemp, newFilePermissions(strPath));
-    if (ok && !ReplaceFile(strTemp, strPath)) {
+    if (!temp.open() || !copyContent(temp, file) || !CommitSaveFile(file)) {
         m_strError = QStringLiteral("不能替换“%1”").arg(strPath);
-        ok = false;
+        return false;
     }
-    if (!ok)
-        QFile::remove(strTemp);
-    return ok;
+    return true;
 }

@@ -11,6 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <thread>
+
 namespace {
 QByteArray read(const QString& path)
 {
@@ -182,6 +188,33 @@ TEST(WorkbookWriter, FullDiskAndFailedRenameAreReported)
 
     ASSERT_TRUE(book.save(target)) << book.errorText().toStdString();
     EXPECT_EQ(XlsxReader(target).text("A2"), QStringLiteral("第1行的一段长一点的文字"));
+}
+
+// Once the fault: the workbook was built under a hidden name beside the
+// target, which a crash meanwhile left there for good. Only the copy put in
+// place (under the target's own name) may show in the clerk's folder.
+TEST(WorkbookWriter, NoPartFileStandsBesideTheTargetWhileTheWorkbookIsBuilt)
+{
+    TempDir dir;
+    const QString target = dir.file("a.xlsx");
+    WorkbookWriter book;
+    WorkbookSheet& sheet = book.addSheet();
+    for (int r = 0; r < 5000; ++r)
+        sheet.setText(r, 0, QStringLiteral("第%1行").arg(r));
+    std::atomic<bool> bDone = false;
+    std::set<std::string> seen;
+    std::thread watch([&] {
+        while (!bDone)
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString()))
+                seen.insert(entry.path().filename().string());
+    });
+    const bool bSaved = book.save(target);
+    bDone = true;
+    watch.join();
+    ASSERT_TRUE(bSaved) << book.errorText().toStdString();
+    for (const std::string& name : seen)
+        EXPECT_TRUE(name.starts_with("a.xlsx")) << name;
+    EXPECT_EQ(filesIn(dir), QStringList{"a.xlsx"});
 }
 
 TEST(WorkbookWriter, RefusesAFolderAndAMissingFolder)
