@@ -496,7 +496,10 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
             child.arrCellText.append(CQkbbData::GetCellPart(cell, EDIT_MODE_CHILD_TEXT));
         childImage = child.FileImage(m_place.strChildPath);
         set.Add(m_place.strChildPath, childImage);
-        m_stored.ExpectFile(set, m_place.strChildPath, true);
+        // A child file another program deleted since is written anew whole:
+        // nothing of anybody else's stands at its path to be replaced.
+        if (!ReportFileSet::FileDigest(m_place.strChildPath).isNull())
+            m_stored.ExpectFile(set, m_place.strChildPath, true);
     }
     if (!m_place.bIsChild || m_bSavedElsewhere || motherDiffers(m_place.strFilePath, m_data, m_dataSaved)) {
         motherImage = withoutChildTexts(m_data).FileImage(m_place.strFilePath);

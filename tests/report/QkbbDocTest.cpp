@@ -333,6 +333,22 @@ TEST_F(QkbbDocTest, ChildFilesFillTheCommonCellsAndKeepTheMother)
     ASSERT_TRUE(reread.ReadFile(bsj, false));
     EXPECT_EQ(reread.nRowNum, 3);
     EXPECT_EQ(reread.arrCellText[4], "c4");
+
+    // A child file deleted meanwhile is written anew; one replaced is not
+    // overwritten.
+    ASSERT_TRUE(QFile::remove(bsj));
+    SetLayerText(*doc, 1, 2, "c5");
+    CQkbbDocTestAccess::NoteChange(*doc);
+    messages.clear();
+    EXPECT_TRUE(doc->save()) << messages.texts().join('|').toStdString();
+    ASSERT_TRUE(reread.ReadFile(bsj, false));
+    EXPECT_EQ(reread.arrCellText[4], "c4");
+    EXPECT_EQ(reread.arrCellText[5], "c5");
+    ASSERT_TRUE(child.WriteFile(bsj));
+    SetLayerText(*doc, 1, 2, "c6");
+    CQkbbDocTestAccess::NoteChange(*doc);
+    EXPECT_FALSE(doc->save());
+    EXPECT_EQ(messages.texts(), QStringList{"报表已被其他用户修改，请重新打开后再修改。"});
 }
 
 // A child table not saved yet opens for editing even when read-only was
