@@ -193,12 +193,11 @@ QStringList BbSummary::SplitSources(const QString& strList)
     QString text = strList;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').replace(u'\t', u' ');
     QStringList refs;
-    for (QString line : text.split(u'\n')) {
-        while (line.startsWith(u' '))
-            line.remove(0, 1);
-        if (!line.trimmed().isEmpty())
-            refs.append(line);
-    }
+    // Blanks after a reference too, as a pasted list has them: no child path
+    // ends in one, and "1 " would read as a child table never made.
+    for (const QString& line : text.split(u'\n'))
+        if (const QString ref = line.trimmed(); !ref.isEmpty())
+            refs.append(ref);
     removeRepeats(refs);
     return refs;
 }

@@ -316,7 +316,7 @@ TEST(SummaryStoredFormTest, TextPreparationKeepsDoubleByteCharacters)
     const QByteArray gbk = ToGbk(QStringLiteral("ab年\tc\r\nd\re"));
     EXPECT_EQ(BbSummary::PrepareText(gbk), ToGbk(QStringLiteral("AB年 C\nD\nE")));
     EXPECT_EQ(BbSummary::ScaleName(3), QStringLiteral("一千倍"));
-    EXPECT_EQ(BbSummary::SplitSources(QStringLiteral("  a\r\n\tb\n\nA\r")),
+    EXPECT_EQ(BbSummary::SplitSources(QStringLiteral("  a\r\n\tb \t\n\nA\r")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
 }
 
