@@ -122,11 +122,16 @@ bool CBbExchange::ExportReports(const QList<BbExchangeRow>& rows, const QString&
     bool bPacked = false;
     if (std::unique_ptr<CTempDatabase> pTemp = CreateTempDatabase()) {
         try {
-            QStringList locked;
-            const QStringList skipped = CopyReportsOut(rows, &pTemp->db, askPassword, locked);
-            CSysCsTabRow unit;
-            unit.Set(CS_REPORT_EXCHANGE, 2, QStringLiteral("上报表单位名称"), strUnit);
-            unit.Replace(unit, &pTemp->db);
+            QStringList locked, skipped;
+            {
+                // One write for all cells, not one each.
+                Transaction transaction(pTemp->db);
+                skipped = CopyReportsOut(rows, &pTemp->db, askPassword, locked);
+                CSysCsTabRow unit;
+                unit.Set(CS_REPORT_EXCHANGE, 2, QStringLiteral("上报表单位名称"), strUnit);
+                unit.Replace(unit, &pTemp->db);
+                transaction.commit();
+            }
             CQkMDBBak bak(&pTemp->db, m_identity);
             bPacked = bak.SaveArchive(strPath);
             if (bPacked)

@@ -1,6 +1,7 @@
 #include "report/ui/BbExchangeDlg.h"
 
 #include "common/ui/QkEdit.h"
+#include "common/ui/WaitBox.h"
 #include "platform/Message.h"
 #include "platform/ui/FileTypeNames.h"
 #include "report/ui/BbExChangeTree.h"
@@ -118,7 +119,12 @@ void CBbExchangeDlg::OnBrowse()
     if (m_bImport) {
         QList<BbExchangeRow> rows;
         QString strUnit = Unit();
-        if (!m_exchange.OpenDataFile(strPath, rows, strUnit))
+        bool bOpened = false;
+        {
+            CWaitBox wait;
+            bOpened = m_exchange.OpenDataFile(strPath, rows, strUnit);
+        }
+        if (!bOpened)
             return;
         m_pList->SetRows(rows);
         const QSignalBlocker block(m_pUnit);
@@ -157,17 +163,25 @@ void CBbExchangeDlg::OnUnitChanged()
     m_pTree->Refill();
 }
 
+// Thousands of cells take many seconds either way: the work runs under the
+// please-wait box, which steps aside for a password asked meanwhile.
 bool CBbExchangeDlg::CheckOK()
 {
-    if (!m_bImport) {
-        m_exchange.ExportReports(m_pList->Rows(), Unit(), Path(), m_askPassword);
-        return false;
-    }
-    if (Path().isEmpty()) {
+    if (m_bImport && Path().isEmpty()) {
         ShowMessage(QStringLiteral("未指定备份件！"), Msg::IconError);
         return false;
     }
-    if (m_exchange.ImportReports(m_pList->Rows(), Unit(), m_askPassword))
+    CWaitBox wait;
+    const CBbExchange::PasswordPrompt askPassword = [this, &wait](const QString& strName,
+                                                                  const QStringList& accepted) {
+        wait.Hide();
+        const bool bGiven = m_askPassword && m_askPassword(strName, accepted);
+        wait.Show();
+        return bGiven;
+    };
+    if (!m_bImport)
+        m_exchange.ExportReports(m_pList->Rows(), Unit(), Path(), askPassword);
+    else if (m_exchange.ImportReports(m_pList->Rows(), Unit(), askPassword))
         RefreshImport();
     return false;
 }

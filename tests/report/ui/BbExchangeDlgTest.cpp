@@ -6,6 +6,7 @@
 
 #include "common/ui/ResourceIcon.h"
 #include "platform/ui/MainFrame.h"
+#include "support/PleaseWaitWatch.h"
 #include "support/ShortcutKey.h"
 
 #include <QApplication>
@@ -182,6 +183,7 @@ TEST_F(BbExchangeDlgTest, ImportRowsThatWillNotLoadShowACross)
     MainFrame main;
     main.show();
     const QString strFile = dir.file("out.bbdata");
+    const PleaseWaitWatch watch;
     {
         CBbExchangeDlg out(setup(false), &main);
         out.AddReport(12, QString());
@@ -192,10 +194,14 @@ TEST_F(BbExchangeDlgTest, ImportRowsThatWillNotLoadShowACross)
         out.OnBrowse();
         out.accept();
     }
+    int nShown = watch.shown();
+    EXPECT_GT(nShown, 0) << "the export under the please-wait box";
     CBbExchangeDlg dlg(setup(true), &main);
     dlg.show();
     dlg.m_chooseFile = [strFile](bool, const QString&) { return strFile; };
     dlg.OnBrowse();
+    EXPECT_GT(watch.shown(), nShown) << "the file opened under the please-wait box";
+    nShown = watch.shown();
     ASSERT_EQ(dlg.List()->GetItemCount(), 2);
     const auto picture = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
     const QIcon valid = dlg.List()->model()->item(0, 0)->icon();
@@ -203,4 +209,8 @@ TEST_F(BbExchangeDlgTest, ImportRowsThatWillNotLoadShowACross)
     EXPECT_EQ(picture(valid), picture(ResourceIcon(625)));
     EXPECT_EQ(picture(invalid), picture(ResourceIcon(701))) << "the cross of a check failed";
     EXPECT_NE(picture(invalid), picture(ResourceIcon(700)));
+
+    dlg.accept();
+    EXPECT_TRUE(messages.last().startsWith(QStringLiteral("数据载入完毕！")));
+    EXPECT_GT(watch.shown(), nShown) << "the import under the please-wait box";
 }
