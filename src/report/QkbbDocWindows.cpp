@@ -154,9 +154,17 @@ void CQkbbDoc::TakeImport()
         ShowMessage(e.message());
         return;
     }
+    const QString strWriteBefore = m_dataSaved.sWritePsd;
     TakeStored(stored, CQkbbStoredState::Mother | (m_place.bIsChild ? CQkbbStoredState::Child : 0),
                QStringLiteral("载入报表"));
     m_stored = found;
+    // The imported report's write password guards this window as it guards
+    // an opening: not given, the window stays for reading.
+    if (!bReadOnly && !stored.sWritePsd.isEmpty() && stored.sWritePsd != strWriteBefore &&
+        !AskPassword(stored.sNa, stored.sWritePsd)) {
+        bReadOnly = 1;
+        setReadOnly(true);
+    }
 }
 
 bool CQkbbDoc::ConfirmOverOtherWindows() const

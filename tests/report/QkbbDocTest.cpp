@@ -400,6 +400,30 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
     EXPECT_EQ(doc->ChangeCounts()[8], 1);
 }
 
+// Regression: a window open on a report without passwords took an imported
+// report's write password and stayed writable, so its passwords could be
+// changed by someone who never gave them.
+TEST_F(QkbbDocTest, AnImportedWritePasswordIsAskedOfAWindowOpenOnTheReport)
+{
+    for (const bool bGiven : {false, true}) {
+        SCOPED_TRACE(bGiven ? "given" : "refused");
+        storeReport(8, QString(), QString());
+        auto doc = makeDoc(1, 8);
+        ASSERT_TRUE(doc->onOpenDocument(QString()));
+        ASSERT_FALSE(doc->isReadOnly());
+        storeReport(8, QStringLiteral("w1"), QString()); // as the import writes it
+        ReportSaveCount::RaiseAll(&db, 8);
+        asked.clear();
+        typed = {bGiven ? QStringLiteral("w1") : QStringLiteral("x")};
+        doc->TakeImport();
+        EXPECT_EQ(asked.size(), 1);
+        EXPECT_EQ(doc->isReadOnly(), !bGiven);
+        asked.clear();
+        doc->TakeImport();
+        EXPECT_TRUE(asked.isEmpty()) << "nothing imported since";
+    }
+}
+
 // Regression: a child table's save found a dead end when another program had
 // deleted the table, or had saved a new child table at the path this window
 // was given too: each save said to reopen a table that was gone or not this
