@@ -3,12 +3,11 @@
 #include "common/ListFindHistory.h"
 #include "common/ui/AppMainWindow.h"
 #include "common/ui/ResourceIcon.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 
@@ -17,7 +16,7 @@
 // window's caption.
 CListFindDlg::CListFindDlg(int nColumn, QWidget* pParent)
     : QDialog(pParent ? pParent->window() : AppMainWindow()), m_nColumn(nColumn),
-      m_pFind(new QComboBox(this)), m_pNote(new QLabel(this))
+      m_pFind(DropDownList::Extended(this)), m_pNote(new QLabel(this))
 {
     setWindowTitle(QStringLiteral("在列表框中查找"));
     setWindowIcon(ResourceIcon(128));
@@ -38,10 +37,6 @@ CListFindDlg::CListFindDlg(int nColumn, QWidget* pParent)
     LoadHistory(m_arrHistory);
     m_pFind->addItems(m_arrHistory);
     m_pFind->setEditText(m_strFind);
-    // The list drops with the down arrow; the box takes the key before its
-    // edit does, and would step to the next entry over the typing.
-    m_pFind->installEventFilter(this);
-    m_pFind->lineEdit()->installEventFilter(this);
 }
 
 bool CListFindDlg::CheckOK()
@@ -75,16 +70,4 @@ void CListFindDlg::accept()
 {
     if (CheckOK())
         QDialog::accept();
-}
-
-bool CListFindDlg::eventFilter(QObject* pWatched, QEvent* pEvent)
-{
-    if (pEvent->type() == QEvent::KeyPress) {
-        const auto* pKey = static_cast<QKeyEvent*>(pEvent);
-        if (pKey->key() == Qt::Key_Down && pKey->modifiers() == Qt::NoModifier && m_pFind->count() > 0) {
-            m_pFind->showPopup();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(pWatched, pEvent);
 }

@@ -34,9 +34,6 @@ public slots:
     // Closes with OK only when CheckOK agrees.
     void accept() override;
 
-protected:
-    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
-
 private:
     QComboBox* m_pFind;       // 1000: the find text with its history
     QLabel* m_pNote;          // 1003: the column searched

@@ -4,6 +4,7 @@
 #include "common/ui/DlgPlacement.h"
 #include "forms/FindWordHistory.h"
 #include "platform/Gbk.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +65,7 @@ CFormFindDlg::CFormFindDlg(bool bFindOnly, const QString& strSelected, Database*
 
 QComboBox* CFormFindDlg::makeBox(int nCs, const QString& strProposed)
 {
-    auto* box = new QComboBox(this);
+    QComboBox* box = DropDownList::Extended(this);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
     box->addItems(FindWordHistory::Read(m_pDb, nCs));

@@ -3,6 +3,7 @@
 #include "common/QkLogHost.h"
 #include "forms/ui/LogTaskList.h"
 #include "platform/DatabaseError.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -85,7 +86,7 @@ CLogQueryDlg::CLogQueryDlg(const LogQuery& query, int nTask, int nRunningTask, C
 
 QComboBox* CLogQueryDlg::addCombo(const QString& strLabel, int nId)
 {
-    auto* box = new QComboBox(this);
+    QComboBox* box = DropDownList::Extended(this);
     box->setObjectName(QString::number(nId));
     box->setProperty("label", strLabel);
     return box;

@@ -5,6 +5,7 @@
 #include "forms/SpecialPrintRules.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,8 +45,8 @@ CPrintFieldDlg::CPrintFieldDlg(Database* pDb, int nItem, int nNumber, bool bNew,
       m_pY(makeEdit(this, "1010", QStringLiteral("NUMBER 1"), 5, 0)),
       m_pHeight(makeEdit(this, "1007", QStringLiteral("NUMBER 1"), 4, 0)),
       m_pWeight(makeEdit(this, "1008", QStringLiteral("NUMBER 100 900"), 3, 0)),
-      m_pCharsPerLine(makeEdit(this, "1014", QStringLiteral("NUMBER 0"), 3, 0)), m_pFace(new QComboBox(this)),
-      m_pItalic(makeCheck(QStringLiteral("斜体"), this, "1012")),
+      m_pCharsPerLine(makeEdit(this, "1014", QStringLiteral("NUMBER 0"), 3, 0)),
+      m_pFace(DropDownList::Extended(this)), m_pItalic(makeCheck(QStringLiteral("斜体"), this, "1012")),
       m_pUnderline(makeCheck(QStringLiteral("下划线"), this, "1013")), m_pDb(pDb), m_nItem(nItem),
       m_nOldNumber(nNumber), m_bNew(bNew)
 {

@@ -6,6 +6,7 @@
 #include "forms/ui/PrintFieldList.h"
 #include "module/QkModuleContext.h"
 #include "platform/Message.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -22,8 +23,8 @@ QPushButton* makeButton(const QString& strText, QWidget* pParent, const char* id
 } // namespace
 
 CSpecialPrintDlg::CSpecialPrintDlg(CQkModuleContext& app, Database* pDb, QWidget* pParent)
-    : CQkDlg(819, pParent), m_app(app), m_pDb(pDb), m_pItems(new QComboBox(this)),
-      m_pList(new CPrintFieldList(app, pDb, this)), m_pPaper(new QComboBox(this)),
+    : CQkDlg(819, pParent), m_app(app), m_pDb(pDb), m_pItems(DropDownList::Extended(this)),
+      m_pList(new CPrintFieldList(app, pDb, this)), m_pPaper(DropDownList::Extended(this)),
       m_pPaperButton(makeButton(QStringLiteral("纸张"), this, "1009")),
       m_pCancel(makeButton(QStringLiteral("取消"), this, "1010"))
 {

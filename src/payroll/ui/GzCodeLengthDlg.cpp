@@ -4,6 +4,7 @@
 #include "payroll/ui/PayrollDlgParts.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QDialogButtonBox>
 #include <QComboBox>
@@ -11,7 +12,7 @@
 #include <QVBoxLayout>
 
 CGzCodeLengthDlg::CGzCodeLengthDlg(Database* pDb, QWidget* pParent)
-    : CQkDlg(911, pParent), m_pDb(pDb), m_pLength(new QComboBox(this))
+    : CQkDlg(911, pParent), m_pDb(pDb), m_pLength(DropDownList::Extended(this))
 {
     setWindowTitle(QStringLiteral("设置员工代码长度"));
     for (int n = 1; n <= 6; ++n)

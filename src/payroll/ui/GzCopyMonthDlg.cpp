@@ -6,6 +6,7 @@
 #include "payroll/ui/PayrollDlgParts.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,7 +14,8 @@
 #include <QPushButton>
 
 CGzCopyMonthDlg::CGzCopyMonthDlg(Database* pDb, QWidget* pParent)
-    : CQkDlg(912, pParent), m_pDb(pDb), m_pSource(new QComboBox(this)), m_pTarget(new QComboBox(this))
+    : CQkDlg(912, pParent), m_pDb(pDb), m_pSource(DropDownList::Extended(this)),
+      m_pTarget(DropDownList::Extended(this))
 {
     setWindowTitle(QStringLiteral("复制工资信息"));
     FillMonths(m_pTarget);

@@ -7,6 +7,7 @@
 #include "payroll/ui/GzEmployeeList.h"
 #include "payroll/ui/PayrollDlgParts.h"
 #include "platform/ErrorBoundary.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -14,8 +15,9 @@
 #include <QItemSelectionModel>
 
 CGzDeptEmployeeDlg::CGzDeptEmployeeDlg(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
-    : CQkDlg(905, pParent), m_pDb(pDb), m_pMonth(new QComboBox(this)), m_pFormat(new QComboBox(this)),
-      m_pEmployees(new CGzEmployeeList(pDb, pStore, this)), m_pDepts(new CGzDeptList(pDb, pStore, this))
+    : CQkDlg(905, pParent), m_pDb(pDb), m_pMonth(DropDownList::Extended(this)),
+      m_pFormat(DropDownList::Extended(this)), m_pEmployees(new CGzEmployeeList(pDb, pStore, this)),
+      m_pDepts(new CGzDeptList(pDb, pStore, this))
 {
     setWindowTitle(QStringLiteral("工资部门员工表"));
     m_bEnterMovesFocus = false;

@@ -5,6 +5,7 @@
 #include "payroll/ui/GzDeptList.h"
 #include "payroll/ui/PayrollDlgParts.h"
 #include "platform/ErrorBoundary.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,7 +14,7 @@
 
 CGzDeptMonthDlg::CGzDeptMonthDlg(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
     : CQkDlg(910, pParent), m_pDb(pDb), m_pDepts(new CGzDeptList(pDb, pStore, this)),
-      m_pFormat(new QComboBox(this)), m_pMonth(new QComboBox(this))
+      m_pFormat(DropDownList::Extended(this)), m_pMonth(DropDownList::Extended(this))
 {
     setWindowTitle(QStringLiteral("选择部门和月份"));
     m_pDepts->m_bMultiOpen = true;

@@ -8,6 +8,7 @@
 #include "payroll/ui/PayrollDlgParts.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Gbk.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QDialogButtonBox>
 #include <QComboBox>
@@ -18,7 +19,7 @@ CGzEmployeeEditDlg::CGzEmployeeEditDlg(Database* pDb, const GzMenRecord& record,
                                        CDlgPlacementStore* pStore, QWidget* pParent)
     : CQkPlacementDlg(909, pStore, pParent), m_pDb(pDb), m_record(record), m_nLength(nLength), m_bNew(bNew),
       m_pCode(new CQkEdit(this)), m_pName(new CQkEdit(this)), m_pBank(new CQkEdit(this)),
-      m_pDept(new QComboBox(this)), m_pFormat(new QComboBox(this))
+      m_pDept(DropDownList::Extended(this)), m_pFormat(DropDownList::Extended(this))
 {
     setWindowTitle(bNew ? QStringLiteral("新增员工") : QStringLiteral("修改员工"));
     m_pCode->SetInputType(QStringLiteral("STRING DIGIT"), nLength);

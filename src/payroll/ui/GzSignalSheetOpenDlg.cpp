@@ -3,6 +3,7 @@
 #include "payroll/ui/GzSignalSheetEmployeeList.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,7 +12,7 @@
 #include <QPushButton>
 
 CGzSignalSheetOpenDlg::CGzSignalSheetOpenDlg(Database* pDb, QWidget* pParent)
-    : CQkDlg(951, pParent), m_pDb(pDb), m_pDept(new QComboBox(this)),
+    : CQkDlg(951, pParent), m_pDb(pDb), m_pDept(DropDownList::Extended(this)),
       m_pList(new CGzSignalSheetEmployeeList(this))
 {
     setWindowTitle(QStringLiteral("打开个人年度工资表"));

@@ -6,6 +6,7 @@
 #include "payroll/ui/PayrollDlgParts.h"
 #include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -15,7 +16,7 @@
 
 CGzSumParamDlg::CGzSumParamDlg(Database* pDb, CDlgPlacementStore* pStore, QWidget* pParent)
     : CQkDlg(913, pParent), m_pDb(pDb), m_pMonths(new CGzMonthList(pDb, this)),
-      m_pFormat(new QComboBox(this)), m_pDepts(new CGzDeptList(pDb, pStore, this))
+      m_pFormat(DropDownList::Extended(this)), m_pDepts(new CGzDeptList(pDb, pStore, this))
 {
     setWindowTitle(QStringLiteral("工资汇总"));
     m_pMonths->Initialize();

@@ -8,6 +8,13 @@ DropDownList::DropDownList(QWidget* pParent) : QComboBox(pParent)
     view()->window()->installEventFilter(this);
 }
 
+DropDownList* DropDownList::Extended(QWidget* pParent)
+{
+    auto* pList = new DropDownList(pParent);
+    pList->setExtendedUi(true);
+    return pList;
+}
+
 void DropDownList::showPopup()
 {
     if (count() == 0)

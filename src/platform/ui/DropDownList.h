@@ -12,6 +12,8 @@ class DropDownList : public QComboBox
 
 public:
     explicit DropDownList(QWidget* pParent = nullptr);
+    // A list with the extended keyboard interface on.
+    static DropDownList* Extended(QWidget* pParent);
 
     void setExtendedUi(bool bOn) { m_bExtendedUi = bOn; }
     // An empty list closes up at once.

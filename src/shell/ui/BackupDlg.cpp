@@ -56,8 +56,9 @@ void rememberMedium(Database* pParamDb, const QString& strFolder)
 
 CBackupDlg::CBackupDlg(CQkApp& app, int nMode, QWidget* pParent)
     : CQkDlg(817, pParent), m_app(app), m_nMode(nMode), m_nState(nMode * 10),
-      m_pHint(new QPlainTextEdit(this)), m_pTarget(new CQkEdit(this)), m_pSource(new DropDownList(this)),
-      m_pMedium(new QLabel(this)), m_pBrowse(new QPushButton(QStringLiteral("&B.浏览"), this)),
+      m_pHint(new QPlainTextEdit(this)), m_pTarget(new CQkEdit(this)),
+      m_pSource(DropDownList::Extended(this)), m_pMedium(new QLabel(this)),
+      m_pBrowse(new QPushButton(QStringLiteral("&B.浏览"), this)),
       m_pOk(new QPushButton(QStringLiteral("&S.确认"), this)),
       m_pCancel(new QPushButton(QStringLiteral("&X.取消"), this)),
       m_pFileBox(new QPushButton(QStringLiteral("&F.文件框"), this))

@@ -7,6 +7,7 @@
 #include "platform/Message.h"
 #include "shell/QkApp.h"
 #include "shell/RoutineBackup.h"
+#include "platform/ui/DropDownList.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -47,9 +48,8 @@ CYearInfoDlg::CYearInfoDlg(CQkApp& app, CQkEnvironment* pEnv, QWidget* pParent)
       m_pLogOn(new QRadioButton(QStringLiteral("开"), this)),
       m_pLogOff(new QRadioButton(QStringLiteral("关"), this)),
       m_pAutomatic(new QRadioButton(QStringLiteral("自动"), this)),
-      m_pManual(new QRadioButton(QStringLiteral("手动"), this)), m_pFrequency(new QComboBox(this)),
-      m_pPlace(new CQkEdit(this)),
-      m_pBrowse(new QToolButton(this))
+      m_pManual(new QRadioButton(QStringLiteral("手动"), this)), m_pFrequency(DropDownList::Extended(this)),
+      m_pPlace(new CQkEdit(this)), m_pBrowse(new QToolButton(this))
 {
     setWindowTitle(QStringLiteral("年度文件信息"));
     int nMode = 1;

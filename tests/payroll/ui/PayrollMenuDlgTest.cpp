@@ -7,6 +7,8 @@
 #include "payroll/GzDataType.h"
 #include "payroll/PayrollCommandIds.h"
 #include "support/WritesDuringMessages.h"
+#include "payroll/ui/GzCodeLengthDlg.h"
+#include "payroll/ui/GzCopyMonthDlg.h"
 #include "payroll/ui/GzDeptEmployeeDlg.h"
 #include "payroll/ui/GzEmployeeEditDlg.h"
 #include "payroll/ui/GzDeptList.h"
@@ -30,7 +32,9 @@
 #include "payroll/GzSettingsTexts.h"
 #include "platform/ui/CommandTable.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTabWidget>
 #include <QWindow>
@@ -172,6 +176,75 @@ TEST_F(PayrollMenuTest, SettingsDialogLabelsMoveTheFocusWithAlt)
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::FormatsAndItems));
     EXPECT_TRUE(frame->executeCommand(PayrollCmd::DepartmentsAndEmployees));
     EXPECT_EQ(script.remaining(), 0);
+}
+
+// Up and Down on a closed drop-down list of the settings dialogs open it; the
+// choice, and what the dialog does with it, wait for the pick. Regression:
+// Down in 部门和员工's month box chose the next month at once and reloaded
+// the employees.
+TEST_F(PayrollMenuTest, ArrowKeysOpenTheDropDownListsAndTheDialogActsOnThePick)
+{
+    Database* pDb = app.YearFile().GetDatabase();
+    pDb->execute("Insert Into PWR (OPNO,PWR) Values ('102','0602')");
+    app.YearFile().LoadRights();
+    ASSERT_TRUE((GzFmtRecord{"1", "职员"}).Insert(pDb));
+    ASSERT_TRUE((GzFmtRecord{"2", "工人"}).Insert(pDb));
+    ASSERT_TRUE((GzDwRecord{"01", "办公室"}).Insert(pDb));
+    ASSERT_TRUE((GzMenRecord{"001", "01", "1", "张三", "", "01"}).Insert(pDb));
+
+    const auto dlg905 = [](QDialog* pDialog) { return qobject_cast<CGzDeptEmployeeDlg*>(pDialog); };
+    const struct
+    {
+        const char* pName;
+        int nCommand;
+        int nKey; // opens the list
+        std::function<QComboBox*(QDialog*)> box;
+        std::function<QString(QDialog*)> taken; // what the dialog took of the box; none till OK
+    } cases[] = {
+        {"部门和员工, 月份", PayrollCmd::DepartmentsAndEmployees, Qt::Key_Down,
+         [&](QDialog* p) { return dlg905(p)->monthBox(); },
+         [&](QDialog* p) { return dlg905(p)->employeeList()->m_strMonth; }},
+        {"部门和员工, 格式", PayrollCmd::DepartmentsAndEmployees, Qt::Key_Up,
+         [&](QDialog* p) { return dlg905(p)->formatBox(); },
+         [&](QDialog* p) { return dlg905(p)->employeeList()->m_strFormat; }},
+        {"复制往月工资信息, 目标月", PayrollCmd::CopyPastMonth, Qt::Key_Down,
+         [](QDialog* p) { return qobject_cast<CGzCopyMonthDlg*>(p)->targetBox(); }, nullptr},
+        {"员工代码长度", PayrollCmd::EmployeeCodeLength, Qt::Key_Up,
+         [](QDialog* p) { return qobject_cast<CGzCodeLengthDlg*>(p)->lengthBox(); }, nullptr},
+    };
+    const auto press = [](QWidget* pTarget, int nKey) {
+        QKeyEvent event(QEvent::KeyPress, nKey, Qt::NoModifier);
+        QApplication::sendEvent(pTarget, &event);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pName);
+        ModalScript script({[&](QDialog* pDialog) {
+            QApplication::setActiveWindow(pDialog);
+            QComboBox* pBox = c.box(pDialog);
+            pBox->setFocus();
+            const QString before = pBox->currentText();
+            const QString taken = c.taken ? c.taken(pDialog) : QString();
+            press(pBox, c.nKey);
+            EXPECT_TRUE(pBox->view()->isVisible()) << "the key opens the list";
+            press(pBox->view(), Qt::Key_Down);
+            const QString picked = pBox->view()->currentIndex().data().toString();
+            EXPECT_NE(picked, before);
+            EXPECT_EQ(pBox->currentText(), before) << "nothing is chosen in the open list";
+            if (c.taken)
+                EXPECT_EQ(c.taken(pDialog), taken);
+            press(pBox->view(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(pBox->view()->isVisible());
+            EXPECT_EQ(pBox->currentText(), picked);
+            if (c.taken) {
+                EXPECT_NE(c.taken(pDialog), taken) << "the pick is taken";
+                EXPECT_TRUE(picked.startsWith(c.taken(pDialog))) << c.taken(pDialog).toStdString();
+            }
+            pDialog->reject();
+        }});
+        EXPECT_TRUE(frame->executeCommand(c.nCommand));
+        EXPECT_EQ(script.remaining(), 0);
+    }
 }
 
 // The find of the employee list stands over dialog 905, which stays in front
