@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -146,6 +147,13 @@ CFormPageSetupDlg::CFormPageSetupDlg(CQkPageSet* pSettings, int nFlag, int, QWid
     pMain->addLayout(pMiddle);
     pMain->addWidget(m_pFontList);
     pMain->addLayout(pButtons);
+    // Tab reads the dialog as laid out: fields, orientation, colours, fonts,
+    // then the buttons, OK and Cancel last.
+    QList<QWidget*> order(std::begin(m_pEdits), std::end(m_pEdits));
+    order << m_pPortrait << m_pLandscape << pLine << pBox << m_pFontList << pDefaults << pPaper << pOk
+          << pCancel;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     // The record holds the paper as printed; the dialog shows it as in portrait.
     if (m_pSettings->PageCopies == 0)

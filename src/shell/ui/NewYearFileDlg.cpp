@@ -74,6 +74,10 @@ CNewYearFileDlg::CNewYearFileDlg(CQkApp& app, const QString& strFolder, QWidget*
     auto* pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pGrid);
     pLayout->addLayout(pMiddle);
+    // Tab reads the dialog as laid out, the buttons under the notes last.
+    const QList<QWidget*> order = {m_pFolder, pBrowse, m_pYear, m_pList, m_pNew, pClose};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     connect(m_pFolder, &QLineEdit::textEdited, this, &CNewYearFileDlg::OnFolderChanged);
     // A refused text is edited first and put back after: the list follows the folder kept.

@@ -9,10 +9,12 @@
 #include "platform/ui/CommandTable.h"
 
 #include "support/QStringPrinter.h"
+#include "support/TabChain.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -134,6 +136,29 @@ TEST(FormPageSetupDlg, RefusalsShowTheMessageAndFocusTheField)
         EXPECT_EQ(QApplication::focusWidget(), dlg.Edit(c.nFocus));
         EXPECT_EQ(s.PageWidth, 2100) << "a refused OK writes nothing";
     }
+}
+
+// Tab reads the dialog as laid out. Regression: 确认 came straight after the
+// orientation, 框线 before 表线, and the font list after the buttons.
+TEST(FormPageSetupDlg, TabFollowsTheLayout)
+{
+    CQkPageSet s = a4(1);
+    CFormPageSetupDlg dlg(&s, 145, 0);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.Edit(Width)->setFocus();
+    // A control by its id (1008 纵向, 1005 the font list), a button by its text.
+    const auto name = [&dlg](QWidget* pWidget) {
+        if (const auto* pButton = qobject_cast<QPushButton*>(pWidget))
+            return pButton->text();
+        for (; pWidget != &dlg; pWidget = pWidget->parentWidget())
+            if (!pWidget->objectName().isEmpty())
+                return pWidget->objectName();
+        return QString("?");
+    };
+    EXPECT_EQ(TabChain(&dlg, name),
+              QStringList({"1017", "1018", "1038", "1019", "1020", "1021", "1022", "1008", "表线...",
+                           "框线...", "1005", "取默认值(&G)", "可用纸", "确认(&S)", "取消(&X)"}));
 }
 
 TEST(FormPageSetupDlg, SpinsStepOneTenthWithinTheirRoom)

@@ -9,6 +9,7 @@
 #include "module/OperatorPassword.h"
 #include "shell/ui/NewYearFileDlg.h"
 #include "support/FileMode.h"
+#include "support/TabChain.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -196,6 +197,27 @@ TEST_F(NewYearFileDlgTest, FirstFileOfAnAccountSetGetsTheDefaultRows)
     ASSERT_TRUE(env.Open(file("2024"), "101", true, "gzd"));
     EXPECT_EQ(env.GetUnitName(), "××单位");
     EXPECT_EQ(QueryScalarInt(env.GetDatabase(), "SELECT Count(*) FROM SysCsTab WHERE Cs=4"), 13);
+}
+
+// Regression: Tab went from 新建 to the browse button beside the folder at
+// the top and on to 关闭.
+TEST_F(NewYearFileDlgTest, TabFollowsTheLayout)
+{
+    CNewYearFileDlg dlg(app, folder);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    dlg.yearEdit()->setText("2030"); // 新建 takes the focus only when enabled
+    dlg.folderEdit()->setFocus();
+    const auto name = [&dlg](QWidget* pWidget) {
+        if (const auto* pButton = qobject_cast<QPushButton*>(pWidget))
+            return pButton->text();
+        return pWidget == dlg.folderEdit() ? QString("账套文件夹")
+               : pWidget == dlg.yearEdit() ? QString("年度")
+               : pWidget == dlg.yearList() ? QString("年度文件")
+                                           : QString(pWidget->metaObject()->className());
+    };
+    EXPECT_EQ(TabChain(&dlg, name),
+              QStringList({"账套文件夹", "&B", "年度", "年度文件", "&N.新建", "&X.关闭"}));
 }
 
 TEST_F(NewYearFileDlgTest, LaterYearIsFilledFromTheNearestEarlierYear)
