@@ -271,7 +271,7 @@ TEST(QkListCtrl, DownInTheFindDialogDropsTheHistoryAndKeepsTheTyping)
     dlg.show();
     dlg.findBox()->setEditText(u"abc"_qs);
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(dlg.findBox(), &down);
+    QApplication::sendEvent(dlg.findBox()->lineEdit(), &down); // where the keys go
     EXPECT_EQ(dlg.findBox()->currentText(), u"abc"_qs);
     EXPECT_TRUE(dlg.findBox()->view()->isVisible()) << "the history drops";
     dlg.findBox()->hidePopup();
