@@ -35,6 +35,14 @@ bool motherHasSameShape(const QString& strPath, const CQkbbData& data)
            mother.nColNum == data.nColNum;
 }
 
+// The same for report nNo of the year file; a mother gone answers yes, as
+// there is nothing its child's cells could be misplaced in.
+bool storedMotherHasSameShape(int nNo, const CQkbbData& data, Database* pDb)
+{
+    CQkbbData mother;
+    return !mother.ReadBbInfo(nNo, pDb) || (mother.nRowNum == data.nRowNum && mother.nColNum == data.nColNum);
+}
+
 // Whether the mother file strPath written from data differs from one written from saved.
 bool motherDiffers(const QString& strPath, const CQkbbData& data, const CQkbbData& saved)
 {
@@ -383,13 +391,20 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
             // save asks for another, as a new report's number is asked again.
             m_bChildPathTaken = true;
             strRefusal = QStringLiteral("该子表已存在！");
-        } else if (!StoredPartsUnchanged(note.before, bWritesMother)) {
+        } else if (!StoredPartsUnchanged(note.before, bWritesMother) ||
+                   // A child table not in the catalogue has no count another
+                   // program's structure change raised: its cells would land
+                   // in other rows or columns.
+                   (m_place.bIsChild && !bWritesMother &&
+                    !storedMotherHasSameShape(m_place.nNo, m_data, m_pDb))) {
             strRefusal = ReportFileSet::Message(ReportFileSet::Changed);
         } else if (!m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, m_place.nNo, m_place.sSubNo,
                                                  m_pDb)) {
             return false;
         } else {
-            KeepStoredCounts();
+            // The mother's count only when written: adopting another program's
+            // would let this window's older mother through at its next save.
+            m_stored.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild, bWritesMother);
             transaction.commit();
             note.nWritten = (bWritesMother ? CQkbbStoredState::Mother : 0) |
                             (m_place.bIsChild ? CQkbbStoredState::Child : 0);

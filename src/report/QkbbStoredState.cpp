@@ -3,9 +3,10 @@
 #include "report/ReportFileSet.h"
 #include "report/ReportSaveCount.h"
 
-void CQkbbStoredState::ReadCounts(Database* pDb, int nNo, const QString& sSubNo, bool bChild)
+void CQkbbStoredState::ReadCounts(Database* pDb, int nNo, const QString& sSubNo, bool bChild, bool bMother)
 {
-    m_nMotherCount = ReportSaveCount::Read(pDb, nNo, QString());
+    if (bMother || !m_bKnowsCounts)
+        m_nMotherCount = ReportSaveCount::Read(pDb, nNo, QString());
     m_nChildCount = bChild ? ReportSaveCount::Read(pDb, nNo, sSubNo) : 0;
     m_bKnowsCounts = true;
 }

@@ -22,8 +22,9 @@ public:
     };
 
     // The counts of report nNo and, with bChild, of its child table sSubNo,
-    // read now; database errors throw.
-    void ReadCounts(Database* pDb, int nNo, const QString& sSubNo, bool bChild);
+    // read now; without bMother the mother's known count is kept. Database
+    // errors throw.
+    void ReadCounts(Database* pDb, int nNo, const QString& sSubNo, bool bChild, bool bMother = true);
     // Whether found (counts just read) still has the counts of the parts a
     // save writes (the mother when bWritesMother, the child table with
     // bChild); true when unknown.

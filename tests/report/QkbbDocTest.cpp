@@ -400,6 +400,45 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
     EXPECT_EQ(doc->ChangeCounts()[8], 1);
 }
 
+// Regression: a new child table open while another program inserted a row
+// into its mother was saved one row off, and the window, having taken the
+// mother's new count, then wrote its older mother (row heights) over it.
+TEST_F(QkbbDocTest, AChildTableIsNotSavedOverAMotherOfOtherRowsNorItsOlderMotherAfter)
+{
+    CQkbbData mother = makeReport(2, 2);
+    mother.arrCellText.fill(QByteArray()); // child values go to cells without mother text
+    ASSERT_TRUE(mother.SaveToDatabase(8, QString(), false, &db));
+    ASSERT_EQ(MakeChildTables(8, {}, 1, QStringLiteral("月"), &db), ChildTablesResult::Made);
+    auto fresh = makeDoc(1, 8, QStringLiteral("13"));
+    auto made = makeDoc(1, 8, QStringLiteral("1"));
+    for (CQkbbDoc* pDoc : {fresh.get(), made.get()}) {
+        ASSERT_TRUE(pDoc->onOpenDocument(QString()));
+        pDoc->SetEditMode(EDIT_MODE_CHILD_TEXT);
+    }
+    SetLayerText(*fresh, 1, 1, "444");
+    CQkbbDocTestAccess::NoteChange(*fresh);
+
+    // The other program: a mother text, then a row more.
+    CQkbbData other = mother;
+    other.arrCellText[0] = "title";
+    ASSERT_TRUE(other.SaveChangedToDatabase(&mother, true, 8, QString(), &db));
+    SetLayerText(*made, 1, 1, "jan");
+    CQkbbDocTestAccess::NoteChange(*made);
+    messages.clear();
+    EXPECT_TRUE(made->save()) << "a mother changed in its texts takes a child's save";
+    TestEdit(*made, {CQkbbChange::Layout, {}}).Data().arrRowHeight[0] += 10;
+    CQkbbDocTestAccess::NoteChange(*made);
+    EXPECT_FALSE(made->save()) << "the window's mother is older than the stored one";
+
+    other = makeReport(3, 2);
+    other.arrCellText.fill(QByteArray());
+    ASSERT_TRUE(other.SaveToDatabase(8, QString(), false, &db));
+    messages.clear();
+    EXPECT_FALSE(fresh->save());
+    EXPECT_EQ(messages.texts(), QStringList{"报表已被其他用户修改，请重新打开后再修改。"});
+    EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=8 And sSubNo='13'"), 0);
+}
+
 // Regression: a window open on a report without passwords took an imported
 // report's write password and stayed writable, so its passwords could be
 // changed by someone who never gave them.
