@@ -14,6 +14,7 @@
 #include "platform/Message.h"
 #include "platform/SqlName.h"
 #include "platform/Statement.h"
+#include "platform/ReadTransaction.h"
 #include "platform/Transaction.h"
 
 #include <QFile>
@@ -371,8 +372,8 @@ bool CQkMDBBak::SaveArchive(const QString& strPath)
             return false;
         }
         ar.flush();
-    } catch (const DatabaseError&) {
-        return failed(QString());
+    } catch (const DatabaseError& e) {
+        return failed(e.message());
     } catch (const BakCipherError&) {
         return failed(QString());
     }
@@ -418,8 +419,9 @@ void CQkMDBBak::WriteHeader(BakWriter& ar) const
 
 bool CQkMDBBak::WriteArchive(BakWriter& ar)
 {
-    // One read transaction, so that every table is of the same moment.
-    Transaction snapshot(*m_pDb);
+    // One read, so that every table is of the same moment; it leaves other
+    // programs their writes, which wait only to commit.
+    ReadTransaction snapshot(*m_pDb);
     QStringList tables;
     ListTables(tables);
     const QString password = m_passwords.value(0);

@@ -492,6 +492,24 @@ TEST_F(QkMDBBakTest, FailedBackupLeavesNoFile)
     }
 }
 
+// Regression: a backup asked for the write lock, so that it failed, without a
+// reason, while another program was in the middle of a write.
+TEST_F(QkMDBBakTest, ABackupReadsWhileAnotherProgramWrites)
+{
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, yearPath()));
+    const int nBefore = QueryScalarInt(&m_db, "SELECT COUNT(*) FROM Alpha");
+    other.beginTransaction();
+    other.execute("INSERT INTO Alpha VALUES('uncommitted',1)");
+    MessageRecorder messages;
+    EXPECT_TRUE(save(&m_db, bakPath())) << messages.texts().join('|').toStdString();
+    other.rollback();
+    other.close();
+    ASSERT_TRUE(load(bakPath(), BAK_MODE_RESTORE));
+    ASSERT_TRUE(OpenDatabase(&m_db, yearPath()));
+    EXPECT_EQ(QueryScalarInt(&m_db, "SELECT COUNT(*) FROM Alpha"), nBefore) << "the committed state";
+}
+
 // Regression: a cut or hostile archive must give an error, never a crash, a
 // huge allocation or a half-restored file.
 TEST_F(QkMDBBakTest, DamagedArchivesAreErrors)
