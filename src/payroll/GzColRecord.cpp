@@ -6,6 +6,7 @@
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
+#include "platform/Transaction.h"
 
 namespace {
 const int kLastItemKind = 96; // column kinds above belong to the documents
@@ -130,18 +131,24 @@ QString GzColRecord::ChangedSinceListed(Database* pDb) const
 
 bool GzColRecord::Insert(Database* pDb) const
 {
-    return WriteOrRefuse(pDb, [&]() -> QString {
-        // Another program may have deleted or renumbered the format the list
-        // shows: its item would wait there for the next format of the number.
-        if (!RowExists(pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {strFormat}))
-            return QStringLiteral("工资表格式已不存在,增加失败!");
-        pDb->execute(QStringLiteral("Insert Into gzCol (KNO,NA,FLA,FMT,COPY,bSTR) Values (?,?,?,?,?,?)"),
-                     {strCode, strName, strFormula, strFormat, strCopy, QString::number(nStr)});
-        if (countItem(pDb, strFormat, strCode) != 1)
-            return QStringLiteral("工资项目号重复!");
-        insertTemplateColumns(pDb);
-        return {};
-    });
+    const QString strRefusal = InsertOrRefuse(pDb);
+    return strRefusal.isEmpty() || RefuseWrite(strRefusal);
+}
+
+QString GzColRecord::InsertOrRefuse(Database* pDb) const
+{
+    Transaction trans(*pDb);
+    // Another program may have deleted or renumbered the format the list
+    // shows: its item would wait there for the next format of the number.
+    if (!RowExists(pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {strFormat}))
+        return QStringLiteral("工资表格式已不存在,增加失败!");
+    pDb->execute(QStringLiteral("Insert Into gzCol (KNO,NA,FLA,FMT,COPY,bSTR) Values (?,?,?,?,?,?)"),
+                 {strCode, strName, strFormula, strFormat, strCopy, QString::number(nStr)});
+    if (countItem(pDb, strFormat, strCode) != 1)
+        return QStringLiteral("工资项目号重复!");
+    insertTemplateColumns(pDb);
+    trans.commit();
+    return {};
 }
 
 // A template not created yet (no columns) gets none: the document builds it

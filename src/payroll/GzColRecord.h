@@ -41,6 +41,9 @@ struct GzColRecord
     // (ShowsAs); else the refusal for a list that read it so.
     QString ChangedSinceListed(Database* pDb) const;
     bool Insert(Database* pDb) const;
+    // The same, giving the refusal's text instead of showing it, for a
+    // caller that tells it once its own write has ended.
+    QString InsertOrRefuse(Database* pDb) const;
     bool Load(const QString& strFormat, const QString& strCode, Database* pDb);
 
     // Every item code once, with the attributes of the lowest format that

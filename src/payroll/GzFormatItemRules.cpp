@@ -170,20 +170,32 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
         return std::nullopt;
     }
     src.close();
-    QStringList pasted;
-    for (const QString& code : clip.keys.mid(1)) {
-        const auto it = std::find_if(items.begin(), items.end(),
-                                     [&code](const GzColRecord& r) { return r.strCode == code; });
-        if (it == items.end())
-            continue;
-        GzColRecord item = *it;
-        items.erase(it);
-        item.strFormat = strFormat;
-        if (item.Insert(m_pDb))
-            pasted.append(code);
-        else if (!GzFmtRecord().Load(strFormat, m_pDb))
-            break; // gone meanwhile: said once
+    // All items or none, as a format's paste; refusals are told once the
+    // write has ended, each naming its item.
+    QStringList pasted, refusals;
+    {
+        Transaction trans(*m_pDb);
+        for (const QString& code : clip.keys.mid(1)) {
+            const auto it = std::find_if(items.begin(), items.end(),
+                                         [&code](const GzColRecord& r) { return r.strCode == code; });
+            if (it == items.end())
+                continue;
+            GzColRecord item = *it;
+            items.erase(it);
+            item.strFormat = strFormat;
+            const QString strRefusal = item.InsertOrRefuse(m_pDb);
+            if (strRefusal.isEmpty()) {
+                pasted.append(code);
+            } else if (!GzFmtRecord().Load(strFormat, m_pDb)) {
+                refusals.append(strRefusal); // gone meanwhile: said once
+                break;
+            } else {
+                refusals.append(QStringLiteral("%1 %2：").arg(item.strCode, item.strName) + strRefusal);
+            }
+        }
+        trans.commit();
     }
+    RefuseWrites(refusals);
     writeItemLog(
         CodesNote(QStringLiteral("在“") + strFormat + QStringLiteral("”格式中粘贴下列项目："), pasted));
     return pasted;

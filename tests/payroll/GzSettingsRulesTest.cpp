@@ -245,6 +245,13 @@ TEST_F(SettingsTest, NoItemGoesIntoAFormatDeletedMeanwhile)
     EXPECT_EQ(*pasted, QStringList());
     EXPECT_EQ(messages.texts(), QStringList(2, "工资表格式已不存在,增加失败!")) << "once for the paste";
     EXPECT_EQ(count("Select Count(*) From gzCol Where FMT='2'"), 0);
+
+    // Items the format has already are named, after the others are pasted.
+    addFormat("2");
+    addItem("2", "02");
+    messages.clear();
+    EXPECT_EQ(*GzFormatItemRules(&db).PasteItems(clip, "2"), QStringList{"01"});
+    EXPECT_EQ(messages.texts(), QStringList{"02 项目02：工资项目号重复!"});
 }
 
 TEST_F(SettingsTest, ClearingItemsDeletesTheirValuesOfEveryMonth)
@@ -288,6 +295,8 @@ TEST_F(SettingsTest, AFailurePartWayThroughClearingOrPastingChangesNothing)
     ASSERT_TRUE(makeYearFile(&other, dir.file("2023.gzd")));
     addFormat("3", &other);
     addItem("3", "01", false, 0, &other);
+    addItem("3", "07", false, 0, &other);
+    addItem("3", "08", false, 0, &other);
     other.close();
     addFormat("1");
     addDept("01");
@@ -320,6 +329,10 @@ TEST_F(SettingsTest, AFailurePartWayThroughClearingOrPastingChangesNothing)
         {"formats",
          [&] {
              GzFormatItemRules(&db).PasteFormats({false, dir.file("2023.gzd"), {"3"}});
+         }},
+        {"items",
+         [&] {
+             GzFormatItemRules(&db).PasteItems({false, dir.file("2023.gzd"), {"3", "07", "08"}}, "1");
          }},
     };
     const QStringList before = dumpAll();
