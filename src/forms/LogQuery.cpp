@@ -2,6 +2,7 @@
 
 #include "common/QkString.h"
 #include "platform/Message.h"
+#include "platform/Transaction.h"
 
 #include <QDate>
 
@@ -75,21 +76,26 @@ QList<int> LogQuery::DeleteTasks(const QList<int>& tasks, int nRunning, Database
 {
     QList<int> deleted;
     bool bRunning = false;
-    for (int nTask : tasks) {
-        if (nTask == nRunning) {
-            bRunning = true;
-            continue;
+    {
+        // The tasks go together with the entry that says who cleared them.
+        Transaction trans(*pLogDb);
+        for (int nTask : tasks) {
+            if (nTask == nRunning) {
+                bRunning = true;
+                continue;
+            }
+            CQkLogTask::DeleteTask(nTask, pLogDb);
+            deleted.append(nTask);
         }
-        CQkLogTask::DeleteTask(nTask, pLogDb);
-        deleted.append(nTask);
+        if (!deleted.isEmpty()) {
+            QString note = QStringLiteral("清除任务：");
+            for (int nTask : deleted)
+                note += QString::number(nTask) + u' ';
+            CQkLogTask(11, note);
+        }
+        trans.commit();
     }
     if (bRunning)
         ShowMessage(QStringLiteral("不能删除当前任务！"), Msg::Ok);
-    if (!deleted.isEmpty()) {
-        QString note = QStringLiteral("清除任务：");
-        for (int nTask : deleted)
-            note += QString::number(nTask) + u' ';
-        CQkLogTask(11, note);
-    }
     return deleted;
 }

@@ -1,6 +1,8 @@
 #include "FormsFixture.h"
 
 #include "forms/LogQuery.h"
+#include "platform/DatabaseError.h"
+#include "platform/FaultHook.h"
 #include "platform/MessageRecorder.h"
 
 namespace {
@@ -83,4 +85,18 @@ TEST_F(LogQueryTest, TheRunningTaskIsNeverDeleted)
     EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog Where nTask In (1,3)"), 0);
     EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog Where nTask=2"), 1);
     EXPECT_EQ(logEntries().last(), "11 清除任务：1 3");
+}
+
+// Regression: each task was deleted in a write of its own and the entry
+// saying who cleared them came last, so a failure or a kill part way left
+// tasks gone without a word of it.
+TEST_F(LogQueryTest, AClearingStoppedPartWayDeletesNothing)
+{
+    const int nTasks = QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkTask");
+    const int nEntries = QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog");
+    FaultHook::FailStatement(3, FaultHook::Runs::Writing); // the second task's first delete
+    EXPECT_THROW(LogQuery::DeleteTasks({1, 3}, 2, app.GetLogDatabase()), DatabaseError);
+    FaultHook::Clear();
+    EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkTask"), nTasks);
+    EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog"), nEntries);
 }
