@@ -117,7 +117,6 @@ bool CopyFromYear(CQkApp& app, Database* pSrc, Database* pDst, int nNewYear, QSt
         pDst->execute(QStringLiteral("Delete From SYSCSTAB Where CS=9000"));
         pDst->execute(QStringLiteral("Delete From SYSCSTAB Where CS=6"));
     }
-    CQkLogTask(5, QStringLiteral("建立年数据文件：%1").arg(nNewYear));
     return true;
 }
 
@@ -178,6 +177,9 @@ NewYearResult BuildYearFile(CQkApp& app, const QString& strFile, int nYear, Data
         return use.isInUse() ? NewYearResult::Busy : NewYearResult::CreateFailed;
     RemoveLeftovers(strFile);
     const NewYearResult result = buildAndName(app, strFile, nYear, pSrc, pDetail);
+    // Told once the file stands under its name: a build cut short made none.
+    if (result == NewYearResult::Created && pSrc)
+        CQkLogTask(5, QStringLiteral("建立年数据文件：%1").arg(nYear));
     if (result != NewYearResult::Created) {
         RemoveLeftovers(strFile);
         // No year file came of it: its lock file would be all that is left.

@@ -1,3 +1,4 @@
+#include "AdminDlgFixture.h"
 #include "ShellUiFixture.h"
 
 #include "common/SysCsTabRow.h"
@@ -136,6 +137,23 @@ TEST(NewYearFile, ALeftoverOfAnInterruptedBuildGoesAtTheNextAttempt)
     EXPECT_EQ(BuildYearFile(app, file, 2024, nullptr, &detail), NewYearResult::Created);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024.gzd", "2024.gzd.lock"}));
     EXPECT_EQ(FileMode(file), 0600);
+}
+
+// Regression: the log said "建立年数据文件" while the file was still being
+// built, so a build cut short was logged as made.
+TEST_F(AdminDlgTest, ANewYearFileIsLoggedOnceItStandsUnderItsName)
+{
+    installPageTables(app);
+    ASSERT_TRUE(app.makeYearFile(dir.file("2023.gzd"), 2023));
+    Database src;
+    ASSERT_TRUE(OpenDatabase(&src, dir.file("2023.gzd")));
+    QString detail;
+    FaultHook::FailNextRename();
+    EXPECT_EQ(BuildYearFile(app, dir.file("2025.gzd"), 2025, &src, &detail), NewYearResult::CreateFailed);
+    EXPECT_EQ(logNotes(5), QStringList());
+    EXPECT_EQ(BuildYearFile(app, dir.file("2025.gzd"), 2025, &src, &detail), NewYearResult::Created)
+        << detail.toStdString();
+    EXPECT_EQ(logNotes(5), QStringList{"建立年数据文件：2025"});
 }
 
 // Once the fault: under a path too long for the database engine the build
