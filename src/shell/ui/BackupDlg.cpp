@@ -181,14 +181,15 @@ bool CBackupDlg::WriteArchive()
     m_pBrowse->setEnabled(true);
     m_pTarget->setEnabled(true);
     m_pOk->setText(QStringLiteral("&S.拷贝"));
+    m_strMedium = rememberedMedium(&m_app.ParamFile());
+    // The default medium is a folder here, not a floppy drive: the hint names it.
     setHint(kIndent + QStringLiteral("已成功地卸出数据！\r\n") + kIndent +
             QStringLiteral("备份件长度为：%1千字节。\r\n").arg(archiveKilobytes(m_strArchivePath)) + kIndent +
-            QStringLiteral("准备好备份介质，系统为您默认3.5英寸1.4M软盘，") +
+            QStringLiteral("准备好备份介质，系统为您默认“%1”，").arg(QDir::toNativeSeparators(m_strMedium)) +
             QStringLiteral("若不是默认备份介质，请按“浏览”按扭找出您的备份文件存放位置。") +
             QStringLiteral("然后请按“拷贝”按扭拷贝备份文件。\r\n") + kIndent +
             QStringLiteral("此时您也可以使用其它备份工具将文件“%1”拷贝到您的介质上").arg(m_strArchivePath) +
             QStringLiteral("(如光盘刻录程序)，若这样，现在您即可退出！"));
-    m_strMedium = rememberedMedium(&m_app.ParamFile());
     m_pTarget->setText(m_strMedium + m_strTargetName);
     return true;
 }

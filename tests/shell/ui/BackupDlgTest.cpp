@@ -57,6 +57,7 @@ TEST_F(AdminDlgTest, BackupOntoAMediumAndRestoreFromIt)
     EXPECT_EQ(backup.ArchivePath(), dir.file("2024.gzd.bak"));
     EXPECT_TRUE(QFileInfo::exists(backup.ArchivePath()));
     EXPECT_TRUE(backup.Hint().startsWith("    已成功地卸出数据！\r\n    备份件长度为："));
+    EXPECT_TRUE(backup.Hint().contains("系统为您默认“" + backup.Medium() + "”，")) << "the folder proposed";
     EXPECT_EQ(backup.okButton()->text(), "&S.拷贝");
     EXPECT_TRUE(backup.browseButton()->isEnabled());
     EXPECT_TRUE(backup.TargetName().endsWith("_2024_gzd.bak"));
