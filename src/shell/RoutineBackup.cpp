@@ -109,6 +109,7 @@ bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identi
     Database* pDb = env.GetDatabase();
     const QString today =
         strToday.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) : strToday;
+    bool bMade = false;
     try {
         CSysCsTabRow row(pDb), last;
         row.Read(CS_GENERAL, 1, &last);
@@ -132,13 +133,20 @@ bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identi
                 return false;
             }
             ShowMessage(QStringLiteral("按例执行备份成功，备件：\n%1").arg(archive), Msg::IconInformation);
+            bMade = true;
         }
-        CSysCsTabRow stamp;
-        stamp.Set(CS_GENERAL, 1, QStringLiteral("最近一次数据备份时间"), today);
-        row.Replace(stamp);
-        return true;
     } catch (const DatabaseError&) {
         ShowMessage(QStringLiteral("按例执行备份失败！"), Msg::IconError);
         return false;
+    }
+    // The date alone may find the file busy with another program's write: the
+    // backup stands all the same, and the next login simply backs up again.
+    try {
+        CSysCsTabRow stamp;
+        stamp.Set(CS_GENERAL, 1, QStringLiteral("最近一次数据备份时间"), today);
+        CSysCsTabRow(pDb).Replace(stamp);
+        return true;
+    } catch (const DatabaseError&) {
+        return bMade;
     }
 }

@@ -65,6 +65,24 @@ TEST_F(RoutineBackupTest, FirstLoginRecordsTheDateThenBacksUpWhenDue)
 
 // Regression: a date left in the future by a wrong clock held the backups back
 // until that day, and an unreadable one for ever, without a word.
+// Regression: with another program in the middle of a write, the backup was
+// made and told, and then told as failed because its date could not be kept.
+TEST_F(RoutineBackupTest, ABackupMadeWhileAnotherProgramWritesIsToldOnce)
+{
+    ASSERT_TRUE(run("20240301"));
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, dir.file("2024.gzd")));
+    other.beginTransaction();
+    other.execute("UPDATE SYSTAB SET NA='乙单位'");
+    rec.clear();
+    EXPECT_TRUE(run("20240308"));
+    other.rollback();
+    EXPECT_EQ(archives().size(), 1);
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.last().startsWith("按例执行备份成功")) << rec.last().toStdString();
+    EXPECT_EQ(lastDate(), "20240301") << "kept for the next login, which backs up again";
+}
+
 TEST_F(RoutineBackupTest, AFutureOrUnreadableDateIsReplacedByToday)
 {
     for (const char* stored : {"20300101", "2024ab01", "20241399"}) {
