@@ -1,11 +1,13 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ErrorBoundary.h"
+#include "platform/ui/ContextMenuKey.h"
 #include "platform/ui/ModalDialogsShown.h"
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     installEventFilter(new ModalDialogsShown(this));
+    installEventFilter(new ContextMenuKey(this));
 }
 
 bool Application::notify(QObject* pReceiver, QEvent* pEvent)
