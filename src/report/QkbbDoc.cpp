@@ -46,7 +46,19 @@ bool storedMotherHasSameShape(int nNo, const CQkbbData& data, Database* pDb)
 // Whether the mother file strPath written from data differs from one written from saved.
 bool motherDiffers(const QString& strPath, const CQkbbData& data, const CQkbbData& saved)
 {
-    return withoutChildTexts(data).FileImage(strPath) != withoutChildTexts(saved).FileImage(strPath);
+    // Where the window's cursor and selection stand is no change of the mother:
+    // a child window that moved them writes its child file alone.
+    CQkbbData moved = withoutChildTexts(data);
+    moved.nCurCol = saved.nCurCol;
+    moved.nCurRow = saved.nCurRow;
+    moved.nTextScroll = saved.nTextScroll;
+    moved.nCaretPos = saved.nCaretPos;
+    moved.nSelMode = saved.nSelMode;
+    moved.nSelStart = saved.nSelStart;
+    moved.nSelEnd = saved.nSelEnd;
+    moved.rectSel = saved.rectSel;
+    moved.arrRanges = saved.arrRanges;
+    return moved.FileImage(strPath) != withoutChildTexts(saved).FileImage(strPath);
 }
 } // namespace
 
@@ -516,10 +528,15 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
         if (!ReportFileSet::FileDigest(m_place.strChildPath).isNull())
             m_stored.ExpectFile(set, m_place.strChildPath, true);
     }
-    if (!m_place.bIsChild || m_bSavedElsewhere || motherDiffers(m_place.strFilePath, m_data, m_dataSaved)) {
+    // A mother file another program deleted since is written anew from the
+    // window, as a deleted child file is.
+    const bool bMotherGone = ReportFileSet::FileDigest(m_place.strFilePath).isNull();
+    if (!m_place.bIsChild || m_bSavedElsewhere || bMotherGone ||
+        motherDiffers(m_place.strFilePath, m_data, m_dataSaved)) {
         motherImage = withoutChildTexts(m_data).FileImage(m_place.strFilePath);
         set.Add(m_place.strFilePath, motherImage);
-        m_stored.ExpectFile(set, m_place.strFilePath, false);
+        if (!bMotherGone)
+            m_stored.ExpectFile(set, m_place.strFilePath, false);
     }
     ReportFileSet::Result result = ReportFileSet::Saved;
     // A child alone may be saved over a mother changed meanwhile, not over

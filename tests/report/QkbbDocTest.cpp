@@ -5,6 +5,7 @@
 #include "report/BbCatalogEntry.h"
 #include "report/CellLayers.h"
 #include "report/QkbbDoc.h"
+#include "report/ReportFileSet.h"
 #include "report/ReportPassword.h"
 #include "report/ReportSaveCount.h"
 #include "report/ReportTreeRules.h"
@@ -349,6 +350,45 @@ TEST_F(QkbbDocTest, ChildFilesFillTheCommonCellsAndKeepTheMother)
     CQkbbDocTestAccess::NoteChange(*doc);
     EXPECT_FALSE(doc->save());
     EXPECT_EQ(messages.texts(), QStringList{"报表已被其他用户修改，请重新打开后再修改。"});
+}
+
+// Regression: a child window whose cursor had moved wrote the mother file as
+// well, so that another program's save of any table of the report refused
+// it for good; and a mother file deleted meanwhile refused it for good too.
+TEST_F(QkbbDocTest, AChildFileIsSavedBesideAnotherProgramsSavesAndOverADeletedMother)
+{
+    const QString qrx = dir.file("m.QRX");
+    const QString bsj = dir.file("m.BSJ");
+    CQkbbData mother = makeReport(2, 2);
+    mother.arrCellText.fill(QByteArray());
+    ASSERT_TRUE(mother.WriteFile(qrx));
+    auto doc = makeDoc(0, -1);
+    ASSERT_TRUE(doc->onOpenDocument(bsj));
+
+    CQkbbData other = mother; // another program's child save, its cursor elsewhere
+    other.nCurCol = 1;
+    other.nCurRow = 1;
+    ASSERT_TRUE(other.WriteFile(qrx));
+    const QByteArray theirs = ReportFileSet::FileDigest(qrx);
+    {
+        TestEdit edit(*doc, {CQkbbChange::Layout, {}});
+        edit.Data().nCurRow = 1;
+    }
+    SetLayerText(*doc, 1, 0, "7");
+    CQkbbDocTestAccess::NoteChange(*doc);
+    EXPECT_TRUE(doc->save()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(ReportFileSet::FileDigest(qrx), theirs) << "the mother file is theirs still";
+
+    ASSERT_TRUE(QFile::remove(qrx));
+    SetLayerText(*doc, 1, 1, "9");
+    CQkbbDocTestAccess::NoteChange(*doc);
+    EXPECT_TRUE(doc->save()) << messages.texts().join('|').toStdString();
+    CQkbbData reread;
+    ASSERT_TRUE(reread.ReadFile(qrx, false));
+    EXPECT_EQ(reread.nRowNum, 2);
+    ASSERT_TRUE(reread.ReadFile(bsj, false));
+    EXPECT_EQ(reread.arrCellText[1], "7");
+    EXPECT_EQ(reread.arrCellText[3], "9");
 }
 
 // A child table not saved yet opens for editing even when read-only was
