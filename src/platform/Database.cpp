@@ -549,7 +549,9 @@ Statement Database::prepare(const QString& strSql)
             throw DatabaseError(SQLITE_AUTH, QStringLiteral("not authorized"));
         return statement;
     } catch (const DatabaseError& e) {
-        if (m_pLimits->bDenied && e.code() != SQLITE_AUTH)
+        // The program's own refusals (a second statement) keep their text,
+        // whatever the authorizer said of the rest.
+        if (m_pLimits->bDenied && e.code() != SQLITE_AUTH && e.code() != -1)
             throw DatabaseError(SQLITE_AUTH, e.detail());
         throw;
     }

@@ -168,9 +168,14 @@ TEST_F(SqlMaintenance, OneStatementInATransactionCommittedOnlyOnYes)
     EXPECT_TRUE(RunMaintenanceSql(&db, "UPDATE SYSTAB SET NA='甲'", [] { return true; }));
     EXPECT_EQ(QueryScalarString(&db, "SELECT NA FROM SYSTAB"), "甲");
     QString error;
-    EXPECT_FALSE(RunMaintenanceSql(
-        &db, "UPDATE SYSTAB SET NA='乙'; DELETE FROM OPR", [] { return true; }, &error));
-    EXPECT_FALSE(error.isEmpty());
+    for (const char* sql : {"UPDATE SYSTAB SET NA='乙'; DELETE FROM OPR",
+                            "UPDATE SYSTAB SET NA='乙'; PRAGMA writable_schema=1"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_FALSE(RunMaintenanceSql(
+            &db, sql, [] { return true; }, &error));
+        EXPECT_EQ(error, "一次只能执行一条SQL语句！") << "the reason, whatever the second one is";
+    }
+    EXPECT_EQ(QueryScalarString(&db, "SELECT NA FROM SYSTAB"), "甲");
     EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM OPR"), 2);
     EXPECT_FALSE(RunMaintenanceSql(&db, "UPDATE Nope SET A=1", [] { return true; }));
     EXPECT_EQ(db.transactionDepth(), 0);
