@@ -14,10 +14,12 @@
 #include "report/ui/RowColSizeDlg.h"
 #include "report/ui/TableLineDlg.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace {
 // The toolbar's alignment commands with their codes for SetAlignment.
@@ -144,6 +146,11 @@ void CQkbbView::InitFormatBar()
             list.pCombo->addItems(list.entries);
             SelectText(list.pCombo, list.pCombo->findText(list.selected));
         }
+        // The box is narrow; its list shows every face name whole.
+        QAbstractItemView* pFaces = pFrame->FaceCombo()->view();
+        pFaces->setMinimumWidth(pFaces->sizeHintForColumn(0) +
+                                pFaces->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                2 * pFaces->frameWidth());
         // A list the wheel or a key turned shows what the report has again.
         const auto refuse = [target] {
             if (CQkbbView* pView = target())

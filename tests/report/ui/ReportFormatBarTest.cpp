@@ -63,6 +63,12 @@ TEST_F(ReportFormatViewTest, TheListsAreFilledOnceAndShowOnlyAnExactZoom)
             n += pFace->itemText(i) == face;
         EXPECT_EQ(n, 1) << face.toStdString();
     }
+    // Regression: the face list was as narrow as its box and cut long names
+    // in the middle, so that two faces read alike.
+    int nWidest = 0;
+    for (int i = 0; i < pFace->count(); ++i)
+        nWidest = std::max(nWidest, pFace->view()->fontMetrics().horizontalAdvance(pFace->itemText(i)));
+    EXPECT_GT(pFace->view()->minimumWidth(), nWidest);
     EXPECT_EQ(pFrame->SizeCombo()->count(), 16);
     EXPECT_EQ(pFrame->ZoomCombo()->count(), 8);
     EXPECT_EQ(pFrame->ZoomCombo()->currentIndex(), -1) << "110 is no entry";
