@@ -68,7 +68,9 @@ TEST_F(ReportFormatViewTest, TheListsAreFilledOnceAndShowOnlyAnExactZoom)
     int nWidest = 0;
     for (int i = 0; i < pFace->count(); ++i)
         nWidest = std::max(nWidest, pFace->view()->fontMetrics().horizontalAdvance(pFace->itemText(i)));
-    EXPECT_GT(pFace->view()->minimumWidth(), nWidest);
+    pFace->showPopup();
+    EXPECT_GT(pFace->view()->viewport()->width(), nWidest);
+    pFace->hidePopup();
     EXPECT_EQ(pFrame->SizeCombo()->count(), 16);
     EXPECT_EQ(pFrame->ZoomCombo()->count(), 8);
     EXPECT_EQ(pFrame->ZoomCombo()->currentIndex(), -1) << "110 is no entry";
