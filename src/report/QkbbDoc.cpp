@@ -35,14 +35,6 @@ bool motherHasSameShape(const QString& strPath, const CQkbbData& data)
            mother.nColNum == data.nColNum;
 }
 
-// The same for report nNo of the year file; a mother gone answers yes, as
-// there is nothing its child's cells could be misplaced in.
-bool storedMotherHasSameShape(int nNo, const CQkbbData& data, Database* pDb)
-{
-    CQkbbData mother;
-    return !mother.ReadBbInfo(nNo, pDb) || (mother.nRowNum == data.nRowNum && mother.nColNum == data.nColNum);
-}
-
 // Whether the mother file strPath written from data differs from one written from saved.
 bool motherDiffers(const QString& strPath, const CQkbbData& data, const CQkbbData& saved)
 {
@@ -59,6 +51,14 @@ bool motherDiffers(const QString& strPath, const CQkbbData& data, const CQkbbDat
     moved.rectSel = saved.rectSel;
     moved.arrRanges = saved.arrRanges;
     return moved.FileImage(strPath) != withoutChildTexts(saved).FileImage(strPath);
+}
+
+// Whether the mother file strPath (read under the set's lock) is other than
+// the one saved was read from, where the window's cursor stands aside.
+bool storedMotherChanged(const QString& strPath, const CQkbbData& saved)
+{
+    CQkbbData stored;
+    return !stored.ReadFile(strPath, false) || motherDiffers(strPath, stored, saved);
 }
 } // namespace
 
@@ -405,10 +405,11 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
             strRefusal = QStringLiteral("该子表已存在！");
         } else if (!StoredPartsUnchanged(note.before, bWritesMother) ||
                    // A child table not in the catalogue has no count another
-                   // program's structure change raised: its cells would land
-                   // in other rows or columns.
+                   // program's structure change raised: it goes only over the
+                   // mother it was read from, or its cells could land in
+                   // other rows or columns.
                    (m_place.bIsChild && !bWritesMother &&
-                    !storedMotherHasSameShape(m_place.nNo, m_data, m_pDb))) {
+                    m_stored.NewChildOverMotherSavedSince(note.before))) {
             strRefusal = ReportFileSet::Message(ReportFileSet::Changed);
         } else if (!m_data.SaveChangedToDatabase(&m_dataSaved, bSavedCopyValid, m_place.nNo, m_place.sSubNo,
                                                  m_pDb)) {
@@ -514,6 +515,7 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
     if (bReadOnly)
         return true;
     QByteArray childImage, motherImage;
+    const bool bChildNew = m_place.bIsChild && ReportFileSet::FileDigest(m_place.strChildPath).isNull();
     if (m_place.bIsChild) {
         CQkbbData child;
         child.nColNum = m_data.nColNum;
@@ -525,7 +527,7 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
         set.Add(m_place.strChildPath, childImage);
         // A child file another program deleted since is written anew whole:
         // nothing of anybody else's stands at its path to be replaced.
-        if (!ReportFileSet::FileDigest(m_place.strChildPath).isNull())
+        if (!bChildNew)
             m_stored.ExpectFile(set, m_place.strChildPath, true);
     }
     // A mother file another program deleted since is written anew from the
@@ -541,7 +543,11 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
     ReportFileSet::Result result = ReportFileSet::Saved;
     // A child alone may be saved over a mother changed meanwhile, not over
     // one with other rows or columns: its cells would land in other places.
-    if (motherImage.isNull() && m_stored.KnowsFiles() && !motherHasSameShape(m_place.strFilePath, m_data))
+    // A child file not made yet is no file another program's structure
+    // change rewrote: it goes only over the mother it was read from.
+    if (motherImage.isNull() && m_stored.KnowsFiles() &&
+        (!motherHasSameShape(m_place.strFilePath, m_data) ||
+         (bChildNew && storedMotherChanged(m_place.strFilePath, m_dataSaved))))
         result = ReportFileSet::Changed;
     // Read under the set's lock, for the other windows to compare.
     if (result == ReportFileSet::Saved && !OtherWindows().isEmpty())

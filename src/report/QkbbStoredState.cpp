@@ -31,6 +31,12 @@ bool CQkbbStoredState::ChildMadeSince(const CQkbbStoredState& found) const
            found.m_nChildCount != ReportSaveCount::kNoRow;
 }
 
+bool CQkbbStoredState::NewChildOverMotherSavedSince(const CQkbbStoredState& found) const
+{
+    return m_bKnowsCounts && found.m_nChildCount == ReportSaveCount::kNoRow &&
+           found.m_nMotherCount != m_nMotherCount;
+}
+
 void CQkbbStoredState::ExpectNoChild()
 {
     m_nChildCount = ReportSaveCount::kNoRow;

@@ -35,6 +35,9 @@ public:
     // made at the path this state expects free (a new child table).
     bool ChildGoneSince(const CQkbbStoredState& found) const;
     bool ChildMadeSince(const CQkbbStoredState& found) const;
+    // Whether found holds no child table and another mother count than this
+    // state: a child table not in the catalogue, its mother saved meanwhile.
+    bool NewChildOverMotherSavedSince(const CQkbbStoredState& found) const;
     // A child table is to be written at a path just chosen: nothing there.
     void ExpectNoChild();
 

@@ -335,21 +335,19 @@ TEST_F(QkbbDocTest, ChildFilesFillTheCommonCellsAndKeepTheMother)
     EXPECT_EQ(reread.nRowNum, 3);
     EXPECT_EQ(reread.arrCellText[4], "c4");
 
-    // A child file deleted meanwhile is written anew; one replaced is not
-    // overwritten.
-    ASSERT_TRUE(QFile::remove(bsj));
-    SetLayerText(*doc, 1, 2, "c5");
-    CQkbbDocTestAccess::NoteChange(*doc);
-    messages.clear();
-    EXPECT_TRUE(doc->save()) << messages.texts().join('|').toStdString();
-    ASSERT_TRUE(reread.ReadFile(bsj, false));
-    EXPECT_EQ(reread.arrCellText[4], "c4");
-    EXPECT_EQ(reread.arrCellText[5], "c5");
+    // A child file replaced meanwhile is not overwritten; one deleted goes
+    // only over the mother the window read, which has changed here.
     ASSERT_TRUE(child.WriteFile(bsj));
     SetLayerText(*doc, 1, 2, "c6");
     CQkbbDocTestAccess::NoteChange(*doc);
+    messages.clear();
     EXPECT_FALSE(doc->save());
     EXPECT_EQ(messages.texts(), QStringList{"报表已被其他用户修改，请重新打开后再修改。"});
+    ASSERT_TRUE(QFile::remove(bsj));
+    messages.clear();
+    EXPECT_FALSE(doc->save());
+    EXPECT_EQ(messages.texts(), QStringList{"报表已被其他用户修改，请重新打开后再修改。"});
+    EXPECT_FALSE(QFile::exists(bsj));
 }
 
 // Regression: a child window whose cursor had moved wrote the mother file as
@@ -389,6 +387,36 @@ TEST_F(QkbbDocTest, AChildFileIsSavedBesideAnotherProgramsSavesAndOverADeletedMo
     ASSERT_TRUE(reread.ReadFile(bsj, false));
     EXPECT_EQ(reread.arrCellText[1], "7");
     EXPECT_EQ(reread.arrCellText[3], "9");
+
+    // A child file deleted meanwhile is written anew over the mother it read.
+    ASSERT_TRUE(QFile::remove(bsj));
+    SetLayerText(*doc, 0, 1, "5");
+    CQkbbDocTestAccess::NoteChange(*doc);
+    EXPECT_TRUE(doc->save()) << messages.texts().join('|').toStdString();
+    ASSERT_TRUE(reread.ReadFile(bsj, false));
+    EXPECT_EQ(reread.arrCellText[2], "5");
+    EXPECT_EQ(reread.arrCellText[3], "9");
+}
+
+// Regression: a child file not made yet was saved over a mother another
+// program had given other rows of the same count (one deleted, one
+// inserted), its values beside other rows' labels.
+TEST_F(QkbbDocTest, ANewChildFileGoesOnlyOverTheMotherItWasReadFrom)
+{
+    const QString qrx = dir.file("m.QRX");
+    CQkbbData mother = makeReport(3, 2);
+    mother.arrCellText = {"r1", {}, "r2", {}, "r3", {}};
+    ASSERT_TRUE(mother.WriteFile(qrx));
+    auto doc = makeDoc(0, -1);
+    ASSERT_TRUE(doc->onOpenDocument(dir.file("m.BSJ")));
+    SetLayerText(*doc, 1, 1, "88");
+    CQkbbDocTestAccess::NoteChange(*doc);
+    CQkbbData other = mother;
+    other.arrCellText = {"n0", {}, "r1", {}, "r3", {}}; // r2 deleted, n0 inserted
+    ASSERT_TRUE(other.WriteFile(qrx));
+    EXPECT_FALSE(doc->save());
+    EXPECT_EQ(messages.texts(), QStringList{"报表已被其他用户修改，请重新打开后再修改。"});
+    EXPECT_FALSE(QFile::exists(dir.file("m.BSJ")));
 }
 
 // A child table not saved yet opens for editing even when read-only was
@@ -531,7 +559,7 @@ TEST_F(QkbbDocTest, AChildTableDeletedOrTakenMeanwhileIsSavedAfterAll)
     CQkbbDocTestAccess::NoteChange(*made);
     CQkbbData other = mother;
     other.arrCellText[0] = "\x01\x01\x01his";
-    ASSERT_TRUE(other.SaveToDatabase(8, QStringLiteral("3"), false, &db));
+    other.WriteBbInfo6(8, QStringLiteral("3"), false, &db); // the child table alone, as its save writes it
     messages.clear();
     EXPECT_FALSE(made->save());
     EXPECT_EQ(messages.texts(), QStringList{"该子表已存在！"});
