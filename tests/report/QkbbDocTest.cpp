@@ -51,6 +51,21 @@ protected:
         return doc;
     }
 
+    // Child table sSubNo of report nNo open at its values, made or not.
+    std::unique_ptr<CQkbbDoc> openChildTable(int nNo, const QString& sSubNo)
+    {
+        auto doc = makeDoc(1, nNo, sSubNo);
+        EXPECT_TRUE(doc->onOpenDocument(QString()));
+        doc->SetEditMode(EDIT_MODE_CHILD_TEXT);
+        return doc;
+    }
+    // A value typed into a child table's cell, unsaved.
+    static void typeValue(CQkbbDoc& doc, int nCol, int nRow, const QByteArray& value)
+    {
+        SetLayerText(doc, nCol, nRow, value);
+        CQkbbDocTestAccess::NoteChange(doc);
+    }
+
     void storeReport(int nNo, const QString& strWrite, const QString& strRead)
     {
         CQkbbData data = makeReport(2, 2);
@@ -477,21 +492,15 @@ TEST_F(QkbbDocTest, AChildTableIsNotSavedOverAMotherOfOtherRowsNorItsOlderMother
     mother.arrCellText.fill(QByteArray()); // child values go to cells without mother text
     ASSERT_TRUE(mother.SaveToDatabase(8, QString(), false, &db));
     ASSERT_EQ(MakeChildTables(8, {}, 1, QStringLiteral("月"), &db), ChildTablesResult::Made);
-    auto fresh = makeDoc(1, 8, QStringLiteral("13"));
-    auto made = makeDoc(1, 8, QStringLiteral("1"));
-    for (CQkbbDoc* pDoc : {fresh.get(), made.get()}) {
-        ASSERT_TRUE(pDoc->onOpenDocument(QString()));
-        pDoc->SetEditMode(EDIT_MODE_CHILD_TEXT);
-    }
-    SetLayerText(*fresh, 1, 1, "444");
-    CQkbbDocTestAccess::NoteChange(*fresh);
+    auto fresh = openChildTable(8, QStringLiteral("13"));
+    auto made = openChildTable(8, QStringLiteral("1"));
+    typeValue(*fresh, 1, 1, "444");
 
     // The other program: a mother text, then a row more.
     CQkbbData other = mother;
     other.arrCellText[0] = "title";
     ASSERT_TRUE(other.SaveChangedToDatabase(&mother, true, 8, QString(), &db));
-    SetLayerText(*made, 1, 1, "jan");
-    CQkbbDocTestAccess::NoteChange(*made);
+    typeValue(*made, 1, 1, "jan");
     messages.clear();
     EXPECT_TRUE(made->save()) << "a mother changed in its texts takes a child's save";
     TestEdit(*made, {CQkbbChange::Layout, {}}).Data().arrRowHeight[0] += 10;
@@ -541,22 +550,16 @@ TEST_F(QkbbDocTest, AChildTableDeletedOrTakenMeanwhileIsSavedAfterAll)
     mother.arrCellText.fill(QByteArray()); // child values go to cells without mother text
     ASSERT_TRUE(mother.SaveToDatabase(8, QString(), false, &db));
     ASSERT_EQ(MakeChildTables(8, {}, 2, QStringLiteral("月"), &db), ChildTablesResult::Made);
-    auto deleted = makeDoc(1, 8, QStringLiteral("1"));
-    ASSERT_TRUE(deleted->onOpenDocument(QString()));
-    deleted->SetEditMode(EDIT_MODE_CHILD_TEXT);
-    SetLayerText(*deleted, 1, 1, "jan");
-    CQkbbDocTestAccess::NoteChange(*deleted);
+    auto deleted = openChildTable(8, QStringLiteral("1"));
+    typeValue(*deleted, 1, 1, "jan");
     CBbCatalogEntry::Delete(8, QStringLiteral("1"), &db);
     EXPECT_TRUE(deleted->save()) << messages.texts().join('|').toStdString();
     EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=8 And sSubNo='1'"), 1) << "written anew";
     EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8 And sSubNo='1' And sValue='jan'"), 1);
 
     // Both windows were offered path 3; the other saved first.
-    auto made = makeDoc(1, 8, QStringLiteral("3"));
-    ASSERT_TRUE(made->onOpenDocument(QString()));
-    made->SetEditMode(EDIT_MODE_CHILD_TEXT);
-    SetLayerText(*made, 0, 0, "mine");
-    CQkbbDocTestAccess::NoteChange(*made);
+    auto made = openChildTable(8, QStringLiteral("3"));
+    typeValue(*made, 0, 0, "mine");
     CQkbbData other = mother;
     other.arrCellText[0] = "\x01\x01\x01his";
     other.WriteBbInfo6(8, QStringLiteral("3"), false, &db); // the child table alone, as its save writes it
