@@ -51,6 +51,16 @@ protected:
         return doc;
     }
 
+    // Report 8 in the data file, 2 x 2 without mother texts (child values go
+    // to cells without one), with nMonths month child tables.
+    CQkbbData storeMotherOfMonths(int nMonths)
+    {
+        CQkbbData mother = makeReport(2, 2);
+        mother.arrCellText.fill(QByteArray());
+        EXPECT_TRUE(mother.SaveToDatabase(8, QString(), false, &db));
+        EXPECT_EQ(MakeChildTables(8, {}, nMonths, QStringLiteral("月"), &db), ChildTablesResult::Made);
+        return mother;
+    }
     // Child table sSubNo of report nNo open at its values, made or not.
     std::unique_ptr<CQkbbDoc> openChildTable(int nNo, const QString& sSubNo)
     {
@@ -488,10 +498,7 @@ TEST_F(QkbbDocTest, FailedFileWriteKeepsTheDocumentModified)
 // mother's new count, then wrote its older mother (row heights) over it.
 TEST_F(QkbbDocTest, AChildTableIsNotSavedOverAMotherOfOtherRowsNorItsOlderMotherAfter)
 {
-    CQkbbData mother = makeReport(2, 2);
-    mother.arrCellText.fill(QByteArray()); // child values go to cells without mother text
-    ASSERT_TRUE(mother.SaveToDatabase(8, QString(), false, &db));
-    ASSERT_EQ(MakeChildTables(8, {}, 1, QStringLiteral("月"), &db), ChildTablesResult::Made);
+    const CQkbbData mother = storeMotherOfMonths(1);
     auto fresh = openChildTable(8, QStringLiteral("13"));
     auto made = openChildTable(8, QStringLiteral("1"));
     typeValue(*fresh, 1, 1, "444");
@@ -546,10 +553,7 @@ TEST_F(QkbbDocTest, AnImportedWritePasswordIsAskedOfAWindowOpenOnTheReport)
 // one, and the typed values could go nowhere.
 TEST_F(QkbbDocTest, AChildTableDeletedOrTakenMeanwhileIsSavedAfterAll)
 {
-    CQkbbData mother = makeReport(2, 2);
-    mother.arrCellText.fill(QByteArray()); // child values go to cells without mother text
-    ASSERT_TRUE(mother.SaveToDatabase(8, QString(), false, &db));
-    ASSERT_EQ(MakeChildTables(8, {}, 2, QStringLiteral("月"), &db), ChildTablesResult::Made);
+    const CQkbbData mother = storeMotherOfMonths(2);
     auto deleted = openChildTable(8, QStringLiteral("1"));
     typeValue(*deleted, 1, 1, "jan");
     CBbCatalogEntry::Delete(8, QStringLiteral("1"), &db);
