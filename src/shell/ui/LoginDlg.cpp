@@ -44,7 +44,7 @@ bool liesInFolder(const QString& strPath, const QString& strFolder)
 CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& strFile,
                      const QString& strRootDir, QWidget* pParent)
     : CQkDlg(815, pParent), m_strOperatorNo(strOperatorNo), m_app(app),
-      m_pTree(new CBookDirTree(app.DataExt(), this)), m_pOperators(new DropDownList(this)),
+      m_pTree(new CBookDirTree(app.DataExt(), this)), m_pOperators(DropDownList::Extended(this)),
       m_pPassword(new CQkEdit(this))
 {
     setWindowTitle(QStringLiteral("打开泓岳丰数据文件"));
@@ -65,7 +65,6 @@ CLoginDlg::CLoginDlg(CQkApp& app, const QString& strOperatorNo, const QString& s
     pOpen->setDefault(true);
 
     m_pOperators->setObjectName(QStringLiteral("1051"));
-    m_pOperators->setExtendedUi(true);
     m_pPassword->setObjectName(QStringLiteral("1049"));
     m_pPassword->SetInputType(QStringLiteral("STRING 0123456789abcdefghijklmnopqrstuvwxyz"));
     m_pPassword->setMaxLength(10);
