@@ -10,6 +10,7 @@
 #include "payroll/GzSettingsTexts.h"
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
+#include "platform/Gbk.h"
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 
@@ -41,8 +42,15 @@ QString pastedEmployeeRefusal(GzMenRecord& r, int nLength)
 {
     if (!IsAllDigits(r.strCode))
         return QStringLiteral("代码不能为空或小于1!");
-    return GzDeptEmployeeRules::CheckEmployee(r.strCode, r.strName, nLength, r.strFormat, r.strDept)
-        .strMessage;
+    const QString strRefusal =
+        GzDeptEmployeeRules::CheckEmployee(r.strCode, r.strName, nLength, r.strFormat, r.strDept).strMessage;
+    if (!strRefusal.isEmpty())
+        return strRefusal;
+    if (GbkLength(r.strName) > GzMenRecord::kNameBytes)
+        return GzDeptEmployeeRules::NameTooLongMessage();
+    if (GbkLength(r.strBank) > GzMenRecord::kBankBytes)
+        return QStringLiteral("银行账号不能超过%1个字节").arg(GzMenRecord::kBankBytes);
+    return {};
 }
 
 template <typename Record> QStringList listedCodes(const QList<Record>& listed)
@@ -64,6 +72,11 @@ GzDeptEmployeeRules::Check GzDeptEmployeeRules::CheckDepartment(QString& strCode
         return {Field::Name, QStringLiteral("名称不能为空!")};
     PadNumberText(strCode, 2, true);
     return {};
+}
+
+QString GzDeptEmployeeRules::NameTooLongMessage()
+{
+    return QStringLiteral("姓名不能超过%1个字节").arg(GzMenRecord::kNameBytes);
 }
 
 GzDeptEmployeeRules::Check GzDeptEmployeeRules::CheckEmployee(QString& strCode, QString& strName, int nLength,

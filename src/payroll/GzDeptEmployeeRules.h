@@ -44,6 +44,7 @@ public:
     // right-trimmed, not empty; a format and a department chosen.
     static Check CheckEmployee(QString& strCode, QString& strName, int nLength, const QString& strFormat,
                                const QString& strDept);
+    static QString NameTooLongMessage();
 
     // Deletes the listed departments one by one, each only where it still
     // stands as listed, each refusal shown; logs the codes deleted when

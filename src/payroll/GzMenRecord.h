@@ -22,6 +22,9 @@ struct GzMenRecord
     QString strBank;   // BANK, at most 30 GBK bytes
     QString strMonth;  // TT, "01" to "12"
 
+    static constexpr int kNameBytes = 20; // GBK bytes of NA
+    static constexpr int kBankBytes = 30; // GBK bytes of BANK
+
     bool operator==(const GzMenRecord& other) const = default;
     void Clear() { *this = GzMenRecord(); }
 

@@ -6,6 +6,8 @@
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
 
+#include <algorithm>
+
 QString AllMonths(const QString& strColumn)
 {
     return strColumn + QStringLiteral(" In ('01','02','03','04','05','06','07','08','09','10','11','12')");
@@ -19,8 +21,12 @@ bool RefuseWrite(const QString& strText)
 
 void RefuseWrites(const QStringList& texts)
 {
-    for (const QString& strText : texts)
-        RefuseWrite(strText);
+    if (texts.isEmpty())
+        return;
+    QStringList lines = texts.first(std::min(texts.size(), kShownRefusals));
+    if (texts.size() > kShownRefusals)
+        lines.append(QStringLiteral("……另有%1项被拒绝。").arg(texts.size() - kShownRefusals));
+    RefuseWrite(lines.join(u'\n'));
 }
 
 bool WriteOrRefuse(Database* pDb, const std::function<QString()>& write)

@@ -384,8 +384,30 @@ TEST_F(SettingsTest, AnEmployeeTheTableRefusesIsSkippedAndTheOthersArePasted)
                                       clip));
     EXPECT_EQ(GzDeptEmployeeRules(&db).PasteEmployees(clip, "01", "1", "04", {}), QStringList({"01", "04"}));
     EXPECT_EQ(dump("GzMen"), QStringList({"04|01|01|1|张三|", "04|04|01|1|王五|"}));
-    EXPECT_EQ(messages.texts(), QStringList({"02 " + longName + "：数据超出字段的长度或不合规定！",
-                                             "03 李四：数据超出字段的长度或不合规定！"}));
+    EXPECT_EQ(messages.texts(), QStringList({"02 " + longName +
+                                             "：姓名不能超过20个字节\n"
+                                             "03 李四：银行账号不能超过30个字节"}));
+}
+
+// Regression: each refusal of a paste had a box of its own, thousands of
+// clicks for a paste of thousands into a month that holds them already.
+TEST_F(SettingsTest, ThePastesRefusalsComeInOneBox)
+{
+    addFormat("1");
+    addDept("01");
+    QList<GzMenRecord> people;
+    for (int n = 1; n <= kShownRefusals + 5; ++n)
+        people.append({QString::number(n), "", "", "员工", "", ""});
+    GzEmployeeClip clip;
+    ASSERT_TRUE(ParseEmployeeClipText(BuildEmployeeClipText(dir.file("other.gzd"), "03", people), clip));
+    const GzDeptEmployeeRules rules(&db);
+    EXPECT_EQ(rules.PasteEmployees(clip, "01", "1", "04", {}).size(), kShownRefusals + 5);
+    EXPECT_EQ(rules.PasteEmployees(clip, "01", "1", "04", {}), QStringList());
+    ASSERT_EQ(messages.texts().size(), 1);
+    const QStringList lines = messages.last().split(u'\n');
+    ASSERT_EQ(lines.size(), kShownRefusals + 1);
+    EXPECT_EQ(lines.first(), "01 员工：本月份员工已使用该代码,修改失败!");
+    EXPECT_EQ(lines.last(), "……另有5项被拒绝。");
 }
 
 // Regression: a paste's refusal named only the employee who holds the code,
@@ -401,9 +423,9 @@ TEST_F(SettingsTest, APastedEmployeeRefusedIsNamedOnce)
                               {{"01", "", "", "张三", "", ""}, {"02", "", "", QString(11, u'长'), "", ""}}),
         clip));
     EXPECT_EQ(GzDeptEmployeeRules(&db).PasteEmployees(clip, "01", "1", "04", {}), QStringList());
-    EXPECT_EQ(messages.texts(),
-              QStringList({"01 张三：本月份别人已使用该代码,修改失败!",
-                           "02 " + QString(11, u'长') + "：数据超出字段的长度或不合规定！"}));
+    EXPECT_EQ(messages.texts(), QStringList({"01 张三：本月份别人已使用该代码,修改失败!\n"
+                                             "02 " +
+                                             QString(11, u'长') + "：姓名不能超过20个字节"}));
 }
 
 // Regression: a hand-made clipboard wrote codes and names the employee dialog
@@ -425,9 +447,9 @@ TEST_F(SettingsTest, PastedRowsTheEmployeeDialogWouldRefuseAreRefused)
     EXPECT_EQ(GzDeptEmployeeRules(&db).PasteEmployees(clip, "01", "1", "04", {}), QStringList({"09"}));
     EXPECT_EQ(dump("GzMen"), QStringList({"04|09|01|1|张三|"}));
     EXPECT_EQ(messages.texts(),
-              QStringList({"abc 字母码：代码不能为空或小于1!", " 空码：代码不能为空或小于1!",
-                           "100 截成零：代码不能为空或小于1!", "-5 负码：代码不能为空或小于1!",
-                           " 8 空格码：代码不能为空或小于1!", "7   ：姓名不能为空!"}));
+              QStringList({"abc 字母码：代码不能为空或小于1!\n 空码：代码不能为空或小于1!\n"
+                           "100 截成零：代码不能为空或小于1!\n-5 负码：代码不能为空或小于1!\n"
+                           " 8 空格码：代码不能为空或小于1!\n7   ：姓名不能为空!"}));
 }
 
 TEST_F(SettingsTest, DeletingEmployeesKeepsThoseWithValues)

@@ -23,8 +23,8 @@ CGzEmployeeEditDlg::CGzEmployeeEditDlg(Database* pDb, const GzMenRecord& record,
 {
     setWindowTitle(bNew ? QStringLiteral("新增员工") : QStringLiteral("修改员工"));
     m_pCode->SetInputType(QStringLiteral("STRING DIGIT"), nLength);
-    m_pName->SetInputType(kMdbStringSpec, kNameBytes);
-    m_pBank->SetInputType(kMdbStringSpec, 30);
+    m_pName->SetInputType(kMdbStringSpec, GzMenRecord::kNameBytes);
+    m_pBank->SetInputType(kMdbStringSpec, GzMenRecord::kBankBytes);
     m_pCode->setText(record.strCode);
     // A new employee starts without the name and account of another one.
     if (!bNew) {
@@ -107,6 +107,6 @@ bool CGzEmployeeEditDlg::CheckOK()
 
 void CGzEmployeeEditDlg::onNameRefused(const QString& strText)
 {
-    if (GbkLength(strText) > kNameBytes)
-        ShowInputRefusal(QStringLiteral("姓名不能超过20个字节"), m_pName);
+    if (GbkLength(strText) > GzMenRecord::kNameBytes)
+        ShowInputRefusal(GzDeptEmployeeRules::NameTooLongMessage(), m_pName);
 }

@@ -38,15 +38,13 @@ private:
     // A paste or other change of the name that its edit undid.
     void onNameRefused(const QString& strText);
 
-    static constexpr int kNameBytes = 20; // GzMen.NA
-
     Database* m_pDb;
     GzMenRecord m_record; // as opened, or as last saved
     const int m_nLength;  // digits of an employee code
     const bool m_bNew;
     CQkEdit* m_pCode;     // 1014
-    CQkEdit* m_pName;     // 1015, at most kNameBytes
-    CQkEdit* m_pBank;     // 1016, at most the 30 bytes of GzMen.BANK
+    CQkEdit* m_pName;     // 1015, at most GzMenRecord::kNameBytes
+    CQkEdit* m_pBank;     // 1016, at most GzMenRecord::kBankBytes
     QComboBox* m_pDept;   // 1032, "code" + name
     QComboBox* m_pFormat; // 1033, "code name"
 };
