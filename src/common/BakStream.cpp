@@ -1,6 +1,7 @@
 #include "common/BakStream.h"
 
 #include "common/BakCipher.h"
+#include "platform/FileReplace.h"
 
 #include <QIODevice>
 
@@ -106,7 +107,7 @@ void BakWriter::flush()
         return;
     if (m_pCipher)
         m_pCipher->update(m_pData, m_nUsed);
-    if (!m_bFailed && m_pDevice->write(m_pData, m_nUsed) != m_nUsed)
+    if (!m_bFailed && !WriteWhole(*m_pDevice, QByteArrayView(m_pData, m_nUsed)))
         m_bFailed = true;
     m_nUsed = 0;
 }

@@ -50,6 +50,14 @@ bool copyInto(const QString& strFrom, const QString& strTo)
     ok = ok && ::fsync(fd) == 0;
     return ::close(fd) == 0 && ok;
 }
+
+// A flush the disk took only part of keeps the rest buffered and tells no
+// reason; writing the rest again fails with the system's.
+void takeSystemReason(QIODevice& device)
+{
+    if (auto* pFile = qobject_cast<QFileDevice*>(&device))
+        pFile->flush();
+}
 } // namespace
 
 bool SyncFile(const QString& strPath)
@@ -136,6 +144,27 @@ bool CreatePrivateFolder(const QString& strPath)
     return CreatePrivateSubfolder(folder.absoluteFilePath()) || QFileInfo(folder.absoluteFilePath()).isDir();
 }
 
+bool FlushWhole(QFileDevice& file)
+{
+    if (file.flush())
+        return true;
+    takeSystemReason(file);
+    return false;
+}
+
+bool WriteWhole(QIODevice& device, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qint64 nWritten = device.write(bytes.data(), bytes.size());
+        if (nWritten <= 0) {
+            takeSystemReason(device);
+            return false;
+        }
+        bytes = bytes.sliced(nWritten);
+    }
+    return true;
+}
+
 bool OpenSaveFile(QSaveFile& file)
 {
     const bool bNew = !QFileInfo::exists(file.fileName());
@@ -152,7 +181,7 @@ bool CommitSaveFile(QSaveFile& file, QString* pError)
             *pError = file.errorString();
         return false;
     }
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
+    if (!FlushWhole(file) || file.error() != QFileDevice::NoError) {
         // Taken before the cancel, which puts its own text in its place.
         if (pError)
             *pError = file.errorString();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
+class QFileDevice;
+class QIODevice;
 class QSaveFile;
 
 // Whole-file writes that a crash or a full disk cannot leave half done: the
@@ -47,6 +50,14 @@ bool CreatePrivateSubfolder(const QString& strPath);
 // alone, as every file the program writes; one that replaces another keeps
 // that one's rights, which its owner chose.
 bool OpenSaveFile(QSaveFile& file);
+
+// Writes all of bytes to device. A write the disk took only part of is
+// followed by one for the rest, which fails with the system's reason in
+// device.errorString(): Qt tells a short write without any.
+bool WriteWhole(QIODevice& device, QByteArrayView bytes);
+// file.flush(), with the system's reason in file.errorString() also where
+// the disk took part of what was buffered.
+bool FlushWhole(QFileDevice& file);
 
 // Writes out what file still buffers and puts it in place of the target;
 // false, leaving the target as it was, when any write failed. QSaveFile's own

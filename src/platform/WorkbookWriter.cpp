@@ -209,14 +209,21 @@ private:
     QString m_strError;
 };
 
-bool copyContent(QFile& from, QSaveFile& to)
+// False with the reason in *pError.
+bool copyContent(QFile& from, QSaveFile& to, QString* pError)
 {
     for (;;) {
         const QByteArray chunk = from.read(1 << 20);
-        if (chunk.isEmpty())
-            return from.error() == QFileDevice::NoError;
-        if (to.write(chunk) != chunk.size())
+        if (chunk.isEmpty() && from.error() != QFileDevice::NoError) {
+            *pError = from.errorString();
             return false;
+        }
+        if (chunk.isEmpty())
+            return true;
+        if (!WriteWhole(to, chunk)) {
+            *pError = to.errorString();
+            return false;
+        }
     }
 }
 } // namespace
@@ -269,9 +276,17 @@ bool WorkbookWriter::save(const QString& strPath)
         m_strError = QStringLiteral("不能在“%1”中建立文件").arg(target.absolutePath());
         return false;
     }
-    if (!temp.open() || !copyContent(temp, file) || !CommitSaveFile(file)) {
-        m_strError = QStringLiteral("不能替换“%1”").arg(strPath);
+    if (!temp.open()) {
+        m_strError = temp.errorString();
         return false;
     }
-    return true;
+    // The system's reason: a full disk is told as such.
+    QString strWhy;
+    const bool bCopied = copyContent(temp, file, &strWhy);
+    if (!bCopied)
+        file.cancelWriting();
+    if (bCopied && CommitSaveFile(file, &strWhy))
+        return true;
+    m_strError = strWhy.isEmpty() ? QStringLiteral("不能替换“%1”").arg(strPath) : strWhy;
+    return false;
 }

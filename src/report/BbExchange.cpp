@@ -139,8 +139,8 @@ bool CBbExchange::ExportReports(const QList<BbExchangeRow>& rows, const QString&
                                 SkippedNote(QStringLiteral("导出"), skipped) +
                                 SkippedNote(QStringLiteral("导出（读密码未通过）"), locked),
                             Msg::IconInformation);
-        } catch (const DatabaseError&) {
-            ShowMessage(QStringLiteral("保存文档失败。") + QStringLiteral("\n") + strPath, Msg::IconError);
+        } catch (const DatabaseError& e) {
+            ShowMessage(QStringLiteral("保存文档失败。\n") + strPath + u'\n' + e.message(), Msg::IconError);
         }
     }
     StoreUnit(strUnit);
@@ -276,8 +276,8 @@ bool CBbExchange::ImportReports(const QList<BbExchangeRow>& rows, const QString&
             }
         }
         transaction.commit();
-    } catch (const DatabaseError&) {
-        ShowMessage(QStringLiteral("数据载入失败，当前数据文件没有改变。"), Msg::IconError);
+    } catch (const DatabaseError& e) {
+        ShowMessage(QStringLiteral("数据载入失败，当前数据文件没有改变。\n") + e.message(), Msg::IconError);
         return false;
     }
     ShowMessage(QStringLiteral("数据载入完毕！") + SkippedNote(QStringLiteral("载入"), skipped),

@@ -294,7 +294,7 @@ bool CQkbbData::WriteFile(const QString& strPath)
     set.Add(strPath, FileImage(strPath));
     const ReportFileSet::Result result = set.Commit();
     if (result != ReportFileSet::Saved)
-        ShowMessage(ReportFileSet::Message(result));
+        ShowMessage(set.ResultText(result));
     return result == ReportFileSet::Saved;
 }
 

@@ -557,7 +557,7 @@ bool CQkbbDoc::WriteReportFiles(ReportFileSet& set, SaveNote& note)
     if (result == ReportFileSet::Saved)
         result = set.Commit();
     if (result != ReportFileSet::Saved) {
-        ShowMessage(ReportFileSet::Message(result));
+        ShowMessage(set.ResultText(result));
         return false;
     }
     m_stored.WroteFiles(motherImage, childImage);

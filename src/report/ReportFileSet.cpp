@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -37,15 +38,23 @@ QString partPath(const QString& strMother)
 }
 
 // Writes bytes into the new file strPath, readable by its owner alone, and
-// flushes them to the disk.
-bool writeNewFile(const QString& strPath, const QByteArray& bytes)
+// flushes them to the disk. False with the system's reason in *pWhy.
+bool writeNewFile(const QString& strPath, const QByteArray& bytes, QString* pWhy)
 {
     QFile::remove(strPath);
     QFile file(strPath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                   QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                   QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        *pWhy = file.errorString();
         return false;
-    const bool bOk = file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+    }
+    bool bOk = WriteWhole(file, bytes) && FlushWhole(file);
+    if (!bOk)
+        *pWhy = file.errorString();
+    else if (::fsync(file.handle()) != 0) {
+        *pWhy = qt_error_string(errno);
+        bOk = false;
+    }
     file.close();
     if (!bOk)
         QFile::remove(strPath);
@@ -145,6 +154,13 @@ QString ReportFileSet::IntentPath(const QString& strMother)
     return strMother + QStringLiteral(".saving");
 }
 
+QString ReportFileSet::ResultText(Result result) const
+{
+    if (result != Failed || m_strFailure.isEmpty())
+        return Message(result);
+    return Message(result) + u'\n' + m_strFailure;
+}
+
 QString ReportFileSet::Message(Result result)
 {
     switch (result) {
@@ -184,13 +200,22 @@ bool ReportFileSet::WriteIntent(const QString& strState)
     for (const auto& [strPath, image] : std::as_const(m_files))
         text += folder.relativeFilePath(strPath) + u'\n';
     const QString part = partPath(m_strMother);
-    if (!TakeStep() || !writeNewFile(part, text.toUtf8()))
+    if (!TakeStep() || !WriteNew(m_strMother, part, text.toUtf8()))
         return false;
     if (!TakeStep())
         return false;
     if (ReplaceFile(part, IntentPath(m_strMother)))
         return true;
     QFile::remove(part);
+    return false;
+}
+
+bool ReportFileSet::WriteNew(const QString& strFor, const QString& strPath, const QByteArray& bytes)
+{
+    QString strWhy;
+    if (writeNewFile(strPath, bytes, &strWhy))
+        return true;
+    m_strFailure = strFor + u'\n' + strWhy;
     return false;
 }
 
@@ -221,7 +246,7 @@ ReportFileSet::Result ReportFileSet::Commit()
     for (const auto& [strPath, image] : std::as_const(m_files)) {
         if (!TakeStep())
             return Failed;
-        if (!writeNewFile(newPath(strPath), image)) {
+        if (!WriteNew(strPath, newPath(strPath), image)) {
             RollBack();
             return QFileInfo(strPath).dir().exists() ? Failed : NotCreated;
         }

@@ -73,6 +73,9 @@ public:
     static QString IntentPath(const QString& strMother);
     // The operator's message for a result other than Saved.
     static QString Message(Result result);
+    // Message(result), with the file and the system's reason where a write
+    // of this set failed.
+    QString ResultText(Result result) const;
 
     // For tests: the next save stops dead after nSteps file operations (a
     // file written, renamed or removed), as a killed program leaves it; -1 clears.
@@ -81,6 +84,8 @@ public:
 private:
     bool TakeStep();
     bool WriteIntent(const QString& strState);
+    // Writes strPath, the new content of strFor, keeping the reason of a failure.
+    bool WriteNew(const QString& strFor, const QString& strPath, const QByteArray& bytes);
     // Undoes steps 1 and 2.
     void RollBack();
 
@@ -88,4 +93,5 @@ private:
     ReportFileLock m_lock;
     QList<QPair<QString, QByteArray>> m_files;
     QList<QPair<QString, QByteArray>> m_expected;
+    QString m_strFailure; // the file and the reason of the failed write
 };

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -238,11 +239,9 @@ TEST(QkMDBBak, AnArchiveTheDiskCannotHoldKeepsTheOldOne)
         FileSizeLimit full(64);
         EXPECT_FALSE(CQkMDBBak(&db, kIdentity).SaveArchive(target));
     }
-    // The file and the system's reason follow the prompt.
-    ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_TRUE(messages.last().startsWith("保存文档失败。\n" + target + "\n"))
-        << messages.last().toStdString();
-    EXPECT_GT(messages.last().size(), ("保存文档失败。\n" + target + "\n").size());
+    // The file and the system's reason follow the prompt, also when the
+    // disk took part of a write: Qt tells such a write without a reason.
+    EXPECT_EQ(messages.texts(), QStringList{"保存文档失败。\n" + target + "\n" + qt_error_string(EFBIG)});
     EXPECT_EQ(ReadFileBytes(target), "old backup");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"2024.bak", "2024.gzd"}));
 }

@@ -193,7 +193,9 @@ TEST_F(BbExchangeTest, AFailingImportLeavesTheDataFileAsItWas)
     FaultHook::FailStatement(12, FaultHook::Runs::Writing);
     EXPECT_FALSE(receiver.ImportReports(rows, strUnit, {}));
     EXPECT_FALSE(FaultHook::Clear()) << "the fault fired";
-    EXPECT_EQ(messages.last(), "数据载入失败，当前数据文件没有改变。");
+    // The engine's reason follows: a full disk is told as such.
+    EXPECT_EQ(messages.last(),
+              "数据载入失败，当前数据文件没有改变。\n" + DatabaseError(10, QString()).message());
     EXPECT_EQ(QueryScalarInt(&target, "Select -nRowNum From bbInfo Where nNo=20"), 3);
     EXPECT_EQ(targetCount("Select Count(*) From bbInfo7 Where nNo=20 And sSubNo<>''"), 0);
 }

@@ -2,12 +2,16 @@
 #include "report/QkbbData.h"
 #include "report/ReportPassword.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/QStringPrinter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+
+#include <cerrno>
 
 namespace {
 // The archive encoding written out by hand, independent of the writer.
@@ -329,4 +333,18 @@ TEST_F(ReportFiles, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(data.WriteFile(dir.file("missing/folder/x.QRX")));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("无效的文件名。")});
     EXPECT_EQ(readBytes(path), before);
+
+    // A full disk is named with the file, also when it took part of a
+    // write, written at once (a large file) or from the buffer (a small one).
+    for (const qsizetype nText : {100000, 0}) {
+        data.arrCellText[0] = QByteArray(nText, 'x');
+        {
+            FileSizeLimit full(nText ? before.size() + 100 : 64);
+            EXPECT_FALSE(data.WriteFile(path));
+        }
+        EXPECT_EQ(messages.last(),
+                  QStringLiteral("保存文档失败。\n") + path + u'\n' + qt_error_string(EFBIG));
+        EXPECT_EQ(readBytes(path), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"keep.QRX"});
+    }
 }
