@@ -69,17 +69,24 @@ QString ChooseSourceYear(const QStringList& years, int nNewYear)
 namespace {
 // A calendar moved from a leap year keeps 29 February only where its new
 // year has one: elsewhere the day becomes the 28th, as the calendar's own
-// rules refuse a day that its month does not have.
+// rules refuse a day that its month does not have, or 1 March where another
+// month starts on the 28th already: two months on one day leave one empty.
 void keepLeapDaysReal(Database* pDb)
 {
     QList<std::pair<int, QString>> moved;
-    Statement rows = pDb->prepare(QStringLiteral(
-        "Select CSN,RTrim(CsVal) From SysCsTab Where CS=4 And Substr(RTrim(CsVal),5,4)='0229'"));
-    while (rows.step())
-        if (const QString date = rows.textValue(1); GetDaysInMonth(date.left(4).toInt(), 2) < 29)
-            moved.append({int(rows.longValue(0)), date.left(4) + QStringLiteral("0228")});
-    for (const auto& [nCsN, date] : moved)
+    QStringList starts;
+    Statement rows = pDb->prepare(QStringLiteral("Select CSN,RTrim(CsVal) From SysCsTab Where CS=4"));
+    while (rows.step()) {
+        const QString date = rows.textValue(1);
+        starts.append(date);
+        if (date.mid(4) == QStringLiteral("0229") && GetDaysInMonth(date.left(4).toInt(), 2) < 29)
+            moved.append({int(rows.longValue(0)), date.left(4)});
+    }
+    for (const auto& [nCsN, year] : moved) {
+        const QString feb28 = year + QStringLiteral("0228");
+        const QString date = starts.contains(feb28) ? year + QStringLiteral("0301") : feb28;
         pDb->execute(QStringLiteral("Update SysCsTab Set CsVal=? Where CS=4 And CSN=?"), {date, nCsN});
+    }
 }
 } // namespace
 

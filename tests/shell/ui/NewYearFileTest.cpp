@@ -267,24 +267,36 @@ TEST_F(NewYearFileDlgTest, LaterYearIsFilledFromTheNearestEarlierYear)
     EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM SysCsTab WHERE Cs=9000"), 0);
 }
 
-// 29 February moved into a common year becomes the 28th; into a leap year
-// it stays.
+// 29 February moved into a common year becomes the 28th, or 1 March where
+// the month before starts on the 28th; into a leap year it stays.
 TEST_F(NewYearFileDlgTest, ACalendarMovedFromALeapYearKeepsOnlyRealDays)
 {
     makeEarlierYear(2024);
     Database src;
     ASSERT_TRUE(OpenDatabase(&src, file("2024")));
-    src.execute("UPDATE SysCsTab SET CsVal='20240229' WHERE Cs=4 AND CsN=3");
+    struct Case
+    {
+        const char* february; // the source's month starts (Feb, Mar)
+        const char* march;
+        int nYear;
+        const char* februaryMoved;
+        const char* marchMoved;
+    };
     QString detail;
-    for (const auto& [nYear, march] : {std::pair(2025, "20250228"), std::pair(2028, "20280229")}) {
-        const QString path = file(QString::number(nYear));
-        ASSERT_EQ(BuildYearFile(app, path, nYear, &src, &detail), NewYearResult::Created)
+    for (const Case& c : {Case{"20240201", "20240229", 2025, "20250201", "20250228"},
+                          Case{"20240201", "20240229", 2028, "20280201", "20280229"},
+                          Case{"20240228", "20240229", 2026, "20260228", "20260301"}}) {
+        src.execute("UPDATE SysCsTab SET CsVal=? WHERE Cs=4 AND CsN=2", {c.february});
+        src.execute("UPDATE SysCsTab SET CsVal=? WHERE Cs=4 AND CsN=3", {c.march});
+        const QString path = file(QString::number(c.nYear));
+        ASSERT_EQ(BuildYearFile(app, path, c.nYear, &src, &detail), NewYearResult::Created)
             << detail.toStdString();
         Database db;
         ASSERT_TRUE(OpenDatabase(&db, path));
-        EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=3"), march);
+        EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=2"), c.februaryMoved);
+        EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=3"), c.marchMoved);
         EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=4"),
-                  QString::number(nYear) + "0401");
+                  QString::number(c.nYear) + "0401");
     }
 }
 
