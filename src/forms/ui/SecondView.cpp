@@ -145,8 +145,10 @@ void CSecondView::DrawNoteText(QPainter& painter, bool bPrinting, int nRow, int 
             align = Qt::AlignRight;
         // Opaque on the screen, so a changed text leaves nothing of the old
         // one; on paper the page is blank and a fill would cover the lines.
+        // A pixel short of the next lines: at a screen scale of 125 % or
+        // 150 % the cell's edge rounds onto them.
         if (!bPrinting)
-            painter.fillRect(rcCell, viewport()->palette().color(QPalette::Base));
+            painter.fillRect(rcCell.adjusted(0, 0, -1, -1), viewport()->palette().color(QPalette::Base));
         painter.setClipRect(rc, Qt::IntersectClip);
         ShrinkFontToFit(painter, strText, rc.width());
         painter.drawText(rc, align | Qt::AlignVCenter, strText);

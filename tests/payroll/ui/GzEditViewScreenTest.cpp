@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QThread>
+#include <QtMath>
 
 namespace {
 class GzEditViewScreenTest : public GzEditViewTest
@@ -262,4 +263,43 @@ TEST_F(GzEditViewScreenTest, AWideTotalKeepsTheCellsInnerMarginOnPaper)
     ASSERT_FALSE(amount.strText.isEmpty());
     ASSERT_FALSE(total.strText.isEmpty());
     EXPECT_NEAR(total.xMax, amount.xMax, 1.0);
+}
+
+// Regression: at a screen scale of 125 % or 150 % the white of the filled
+// cells covered the lines between them.
+TEST_F(GzEditViewScreenTest, LinesStandBetweenFilledCellsAtEveryScreenScale)
+{
+    CGzEditView* pView = openTable();
+    ASSERT_NE(pView, nullptr);
+    type(pView, 0, 1, "6000");
+    type(pView, 0, 2, "60");
+    pView->SetCurrentCell(1, 6, 0, "TEXT");
+    const FormGeometry& g = pView->m_geometry;
+    const int nLast = g.GetRowsPerPage(false) - 1;
+    const QPoint filled = g.GetCellRect(0, 1, "TEXT", false).center();
+    const QPoint empty = g.GetCellRect(nLast, 1, "TEXT", false).center();
+    const int x = g.GetColumnLineX(2, false);
+    ASSERT_EQ(pView->horizontalScrollBar()->value(), 0);
+    QWidget* pPort = pView->viewport();
+    for (const qreal dScale : {1.0, 1.25, 1.5}) {
+        QImage image(pPort->size() * dScale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dScale);
+        pPort->render(&image);
+        // The pixels off white within two of where a line at n (logical)
+        // crosses the other axis at m.
+        const auto lineAt = [&](int n, int m, bool bColumn) {
+            QList<int> at;
+            for (int nAt = qFloor(n * dScale) - 2; nAt <= qCeil(n * dScale) + 2; ++nAt) {
+                const QPoint pt = bColumn ? QPoint(nAt, qRound(m * dScale)) : QPoint(qRound(m * dScale), nAt);
+                if (image.pixelColor(pt) != QColor(Qt::white))
+                    at.append(nAt - qFloor(n * dScale));
+            }
+            return at;
+        };
+        EXPECT_FALSE(lineAt(x, empty.y(), true).isEmpty()) << dScale;
+        EXPECT_EQ(lineAt(x, filled.y(), true), lineAt(x, empty.y(), true)) << "column line, " << dScale;
+        const int yBetween = g.GetRowLineY(1, false, "TEXT"), yEmpty = g.GetRowLineY(nLast, false, "TEXT");
+        EXPECT_EQ(lineAt(yBetween, filled.x(), false), lineAt(yEmpty, filled.x(), false))
+            << "row line, " << dScale;
+    }
 }
