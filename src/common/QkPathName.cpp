@@ -48,5 +48,5 @@ QString GetPathFolder(const QString& path)
 
 QString FileNameOfTitle(QString title)
 {
-    return title.replace(u'/', u'_').replace(QChar(0), u'_');
+    return title.replace(u'/', u'_').replace(u'\\', u'_').replace(QChar(0), u'_');
 }

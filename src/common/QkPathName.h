@@ -18,5 +18,6 @@ QString GetPathTitle(const QString& path);
 QString GetPathFolder(const QString& path);
 
 // A title (a unit's or a document's name) made fit to name a file: "/" and NUL
-// cannot stand in a file name, so each becomes "_".
+// cannot stand in a file name, and a backslash is a separator to the path functions
+// here, so each becomes "_".
 QString FileNameOfTitle(QString title);

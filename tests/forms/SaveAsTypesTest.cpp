@@ -56,6 +56,9 @@ TEST(SaveAsTypes, PreselectionAndProposal)
     // Regression: a "/" in the title went into the folder part of the name.
     EXPECT_EQ(SaveAsProposedPath("/data/out", QStringLiteral("甲/乙表"), "txt"),
               QStringLiteral("/data/out/甲_乙表.txt"));
+    // and a backslash ended the name there: "空文件名！" for the proposal itself.
+    EXPECT_EQ(SaveAsProposedPath("/data/out", QStringLiteral("报表\\"), "txt"),
+              QStringLiteral("/data/out/报表_.txt"));
     EXPECT_EQ(SaveAsTypeOfFilter(SaveAsFilterEntry(1)), 1);
     EXPECT_EQ(SaveAsFilterEntry(1), QStringLiteral("1 Excel文件(*.xlsx)"));
     EXPECT_FALSE(SaveAsTypesValid({0, 3}));

@@ -89,6 +89,7 @@ TEST_F(StructureFileTest, TheUnitNameIsTheProposedTitleWhole)
     } cases[] = {
         {"slash", "甲/乙公司", "甲_乙公司文档结构.gzdtempl"},
         {"leading slash", "/乙", "_乙文档结构.gzdtempl"},
+        {"backslash", "甲\\乙", "甲_乙文档结构.gzdtempl"},
         {"nul", QString("甲") + QChar(0) + "乙", "甲_乙文档结构.gzdtempl"},
     };
     for (const auto& c : cases) {

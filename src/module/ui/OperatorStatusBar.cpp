@@ -1,13 +1,14 @@
 #include "module/ui/OperatorStatusBar.h"
 
 #include "module/QkEnvironment.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QLabel>
 #include <QStatusBar>
 
 QLabel* AddOperatorPanes(QStatusBar* pBar, Qt::Alignment alignment)
 {
-    auto* pOperator = new QLabel(pBar);
+    QLabel* pOperator = new PlainLabel(pBar);
     auto* pCaps = new QLabel(QStringLiteral("大写"), pBar);
     auto* pNum = new QLabel(QStringLiteral("数字"), pBar);
     const int nLockWidth = pNum->fontMetrics().horizontalAdvance(QStringLiteral("数字")) + 12;

@@ -3,6 +3,7 @@
 #include "platform/FileUse.h"
 #include "platform/ui/FileTypeNames.h"
 #include "platform/ui/Printers.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QBoxLayout>
 #include <QDir>
@@ -66,7 +67,7 @@ bool showDialog(QPrinter& printer, PrintRange& range, QWidget* pParent)
                    QAbstractPrintDialog::PrintCollateCopies);
     dlg.setMinMax(range.nMin, range.nMax);
     if (auto* pLayout = qobject_cast<QBoxLayout*>(dlg.layout()))
-        pLayout->insertWidget(1, new QLabel(PaperText(printer.pageLayout()), &dlg));
+        pLayout->insertWidget(1, new PlainLabel(PaperText(printer.pageLayout()), &dlg));
     printer.setPrintRange(QPrinter::AllPages);
     if (dlg.exec() != QDialog::Accepted)
         return false;

@@ -1,4 +1,5 @@
 #include "platform/ui/PrintingBox.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -15,9 +16,9 @@ PrintingBox::PrintingBox(const QString& strJob, const QString& strTarget, QWidge
     connect(pCancel, &QPushButton::clicked, this, &PrintingBox::reject);
 
     auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(new QLabel(strJob, this));
-    pLayout->addWidget(new QLabel(QStringLiteral("在 %1 上").arg(strTarget), this));
-    m_pPage = new QLabel(this);
+    pLayout->addWidget(new PlainLabel(strJob, this));
+    pLayout->addWidget(new PlainLabel(QStringLiteral("在 %1 上").arg(strTarget), this));
+    m_pPage = new PlainLabel(this);
     pLayout->addWidget(m_pPage);
     auto* pButtons = new QHBoxLayout;
     pButtons->addStretch();

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -113,7 +114,8 @@ void CBbAuditDlg::ShowRows()
         const QString texts[] = {row.strCell, row.strNote, row.strResult, row.strFormula};
         for (int c = 0; c < 4; ++c) {
             pItem->setText(c, texts[c]);
-            pItem->setToolTip(c, texts[c]);
+            // A formula's text may hold a tag: shown as it stands.
+            pItem->setToolTip(c, texts[c].isEmpty() ? QString() : Qt::convertFromPlainText(texts[c]));
         }
     }
     m_pList->resizeColumnToContents(2); // the result's message whole

@@ -2,6 +2,7 @@
 
 #include "common/ui/WaitBox.h"
 #include "report/ui/ReportRefTitle.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@
 namespace {
 QLabel* sunken(QWidget* pParent, const char* id)
 {
-    auto* pLabel = new QLabel(pParent);
+    auto* pLabel = new PlainLabel(pParent);
     pLabel->setObjectName(QLatin1String(id));
     pLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     return pLabel;

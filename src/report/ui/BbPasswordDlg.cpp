@@ -3,6 +3,7 @@
 #include "common/ui/QkEdit.h"
 #include "platform/Message.h"
 #include "report/ReportPassword.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QHBoxLayout>
 #include <QStringList>
@@ -25,7 +26,7 @@ CBbPasswordDlg::CBbPasswordDlg(const QString& strName, const QStringList& accept
     m_pPassword->SetInputType(
         QStringLiteral("STRING 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), 20);
     m_pPassword->setEchoMode(QLineEdit::Password);
-    auto* pName = new QLabel(QStringLiteral("“") + strName + QStringLiteral("”有密码保护"), this);
+    auto* pName = new PlainLabel(QStringLiteral("“") + strName + QStringLiteral("”有密码保护"), this);
     pName->setObjectName(QStringLiteral("1013"));
     auto* pLabel = new QLabel(QStringLiteral("密码(&P):"), this);
     pLabel->setBuddy(m_pPassword);

@@ -4,6 +4,7 @@
 #include "platform/Message.h"
 #include "report/ReportPassword.h"
 #include "report/ui/BbConfirmPasswordDlg.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ CBbSetPasswordDlg::CBbSetPasswordDlg(const QString& strFile, const QString& strS
     auto* pFields = new QFormLayout;
     pFields->addRow(QStringLiteral("&M.修改权限密码:"), MakeField(m_write, 1045, strStoredWrite));
     pFields->addRow(QStringLiteral("&R.只读权限密码:"), MakeField(m_read, 1054, strStoredRead));
-    auto* pFile = new QLabel(strFile, this);
+    auto* pFile = new PlainLabel(strFile, this);
     pFile->setObjectName(QStringLiteral("1013"));
     pFields->addRow(QStringLiteral("文件:"), pFile);
     m_pConfirm->setObjectName(QStringLiteral("1055"));

@@ -3,6 +3,7 @@
 #include "common/ui/WaitBox.h"
 #include "platform/Gbk.h"
 #include "report/QkbbDoc.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +39,7 @@ CBbSummaryDlg::CBbSummaryDlg(CQkbbDoc* pDoc, const QString& strDataFile, const Q
       m_pScale(new QLineEdit(this)),
       m_pShowProgram(button(this, 1094, QStringLiteral("&E.编辑\n“源报表生成程序”"))),
       m_pShowSources(button(this, 1096, QStringLiteral("&F.编辑参与\n汇总的源报表"))),
-      m_pTargetName(new QLabel(this)), m_pDoc(pDoc), m_run(*pDoc, strDataFile, strDataExt),
+      m_pTargetName(new PlainLabel(this)), m_pDoc(pDoc), m_run(*pDoc, strDataFile, strDataExt),
       m_strDataExt(strDataExt)
 {
     setWindowTitle(QStringLiteral("报表汇总"));

@@ -12,6 +12,7 @@
 #include "report/ReportCommands.h"
 #include "report/ui/QkbbView.h"
 #include "module/ShellCommandIds.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -182,7 +183,7 @@ void CQkbbChildFrm::CreateStatusBar()
     const int nIndicator = pBar->fontMetrics().horizontalAdvance(locks[0]) + 12;
     const int widths[5] = {0, 0, nIndicator * 5 / 2, nIndicator, nIndicator};
     for (int i = 0; i < 5; ++i) {
-        auto* pPane = new QLabel(pBar);
+        auto* pPane = new PlainLabel(pBar);
         pPane->setObjectName(QStringLiteral("pane%1").arg(i));
         if (widths[i] > 0) {
             pPane->setMinimumWidth(widths[i]);

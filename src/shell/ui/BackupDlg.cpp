@@ -10,6 +10,7 @@
 #include "shell/BackupRestore.h"
 #include "shell/QkApp.h"
 #include "platform/ui/FileTypeNames.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -57,7 +58,7 @@ void rememberMedium(Database* pParamDb, const QString& strFolder)
 CBackupDlg::CBackupDlg(CQkApp& app, int nMode, QWidget* pParent)
     : CQkDlg(817, pParent), m_app(app), m_nMode(nMode), m_nState(nMode * 10),
       m_pHint(new QPlainTextEdit(this)), m_pTarget(new CQkEdit(this)),
-      m_pSource(DropDownList::Extended(this)), m_pMedium(new QLabel(this)),
+      m_pSource(DropDownList::Extended(this)), m_pMedium(new PlainLabel(this)),
       m_pBrowse(new QPushButton(QStringLiteral("&B.浏览"), this)),
       m_pOk(new QPushButton(QStringLiteral("&S.确认"), this)),
       m_pCancel(new QPushButton(QStringLiteral("&X.取消"), this)),

@@ -11,6 +11,7 @@
 #include "shell/QkApp.h"
 #include "shell/ui/CheckTopicListCtrl.h"
 #include "platform/ui/DropDownList.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -22,7 +23,7 @@
 
 CDataCheckDlg::CDataCheckDlg(CQkApp& app, QWidget* pParent)
     : CQkDlg(797, pParent), m_app(app), m_pList(new CCheckTopicListCtrl(app, this)),
-      m_pMonth(DropDownList::Extended(this)), m_pFileState(new QLabel(this)),
+      m_pMonth(DropDownList::Extended(this)), m_pFileState(new PlainLabel(this)),
       m_pVariables(new QPushButton(QStringLiteral("&V.变量表"), this)),
       m_pCheck(new QPushButton(QStringLiteral("&S.检测"), this)),
       m_pCancel(new QPushButton(QStringLiteral("&X.取消"), this))

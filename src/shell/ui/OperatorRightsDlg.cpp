@@ -5,6 +5,7 @@
 #include "module/QkDataType.h"
 #include "shell/ui/OperatorListCtrl.h"
 #include "shell/ui/RightListCtrl.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QAbstractItemView>
 #include <QHBoxLayout>
@@ -17,7 +18,8 @@
 COperatorRightsDlg::COperatorRightsDlg(CQkApp& app, Database* pDb, CDlgPlacementStore* pStore,
                                        QWidget* pParent)
     : CQkDlg(810, pParent), m_pOperators(new COperatorListCtrl(app, pDb, pStore, this)),
-      m_pTabs(new QTabBar(this)), m_pRights(new CRightListCtrl(app, pDb, this)), m_pLabel(new QLabel(this))
+      m_pTabs(new QTabBar(this)), m_pRights(new CRightListCtrl(app, pDb, this)),
+      m_pLabel(new PlainLabel(this))
 {
     m_bEnterMovesFocus = false;
     setWindowTitle(QStringLiteral("操作员及其操作权限表"));

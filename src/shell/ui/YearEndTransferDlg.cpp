@@ -7,6 +7,7 @@
 #include "shell/QkApp.h"
 #include "shell/YearEndTransfer.h"
 #include "shell/ui/TransferItemListCtrl.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,9 +22,9 @@
 CYearEndTransferDlg::CYearEndTransferDlg(CQkApp& app, CDlgPlacementStore* pStore, QWidget* pParent)
     : CQkPlacementDlg(809, pStore, pParent), m_app(app),
       m_pList(new CTransferItemListCtrl([this] { accept(); }, this)), m_pProgress(new QProgressBar(this)),
-      m_pUnit(new QLabel(this)), m_pFromYear(new QLabel(this)),
+      m_pUnit(new PlainLabel(this)), m_pFromYear(new QLabel(this)),
       m_pArrow(new QLabel(QStringLiteral("==========>>"), this)), m_pToYear(new QLabel(this)),
-      m_pStatus(new QLabel(this)), m_pOk(new QPushButton(QStringLiteral("结转(&S)"), this)),
+      m_pStatus(new PlainLabel(this)), m_pOk(new QPushButton(QStringLiteral("结转(&S)"), this)),
       m_pTimer(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("年末转账"));

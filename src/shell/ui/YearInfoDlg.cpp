@@ -8,6 +8,7 @@
 #include "shell/QkApp.h"
 #include "shell/RoutineBackup.h"
 #include "platform/ui/DropDownList.h"
+#include "platform/ui/PlainLabel.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -74,7 +75,7 @@ CYearInfoDlg::CYearInfoDlg(CQkApp& app, CQkEnvironment* pEnv, QWidget* pParent)
     m_pBrowse->setText(QStringLiteral("…"));
 
     auto* pFile = new QFormLayout;
-    pFile->addRow(QStringLiteral("文    件:"), new QLabel(pEnv->GetFileName(), this));
+    pFile->addRow(QStringLiteral("文    件:"), new PlainLabel(pEnv->GetFileName(), this));
     pFile->addRow(QStringLiteral("年    度:"), new QLabel(QString::number(pEnv->GetYear()), this));
     pFile->addRow(QStringLiteral("单位名称:"), m_pUnit);
     pFile->addRow(QStringLiteral("法人代表:"), m_pLegalRep);

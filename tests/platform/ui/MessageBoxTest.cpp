@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -70,4 +71,30 @@ TEST(MessageBoxTest, AModalBoxMinimisedComesBackAtOnce)
     qApp->removeEventFilter(&keeper);
     SetMessageHandler(previous);
     EXPECT_EQ(after, Qt::WindowNoState);
+}
+
+// Regression: a message naming what the clerk typed as "<b>…" showed it
+// bold and without its tag, and ran its lines together.
+TEST(MessageBoxTest, ATextWithATagIsShownAsItStands)
+{
+    MainFrame main;
+    main.show();
+    const MessageHandler previous = SetMessageHandler({});
+    InstallMessageBoxHandler();
+    const QString strText = QStringLiteral("01 <b>粗&%1：工资项目号重复!\n02 乙：工资项目号重复!");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(10, [&] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(pBox, nullptr);
+        if (auto* pLabel = pBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            shown = pLabel->text();
+            format = pLabel->textFormat();
+        }
+        pBox->accept();
+    });
+    ShowMessage(strText);
+    SetMessageHandler(previous);
+    EXPECT_EQ(shown, strText);
+    EXPECT_EQ(format, Qt::PlainText);
 }

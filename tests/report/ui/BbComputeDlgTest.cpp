@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 // The calculation, audit and formula dialogs over a month child table of
@@ -96,7 +97,7 @@ TEST_F(BbComputeDlgTest, AuditListKeepsOneRowPerCell)
     EXPECT_EQ(pList->topLevelItem(0)->text(1), QStringLiteral("合计校验"));
     EXPECT_EQ(pList->topLevelItem(0)->text(2), QStringLiteral("正确!"));
     EXPECT_EQ(pList->topLevelItem(1)->text(2), QStringLiteral("公式错误：数据类型不匹配！"));
-    EXPECT_EQ(pList->topLevelItem(1)->toolTip(2), pList->topLevelItem(1)->text(2));
+    EXPECT_EQ(pList->topLevelItem(1)->toolTip(2), Qt::convertFromPlainText(pList->topLevelItem(1)->text(2)));
     EXPECT_GE(pList->columnWidth(2), pList->fontMetrics().horizontalAdvance(pList->topLevelItem(1)->text(2)))
         << "the message whole";
     EXPECT_EQ(pList->currentItem(), pList->topLevelItem(1));

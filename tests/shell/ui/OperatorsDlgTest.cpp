@@ -94,18 +94,21 @@ TEST_F(OperatorsDlg, AddModifyAndDeleteOperators)
     EXPECT_EQ(list.GetFirstSelectedItem(), 2);
     EXPECT_EQ(QueryScalarString(db(), "Select RTrim(PSD) From OPR Where OPNO='103'"), "");
 
-    // Modifying 102 into 105 carries his rights along.
+    // Modifying 102 into 105 carries his rights along. His name, tag and
+    // all, is shown as it stands.
     const int rights102 = rights("102");
     ASSERT_GT(rights102, 0);
     select(list, "102");
     {
-        ModalScript modify({[&](QDialog* pDialog) { EXPECT_EQ(submit(pDialog, "105", "李四", rec), ""); }});
+        ModalScript modify(
+            {[&](QDialog* pDialog) { EXPECT_EQ(submit(pDialog, "105", "<b>李四", rec), ""); }});
         list.OnModifyItem();
     }
     EXPECT_EQ(column(list, 0), QStringList({"101", "103", "105"}));
     EXPECT_EQ(rights("105"), rights102);
     EXPECT_EQ(rights("102"), 0);
-    EXPECT_EQ(dlg.rightsLabel()->text(), "“105李四”的操作权限：");
+    EXPECT_EQ(dlg.rightsLabel()->text(), "“105<b>李四”的操作权限：");
+    EXPECT_EQ(dlg.rightsLabel()->textFormat(), Qt::PlainText);
 
     // Modifying the manager: his code is fixed, his new name is the login's.
     select(list, "101");
@@ -136,8 +139,8 @@ TEST_F(OperatorsDlg, AddModifyAndDeleteOperators)
     EXPECT_EQ(list.GetFirstSelectedItem(), 1);
     EXPECT_EQ(rights("105"), 0);
 
-    EXPECT_EQ(logNotes(10), QStringList({"增加操作员：张三(103)", "修改操作员(102)为：李四(105)",
-                                         "修改操作员(101)为：老板(101)", "删除操作员：李四(105)"}));
+    EXPECT_EQ(logNotes(10), QStringList({"增加操作员：张三(103)", "修改操作员(102)为：<b>李四(105)",
+                                         "修改操作员(101)为：老板(101)", "删除操作员：<b>李四(105)"}));
 }
 
 TEST_F(OperatorsDlg, AFailedChangeLeavesOperatorsRightsAndReferencesAsTheyWere)
