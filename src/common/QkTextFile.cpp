@@ -2,6 +2,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/PathCase.h"
+#include "platform/FileReplace.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -144,7 +145,7 @@ bool CQkTextFile::WriteText(const QString& strText, bool bConvertLineBreaks)
         if (isTextMode(m_nOpenFlags))
             bytes.replace("\n", "\r\n");
     }
-    return m_file.write(bytes) == bytes.size();
+    return WriteWhole(m_file, bytes);
 }
 
 bool IsUnicodeTextFile(const QString& strFileName)

@@ -133,7 +133,7 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
             if (!format.Load(key, &src))
                 continue;
             if (RowExists(m_pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {key})) {
-                refusals.append(QStringLiteral("格式号重复!"));
+                refusals.append(QStringLiteral("%1 %2：格式号重复!").arg(format.strCode, format.strName));
                 continue;
             }
             if (!format.Insert(m_pDb))

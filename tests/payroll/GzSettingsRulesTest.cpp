@@ -190,7 +190,7 @@ TEST_F(SettingsTest, FormatsPasteFromAnotherFileWithTheirItems)
     others.reset();
     ASSERT_TRUE(pasted);
     EXPECT_EQ(*pasted, QStringList({"1"})) << "2 is taken here, 7 is gone there";
-    EXPECT_EQ(messages.texts(), QStringList({"格式号重复!"}));
+    EXPECT_EQ(messages.texts(), QStringList({"2 格式2：格式号重复!"})) << "the refused format named";
     EXPECT_EQ(othersWrites, QStringList({"written"}));
     EXPECT_EQ(dump("gzCol"), QStringList({"1|01|项目01|1|0|", "1|05|项目05|0|1|"}));
 
@@ -398,15 +398,19 @@ TEST_F(SettingsTest, ThePastesRefusalsComeInOneBox)
     QList<GzMenRecord> people;
     for (int n = 1; n <= kShownRefusals + 5; ++n)
         people.append({QString::number(n), "", "", "员工", "", ""});
+    people[1].strName = QString(400, u'长'); // a box as tall as the screen, uncut
     GzEmployeeClip clip;
     ASSERT_TRUE(ParseEmployeeClipText(BuildEmployeeClipText(dir.file("other.gzd"), "03", people), clip));
     const GzDeptEmployeeRules rules(&db);
-    EXPECT_EQ(rules.PasteEmployees(clip, "01", "1", "04", {}).size(), kShownRefusals + 5);
+    EXPECT_EQ(rules.PasteEmployees(clip, "01", "1", "04", {}).size(), kShownRefusals + 4);
+    messages.clear();
     EXPECT_EQ(rules.PasteEmployees(clip, "01", "1", "04", {}), QStringList());
     ASSERT_EQ(messages.texts().size(), 1);
     const QStringList lines = messages.last().split(u'\n');
     ASSERT_EQ(lines.size(), kShownRefusals + 1);
     EXPECT_EQ(lines.first(), "01 员工：本月份员工已使用该代码,修改失败!");
+    EXPECT_EQ(lines[1].size(), kLongestRefusal);
+    EXPECT_TRUE(lines[1].startsWith("2 长长") && lines[1].endsWith(u'…')) << lines[1].toStdString();
     EXPECT_EQ(lines.last(), "……另有5项被拒绝。");
 }
 

@@ -85,7 +85,7 @@ bool CForthView::SaveAsText(const QString& strPath)
     const QByteArray bytes = TextTable::Format(rows);
     QSaveFile file(strPath);
     QString strError;
-    if (!OpenSaveFile(file) || file.write(bytes) != bytes.size() || !CommitSaveFile(file, &strError)) {
+    if (!OpenSaveFile(file) || !WriteWhole(file, bytes) || !CommitSaveFile(file, &strError)) {
         writeFailed(strPath, strError.isEmpty() ? file.errorString() : strError);
         return false;
     }

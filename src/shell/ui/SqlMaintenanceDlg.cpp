@@ -118,9 +118,12 @@ bool CSqlMaintenanceDlg::SaveFile(const QString& strPath)
     if (!OpenSaveFile(file))
         return false;
     const QByteArray bytes = SqlScriptBytes(m_pSql->toPlainText());
-    const bool bWritten = file.write(bytes) == bytes.size() && CommitSaveFile(file);
+    QString strError;
+    const bool bWritten = WriteWhole(file, bytes) && CommitSaveFile(file, &strError);
     if (!bWritten)
-        ShowMessage(QStringLiteral("保存文档失败。") + u'\n' + strPath, Msg::IconError);
+        ShowMessage(QStringLiteral("保存文档失败。\n") + strPath + u'\n' +
+                        (strError.isEmpty() ? file.errorString() : strError),
+                    Msg::IconError);
     m_pSql->setFocus();
     return bWritten;
 }

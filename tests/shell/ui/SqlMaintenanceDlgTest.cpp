@@ -4,11 +4,15 @@
 #include "platform/Gbk.h"
 #include "shell/ui/SqlMaintenanceDlg.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+
+#include <cerrno>
 
 TEST_F(AdminDlgTest, SqlMaintenanceCommitsOnlyWhenAnsweredYes)
 {
@@ -88,6 +92,20 @@ TEST_F(AdminDlgTest, AScriptIsNotSavedOverTheLockFileOfTheOpenYearFile)
     EXPECT_FALSE(dlg.SaveFile(lock));
     EXPECT_EQ(rec.texts(), QStringList{"“" + lock + "”正在使用，不能覆盖它！"});
     EXPECT_EQ(QFileInfo(lock).size(), 0);
+}
+
+// Regression: a script the disk could take only part of was told without why.
+TEST_F(AdminDlgTest, AScriptTheDiskCannotHoldIsToldWithTheSystemsReason)
+{
+    CSqlMaintenanceDlg dlg(app.YearFile());
+    dlg.sqlEdit()->setPlainText("UPDATE SYSTAB SET NA='" + QString(200, u'甲') + "'");
+    {
+        FileSizeLimit full(64);
+        EXPECT_FALSE(dlg.SaveFile(dir.file("full.sql")));
+    }
+    EXPECT_EQ(rec.texts(),
+              QStringList{"保存文档失败。\n" + dir.file("full.sql") + "\n" + qt_error_string(EFBIG)});
+    EXPECT_FALSE(QFile::exists(dir.file("full.sql")));
 }
 
 // Regression: a script an editor saved in UTF-8 loaded garbled, a GBK one
