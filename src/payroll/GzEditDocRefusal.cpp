@@ -36,6 +36,22 @@ bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool 
     return bKept || bRecomputed;
 }
 
+// The clerk's own values are stored, but the window would go on showing the
+// other program's employees, values and the totals as they were before it
+// wrote: printed so, they would pay the wrong amounts.
+bool CGzEditDoc::ReloadAfterOthersWrote()
+{
+    const std::vector<double> amounts = m_aAmounts;
+    const QList<QStringList> rows = Rows();
+    Reload();
+    const bool bRecomputed = computeStoredAgain();
+    if (m_aAmounts != amounts || Rows() != rows || !ColumnsCurrent())
+        ShowMessage(QStringLiteral("工资表已被其他用户修改，您的修改均已存盘。\n\n") +
+                        ReloadedText(bRecomputed),
+                    Msg::Ok | Msg::IconInformation);
+    return bRecomputed;
+}
+
 // Columns of items another program changed hold nothing now: the table
 // shows the items as they are once opened again.
 QString CGzEditDoc::ReloadedText(bool bRecomputed) const

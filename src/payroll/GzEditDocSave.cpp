@@ -24,13 +24,13 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
     if (bCheckOnly)
         return false;
     QList<GzRefusedChange> refused;
-    bool bStored = false;
+    bool bStored = false, bOthersWrote = false;
     std::optional<QString> error;
     RunWaiting([&] {
         if (!m_bComputed)
             CalculateColumns();
         try {
-            refused = WriteChanges(bStored);
+            refused = WriteChanges(bStored, bOthersWrote);
         } catch (const DatabaseError& e) {
             error = e.message();
         }
@@ -39,7 +39,9 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
         ShowMessage(QStringLiteral("工资表存盘失败，已存的数据未改变：") + *error, Msg::Ok | Msg::IconError);
         return false;
     }
-    return refused.isEmpty() || !ReloadAfterRefusal(refused, bStored);
+    if (!refused.isEmpty())
+        return !ReloadAfterRefusal(refused, bStored);
+    return !bOthersWrote || !ReloadAfterOthersWrote();
 }
 
 // A number cell is stored when its amount is at least 0.001 either way, a
@@ -137,9 +139,9 @@ bool CGzEditDoc::textChange(int nRow, int nCol, GzValChange& change) const
 // computed items were computed from all his typing, and one refused typed
 // change would leave them wrong beside the others. A row's cells are
 // written together, as its values lie together in the file.
-QList<GzRefusedChange> CGzEditDoc::WriteChanges(bool& bStored)
+QList<GzRefusedChange> CGzEditDoc::WriteChanges(bool& bStored, bool& bOthersWrote)
 {
-    bStored = false;
+    bStored = bOthersWrote = false;
     bool bAny = false;
     visitChanges([&bAny](const GzValChange&, const ChangedCell&) { return !(bAny = true); });
     if (!bAny)
@@ -161,6 +163,7 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges(bool& bStored)
         Transaction trans(*Db());
         const ChangeMark before = Db()->changeMark();
         const bool bUnchanged = before == m_mark;
+        bOthersWrote = !bUnchanged;
         GzValChangeWriter writer(m_strMonth, m_strFormat, m_arrDepartments, bUnchanged, Db());
         const QSet<int> changedItems = bUnchanged ? QSet<int>() : itemsChangedSinceRead();
         std::optional<Transaction> rowTrans; // where another program wrote: the row's savepoint

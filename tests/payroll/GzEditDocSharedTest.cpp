@@ -335,9 +335,13 @@ TEST_P(GzEditDocSharedScenario, SaveNeverUndoesTheOtherProgramsChange)
     messages.clear();
     messages.answer({Msg::IdNo});
     EXPECT_TRUE(a.doc.save());
-    EXPECT_EQ(messages.texts(), s.refused.isEmpty() ? QStringList()
-                                                    : QStringList{salaryRefusal(s.refused, s.bAsk, s.bStored,
-                                                                                false, s.bItemsChanged)});
+    // All stored, the table is read again too: it showed the other
+    // program's cells as they were before it wrote.
+    EXPECT_EQ(
+        messages.texts(),
+        s.refused.isEmpty()
+            ? QStringList{"工资表已被其他用户修改，您的修改均已存盘。\n\n工资表已按已存的数据重新读取。"}
+            : QStringList{salaryRefusal(s.refused, s.bAsk, s.bStored, false, s.bItemsChanged)});
     EXPECT_EQ(count("Select Count(*) From GzVal v Where Not Exists (Select 1 From GzMen m Where "
                     "m.TT=v.TT And m.KNO=v.KNO And m.DW=v.DW And m.Fmt=v.FMT)"),
               0);
@@ -347,10 +351,22 @@ TEST_P(GzEditDocSharedScenario, SaveNeverUndoesTheOtherProgramsChange)
     EXPECT_EQ(stored, s.stored);
     EXPECT_EQ(notAddingUp(stored), QStringList());
     EXPECT_EQ(summary(), sums(s.stored));
-    if (!s.refused.isEmpty()) {
-        EXPECT_EQ(a.shown(), stored.filter("@01="));
-        EXPECT_FALSE(a.doc.isModified());
-    }
+    EXPECT_EQ(a.shown(), stored.filter("@01="));
+    EXPECT_FALSE(a.doc.isModified());
+}
+
+// The table read again after another program wrote only what it does not
+// show: nothing to tell.
+TEST_F(GzEditDocSharedTest, AWriteOutsideTheTableLeavesItsSaveSilent)
+{
+    SharedTable a(&db, "01");
+    a.enter("0001:2=12");
+    saveTable(&other, "02", {"0003:2=32"});
+    messages.clear();
+    EXPECT_TRUE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(a.shown(), QStringList({"0001:1@01=101", "0001:2@01=12", "0002:1@01=201"}));
+    EXPECT_FALSE(a.doc.isModified());
 }
 
 const Scenario kScenarios[] = {
