@@ -123,11 +123,16 @@ public:
     // month, the row's department and the format under his code and name, is
     // left out; with a typed one, so are the computed items of its row.
     // Returns those left out, an employee's together, but for those computed
-    // items; bStored, whether any change was stored; bOthersWrote, whether
-    // the file had been written since the table read or wrote it. Throws on
-    // a database error, leaving GzVal and what the table remembers of it as
-    // they were.
-    QList<GzRefusedChange> WriteChanges(bool& bStored, bool& bOthersWrote);
+    // items; bStored, whether any change was stored; since, who wrote to the
+    // file since the table read or wrote it. Throws on a database error,
+    // leaving GzVal and what the table remembers of it as they were.
+    enum class WrittenSince
+    {
+        Nobody,
+        ThisProgram, // another window of it, on the same connection
+        AnotherProgram
+    };
+    QList<GzRefusedChange> WriteChanges(bool& bStored, WrittenSince& since);
 
     const QStringList& Departments() const { return m_arrDepartments; }
     const QString& DepartmentName() const { return m_strDepartmentName; }
@@ -191,10 +196,10 @@ private:
     // Reads the table again and says what a save left out; true when the
     // clerk keeps his typing of the refused cells (the table stays changed).
     bool ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool bStored);
-    // Reads the table again after a save that stored everything over another
-    // program's writes, and says so where the table then shows other values;
-    // true when results computed again are left to be saved.
-    bool ReloadAfterOthersWrote();
+    // Reads the table again after a save that stored everything over other
+    // writes; says so where another program's make the table show other
+    // values, or results computed again are left to be saved (then true).
+    bool ReloadAfterWrites(WrittenSince since);
     // bStored: the save stored other changes; bAsk: the question whether to
     // keep the refused typing follows; strReloaded: what became of the table.
     static QString RefusalText(const QList<GzRefusedChange>& refused, bool bStored, bool bAsk,

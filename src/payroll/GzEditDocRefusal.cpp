@@ -37,18 +37,22 @@ bool CGzEditDoc::ReloadAfterRefusal(const QList<GzRefusedChange>& refused, bool 
 }
 
 // The clerk's own values are stored, but the window would go on showing the
-// other program's employees, values and the totals as they were before it
-// wrote: printed so, they would pay the wrong amounts.
-bool CGzEditDoc::ReloadAfterOthersWrote()
+// other writer's employees, values and the totals as they were before it
+// wrote: printed so, they would pay the wrong amounts. The clerk's own other
+// window is no other user.
+bool CGzEditDoc::ReloadAfterWrites(WrittenSince since)
 {
     const std::vector<double> amounts = m_aAmounts;
     const QList<QStringList> rows = Rows();
     Reload();
     const bool bRecomputed = computeStoredAgain();
-    if (m_aAmounts != amounts || Rows() != rows || !ColumnsCurrent())
+    const bool bShowsOthers = m_aAmounts != amounts || Rows() != rows || !ColumnsCurrent();
+    if (since == WrittenSince::AnotherProgram && bShowsOthers)
         ShowMessage(QStringLiteral("工资表已被其他用户修改，您的修改均已存盘。\n\n") +
                         ReloadedText(bRecomputed),
                     Msg::Ok | Msg::IconInformation);
+    else if (bRecomputed)
+        ShowMessage(ReloadedText(bRecomputed), Msg::Ok | Msg::IconInformation);
     return bRecomputed;
 }
 

@@ -24,13 +24,14 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
     if (bCheckOnly)
         return false;
     QList<GzRefusedChange> refused;
-    bool bStored = false, bOthersWrote = false;
+    bool bStored = false;
+    WrittenSince since = WrittenSince::Nobody;
     std::optional<QString> error;
     RunWaiting([&] {
         if (!m_bComputed)
             CalculateColumns();
         try {
-            refused = WriteChanges(bStored, bOthersWrote);
+            refused = WriteChanges(bStored, since);
         } catch (const DatabaseError& e) {
             error = e.message();
         }
@@ -41,7 +42,7 @@ bool CGzEditDoc::SaveData(bool bCheckOnly)
     }
     if (!refused.isEmpty())
         return !ReloadAfterRefusal(refused, bStored);
-    return !bOthersWrote || !ReloadAfterOthersWrote();
+    return since == WrittenSince::Nobody || !ReloadAfterWrites(since);
 }
 
 // A number cell is stored when its amount is at least 0.001 either way, a
@@ -139,9 +140,10 @@ bool CGzEditDoc::textChange(int nRow, int nCol, GzValChange& change) const
 // computed items were computed from all his typing, and one refused typed
 // change would leave them wrong beside the others. A row's cells are
 // written together, as its values lie together in the file.
-QList<GzRefusedChange> CGzEditDoc::WriteChanges(bool& bStored, bool& bOthersWrote)
+QList<GzRefusedChange> CGzEditDoc::WriteChanges(bool& bStored, WrittenSince& since)
 {
-    bStored = bOthersWrote = false;
+    bStored = false;
+    since = WrittenSince::Nobody;
     bool bAny = false;
     visitChanges([&bAny](const GzValChange&, const ChangedCell&) { return !(bAny = true); });
     if (!bAny)
@@ -163,7 +165,10 @@ QList<GzRefusedChange> CGzEditDoc::WriteChanges(bool& bStored, bool& bOthersWrot
         Transaction trans(*Db());
         const ChangeMark before = Db()->changeMark();
         const bool bUnchanged = before == m_mark;
-        bOthersWrote = !bUnchanged;
+        if (!bUnchanged)
+            since = before.nConnection == m_mark.nConnection && before.nOthers == m_mark.nOthers
+                        ? WrittenSince::ThisProgram
+                        : WrittenSince::AnotherProgram;
         GzValChangeWriter writer(m_strMonth, m_strFormat, m_arrDepartments, bUnchanged, Db());
         const QSet<int> changedItems = bUnchanged ? QSet<int>() : itemsChangedSinceRead();
         std::optional<Transaction> rowTrans; // where another program wrote: the row's savepoint

@@ -137,7 +137,10 @@ QString GzMenInserter::InsertOrRefuseNamed(const GzMenRecord& rec)
 
 QString GzMenInserter::NamePrefix(const GzMenRecord& rec)
 {
-    return QStringLiteral("%1 %2：").arg(rec.strCode, rec.strName);
+    // A pasted code or name may be any length: cut, the refusal's reason
+    // stays on its line of the box.
+    const auto cut = [](const QString& text) { return text.size() > 10 ? text.left(9) + u'…' : text; };
+    return QStringLiteral("%1 %2：").arg(cut(rec.strCode), cut(rec.strName));
 }
 
 // A row the table refuses (a name or bank account too long for its field) is

@@ -24,9 +24,6 @@ void RefuseWrites(const QStringList& texts)
     if (texts.isEmpty())
         return;
     QStringList lines = texts.first(std::min(texts.size(), kShownRefusals));
-    for (QString& line : lines)
-        if (line.size() > kLongestRefusal)
-            line = line.left(kLongestRefusal - 1) + u'…';
     if (texts.size() > kShownRefusals)
         lines.append(QStringLiteral("……另有%1项被拒绝。").arg(texts.size() - kShownRefusals));
     RefuseWrite(lines.join(u'\n'));

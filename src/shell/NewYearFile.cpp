@@ -12,6 +12,7 @@
 #include "shell/QkApp.h"
 #include "module/QkEnvironment.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -69,23 +70,32 @@ QString ChooseSourceYear(const QStringList& years, int nNewYear)
 namespace {
 // A calendar moved from a leap year keeps 29 February only where its new
 // year has one: elsewhere the day becomes the 28th, as the calendar's own
-// rules refuse a day that its month does not have, or 1 March where another
-// month starts on the 28th already: two months on one day leave one empty.
+// rules refuse a day that its month does not have. A month that then starts
+// no later than the one before it starts a day after that one: two months
+// on one day leave one without days.
 void keepLeapDaysReal(Database* pDb)
 {
-    QList<std::pair<int, QString>> moved;
-    QStringList starts;
-    Statement rows = pDb->prepare(QStringLiteral("Select CSN,RTrim(CsVal) From SysCsTab Where CS=4"));
-    while (rows.step()) {
-        const QString date = rows.textValue(1);
-        starts.append(date);
-        if (date.mid(4) == QStringLiteral("0229") && GetDaysInMonth(date.left(4).toInt(), 2) < 29)
-            moved.append({int(rows.longValue(0)), date.left(4)});
-    }
-    for (const auto& [nCsN, year] : moved) {
-        const QString feb28 = year + QStringLiteral("0228");
-        const QString date = starts.contains(feb28) ? year + QStringLiteral("0301") : feb28;
-        pDb->execute(QStringLiteral("Update SysCsTab Set CsVal=? Where CS=4 And CSN=?"), {date, nCsN});
+    const QString kFormat = QStringLiteral("yyyyMMdd");
+    QList<std::pair<int, QString>> rows;
+    Statement stmt = pDb->prepare(QStringLiteral(
+        "Select CSN,RTrim(CsVal) From SysCsTab Where CS=4 And Len(RTrim(CsVal))=8 Order By CSN"));
+    while (stmt.step())
+        rows.append({int(stmt.longValue(0)), stmt.textValue(1)});
+    QDate previous;
+    bool bPreviousMoved = false;
+    for (const auto& [nCsN, stored] : std::as_const(rows)) {
+        QString text = stored;
+        if (text.mid(4) == QStringLiteral("0229") && GetDaysInMonth(text.left(4).toInt(), 2) < 29)
+            text = text.left(4) + QStringLiteral("0228");
+        QDate date = QDate::fromString(text, kFormat);
+        if ((bPreviousMoved || text != stored) && date.isValid() && previous.isValid() && date <= previous)
+            date = previous.addDays(1);
+        if (date.isValid())
+            text = date.toString(kFormat);
+        bPreviousMoved = text != stored;
+        if (bPreviousMoved)
+            pDb->execute(QStringLiteral("Update SysCsTab Set CsVal=? Where CS=4 And CSN=?"), {text, nCsN});
+        previous = date;
     }
 }
 } // namespace

@@ -369,6 +369,20 @@ TEST_F(GzEditDocSharedTest, AWriteOutsideTheTableLeavesItsSaveSilent)
     EXPECT_FALSE(a.doc.isModified());
 }
 
+// The table's other window in the same program is no other user: the table
+// is read again without a word.
+TEST_F(GzEditDocSharedTest, TheSameProgramsOtherWindowIsNoOtherUser)
+{
+    SharedTable a(&db, "01");
+    a.enter("0001:2=12");
+    saveTable(&db, "01", {"0002:2=22"});
+    messages.clear();
+    EXPECT_TRUE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(a.shown(), QStringList({"0001:1@01=101", "0001:2@01=12", "0002:1@01=201", "0002:2@01=22"}));
+    EXPECT_FALSE(a.doc.isModified());
+}
+
 const Scenario kScenarios[] = {
     {"Move",
      false,

@@ -384,7 +384,7 @@ TEST_F(SettingsTest, AnEmployeeTheTableRefusesIsSkippedAndTheOthersArePasted)
                                       clip));
     EXPECT_EQ(GzDeptEmployeeRules(&db).PasteEmployees(clip, "01", "1", "04", {}), QStringList({"01", "04"}));
     EXPECT_EQ(dump("GzMen"), QStringList({"04|01|01|1|张三|", "04|04|01|1|王五|"}));
-    EXPECT_EQ(messages.texts(), QStringList({"02 " + longName +
+    EXPECT_EQ(messages.texts(), QStringList({"02 " + longName.left(9) + "…" +
                                              "：姓名不能超过20个字节\n"
                                              "03 李四：银行账号不能超过30个字节"}));
 }
@@ -409,8 +409,7 @@ TEST_F(SettingsTest, ThePastesRefusalsComeInOneBox)
     const QStringList lines = messages.last().split(u'\n');
     ASSERT_EQ(lines.size(), kShownRefusals + 1);
     EXPECT_EQ(lines.first(), "01 员工：本月份员工已使用该代码,修改失败!");
-    EXPECT_EQ(lines[1].size(), kLongestRefusal);
-    EXPECT_TRUE(lines[1].startsWith("2 长长") && lines[1].endsWith(u'…')) << lines[1].toStdString();
+    EXPECT_EQ(lines[1], "2 " + QString(9, u'长') + "…：姓名不能超过20个字节");
     EXPECT_EQ(lines.last(), "……另有5项被拒绝。");
 }
 
@@ -429,7 +428,7 @@ TEST_F(SettingsTest, APastedEmployeeRefusedIsNamedOnce)
     EXPECT_EQ(GzDeptEmployeeRules(&db).PasteEmployees(clip, "01", "1", "04", {}), QStringList());
     EXPECT_EQ(messages.texts(), QStringList({"01 张三：本月份别人已使用该代码,修改失败!\n"
                                              "02 " +
-                                             QString(11, u'长') + "：姓名不能超过20个字节"}));
+                                             QString(9, u'长') + "…：姓名不能超过20个字节"}));
 }
 
 // Regression: a hand-made clipboard wrote codes and names the employee dialog

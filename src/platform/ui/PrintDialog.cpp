@@ -39,18 +39,20 @@ QString& lastChosenFile()
 
 // The file the dialog proposes for a document printed to a file: the file
 // the dialog was left with for the document before is no name for this
-// one, which gets its own name in that folder. A file chosen elsewhere (the
-// printer setup) stays.
+// one, which gets its own name in that folder, or in the home folder before
+// any file was chosen (Qt's own proposal would take a "/" of the name for a
+// folder). A file chosen elsewhere (the printer setup) stays.
 void ProposeFileName(QPrinter& printer)
 {
     const QString strLast = printer.outputFileName();
-    if (!IsPdfOutput(printer) || strLast.isEmpty() || strLast != lastChosenFile() ||
+    if (!IsPdfOutput(printer) || (!strLast.isEmpty() && strLast != lastChosenFile()) ||
         printer.docName().isEmpty())
         return;
     QString strName = printer.docName();
     for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
         strName.replace(c, u'_');
-    printer.setOutputFileName(QFileInfo(strLast).absoluteDir().filePath(strName + QStringLiteral(".pdf")));
+    const QDir folder = strLast.isEmpty() ? QDir::home() : QFileInfo(strLast).absoluteDir();
+    printer.setOutputFileName(folder.filePath(strName + QStringLiteral(".pdf")));
 }
 
 bool showDialog(QPrinter& printer, PrintRange& range, QWidget* pParent)

@@ -4,6 +4,7 @@
 #include "platform/Message.h"
 #include "platform/ui/MessageBoxHandler.h"
 #include "platform/ui/ModalDialogsShown.h"
+#include "platform/ui/PlainMessageBoxes.h"
 
 #include <QApplication>
 #include <QFont>
@@ -96,5 +97,28 @@ TEST(MessageBoxTest, ATextWithATagIsShownAsItStands)
     ShowMessage(strText);
     SetMessageHandler(previous);
     EXPECT_EQ(shown, strText);
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
+// Regression: the boxes Qt's own file and print dialogs raise read a file
+// named after a report "<u>乙</u>" as markup: the name asked about was
+// another, underlined, and the lines ran together.
+TEST(MessageBoxTest, QtsOwnBoxesShowTheirTextAsItStands)
+{
+    MainFrame main;
+    main.show();
+    PlainMessageBoxes plain;
+    qApp->installEventFilter(&plain);
+    const QString strText = QStringLiteral("<u>乙</u>.xlsx 已存在。\n您想要替换它吗？");
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(10, [&] {
+        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(pBox, nullptr);
+        if (auto* pLabel = pBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            format = pLabel->textFormat();
+        pBox->accept();
+    });
+    QMessageBox::warning(&main, QStringLiteral("另存为"), strText, QMessageBox::Yes | QMessageBox::No);
+    qApp->removeEventFilter(&plain);
     EXPECT_EQ(format, Qt::PlainText);
 }

@@ -476,6 +476,24 @@ TEST_F(ReportViewCommandsTest, PrintingToAFileProposesTheReportsOwnName)
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("支出_表.pdf"))));
 }
 
+// Regression: before any file was chosen, Qt proposed the report's name as
+// it stands, its "/" a folder that is not there ("不可写入").
+TEST_F(ReportViewCommandsTest, TheFirstPrintToAFileProposesTheNameInTheHomeFolder)
+{
+    AppPrinter::Instance().SelectPdfFile(QString());
+    QString proposed;
+    const PrintDialogHandler previous = SetPrintDialogHandler([&proposed](QPrinter& printer, PrintRange&) {
+        proposed = printer.outputFileName();
+        return false;
+    });
+    CQkbbData data = printedReport();
+    data.sNa = QStringLiteral("2023/12 工资");
+    open(data);
+    pView->onCommand(Cmd::FilePrint);
+    SetPrintDialogHandler(previous);
+    EXPECT_EQ(proposed, QDir::home().filePath(QStringLiteral("2023_12 工资.pdf")));
+}
+
 // Regressions: the preview drew bold text regular where the face has no bold
 // of its own, as the Chinese faces have none; 放大 enlarged by a tenth.
 TEST_F(ReportViewCommandsTest, ThePreviewKeepsBoldAndZoomsInLargeSteps)

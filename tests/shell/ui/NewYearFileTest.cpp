@@ -267,8 +267,9 @@ TEST_F(NewYearFileDlgTest, LaterYearIsFilledFromTheNearestEarlierYear)
     EXPECT_EQ(QueryScalarInt(db, "SELECT Count(*) FROM SysCsTab WHERE Cs=9000"), 0);
 }
 
-// 29 February moved into a common year becomes the 28th, or 1 March where
-// the month before starts on the 28th; into a leap year it stays.
+// 29 February moved into a common year becomes the 28th, and a month then
+// starting no later than the one before starts a day after it; into a leap
+// year it stays.
 TEST_F(NewYearFileDlgTest, ACalendarMovedFromALeapYearKeepsOnlyRealDays)
 {
     makeEarlierYear(2024);
@@ -276,27 +277,36 @@ TEST_F(NewYearFileDlgTest, ACalendarMovedFromALeapYearKeepsOnlyRealDays)
     ASSERT_TRUE(OpenDatabase(&src, file("2024")));
     struct Case
     {
-        const char* february; // the source's month starts (Feb, Mar)
-        const char* march;
+        QStringList starts; // the source's January to April
         int nYear;
-        const char* februaryMoved;
-        const char* marchMoved;
+        QStringList moved;
     };
     QString detail;
-    for (const Case& c : {Case{"20240201", "20240229", 2025, "20250201", "20250228"},
-                          Case{"20240201", "20240229", 2028, "20280201", "20280229"},
-                          Case{"20240228", "20240229", 2026, "20260228", "20260301"}}) {
-        src.execute("UPDATE SysCsTab SET CsVal=? WHERE Cs=4 AND CsN=2", {c.february});
-        src.execute("UPDATE SysCsTab SET CsVal=? WHERE Cs=4 AND CsN=3", {c.march});
+    for (const Case& c : {Case{{"20240101", "20240201", "20240229", "20240401"},
+                               2025,
+                               {"20250101", "20250201", "20250228", "20250401"}},
+                          Case{{"20240101", "20240201", "20240229", "20240401"},
+                               2028,
+                               {"20280101", "20280201", "20280229", "20280401"}},
+                          Case{{"20240101", "20240228", "20240229", "20240401"},
+                               2026,
+                               {"20260101", "20260228", "20260301", "20260401"}},
+                          Case{{"20240228", "20240229", "20240301", "20240302"},
+                               2027,
+                               {"20270228", "20270301", "20270302", "20270303"}}}) {
+        for (int n = 0; n < c.starts.size(); ++n)
+            src.execute("UPDATE SysCsTab SET CsVal=? WHERE Cs=4 AND CsN=?", {c.starts[n], n + 1});
         const QString path = file(QString::number(c.nYear));
         ASSERT_EQ(BuildYearFile(app, path, c.nYear, &src, &detail), NewYearResult::Created)
             << detail.toStdString();
         Database db;
         ASSERT_TRUE(OpenDatabase(&db, path));
-        EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=2"), c.februaryMoved);
-        EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=3"), c.marchMoved);
-        EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=4"),
-                  QString::number(c.nYear) + "0401");
+        QStringList moved;
+        for (int n = 1; n <= 4; ++n)
+            moved.append(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=?", {n}));
+        EXPECT_EQ(moved, c.moved) << c.nYear;
+        EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=5"),
+                  QString::number(c.nYear) + "0501");
     }
 }
 
