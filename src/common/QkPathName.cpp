@@ -46,7 +46,12 @@ QString GetPathFolder(const QString& path)
     return folder;
 }
 
-QString FileNameOfTitle(QString title)
+QString FileNameOfTitle(const QString& title)
 {
-    return title.replace(u'/', u'_').replace(u'\\', u'_').replace(QChar(0), u'_');
+    QString name;
+    for (const QChar c : title)
+        name += QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20 ? QChar(u'_') : c;
+    while (name.startsWith(u'.'))
+        name.remove(0, 1);
+    return name;
 }

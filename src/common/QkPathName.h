@@ -17,7 +17,8 @@ QString GetPathTitle(const QString& path);
 // C:\dir\ gives C:.
 QString GetPathFolder(const QString& path);
 
-// A title (a unit's or a document's name) made fit to name a file: "/" and NUL
-// cannot stand in a file name, and a backslash is a separator to the path functions
-// here, so each becomes "_".
-QString FileNameOfTitle(QString title);
+// A title (a unit's or a document's name) made fit to name a file:
+// separators, wildcards, quotes and other characters a file system or the
+// file dialog reads otherwise become "_", and leading dots go, so that the
+// name is neither hidden nor leads outside its folder.
+QString FileNameOfTitle(const QString& title);

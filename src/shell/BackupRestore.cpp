@@ -5,6 +5,7 @@
 #include "common/QkLogTask.h"
 #include "common/QkMDBBak.h"
 #include "common/QkNumber.h"
+#include "common/QkPathName.h"
 #include "common/SysCsTabRow.h"
 #include "platform/FileReplace.h"
 #include "platform/FileUse.h"
@@ -21,21 +22,11 @@
 
 namespace BackupRestore {
 
-QString SafeFileNamePart(const QString& strText)
-{
-    QString safe;
-    for (QChar c : strText)
-        safe += QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20 ? QChar(u'_') : c;
-    while (safe.startsWith(QLatin1Char('.')))
-        safe.remove(0, 1);
-    return safe;
-}
-
 QString ProposedTargetName(const QString& strUnit, const QDate& today, int nYear, const QString& strExt)
 {
     const QString tail =
         QStringLiteral("%1_%2_%3.bak").arg(10000 + today.month() * 100 + today.day()).arg(nYear).arg(strExt);
-    return SafeFileNamePart(strUnit) + QString::number(today.year()) + tail.mid(1);
+    return FileNameOfTitle(strUnit) + QString::number(today.year()) + tail.mid(1);
 }
 
 QString ReadMediumFolder(Database* pParamDb)

@@ -13,11 +13,6 @@ struct QkBakIdentity;
 // folder and the archives a folder offers for a restore.
 namespace BackupRestore {
 
-// A text made safe to stand in a file name: separators, wildcards and other
-// characters a file system refuses become "_", and leading dots go, so that a
-// unit name can never lead a backup outside its folder.
-QString SafeFileNamePart(const QString& strText);
-
 // The name proposed for a backup on a medium: unit, today's date, the year of
 // the file and its extension, e.g. "××单位20050305_2005_gzd.bak".
 QString ProposedTargetName(const QString& strUnit, const QDate& today, int nYear, const QString& strExt);

@@ -8,6 +8,7 @@
 #include "common/QkShell.h"
 #include "common/QkString.h"
 #include "common/SysCsTabRow.h"
+#include "common/QkPathName.h"
 #include "platform/EngineError.h"
 #include "platform/Message.h"
 #include "platform/SettingsKey.h"
@@ -120,7 +121,7 @@ bool CRoutineBackup::BackupData(CQkEnvironment& env, const QkBakIdentity& identi
             CQkPath().CreateFolder(folder);
             const QString archive =
                 QStringLiteral("%1/%2%3_%4_%5.bak")
-                    .arg(folder, BackupRestore::SafeFileNamePart(env.GetUnitName()),
+                    .arg(folder, FileNameOfTitle(env.GetUnitName()),
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")),
                          QString::number(env.GetYear()), strExt);
             CQkMDBBak bak(pDb, identity);

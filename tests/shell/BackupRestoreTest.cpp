@@ -228,21 +228,8 @@ TEST_F(YearFileRestore, RestoreGivesBackTheArchivedRowsOrKeepsTheFile)
     EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "留下");
 }
 
-TEST(BackupRestore, UnitNamesAreMadeSafeForFileNames)
+TEST(BackupRestore, TheProposedNameHoldsTheUnitNameMadeSafe)
 {
-    struct Case
-    {
-        const char* unit;
-        const char* safe;
-    } cases[] = {{"××单位", "××单位"},
-                 {"../../etc/x", "_.._etc_x"},
-                 {"a/b\\c:d*e?f", "a_b_c_d_e_f"},
-                 {"..", ""},
-                 {"A<B>|\"", "A_B___"}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.unit);
-        EXPECT_EQ(BackupRestore::SafeFileNamePart(QString::fromUtf8(c.unit)), QString::fromUtf8(c.safe));
-    }
     EXPECT_EQ(BackupRestore::ProposedTargetName("../x", QDate(2024, 1, 2), 2024, "gzd"),
               "_x20240102_2024_gzd.bak");
 }

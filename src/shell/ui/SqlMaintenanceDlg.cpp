@@ -1,5 +1,6 @@
 #include "shell/ui/SqlMaintenanceDlg.h"
 
+#include "common/QkPathName.h"
 #include "common/ui/WaitBox.h"
 #include "module/QkEnvironment.h"
 #include "platform/FileReplace.h"
@@ -79,7 +80,7 @@ void CSqlMaintenanceDlg::OnLoad()
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setDefaultSuffix(QStringLiteral("sql"));
-    dlg.selectFile(m_env.GetUnitName());
+    dlg.selectFile(FileNameOfTitle(m_env.GetUnitName()));
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
         LoadFile(dlg.selectedFiles().first());
 }
@@ -92,7 +93,7 @@ void CSqlMaintenanceDlg::OnSave()
     UseProgramFileDialog(&dlg);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setDefaultSuffix(QStringLiteral("sql"));
-    dlg.selectFile(m_env.GetUnitName());
+    dlg.selectFile(FileNameOfTitle(m_env.GetUnitName()));
     if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
         SaveFile(dlg.selectedFiles().first());
 }
