@@ -355,32 +355,42 @@ TEST_P(GzEditDocSharedScenario, SaveNeverUndoesTheOtherProgramsChange)
     EXPECT_FALSE(a.doc.isModified());
 }
 
-// The table read again after another program wrote only what it does not
-// show: nothing to tell.
-TEST_F(GzEditDocSharedTest, AWriteOutsideTheTableLeavesItsSaveSilent)
+// A save after writes the table read again without a word: another
+// program's outside the table, or the table's other window in this program,
+// which is no other user.
+TEST_F(GzEditDocSharedTest, ASaveAfterWritesNotAnotherUsersOfTheTableIsSilent)
 {
-    SharedTable a(&db, "01");
-    a.enter("0001:2=12");
-    saveTable(&other, "02", {"0003:2=32"});
-    messages.clear();
-    EXPECT_TRUE(a.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList());
-    EXPECT_EQ(a.shown(), QStringList({"0001:1@01=101", "0001:2@01=12", "0002:1@01=201"}));
-    EXPECT_FALSE(a.doc.isModified());
-}
-
-// The table's other window in the same program is no other user: the table
-// is read again without a word.
-TEST_F(GzEditDocSharedTest, TheSameProgramsOtherWindowIsNoOtherUser)
-{
-    SharedTable a(&db, "01");
-    a.enter("0001:2=12");
-    saveTable(&db, "01", {"0002:2=22"});
-    messages.clear();
-    EXPECT_TRUE(a.doc.save());
-    EXPECT_EQ(messages.texts(), QStringList());
-    EXPECT_EQ(a.shown(), QStringList({"0001:1@01=101", "0001:2@01=12", "0002:1@01=201", "0002:2@01=22"}));
-    EXPECT_FALSE(a.doc.isModified());
+    struct Case
+    {
+        const char* name;
+        bool bOtherProgram;
+        const char* typed;  // by A
+        const char* dept;   // of the other window
+        const char* typing; // saved by the other window before A's save
+        QStringList shown;  // A's table afterwards
+    } cases[] = {{"another program, another department",
+                  true,
+                  "0001:2=12",
+                  "02",
+                  "0003:2=32",
+                  {"0001:1@01=101", "0001:2@01=12", "0002:1@01=201"}},
+                 {"this program, the same table",
+                  false,
+                  "0001:4=14",
+                  "01",
+                  "0002:2=22",
+                  {"0001:1@01=101", "0001:2@01=12", "0001:4@01=14", "0002:1@01=201", "0002:2@01=22"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SharedTable a(&db, "01");
+        a.enter(c.typed);
+        saveTable(c.bOtherProgram ? &other : &db, c.dept, {c.typing});
+        messages.clear();
+        EXPECT_TRUE(a.doc.save());
+        EXPECT_EQ(messages.texts(), QStringList());
+        EXPECT_EQ(a.shown(), c.shown);
+        EXPECT_FALSE(a.doc.isModified());
+    }
 }
 
 const Scenario kScenarios[] = {
