@@ -1,6 +1,7 @@
 #include "forms/SaveAsTypes.h"
 
 #include "common/QkPathName.h"
+#include "platform/FileNameOfTitle.h"
 #include "common/QkRegistry.h"
 #include "common/QkString.h"
 #include "platform/FileUse.h"

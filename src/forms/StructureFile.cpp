@@ -1,7 +1,7 @@
 #include "forms/StructureFile.h"
 
 #include "common/DbAccess.h"
-#include "common/QkPathName.h"
+#include "platform/FileNameOfTitle.h"
 #include "common/SysCsTabRow.h"
 #include "common/TempDatabase.h"
 #include "forms/TemplateListRules.h"

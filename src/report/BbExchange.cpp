@@ -1,7 +1,7 @@
 #include "report/BbExchange.h"
 
 #include "common/DbAccess.h"
-#include "common/QkPathName.h"
+#include "platform/FileNameOfTitle.h"
 #include "common/SysCsTabRow.h"
 #include "common/TempDatabase.h"
 #include "platform/Database.h"

@@ -5,7 +5,7 @@
 #include "common/QkLogTask.h"
 #include "common/QkMDBBak.h"
 #include "common/QkNumber.h"
-#include "common/QkPathName.h"
+#include "platform/FileNameOfTitle.h"
 #include "common/SysCsTabRow.h"
 #include "platform/FileReplace.h"
 #include "platform/FileUse.h"

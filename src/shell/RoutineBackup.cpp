@@ -8,7 +8,7 @@
 #include "common/QkShell.h"
 #include "common/QkString.h"
 #include "common/SysCsTabRow.h"
-#include "common/QkPathName.h"
+#include "platform/FileNameOfTitle.h"
 #include "platform/EngineError.h"
 #include "platform/Message.h"
 #include "platform/SettingsKey.h"

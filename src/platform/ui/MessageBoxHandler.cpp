@@ -73,8 +73,6 @@ int showBox(const QString& text, unsigned flags, const QString& caption)
 {
     QMessageBox box(iconOf(flags), caption.isEmpty() ? defaultCaption() : caption, text,
                     QMessageBox::NoButton, QApplication::activeWindow());
-    // Messages name what the clerk typed: never read as markup.
-    box.setTextFormat(Qt::PlainText);
     const QList<ButtonSpec> specs = buttonsOf(flags);
     const int defaultIndex = int((flags >> 8) & 0xF);
     for (int i = 0; i < specs.size(); ++i) {

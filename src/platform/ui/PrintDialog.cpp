@@ -1,5 +1,6 @@
 #include "platform/ui/PrintDialog.h"
 
+#include "platform/FileNameOfTitle.h"
 #include "platform/FileUse.h"
 #include "platform/ui/FileTypeNames.h"
 #include "platform/ui/Printers.h"
@@ -48,9 +49,7 @@ void ProposeFileName(QPrinter& printer)
     if (!IsPdfOutput(printer) || (!strLast.isEmpty() && strLast != lastChosenFile()) ||
         printer.docName().isEmpty())
         return;
-    QString strName = printer.docName();
-    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
-        strName.replace(c, u'_');
+    const QString strName = FileNameOfTitle(printer.docName());
     const QDir folder = strLast.isEmpty() ? QDir::home() : QFileInfo(strLast).absoluteDir();
     printer.setOutputFileName(folder.filePath(strName + QStringLiteral(".pdf")));
 }

@@ -1,6 +1,6 @@
 #include "shell/ui/SqlMaintenanceDlg.h"
 
-#include "common/QkPathName.h"
+#include "platform/FileNameOfTitle.h"
 #include "common/ui/WaitBox.h"
 #include "module/QkEnvironment.h"
 #include "platform/FileReplace.h"

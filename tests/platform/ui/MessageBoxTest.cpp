@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // A short message keeps its whole caption: the box is wider than the caption
 // in the title bar's bold face with room for the bar's icon and buttons.
 TEST(MessageBoxTest, ANarrowMessageKeepsItsCaptionWhole)
@@ -75,50 +77,45 @@ TEST(MessageBoxTest, AModalBoxMinimisedComesBackAtOnce)
 }
 
 // Regression: a message naming what the clerk typed as "<b>…" showed it
-// bold and without its tag, and ran its lines together.
+// bold and without its tag, and ran its lines together; so did the boxes Qt's
+// own file and print dialogs raise, for a file named after a report "<u>乙</u>".
 TEST(MessageBoxTest, ATextWithATagIsShownAsItStands)
-{
-    MainFrame main;
-    main.show();
-    const MessageHandler previous = SetMessageHandler({});
-    InstallMessageBoxHandler();
-    const QString strText = QStringLiteral("01 <b>粗&%1：工资项目号重复!\n02 乙：工资项目号重复!");
-    QString shown;
-    Qt::TextFormat format = Qt::AutoText;
-    QTimer::singleShot(10, [&] {
-        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(pBox, nullptr);
-        if (auto* pLabel = pBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            shown = pLabel->text();
-            format = pLabel->textFormat();
-        }
-        pBox->accept();
-    });
-    ShowMessage(strText);
-    SetMessageHandler(previous);
-    EXPECT_EQ(shown, strText);
-    EXPECT_EQ(format, Qt::PlainText);
-}
-
-// Regression: the boxes Qt's own file and print dialogs raise read a file
-// named after a report "<u>乙</u>" as markup: the name asked about was
-// another, underlined, and the lines ran together.
-TEST(MessageBoxTest, QtsOwnBoxesShowTheirTextAsItStands)
 {
     MainFrame main;
     main.show();
     PlainMessageBoxes plain;
     qApp->installEventFilter(&plain);
-    const QString strText = QStringLiteral("<u>乙</u>.xlsx 已存在。\n您想要替换它吗？");
-    Qt::TextFormat format = Qt::AutoText;
-    QTimer::singleShot(10, [&] {
-        auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(pBox, nullptr);
-        if (auto* pLabel = pBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
-            format = pLabel->textFormat();
-        pBox->accept();
-    });
-    QMessageBox::warning(&main, QStringLiteral("另存为"), strText, QMessageBox::Yes | QMessageBox::No);
+    const MessageHandler previous = SetMessageHandler({});
+    InstallMessageBoxHandler();
+    const struct
+    {
+        const char* name;
+        QString text;
+        std::function<void(const QString&)> show;
+    } cases[] = {{"the program's box", QStringLiteral("01 <b>粗&%1：工资项目号重复!\n02 乙：工资项目号重复!"),
+                  [](const QString& strText) { ShowMessage(strText); }},
+                 {"Qt's own box", QStringLiteral("<u>乙</u>.xlsx 已存在。\n您想要替换它吗？"),
+                  [&main](const QString& strText) {
+                      QMessageBox::warning(&main, QStringLiteral("另存为"), strText,
+                                           QMessageBox::Yes | QMessageBox::No);
+                  }}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString shown;
+        Qt::TextFormat format = Qt::AutoText;
+        QTimer::singleShot(10, [&] {
+            auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(pBox, nullptr);
+            if (auto* pLabel = pBox->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                shown = pLabel->text();
+                format = pLabel->textFormat();
+            }
+            pBox->accept();
+        });
+        c.show(c.text);
+        EXPECT_EQ(shown, c.text);
+        EXPECT_EQ(format, Qt::PlainText);
+    }
+    SetMessageHandler(previous);
     qApp->removeEventFilter(&plain);
-    EXPECT_EQ(format, Qt::PlainText);
 }
