@@ -6,6 +6,7 @@
 #include "platform/Statement.h"
 #include "shell/BackupRestore.h"
 #include "shell/FileCompaction.h"
+#include "shell/FileVersion.h"
 #include "shell/Leftovers.h"
 #include "shell/NewYearFile.h"
 #include "shell/OperatorAdmin.h"
@@ -153,10 +154,11 @@ bool runRestore(HarnessApp& app, const QString& folder)
     MessageRecorder rec;
     if (!openYear(app, YearFile(folder, 2024)))
         return false;
-    return BackupRestore::Restore(app.YearFile().GetDatabase(), folder + QStringLiteral("/r.bak"),
-                                  app.BakIdentity(), [&app](Database* pDb) {
-                                      app.CreateSystemTables(pDb);
-                                  }) == BackupRestore::RestoreResult::Restored;
+    return BackupRestore::Restore(
+               app.YearFile().GetDatabase(), folder + QStringLiteral("/r.bak"), app.BakIdentity(),
+               [&app](Database* pDb) { app.CreateSystemTables(pDb); },
+               {.m_nMajor = app.GetDbMajorVersion(), .m_nMinor = app.GetDbMinorVersion()}) ==
+           BackupRestore::RestoreResult::Restored;
 }
 
 QString checkRestore(HarnessApp&, const QString& folder, bool completed)

@@ -538,12 +538,14 @@ bool CQkMDBBak::WriteTable(const QString& strTable, BakWriter& ar, bool bBatched
 
 bool CQkMDBBak::LoadArchive(const QString& strPath, int nMode)
 {
-    const QString failed = QStringLiteral("打开文档失败。");
-    QFile file(strPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMessage(failed);
+    const auto failed = [this] {
+        if (!m_bQuiet)
+            ShowMessage(QStringLiteral("打开文档失败。"));
         return false;
-    }
+    };
+    QFile file(strPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed();
     if (file.size() == 0)
         return false;
     try {
@@ -553,8 +555,7 @@ bool CQkMDBBak::LoadArchive(const QString& strPath, int nMode)
     } catch (const BakCipherError&) {
     } catch (const DatabaseError&) {
     }
-    ShowMessage(failed);
-    return false;
+    return failed();
 }
 
 bool CQkMDBBak::ReadArchive(int nMode, BakReader& ar)
@@ -646,6 +647,10 @@ bool CQkMDBBak::RestoreTables(int nTables, BakReader& ar, bool bSealed)
     ar.finish();
     dropCreatedVersionRows(&dst, createdVersionRows);
     trans.commit();
+    if (const QString refusal = m_restoredCheck ? m_restoredCheck(&dst) : QString(); !refusal.isEmpty()) {
+        ShowMessage(refusal, Msg::IconError);
+        return false;
+    }
     dst.close();
 
     m_pDb->close();

@@ -110,6 +110,10 @@ struct QkBakIdentity
 // DatabaseError.
 using BakCreateTables = std::function<void(Database* pDb)>;
 
+// Why a restored data file must not take the bound file's place (empty: it
+// may). Read from the new file once every row is in.
+using BakRestoredCheck = std::function<QString(Database* pDb)>;
+
 // Packs the bound database into an archive file, or unpacks one into it. Built
 // on the stack for one operation; after a load the header members hold the
 // archive's values.
@@ -144,6 +148,14 @@ public:
     // loads with the first of them that fits.
     void SetPasswords(const QStringList& passwords) { m_passwords = passwords; }
 
+    // A restore whose new file the check refuses shows the reason and fails
+    // with the bound file untouched.
+    void SetRestoredCheck(BakRestoredCheck check) { m_restoredCheck = std::move(check); }
+
+    // A quiet load shows nothing for a file it cannot read: a search passes
+    // over such files.
+    void SetQuiet(bool bQuiet) { m_bQuiet = bQuiet; }
+
     // The tables in archive order.
     bool ListTables(QStringList& tables);
 
@@ -173,5 +185,7 @@ private:
 
     QkBakIdentity m_identity;
     BakCreateTables m_createTables;
+    BakRestoredCheck m_restoredCheck;
     QStringList m_passwords;
+    bool m_bQuiet = false;
 };

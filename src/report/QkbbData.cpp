@@ -179,6 +179,24 @@ QString CQkbbData::checkInvariants() const
     return problem;
 }
 
+void CQkbbData::KeepViewStateInTheGrid()
+{
+    const auto col = [this](int n) { return std::clamp(n, 0, qMax(0, nColNum - 1)); };
+    const auto row = [this](int n) { return std::clamp(n, 0, qMax(0, nRowNum - 1)); };
+    const auto inGrid = [&](const BbRect& r) {
+        return BbRect{col(r.left), row(r.top), col(r.right), row(r.bottom)};
+    };
+    nCurCol = col(nCurCol);
+    nCurRow = row(nCurRow);
+    rectSel = inGrid(rectSel);
+    for (BbRect& r : arrRanges)
+        r = inGrid(r);
+    if (nSelMode < SEL_NONE || nSelMode > SEL_CELLS)
+        nSelMode = SEL_NONE;
+    for (int* p : {&nTextScroll, &nCaretPos, &nSelStart, &nSelEnd})
+        *p = qMax(0, *p);
+}
+
 void CQkbbData::DropSpansOutsideTheGrid()
 {
     for (int r = 0; r < nRowNum; ++r)

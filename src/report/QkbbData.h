@@ -288,4 +288,7 @@ private:
     // inside the grid becomes no span on that axis: the grid would draw,
     // edit and print past its edge.
     void DropSpansOutsideTheGrid();
+    // The current cell and the selection read from a file brought into the
+    // grid: every selection loop runs over them, to 2^31 for a doctored file.
+    void KeepViewStateInTheGrid();
 };

@@ -242,6 +242,7 @@ bool CQkbbData::ReadAll(BakReader& ar)
         for (BbRect& r : arrRanges)
             r = readRect(ar);
     }
+    KeepViewStateInTheGrid();
     rectBound = readRect(ar);
     rectStatic = readRect(ar);
     sizePaper = readPair(ar);

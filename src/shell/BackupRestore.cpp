@@ -11,6 +11,7 @@
 #include "platform/FileUse.h"
 #include "platform/Message.h"
 #include "shell/FileCompaction.h"
+#include "shell/FileVersion.h"
 #include "shell/Leftovers.h"
 
 #include <QDateTime>
@@ -72,6 +73,7 @@ QStringList FindArchives(Database* pDb, const QString& strFolder, const QString&
             info.completeBaseName().right(3).compare(strExt, Qt::CaseInsensitive) != 0)
             continue;
         CQkMDBBak bak(pDb, identity);
+        bak.SetQuiet(true); // the damaged are passed over, not announced one by one
         if (loads(info.absoluteFilePath(), bak))
             found.append(info.absoluteFilePath());
     }
@@ -128,6 +130,28 @@ bool CopyToMedium(const QString& strArchive, const QString& strMedium, const QSt
     return true;
 }
 
+QString RestoredFileRefusal(Database* pDb, int nYear, const CFileVersion& program)
+{
+    try {
+        const CFileVersion version = ReadFileVersion(pDb);
+        if (version.CompareWith(program.m_nMajor, program.m_nMinor) == CFileVersion::Newer)
+            return QStringLiteral("备份件中的数据是高版本软件“%1”创建的，本软件不能打开，不能恢复！")
+                .arg(version.m_strCreator);
+        if (QueryScalarInt(pDb, QStringLiteral("SELECT count(*) FROM SYSTAB")) == 0)
+            return QStringLiteral("备份件中没有单位信息，不能恢复！");
+        if (const int nFileYear = QueryScalarInt(pDb, QStringLiteral("SELECT PY FROM SYSTAB"));
+            nFileYear != nYear)
+            return QStringLiteral("备份件中的数据是%1年度的，不是%2年度的，不能恢复！")
+                .arg(nFileYear)
+                .arg(nYear);
+        if (QueryScalarInt(pDb, QStringLiteral("SELECT count(*) FROM OPR")) == 0)
+            return QStringLiteral("备份件中没有操作员，不能恢复！");
+    } catch (const DatabaseError&) {
+        return QStringLiteral("备份件中的数据不完整，不能恢复！");
+    }
+    return {};
+}
+
 namespace {
 QString uniqueSafetyCopy(const QString& file, const QString& archive)
 {
@@ -143,7 +167,8 @@ QString uniqueSafetyCopy(const QString& file, const QString& archive)
 // replaces the file in one rename only when the whole archive went in, so a
 // failure leaves the file as it was and the safety copy is merely removed.
 RestoreResult restoreHeld(Database* pDb, const QString& file, const QString& strPath,
-                          const QkBakIdentity& identity, const std::function<void(Database*)>& createTables)
+                          const QkBakIdentity& identity, const std::function<void(Database*)>& createTables,
+                          const CFileVersion& program)
 {
     for (const QString& leftover : LeftoverFiles(file))
         if (QFileInfo(leftover) != QFileInfo(strPath))
@@ -157,6 +182,7 @@ RestoreResult restoreHeld(Database* pDb, const QString& file, const QString& str
     }
     CQkMDBBak bak(pDb, identity, createTables);
     bak.SetPasswords(ArchivePasswords());
+    bak.SetRestoredCheck([&](Database* pNew) { return RestoredFileRefusal(pNew, identity.nYear, program); });
     const bool restored = bak.LoadArchive(strPath, BAK_MODE_RESTORE);
     QFile::remove(safety);
     if (!OpenDatabase(pDb, file)) {
@@ -185,7 +211,7 @@ RestoreResult restoreHeld(Database* pDb, const QString& file, const QString& str
 } // namespace
 
 RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
-                      const std::function<void(Database*)>& createTables)
+                      const std::function<void(Database*)>& createTables, const CFileVersion& program)
 {
     const QString file = pDb->path();
     pDb->close();
@@ -199,7 +225,7 @@ RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity
         ShowMessage(FileInUseMessage(file), Msg::IconError);
         return RestoreResult::Failed;
     }
-    return restoreHeld(pDb, file, strPath, identity, createTables);
+    return restoreHeld(pDb, file, strPath, identity, createTables, program);
 }
 
 } // namespace BackupRestore

@@ -7,6 +7,7 @@
 #include <functional>
 
 class Database;
+struct CFileVersion;
 struct QkBakIdentity;
 
 // The rules of the backup and restore dialog: names, the remembered medium
@@ -53,14 +54,18 @@ enum class RestoreResult
     FileLost,
 };
 
+// Why the login would refuse a restored year data file: no unit row, a year
+// other than nYear, no operator, or data of a program newer than program.
+// Empty when it takes the file.
+QString RestoredFileRefusal(Database* pDb, int nYear, const CFileVersion& program);
+
 // Restores the archive strPath over the year data file open in pDb, which
-// the restore replaces in one rename only when the whole archive went in; a
-// failure leaves the file alone. Refused while another connection has the
-// file open. A safety copy of the file is kept meanwhile under a name of its
-// own (never the archive itself) and removed afterwards. Shows the outcome
-// and logs it; pDb is open again afterwards (on the restored file after
-// success).
+// the restore replaces in one rename only when the whole archive went in and
+// the login of program takes the new file; a failure leaves the file alone.
+// Refused while another connection has the file open. A safety copy of the file is kept meanwhile under a
+// name of its own (never the archive itself) and removed afterwards. Shows the outcome and logs it; pDb is
+// open again afterwards (on the restored file after success).
 RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity& identity,
-                      const std::function<void(Database*)>& createTables);
+                      const std::function<void(Database*)>& createTables, const CFileVersion& program);
 
 } // namespace BackupRestore

@@ -284,6 +284,32 @@ TEST_F(ReportFiles, ReadersBringScalesIntoRange)
     }
 }
 
+// Regression: a selection stored to 2^31 - 1 hung the window that opened it,
+// every selection loop running to the stored corner.
+TEST_F(ReportFiles, ReadersBringTheSelectionIntoTheGrid)
+{
+    CQkbbData data = twoByThree();
+    data.nCurCol = 99;
+    data.nCurRow = -3;
+    data.nSelMode = SEL_CELLS;
+    data.rectSel = {2, 1, 0x7FFFFFFF, 0x7FFFFFFF};
+    data.arrRanges = {{-5, 0, 0x7FFFFFFF, 1}, {0, 1, 1, 1}};
+    data.nCaretPos = -1;
+    ASSERT_TRUE(data.WriteFile(dir.file("s.QRX")));
+    CQkbbData back;
+    ASSERT_TRUE(back.ReadFile(dir.file("s.QRX"), false));
+    EXPECT_EQ(back.checkInvariants(), QString());
+    EXPECT_EQ(std::pair(back.nCurCol, back.nCurRow), std::pair(2, 0));
+    EXPECT_EQ(back.rectSel, (BbRect{2, 1, 2, 1}));
+    EXPECT_EQ(back.arrRanges, (QList<BbRect>{{0, 0, 2, 1}, {0, 1, 1, 1}}));
+    EXPECT_EQ(back.nSelMode, SEL_CELLS);
+
+    data.nSelMode = 7;
+    ASSERT_TRUE(data.WriteFile(dir.file("s.QRX")));
+    ASSERT_TRUE(back.ReadFile(dir.file("s.QRX"), false));
+    EXPECT_EQ(back.nSelMode, SEL_NONE);
+}
+
 TEST_F(ReportFiles, PasswordsTravelAsHashesAndHeaderOnlyReadsThem)
 {
     CQkbbData data = twoByThree();

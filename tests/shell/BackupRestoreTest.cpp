@@ -5,6 +5,7 @@
 #include "platform/MessageRecorder.h"
 #include "shell/FileCompaction.h"
 #include "shell/BackupRestore.h"
+#include "shell/FileVersion.h"
 #include "support/FileMode.h"
 #include "support/FileSizeLimit.h"
 #include "support/QStringPrinter.h"
@@ -70,9 +71,12 @@ TEST(BackupRestore, OnlyArchivesOfThisProductAndYearAreOffered)
     ASSERT_TRUE(
         CQkMDBBak(app.YearFile().GetDatabase(), identity).SaveArchive(dir.file("media/sub/b2024_GZD.BAK")));
     QFile::copy(dir.file("2024.gzd"), dir.file("media/2024.gzd.bak"));
+    // Cut within its header: passed over without a box of its own.
+    writeFile(dir.file("media/c2024_gzd.bak"), readFile(dir.file("media/sub/b2024_GZD.BAK")).left(40));
 
     EXPECT_EQ(BackupRestore::FindArchives(app.YearFile().GetDatabase(), dir.file("media"), "gzd", identity),
               QStringList{dir.file("media/sub/b2024_GZD.BAK")});
+    EXPECT_EQ(rec.texts(), QStringList());
     bool valid = false;
     const QString hint = BackupRestore::ArchiveDescription(
         app.YearFile().GetDatabase(), dir.file("media/sub/b2024_GZD.BAK"), identity, &valid);
@@ -161,8 +165,9 @@ protected:
     }
     BackupRestore::RestoreResult restore(const QString& strArchive)
     {
-        return BackupRestore::Restore(db, strArchive, app.BakIdentity(),
-                                      [this](Database* pDb) { app.CreateSystemTables(pDb); });
+        return BackupRestore::Restore(
+            db, strArchive, app.BakIdentity(), [this](Database* pDb) { app.CreateSystemTables(pDb); },
+            {.m_nMajor = app.GetDbMajorVersion(), .m_nMinor = app.GetDbMinorVersion()});
     }
 
     TempDir dir;
@@ -196,6 +201,47 @@ TEST_F(YearFileRestore, FailedRestoreLeavesTheFileAlone)
     EXPECT_EQ(restore(dir.file("x2024_gzd.bak")), BackupRestore::RestoreResult::Failed);
     EXPECT_EQ(inodeOf(path), inode);
     EXPECT_EQ(rec.last(), "数据恢复失败！\n  当前数据文件没有改变。");
+}
+
+// Regression: an archive of a newer program, or one whose data were of
+// another year or had no operator, replaced the file and said "数据恢复成功！";
+// the login then refused the file, and with it the way back to a good backup.
+TEST_F(YearFileRestore, ArchiveTheLoginWouldRefuseIsNotRestored)
+{
+    ASSERT_NO_FATAL_FAILURE(openYearFile());
+    db->execute("UPDATE SYSTAB SET NA='现在'");
+    const struct
+    {
+        const char* change;
+        QString refusal;
+    } cases[] = {
+        {"UPDATE SysCsTab SET CsVal='9999 99' WHERE Cs=9133 AND CsN=1",
+         "备份件中的数据是高版本软件“" + ReadFileVersion(db).m_strCreator +
+             "”创建的，本软件不能打开，不能恢复！"},
+        {"UPDATE SYSTAB SET PY=2023", "备份件中的数据是2023年度的，不是2024年度的，不能恢复！"},
+        {"DELETE FROM SYSTAB", "备份件中没有单位信息，不能恢复！"},
+        {"DELETE FROM OPR", "备份件中没有操作员，不能恢复！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        const QString archive = dir.file("x2024_gzd.bak");
+        QFile::remove(archive);
+        ASSERT_TRUE(QFile::copy(path, dir.file("keep.gzd")));
+        db->execute(c.change);
+        ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(archive));
+        db->close();
+        ASSERT_TRUE(QFile::remove(path) && QFile::rename(dir.file("keep.gzd"), path));
+        ASSERT_TRUE(OpenDatabase(db, path));
+        ASSERT_EQ(ReadFileVersion(db).CompareWith(app.GetDbMajorVersion(), app.GetDbMinorVersion()),
+                  CFileVersion::Same);
+        const ino_t inode = inodeOf(path);
+        rec.clear();
+        EXPECT_EQ(restore(archive), BackupRestore::RestoreResult::Failed);
+        EXPECT_EQ(rec.texts(), QStringList({c.refusal, "数据恢复失败！\n  当前数据文件没有改变。"}));
+        EXPECT_EQ(inodeOf(path), inode);
+        EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "现在");
+        EXPECT_EQ(QueryScalarInt(db, "SELECT PY FROM SYSTAB"), 2024);
+    }
 }
 
 TEST_F(YearFileRestore, RestoreIsRefusedWhileAnotherUserHasTheFileOpen)

@@ -528,8 +528,11 @@ void CQkbbView::DrawCurrentText(QPainter& painter, const QRect& rcText, const QB
                                 const QColor& pen, const QColor& back)
 {
     const CQkbbData& d = Doc()->Data();
-    const int nSize = int(visible.size());
-    const int nFrom = qBound(0, d.nTextScroll, nSize);
+    const int nFrom = qBound(0, d.nTextScroll, int(visible.size()));
+    // Only what the cell can show is measured and drawn: a character takes
+    // a pixel at least and two bytes at most. A cell of a megabyte from a
+    // file took half a minute a paint.
+    const int nSize = int(qMin(visible.size(), nFrom + 2 * qsizetype(rcText.width() + 2)));
     const bool bText = d.nSelMode == SEL_TEXT;
     const int a = bText ? qBound(nFrom, qMin(d.nSelStart, d.nSelEnd), nSize) : nSize;
     const int b = bText ? qBound(a, qMax(d.nSelStart, d.nSelEnd), nSize) : nSize;

@@ -8,6 +8,7 @@
 #include "platform/DatabaseError.h"
 #include "platform/Message.h"
 #include "shell/BackupRestore.h"
+#include "shell/FileVersion.h"
 #include "shell/QkApp.h"
 #include "platform/ui/FileTypeNames.h"
 #include "platform/ui/PlainLabel.h"
@@ -294,8 +295,10 @@ bool CBackupDlg::Restore()
     BackupRestore::RestoreResult result;
     {
         CWaitBox wait;
-        result = BackupRestore::Restore(m_app.YearFile().GetDatabase(), path, identity,
-                                        [this](Database* pDb) { m_app.CreateSystemTables(pDb); });
+        result = BackupRestore::Restore(
+            m_app.YearFile().GetDatabase(), path, identity,
+            [this](Database* pDb) { m_app.CreateSystemTables(pDb); },
+            {.m_nMajor = m_app.GetDbMajorVersion(), .m_nMinor = m_app.GetDbMinorVersion()});
     }
     if (result != BackupRestore::RestoreResult::Restored)
         return false;

@@ -191,6 +191,22 @@ TEST_F(ReportEditViewTest, TheCurrentCellShowsTheTextAroundTheCaret)
     EXPECT_TRUE(rcCell.contains(caret().center())) << "back inside the shown part, nothing moves";
 }
 
+// Once the fault: a cell of a megabyte from a file was measured and drawn
+// whole on every paint, half a minute each. Only its shown head is now.
+TEST_F(ReportEditViewTest, AVeryLongCurrentCellShowsTheHeadAShortOneShows)
+{
+    open(makeReport(5, 4));
+    focusView();
+    const QRect rcCell = pView->Geometry().CellRect(0, 0);
+    const auto shownText = [&](const QByteArray& text) {
+        SetCellText(*pDoc, 0, 0, text);
+        // Right of the caret, which blinks at the cell's left edge.
+        return pView->viewport()->grab().toImage().copy(rcCell.adjusted(8, 0, 0, 0));
+    };
+    const QByteArray head = ToGbk(QStringLiteral("工资")) + QByteArray(300, 'x');
+    EXPECT_EQ(shownText(head + QByteArray(1 << 20, 'x')), shownText(head));
+}
+
 // Once the fault: the block stayed selected for the next format command,
 // and a change undone out of sight showed nothing.
 TEST_F(ReportEditViewTest, UndoShowsTheCellItChangedBackAndDropsTheBlock)
