@@ -88,7 +88,30 @@ bool GzValChangeWriter::Write(const GzValChange& change, qint64* pnRowid)
         return true;
     if (!isEmployee(change))
         return false;
-    return change.bOld ? update(change, pnRowid) : insert(change, pnRowid);
+    return (change.bOld ? update(change, pnRowid) : insert(change, pnRowid)) || holdsAlready(change, pnRowid);
+}
+
+// Another program may have stored just what this change stores (both
+// computed an item of today's date): that is no change of the other's undone.
+bool GzValChangeWriter::holdsAlready(const GzValChange& change, qint64* pnRowid)
+{
+    if (change.nCol < 1 || change.nCol >= 100)
+        return false;
+    Statement stmt = m_pDb->prepare(
+        QStringLiteral("Select rowid,DW=?5 Collate Binary And (?6 Is Null Or Coalesce(My,0)=?6) And "
+                       "Coalesce(RTrim(Sy),'')=?7 From GzVal Where TT=?1 And KNO=?2 And FMT=?3 And COL=?4"));
+    stmt.bindValues({m_strMonth, change.strCode, m_strFormat,
+                     QString::fromLatin1(kItemCodes.at(size_t(change.nCol)).data()), change.strDept,
+                     change.bText ? QVariant() : QVariant(change.dMy),
+                     change.bText ? change.strSy : QStringLiteral("")});
+    if (!stmt.step())
+        return !change.bNew;
+    const qint64 nRowid = stmt.longValue(0);
+    const bool bSame = change.bNew && stmt.longValue(1) == 1;
+    if (!bSame || stmt.step())
+        return false;
+    *pnRowid = nRowid;
+    return true;
 }
 
 // Unchanged, the value was read in one of the table's departments and its

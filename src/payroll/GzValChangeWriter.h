@@ -37,8 +37,9 @@ public:
     // Writes the change of an employee's cell; false when the employee is no
     // longer in the month, the change's department and the format under the
     // code and name the table read (his code may be another's now), or GzVal
-    // no longer held what the table read. *pnRowid gets the row that now
-    // holds the value: 0 when none does or it is not known.
+    // no longer held what the table read and does not hold what the change
+    // stores either. *pnRowid gets the row that now holds the value: 0 when
+    // none does or it is not known.
     bool Write(const GzValChange& change, qint64* pnRowid);
     // Removes a value the table read for an employee it has no row for,
     // where it still is, in one of the table's departments, and its employee
@@ -60,6 +61,7 @@ private:
     bool update(const GzValChange& change, qint64* pnRowid);
     bool insert(const GzValChange& change, qint64* pnRowid);
     bool run(Bound& bound, const GzValChange& change, bool bAtRow = false);
+    bool holdsAlready(const GzValChange& change, qint64* pnRowid);
     void readHeld();
     void readEmployees();
     QString departmentList(int nFirst) const;

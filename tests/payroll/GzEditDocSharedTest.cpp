@@ -355,6 +355,26 @@ TEST_P(GzEditDocSharedScenario, SaveNeverUndoesTheOtherProgramsChange)
     EXPECT_FALSE(a.doc.isModified());
 }
 
+// Regression: cells the other program had stored just as they are typed
+// here (both computed an item of today's date) were refused as changed by
+// another user.
+TEST_F(GzEditDocSharedTest, CellsTheOtherStoredAsTypedHereAreNoConflict)
+{
+    SharedTable a(&db, "01");
+    for (const char* typing : {"0001:1=6000", "0002:1=", "0002:2=22"})
+        a.enter(typing);
+    saveTable(&other, "01", {"0001:1=6000", "0002:1=", "0002:4=40"});
+    messages.clear();
+    EXPECT_TRUE(a.doc.save());
+    EXPECT_EQ(messages.texts(),
+              QStringList{"工资表已被其他用户修改，您的修改均已存盘。\n\n工资表已按已存的数据重新读取。"});
+    const QStringList stored = {"0001:1@01=6000", "0001:5@01=100", "0002:2@01=22", "0002:4@01=40",
+                                "0003:1@02=301"};
+    EXPECT_EQ(shownByTables(), stored);
+    EXPECT_EQ(a.shown(), stored.filter("@01="));
+    EXPECT_FALSE(a.doc.isModified());
+}
+
 // A save after writes the table read again without a word: another
 // program's outside the table, or the table's other window in this program,
 // which is no other user.
