@@ -69,6 +69,9 @@ public:
     // item has to tell waits for this, since a box shown inside the
     // transaction keeps every other program out of the new year's file.
     virtual void TransferItemEnded(bool /*bCommitted*/) {}
+    // After every item of the transfer has ended and what they stored is
+    // logged: a program ended while a box stands loses no log entry.
+    virtual void TransferEnded() {}
     virtual bool CanChangeMonthStart(int /*nCsN*/, const QString& /*strNew*/, const QString& /*strOld*/)
     {
         return true;

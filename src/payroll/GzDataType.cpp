@@ -113,8 +113,14 @@ bool CGzDataType::TransferItem(int nGroup, int nItem, Database* pSrc, Database* 
 void CGzDataType::TransferItemEnded(bool bCommitted)
 {
     if (bCommitted)
-        showRefusals(m_transferRefusals);
+        m_transferTold += m_transferRefusals;
     m_transferRefusals.clear();
+}
+
+void CGzDataType::TransferEnded()
+{
+    showRefusals(m_transferTold);
+    m_transferTold.clear();
 }
 
 // A transfer repeated, or into a year whose 01 already has people, refuses

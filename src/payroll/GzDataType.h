@@ -39,6 +39,7 @@ public:
     bool TransferItem(int nGroup, int nItem, Database* pSrc, Database* pDst,
                       const std::function<void(const QString&)>& status) override;
     void TransferItemEnded(bool bCommitted) override;
+    void TransferEnded() override;
     // The payroll's formula functions (GzFormulaFunctions' table).
     bool HasFunction(const QString& strName) const override;
     int CallFunction(CCaculate* pEval, const QString& strName, const QString& strArgs, QString* pResult,
@@ -48,4 +49,5 @@ private:
     static void showRefusals(const QStringList& refusals);
 
     QStringList m_transferRefusals; // of the last TransferItem, until it ends
+    QStringList m_transferTold;     // of the committed items, until the transfer ends
 };

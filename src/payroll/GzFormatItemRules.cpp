@@ -146,8 +146,9 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
         }
         trans.commit();
     }
-    RefuseWrites(refusals);
+    // Logged before the box: what was stored stays logged if the program ends meanwhile.
     writeItemLog(CodesNote(QStringLiteral("复制工资表格式："), pasted));
+    RefuseWrites(refusals);
     return pasted;
 }
 
@@ -195,9 +196,9 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
         }
         trans.commit();
     }
-    RefuseWrites(refusals);
     writeItemLog(
         CodesNote(QStringLiteral("在“") + strFormat + QStringLiteral("”格式中粘贴下列项目："), pasted));
+    RefuseWrites(refusals);
     return pasted;
 }
 

@@ -194,3 +194,20 @@ bool CommitSaveFile(QSaveFile& file, QString* pError)
         *pError = file.errorString();
     return false;
 }
+
+bool CopyContent(QFile& from, QSaveFile& to, QString* pError)
+{
+    for (;;) {
+        const QByteArray chunk = from.read(1 << 20);
+        if (chunk.isEmpty() && from.error() != QFileDevice::NoError) {
+            *pError = from.errorString();
+            return false;
+        }
+        if (chunk.isEmpty())
+            return true;
+        if (!WriteWhole(to, chunk)) {
+            *pError = to.errorString();
+            return false;
+        }
+    }
+}

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+class QFile;
 class QFileDevice;
 class QIODevice;
 class QSaveFile;
@@ -64,3 +65,7 @@ bool FlushWhole(QFileDevice& file);
 // commit does not see a failure of its last buffered write, which a full disk
 // gives a short file.
 bool CommitSaveFile(QSaveFile& file, QString* pError = nullptr);
+
+// Copies what is left to read of from into to; false with the system's
+// reason in *pError.
+bool CopyContent(QFile& from, QSaveFile& to, QString* pError);

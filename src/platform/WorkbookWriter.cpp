@@ -209,23 +209,6 @@ private:
     QString m_strError;
 };
 
-// False with the reason in *pError.
-bool copyContent(QFile& from, QSaveFile& to, QString* pError)
-{
-    for (;;) {
-        const QByteArray chunk = from.read(1 << 20);
-        if (chunk.isEmpty() && from.error() != QFileDevice::NoError) {
-            *pError = from.errorString();
-            return false;
-        }
-        if (chunk.isEmpty())
-            return true;
-        if (!WriteWhole(to, chunk)) {
-            *pError = to.errorString();
-            return false;
-        }
-    }
-}
 } // namespace
 
 WorkbookSheet& WorkbookWriter::addSheet(const QString& strName)
@@ -282,7 +265,7 @@ bool WorkbookWriter::save(const QString& strPath)
     }
     // The system's reason: a full disk is told as such.
     QString strWhy;
-    const bool bCopied = copyContent(temp, file, &strWhy);
+    const bool bCopied = CopyContent(temp, file, &strWhy);
     if (!bCopied)
         file.cancelWriting();
     if (bCopied && CommitSaveFile(file, &strWhy))

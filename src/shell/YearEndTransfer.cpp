@@ -47,7 +47,8 @@ bool CYearEndTransfer::IsItemEmpty(Database* pDb, const QString& strTables)
 
 QList<int> CYearEndTransfer::TransferItems(CQkApp& app, const QList<int>& codes, Database* pSrc,
                                            Database* pDst, const std::function<void(const QString&)>& pStatus,
-                                           QHash<int, QString>* pReasons)
+                                           QHash<int, QString>* pReasons,
+                                           const std::function<void(const QList<int>&)>& stored)
 {
     QList<int> failed;
     for (int code : codes) {
@@ -68,6 +69,10 @@ QList<int> CYearEndTransfer::TransferItems(CQkApp& app, const QList<int>& codes,
         if (!ok)
             failed.append(code);
     }
+    if (stored)
+        stored(failed);
+    for (CQkDataType* pType : app.DataTypes())
+        pType->TransferEnded();
     return failed;
 }
 
@@ -76,10 +81,10 @@ QList<int> CYearEndTransfer::Transfer(CQkApp& app, const QList<int>& codes, Data
                                       const std::function<void(const QString&)>& pStatus,
                                       QHash<int, QString>* pReasons)
 {
-    const QList<int> failed = TransferItems(app, codes, pSrc, pDst, pStatus, pReasons);
-    if (failed.isEmpty())
-        CQkLogTask(6, QStringLiteral("转账：%1到%2").arg(nFromYear).arg(nToYear));
-    return failed;
+    return TransferItems(app, codes, pSrc, pDst, pStatus, pReasons, [=](const QList<int>& failed) {
+        if (failed.isEmpty())
+            CQkLogTask(6, QStringLiteral("转账：%1到%2").arg(nFromYear).arg(nToYear));
+    });
 }
 
 QString CYearEndTransfer::FailedItemLine(const QString& strName, const QString& strReason)

@@ -29,9 +29,12 @@ public:
     // pDst as it was before the item. pStatus shows the modules' progress
     // texts. Returns the codes of the items that failed; pReasons, when
     // given, gets the engine's refusal of each that the engine refused.
+    // stored gets those codes once every item has ended, before the modules
+    // tell what they refused.
     static QList<int> TransferItems(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
                                     const std::function<void(const QString&)>& pStatus,
-                                    QHash<int, QString>* pReasons = nullptr);
+                                    QHash<int, QString>* pReasons = nullptr,
+                                    const std::function<void(const QList<int>&)>& stored = {});
     // TransferItems, and when all succeeded logs "转账：<from>到<to>".
     static QList<int> Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
                                int nFromYear, int nToYear, const std::function<void(const QString&)>& pStatus,

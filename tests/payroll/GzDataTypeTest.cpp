@@ -256,6 +256,8 @@ TEST_F(GzFunctionTest, ATransferRefusesCodesLongerThanTheNewYearsLength)
     ASSERT_TRUE(gz.TransferItem(0, 0, &db, &next, {}));
     EXPECT_TRUE(messages.texts().isEmpty()) << "told once the transfer has ended";
     gz.TransferItemEnded(true);
+    EXPECT_TRUE(messages.texts().isEmpty()) << "told once the transfer is logged";
+    gz.TransferEnded();
     EXPECT_EQ(dump("GzMen", &next), QStringList({"01|12|01|1|甲|62220012", "01|13|01|1|丁|622213"}));
     EXPECT_EQ(count("Select Count(*) From GzVal Where TT='01'", {}, &next), 1);
     // The code the clerk can mend comes first.

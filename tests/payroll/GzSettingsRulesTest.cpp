@@ -185,7 +185,17 @@ TEST_F(SettingsTest, FormatsPasteFromAnotherFileWithTheirItems)
     const GzFormatItemRules rules(&db);
     // While the refusal is told, another program may write to the file.
     std::optional<WritesDuringMessages> others(std::in_place, db.path());
+    // Logged before the refusal box stands: a program ended meanwhile keeps
+    // its entry.
+    QStringList loggedWhileTold;
+    MessageHandler told;
+    told = SetMessageHandler([&](const QString& text, unsigned nFlags, const QString& caption) {
+        loggedWhileTold = logEntries();
+        return told(text, nFlags, caption);
+    });
     const auto pasted = rules.PasteFormats({false, dir.file("2023.gzd"), {"1", "2", "7"}});
+    SetMessageHandler(told);
+    EXPECT_EQ(loggedWhileTold, QStringList({"600 复制工资表格式：1"}));
     const QStringList othersWrites = others->tries();
     others.reset();
     ASSERT_TRUE(pasted);

@@ -33,6 +33,7 @@ public:
             status("01");
         return true;
     }
+    void TransferEnded() override { calls.append("ended"); }
 };
 
 void writeJunk(const QString& path)
@@ -96,7 +97,7 @@ TEST(YearEndTransfer, RunsTheChosenItemsThroughTheirModules)
     EXPECT_EQ(CYearEndTransfer::Transfer(app, {6000}, &src, &dst, 2023, 2024,
                                          [&](const QString& s) { status << s; }),
               QList<int>());
-    EXPECT_EQ(module.calls.last(), "transfer 0 0");
+    EXPECT_EQ(module.calls.mid(module.calls.size() - 2), QStringList({"transfer 0 0", "ended"}));
     EXPECT_EQ(status, QStringList{"01"});
     EXPECT_FALSE(CYearEndTransfer::IsItemEmpty(&dst, "GzFmt"));
     EXPECT_TRUE(CYearEndTransfer::IsItemEmpty(&dst, ""));
@@ -116,6 +117,14 @@ TEST(YearEndTransfer, RunsTheChosenItemsThroughTheirModules)
               "工资信息：" + reasons.value(6008));
     EXPECT_EQ(QueryScalarInt(&dst, "SELECT Count(*) FROM GzFmt"), 2)
         << "none of the broken item's steps stayed";
+
+    // Regression: refusals were told before the transfer was logged, and a
+    // program ended while their box stood left the stored transfer unlogged.
+    module.calls.clear();
+    CYearEndTransfer::TransferItems(
+        app, {6000, 6009}, &src, &dst, {}, nullptr,
+        [&](const QList<int>& failed) { module.calls.append(QString("stored %1").arg(failed.size())); });
+    EXPECT_EQ(module.calls, QStringList({"transfer 0 0", "transfer 0 9", "stored 1", "ended"}));
 }
 
 TEST(AccountSetSearch, ListsFoldersWithAYearFileThatOpens)

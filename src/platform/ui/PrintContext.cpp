@@ -2,10 +2,12 @@
 
 #include "platform/FileReplace.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPaintEngine>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -97,24 +99,21 @@ bool PrintContext::printsToPdfFile() const
            !m_pPrinter->outputFileName().isEmpty() && m_pPrinter->paintEngine()->type() == QPaintEngine::Pdf;
 }
 
-// Points the printer at a new file beside the one named. A PDF holds
-// salaries: the new file is its owner's alone, whatever the umask, or has the
-// rights of the file it is to replace, as every export does. False when it
-// cannot be made or the file named is not one the operator may write.
+// Points the printer at a new file in the system's temporary folder, to be
+// copied in place whole: a crash meanwhile leaves no part file beside the
+// clerk's. False when it cannot be made or the file named is not one the
+// operator may write.
 bool PrintContext::startPartFile()
 {
     const QFileInfo target(m_pPrinter->outputFileName());
     if (target.exists() && (!target.isFile() || !target.isWritable()))
         return false;
-    // A short name: the target's own may be as long as a name can be.
-    QTemporaryFile part(QFileInfo(replacedPath(target)).absolutePath() + QStringLiteral("/.pdf-XXXXXX.part"));
+    if (!QFileInfo(replacedPath(target)).dir().exists())
+        return false;
+    QTemporaryFile part(QDir::tempPath() + QStringLiteral("/vodi-pdf-XXXXXX"));
     part.setAutoRemove(false);
     if (!part.open())
         return false;
-    if (target.exists() && !part.setPermissions(target.permissions())) {
-        part.remove();
-        return false;
-    }
     m_strTarget = m_pPrinter->outputFileName();
     m_strPart = part.fileName();
     m_pPrinter->setOutputFileName(m_strPart);
@@ -122,20 +121,25 @@ bool PrintContext::startPartFile()
 }
 
 // Names the file named on the printer again and, when bWhole and the part
-// file is whole on the disk, puts the part file in its place; otherwise the
-// part file goes and the file named keeps what it held. True when replaced
-// (or, without a PDF file, when bWhole).
+// file is whole, copies it in place; otherwise the file named keeps what it
+// held. A PDF holds salaries: a new file is its owner's alone, whatever the
+// umask, and one it replaces keeps its rights, as every export does. True
+// when replaced (or, without a PDF file, when bWhole).
 bool PrintContext::finishPartFile(bool bWhole)
 {
     if (m_strPart.isEmpty())
         return bWhole;
     m_pPrinter->setOutputFileName(m_strTarget);
-    const QString strPart = std::exchange(m_strPart, QString());
-    if (bWhole && pdfComplete(strPart) && SyncFile(strPart) &&
-        ReplaceFile(strPart, replacedPath(QFileInfo(m_strTarget))))
-        return true;
-    QFile::remove(strPart);
-    return false;
+    QFile part(std::exchange(m_strPart, QString()));
+    bool bReplaced = bWhole && pdfComplete(part.fileName()) && part.open(QIODevice::ReadOnly);
+    if (bReplaced) {
+        // Not committed, the copy goes with the save file.
+        QSaveFile file(replacedPath(QFileInfo(m_strTarget)));
+        QString strWhy;
+        bReplaced = OpenSaveFile(file) && CopyContent(part, file, &strWhy) && CommitSaveFile(file);
+    }
+    part.remove();
+    return bReplaced;
 }
 
 int PrintContext::DpiX() const

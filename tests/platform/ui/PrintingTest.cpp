@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "support/TestPrintServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
@@ -203,6 +204,32 @@ TEST(PrintContextTest, AbortLeavesNoFile)
     ASSERT_TRUE(dc.NewPage());
     dc.Abort();
     EXPECT_FALSE(QFile::exists(strFile));
+}
+
+// Regression: the pages went to a hidden part file beside the file named,
+// which a crash while printing left there for good.
+TEST(PrintContextTest, APrintUnderWayWritesNothingBesideTheFileItReplaces)
+{
+    TempDir dir;
+    const QString strFile = dir.file("工资.pdf");
+    {
+        QFile old(strFile);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+    }
+    std::unique_ptr<QPrinter> pPrinter(newPdfPrinter(strFile));
+    PrintContext dc(pPrinter.get());
+    ASSERT_TRUE(dc.Begin());
+    dc.Painter().drawText(100, 100, "工资");
+    ASSERT_TRUE(dc.NewPage());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"工资.pdf"});
+    ASSERT_TRUE(dc.End());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"工资.pdf"});
+    QFile printed(strFile);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+    EXPECT_EQ(FileMode(strFile), 0640) << "the replaced file's rights";
 }
 
 TEST(PrintDialogTest, HandlerAnswersInPlaceOfTheDialog)
