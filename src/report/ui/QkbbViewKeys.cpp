@@ -4,14 +4,13 @@
 #include "platform/CommandIds.h"
 #include "platform/Gbk.h"
 #include "platform/ui/FontFromLogFont.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/PaneSplitter.h"
 #include "report/BbCommandIds.h"
 #include "report/QkbbDoc.h"
 #include "report/ReportCommandRules.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -87,8 +86,9 @@ void CQkbbView::DeclareEditCommands()
         c.bPrintByCol = pDoc->PrintByCol();
         c.nSelMode = pDoc->Data().nSelMode;
         c.nExtraRanges = int(pDoc->Data().arrRanges.size());
-        const QClipboard* pClipboard = QGuiApplication::clipboard();
-        c.bClipboardText = pClipboard && pClipboard->mimeData() && pClipboard->mimeData()->hasText();
+        // Asked of paste alone, and as last asked: on X11 each question is a
+        // round trip, and some forty commands are updated four times a second.
+        c.bClipboardText = state.id == Cmd::EditPaste && ClipboardHasText();
         state.enabled = hasCommand(state.id) && IsReportCommandEnabled(state.id, c);
         state.checked = IsReportCommandChecked(state.id, c);
     };
