@@ -1,5 +1,8 @@
 #include "common/ui/QkClipboard.h"
 
+#include "platform/ClipboardText.h"
+#include "platform/ui/Clipboard.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -8,7 +11,7 @@ namespace {
 // The MIME type that stands for one of the program's private formats.
 QString privateMimeType(int nFormat)
 {
-    return QStringLiteral("application/x-vodi-clip-%1").arg(nFormat);
+    return PrivateClipboardType(QString::number(nFormat));
 }
 
 QClipboard* clipboard()
@@ -50,4 +53,9 @@ bool GetClipboardText(QString& text, int nFormat)
         return false;
     text = QString::fromUtf8(data->data(type));
     return true;
+}
+
+bool ClipboardHasFormat(int nFormat)
+{
+    return nFormat == kClipText ? ClipboardHasText() : ClipboardHasPrivate(QString::number(nFormat));
 }

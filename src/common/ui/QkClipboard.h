@@ -15,3 +15,7 @@ bool SetClipboardText(const QString& text, int nFormat = kClipText);
 // Reads the clipboard's text of nFormat into text (emptied first); false when
 // there is no clipboard or it holds nothing of that format.
 bool GetClipboardText(QString& text, int nFormat = kClipText);
+
+// Whether the clipboard holds text of nFormat, as last asked (for the
+// enabling of paste, which is asked four times a second).
+bool ClipboardHasFormat(int nFormat);

@@ -658,8 +658,7 @@ bool CQkListCtrl::OnKeyDown(QKeyEvent* pEvent)
 
 bool CQkListCtrl::ClipboardHasFormat() const
 {
-    QString text;
-    return GetClipboardText(text, m_nClipFormat);
+    return ::ClipboardHasFormat(m_nClipFormat);
 }
 
 int CQkListCtrl::GetSelectedKeys(QStringList& keys) const

@@ -211,8 +211,7 @@ void CQkTreeCtrl::ShowContextMenu(const QPoint& ptScreen)
 
 bool CQkTreeCtrl::ClipboardHasFormat() const
 {
-    QString text;
-    return GetClipboardText(text, m_nClipFormat);
+    return ::ClipboardHasFormat(m_nClipFormat);
 }
 
 bool CQkTreeCtrl::event(QEvent* pEvent)

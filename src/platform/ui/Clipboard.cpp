@@ -4,10 +4,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMimeData>
 #include <QPointer>
-
-#include <optional>
 
 namespace {
 QClipboard* clipboard()
@@ -35,32 +34,42 @@ QList<QStringList> ClipboardTable()
     return pData && pData->hasText() ? SplitTableText(pData->text()) : QList<QStringList>();
 }
 
-// Whether the clipboard holds text, as last asked. On X11 the question is a
-// round trip to the clipboard's owner, and the tool bars ask it four times a
-// second while the program is idle. The answer is asked again once the
-// clipboard changes, or the clerk comes back from another program.
-bool ClipboardHasText()
+namespace {
+// What the clipboard holds, as last asked: "" stands for text, any other key
+// for a MIME type. On X11 each question is a round trip to the clipboard's
+// owner, and the tool bars ask four times a second while the program is
+// idle. The answers are asked again once the clipboard changes, or the clerk
+// comes back from another program.
+bool ClipboardHolds(const QString& strType)
 {
     QClipboard* pBoard = clipboard();
     if (!pBoard)
         return false;
     static QPointer<QClipboard> s_pWatched;
-    static std::optional<bool> s_hasText;
+    static QHash<QString, bool> s_answers;
     if (s_pWatched != pBoard) {
         s_pWatched = pBoard;
-        s_hasText.reset();
+        s_answers.clear();
         QObject::connect(pBoard, &QClipboard::changed, pBoard, [](QClipboard::Mode mode) {
             if (mode == QClipboard::Clipboard)
-                s_hasText.reset();
+                s_answers.clear();
         });
         QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, pBoard,
-                         [] { s_hasText.reset(); });
+                         [] { s_answers.clear(); });
     }
-    if (!s_hasText) {
-        const QMimeData* pData = pBoard->mimeData();
-        s_hasText = pData && pData->hasText();
-    }
-    return *s_hasText;
+    const auto it = s_answers.constFind(strType);
+    if (it != s_answers.cend())
+        return *it;
+    const QMimeData* pData = pBoard->mimeData();
+    const bool bHolds = pData && (strType.isEmpty() ? pData->hasText() : pData->hasFormat(strType));
+    s_answers.insert(strType, bHolds);
+    return bHolds;
+}
+} // namespace
+
+bool ClipboardHasText()
+{
+    return ClipboardHolds(QString());
 }
 
 void SetClipboardPrivate(const QString& strKind, const QByteArray& data)
@@ -81,6 +90,5 @@ QByteArray ClipboardPrivate(const QString& strKind)
 
 bool ClipboardHasPrivate(const QString& strKind)
 {
-    const QMimeData* pData = clipboardData();
-    return pData && pData->hasFormat(PrivateClipboardType(strKind));
+    return ClipboardHolds(PrivateClipboardType(strKind));
 }

@@ -13,6 +13,8 @@
 void SetClipboardTable(const QList<QStringList>& rows);
 // The clipboard's plain text as rows and cells; empty when it holds no text.
 QList<QStringList> ClipboardTable();
+// Whether the clipboard holds text: as last asked, asked again once the
+// clipboard changes or the program is active again. So is ClipboardHasPrivate.
 bool ClipboardHasText();
 
 void SetClipboardPrivate(const QString& strKind, const QByteArray& data);

@@ -21,6 +21,12 @@ TEST(QkClipboard, TextAndPrivateFormats)
     EXPECT_TRUE(GetClipboardText(text, kClipPrivateFirst + 11));
     EXPECT_EQ(text, QString("#a\t1+2"));
     EXPECT_FALSE(GetClipboardText(text, kClipPrivateFirst + 12));
+    EXPECT_TRUE(ClipboardHasFormat(kClipPrivateFirst + 11));
+    EXPECT_FALSE(ClipboardHasFormat(kClipPrivateFirst + 12));
+    EXPECT_FALSE(ClipboardHasFormat(kClipText));
+    ASSERT_TRUE(SetClipboardText(table));
+    EXPECT_TRUE(ClipboardHasFormat(kClipText));
+    EXPECT_FALSE(ClipboardHasFormat(kClipPrivateFirst + 11));
 }
 
 TEST(QkColor, InverseColor)

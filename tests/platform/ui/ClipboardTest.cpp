@@ -61,4 +61,12 @@ TEST(Clipboard, HasTextFollowsEveryChange)
     EXPECT_TRUE(ClipboardHasText());
     pBoard->clear();
     EXPECT_FALSE(ClipboardHasText());
+
+    // A private kind is asked as seldom, and follows the same changes.
+    EXPECT_FALSE(ClipboardHasPrivate("534"));
+    SetClipboardPrivate("534", "x");
+    EXPECT_TRUE(ClipboardHasPrivate("534"));
+    EXPECT_FALSE(ClipboardHasPrivate("533"));
+    pBoard->setText(QStringLiteral("别处复制"));
+    EXPECT_FALSE(ClipboardHasPrivate("534"));
 }
