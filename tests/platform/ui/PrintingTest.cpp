@@ -3,6 +3,7 @@
 #include "platform/ui/PrintDialog.h"
 #include "platform/ui/Printers.h"
 
+#include "support/FileBytes.h"
 #include "support/FileMode.h"
 #include "support/PdfText.h"
 #include "support/TempDir.h"
@@ -212,12 +213,9 @@ TEST(PrintContextTest, APrintUnderWayWritesNothingBesideTheFileItReplaces)
 {
     TempDir dir;
     const QString strFile = dir.file("工资.pdf");
-    {
-        QFile old(strFile);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old");
-        old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
-    }
+    WriteFileBytes(strFile, "old");
+    ASSERT_TRUE(QFile::setPermissions(strFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup));
     std::unique_ptr<QPrinter> pPrinter(newPdfPrinter(strFile));
     PrintContext dc(pPrinter.get());
     ASSERT_TRUE(dc.Begin());
@@ -226,9 +224,7 @@ TEST(PrintContextTest, APrintUnderWayWritesNothingBesideTheFileItReplaces)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"工资.pdf"});
     ASSERT_TRUE(dc.End());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"工资.pdf"});
-    QFile printed(strFile);
-    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(printed.readAll().startsWith("%PDF"));
+    EXPECT_TRUE(ReadFileBytes(strFile).startsWith("%PDF"));
     EXPECT_EQ(FileMode(strFile), 0640) << "the replaced file's rights";
 }
 
