@@ -153,7 +153,8 @@ bool GzDeptEmployeeRules::CanPaste(const GzEmployeeClip& clip, const QString& st
 // one they are stored under; the refusals are shown once it has ended.
 QStringList GzDeptEmployeeRules::PasteEmployees(const GzEmployeeClip& clip, const QString& strDept,
                                                 const QString& strFormat, const QString& strMonth,
-                                                const std::function<void()>& step) const
+                                                const std::function<void()>& step,
+                                                const std::function<void()>& written) const
 {
     QStringList inserted, refusals;
     {
@@ -177,6 +178,8 @@ QStringList GzDeptEmployeeRules::PasteEmployees(const GzEmployeeClip& clip, cons
         }
         trans.commit();
     }
+    if (written)
+        written();
     RefuseWrites(refusals);
     return inserted;
 }

@@ -69,9 +69,11 @@ public:
     // Inserts the clip's employees into (department, format, month), codes
     // fitted to the employee code length, in one transaction; each refused
     // one is skipped and its refusal shown after. step runs before each
-    // employee. Returns the codes inserted. Not logged.
+    // employee, written once the write has ended, before the refusals are
+    // told. Returns the codes inserted. Not logged.
     QStringList PasteEmployees(const GzEmployeeClip& clip, const QString& strDept, const QString& strFormat,
-                               const QString& strMonth, const std::function<void()>& step) const;
+                               const QString& strMonth, const std::function<void()>& step,
+                               const std::function<void()>& written = {}) const;
 
     static void LogNewDepartments(const QStringList& codes);
     static void LogNewEmployees(const QStringList& codes);

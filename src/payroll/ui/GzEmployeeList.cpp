@@ -174,7 +174,9 @@ void CGzEmployeeList::OnPaste()
     progress.Show();
     QStringList inserted;
     RunAtBoundary([&] {
-        inserted = rules.PasteEmployees(clip, m_strDept, m_strFormat, m_strMonth, [&] { progress.StepIt(); });
+        // The refusals are told with the progress box gone.
+        inserted = rules.PasteEmployees(
+            clip, m_strDept, m_strFormat, m_strMonth, [&] { progress.StepIt(); }, [&] { progress.Hide(); });
     });
     progress.Hide();
     Reload();

@@ -583,10 +583,15 @@ void CQkbbView::ShowCellPosition()
 {
     const CQkbbDoc* pDoc = Doc();
     ChildFrame* pFrame = frame();
-    if (!pDoc || !pFrame || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0)
+    if (!pDoc || !pFrame)
         return;
-    if (auto* pPane = pFrame->statusBar()->findChild<QWidget*>(QStringLiteral("pane2")))
-        pPane->setProperty("text", QStringLiteral("%1栏,%2行")
-                                       .arg(GetColumnName(pDoc->Data().nCurCol))
-                                       .arg(pDoc->Data().nCurRow + 1));
+    auto* pPane = pFrame->statusBar()->findChild<QWidget*>(QStringLiteral("pane2"));
+    if (!pPane)
+        return;
+    // A report left without rows or columns has no current cell to name.
+    const CQkbbData& d = pDoc->Data();
+    pPane->setProperty("text",
+                       d.nRowNum > 0 && d.nColNum > 0
+                           ? QStringLiteral("%1栏,%2行").arg(GetColumnName(d.nCurCol)).arg(d.nCurRow + 1)
+                           : QString());
 }

@@ -5,6 +5,7 @@
 #include "shell/ui/ShellUiFixture.h"
 
 #include "common/QkCommandIds.h"
+#include "common/ui/ProgressDlg.h"
 #include "common/ui/QkClipboard.h"
 #include "common/ui/QkEdit.h"
 #include "payroll/GzSettingsTexts.h"
@@ -261,6 +262,20 @@ TEST_F(DeptEmployeeDlgTest, OpensOnTheLatestMonthAndPastesAndDeletesEmployees)
     people.OnPaste();
     EXPECT_EQ(column(people), QStringList({"001", "002", "003"}));
     EXPECT_EQ(selected(people), QStringList({"001", "002", "003"}));
+    // Refused all, in one box, the progress box gone (it stood behind it).
+    QStringList progressShown;
+    MessageHandler told;
+    told = SetMessageHandler([&](const QString& text, unsigned nFlags, const QString& caption) {
+        for (QWidget* pWidget : QApplication::topLevelWidgets())
+            if (qobject_cast<CProgressDlg*>(pWidget) && pWidget->isVisible())
+                progressShown.append(text);
+        return told(text, nFlags, caption);
+    });
+    messages.clear();
+    people.OnPaste();
+    SetMessageHandler(told);
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(progressShown, QStringList());
 
     // Codes of another file are fitted to this file's length.
     SetClipboardText(

@@ -403,4 +403,10 @@ TEST_F(ReportFormatViewTest, TheStatusBarShowsTheCellAndTheLockPanes)
     EXPECT_EQ(panes[4]->text(), QStringLiteral("数字"));
     EXPECT_GE(panes[3]->width(), panes[3]->fontMetrics().horizontalAdvance(panes[3]->text()));
     EXPECT_EQ(panes[2]->minimumWidth(), panes[3]->minimumWidth() * 5 / 2);
+
+    // Once the fault: with every row deleted, the last cell stayed named.
+    pDoc->ChangeRowsCols(false, 0, 0, 0, 3);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(pDoc->Data().nRowNum, 0);
+    EXPECT_EQ(panes[2]->text(), QString());
 }
