@@ -197,6 +197,14 @@ void CQkbbData::KeepViewStateInTheGrid()
         *p = qMax(0, *p);
 }
 
+void CQkbbData::KeepNumFormatsInRange()
+{
+    constexpr int kMaxDecimals = 6;
+    for (BbPair& format : arrNumFormat)
+        if (format.first >= 0)
+            format = {std::min(format.first, kMaxDecimals), std::clamp(format.second, 0, kMaxDecimals)};
+}
+
 void CQkbbData::DropSpansOutsideTheGrid()
 {
     for (int r = 0; r < nRowNum; ++r)

@@ -54,6 +54,9 @@ inline constexpr BbPair kDefaultLineStyle{1, 1};
 inline constexpr BbPair kDefaultLineColor{0xC0C0C0, 0xC0C0C0};
 inline constexpr int kDefaultBack = 0xFFFFFF;
 inline constexpr BbPair kDefaultNumFormat{2, 2};
+// The size of a row or column added to a report, 0.1 mm.
+inline constexpr int kNewRowHeight = 70;
+inline constexpr int kNewColWidth = 300;
 
 // A report's variables are kept under the report module's number.
 inline constexpr int kReportModule = 3;
@@ -291,4 +294,7 @@ private:
     // The current cell and the selection read from a file brought into the
     // grid: every selection loop runs over them, to 2^31 for a doctored file.
     void KeepViewStateInTheGrid();
+    // Number formats read from a file or a table brought to 0 to 6 decimals:
+    // a billion decimals took gigabytes to draw one cell.
+    void KeepNumFormatsInRange();
 };

@@ -217,6 +217,7 @@ bool CQkbbData::ReadAll(BakReader& ar)
         v = ar.readInt();
     for (BbPair& p : arrNumFormat)
         p = readPair(ar);
+    KeepNumFormatsInRange();
     for (BbPair& p : arrLineStyle)
         p = readPair(ar);
     for (BbPair& p : arrLineColor)

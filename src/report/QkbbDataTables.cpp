@@ -197,6 +197,10 @@ bool CQkbbData::ReadBbInfo1(int nNo, Database* pDb)
     scanRect(st.textValue(0), rectBound);
     scanRect(st.textValue(1), rectStatic);
     scanPair(st.textValue(2), sizePaper);
+    // Lengths no file may hold are brought into range, as sizes are.
+    for (int* p : {&rectBound.left, &rectBound.top, &rectBound.right, &rectBound.bottom, &sizePaper.first,
+                   &sizePaper.second})
+        *p = std::clamp(*p, 0, kMaxReportLength);
     if (bIsRowFirst / 2 != 0)
         sizePaper = swapped(sizePaper);
     nCurCol = nCurRow = nTextScroll = nCaretPos = nSelMode = nSelStart = nSelEnd = 0;
@@ -261,14 +265,17 @@ int CQkbbData::ReadBbInfo3(int nNo, Database* pDb)
     st.bind(1, nNo);
     int nRead = 0;
     for (; st.step(); ++nRead) {
-        const qint64 nxy = st.longValue(1);
+        const qint64 nxy = st.longValue(1), nValue = st.longValue(2);
         if (nxy <= 0)
             continue;
+        // A size no file may hold is a new row's or column's: a height of
+        // 2^31 - 1 overflowed the drawing's arithmetic.
+        const bool bFits = nValue >= 0 && nValue <= kMaxReportLength;
         if (st.textValue(0) == u"1") {
             if (nxy <= nRowNum)
-                arrRowHeight[nxy - 1] = int(st.longValue(2));
+                arrRowHeight[nxy - 1] = bFits ? int(nValue) : kNewRowHeight;
         } else if (nxy <= nColNum) {
-            arrColWidth[nxy - 1] = int(st.longValue(2));
+            arrColWidth[nxy - 1] = bFits ? int(nValue) : kNewColWidth;
         }
     }
     return nRead;
@@ -351,6 +358,7 @@ int CQkbbData::ReadBbInfo4(int nNo, Database* pDb)
         }
     }
     DropSpansOutsideTheGrid();
+    KeepNumFormatsInRange();
     return nRead;
 }
 

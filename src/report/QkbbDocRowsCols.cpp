@@ -17,8 +17,8 @@ template <typename T> void fitSize(QList<T>& list, qsizetype nSize, const T& fil
 // outside one (a report read from an older table may be short).
 void fitArrays(CQkbbData& d)
 {
-    fitSize(d.arrRowHeight, d.nRowNum, 70);
-    fitSize(d.arrColWidth, d.nColNum, 300);
+    fitSize(d.arrRowHeight, d.nRowNum, kNewRowHeight);
+    fitSize(d.arrColWidth, d.nColNum, kNewColWidth);
     fitSize(d.arrLineStyle, d.GridCount(), kDefaultLineStyle);
     fitSize(d.arrLineColor, d.GridCount(), kDefaultLineColor);
     fitSize(d.arrBackColor, d.CellCount(), kDefaultBack);
@@ -105,7 +105,7 @@ void insertRows(CQkbbData& d, int nStart, int n)
             d.arrSpanTo[i].second += n;
     }
     d.nRowNum = R + n;
-    d.arrRowHeight.insert(nStart, n, t >= 0 ? d.arrRowHeight[t] : 70);
+    d.arrRowHeight.insert(nStart, n, t >= 0 ? d.arrRowHeight[t] : kNewRowHeight);
     const qsizetype nPointAt = qsizetype(t + 1) * (C + 1);
     const qsizetype nPointFrom = t >= 0 ? qsizetype(t) * (C + 1) : -1;
     insertCopies(d.arrLineStyle, nPointAt, nPointFrom, C + 1, n, kDefaultLineStyle);
@@ -138,7 +138,7 @@ void insertCols(CQkbbData& d, int nStart, int n)
         if (d.arrSpanTo[i].first >= t)
             d.arrSpanTo[i].first += n;
     }
-    d.arrColWidth.insert(nStart, n, t >= 0 ? d.arrColWidth[t] : 300);
+    d.arrColWidth.insert(nStart, n, t >= 0 ? d.arrColWidth[t] : kNewColWidth);
     insertInRows(d.arrLineStyle, C + 1, R + 1, t + 1, n, t, kDefaultLineStyle);
     insertInRows(d.arrLineColor, C + 1, R + 1, t + 1, n, t, kDefaultLineColor);
     insertInRows(d.arrBackColor, C, R, t + 1, n, t, kDefaultBack);

@@ -311,3 +311,30 @@ TEST_F(ReportTables, ASpanOutsideTheGridIsReadAsNone)
         EXPECT_EQ(pBack->arrSpanTo[1], (BbPair{1, 0}));
     }
 }
+
+// Once the fault: a report data file from elsewhere with a row height of
+// 2^31 - 1 ended the program at every opening of the report, and one with a
+// billion decimals in a number format took gigabytes to draw the cell.
+TEST_F(ReportTables, LengthsAndDecimalsNoReportMayHoldAreReadInRange)
+{
+    CQkbbData data = makeReport(2, 3);
+    data.arrNumFormat[0] = BbPair{2, 1000000000};
+    data.arrNumFormat[1] = BbPair{-1, 9};
+    data.arrNumFormat[2] = BbPair{7, -3};
+    ASSERT_TRUE(data.SaveToDatabase(7, QString(), false, &db));
+    ASSERT_TRUE(data.WriteFile(dir.file("f.QRX")));
+    db.execute("Update bbInfo3 Set nValue=2147483647 Where nNo=7 And sFlg='1' And nxy=1");
+    db.execute("Update bbInfo3 Set nValue=-5 Where nNo=7 And sFlg='0' And nxy=2");
+    db.execute("Update bbInfo1 Set rectBound='0 0 2147483647 -4', sizePaper='-1 99999999' Where nNo=7");
+    CQkbbData fromTables, fromFile;
+    ASSERT_TRUE(fromTables.LoadFromDatabase(7, QString(), false, &db));
+    ASSERT_TRUE(fromFile.ReadFile(dir.file("f.QRX"), false));
+    for (const CQkbbData* pBack : {&fromTables, &fromFile}) {
+        EXPECT_EQ(pBack->arrNumFormat.mid(0, 3), (QList<BbPair>{{2, 6}, {-1, 9}, {6, 0}}));
+        EXPECT_EQ(pBack->arrNumFormat[3], kDefaultNumFormat);
+    }
+    EXPECT_EQ(fromTables.arrRowHeight.mid(0, 2), QList<int>({kNewRowHeight, data.arrRowHeight[1]}));
+    EXPECT_EQ(fromTables.arrColWidth.mid(0, 2), QList<int>({data.arrColWidth[0], kNewColWidth}));
+    EXPECT_EQ(fromTables.rectBound, (BbRect{0, 0, kMaxReportLength, 0}));
+    EXPECT_EQ(fromTables.sizePaper, (BbPair{0, kMaxReportLength}));
+}
