@@ -180,7 +180,7 @@ QStringList GzDeptEmployeeRules::PasteEmployees(const GzEmployeeClip& clip, cons
     }
     if (written)
         written();
-    RefuseWrites(refusals);
+    ShowRefusals(refusals);
     return inserted;
 }
 

@@ -62,6 +62,6 @@ bool GzDeptMonthCheck::offerCopy(const QString& strMonth)
         GzValRecord::CopyCarriedValues(strLatest, strMonth, m_pDb, m_pDb, inserted);
         transaction.commit();
     }
-    RefuseWrites(refusals);
+    ShowRefusals(refusals);
     return true;
 }

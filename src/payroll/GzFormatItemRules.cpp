@@ -148,7 +148,7 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
     }
     // Logged before the box: what was stored stays logged if the program ends meanwhile.
     writeItemLog(CodesNote(QStringLiteral("复制工资表格式："), pasted));
-    RefuseWrites(refusals);
+    ShowRefusals(refusals);
     return pasted;
 }
 
@@ -198,7 +198,7 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
     }
     writeItemLog(
         CodesNote(QStringLiteral("在“") + strFormat + QStringLiteral("”格式中粘贴下列项目："), pasted));
-    RefuseWrites(refusals);
+    ShowRefusals(refusals);
     return pasted;
 }
 

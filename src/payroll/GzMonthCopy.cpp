@@ -36,7 +36,7 @@ int GzMonthCopy::Copy(const QString& strFrom, const QString& strTo, bool bReplac
             GzMenRecord::CopyMonth(strFrom, strTo, pDb, pDb, &inserted, &refusals);
             GzValRecord::CopyCarriedValues(strFrom, strTo, pDb, pDb, inserted);
             trans.commit();
-            RefuseWrites(refusals);
+            ShowRefusals(refusals);
             return int(inserted.size());
         }
     }

@@ -19,16 +19,6 @@ bool RefuseWrite(const QString& strText)
     return false;
 }
 
-void RefuseWrites(const QStringList& texts)
-{
-    if (texts.isEmpty())
-        return;
-    QStringList lines = texts.first(std::min(texts.size(), kShownRefusals));
-    if (texts.size() > kShownRefusals)
-        lines.append(QStringLiteral("……另有%1项被拒绝。").arg(texts.size() - kShownRefusals));
-    RefuseWrite(lines.join(u'\n'));
-}
-
 bool WriteOrRefuse(Database* pDb, const std::function<QString()>& write)
 {
     QString strRefusal;

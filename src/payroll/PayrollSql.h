@@ -29,12 +29,6 @@ QString AllMonths(const QString& strColumn = QStringLiteral("TT"));
 // Shows a refusal of a record operation in an error box; always false, so
 // that the caller can return it.
 bool RefuseWrite(const QString& strText);
-// The refusals in one error box, a line each in order (the first
-// kShownRefusals, then their count): for refusals gathered inside a
-// transaction and shown once it has ended. A paste of thousands can refuse
-// thousands, and a box each held the clerk for as many clicks.
-inline constexpr qsizetype kShownRefusals = 20;
-void RefuseWrites(const QStringList& texts);
 // Runs write in a transaction, committed when it returns "" and otherwise
 // rolled back before its refusal is shown, so that the file is free while
 // the box stands. True when committed.

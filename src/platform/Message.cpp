@@ -60,6 +60,16 @@ int DefaultMessageAnswer(unsigned nFlags)
 
 // A copy runs: a handler may put another one in its place while it shows
 // the message (the please-wait box does).
+void ShowRefusals(const QStringList& texts)
+{
+    if (texts.isEmpty())
+        return;
+    QStringList lines = texts.first(std::min(texts.size(), kShownRefusals));
+    if (texts.size() > kShownRefusals)
+        lines.append(QStringLiteral("……另有%1项被拒绝。").arg(texts.size() - kShownRefusals));
+    ShowMessage(lines.join(u'\n'), Msg::IconError);
+}
+
 int ShowMessage(const QString& strText, unsigned nFlags, const QString& strCaption)
 {
     if (g_nHolding > 0 && (nFlags & 0xF) == Msg::Ok) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -34,6 +35,13 @@ enum Result : int
 // Without an installed handler (no window system yet) the text goes to stderr
 // and the default button is answered.
 int ShowMessage(const QString& strText, unsigned nFlags = Msg::IconError, const QString& strCaption = {});
+
+// Refusals in one error box, a line each in order: the first
+// kShownRefusals, then their count. A paste of thousands can refuse
+// thousands, and a box each held the clerk for as many clicks. Nothing for
+// none.
+inline constexpr qsizetype kShownRefusals = 20;
+void ShowRefusals(const QStringList& texts);
 
 using MessageHandler = std::function<int(const QString& text, unsigned flags, const QString& caption)>;
 

@@ -178,13 +178,15 @@ void CVariableListCtrl::OnPaste()
     QString text;
     if (!GetClipboardText(text, CLIP_VARIABLES))
         return;
+    QStringList refusals; // told together once the paste has ended
     for (const CQkVar& var : VariablesFromClipText(text)) {
         // Pasted variables pass the checks that typed ones do.
         const bool bKnownType = var.m_nType == CQkVar::TYPE_NUMBER || var.m_nType == CQkVar::TYPE_STRING ||
                                 var.m_nType == CQkVar::TYPE_AUTO;
         if (!IsValidVariableName(var.m_strName) || !bKnownType || !var.FitsTable()) {
-            ShowMessage(QStringLiteral("变量“%1”的名称、类型或长度不合要求，不能粘贴！").arg(var.m_strName),
-                        Msg::IconError);
+            // A name of thousands of characters is cut, so the reason stays on its line.
+            const QString strName = var.m_strName.size() > 20 ? var.m_strName.left(20) + u'…' : var.m_strName;
+            refusals.append(QStringLiteral("变量“%1”的名称、类型或长度不合要求，不能粘贴！").arg(strName));
             continue;
         }
         const int nExisting = m_varList.IndexOf(var.m_strName);
@@ -197,6 +199,7 @@ void CVariableListCtrl::OnPaste()
                         QStringLiteral("黄牌警告：")) == Msg::IdYes)
             m_varList.SetAt(nExisting, var);
     }
+    ShowRefusals(refusals);
     Reload();
     SelectRow(GetItemCount() - 1);
 }

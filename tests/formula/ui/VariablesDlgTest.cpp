@@ -284,19 +284,24 @@ TEST(VariablesDlg, CopyAndPasteBetweenLists)
     EXPECT_EQ(ctrl.m_varList.GetAt(0), CQkVar("#a", "1+1", 4, "甲"));
     EXPECT_EQ(ctrl.m_varList.GetAt(1), CQkVar("#b", "8", 100, "旧"));
 
-    // New names are appended; names or texts that could not be typed are refused.
+    // New names are appended; names or texts that could not be typed are
+    // refused, all in one box (once a box each, thousands for a paste of
+    // thousands).
     messages.clear();
-    SetClipboardText(VariablesToClipText({CQkVar("#n", "1", 4, ""), CQkVar("bad", "1", 4, ""),
-                                          CQkVar("#long", "1", 4, QString(61, 'x')),
-                                          CQkVar("#bad name", "1", 4, ""), CQkVar("#t", "1", 0, "")}),
-                     CVariableListCtrl::CLIP_VARIABLES);
+    SetClipboardText(
+        VariablesToClipText({CQkVar("#n", "1", 4, ""), CQkVar("bad", "1", 4, ""),
+                             CQkVar("#long", "1", 4, QString(61, 'x')), CQkVar("#bad name", "1", 4, ""),
+                             CQkVar("#t", "1", 0, ""), CQkVar(QString(3000, u'长'), "1", 4, "")}),
+        CVariableListCtrl::CLIP_VARIABLES);
     ctrl.OnPaste();
     EXPECT_EQ(rowNames(ctrl), QStringList({"#a", "#b", "#n"}));
     EXPECT_EQ(selectedRows(ctrl), QList<int>({2}));
-    EXPECT_EQ(messages.texts(), QStringList({"变量“bad”的名称、类型或长度不合要求，不能粘贴！",
-                                             "变量“#long”的名称、类型或长度不合要求，不能粘贴！",
-                                             "变量“#bad name”的名称、类型或长度不合要求，不能粘贴！",
-                                             "变量“#t”的名称、类型或长度不合要求，不能粘贴！"}));
+    EXPECT_EQ(messages.texts(), QStringList{"变量“bad”的名称、类型或长度不合要求，不能粘贴！\n"
+                                            "变量“#long”的名称、类型或长度不合要求，不能粘贴！\n"
+                                            "变量“#bad name”的名称、类型或长度不合要求，不能粘贴！\n"
+                                            "变量“#t”的名称、类型或长度不合要求，不能粘贴！\n"
+                                            "变量“" +
+                                            QString(20, u'长') + "…”的名称、类型或长度不合要求，不能粘贴！"});
 
     SetClipboardText("plain", 1);
     EXPECT_FALSE(ctrl.IsCommandEnabled(Cmd::EditPaste));
