@@ -4,6 +4,7 @@
 #include "common/QkDbset.h"
 #include "forms/QkFormTemplate.h"
 #include "payroll/PayrollSql.h"
+#include "platform/Transaction.h"
 
 namespace {
 int countFormatCode(Database* pDb, const QString& strCode)
@@ -81,10 +82,18 @@ bool GzFmtRecord::Delete(const QString& strCode_, Database* pDb) const
 
 bool GzFmtRecord::Insert(Database* pDb) const
 {
-    return WriteOrRefuse(pDb, [&]() -> QString {
-        pDb->execute(QStringLiteral("Insert Into GzFmt (KNO,Na) Values (?,?)"), {strCode, strName});
-        return countFormatCode(pDb, strCode) == 1 ? QString() : QStringLiteral("格式号重复!");
-    });
+    const QString strRefusal = InsertOrRefuse(pDb);
+    return strRefusal.isEmpty() || RefuseWrite(strRefusal);
+}
+
+QString GzFmtRecord::InsertOrRefuse(Database* pDb) const
+{
+    Transaction trans(*pDb);
+    pDb->execute(QStringLiteral("Insert Into GzFmt (KNO,Na) Values (?,?)"), {strCode, strName});
+    if (countFormatCode(pDb, strCode) != 1)
+        return QStringLiteral("格式号重复!");
+    trans.commit();
+    return {};
 }
 
 bool GzFmtRecord::Load(const QString& strCode_, Database* pDb)

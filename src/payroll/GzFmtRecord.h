@@ -25,6 +25,9 @@ struct GzFmtRecord
     // Deletes a format without items or employees, and its templates.
     bool Delete(const QString& strCode, Database* pDb) const;
     bool Insert(Database* pDb) const;
+    // The same, giving the refusal's text instead of showing it, for a
+    // caller that tells it once its own write has ended.
+    QString InsertOrRefuse(Database* pDb) const;
     bool Load(const QString& strCode, Database* pDb);
 
     // Appends every format in code order; returns the number appended.

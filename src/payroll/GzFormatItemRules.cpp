@@ -11,6 +11,7 @@
 #include "payroll/GzSettingsTexts.h"
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
+#include "platform/DatabaseError.h"
 #include "platform/Message.h"
 #include "platform/Transaction.h"
 
@@ -111,6 +112,46 @@ QStringList GzFormatItemRules::DeleteItems(const QList<GzColRecord>& listed) con
     return deleted;
 }
 
+// One pasted format with its items, checked as typed ones are, all or
+// nothing; the refusal, "" when pasted. The engine's refusal ends the whole
+// paste, naming the format and item it came at.
+QString GzFormatItemRules::pasteFormat(const GzFmtRecord& format, Database& src) const
+{
+    if (const Check check = CheckFormat(format.strCode, format.strName); !check.strMessage.isEmpty())
+        return check.strMessage;
+    if (RowExists(m_pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {format.strCode}))
+        return QStringLiteral("格式号重复!");
+    GzColRecordArray items;
+    GzColRecord::LoadFormat(format.strCode, items, &src);
+    QString strAt = QStringLiteral("%1 %2：").arg(format.strCode, format.strName);
+    try {
+        Transaction trans(*m_pDb);
+        if (const QString strRefusal = format.InsertOrRefuse(m_pDb); !strRefusal.isEmpty())
+            return strRefusal;
+        for (GzColRecord item : std::as_const(items)) {
+            const QString strItem = QStringLiteral("%1 %2：").arg(item.strCode, item.strName);
+            strAt = QStringLiteral("%1 %2：").arg(format.strCode, format.strName) + strItem;
+            if (const QString strRefusal = checkPastedItem(item); !strRefusal.isEmpty())
+                return strItem + strRefusal;
+            if (const QString strRefusal = item.InsertOrRefuse(m_pDb); !strRefusal.isEmpty())
+                return strItem + strRefusal;
+        }
+        trans.commit();
+    } catch (const DatabaseError& e) {
+        throw DatabaseError::WithText(e.code(), strAt + e.message(), e.detail());
+    }
+    return {};
+}
+
+// A pasted item passes the checks a typed one does; its number written
+// with two digits.
+QString GzFormatItemRules::checkPastedItem(GzColRecord& item)
+{
+    if (const Check check = CheckItem(item.strCode, item.strName); !check.strMessage.isEmpty())
+        return check.strMessage;
+    return CheckItemFormula(item.strFormula).strMessage;
+}
+
 std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent& clip) const
 {
     if (clip.keys.isEmpty())
@@ -122,9 +163,9 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
     Database src;
     if (!OpenDatabase(&src, clip.strSource))
         return std::nullopt;
-    // A format stands or falls with its items. A format number taken here
-    // is told once the write has ended: a box standing within it would keep
-    // every other program from the file.
+    // A format stands or falls with its items. Every refusal is told once
+    // the write has ended, naming its format: a box standing within it would
+    // keep every other program from the file.
     QStringList pasted, refusals;
     {
         Transaction trans(*m_pDb);
@@ -132,17 +173,11 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
             GzFmtRecord format;
             if (!format.Load(key, &src))
                 continue;
-            if (RowExists(m_pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {key})) {
-                refusals.append(QStringLiteral("%1 %2：格式号重复!").arg(format.strCode, format.strName));
-                continue;
-            }
-            if (!format.Insert(m_pDb))
-                continue;
-            GzColRecordArray items;
-            GzColRecord::LoadFormat(key, items, &src);
-            for (const GzColRecord& item : std::as_const(items))
-                item.Insert(m_pDb);
-            pasted.append(key);
+            const QString strFormat = QStringLiteral("%1 %2：").arg(format.strCode, format.strName);
+            if (const QString strRefusal = pasteFormat(format, src); !strRefusal.isEmpty())
+                refusals.append(strFormat + strRefusal);
+            else
+                pasted.append(key);
         }
         trans.commit();
     }
@@ -184,6 +219,11 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
             GzColRecord item = *it;
             items.erase(it);
             item.strFormat = strFormat;
+            const QString strItem = QStringLiteral("%1 %2：").arg(item.strCode, item.strName);
+            if (const QString strBad = checkPastedItem(item); !strBad.isEmpty()) {
+                refusals.append(strItem + strBad);
+                continue;
+            }
             const QString strRefusal = item.InsertOrRefuse(m_pDb);
             if (strRefusal.isEmpty()) {
                 pasted.append(code);
@@ -191,7 +231,7 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
                 refusals.append(strRefusal); // gone meanwhile: said once
                 break;
             } else {
-                refusals.append(QStringLiteral("%1 %2：").arg(item.strCode, item.strName) + strRefusal);
+                refusals.append(strItem + strRefusal);
             }
         }
         trans.commit();

@@ -211,6 +211,44 @@ TEST_F(SettingsTest, FormatsPasteFromAnotherFileWithTheirItems)
     EXPECT_EQ(logEntries(), QStringList({"600 复制工资表格式：1"}));
 }
 
+// Once the fault: pasted formats and items skipped the checks the dialogs
+// make (formats "x" and "", items "ab" and "99" went in, and a format ""
+// could not be deleted again), and a refused item showed its box unnamed
+// while the paste's write held every other program off the file.
+TEST_F(SettingsTest, PastedFormatsAndItemsPassTheChecksTypedOnesDo)
+{
+    Database other;
+    ASSERT_TRUE(makeYearFile(&other, dir.file("2023.gzd")));
+    for (const char* code : {"4", "x", "5", "6"})
+        addFormat(code, &other);
+    for (const GzColRecord& item :
+         {GzColRecord{"01", "基本", "4", "", "0", 0}, GzColRecord{"ab", "坏", "4", "", "0", 0},
+          GzColRecord{"3", "补贴", "5", "", "0", 0}, GzColRecord{"02", "奖金", "6", "foo(1)", "0", 0}})
+        ASSERT_TRUE(item.Insert(&other));
+    addFormat("1");
+    addItem("1", "01");
+    other.close();
+
+    const GzFormatItemRules rules(&db);
+    std::optional<WritesDuringMessages> others(std::in_place, db.path());
+    const auto pasted = rules.PasteFormats({false, dir.file("2023.gzd"), {"4", "x", "5", "6"}});
+    EXPECT_EQ(others->tries(), QStringList({"written"}));
+    others.reset();
+    ASSERT_TRUE(pasted);
+    EXPECT_EQ(*pasted, QStringList({"5"}));
+    EXPECT_EQ(messages.texts(), QStringList{"4 格式4：ab 坏：序号必须是 1～96之一!\n"
+                                            "x 格式x：格式号必须是１～９之一!\n"
+                                            "6 格式6：02 奖金：公式中的函数“foo”不存在！"});
+    EXPECT_EQ(dump("GzFmt"), QStringList({"1|格式1", "5|格式5"}));
+    EXPECT_EQ(dump("gzCol"), QStringList({"1|01|项目01|0|0|", "5|03|补贴|0|0|"}));
+
+    messages.clear();
+    const auto items = rules.PasteItems({false, dir.file("2023.gzd"), {"4", "01", "ab"}}, "5");
+    ASSERT_TRUE(items);
+    EXPECT_EQ(*items, QStringList({"01"}));
+    EXPECT_EQ(messages.texts(), QStringList{"ab 坏：序号必须是 1～96之一!"});
+}
+
 TEST_F(SettingsTest, ItemsPasteIntoAnotherFormatOfTheSameFileOnly)
 {
     addFormat("1");
