@@ -236,6 +236,9 @@ CBbCatalogEntry::CopyResult CBbCatalogEntry::CopyReport(int nSrcNo, int* pnNewNo
     CQkbbData data;
     if (!data.LoadFromDatabase(nSrcNo, QString(), false, pSrc))
         return CopyResult::NoSource;
+    // What the save refuses is told once the write has ended: a box standing
+    // within it would keep every other program from the file.
+    HeldMessages held;
     // The number is chosen inside the write: another program may take a free one meanwhile.
     Transaction transaction(*pDst);
     int nNewNo = nSrcNo;

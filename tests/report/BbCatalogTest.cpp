@@ -1,5 +1,7 @@
 #include "ReportFile.h"
 
+#include "common/DbAccess.h"
+#include "platform/DatabaseError.h"
 #include "report/BbCatalogEntry.h"
 
 #include <QRegularExpression>
@@ -172,6 +174,38 @@ TEST_F(BbCatalog, CopyingAReportBetweenFiles)
     ASSERT_EQ(CBbCatalogEntry::CopyReport(6, &nNew, &db, &src), kCopied);
     EXPECT_EQ(column(db, "Select sNa From bbInfo Where nNo=?", {nNew}), QStringList{"复件_旧"});
     EXPECT_EQ(CBbCatalogEntry::CopyReport(99, &nNew, &db, &src), CBbCatalogEntry::CopyResult::NoSource);
+}
+
+// Regression: a copy the save refused told it while its write stood open,
+// and every other program found the file busy until the box went.
+TEST_F(BbCatalog, ACopysRefusalIsToldOnceItsWriteHasEnded)
+{
+    Database src;
+    ASSERT_TRUE(CreateDatabase(&src, dir.file("src.gzd")));
+    src.execute(
+        "CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE CHAR(60),NTYPE LONG)");
+    CBbDataType().CreateTables(&src);
+    makeReportWithChildren(src, 7, {});
+    for (int i = 0; i < 2; ++i)
+        src.execute("Insert Into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(7,'0',1,1,?)", {QString(200, u'a')});
+    QStringList othersWrites;
+    MessageHandler told;
+    told = SetMessageHandler([&](const QString& text, unsigned nFlags, const QString& caption) {
+        Database other;
+        try {
+            EXPECT_TRUE(OpenDatabase(&other, db.path()));
+            other.execute("Create Table written(x)");
+            othersWrites.append("written");
+        } catch (const DatabaseError&) {
+            othersWrites.append("refused");
+        }
+        return told(text, nFlags, caption);
+    });
+    int nNew = 0;
+    EXPECT_EQ(CBbCatalogEntry::CopyReport(7, &nNew, &db, &src), CBbCatalogEntry::CopyResult::NotWritten);
+    SetMessageHandler(told);
+    EXPECT_EQ(othersWrites, QStringList{"written"});
+    EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=7"), 0);
 }
 
 // Regression: a report named with 56 to 60 bytes could not be copied, as

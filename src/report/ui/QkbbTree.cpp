@@ -4,6 +4,7 @@
 #include "common/QkCommandIds.h"
 #include "common/QkNumber.h"
 #include "common/ui/QkClipboard.h"
+#include "common/ui/WaitBox.h"
 #include "platform/CommandCatalog.h"
 #include "platform/CommandIds.h"
 #include "platform/Database.h"
@@ -501,7 +502,14 @@ void CQkbbTree::Paste(bool bStructure)
         }
     } else {
         int nNewNo = -1;
-        const CBbCatalogEntry::CopyResult result = CBbCatalogEntry::CopyReport(nSrcNo, &nNewNo, m_pDb, pSrc);
+        CBbCatalogEntry::CopyResult result;
+        {
+            // A report of 900 rows takes seconds; its refusals are told
+            // once the wait box has gone.
+            HeldMessages held;
+            CWaitBox wait;
+            result = CBbCatalogEntry::CopyReport(nSrcNo, &nNewNo, m_pDb, pSrc);
+        }
         if (result == CBbCatalogEntry::CopyResult::NoSource)
             ShowMessage(QStringLiteral("源报表已不存在！"));
         if (result != CBbCatalogEntry::CopyResult::Copied)
