@@ -60,11 +60,29 @@ int DefaultMessageAnswer(unsigned nFlags)
 
 // A copy runs: a handler may put another one in its place while it shows
 // the message (the please-wait box does).
+namespace {
+// A refusal on one line: line breaks, other controls and direction marks in
+// a name from elsewhere made the box taller than the screen, or read its
+// reason backwards.
+QString oneLine(QString text)
+{
+    for (QChar& c : text) {
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format ||
+            category == QChar::Separator_Line || category == QChar::Separator_Paragraph)
+            c = u' ';
+    }
+    return text;
+}
+} // namespace
+
 void ShowRefusals(const QStringList& texts)
 {
     if (texts.isEmpty())
         return;
-    QStringList lines = texts.first(std::min(texts.size(), kShownRefusals));
+    QStringList lines;
+    for (const QString& text : texts.first(std::min(texts.size(), kShownRefusals)))
+        lines.append(oneLine(text));
     if (texts.size() > kShownRefusals)
         lines.append(QStringLiteral("……另有%1项被拒绝。").arg(texts.size() - kShownRefusals));
     ShowMessage(lines.join(u'\n'), Msg::IconError);
