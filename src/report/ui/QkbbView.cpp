@@ -20,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
@@ -56,7 +57,16 @@ CQkbbView::CQkbbView(QWidget* pParent)
     m_pCaretTimer->setInterval(qMax(100, QGuiApplication::styleHints()->cursorFlashTime() / 2));
     connect(m_pCaretTimer, &QTimer::timeout, this, [this] {
         m_bCaretOn = !m_bCaretOn;
-        viewport()->update();
+        // A blink repaints the current cell alone; a composition may rise
+        // above it.
+        const CQkbbDoc* pDoc = Doc();
+        if (!pDoc || !preedit().isEmpty() || pDoc->Data().nRowNum <= 0 || pDoc->Data().nColNum <= 0) {
+            viewport()->update();
+            return;
+        }
+        const CQkbbData& d = pDoc->Data();
+        viewport()->update(
+            Geometry().CellRect(d.nCurCol, d.nCurRow).translated(-ScrollOffset()).adjusted(-2, -2, 2, 2));
     });
     addCommand(Cmd::Help, [this] { OnHelp(); });
     DeclareEditCommands();
@@ -311,6 +321,13 @@ void CQkbbView::focusOutEvent(QFocusEvent* pEvent)
     viewport()->update();
 }
 
+void CQkbbView::paintEvent(QPaintEvent* pEvent)
+{
+    m_rcPainted = pEvent->rect();
+    ScrollView::paintEvent(pEvent);
+    m_rcPainted = QRect();
+}
+
 void CQkbbView::draw(PrintContext& dc)
 {
     if (Doc())
@@ -400,6 +417,10 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
         painter, *pDoc, scale, [&g](int c, int r) { return g.CellTopLeft(c, r); }, rcArea);
     painter.save();
     painter.setClipRect(rcArea);
+    // Cells outside the part being painted are passed over: a caret blink
+    // paints one cell, and a cell of a megabyte elsewhere took seconds.
+    const QRect rcDirty =
+        (m_rcPainted.isNull() ? rcClient : m_rcPainted).translated(S).adjusted(-2, -2, 2, 2);
     QRect rcCurrent;
     for (int r = m_nTopRow; r < d.nRowNum; ++r) {
         if (g.CellTopLeft(0, r).y() > rcClient.bottom() + S.y())
@@ -408,6 +429,8 @@ void CQkbbView::DrawCells(QPainter& painter, const QRect& rcClient, const QPoint
             const QRect rc = g.CellRect(c, r);
             if (rc.left() > rcClient.right() + S.x())
                 break;
+            if (!rc.intersects(rcDirty))
+                continue;
             if (c == d.nCurCol && r == d.nCurRow && hasFocus()) {
                 rcCurrent = rc;
                 continue;

@@ -103,6 +103,7 @@ public:
 
 protected:
     void draw(PrintContext& dc) override;
+    void paintEvent(QPaintEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
@@ -223,4 +224,5 @@ private:
     bool m_bBorderLine = false; // the dragged border's line is shown
     QTimer* m_pTrackTimer;      // autoscroll, 100 ms while the button is held
     QTimer* m_pCaretTimer;
+    QRect m_rcPainted; // the part of the viewport being painted; null outside a paint
 };

@@ -175,7 +175,10 @@ void CReportCellPainter::DrawCellContent(int nCol, int nRow, const QRect& rcCell
     if (text.isEmpty())
         return;
     const QRect rcText = Inset(rcCell);
-    QByteArray shown = text;
+    // What lies far past the cell's width cannot show: a cell of a megabyte
+    // from a file took seconds to measure at every paint. The cut leaves a
+    // text as wide as the cell at least, so the alignment is the same.
+    QByteArray shown = text.left(4 * qsizetype(rcText.width() + 2) + 256);
     const int nMarks = h == 3 ? InsertSpreadMarks(shown) : 0;
     const QSize size = DrawRichText(nullptr, nullptr, shown, 0);
     int y = rcText.bottom() + 1;

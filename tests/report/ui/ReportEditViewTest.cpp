@@ -21,6 +21,8 @@
 #include "report/ui/QkbbView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QCoreApplication>
@@ -35,6 +37,21 @@
 #include <QScrollBar>
 #include <QFontMetrics>
 #include <QLabel>
+
+namespace {
+// The rectangles a widget is asked to paint while it lives.
+struct PaintedRects : QObject
+{
+    explicit PaintedRects(QWidget* pWidget) { pWidget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            rects.append(static_cast<QPaintEvent*>(pEvent)->rect());
+        return false;
+    }
+    QList<QRect> rects;
+};
+} // namespace
 
 class ReportEditViewTest : public ReportFileTest
 {
@@ -192,19 +209,46 @@ TEST_F(ReportEditViewTest, TheCurrentCellShowsTheTextAroundTheCaret)
 }
 
 // Once the fault: a cell of a megabyte from a file was measured and drawn
-// whole on every paint, half a minute each. Only its shown head is now.
-TEST_F(ReportEditViewTest, AVeryLongCurrentCellShowsTheHeadAShortOneShows)
+// whole on every paint, half a minute each, current or not. Only its shown
+// head is now.
+TEST_F(ReportEditViewTest, AVeryLongCellShowsTheHeadAShortOneShows)
 {
     open(makeReport(5, 4));
     focusView();
-    const QRect rcCell = pView->Geometry().CellRect(0, 0);
-    const auto shownText = [&](const QByteArray& text) {
-        SetCellText(*pDoc, 0, 0, text);
-        // Right of the caret, which blinks at the cell's left edge.
-        return pView->viewport()->grab().toImage().copy(rcCell.adjusted(8, 0, 0, 0));
-    };
-    const QByteArray head = ToGbk(QStringLiteral("工资")) + QByteArray(300, 'x');
-    EXPECT_EQ(shownText(head + QByteArray(1 << 20, 'x')), shownText(head));
+    for (const int nCol : {0, 1}) {
+        SCOPED_TRACE(nCol == 0 ? "current" : "not current");
+        const QRect rcCell = pView->Geometry().CellRect(nCol, 0);
+        const auto shownText = [&](const QByteArray& text) {
+            SetCellText(*pDoc, nCol, 0, text);
+            // Right of the caret, which blinks at the current cell's left edge.
+            return pView->viewport()->grab().toImage().copy(rcCell.adjusted(8, 0, 0, 0));
+        };
+        const QByteArray head = ToGbk(QStringLiteral("工资")) + QByteArray(300, 'x');
+        EXPECT_EQ(shownText(head + QByteArray(1 << 20, 'x')), shownText(head));
+    }
+}
+
+// Once the fault: every blink of the caret painted the whole grid, twice a
+// second while the clerk did nothing.
+TEST_F(ReportEditViewTest, ACaretBlinkRepaintsTheCurrentCellAlone)
+{
+    open(makeReport(5, 4));
+    focusView();
+    ASSERT_TRUE(pView->hasFocus());
+    // The paints of opening and of the focus go first.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    PaintedRects painted(pView->viewport());
+    QElapsedTimer waited;
+    waited.start();
+    while (painted.rects.size() < 3 && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_GE(painted.rects.size(), 3) << "no blink";
+    // The last two are blinks, whatever came before them.
+    const QRect rcCell = pView->Geometry().CellRect(0, 0).adjusted(-2, -2, 2, 2);
+    for (const QRect& rc : painted.rects.mid(painted.rects.size() - 2))
+        EXPECT_TRUE(rcCell.contains(rc))
+            << rc.x() << "," << rc.y() << " " << rc.width() << "x" << rc.height();
 }
 
 // Once the fault: the block stayed selected for the next format command,
