@@ -150,10 +150,7 @@ TEST_F(BbCatalog, DeletingTakesDescendantsOnly)
 TEST_F(BbCatalog, CopyingAReportBetweenFiles)
 {
     Database src;
-    ASSERT_TRUE(CreateDatabase(&src, dir.file("src.gzd")));
-    src.execute(
-        "CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE CHAR(60),NTYPE LONG)");
-    CBbDataType().CreateTables(&src);
+    ASSERT_TRUE(CreateReportFile(&src, dir.file("src.gzd")));
     makeReportWithChildren(src, 5, {"1", "1\\2"});
     makeReportWithChildren(src, 6, {}, QStringLiteral("复件_旧"));
 
@@ -181,10 +178,7 @@ TEST_F(BbCatalog, CopyingAReportBetweenFiles)
 TEST_F(BbCatalog, ACopysRefusalIsToldOnceItsWriteHasEnded)
 {
     Database src;
-    ASSERT_TRUE(CreateDatabase(&src, dir.file("src.gzd")));
-    src.execute(
-        "CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE CHAR(60),NTYPE LONG)");
-    CBbDataType().CreateTables(&src);
+    ASSERT_TRUE(CreateReportFile(&src, dir.file("src.gzd")));
     makeReportWithChildren(src, 7, {});
     for (int i = 0; i < 2; ++i)
         src.execute("Insert Into bbInfo5(nNo,sFlg,nx,ny,sValue) Values(7,'0',1,1,?)", {QString(200, u'a')});

@@ -178,10 +178,7 @@ TEST_F(BbFunctionsTest, AReportNumberTheFileLacksIsNoReport)
 TEST_F(BbFunctionsTest, CatalogueNameComesFromTheNamedDataFile)
 {
     Database other;
-    ASSERT_TRUE(CreateDatabase(&other, dir.file("2023.gzd")));
-    other.execute(
-        "CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE CHAR(60),NTYPE LONG)");
-    CBbDataType().CreateTables(&other);
+    ASSERT_TRUE(CreateReportFile(&other, dir.file("2023.gzd")));
     CQkbbData last = makeReport(1, 1, QStringLiteral("去年表"));
     ASSERT_TRUE(last.SaveToDatabase(3, QString(), false, &other));
     other.close();

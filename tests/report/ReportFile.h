@@ -23,14 +23,21 @@ protected:
         ASSERT_TRUE(
             CopyOfMadeFile(QStringLiteral("report"), dir.file("2024.gzd"), [](const QString& strPath) {
                 Database made;
-                if (!CreateDatabase(&made, strPath))
-                    return false;
-                made.execute("CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE "
-                             "CHAR(60),NTYPE LONG)");
-                CBbDataType().CreateTables(&made);
-                return true;
+                return CreateReportFile(&made, strPath);
             }));
         ASSERT_TRUE(OpenDatabase(&db, dir.file("2024.gzd")));
+    }
+
+    // A new data file at strPath, open in pFile, with the variables table and
+    // the report tables.
+    static bool CreateReportFile(Database* pFile, const QString& strPath)
+    {
+        if (!CreateDatabase(pFile, strPath))
+            return false;
+        pFile->execute("CREATE TABLE QKVAR(nSoft Long,nNo Long,SVAR CHAR(10),SEXP CHAR(200),SNOTE "
+                       "CHAR(60),NTYPE LONG)");
+        CBbDataType().CreateTables(pFile);
+        return true;
     }
 
     int count(const QString& sql, const QVariantList& params = {})
