@@ -113,28 +113,33 @@ QStringList GzFormatItemRules::DeleteItems(const QList<GzColRecord>& listed) con
 }
 
 // One pasted format with its items, checked as typed ones are, all or
-// nothing; the refusal, "" when pasted. The engine's refusal ends the whole
-// paste, naming the format and item it came at.
-QString GzFormatItemRules::pasteFormat(const GzFmtRecord& format, Database& src) const
+// nothing; the refusals, a bad item a line each, none when pasted. The
+// engine's refusal ends the whole paste, naming the format and item it came
+// at.
+QStringList GzFormatItemRules::pasteFormat(const GzFmtRecord& format, Database& src) const
 {
     if (const Check check = CheckFormat(format.strCode, format.strName); !check.strMessage.isEmpty())
-        return check.strMessage;
+        return {check.strMessage};
     if (RowExists(m_pDb, QStringLiteral("Select 1 From GzFmt Where KNO=?"), {format.strCode}))
-        return QStringLiteral("格式号重复!");
+        return {QStringLiteral("格式号重复!")};
     GzColRecordArray items;
     GzColRecord::LoadFormat(format.strCode, items, &src);
+    QStringList badItems;
+    for (GzColRecord& item : items)
+        if (const QString strBad = checkPastedItem(item); !strBad.isEmpty())
+            badItems.append(QStringLiteral("%1 %2：").arg(item.strCode, item.strName) + strBad);
+    if (!badItems.isEmpty())
+        return badItems;
     QString strAt = QStringLiteral("%1 %2：").arg(format.strCode, format.strName);
     try {
         Transaction trans(*m_pDb);
         if (const QString strRefusal = format.InsertOrRefuse(m_pDb); !strRefusal.isEmpty())
-            return strRefusal;
-        for (GzColRecord item : std::as_const(items)) {
+            return {strRefusal};
+        for (const GzColRecord& item : std::as_const(items)) {
             const QString strItem = QStringLiteral("%1 %2：").arg(item.strCode, item.strName);
             strAt = QStringLiteral("%1 %2：").arg(format.strCode, format.strName) + strItem;
-            if (const QString strRefusal = checkPastedItem(item); !strRefusal.isEmpty())
-                return strItem + strRefusal;
             if (const QString strRefusal = item.InsertOrRefuse(m_pDb); !strRefusal.isEmpty())
-                return strItem + strRefusal;
+                return {strItem + strRefusal};
         }
         trans.commit();
     } catch (const DatabaseError& e) {
@@ -174,9 +179,10 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
             if (!format.Load(key, &src))
                 continue;
             const QString strFormat = QStringLiteral("%1 %2：").arg(format.strCode, format.strName);
-            if (const QString strRefusal = pasteFormat(format, src); !strRefusal.isEmpty())
+            const QStringList formatRefusals = pasteFormat(format, src);
+            for (const QString& strRefusal : formatRefusals)
                 refusals.append(strFormat + strRefusal);
-            else
+            if (formatRefusals.isEmpty())
                 pasted.append(key);
         }
         trans.commit();

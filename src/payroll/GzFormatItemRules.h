@@ -82,7 +82,7 @@ public:
     static void LogItemChange(const GzColRecord& before, const GzColRecord& after);
 
 private:
-    QString pasteFormat(const GzFmtRecord& format, Database& src) const;
+    QStringList pasteFormat(const GzFmtRecord& format, Database& src) const;
     static QString checkPastedItem(GzColRecord& item);
 
     Database* m_pDb;

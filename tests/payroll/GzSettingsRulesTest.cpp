@@ -223,7 +223,8 @@ TEST_F(SettingsTest, PastedFormatsAndItemsPassTheChecksTypedOnesDo)
         addFormat(code, &other);
     for (const GzColRecord& item :
          {GzColRecord{"01", "基本", "4", "", "0", 0}, GzColRecord{"ab", "坏", "4", "", "0", 0},
-          GzColRecord{"3", "补贴", "5", "", "0", 0}, GzColRecord{"02", "奖金", "6", "foo(1)", "0", 0}})
+          GzColRecord{"99", "超", "4", "", "0", 0}, GzColRecord{"3", "补贴", "5", "", "0", 0},
+          GzColRecord{"02", "奖金", "6", "foo(1)", "0", 0}})
         ASSERT_TRUE(item.Insert(&other));
     addFormat("1");
     addItem("1", "01");
@@ -236,7 +237,8 @@ TEST_F(SettingsTest, PastedFormatsAndItemsPassTheChecksTypedOnesDo)
     others.reset();
     ASSERT_TRUE(pasted);
     EXPECT_EQ(*pasted, QStringList({"5"}));
-    EXPECT_EQ(messages.texts(), QStringList{"4 格式4：ab 坏：序号必须是 1～96之一!\n"
+    EXPECT_EQ(messages.texts(), QStringList{"4 格式4：99 超：序号必须是 1～96之一!\n"
+                                            "4 格式4：ab 坏：序号必须是 1～96之一!\n"
                                             "x 格式x：格式号必须是１～９之一!\n"
                                             "6 格式6：02 奖金：公式中的函数“foo”不存在！"});
     EXPECT_EQ(dump("GzFmt"), QStringList({"1|格式1", "5|格式5"}));
