@@ -16,6 +16,12 @@
 #include "platform/Transaction.h"
 
 namespace {
+// "code name：", the head of a refusal's line.
+QString named(const QString& strCode, const QString& strName)
+{
+    return QStringLiteral("%1 %2：").arg(strCode, strName);
+}
+
 const int kLastFormat = 9;
 const int kLastItem = 96;
 
@@ -127,17 +133,18 @@ QStringList GzFormatItemRules::pasteFormat(const GzFmtRecord& format, Database& 
     QStringList badItems;
     for (GzColRecord& item : items)
         if (const QString strBad = checkPastedItem(item); !strBad.isEmpty())
-            badItems.append(QStringLiteral("%1 %2：").arg(item.strCode, item.strName) + strBad);
+            badItems.append(named(item.strCode, item.strName) + strBad);
     if (!badItems.isEmpty())
         return badItems;
-    QString strAt = QStringLiteral("%1 %2：").arg(format.strCode, format.strName);
+    const QString strFormat = named(format.strCode, format.strName);
+    QString strAt = strFormat;
     try {
         Transaction trans(*m_pDb);
         if (const QString strRefusal = format.InsertOrRefuse(m_pDb); !strRefusal.isEmpty())
             return {strRefusal};
         for (const GzColRecord& item : std::as_const(items)) {
-            const QString strItem = QStringLiteral("%1 %2：").arg(item.strCode, item.strName);
-            strAt = QStringLiteral("%1 %2：").arg(format.strCode, format.strName) + strItem;
+            const QString strItem = named(item.strCode, item.strName);
+            strAt = strFormat + strItem;
             if (const QString strRefusal = item.InsertOrRefuse(m_pDb); !strRefusal.isEmpty())
                 return {strItem + strRefusal};
         }
@@ -178,7 +185,7 @@ std::optional<QStringList> GzFormatItemRules::PasteFormats(const ListClipContent
             GzFmtRecord format;
             if (!format.Load(key, &src))
                 continue;
-            const QString strFormat = QStringLiteral("%1 %2：").arg(format.strCode, format.strName);
+            const QString strFormat = named(format.strCode, format.strName);
             const QStringList formatRefusals = pasteFormat(format, src);
             for (const QString& strRefusal : formatRefusals)
                 refusals.append(strFormat + strRefusal);
@@ -225,7 +232,7 @@ std::optional<QStringList> GzFormatItemRules::PasteItems(const ListClipContent& 
             GzColRecord item = *it;
             items.erase(it);
             item.strFormat = strFormat;
-            const QString strItem = QStringLiteral("%1 %2：").arg(item.strCode, item.strName);
+            const QString strItem = named(item.strCode, item.strName);
             if (const QString strBad = checkPastedItem(item); !strBad.isEmpty()) {
                 refusals.append(strItem + strBad);
                 continue;

@@ -17,6 +17,22 @@
 
 #include <functional>
 
+namespace {
+// ShowMessage through the program's own message box while one lives, as the
+// running program has it; the handler before it comes back afterwards.
+class RealMessageBoxes
+{
+public:
+    RealMessageBoxes() : m_previous(SetMessageHandler({})) { InstallMessageBoxHandler(); }
+    ~RealMessageBoxes() { SetMessageHandler(m_previous); }
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+
+private:
+    MessageHandler m_previous;
+};
+} // namespace
+
 // A short message keeps its whole caption: the box is wider than the caption
 // in the title bar's bold face with room for the bar's icon and buttons.
 TEST(MessageBoxTest, ANarrowMessageKeepsItsCaptionWhole)
@@ -24,8 +40,7 @@ TEST(MessageBoxTest, ANarrowMessageKeepsItsCaptionWhole)
     MainFrame main;
     main.resize(1000, 700);
     main.show();
-    const MessageHandler previous = SetMessageHandler({});
-    InstallMessageBoxHandler();
+    const RealMessageBoxes boxes;
     SetMessageBoxCaption(QStringLiteral("泓岳丰工资软件"));
     for (const QString& strText : {QStringLiteral("复制完毕！"), QStringLiteral("结转完毕")}) {
         SCOPED_TRACE(strText.toStdString());
@@ -47,7 +62,6 @@ TEST(MessageBoxTest, ANarrowMessageKeepsItsCaptionWhole)
         EXPECT_GT(nCaption, 0);
         EXPECT_GE(nWidth, nCaption + 120);
     }
-    SetMessageHandler(previous);
 }
 
 // Regression: a window manager's minimise hid a modal message box with the
@@ -58,8 +72,7 @@ TEST(MessageBoxTest, AModalBoxMinimisedComesBackAtOnce)
     main.show();
     ModalDialogsShown keeper;
     qApp->installEventFilter(&keeper);
-    const MessageHandler previous = SetMessageHandler({});
-    InstallMessageBoxHandler();
+    const RealMessageBoxes boxes;
     Qt::WindowStates after;
     QTimer::singleShot(10, [&] {
         auto* pBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -72,7 +85,6 @@ TEST(MessageBoxTest, AModalBoxMinimisedComesBackAtOnce)
     });
     ShowMessage(QStringLiteral("复制完毕！"));
     qApp->removeEventFilter(&keeper);
-    SetMessageHandler(previous);
     EXPECT_EQ(after, Qt::WindowNoState);
 }
 
@@ -85,8 +97,7 @@ TEST(MessageBoxTest, ATextWithATagIsShownAsItStands)
     main.show();
     PlainMessageBoxes plain;
     qApp->installEventFilter(&plain);
-    const MessageHandler previous = SetMessageHandler({});
-    InstallMessageBoxHandler();
+    const RealMessageBoxes boxes;
     const struct
     {
         const char* name;
@@ -116,6 +127,5 @@ TEST(MessageBoxTest, ATextWithATagIsShownAsItStands)
         EXPECT_EQ(shown, c.text);
         EXPECT_EQ(format, Qt::PlainText);
     }
-    SetMessageHandler(previous);
     qApp->removeEventFilter(&plain);
 }
