@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 CQkLogHost* s_pHost = nullptr;
@@ -24,6 +25,11 @@ CQkLogHost* s_pHost = nullptr;
 constexpr int kOpBeginWork = 0;
 constexpr int kOpEndWork = 1;
 constexpr int kNoteBytes = 230;
+
+// A login that found the log busy (another program held it past the wait)
+// begins its task at its next entry instead of logging nothing till the next
+// login.
+bool s_bTaskPending = false;
 
 QString currentLabel()
 {
@@ -68,6 +74,24 @@ void reportWriteFailure(const QString& path, const DatabaseError& e, bool bLogOf
         giveUpLog(text);
     else
         ShowMessage(text, Msg::IconError);
+}
+void nameOperations(CQkLogEntryArray* pEntries)
+{
+    QHash<int, QString> names;
+    for (CQkLogEntry& entry : *pEntries) {
+        auto it = names.constFind(entry.nTaskID);
+        if (it == names.constEnd())
+            it = names.insert(entry.nTaskID, CQkLogTask::GetOperationName(entry.nTaskID));
+        entry.sOpName = *it;
+    }
+}
+// The log was held by another program past the wait: the task waits for the
+// next entry, and the operator is told.
+void putOffTask(const QString& path)
+{
+    s_bTaskPending = true;
+    ShowMessage(QStringLiteral("写入日志文件 “") + path + QStringLiteral("” 失败！\n") + BusyFileMessage(),
+                Msg::IconError);
 }
 } // namespace
 
@@ -130,7 +154,7 @@ bool CQkLogTask::CheckLogInUse(CQkLogHost* pHost)
         ShowMessage(QStringLiteral("日志开关未打开！"), Msg::IconError);
         return false;
     }
-    if (pHost->GetLogDatabase()->isOpen())
+    if (pHost == s_pHost ? BeginPendingTask() : pHost->GetLogDatabase()->isOpen())
         return true;
     const QString text = pHost->LogUnusableText();
     ShowMessage(text.isEmpty() ? QStringLiteral("日志文件未打开，本次注册期间不记录操作日志！") : text,
@@ -188,7 +212,12 @@ bool CQkLogTask::OpenLogFile()
         pDb->close();
     }
     // An existing log is the audit trail: never replace it, whatever is wrong.
-    if (const OpenResult result = OpenDatabaseChecked(pDb, path); result != OpenResult::Opened) {
+    const OpenResult result = OpenDatabaseChecked(pDb, path);
+    if (result == OpenResult::Busy) {
+        putOffTask(path);
+        return false;
+    }
+    if (result != OpenResult::Opened) {
         QString text =
             QStringLiteral("日志文件 “") + path + QStringLiteral("” 无法打开，本次注册期间不记录操作日志！");
         if (result == OpenResult::Damaged)
@@ -209,6 +238,7 @@ void CQkLogTask::BeginTask(const QString& strPrevLabel)
     Database* pDb = s_pHost->GetLogDatabase();
     CQkLogTask* pTask = s_pHost->GetLogTask();
     const QString label = currentLabel();
+    s_bTaskPending = false;
     try {
         if (!pDb->isOpen()) {
             if (!OpenLogFile())
@@ -232,15 +262,26 @@ void CQkLogTask::BeginTask(const QString& strPrevLabel)
                     QStringLiteral("操作员：") + label + QStringLiteral(" 开始工作"), pDb);
         AddOperatorLabel(label, pDb);
     } catch (const DatabaseError& e) {
-        reportWriteFailure(GetLogFilePath(), e, true);
         pDb->close();
+        if (IsBusyCode(e.code()))
+            putOffTask(GetLogFilePath());
+        else
+            reportWriteFailure(GetLogFilePath(), e, true);
     }
+}
+
+bool CQkLogTask::BeginPendingTask()
+{
+    if (s_bTaskPending)
+        BeginTask(QString());
+    return s_pHost->GetLogDatabase()->isOpen();
 }
 
 void CQkLogTask::EndTask(const QString& strLabel)
 {
     if (!s_pHost)
         return;
+    s_bTaskPending = false;
     Database* pDb = s_pHost->GetLogDatabase();
     if (!pDb->isOpen())
         return;
@@ -286,7 +327,7 @@ bool CQkLogTask::RegisterTask(CQkLogTask* pTask, Database* pLogDb)
 
 void CQkLogTask::WriteEntry(int nOp, const QString& strNote)
 {
-    if (!s_pHost || !s_pHost->IsLogOn())
+    if (!s_pHost || !s_pHost->IsLogOn() || !BeginPendingTask())
         return;
     Database* pDb = s_pHost->GetLogDatabase();
     try {
@@ -408,21 +449,25 @@ int CQkLogTask::FindTaskNumbers(const QString& strWhere, const QVariantList& par
 
 int CQkLogTask::ReadEntries(int nTask, CQkLogEntryArray* pOut, Database* pLogDb)
 {
-    Statement stmt =
-        pLogDb->prepare(QStringLiteral("SELECT RTrim(sOp),RTrim(sT),RTrim(sNote),nTaskID From QkLog "
-                                       "\t\tWhere nTask = ? Order By sT,-1*nTaskID"));
-    stmt.bind(1, nTask);
     pOut->clear();
-    while (stmt.step()) {
-        CQkLogEntry entry;
-        entry.nTask = nTask;
-        entry.sOp = stmt.textValue(0);
-        entry.sT = stmt.textValue(1);
-        entry.sNote = stmt.textValue(2);
-        entry.nTaskID = int(stmt.longValue(3));
-        entry.sOpName = GetOperationName(entry.nTaskID);
-        pOut->append(entry);
+    {
+        Statement stmt =
+            pLogDb->prepare(QStringLiteral("SELECT RTrim(sOp),RTrim(sT),RTrim(sNote),nTaskID From QkLog "
+                                           "\t\tWhere nTask = ? Order By sT,-1*nTaskID"));
+        stmt.bind(1, nTask);
+        while (stmt.step()) {
+            CQkLogEntry entry;
+            entry.nTask = nTask;
+            entry.sOp = stmt.textValue(0);
+            entry.sT = stmt.textValue(1);
+            entry.sNote = stmt.textValue(2);
+            entry.nTaskID = int(stmt.longValue(3));
+            pOut->append(entry);
+        }
     }
+    // Named once the statement has let the file go: other programs write
+    // their entries meanwhile, and a task holds tens of thousands.
+    nameOperations(pOut);
     return int(pOut->size());
 }
 

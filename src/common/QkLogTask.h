@@ -71,8 +71,11 @@ public:
     // Starts or carries on the task after a login; strPrevLabel is the label
     // of the operator logged in before ("" at the first login). When the log
     // file cannot be used the operator is told and nothing is logged until a
-    // later login opens it.
+    // later login opens it; a file busy in another program is told too, and
+    // the task begun at the next entry.
     static void BeginTask(const QString& strPrevLabel);
+    // Begins the task a busy log put off; whether the log file is open.
+    static bool BeginPendingTask();
     // Records the end of work of strLabel ("" the current operator) and closes
     // the log file.
     static void EndTask(const QString& strLabel);

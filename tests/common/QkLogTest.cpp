@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace {
 // The application's side of the log, as the shell provides it: a switch, the
@@ -39,6 +41,8 @@ public:
     QString GetLogOperatorNo() const override { return m_strNo; }
     bool GetModuleLogOperations(int nModule, QList<int>* pCodes, QStringList* pNames) override
     {
+        if (m_onNaming)
+            std::exchange(m_onNaming, nullptr)();
         if (!m_modules.contains(nModule))
             return false;
         for (const auto& [code, name] : m_modules[nModule]) {
@@ -49,6 +53,7 @@ public:
     }
     void GetLogModules(QList<int>*, QStringList*) override {}
 
+    std::function<void()> m_onNaming; // run at the next naming of an operation
     bool m_bLogOn = true;
     QString m_strUnusable;
     Database m_dbLog;
@@ -365,6 +370,62 @@ TEST_F(LogTest, ViewerQueriesReadBindAndDelete)
     EXPECT_EQ(CQkLogTask::ReadEntries(1, &list, &db), 1);
     QStringList labels;
     EXPECT_EQ(CQkLogTask::ReadOperatorLabels(&labels, &db), 2);
+}
+
+// Regression: the viewer named each entry's operation while its query held
+// the file, and another program's login met a busy log for as long.
+TEST_F(LogTest, TheViewerLetsTheFileGoBeforeNamingOperations)
+{
+    login("管理员", "101");
+    CQkLogTask(13, "打开文档：工资表");
+    CQkLogTask(13, "打开文档：工资汇总表");
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, logPath(2024)));
+    bool bWritten = false;
+    host.m_onNaming = [&] {
+        try {
+            CQkLogTask::InsertEntry(1, "张三(102)", CQkLogTask::GetTimeStamp(), 13, "另一程序", &other);
+            bWritten = true;
+        } catch (const DatabaseError&) {
+        }
+    };
+    CQkLogEntryArray list;
+    ASSERT_EQ(CQkLogTask::ReadEntries(1, &list, &host.m_dbLog), 3);
+    EXPECT_TRUE(bWritten);
+    EXPECT_EQ(list[1].sOpName, "打开文档");
+}
+
+// Regression: a login that met the log busy logged nothing till the next
+// login, while its box said to try later.
+TEST_F(LogTest, ALoginMeetingABusyLogBeginsItsTaskAtTheNextEntry)
+{
+    // Another program holding the file as it opens, or as the task is written.
+    for (const char* hold : {"Begin Exclusive", "Begin Immediate"}) {
+        SCOPED_TRACE(hold);
+        TempDir own;
+        host.m_strFolder = own.path();
+        const QString path = own.file("2024_gzd.slg");
+        messages.clear();
+        Database other;
+        ASSERT_TRUE(CreateDatabase(&other, path));
+        CQkLogTask::CreateLogTables(&other);
+        other.execute(hold);
+        login("张三", "102");
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_EQ(messages.last(), "写入日志文件 “" + path + "” 失败！\n数据文件正忙，请稍后再试。");
+        EXPECT_TRUE(host.m_strUnusable.isEmpty());
+        other.execute("Commit");
+
+        CQkLogTask(13, "打开文档：工资表");
+        EXPECT_TRUE(CQkLogTask::CheckLogInUse(&host));
+        EXPECT_EQ(messages.texts().size(), 1);
+        const QList<Row> rows = entries(path);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].nTask, 1);
+        EXPECT_EQ(rows[0].sNote, "操作员：张三(102) 开始工作");
+        EXPECT_EQ(rows[1].sNote, "打开文档：工资表");
+        CQkLogTask::EndTask(QString());
+    }
 }
 
 TEST_F(LogTest, ALogThatWillNotOpenIsKeptAndReported)
