@@ -6,6 +6,7 @@
 #include "common/QkString.h"
 #include "formula/CaculateChild.h"
 #include "formula/FormulaArgs.h"
+#include "formula/FormulaValue.h"
 #include "payroll/GzTaxFunctions.h"
 #include "platform/Database.h"
 #include "platform/Statement.h"
@@ -31,6 +32,8 @@ bool normaliseRanges(CCaculateChild* pEval, const QString& strList, QString& str
         int nType = 0;
         if (!written.match(value).hasMatch() && !pEval->EvaluateSub(value, value, &nType, false, false))
             return false;
+        if (nType == CFormulaValue::Number && value.isEmpty())
+            value = QStringLiteral("0"); // the engine writes the number 0 as ""
         const QRegularExpression& number = bWritten ? written : computed;
         for (const QString& part : value.split(u';')) {
             const QRegularExpressionMatch m = number.match(part.trimmed());

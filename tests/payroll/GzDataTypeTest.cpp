@@ -61,6 +61,10 @@ TEST_F(GzFunctionTest, SumsMatchTheStoredValues)
          "DW='02' And COL In ('02','04','05','06') And TT In ('01','03','04')"},
         {"gzz(\"0003\",\"5\",\"1-12\")", "KNO='0003' And COL='05'"},
         {"gzb(\"0*\",1,4)", "DW<>'10' And COL='01' And TT='04'"},
+        // A computed month or item: the engine writes the number 0 as "".
+        {"gzb(\"01\",5,(3-1))", "DW='01' And COL='05' And TT='02'"},
+        {"gzb(\"01\",5,(2-2))", "TT='00'"},
+        {"gzz(\"0003\",(1-1))", "COL='00'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
