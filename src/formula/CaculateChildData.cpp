@@ -30,6 +30,7 @@ bool readYearFile(Database* pYear, Database* pReader)
         return true;
     try {
         pReader->openReader(*pYear);
+        pReader->keepPagesRead(); // each payroll sum reads its month again
         return true;
     } catch (const DatabaseError&) {
         return false;
@@ -59,6 +60,7 @@ bool CCaculateChild::SelectAccountDatabase(const QString& strFile)
                 m_dbAccount.close();
             if (!OpenDatabaseReadOnly(&m_dbAccount, QString(strFile).replace(u'\\', u'/')))
                 return false;
+            m_dbAccount.keepPagesRead();
             m_pQueryDb = &m_dbAccount;
             return true;
         }
@@ -66,6 +68,7 @@ bool CCaculateChild::SelectAccountDatabase(const QString& strFile)
     m_dbOther.close();
     if (!OpenDatabaseReadOnly(&m_dbOther, QString(strFile).replace(u'\\', u'/')))
         return false;
+    m_dbOther.keepPagesRead();
     m_pQueryDb = &m_dbOther;
     return true;
 }

@@ -246,6 +246,12 @@ void Database::configureConnection()
     sqlite3_extended_result_codes(m_db, 0);
     RegisterJetFunctions(m_db);
     if (m_mode != Mode::ReadOnly)
+        keepPagesRead();
+}
+
+void Database::keepPagesRead()
+{
+    if (m_db)
         sqlite3_exec(m_db, ("PRAGMA cache_size=-" + std::to_string(kWriterCacheKiB)).c_str(), nullptr,
                      nullptr, nullptr);
 }

@@ -122,6 +122,10 @@ public:
     // source's own connection, whose settings they could change. Throws as
     // open does.
     void openReader(const Database& source);
+    // Gives a reader the page cache a writer has, for one whose queries read
+    // the same pages again and again (a formula's); a reader keeps little
+    // otherwise, as most read their pages once.
+    void keepPagesRead();
 
     // Creates a new file keyed with strPassword (plain when it is empty),
     // readable by the owner alone, and leaves it open (shared). Throws, having

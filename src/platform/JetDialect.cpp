@@ -7,8 +7,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 QString argText(sqlite3_value* v)
@@ -29,6 +32,103 @@ bool anyNull(int argc, sqlite3_value** argv)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
             return true;
     return false;
+}
+
+// Jet compares without case. Texts of ASCII alone (codes, months, most
+// conditions) are matched as their bytes, where folding is plain.
+QChar foldCase(QChar c)
+{
+    return c.toLower();
+}
+
+char foldCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+bool isDigitChar(QChar c)
+{
+    return c.isDigit();
+}
+
+bool isDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+template <typename View> bool matchClass(std::decay_t<decltype(View()[0])> c, View pattern, qsizetype& i)
+{
+    // pattern[i] is just after '['; on return i is just after ']'.
+    bool negate = false;
+    if (i < qsizetype(pattern.size()) && pattern[i] == '!') {
+        negate = true;
+        ++i;
+    }
+    bool found = false;
+    const auto lc = foldCase(c);
+    while (i < qsizetype(pattern.size()) && pattern[i] != ']') {
+        auto from = foldCase(pattern[i]);
+        auto to = from;
+        if (i + 2 < qsizetype(pattern.size()) && pattern[i + 1] == '-' && pattern[i + 2] != ']') {
+            to = foldCase(pattern[i + 2]);
+            i += 2;
+        }
+        if (lc >= from && lc <= to)
+            found = true;
+        ++i;
+    }
+    if (i < qsizetype(pattern.size()))
+        ++i;
+    return found != negate;
+}
+
+// Whether the one-character pattern element at p (no "*") takes c; p moves
+// past the element.
+template <typename View> bool matchElement(std::decay_t<decltype(View()[0])> c, View pattern, qsizetype& p)
+{
+    const auto pc = pattern[p++];
+    if (pc == '?')
+        return true;
+    if (pc == '#')
+        return isDigitChar(c);
+    if (pc == '[')
+        return matchClass(c, pattern, p);
+    return foldCase(pc) == foldCase(c);
+}
+
+// Every element but "*" takes exactly one character, so on a mismatch only
+// the latest "*" need take one character more: time is bounded by the
+// product of the lengths, never exponential in the number of "*".
+template <typename View> bool likeMatch(View text, View pattern)
+{
+    const qsizetype nText = qsizetype(text.size());
+    const qsizetype nPattern = qsizetype(pattern.size());
+    qsizetype t = 0;
+    qsizetype p = 0;
+    qsizetype starP = -1; // pattern position after the latest "*"
+    qsizetype starT = 0;  // text position that "*" stopped at
+    while (t < nText) {
+        if (p < nPattern && pattern[p] == '*') {
+            while (p < nPattern && pattern[p] == '*')
+                ++p;
+            starP = p;
+            starT = t;
+            continue;
+        }
+        qsizetype next = p;
+        if (p < nPattern && matchElement(text[t], pattern, next)) {
+            p = next;
+            ++t;
+            continue;
+        }
+        if (starP < 0)
+            return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < nPattern && pattern[p] == '*')
+        ++p;
+    return p == nPattern;
 }
 
 void fnIif(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -131,12 +231,28 @@ void fnGbkLen(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, text ? GbkLengthOfUtf8(text, sqlite3_value_bytes(argv[0])) : 0);
 }
 
-// SQLite calls like(pattern, text) for "text LIKE pattern".
+std::string_view argBytes(sqlite3_value* v)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return text ? std::string_view(text, size_t(sqlite3_value_bytes(v))) : std::string_view();
+}
+
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// SQLite calls like(pattern, text) for "text LIKE pattern", once for every
+// row a condition reaches.
 void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, JetLikeMatch(argText(argv[1]), argText(argv[0])) ? 1 : 0);
+    const std::string_view text = argBytes(argv[1]);
+    const std::string_view pattern = argBytes(argv[0]);
+    const bool bMatch = isAscii(text) && isAscii(pattern) ? likeMatch(text, pattern)
+                                                          : JetLikeMatch(argText(argv[1]), argText(argv[0]));
+    sqlite3_result_int(ctx, bMatch ? 1 : 0);
 }
 
 // Jet knows no ESCAPE; the engine's own matcher that would take "LIKE ...
@@ -167,80 +283,6 @@ const FunctionSpec kFunctions[] = {
     {"instr", 3, fnInstr},   {"instr", 4, fnInstr},     {"ucase", 1, fnUCase},     {"lcase", 1, fnLCase},
     {"gbklen", 1, fnGbkLen}, {"like", 2, fnLike},       {"like", 3, fnLikeEscape}, {"glob", 2, fnGlob},
 };
-
-bool matchClass(QChar c, const QString& pattern, qsizetype& i)
-{
-    // pattern[i] is just after '['; on return i is just after ']'.
-    bool negate = false;
-    if (i < pattern.size() && pattern[i] == QLatin1Char('!')) {
-        negate = true;
-        ++i;
-    }
-    bool found = false;
-    const QChar lc = c.toLower();
-    while (i < pattern.size() && pattern[i] != QLatin1Char(']')) {
-        QChar from = pattern[i].toLower();
-        QChar to = from;
-        if (i + 2 < pattern.size() && pattern[i + 1] == QLatin1Char('-') &&
-            pattern[i + 2] != QLatin1Char(']')) {
-            to = pattern[i + 2].toLower();
-            i += 2;
-        }
-        if (lc >= from && lc <= to)
-            found = true;
-        ++i;
-    }
-    if (i < pattern.size())
-        ++i;
-    return found != negate;
-}
-
-// Whether the one-character pattern element at p (no "*") takes c; p moves
-// past the element.
-bool matchElement(QChar c, const QString& pattern, qsizetype& p)
-{
-    const QChar pc = pattern[p++];
-    if (pc == QLatin1Char('?'))
-        return true;
-    if (pc == QLatin1Char('#'))
-        return c.isDigit();
-    if (pc == QLatin1Char('['))
-        return matchClass(c, pattern, p);
-    return pc.toLower() == c.toLower();
-}
-
-// Every element but "*" takes exactly one character, so on a mismatch only
-// the latest "*" need take one character more: time is bounded by the
-// product of the lengths, never exponential in the number of "*".
-bool likeMatch(const QString& text, const QString& pattern)
-{
-    qsizetype t = 0;
-    qsizetype p = 0;
-    qsizetype starP = -1; // pattern position after the latest "*"
-    qsizetype starT = 0;  // text position that "*" stopped at
-    while (t < text.size()) {
-        if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
-            while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
-                ++p;
-            starP = p;
-            starT = t;
-            continue;
-        }
-        qsizetype next = p;
-        if (p < pattern.size() && matchElement(text[t], pattern, next)) {
-            p = next;
-            ++t;
-            continue;
-        }
-        if (starP < 0)
-            return false;
-        p = starP;
-        t = ++starT;
-    }
-    while (p < pattern.size() && pattern[p] == QLatin1Char('*'))
-        ++p;
-    return p == pattern.size();
-}
 
 bool isTextType(const QString& upper)
 {
@@ -465,7 +507,7 @@ FieldType FieldTypeOf(const QString& strDeclared, int* pSize)
 
 bool JetLikeMatch(const QString& strText, const QString& strPattern)
 {
-    return likeMatch(strText, strPattern);
+    return likeMatch(QStringView(strText), QStringView(strPattern));
 }
 
 double JetVal(const QString& strText)

@@ -554,10 +554,32 @@ TEST_F(JetDatabase, LikeUsesJetWildcards)
         const char* pattern;
         bool match;
     } cases[] = {
-        {"0101", "01*", true},   {"0101", "01", false}, {"abc", "A?C", true},  {"a1c", "a#c", true},
-        {"abc", "a#c", false},   {"b", "[a-c]", true},  {"d", "[a-c]", false}, {"d", "[!a-c]", true},
-        {"工资表", "工*", true}, {"a%c", "a%c", true},  {"abc", "a%c", false}, {"a_c", "a_c", true},
-        {"", "*", true},         {"xyz", "*z", true},   {"xyz", "*y", false},
+        {"0101", "01*", true},
+        {"0101", "01", false},
+        {"abc", "A?C", true},
+        {"a1c", "a#c", true},
+        {"abc", "a#c", false},
+        {"b", "[a-c]", true},
+        {"d", "[a-c]", false},
+        {"d", "[!a-c]", true},
+        {"工资表", "工*", true},
+        {"a%c", "a%c", true},
+        {"abc", "a%c", false},
+        {"a_c", "a_c", true},
+        {"", "*", true},
+        {"xyz", "*z", true},
+        {"xyz", "*y", false},
+        // Case is folded alike in texts of ASCII alone and in others.
+        {"B", "[a-c]", true},
+        {"b", "[A-C]", true},
+        {"A", "[!a]", false},
+        {"Z9", "z#", true},
+        {"Ab工", "aB?", true},
+        {"工A", "?a", true},
+        {"a", "[à-z]", false},
+        {"١", "#", true},
+        {"x", "[x", true},
+        {"-", "[a-]", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 Like %2").arg(c.text, c.pattern).toStdString());
@@ -566,6 +588,7 @@ TEST_F(JetDatabase, LikeUsesJetWildcards)
         stmt.bind(2, QString::fromUtf8(c.pattern));
         ASSERT_TRUE(stmt.step());
         EXPECT_EQ(stmt.longValue(0) != 0, c.match);
+        EXPECT_EQ(JetLikeMatch(QString::fromUtf8(c.text), QString::fromUtf8(c.pattern)), c.match);
     }
 }
 
