@@ -26,10 +26,24 @@ constexpr int kOpBeginWork = 0;
 constexpr int kOpEndWork = 1;
 constexpr int kNoteBytes = 230;
 
-// A login that found the log busy (another program held it past the wait)
-// begins its task at its next entry instead of logging nothing till the next
-// login.
-bool s_bTaskPending = false;
+// A login whose entries the log could not take, as another program held the
+// file past the wait: they are written, with the login's time, before the
+// next entry or the end of the run, instead of nothing being logged till the
+// next login.
+struct PutOffLogin
+{
+    QString strPrevLabel;
+    QString strLabel;
+    QString sTime;
+};
+QList<PutOffLogin> s_putOff;
+
+enum class Begun
+{
+    Done,
+    Busy,
+    Failed
+};
 
 QString currentLabel()
 {
@@ -85,13 +99,87 @@ void nameOperations(CQkLogEntryArray* pEntries)
         entry.sOpName = *it;
     }
 }
-// The log was held by another program past the wait: the task waits for the
-// next entry, and the operator is told.
-void putOffTask(const QString& path)
+void tellLogBusy(const QString& path)
 {
-    s_bTaskPending = true;
     ShowMessage(QStringLiteral("写入日志文件 “") + path + QStringLiteral("” 失败！\n") + BusyFileMessage(),
                 Msg::IconError);
+}
+
+// The run as the log records it: a new one at the first login, or when the
+// switch is turned on again.
+void startRun(CQkLogTask* pTask)
+{
+    pTask->sComputer = GetComputerNameText();
+    pTask->sUser = GetUserNameText();
+    pTask->nThreadID = int(QCoreApplication::applicationPid());
+    pTask->sT1 = CQkLogTask::GetTimeStamp();
+    pTask->sT2 = pTask->sT1;
+}
+
+// Records the end of strLabel's work and the run's end time, and closes the
+// log.
+void endTask(const QString& strLabel)
+{
+    Database* pDb = s_pHost->GetLogDatabase();
+    if (!pDb->isOpen())
+        return;
+    const CQkLogTask* pTask = s_pHost->GetLogTask();
+    try {
+        const QString now = CQkLogTask::GetTimeStamp();
+        const QVariantList run{pTask->nThreadID, pTask->sT1};
+        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From QkTask Where nThreadID=? And sT1=?"),
+                           run) > 0)
+            pDb->execute(QStringLiteral("Update QkTask Set sT2=? Where nThreadID=? And sT1=?"),
+                         {now, pTask->nThreadID, pTask->sT1});
+        const QString label = strLabel.isEmpty() ? currentLabel() : strLabel;
+        CQkLogTask::InsertEntry(pTask->nTask, label, now, kOpEndWork, endOfWork(label), pDb);
+    } catch (const DatabaseError& e) {
+        reportWriteFailure(pDb->path(), e, false);
+    }
+    pDb->close();
+}
+
+// Writes one login's entries: the end of the previous operator's work in the
+// same file, the run's task and the new operator's beginning, all or none.
+Begun beginLogin(const PutOffLogin& login)
+{
+    Database* pDb = s_pHost->GetLogDatabase();
+    CQkLogTask* pTask = s_pHost->GetLogTask();
+    const QString path = CQkLogTask::GetLogFilePath();
+    const bool bSameFile = pDb->isOpen() && sameFile(pDb->path(), path);
+    if (bSameFile && login.strPrevLabel == login.strLabel)
+        return Begun::Done;
+    if (!bSameFile) {
+        endTask(login.strPrevLabel);
+        bool bBusy = false;
+        if (!CQkLogTask::OpenLogFile(&bBusy))
+            return bBusy ? Begun::Busy : Begun::Failed;
+    }
+    try {
+        Transaction trans(*pDb);
+        if (bSameFile)
+            CQkLogTask::InsertEntry(pTask->nTask, login.strPrevLabel, login.sTime, kOpEndWork,
+                                    endOfWork(login.strPrevLabel), pDb);
+        CQkLogTask::RegisterTask(pTask, pDb);
+        CQkLogTask::InsertEntry(pTask->nTask, login.strLabel, login.sTime, kOpBeginWork,
+                                QStringLiteral("操作员：") + login.strLabel + QStringLiteral(" 开始工作"),
+                                pDb);
+        CQkLogTask::AddOperatorLabel(login.strLabel, pDb);
+        trans.commit();
+        return Begun::Done;
+    } catch (const DatabaseError& e) {
+        // Tried again from the same place: a log this login opened is
+        // opened again.
+        if (!bSameFile)
+            pDb->close();
+        if (IsBusyCode(e.code())) {
+            tellLogBusy(path);
+            return Begun::Busy;
+        }
+        pDb->close();
+        reportWriteFailure(path, e, true);
+        return Begun::Failed;
+    }
 }
 } // namespace
 
@@ -193,7 +281,7 @@ void CQkLogTask::CreateLogTables(Database* pDb)
     trans.commit();
 }
 
-bool CQkLogTask::OpenLogFile()
+bool CQkLogTask::OpenLogFile(bool* pBusy)
 {
     if (!s_pHost || !s_pHost->IsLogOn())
         return false;
@@ -214,7 +302,9 @@ bool CQkLogTask::OpenLogFile()
     // An existing log is the audit trail: never replace it, whatever is wrong.
     const OpenResult result = OpenDatabaseChecked(pDb, path);
     if (result == OpenResult::Busy) {
-        putOffTask(path);
+        tellLogBusy(path);
+        if (pBusy)
+            *pBusy = true;
         return false;
     }
     if (result != OpenResult::Opened) {
@@ -235,45 +325,24 @@ void CQkLogTask::BeginTask(const QString& strPrevLabel)
 {
     if (!s_pHost || !s_pHost->IsLogOn())
         return;
-    Database* pDb = s_pHost->GetLogDatabase();
-    CQkLogTask* pTask = s_pHost->GetLogTask();
-    const QString label = currentLabel();
-    s_bTaskPending = false;
-    try {
-        if (!pDb->isOpen()) {
-            if (!OpenLogFile())
-                return;
-            pTask->sComputer = GetComputerNameText();
-            pTask->sUser = GetUserNameText();
-            pTask->nThreadID = int(QCoreApplication::applicationPid());
-            pTask->sT1 = GetTimeStamp();
-            pTask->sT2 = pTask->sT1;
-        } else if (sameFile(pDb->path(), GetLogFilePath())) {
-            if (strPrevLabel == label)
-                return;
-            InsertEntry(pTask->nTask, strPrevLabel, GetTimeStamp(), kOpEndWork, endOfWork(strPrevLabel), pDb);
-        } else {
-            EndTask(strPrevLabel);
-            if (!OpenLogFile())
-                return;
-        }
-        RegisterTask(pTask, pDb);
-        InsertEntry(pTask->nTask, label, GetTimeStamp(), kOpBeginWork,
-                    QStringLiteral("操作员：") + label + QStringLiteral(" 开始工作"), pDb);
-        AddOperatorLabel(label, pDb);
-    } catch (const DatabaseError& e) {
-        pDb->close();
-        if (IsBusyCode(e.code()))
-            putOffTask(GetLogFilePath());
-        else
-            reportWriteFailure(GetLogFilePath(), e, true);
-    }
+    if (!s_pHost->GetLogDatabase()->isOpen() && s_putOff.isEmpty())
+        startRun(s_pHost->GetLogTask());
+    s_putOff.append({strPrevLabel, currentLabel(), GetTimeStamp()});
+    BeginPendingTask();
 }
 
 bool CQkLogTask::BeginPendingTask()
 {
-    if (s_bTaskPending)
-        BeginTask(QString());
+    while (!s_putOff.isEmpty()) {
+        const Begun begun = beginLogin(s_putOff.first());
+        if (begun == Begun::Busy)
+            return false;
+        if (begun == Begun::Failed) {
+            s_putOff.clear();
+            return false;
+        }
+        s_putOff.removeFirst();
+    }
     return s_pHost->GetLogDatabase()->isOpen();
 }
 
@@ -281,24 +350,10 @@ void CQkLogTask::EndTask(const QString& strLabel)
 {
     if (!s_pHost)
         return;
-    s_bTaskPending = false;
-    Database* pDb = s_pHost->GetLogDatabase();
-    if (!pDb->isOpen())
-        return;
-    const CQkLogTask* pTask = s_pHost->GetLogTask();
-    try {
-        const QString now = GetTimeStamp();
-        const QVariantList run{pTask->nThreadID, pTask->sT1};
-        if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From QkTask Where nThreadID=? And sT1=?"),
-                           run) > 0)
-            pDb->execute(QStringLiteral("Update QkTask Set sT2=? Where nThreadID=? And sT1=?"),
-                         {now, pTask->nThreadID, pTask->sT1});
-        const QString label = strLabel.isEmpty() ? currentLabel() : strLabel;
-        InsertEntry(pTask->nTask, label, now, kOpEndWork, endOfWork(label), pDb);
-    } catch (const DatabaseError& e) {
-        reportWriteFailure(pDb->path(), e, false);
-    }
-    pDb->close();
+    if (s_pHost->IsLogOn())
+        BeginPendingTask();
+    s_putOff.clear();
+    endTask(strLabel);
 }
 
 bool CQkLogTask::RegisterTask(CQkLogTask* pTask, Database* pLogDb)

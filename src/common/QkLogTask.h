@@ -64,20 +64,22 @@ public:
 
     // Opens the year's log file, creating it with its tables when missing. A
     // file that exists but does not open is kept and reported; false then, and
-    // when the switch is off or the file cannot be created.
-    static bool OpenLogFile();
+    // when the switch is off or the file cannot be created, and when another
+    // program holds the file past the wait (*pBusy true then).
+    static bool OpenLogFile(bool* pBusy = nullptr);
     static void CreateLogTables(Database* pDb);
 
     // Starts or carries on the task after a login; strPrevLabel is the label
     // of the operator logged in before ("" at the first login). When the log
     // file cannot be used the operator is told and nothing is logged until a
-    // later login opens it; a file busy in another program is told too, and
-    // the task begun at the next entry.
+    // later login opens it. A file busy in another program is told too, and
+    // the login's entries, with its time, are written before the next entry.
     static void BeginTask(const QString& strPrevLabel);
-    // Begins the task a busy log put off; whether the log file is open.
+    // Writes the entries of logins a busy log put off; whether the log file
+    // is open with none left.
     static bool BeginPendingTask();
     // Records the end of work of strLabel ("" the current operator) and closes
-    // the log file.
+    // the log file; logins put off are recorded first when the file lets them.
     static void EndTask(const QString& strLabel);
 
     // Records pTask's run in the file under a new number, or finds the number

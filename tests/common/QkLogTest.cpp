@@ -428,6 +428,32 @@ TEST_F(LogTest, ALoginMeetingABusyLogBeginsItsTaskAtTheNextEntry)
     }
 }
 
+// Regression: a second login that met the log busy began a second task for
+// the run, without the end of the first operator's work, and a run that
+// logged nothing more left no trace at its end.
+TEST_F(LogTest, ALoginPutOffIsRecordedInTheRunsTaskBeforeItsEnd)
+{
+    login("管理员", "101");
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, logPath(2024)));
+    other.execute("Begin Immediate");
+    login("张三", "102");
+    EXPECT_EQ(messages.texts().size(), 1);
+    other.execute("Commit");
+
+    CQkLogTask::EndTask(QString());
+    const QList<Row> rows = entries(logPath(2024));
+    ASSERT_EQ(rows.size(), 4);
+    const QStringList expected{"操作员：管理员(101) 开始工作", "操作员：管理员(101) 结束工作",
+                               "操作员：张三(102) 开始工作", "操作员：张三(102) 结束工作"};
+    for (int i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].nTask, 1);
+        EXPECT_EQ(rows[i].sNote, expected[i]);
+    }
+    EXPECT_EQ(count(logPath(2024), "Select Count(*) From QkTask Where sT2>=sT1"), 1);
+    EXPECT_EQ(messages.texts().size(), 1);
+}
+
 TEST_F(LogTest, ALogThatWillNotOpenIsKeptAndReported)
 {
     struct Case
