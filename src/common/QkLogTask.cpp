@@ -244,6 +244,8 @@ bool CQkLogTask::CheckLogInUse(CQkLogHost* pHost)
     }
     if (pHost == s_pHost ? BeginPendingTask() : pHost->GetLogDatabase()->isOpen())
         return true;
+    if (pHost == s_pHost && !s_putOff.isEmpty())
+        return false; // busy, and told so: the log goes on once the file is free
     const QString text = pHost->LogUnusableText();
     ShowMessage(text.isEmpty() ? QStringLiteral("日志文件未打开，本次注册期间不记录操作日志！") : text,
                 Msg::IconError);

@@ -439,6 +439,9 @@ TEST_F(LogTest, ALoginPutOffIsRecordedInTheRunsTaskBeforeItsEnd)
     other.execute("Begin Immediate");
     login("张三", "102");
     EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_FALSE(CQkLogTask::CheckLogInUse(&host));
+    ASSERT_EQ(messages.texts().size(), 2) << "busy again, and nothing more";
+    EXPECT_EQ(messages.last(), messages.texts().first());
     other.execute("Commit");
 
     CQkLogTask::EndTask(QString());
@@ -451,7 +454,7 @@ TEST_F(LogTest, ALoginPutOffIsRecordedInTheRunsTaskBeforeItsEnd)
         EXPECT_EQ(rows[i].sNote, expected[i]);
     }
     EXPECT_EQ(count(logPath(2024), "Select Count(*) From QkTask Where sT2>=sT1"), 1);
-    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.texts().size(), 2);
 }
 
 TEST_F(LogTest, ALogThatWillNotOpenIsKeptAndReported)
