@@ -32,6 +32,7 @@ constexpr int kNoteBytes = 230;
 // next login.
 struct PutOffLogin
 {
+    QString strPath; // the log of the year file logged into
     QString strPrevLabel;
     QString strLabel;
     QString sTime;
@@ -139,20 +140,61 @@ void endTask(const QString& strLabel)
     pDb->close();
 }
 
+// Opens the log file at path, creating it with its tables when missing; see
+// OpenLogFile.
+bool openLogFileAt(const QString& path, bool* pBusy)
+{
+    if (!s_pHost || !s_pHost->IsLogOn())
+        return false;
+    Database* pDb = s_pHost->GetLogDatabase();
+    s_pHost->SetLogUnusableText(QString());
+    if (!QFileInfo::exists(ResolvePathCase(path))) {
+        if (!CreateDatabase(pDb, path)) {
+            giveUpLog(QStringLiteral("无法创建日志文件 “") + path +
+                      QStringLiteral("”，本次注册期间不记录操作日志！"));
+            return false;
+        }
+        CQkLogTask::CreateLogTables(pDb);
+        // Opened again as every log is, so that the connection holds the
+        // file's use: another program's compaction must not replace it.
+        pDb->close();
+    }
+    // An existing log is the audit trail: never replace it, whatever is wrong.
+    const OpenResult result = OpenDatabaseChecked(pDb, path);
+    if (result == OpenResult::Busy) {
+        tellLogBusy(path);
+        if (pBusy)
+            *pBusy = true;
+        return false;
+    }
+    if (result != OpenResult::Opened) {
+        QString text =
+            QStringLiteral("日志文件 “") + path + QStringLiteral("” 无法打开，本次注册期间不记录操作日志！");
+        if (result == OpenResult::Damaged)
+            text += QLatin1Char('\n') + kDamagedLogAdvice;
+        giveUpLog(text);
+        return false;
+    }
+    // A file left without any table by an interrupted creation holds nothing.
+    if (pDb->tableNames().isEmpty())
+        CQkLogTask::CreateLogTables(pDb);
+    return true;
+}
+
 // Writes one login's entries: the end of the previous operator's work in the
 // same file, the run's task and the new operator's beginning, all or none.
 Begun beginLogin(const PutOffLogin& login)
 {
     Database* pDb = s_pHost->GetLogDatabase();
     CQkLogTask* pTask = s_pHost->GetLogTask();
-    const QString path = CQkLogTask::GetLogFilePath();
+    const QString& path = login.strPath;
     const bool bSameFile = pDb->isOpen() && sameFile(pDb->path(), path);
     if (bSameFile && login.strPrevLabel == login.strLabel)
         return Begun::Done;
     if (!bSameFile) {
         endTask(login.strPrevLabel);
         bool bBusy = false;
-        if (!CQkLogTask::OpenLogFile(&bBusy))
+        if (!openLogFileAt(path, &bBusy))
             return bBusy ? Begun::Busy : Begun::Failed;
     }
     try {
@@ -285,42 +327,7 @@ void CQkLogTask::CreateLogTables(Database* pDb)
 
 bool CQkLogTask::OpenLogFile(bool* pBusy)
 {
-    if (!s_pHost || !s_pHost->IsLogOn())
-        return false;
-    Database* pDb = s_pHost->GetLogDatabase();
-    const QString path = GetLogFilePath();
-    s_pHost->SetLogUnusableText(QString());
-    if (!QFileInfo::exists(ResolvePathCase(path))) {
-        if (!CreateDatabase(pDb, path)) {
-            giveUpLog(QStringLiteral("无法创建日志文件 “") + path +
-                      QStringLiteral("”，本次注册期间不记录操作日志！"));
-            return false;
-        }
-        CreateLogTables(pDb);
-        // Opened again as every log is, so that the connection holds the
-        // file's use: another program's compaction must not replace it.
-        pDb->close();
-    }
-    // An existing log is the audit trail: never replace it, whatever is wrong.
-    const OpenResult result = OpenDatabaseChecked(pDb, path);
-    if (result == OpenResult::Busy) {
-        tellLogBusy(path);
-        if (pBusy)
-            *pBusy = true;
-        return false;
-    }
-    if (result != OpenResult::Opened) {
-        QString text =
-            QStringLiteral("日志文件 “") + path + QStringLiteral("” 无法打开，本次注册期间不记录操作日志！");
-        if (result == OpenResult::Damaged)
-            text += QLatin1Char('\n') + kDamagedLogAdvice;
-        giveUpLog(text);
-        return false;
-    }
-    // A file left without any table by an interrupted creation holds nothing.
-    if (pDb->tableNames().isEmpty())
-        CreateLogTables(pDb);
-    return true;
+    return s_pHost && openLogFileAt(GetLogFilePath(), pBusy);
 }
 
 void CQkLogTask::BeginTask(const QString& strPrevLabel)
@@ -329,7 +336,7 @@ void CQkLogTask::BeginTask(const QString& strPrevLabel)
         return;
     if (!s_pHost->GetLogDatabase()->isOpen() && s_putOff.isEmpty())
         startRun(s_pHost->GetLogTask());
-    s_putOff.append({strPrevLabel, currentLabel(), GetTimeStamp()});
+    s_putOff.append({GetLogFilePath(), strPrevLabel, currentLabel(), GetTimeStamp()});
     BeginPendingTask();
 }
 
@@ -352,10 +359,12 @@ void CQkLogTask::EndTask(const QString& strLabel)
 {
     if (!s_pHost)
         return;
-    if (s_pHost->IsLogOn())
-        BeginPendingTask();
+    const bool bStillBusy = s_pHost->IsLogOn() && !BeginPendingTask() && !s_putOff.isEmpty();
     s_putOff.clear();
-    endTask(strLabel);
+    if (bStillBusy)
+        s_pHost->GetLogDatabase()->close(); // told once is enough
+    else
+        endTask(strLabel);
 }
 
 bool CQkLogTask::RegisterTask(CQkLogTask* pTask, Database* pLogDb)

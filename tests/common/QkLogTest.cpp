@@ -455,6 +455,38 @@ TEST_F(LogTest, ALoginPutOffIsRecordedInTheRunsTaskBeforeItsEnd)
     }
     EXPECT_EQ(count(logPath(2024), "Select Count(*) From QkTask Where sT2>=sT1"), 1);
     EXPECT_EQ(messages.texts().size(), 2);
+
+    // Still busy at the end: told once more, not twice.
+    login("张三", "102");
+    other.execute("Begin Immediate");
+    login("管理员", "101");
+    CQkLogTask::EndTask(QString());
+    other.execute("Commit");
+    EXPECT_EQ(messages.texts().size(), 4);
+    EXPECT_FALSE(host.m_dbLog.isOpen());
+}
+
+// Regression: a login put off in one year went into the log of the year
+// logged into next, with the earlier login's time.
+TEST_F(LogTest, ALoginPutOffGoesToTheLogOfItsYear)
+{
+    Database other;
+    ASSERT_TRUE(CreateDatabase(&other, logPath(2024)));
+    CQkLogTask::CreateLogTables(&other);
+    other.execute("Begin Exclusive");
+    login("张三", "102");
+    other.execute("Commit");
+    host.m_nYear = 2025;
+    CQkLogTask::BeginTask("张三(102)");
+    CQkLogTask::EndTask(QString());
+
+    for (const int year : {2024, 2025}) {
+        SCOPED_TRACE(year);
+        const QList<Row> rows = entries(logPath(year));
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(rows[0].sNote, "操作员：张三(102) 开始工作");
+        EXPECT_EQ(rows[1].sNote, "操作员：张三(102) 结束工作");
+    }
 }
 
 TEST_F(LogTest, ALogThatWillNotOpenIsKeptAndReported)
