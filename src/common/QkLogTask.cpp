@@ -90,6 +90,8 @@ void reportWriteFailure(const QString& path, const DatabaseError& e, bool bLogOf
     else
         ShowMessage(text, Msg::IconError);
 }
+
+// Each code's name is looked up once: a module builds its whole list for it.
 void nameOperations(CQkLogEntryArray* pEntries)
 {
     QHash<int, QString> names;
@@ -100,6 +102,7 @@ void nameOperations(CQkLogEntryArray* pEntries)
         entry.sOpName = *it;
     }
 }
+
 void tellLogBusy(const QString& path)
 {
     ShowMessage(QStringLiteral("写入日志文件 “") + path + QStringLiteral("” 失败！\n") + BusyFileMessage(),
