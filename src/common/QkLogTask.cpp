@@ -120,16 +120,16 @@ void startRun(CQkLogTask* pTask)
     pTask->sT2 = pTask->sT1;
 }
 
-// Records the end of strLabel's work and the run's end time, and closes the
-// log.
-void endTask(const QString& strLabel)
+// Records the end of strLabel's work and the run's end time at sTime, and
+// closes the log.
+void endTask(const QString& strLabel, const QString& sTime)
 {
     Database* pDb = s_pHost->GetLogDatabase();
     if (!pDb->isOpen())
         return;
     const CQkLogTask* pTask = s_pHost->GetLogTask();
     try {
-        const QString now = CQkLogTask::GetTimeStamp();
+        const QString& now = sTime;
         const QVariantList run{pTask->nThreadID, pTask->sT1};
         if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From QkTask Where nThreadID=? And sT1=?"),
                            run) > 0)
@@ -195,7 +195,7 @@ Begun beginLogin(const PutOffLogin& login)
     if (bSameFile && login.strPrevLabel == login.strLabel)
         return Begun::Done;
     if (!bSameFile) {
-        endTask(login.strPrevLabel);
+        endTask(login.strPrevLabel, login.sTime);
         bool bBusy = false;
         if (!openLogFileAt(path, &bBusy))
             return bBusy ? Begun::Busy : Begun::Failed;
@@ -225,6 +225,26 @@ Begun beginLogin(const PutOffLogin& login)
         reportWriteFailure(path, e, true);
         return Begun::Failed;
     }
+}
+// A login into another year file does not wait for the log of the year left:
+// what that log could not take yet is given up, and the clerk told.
+void giveUpOtherLogs(const QString& path)
+{
+    QStringList lost;
+    s_putOff.removeIf([&](const PutOffLogin& login) {
+        if (sameFile(login.strPath, path))
+            return false;
+        if (!lost.contains(login.strPath))
+            lost.append(login.strPath);
+        return true;
+    });
+    Database* pDb = s_pHost->GetLogDatabase();
+    if (!lost.isEmpty() && pDb->isOpen() && !sameFile(pDb->path(), path))
+        pDb->close();
+    for (const QString& old : std::as_const(lost))
+        ShowMessage(QStringLiteral("日志文件 “") + old +
+                        QStringLiteral("” 仍然正忙，本次注册在其中的记录未能写入！"),
+                    Msg::IconError);
 }
 } // namespace
 
@@ -337,9 +357,12 @@ void CQkLogTask::BeginTask(const QString& strPrevLabel)
 {
     if (!s_pHost || !s_pHost->IsLogOn())
         return;
+    const QString path = GetLogFilePath();
     if (!s_pHost->GetLogDatabase()->isOpen() && s_putOff.isEmpty())
         startRun(s_pHost->GetLogTask());
-    s_putOff.append({GetLogFilePath(), strPrevLabel, currentLabel(), GetTimeStamp()});
+    else if (!s_putOff.isEmpty() && !sameFile(s_putOff.last().strPath, path) && !BeginPendingTask())
+        giveUpOtherLogs(path);
+    s_putOff.append({path, strPrevLabel, currentLabel(), GetTimeStamp()});
     BeginPendingTask();
 }
 
@@ -367,7 +390,7 @@ void CQkLogTask::EndTask(const QString& strLabel)
     if (bStillBusy)
         s_pHost->GetLogDatabase()->close(); // told once is enough
     else
-        endTask(strLabel);
+        endTask(strLabel, GetTimeStamp());
 }
 
 bool CQkLogTask::RegisterTask(CQkLogTask* pTask, Database* pLogDb)

@@ -489,6 +489,33 @@ TEST_F(LogTest, ALoginPutOffGoesToTheLogOfItsYear)
     }
 }
 
+// Regression: a login into another year waited for the log of the year
+// left, and every entry of the new year was refused meanwhile.
+TEST_F(LogTest, ALoginIntoAnotherYearDoesNotWaitForTheLogLeft)
+{
+    login("管理员", "101");
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, logPath(2024)));
+    other.execute("Begin Immediate");
+    login("张三", "102");
+    host.m_nYear = 2025;
+    CQkLogTask::BeginTask("张三(102)");
+    EXPECT_TRUE(CQkLogTask::CheckLogInUse(&host));
+    CQkLogTask(13, "打开文档：工资表");
+    ASSERT_EQ(messages.texts().size(), 3);
+    EXPECT_EQ(messages.last(), "日志文件 “" + logPath(2024) + "” 仍然正忙，本次注册在其中的记录未能写入！");
+    other.execute("Commit");
+
+    CQkLogTask::EndTask(QString());
+    const QList<Row> rows = entries(logPath(2025));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].sNote, "操作员：张三(102) 开始工作");
+    EXPECT_EQ(rows[1].sNote, "打开文档：工资表");
+    EXPECT_EQ(rows[2].sNote, "操作员：张三(102) 结束工作");
+    EXPECT_EQ(entries(logPath(2024)).size(), 1) << "101's beginning, written before the hold";
+    EXPECT_EQ(count(logPath(2025), "Select Count(*) From QkTask"), 1);
+}
+
 TEST_F(LogTest, ALogThatWillNotOpenIsKeptAndReported)
 {
     struct Case
