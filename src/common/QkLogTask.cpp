@@ -143,8 +143,10 @@ void endTask(const QString& strLabel, const QString& sTime)
     pDb->close();
 }
 
-// Opens the log file at path, creating it with its tables when missing; see
-// OpenLogFile.
+// Opens the log file at path, creating it with its tables when missing. A
+// file that exists but does not open is kept and reported; false then, and
+// when the switch is off or the file cannot be created, and when another
+// program holds the file past the wait (*pBusy true then).
 bool openLogFileAt(const QString& path, bool* pBusy)
 {
     if (!s_pHost || !s_pHost->IsLogOn())
@@ -346,11 +348,6 @@ void CQkLogTask::CreateLogTables(Database* pDb)
         "Create Table QkLog(nTask Long,\t\tsOp Char(20),sT Char(14),nTaskID Long,sNote Char(240))"));
     pDb->execute(QStringLiteral("Create Table QkLogOp(sOp Char(20))"));
     trans.commit();
-}
-
-bool CQkLogTask::OpenLogFile(bool* pBusy)
-{
-    return s_pHost && openLogFileAt(GetLogFilePath(), pBusy);
 }
 
 void CQkLogTask::BeginTask(const QString& strPrevLabel)

@@ -62,11 +62,6 @@ public:
     // parameters file and the task (begun, or ended with its end time).
     static void ChangeLogSwitch(bool bOn, Database* pParamDb);
 
-    // Opens the year's log file, creating it with its tables when missing. A
-    // file that exists but does not open is kept and reported; false then, and
-    // when the switch is off or the file cannot be created, and when another
-    // program holds the file past the wait (*pBusy true then).
-    static bool OpenLogFile(bool* pBusy = nullptr);
     static void CreateLogTables(Database* pDb);
 
     // Starts or carries on the task after a login; strPrevLabel is the label
