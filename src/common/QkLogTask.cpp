@@ -355,11 +355,12 @@ void CQkLogTask::BeginTask(const QString& strPrevLabel)
     if (!s_pHost || !s_pHost->IsLogOn())
         return;
     const QString path = GetLogFilePath();
+    const QString sTime = GetTimeStamp(); // before any wait or box
     if (!s_pHost->GetLogDatabase()->isOpen() && s_putOff.isEmpty())
         startRun(s_pHost->GetLogTask());
     else if (!s_putOff.isEmpty() && !sameFile(s_putOff.last().strPath, path) && !BeginPendingTask())
         giveUpOtherLogs(path);
-    s_putOff.append({path, strPrevLabel, currentLabel(), GetTimeStamp()});
+    s_putOff.append({path, strPrevLabel, currentLabel(), sTime});
     BeginPendingTask();
 }
 

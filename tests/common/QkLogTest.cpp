@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QMap>
 
@@ -499,8 +500,12 @@ TEST_F(LogTest, ALoginIntoAnotherYearDoesNotWaitForTheLogLeft)
     other.execute("Begin Immediate");
     login("张三", "102");
     host.m_nYear = 2025;
+    // A second more than the login's own, should the second turn meanwhile.
+    const QString sLogin = QDateTime::currentDateTime().addSecs(1).toString("yyyyMMddHHmmss");
     CQkLogTask::BeginTask("张三(102)");
     EXPECT_TRUE(CQkLogTask::CheckLogInUse(&host));
+    EXPECT_EQ(count(logPath(2025), "Select Count(*) From QkLog Where nTaskID=0 And sT<='" + sLogin + "'"), 1)
+        << "the login's time, not after the wait for the year left";
     CQkLogTask(13, "打开文档：工资表");
     ASSERT_EQ(messages.texts().size(), 3);
     EXPECT_EQ(messages.last(), "日志文件 “" + logPath(2024) + "” 仍然正忙，本次注册在其中的记录未能写入！");
