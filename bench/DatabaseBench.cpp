@@ -9,6 +9,10 @@
 // program's (texts compare without case and are checked against their GBK
 // length), and both connections are opened and keyed before the clock starts.
 //
+// Then a count of the rows whose DW matches a pattern, through the program's
+// Like (Jet's wildcards, without case) against the engine's own GLOB, which
+// gives the same count for these texts.
+//
 // Last, the key of a data file as the program derives it (PBKDF2-HMAC-SHA1,
 // 64,000 rounds, 32 bytes: SQLCipher 3's settings) against OpenSSL's own
 // derivation of the same key, in wall time.
@@ -54,6 +58,8 @@ const char* const kBareCreate =
     "CHECK(gbklen(\"DW\")<=8), COL CHAR(8) COLLATE NOCASE CHECK(gbklen(\"COL\")<=8))";
 const char* const kInsert = "INSERT INTO GzVal VALUES (?,?,?,?,?,?)";
 const char* const kSelect = "SELECT TT,KNO,My,Sy,DW,COL FROM GzVal";
+const char* const kCountLike = "SELECT Count(*) FROM GzVal WHERE DW Like '01*'";
+const char* const kCountGlob = "SELECT Count(*) FROM GzVal WHERE DW GLOB '01*'";
 const char* const kKey = "vl.QTN.ra";
 const int kKeyRounds = 64'000;
 const int kKeyBytes = 32;
@@ -137,6 +143,14 @@ public:
         }
     }
 
+    void countMatches()
+    {
+        if (QueryScalarInt(&m_db, kCountLike) != kRows) {
+            std::fprintf(stderr, "layer: Like missed rows\n");
+            std::abort();
+        }
+    }
+
 private:
     Database m_db;
     const QString m_dw = QStringLiteral("0101");
@@ -214,6 +228,19 @@ public:
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
             CheckAllRead("bare", m_nRead);
+        }
+    }
+
+    void countMatches()
+    {
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(m_db, kCountGlob, -1, &stmt, nullptr), m_db);
+        check(sqlite3_step(stmt), m_db);
+        const int nCount = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        if (nCount != kRows) {
+            std::fprintf(stderr, "bare: GLOB missed rows\n");
+            std::abort();
         }
     }
 
@@ -304,7 +331,7 @@ void PrintKeyDerivation()
 
 int main()
 {
-    PairedTimes writes(kSteps), reads(kSteps);
+    PairedTimes writes(kSteps), reads(kSteps), likes(1);
     for (int round = 0; round < kRounds; ++round) {
         QTemporaryDir dir;
         BareSide bare(dir.filePath("bare.gzd"));
@@ -317,10 +344,14 @@ int main()
             InTurn(reads, round + step, step,
                    [&](int side) { side == kBare ? bare.read(step) : layer.read(step); });
         reads.endRound();
+        InTurn(likes, round, 0,
+               [&](int side) { side == kBare ? bare.countMatches() : layer.countMatches(); });
+        likes.endRound();
     }
     std::printf("%d rows in %d steps, %d rounds\n", kRows, kSteps, kRounds);
     PrintFigures("write", writes);
     PrintFigures("read", reads);
+    PrintFigures("like", likes);
     PrintKeyDerivation();
     return 0;
 }

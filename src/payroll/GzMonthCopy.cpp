@@ -5,6 +5,7 @@
 #include "payroll/GzValRecord.h"
 #include "payroll/PayrollSql.h"
 #include "platform/Database.h"
+#include "platform/Message.h"
 #include "platform/Transaction.h"
 
 bool GzMonthCopy::Propose(const QStringList& months, QString* pFrom, QString* pTo)

@@ -256,3 +256,8 @@ void CQkbbDocSelection::KeepCaretOnACharacter()
         d.nSelEnd = nCaret;
     d.nCaretPos = nCaret;
 }
+
+void CQkbbDocSelection::KeepTextScroll(int nScroll)
+{
+    Data().nTextScroll = nScroll;
+}

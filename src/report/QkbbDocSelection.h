@@ -50,7 +50,7 @@ public:
     void CaretToEdge(bool bHome, bool bShift);
     // The first visible byte the current cell shows, as its painter keeps
     // the caret in sight; no change is announced, the paint shows it.
-    void KeepTextScroll(int nScroll) { Data().nTextScroll = nScroll; }
+    void KeepTextScroll(int nScroll);
     // With nothing selected, the range on the current cell: a key that
     // extends before its own collapse (Shift+Tab) starts from where the
     // caret is, not from where an earlier plain move left the range.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/ui/QkTreeCtrl.h"
+#include "report/BbCatalogEntry.h"
 
 #include <functional>
 
-class CBbCatalogEntry;
 class CQkbbDoc;
 class Database;
 
