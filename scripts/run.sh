@@ -3,9 +3,7 @@
 # Usage: scripts/run.sh [year data file]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVODI_TESTS=OFF -DVODI_BENCH=OFF
-cmake --build "$top/build" --parallel "$(nproc)"
+"$top/scripts/build.sh"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "没有图形显示。可以这样启动： xvfb-run -a $top/build/src/app/vodi $*" >&2
   echo "(No display: run it under a desktop session or with xvfb-run as shown.)" >&2
