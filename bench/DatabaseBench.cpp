@@ -10,8 +10,8 @@
 // length), and both connections are opened and keyed before the clock starts.
 //
 // Then a count of the rows whose DW matches a pattern, through the program's
-// Like (Jet's wildcards, without case) against the engine's own GLOB, which
-// gives the same count for these texts.
+// Like (Jet's wildcards) against the engine's own LIKE, which compares ASCII
+// without case as Jet does and gives the same count.
 //
 // Last, the key of a data file as the program derives it (PBKDF2-HMAC-SHA1,
 // 64,000 rounds, 32 bytes: SQLCipher 3's settings) against OpenSSL's own
@@ -59,7 +59,7 @@ const char* const kBareCreate =
 const char* const kInsert = "INSERT INTO GzVal VALUES (?,?,?,?,?,?)";
 const char* const kSelect = "SELECT TT,KNO,My,Sy,DW,COL FROM GzVal";
 const char* const kCountLike = "SELECT Count(*) FROM GzVal WHERE DW Like '01*'";
-const char* const kCountGlob = "SELECT Count(*) FROM GzVal WHERE DW GLOB '01*'";
+const char* const kCountBare = "SELECT Count(*) FROM GzVal WHERE DW LIKE '01%'";
 const char* const kKey = "vl.QTN.ra";
 const int kKeyRounds = 64'000;
 const int kKeyBytes = 32;
@@ -234,12 +234,12 @@ public:
     void countMatches()
     {
         sqlite3_stmt* stmt = nullptr;
-        check(sqlite3_prepare_v2(m_db, kCountGlob, -1, &stmt, nullptr), m_db);
+        check(sqlite3_prepare_v2(m_db, kCountBare, -1, &stmt, nullptr), m_db);
         check(sqlite3_step(stmt), m_db);
         const int nCount = sqlite3_column_int(stmt, 0);
         sqlite3_finalize(stmt);
         if (nCount != kRows) {
-            std::fprintf(stderr, "bare: GLOB missed rows\n");
+            std::fprintf(stderr, "bare: LIKE missed rows\n");
             std::abort();
         }
     }

@@ -58,8 +58,6 @@ int DefaultMessageAnswer(unsigned nFlags)
     }
 }
 
-// A copy runs: a handler may put another one in its place while it shows
-// the message (the please-wait box does).
 namespace {
 // A refusal on one line: line breaks, other controls and direction marks in
 // a name from elsewhere made the box taller than the screen, or read its
@@ -88,6 +86,8 @@ void ShowRefusals(const QStringList& texts)
     ShowMessage(lines.join(u'\n'), Msg::IconError);
 }
 
+// A copy runs: a handler may put another one in its place while it shows
+// the message (the please-wait box does).
 int ShowMessage(const QString& strText, unsigned nFlags, const QString& strCaption)
 {
     if (g_nHolding > 0 && (nFlags & 0xF) == Msg::Ok) {
