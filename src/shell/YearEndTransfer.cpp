@@ -2,6 +2,7 @@
 
 #include "common/DbAccess.h"
 #include "common/QkLogTask.h"
+#include "platform/PathCase.h"
 #include "platform/SqlName.h"
 #include "platform/Transaction.h"
 #include "shell/QkApp.h"
@@ -17,7 +18,9 @@ QString CYearEndTransfer::FindPreviousYearFile(const QString& strFolder, int nYe
     if (pbBusy)
         *pbBusy = false;
     for (int year = nYear - 1; year >= nYear - 10; --year) {
-        const QString path = QDir(strFolder).filePath(QStringLiteral("%1.%2").arg(year).arg(strExt));
+        // A year file named in other letters (2023.GZD) is that year's all the same.
+        const QString path =
+            ResolvePathCase(QDir(strFolder).filePath(QStringLiteral("%1.%2").arg(year).arg(strExt)));
         if (!QFileInfo::exists(path))
             continue;
         CQkEnvironment env;

@@ -55,6 +55,19 @@ TEST(YearEndTransfer, FindsTheNearestEarlierFileThatOpens)
     EXPECT_EQ(CYearEndTransfer::FindPreviousYearFile(dir.path(), 2031, "gzd"), dir.file("2021.gzd"));
 }
 
+// Regression: a year file whose extension is written in capitals (one copied
+// from a Windows medium) is listed and opened as its year everywhere else, but
+// the transfer passed it over and said there was no earlier year.
+TEST(YearEndTransfer, FindsAnEarlierFileNamedInAnotherLetterCase)
+{
+    TempDir dir;
+    TestApp app;
+    ASSERT_TRUE(app.makeYearFile(dir.file("2022.gzd"), 2022));
+    ASSERT_TRUE(app.makeYearFile(dir.file("2023.GZD"), 2023));
+    ASSERT_EQ(ListYearFiles(dir.path(), "gzd"), QStringList({"2022", "2023"}));
+    EXPECT_EQ(CYearEndTransfer::FindPreviousYearFile(dir.path(), 2024, "gzd"), dir.file("2023.GZD"));
+}
+
 // Regression: a 2023 file another instance held was skipped and the transfer
 // came from 2022 without a word; busy files were left out of the year lists.
 TEST(YearEndTransfer, ABusyYearIsNeverPassedOverAndIsListed)
