@@ -153,6 +153,11 @@ QString RestoredFileRefusal(Database* pDb, int nYear, const CFileVersion& progra
 }
 
 namespace {
+QString safetyCopyFailedMessage(const QString& file, const QString& safety)
+{
+    return QStringLiteral("复制当前数据文件：\n%1\n\t成\n%2\n时出错，请退出查看该文件！").arg(file, safety);
+}
+
 QString uniqueSafetyCopy(const QString& file, const QString& archive)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -175,9 +180,7 @@ RestoreResult restoreHeld(Database* pDb, const QString& file, const QString& str
             QFile::remove(leftover);
     const QString safety = uniqueSafetyCopy(file, strPath);
     if (!QFile::copy(file, safety)) {
-        ShowMessage(
-            QStringLiteral("复制当前数据文件：\n%1\n\t成\n%2\n时出错，请退出查看该文件！").arg(file, safety),
-            Msg::IconError);
+        ShowMessage(safetyCopyFailedMessage(file, safety), Msg::IconError);
         return RestoreResult::Failed;
     }
     CQkMDBBak bak(pDb, identity, createTables);
@@ -222,7 +225,11 @@ RestoreResult Restore(Database* pDb, const QString& strPath, const QkBakIdentity
         return RestoreResult::FileLost;
     }
     if (!use.isHeld()) {
-        ShowMessage(FileInUseMessage(file), Msg::IconError);
+        // Without a lock file (a folder nothing can be written in) no safety
+        // copy can be made either; nobody else need have the file.
+        ShowMessage(use.isInUse() ? FileInUseMessage(file)
+                                  : safetyCopyFailedMessage(file, uniqueSafetyCopy(file, strPath)),
+                    Msg::IconError);
         return RestoreResult::Failed;
     }
     return restoreHeld(pDb, file, strPath, identity, createTables, program);

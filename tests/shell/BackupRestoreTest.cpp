@@ -6,8 +6,10 @@
 #include "shell/FileCompaction.h"
 #include "shell/BackupRestore.h"
 #include "shell/FileVersion.h"
+#include "platform/FileUse.h"
 #include "support/FileMode.h"
 #include "support/FileSizeLimit.h"
+#include "support/ImmutableFolder.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
@@ -253,6 +255,29 @@ TEST_F(YearFileRestore, RestoreIsRefusedWhileAnotherUserHasTheFileOpen)
     ASSERT_TRUE(OpenDatabase(&other, path));
     EXPECT_EQ(restore(dir.file("x2024_gzd.bak")), BackupRestore::RestoreResult::Failed);
     EXPECT_EQ(rec.texts(), QStringList{FileInUseMessage(path)});
+    ASSERT_TRUE(db->isOpen());
+    EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "改过");
+}
+
+// Regression: in a folder nothing can be written in (no lock file could be
+// made there at the login) the refusal named another user who had the file
+// open, though nobody had.
+TEST_F(YearFileRestore, FolderThatCannotBeWrittenIsNotTakenForAnotherUser)
+{
+    ASSERT_NO_FATAL_FAILURE(openYearFile("只读"));
+    ASSERT_TRUE(CQkMDBBak(db, app.BakIdentity()).SaveArchive(dir.file("x2024_gzd.bak")));
+    db->execute("UPDATE SYSTAB SET NA='改过'");
+    app.YearFile().Close();
+    QFile::remove(FileUseLockPath(path));
+    const ImmutableFolder folder(dir.file("只读"));
+    if (!folder.isSet())
+        GTEST_SKIP() << "this file system or user cannot make a folder unwritable";
+    ASSERT_TRUE(app.YearFile().Open(path, "101", false, "gzd"));
+    db = app.YearFile().GetDatabase();
+    EXPECT_EQ(restore(dir.file("x2024_gzd.bak")), BackupRestore::RestoreResult::Failed);
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.last().startsWith("复制当前数据文件：\n" + path + "\n\t成\n" + path + "."))
+        << rec.last().toStdString();
     ASSERT_TRUE(db->isOpen());
     EXPECT_EQ(QueryScalarString(db, "SELECT NA FROM SYSTAB"), "改过");
 }
