@@ -8,6 +8,7 @@
 #include "platform/FileUse.h"
 #include "platform/Gbk.h"
 #include "platform/Message.h"
+#include "platform/PathCase.h"
 #include "shell/FileCompaction.h"
 #include "shell/Leftovers.h"
 #include "shell/NewYearFile.h"
@@ -256,7 +257,8 @@ void CNewYearFileDlg::OnDeleteYear()
     if (!pItem)
         return;
     const QString year = pItem->text();
-    const QString file = QDir(Folder()).filePath(year + QLatin1Char('.') + m_app.DataExt());
+    // Listed from a file named in any letters (2023.GZD): that file goes.
+    const QString file = ResolvePathCase(QDir(Folder()).filePath(year + QLatin1Char('.') + m_app.DataExt()));
 
     // Only the system manager may delete a year's data, as in the login dialog.
     CQkEnvironment env;

@@ -536,3 +536,21 @@ TEST_F(NewYearFileDlgTest, DeletingAYearFileAsksForTheSystemManagersPassword)
     EXPECT_FALSE(QFile::exists(file("2024")));
     EXPECT_EQ(dlg.yearList()->count(), 0);
 }
+
+// Regression: a year file whose extension is in capitals (2023.GZD) is listed
+// and opened as 2023, but its deletion looked for 2023.gzd and said it failed.
+TEST_F(NewYearFileDlgTest, AYearFileNamedInCapitalsIsDeleted)
+{
+    QDir().mkpath(folder);
+    const QString capitals = folder + "/2023.GZD";
+    ASSERT_TRUE(app.makeYearFile(capitals, 2023));
+    CNewYearFileDlg dlg(app, folder);
+    ASSERT_EQ(dlg.yearList()->count(), 1);
+    dlg.yearList()->setCurrentRow(0);
+    WhenModal<QInputDialog>([](QInputDialog* p) { p->accept(); });
+    rec.answer({Msg::IdYes});
+    dlg.OnDeleteYear();
+    EXPECT_EQ(rec.texts(), QStringList{capitals + "\n真的要删除此年度数据文件吗？"});
+    EXPECT_FALSE(QFile::exists(capitals));
+    EXPECT_EQ(dlg.yearList()->count(), 0);
+}
