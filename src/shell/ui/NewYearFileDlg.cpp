@@ -289,7 +289,9 @@ void CNewYearFileDlg::OnDeleteYear()
     if (!use.isHeld()) {
         const CQkEnvironment& open = m_app.YearFile();
         const bool bOwn = open.IsOpen() && QFileInfo(open.GetFileName()) == QFileInfo(file);
-        ShowMessage(bOwn ? failed : FileInUseMessage(file), Msg::IconError);
+        // Without a lock file (a folder nothing can be written in) nobody
+        // else need have the file, and nothing can be removed there either.
+        ShowMessage(bOwn || !use.isInUse() ? failed : FileInUseMessage(file), Msg::IconError);
         return;
     }
     RemoveLeftovers(file);

@@ -4,12 +4,14 @@
 #include "common/SysCsTabRow.h"
 #include "common/ui/QkEdit.h"
 #include "platform/FaultHook.h"
+#include "platform/FileUse.h"
 #include "platform/MessageRecorder.h"
 #include "shell/FileCompaction.h"
 #include "shell/NewYearFile.h"
 #include "module/OperatorPassword.h"
 #include "shell/ui/NewYearFileDlg.h"
 #include "support/FileMode.h"
+#include "support/ImmutableFolder.h"
 #include "support/TabChain.h"
 
 #include <QApplication>
@@ -553,4 +555,24 @@ TEST_F(NewYearFileDlgTest, AYearFileNamedInCapitalsIsDeleted)
     EXPECT_EQ(rec.texts(), QStringList{capitals + "\n真的要删除此年度数据文件吗？"});
     EXPECT_FALSE(QFile::exists(capitals));
     EXPECT_EQ(dlg.yearList()->count(), 0);
+}
+
+// Regression: in a folder nothing can be written in the deletion named
+// another user who had the file open, though nobody had.
+TEST_F(NewYearFileDlgTest, DeletingInAFolderThatCannotBeWrittenBlamesNoOtherUser)
+{
+    QDir().mkpath(folder);
+    ASSERT_TRUE(app.makeYearFile(file("2023"), 2023));
+    QFile::remove(FileUseLockPath(file("2023")));
+    const ImmutableFolder immutable(folder);
+    if (!immutable.isSet())
+        GTEST_SKIP() << "this file system or user cannot make a folder unwritable";
+    CNewYearFileDlg dlg(app, folder);
+    ASSERT_EQ(dlg.yearList()->count(), 1);
+    dlg.yearList()->setCurrentRow(0);
+    WhenModal<QInputDialog>([](QInputDialog* p) { p->accept(); });
+    rec.answer({Msg::IdYes});
+    dlg.OnDeleteYear();
+    EXPECT_EQ(rec.last(), "删除年度数据文件：\n" + file("2023") + "\n失败！");
+    EXPECT_TRUE(QFile::exists(file("2023")));
 }
