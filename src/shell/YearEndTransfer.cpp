@@ -84,8 +84,10 @@ QList<int> CYearEndTransfer::Transfer(CQkApp& app, const QList<int>& codes, Data
                                       const std::function<void(const QString&)>& pStatus,
                                       QHash<int, QString>* pReasons)
 {
+    // Any item carried changed the new year's data: the log tells, also when
+    // another item failed.
     return TransferItems(app, codes, pSrc, pDst, pStatus, pReasons, [=](const QList<int>& failed) {
-        if (failed.isEmpty())
+        if (failed.size() < codes.size())
             CQkLogTask(6, QStringLiteral("转账：%1到%2").arg(nFromYear).arg(nToYear));
     });
 }

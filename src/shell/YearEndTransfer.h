@@ -35,7 +35,7 @@ public:
                                     const std::function<void(const QString&)>& pStatus,
                                     QHash<int, QString>* pReasons = nullptr,
                                     const std::function<void(const QList<int>&)>& stored = {});
-    // TransferItems, and when all succeeded logs "转账：<from>到<to>".
+    // TransferItems, and when any item was carried logs "转账：<from>到<to>".
     static QList<int> Transfer(CQkApp& app, const QList<int>& codes, Database* pSrc, Database* pDst,
                                int nFromYear, int nToYear, const std::function<void(const QString&)>& pStatus,
                                QHash<int, QString>* pReasons = nullptr);

@@ -108,3 +108,45 @@ TEST_F(AdminDlgTest, YearEndTransferCarriesTheSelectedItemsFromTheNearestYear)
     EXPECT_TRUE(rec.last().startsWith(failed) && rec.last().size() > failed.size())
         << rec.last().toStdString();
 }
+
+// Regression: when one item failed, the items carried with it were committed
+// but the transfer went unlogged: the new year's data changed without a trace.
+TEST_F(AdminDlgTest, YearEndTransferThatCarriedAnItemIsLoggedThoughAnotherFailed)
+{
+    CopyModule payroll;
+    app.AddDataType(&payroll);
+    class FailingModule : public TestModule
+    {
+    public:
+        FailingModule() : TestModule(3) {}
+        void GetTransferItems(QList<int>* pCodes, QStringList* pNames, QStringList* pTables) override
+        {
+            pCodes->append(0);
+            pNames->append("报表表样");
+            pTables->append("bbInfo");
+        }
+        bool TransferItem(int, int, Database*, Database*, const std::function<void(const QString&)>&) override
+        {
+            return false;
+        }
+    } reports;
+    app.AddDataType(&reports);
+    ASSERT_TRUE(app.makeYearFile(dir.file("2023.gzd"), 2023));
+    {
+        Database previous;
+        ASSERT_TRUE(OpenDatabase(&previous, dir.file("2023.gzd")));
+        previous.execute("CREATE TABLE GZT(N Long)");
+        previous.execute("INSERT INTO GZT VALUES(7)");
+    }
+    db()->execute("CREATE TABLE GZT(N Long)");
+
+    CYearEndTransferDlg dlg(app, nullptr);
+    ASSERT_TRUE(dlg.InitDialog());
+    ASSERT_EQ(dlg.itemList()->GetItemCount(), 2);
+    dlg.itemList()->SetItemSelected(0, true);
+    dlg.itemList()->SetItemSelected(1, true);
+    dlg.accept();
+    EXPECT_EQ(QueryScalarInt(db(), "SELECT Count(*) FROM GZT"), 1);
+    EXPECT_EQ(rec.texts(), QStringList{"下列项目未能结转：\n报表表样"});
+    EXPECT_EQ(logNotes(6), QStringList{"转账：2023到2024"});
+}
