@@ -279,8 +279,11 @@ void CGzEditDoc::LoadData()
     // The employees and their values as one state of the file.
     const ReadTransaction read(*Db());
     // Taken before the reading: a write that comes after it makes a later
-    // mark differ, whether the reading saw that write or not.
-    m_mark = Db()->changeMark();
+    // mark differ, whether the reading saw that write or not. It is the
+    // table's only once the reading has ended: a table read in part is no
+    // longer what the file holds.
+    const ChangeMark readMark = Db()->changeMark();
+    m_mark = {};
     m_readItems = itemsNow();
     readDepartmentName();
     resetCells();
@@ -309,6 +312,7 @@ void CGzEditDoc::LoadData()
     m_aRowids.assign(m_aAmounts.size(), 0);
     if (!m_arrDepartments.isEmpty())
         loadValues(employees);
+    m_mark = readMark;
 }
 
 QHash<int, CGzEditDoc::ItemIdentity> CGzEditDoc::itemsNow() const

@@ -6,6 +6,7 @@
 #include "payroll/GzDeptEmployeeRules.h"
 #include "payroll/GzEditDoc.h"
 #include "payroll/GzMonthCopy.h"
+#include "platform/FaultHook.h"
 
 #include <cmath>
 #include <functional>
@@ -312,6 +313,53 @@ TEST_F(GzEditDocSharedTest, TheTableReadAgainNamesTheDepartmentNowUnderItsNumber
     a.doc.save();
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(a.doc.DepartmentName(), "后勤部");
+}
+
+// Regression: a table whose reading again after a save failed part way (a
+// disk error) counted as read, so that the next save wrote over the other
+// program's value unasked and stored its computed item a second time. Each
+// statement of the save in turn fails.
+TEST_F(GzEditDocSharedTest, ATableReadAgainOnlyInPartIsCheckedByTheNextSave)
+{
+    const QString path = db.path();
+    bool bLast = false;
+    for (int n = 1; !bLast; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 200);
+        // The failing end of a read can leave a connection inside it.
+        db.close();
+        other.close();
+        ASSERT_TRUE(OpenDatabase(&db, path));
+        ASSERT_TRUE(OpenDatabase(&other, path));
+        db.execute("Delete From GzVal Where TT='02'");
+        addValue("02", "0001", 1, 101);
+        addValue("02", "0002", 1, 201);
+        SharedTable a(&db, "01");
+        a.enter("0001:1=6000");
+        a.enter("0002:2=22");
+        saveTable(&other, "01", {"0001:1=7000"});
+        messages.answer({Msg::IdNo});
+        FaultHook::FailStatement(n);
+        try {
+            a.doc.save();
+        } catch (const DatabaseError&) {
+        }
+        bLast = FaultHook::Clear();
+        messages.answer({Msg::IdNo});
+        try {
+            a.doc.save();
+        } catch (const DatabaseError&) {
+        }
+        Statement stmt =
+            other.prepare("Select KNO,CAST(COL As INTEGER),My From GzVal Where TT='02' Order By 1,2");
+        QStringList stored;
+        while (stmt.step())
+            stored.append(QStringLiteral("%1:%2=%3")
+                              .arg(stmt.textValue(0))
+                              .arg(stmt.longValue(1))
+                              .arg(stmt.doubleValue(2)));
+        EXPECT_EQ(stored, (QStringList{"0001:1=7000", "0001:5=200", "0002:1=201", "0002:2=22"}));
+    }
 }
 
 // Each scenario: A opens its table, the other program changes the file, A
