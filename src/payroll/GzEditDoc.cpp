@@ -485,9 +485,15 @@ bool CGzEditDoc::SetCell(int nRow, int nCol, const QString& strRegion, const QSt
         MutableRows()[nRow][nSlot] = strText;
         return true;
     }
-    const double dAmount = StrToDouble(RemoveChars(strText, QStringLiteral(",")));
+    const int nDecimals = MaxDecimals().value(ShownIndex()[nCol], 2);
+    // The stored amount's own text (an undo, Esc, the same figures typed
+    // again) is that amount, with the decimals the cell does not show.
+    const double dStored = m_aStoredAmounts[size_t(i)];
+    const double dAmount = !std::isnan(dStored) && strText == AmountText(dStored, nDecimals)
+                               ? dStored
+                               : StrToDouble(RemoveChars(strText, QStringLiteral(",")));
     setAmount(i, dAmount);
-    if (strText != AmountText(dAmount, MaxDecimals().value(ShownIndex()[nCol], 2))) {
+    if (strText != AmountText(dAmount, nDecimals)) {
         m_nTypedIndex = i;
         m_strTypedText = strText;
     }

@@ -408,6 +408,24 @@ TEST_F(GzEditDocTest, SaveWritesOnlyWhatDiffers)
     EXPECT_EQ(rawValues(&db), after);
 }
 
+// Esc and undo give a cell back its shown text: that is the stored amount,
+// with the decimals the cell does not show, and nothing to save.
+TEST_F(GzEditDocTest, TheStoredAmountsOwnTextKeepsItsHiddenDecimals)
+{
+    addEmployee("01", "0001", "甲");
+    addValue("01", "0001", 1, 1234.5678);
+    OpenTable t(&db, {"01", "1", "01"});
+    t.set(0, 1, "1234.571");
+    t.set(0, 1, "1234.57");
+    EXPECT_EQ(t.doc.CellNumber(0, t.col(1)), 1234.5678);
+    EXPECT_TRUE(savesWithoutWriting(t.doc));
+
+    t.set(0, 1, "1234.58");
+    ASSERT_TRUE(t.doc.save());
+    t.set(0, 1, "1234.57");
+    EXPECT_EQ(t.doc.CellNumber(0, t.col(1)), 1234.57);
+}
+
 // Two programs on one year file: the second save keeps what the first one
 // saved in other cells, and where both changed the same value of an employee
 // it stores none of that employee's changes and says so, staying modified
