@@ -71,8 +71,12 @@ QString checkTable(const CGzTaxRates::Table& table, const QString& strName)
             return where + QStringLiteral("的税率必须在0～100之间！");
         if (step.dQuick < 0)
             return where + QStringLiteral("的速算扣除数不能小于0！");
-        if (i + 1 < CGzTaxRates::kSteps && step.dUpTo <= (i > 0 ? table[size_t(i - 1)].dUpTo : 0))
+        const double dLower = i > 0 ? table[size_t(i - 1)].dUpTo : 0;
+        if (i + 1 < CGzTaxRates::kSteps && step.dUpTo <= dLower)
             return where + QStringLiteral("的上限必须大于上一级！");
+        // More would tax the step's first amounts below 0: a mistyped figure.
+        if (const double dMost = CGzTaxRates::RoundFen(dLower * step.dRate / 100); step.dQuick > dMost)
+            return where + QStringLiteral("的速算扣除数不能大于") + numberText(dMost) + QStringLiteral("！");
     }
     return {};
 }

@@ -749,6 +749,12 @@ TEST_F(SettingsTest, TaxRatesDefaultRoundTripAndRefusals)
          "累计预扣率表第5级的上限必须大于上一级！"},
         {"first bound 0", [](CGzTaxRates& r) { r.m_bonus[0].dUpTo = 0; },
          "年终奖月度税率表第1级的上限必须大于上一级！"},
+        // A quick deduction above what the step's rate takes at its lower
+        // bound gives a negative tax there: a bonus tax that raises net pay.
+        {"quick on the first step", [](CGzTaxRates& r) { r.m_cumulative[0].dQuick = 100; },
+         "累计预扣率表第1级的速算扣除数不能大于0！"},
+        {"quick typed ten times", [](CGzTaxRates& r) { r.m_bonus[1].dQuick = 2100; },
+         "年终奖月度税率表第2级的速算扣除数不能大于300！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
