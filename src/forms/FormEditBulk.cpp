@@ -22,11 +22,13 @@ bool FormEditModel::FillSelection(const QString& strText)
     GetTableTextSize(strText, nRows, nCols);
     if (nRows != 1 || nCols != 1)
         return false;
+    // A value copied elsewhere ends in a line break, which is no part of it.
+    const QString strValue = GetTableTextCell(strText, 0, 0);
     const Operation operation(*this);
     if (m_cur.strRegion == FormRegion::Text)
         for (int r = BlockTop(); r <= BlockBottom(); ++r)
             for (int c = BlockLeft(); c <= BlockRight(); ++c)
-                writeCell(r, c, strText);
+                writeCell(r, c, strValue);
     bulkWritten();
     return true;
 }

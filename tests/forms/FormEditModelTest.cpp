@@ -356,6 +356,29 @@ TEST_F(FormEditTest, PasteSkipsValuesTheTypeRefuses)
     EXPECT_EQ(host.rows, QList<QStringList>({{"a", ""}, {"", ""}}));
 }
 
+// Regression: a single value copied elsewhere ends in a line break; the fill
+// put the break into the text cells and the number cells refused the value.
+TEST_F(FormEditTest, FillTakesTheClipboardValueWithoutItsLineBreak)
+{
+    const struct
+    {
+        const char* name;
+        const char* clip;
+    } cases[] = {{"bare", "100"}, {"line feed", "100\n"}, {"CR LF", "100\r\n"}};
+    for (const auto& [name, clip] : cases) {
+        SCOPED_TRACE(name);
+        make({{"", "", ""}, {"", "", "7"}}, {"NUMBER", "STRING", "NUMBER"});
+        host.locked = {QPoint(2, 1)};
+        block(0, 0, 1, 2);
+        EXPECT_TRUE(model.FillSelection(clip));
+        EXPECT_EQ(host.rows, QList<QStringList>({{"100", "100", "100"}, {"100", "100", "7"}}));
+    }
+    make({{"a", "b"}}, {"STRING", "STRING"});
+    block(0, 0, 0, 1);
+    EXPECT_FALSE(model.FillSelection("x\ny\n")) << "two values fill nothing";
+    EXPECT_EQ(host.rows, QList<QStringList>({{"a", "b"}}));
+}
+
 // Regression: a replacement holding a tab or a line feed went into the cells,
 // and the next copy of them split each in two.
 TEST_F(FormEditTest, ReplaceWritesNoTabOrLineBreakIntoACell)
