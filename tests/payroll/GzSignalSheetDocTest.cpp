@@ -1,6 +1,7 @@
 #include "PayrollFixture.h"
 
 #include "forms/QkDocType.h"
+#include "PayrollFunctionHost.h"
 #include "payroll/GzSignalSheetDoc.h"
 
 namespace {
@@ -115,6 +116,27 @@ TEST_F(GzSignalSheetDocTest, TwelveMonthsOfItemsAndFormulaColumns)
     EXPECT_EQ(s.column("注"), months({{1, "2001"}}));
     EXPECT_EQ(s.column("后"), months({{1, "204"}}));
     EXPECT_EQ(s.column("标"), months({}));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
+}
+
+// A formula column fetches from the document's own file, the month left out
+// being the row's.
+TEST_F(GzSignalSheetDocTest, FormulaColumnsFetchFromTheFileInTheRowsMonth)
+{
+    addEmployee("01", "0001", "甲");
+    addEmployee("01", "0002", "乙");
+    addEmployee("02", "0001", "甲");
+    addValue("01", "0001", 1, 10);
+    addValue("01", "0002", 1, 20);
+    addValue("02", "0001", 1, 5);
+    const PayrollFunctionScope functions;
+    addFormulaColumns({{"部门", "gzb(\"01\",1)"}, {"一月", "gzb(\"01\",1,1)"}, {"本人", "gzz(\"0002\",1)"}});
+    OpenSheet s(&db, "01");
+    ASSERT_TRUE(s.bOpened);
+    EXPECT_EQ(s.column("部门"), months({{1, "30"}, {2, "5"}}));
+    QStringList january(12, "30");
+    EXPECT_EQ(s.column("一月"), january);
+    EXPECT_EQ(s.column("本人"), months({{1, "20"}}));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
 

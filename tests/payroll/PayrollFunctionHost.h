@@ -14,3 +14,14 @@ inline void InstallPayrollFunctions(CGzDataType& gz)
                     [&gz](const QString& name) { return gz.HasFunction(name); },
                     {}});
 }
+
+// The payroll module's functions installed for the life of a test's scope.
+struct PayrollFunctionScope
+{
+    PayrollFunctionScope() { InstallPayrollFunctions(gz); }
+    ~PayrollFunctionScope() { SetFormulaHost({}); }
+    PayrollFunctionScope(const PayrollFunctionScope&) = delete;
+    PayrollFunctionScope& operator=(const PayrollFunctionScope&) = delete;
+
+    CGzDataType gz;
+};
