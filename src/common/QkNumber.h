@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 
 // Reading and showing numbers. Always the C locale, whatever the user's.
@@ -25,10 +26,16 @@ double RoundTo(double value, int nDecimals);
 
 // value moved a hair away from zero before it is printed at nDecimals, so
 // that a half held just below itself rounds away: 1e-10, and less past eight
-// decimals, where 1e-10 would move the last decimal itself.
+// decimals, where 1e-10 would move the last decimal itself. Past 2^20 a
+// double's spacing outgrows 1e-10: there the nudge is four to eight
+// spacings, yet never more than a hundredth of the last decimal.
 inline double NudgedAwayFromZero(double value, int nDecimals)
 {
-    const double nudge = nDecimals <= 8 ? 1e-10 : std::pow(10.0, -(nDecimals + 2));
+    static constexpr double kHundredthOfLast[] = {1e-2, 1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
+    const double nudge =
+        nDecimals > 8
+            ? std::pow(10.0, -(nDecimals + 2))
+            : std::max(1e-10, std::min(std::fabs(value) * 0x1p-50, kHundredthOfLast[std::max(nDecimals, 0)]));
     return value < 0 ? value - nudge : value + nudge;
 }
 

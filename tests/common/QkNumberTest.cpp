@@ -57,6 +57,42 @@ TEST(QkNumber, RoundToIsHalfAwayFromZero)
     EXPECT_EQ(RoundTo(1.23456, -1), 1.23456);
 }
 
+// Once the fault: past 2^20 a double's spacing outgrew the 1e-10 nudge, and
+// a half held at or just below itself rounded toward zero or to even
+// (1,234,567.005 showed 1,234,567.00).
+TEST(QkNumber, HalvesOfMillionsRoundAwayFromZero)
+{
+    struct Case
+    {
+        double value;
+        int nDecimals;
+        QString shown; // FormatNumber at nDecimals
+        QString text;  // DoubleToText
+    } cases[] = {
+        {1234567.005, 2, "1,234,567.01", "1234567.01"},
+        {-1234567.005, 2, "-1,234,567.01", "-1234567.01"},
+        {5000000.005, 2, "5,000,000.01", "5000000.01"},
+        {9999999.995, 2, "10,000,000.00", "10000000"},
+        {12345678.905, 2, "12,345,678.91", "12345678.91"},
+        {100000000.005, 2, "100,000,000.01", "100000000.01"},
+        {987654321.125, 2, "987,654,321.13", "987654321.13"},
+        {2345678.15, 1, "2,345,678.2", "2345678.2"},
+        {1234568.5, 0, "1,234,569", "1234569"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(FormatNumber(c.value, 0, c.nDecimals, c.nDecimals, false), c.shown);
+        EXPECT_EQ(DoubleToText(c.value, c.nDecimals), c.text);
+        EXPECT_EQ(QString::number(RoundTo(c.value, c.nDecimals), 'f', c.nDecimals),
+                  QString::number(c.text.toDouble(), 'f', c.nDecimals));
+    }
+    // No value but a half is moved, however large.
+    EXPECT_EQ(FormatNumber(1234567.004999, 0, 2, 2, false), "1,234,567.00");
+    EXPECT_EQ(FormatNumber(-1234567.004999, 0, 2, 2, false), "-1,234,567.00");
+    EXPECT_EQ(FormatNumber(1e15 + 0.5, 0, 1, 1, false), "1,000,000,000,000,000.5");
+    EXPECT_EQ(FormatNumber(4503599627370495.5, 0, 1, 1, false), "4,503,599,627,370,495.5");
+}
+
 TEST(QkNumber, FormatNumber)
 {
     struct Case

@@ -99,6 +99,26 @@ TEST_F(GzFormulaItemTest, ReferencesRangesLabelsAndTotals)
     EXPECT_EQ(t.cell(1, 9), "2100");
 }
 
+// Once the fault: a half fen of a million yuan or more, held just below the
+// half as a double, was written a fen short.
+TEST_F(GzFormulaItemTest, HalfAFenOfMillionsRoundsUp)
+{
+    item("01", "");
+    item("02", "#c1*0.5");
+    item("03", "round(#c1/2,2)");
+    item("04", "money(#c1/2)", 1);
+    Table t(&db);
+    t.set(0, 1, "2469134.01");
+    t.set(1, 1, "-19999999.99");
+    t.doc.CalculateColumns();
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(t.cell(0, 2), "1234567.01");
+    EXPECT_EQ(t.cell(0, 3), "1234567.01");
+    EXPECT_EQ(t.cell(0, 4), "壹佰贰拾叁万肆仟伍佰陆拾柒元零壹分");
+    EXPECT_EQ(t.cell(1, 2), "-10000000");
+    EXPECT_EQ(t.cell(1, 3), "-10000000");
+}
+
 // A quote in a text item used to end the quoted value it was spliced into;
 // ":05" inside a quoted text used to lose its zero.
 TEST_F(GzFormulaItemTest, TextValuesAndQuotedTextsStayAsTheyAre)
