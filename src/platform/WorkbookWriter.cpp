@@ -11,9 +11,37 @@
 #include <xlsxwriter.h>
 
 #include <cmath>
+#include <locale.h>
 #include <map>
 
 namespace {
+// The C locale for this thread while it lives, the one the library is
+// written for: it prints numbers and sizes with printf, which under the
+// user's locale may write a decimal comma (1234,5), a workbook Excel must
+// repair.
+class CLocaleScope
+{
+public:
+    CLocaleScope() : m_locale(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
+    {
+        if (m_locale)
+            m_previous = uselocale(m_locale);
+    }
+    ~CLocaleScope()
+    {
+        if (m_locale) {
+            uselocale(m_previous);
+            freelocale(m_locale);
+        }
+    }
+    CLocaleScope(const CLocaleScope&) = delete;
+    CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+private:
+    locale_t m_locale;
+    locale_t m_previous = nullptr;
+};
+
 uint8_t lineStyle(CellLine line)
 {
     switch (line) {
@@ -218,6 +246,7 @@ WorkbookSheet& WorkbookWriter::addSheet(const QString& strName)
 
 bool WorkbookWriter::writeTo(const QString& strFile)
 {
+    const CLocaleScope cLocale;
     lxw_workbook_options options{};
     lxw_workbook* wb = workbook_new_opt(QFile::encodeName(strFile).constData(), &options);
     if (!wb) {

@@ -8,10 +8,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <clocale>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -78,6 +81,41 @@ TEST(WorkbookWriter, WritesTextsNumbersFormatsMergesAndSizes)
     EXPECT_EQ(x.style("A1").strHAlign, "center");
     EXPECT_NEAR(x.columnWidth(1), 12, 1);
     EXPECT_EQ(filesIn(dir), QStringList{"a.xlsx"});
+}
+
+// Once the fault: under a locale that writes a decimal comma the library
+// wrote 1234,5 into the sheet, a workbook Excel must repair, and lost the
+// column widths.
+TEST(WorkbookWriter, NumbersKeepTheirPointUnderACommaLocale)
+{
+    QTemporaryDir localeDir;
+    const char* name = "de_DE.UTF-8";
+    if (!std::setlocale(LC_ALL, name)) {
+        const int rc =
+            QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", localeDir.filePath(name)});
+        qputenv("LOCPATH", localeDir.path().toLocal8Bit());
+        if (rc != 0 || !std::setlocale(LC_ALL, name))
+            GTEST_SKIP() << "no locale with a decimal comma can be made here";
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    TempDir dir;
+    WorkbookWriter book;
+    WorkbookSheet& sheet = book.addSheet();
+    sheet.setNumber(0, 0, 1234.5);
+    sheet.setNumber(0, 1, -0.25);
+    sheet.setColumnWidth(0, 12.5);
+    sheet.setRowHeight(0, 18.75);
+    const bool bSaved = book.save(dir.file("a.xlsx"));
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    std::setlocale(LC_ALL, "C.UTF-8");
+    qunsetenv("LOCPATH");
+    ASSERT_TRUE(bSaved) << book.errorText().toStdString();
+
+    XlsxReader x(dir.file("a.xlsx"));
+    ASSERT_TRUE(x.ok());
+    EXPECT_EQ(x.text("A1"), "1234.5");
+    EXPECT_EQ(x.text("B1"), "-0.25");
+    EXPECT_NEAR(x.columnWidth(0), 12.5, 1);
 }
 
 // Regression: a name near the longest a folder takes failed, as the
