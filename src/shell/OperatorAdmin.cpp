@@ -108,6 +108,13 @@ bool COperatorAdmin::ModifyOperator(const QString& strOldCode, const QString& st
     if (!inTransaction(m_pDb, [&] {
             requireOperator(m_pDb, strOldCode);
             if (strNewCode != strOldCode) {
+                // Rights left under the new code are nobody's, as when adding;
+                // but it may have been given to someone since it was checked.
+                if (QueryScalarInt(m_pDb, QStringLiteral("Select Count(*) From OPR Where RTrim(OPNO)=?"),
+                                   {strNewCode}) > 0)
+                    throw DatabaseError::WithText(-1, QStringLiteral("该代码已存在，请重输！"),
+                                                  QStringLiteral("code taken meanwhile"));
+                m_pDb->execute(QStringLiteral("Delete From PWR Where RTrim(Opno)=?"), {strNewCode});
                 m_pDb->execute(QStringLiteral("Update PWR Set Opno=? Where RTrim(Opno)=?"),
                                {strNewCode, strOldCode});
                 m_app.RenameCodeReferences(m_pDb, QStringLiteral("OPR"), strOldCode, strNewCode, nullptr,

@@ -202,6 +202,28 @@ TEST_F(OperatorsDlg, ChangesToAnOperatorDeletedMeanwhileAreRefused)
     EXPECT_EQ(rights("103"), 0);
 }
 
+// Once the fault: a rename to a code under which an older version had left
+// rights gave the operator those rights besides his own.
+TEST_F(OperatorsDlg, ARenumberedOperatorTakesOnlyHisOwnRights)
+{
+    COperatorAdmin admin(app, db());
+    ASSERT_TRUE(admin.AddOperator("103", "张三"));
+    ASSERT_TRUE(admin.SetRight("103", "0006", "数据备份", true));
+    db()->execute("Insert Into PWR(OPNO,PWR) Values('106','0007')");
+    ASSERT_TRUE(admin.ModifyOperator("103", "106", "张三"));
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(PWR) From PWR Where OPNO='106'"), "0006");
+    EXPECT_EQ(rights("106"), 1);
+
+    // A code another program gave to someone meanwhile takes nothing of his.
+    db()->execute("Insert Into OPR(OPNO,NA,PSD) Values('107','王五','')");
+    db()->execute("Insert Into PWR(OPNO,PWR) Values('107','0007')");
+    rec.clear();
+    EXPECT_FALSE(admin.ModifyOperator("106", "107", "张三"));
+    EXPECT_EQ(rec.texts(), QStringList({"该代码已存在，请重输！"}));
+    EXPECT_EQ(rights("107"), 1);
+    EXPECT_EQ(rights("106"), 1);
+}
+
 TEST_F(OperatorsDlg, RightsFollowTheOperatorAndTheTab)
 {
     TestModule module(6);
