@@ -15,6 +15,63 @@ void executeUndoable(Database* pDb, const QString& strSql)
     LimitedStatements scope(*pDb, limits);
     pDb->execute(strSql);
 }
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+// The end of the quoted text or bracketed name that begins at i.
+qsizetype skipQuoted(const QString& strSql, qsizetype i, QChar close)
+{
+    for (++i; i < strSql.size(); ++i)
+        if (strSql[i] == close) {
+            // A doubled quote stands for one inside the text.
+            if (close == u']' || i + 1 >= strSql.size() || strSql[i + 1] != close)
+                return i + 1;
+            ++i;
+        }
+    return i;
+}
+
+// The end of the comment that begins at i and ends with strClose.
+qsizetype commentEnd(const QString& strSql, qsizetype i, const QString& strClose)
+{
+    const qsizetype at = strSql.indexOf(strClose, i + 2);
+    return at < 0 ? strSql.size() : at + strClose.size();
+}
+
+// The statement as the log keeps it: one that names a password column has
+// its values, quoted or numbers, replaced by "***", so that no password
+// typed into it stands in the log in the clear.
+QString loggedText(const QString& strSql)
+{
+    if (!strSql.contains(QLatin1String("psd"), Qt::CaseInsensitive))
+        return strSql;
+    QString text;
+    for (qsizetype i = 0; i < strSql.size();) {
+        const QChar c = strSql[i];
+        qsizetype end = i + 1;
+        if (c == u'\'' || c == u'"') {
+            end = skipQuoted(strSql, i, c);
+            text += end - i > 2 ? c + QStringLiteral("***") + c : strSql.mid(i, end - i);
+        } else if (c.isDigit() && (i == 0 || !isNameChar(strSql[i - 1]))) {
+            while (end < strSql.size() && (isNameChar(strSql[end]) || strSql[end] == u'.'))
+                ++end;
+            text += QStringLiteral("***");
+        } else {
+            if (c == u'[')
+                end = skipQuoted(strSql, i, u']');
+            else if (strSql.mid(i, 2) == QLatin1String("--"))
+                end = commentEnd(strSql, i, QStringLiteral("\n"));
+            else if (strSql.mid(i, 2) == QLatin1String("/*"))
+                end = commentEnd(strSql, i, QStringLiteral("*/"));
+            text += strSql.mid(i, end - i);
+        }
+        i = end;
+    }
+    return text;
+}
 } // namespace
 
 QString NotUndoableMessage()
@@ -38,6 +95,6 @@ bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function
     if (commit)
         trans.commit();
     // Right 0007 can change operators and rights: every run leaves a trace.
-    CQkLogTask(30, (commit ? QStringLiteral("提交：") : QStringLiteral("放弃：")) + strSql);
+    CQkLogTask(30, (commit ? QStringLiteral("提交：") : QStringLiteral("放弃：")) + loggedText(strSql));
     return true;
 }

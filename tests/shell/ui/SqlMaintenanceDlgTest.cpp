@@ -64,6 +64,34 @@ TEST_F(AdminDlgTest, SqlMaintenanceCommitsOnlyWhenAnsweredYes)
                                          "放弃：UPDATE SYSTAB SET NA='丁' /* 注 */;;\n ;"}));
 }
 
+// Once the fault: a password reset through SQL maintenance stood in the
+// operation log in the clear, for as long as the log is kept.
+TEST_F(AdminDlgTest, SqlMaintenanceLogsNoPasswordItWrites)
+{
+    CSqlMaintenanceDlg dlg(app.YearFile());
+    const struct
+    {
+        const char* sql;
+        const char* note;
+    } cases[] = {
+        {"UPDATE OPR SET PSDHASH='',PSD='abc123' WHERE OPNO='102'",
+         "提交：UPDATE OPR SET PSDHASH='',PSD='***' WHERE OPNO='***'"},
+        {"update opr set psd=654321, na=\"x\" where opno=102",
+         "提交：update opr set psd=***, na=\"***\" where opno=***"},
+        {"UPDATE OPR SET PSD='it''s' WHERE [OPNO]='102' -- x1",
+         "提交：UPDATE OPR SET PSD='***' WHERE [OPNO]='***' -- x1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        rec.answer({Msg::IdYes});
+        dlg.sqlEdit()->setPlainText(QString::fromUtf8(c.sql));
+        dlg.accept();
+        EXPECT_EQ(logNotes(30).value(0), QString::fromUtf8(c.note));
+        app.GetLogDatabase()->execute("Delete From QkLog Where nTaskID=30");
+    }
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(PSD) From OPR Where OPNO='102'"), "it's");
+}
+
 TEST_F(AdminDlgTest, SqlScriptFilesKeepTheTextAsItIs)
 {
     CSqlMaintenanceDlg dlg(app.YearFile());
