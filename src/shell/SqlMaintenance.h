@@ -12,8 +12,9 @@ class Database;
 // (with the file unchanged) when the database refuses the statement; the
 // refusal's text goes to *pError, for the dialog to show. Every statement
 // run is written to the operation log with its text and whether it was
-// committed; the values of one that names a password column show as "***". A statement whose effect a
-// rollback cannot undo (PRAGMA, ATTACH, DETACH, VACUUM, transaction control) is refused before it runs, with
+// committed; the values of one that names a password column show as
+// "***". A statement whose effect a rollback cannot undo (PRAGMA, ATTACH,
+// DETACH, VACUUM, transaction control) is refused before it runs, with
 // NotUndoableMessage() as the error.
 bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function<bool()>& bCommit,
                        QString* pError = nullptr);
