@@ -148,6 +148,10 @@ void CGzEditDoc::CalculateColumns()
     }
     for (int r = 0; r < Rows().size(); ++r) {
         QStringList& row = MutableRows()[r];
+        // The empty row a table shows without employees holds nobody's items.
+        const QString strEmployee = nCodeSlot >= 0 ? row[nCodeSlot].trimmed() : QString();
+        if (strEmployee.isEmpty())
+            continue;
         for (const auto& [nItem, nCol] : std::as_const(readColumns)) {
             if (const qsizetype i = amountIndex(r, nCol); i >= 0)
                 eval.SetNumber(nItem, m_aAmounts[size_t(i)]);
@@ -155,7 +159,7 @@ void CGzEditDoc::CalculateColumns()
                 eval.SetCell(nItem, row[textSlot(nCol)], true);
         }
         eval.SetRowDepartment(row[textSlot(ShownCols() + 1)]);
-        eval.SetRowEmployee(nCodeSlot >= 0 ? row[nCodeSlot].trimmed() : QString());
+        eval.SetRowEmployee(strEmployee);
         for (const ItemFormula& f : std::as_const(formulas)) {
             CFormulaValue value;
             eval.SetCurrentItem(f.nItem);

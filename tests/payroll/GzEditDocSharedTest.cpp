@@ -1,6 +1,7 @@
 // Two programs on one year file: a salary table saved after the other one
 // changed the employees or their values.
 #include "PayrollFixture.h"
+#include "PayrollFunctionHost.h"
 
 #include "forms/QkDocType.h"
 #include "payroll/GzDeptEmployeeRules.h"
@@ -313,6 +314,32 @@ TEST_F(GzEditDocSharedTest, TheTableReadAgainNamesTheDepartmentNowUnderItsNumber
     a.doc.save();
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(a.doc.DepartmentName(), "后勤部");
+}
+
+// Once the fault: a table whose employees had all left its department was
+// read again with the empty row it shows then, and F5 computed the items in
+// that row: a fixed allowance asked for a save that every save refused, and
+// a tax named its function as unknown.
+TEST_F(GzEditDocSharedTest, TheEmptyRowOfATableWithoutEmployeesComputesNothing)
+{
+    const PayrollFunctionScope functions;
+    ASSERT_TRUE((GzColRecord{"06", "补贴", "1", "200", "0", 0}).Insert(&db));
+    ASSERT_TRUE((GzColRecord{"07", "个税", "1", "gs(#c1)", "0", 0}).Insert(&db));
+    SharedTable a(&db, "01");
+    a.enter("0001:2=12");
+    for (const char* code : {"0001", "0002", "0006"})
+        moveTo(&other, "02", code, "02");
+    messages.clear();
+    EXPECT_TRUE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList{salaryRefusal({"0001 甲：项目02"}, false, false)});
+    EXPECT_FALSE(a.doc.isModified());
+    messages.clear();
+    a.doc.CalculateOnRequest();
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(a.doc.CellText(0, a.doc.FindShownColumn(6)), "");
+    EXPECT_TRUE(a.doc.save());
+    EXPECT_EQ(messages.texts(), QStringList());
+    EXPECT_EQ(count("Select Count(*) From GzVal Where TT='02' And DW='01'"), 0);
 }
 
 // Regression: a table whose reading again after a save failed part way (a
