@@ -177,20 +177,24 @@ void CSecondView::DrawTextBox(QPainter& painter, bool bPrinting, int nCol, int n
               xR = m_geometry.GetColumnLineX(nCol + 1, bPrinting);
     const int yT = m_geometry.GetRowLineY(nFirstRow, bPrinting, strRegion);
     const int yB = m_geometry.GetRowLineY(nLastRow + 1, bPrinting, strRegion);
-    if (!InPaintArea(QRect(xL, yT, xR - xL, yB - yT), bPrinting))
-        return;
-    painter.save();
-    UseRegionFont(painter, strRegion, bPrinting);
     const QRect rc(xL, yT, xR - xL, yB - yT);
+    if (!InPaintArea(rc, bPrinting))
+        return;
     // Left and right texts keep to the body cells' text area (DrawNoteText),
     // on paper as on the screen.
     const QRect cell = m_geometry.GetCellRect(0, nCol, FormRegion::Text, bPrinting);
     const int nInset = m_geometry.CharWidth(FormRegion::Text, bPrinting) / 2;
     const int nTextLeft = cell.left() + nInset, nTextEnd = cell.left() + cell.width() - nInset - 1;
     // A text wider than the cell shrinks to the text area: it never runs
-    // from line to line.
+    // from line to line. A column without room prints no text, as its body
+    // cells print none: a cut last digit would read as the total.
     const bool bMid = strAlign == QStringLiteral("MID");
-    ShrinkFontToFit(painter, strText, bMid ? rc.width() - 2 * nInset : nTextEnd - nTextLeft);
+    const int nRoom = bMid ? rc.width() - 2 * nInset : nTextEnd - nTextLeft;
+    if (nRoom <= 0)
+        return;
+    painter.save();
+    UseRegionFont(painter, strRegion, bPrinting);
+    ShrinkFontToFit(painter, strText, nRoom);
     const int nAdvance = painter.fontMetrics().horizontalAdvance(strText);
     int x = strAlign == QStringLiteral("LEFT") ? nTextLeft : nTextEnd - nAdvance;
     if (bMid)

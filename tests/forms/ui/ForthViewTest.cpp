@@ -181,6 +181,30 @@ TEST_F(ForthViewTest, PrintedTotalsOfPageAndRunningTotal)
     view.setDocument(nullptr);
 }
 
+// Regression: a column given no room for text on paper printed nothing in
+// its body cells but the cut last digit of its total, over its lines. A
+// PDF's text holds what was drawn, cut by a clip or not.
+TEST_F(ForthViewTest, AColumnWithoutRoomOnPaperPrintsNoPartOfItsTotal)
+{
+    AmountDoc doc;
+    doc.columns = {{"姓名/STRING/LEFT", 100},
+                   {"金额/NUMBER/RIGHT", 1},
+                   {"备注/STRING/LEFT", 100},
+                   {"扣款/NUMBER/RIGHT", 12}};
+    open(doc, 5);
+    for (int i = 0; i < 5; ++i)
+        CQkDocTestPeer::Rows(doc)[i] = {"人", QString::number(255025 + i), "x", QString::number(1000 + i)};
+    TotalsView view;
+    attach(view, doc);
+    const QStringList pages = print(view);
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains("1,001")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("5,010")) << "the total of a column with room";
+    EXPECT_FALSE(pages[0].contains("255,025"));
+    EXPECT_FALSE(pages[0].contains("1,275,135"));
+    view.setDocument(nullptr);
+}
+
 TEST_F(ForthViewTest, OddAndEvenPages)
 {
     AmountDoc doc;
