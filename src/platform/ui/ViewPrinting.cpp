@@ -35,8 +35,11 @@ bool ChoosePrintPages(QPrinter& printer, PrintInfo& info, QWidget* pParent,
     // A file named in the dialog is never one a program has open.
     if (IsPdfOutput(printer) && !CheckFileNotInUse(printer.outputFileName()))
         return false;
-    info.m_nFromPage = range.nFrom;
-    info.m_nToPage = range.nTo;
+    // All pages are all pages on the printer chosen: another printer may
+    // hold fewer rows on a page, and give more pages.
+    const bool bAll = range.nFrom == range.nMin && range.nTo == range.nMax;
+    info.m_nFromPage = bAll ? info.m_nMinPage : range.nFrom;
+    info.m_nToPage = bAll ? info.m_nMaxPage : range.nTo;
     return true;
 }
 

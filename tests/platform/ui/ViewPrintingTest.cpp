@@ -431,6 +431,36 @@ TEST(ViewPrinting, TheDialogsFileIsNeverOneAProgramHasOpen)
     EXPECT_TRUE(view.printed.isEmpty());
 }
 
+// Once the fault: all pages chosen on another printer than the one the
+// pages were counted for printed the count of the first, and a printer that
+// gives more pages lost the last.
+TEST(ViewPrinting, AllPagesOnAnotherPrinterAreAllOfItsPages)
+{
+    TestPrintServer server;
+    if (!server.failure().isEmpty())
+        GTEST_SKIP() << server.failure().toStdString();
+    struct PrinterPagesView : PagesView
+    {
+        bool preparePrinting(PrintInfo& info) override
+        {
+            nPages = IsPdfOutput(*info.m_pPrinter) ? 4 : 3;
+            return PagesView::preparePrinting(info);
+        }
+    } view;
+    TempDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    SetPrinterOutput(printer, TestPrintServer::queueName());
+    const PrintDialogHandler previous = SetPrintDialogHandler([&](QPrinter& chosen, PrintRange&) {
+        SetPdfOutput(chosen, dir.file("all.pdf"));
+        return true;
+    });
+    EXPECT_TRUE(PrintView(view, printer, false, nullptr));
+    SetPrintDialogHandler(previous);
+    EXPECT_EQ(view.printed, QList<int>({1, 2, 3, 4}));
+    EXPECT_EQ(PdfPages(dir.file("all.pdf")).size(), 4);
+    EXPECT_EQ(server.jobCount(), 0);
+}
+
 TEST(ViewPrinting, TheDialogShowsAndKeepsACustomPaper)
 {
     TestPrintServer server;
