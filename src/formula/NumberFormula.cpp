@@ -7,6 +7,7 @@
 
 #include <QVarLengthArray>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -173,6 +174,9 @@ bool CNumberFormula::compileCall(const CFormulaProgram::FunctionCall& call, cons
     int nVariant = 0;
     const NumberFunction function = BuiltinNumberFunction(call.nBuiltin, nVariant);
     const int nCount = int(call.args.size());
+    // A step counts its arguments in a byte; a longer scale runs as steps.
+    if (nCount > UINT8_MAX)
+        return false;
     const bool bCountOk = function == NumberFunction::Math  ? nCount == 1
                           : function == NumberFunction::Iif ? nCount == 3
                           : function == NumberFunction::Case

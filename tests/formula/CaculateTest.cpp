@@ -572,6 +572,17 @@ std::string nestedAbs(int n)
 {
     return (QString("abs(").repeated(n) + "#a" + QString(n, u')')).toStdString();
 }
+
+// name(#a*1000, 0, 100, 200, ..., then n rates): a scale of n brackets.
+std::string longScale(const char* name, int n)
+{
+    QStringList args{"#a*1000"};
+    for (int i = 0; i < n; ++i)
+        args << QString::number(i * 100);
+    for (int i = 0; i < n; ++i)
+        args << QString::number(0.01 * (i % 10 + 1));
+    return QString("%1(%2)").arg(name, args.join(',')).toStdString();
+}
 } // namespace
 
 // A formula of numbers runs compiled when the variables are numbers by slot:
@@ -614,6 +625,9 @@ TEST(Caculate, CompiledFormulasGiveWhatTheStepsGive)
         {"caseone(#a*1000,0,1000,2000,0.1,0.2,0.3)", true},
         {"caseone(#a*1000,0,2500,2600,0.1,0.2,0.3)", true},
         {"caseif(#big*#big,0,1,#big,#big)", true},
+        {longScale("caseif", 127), true},
+        {longScale("caseif", 128), false},
+        {longScale("caseone", 200), false},
         {"round(iif(#a>2,caseif(#long,0,1000000,0.1,0.2),#b),2)", true},
         {"abs(#b)+sign(#b)+int(#long)+sqrt(#a)+exp(#a)+ln(#a)+log(#a)", true},
         {"sin(#a)*cos(#a)+tg(#a)+ctg(#a)+arctg(#a)+absz(#b)+absf(#b)", true},
