@@ -134,15 +134,18 @@ bool CFormulaParser::parseProduct()
     return true;
 }
 
+// The operands of a chain of powers, then its powers from the right: a loop,
+// so that a long chain does not run the stack out.
 bool CFormulaParser::parsePower()
 {
     if (!parsePrefix())
         return false;
-    if (m_scanner.IsOperator(u"^")) {
-        if (!next() || !parsePower())
+    int nPowers = 0;
+    for (; m_scanner.IsOperator(u"^"); ++nPowers)
+        if (!next() || !parsePrefix())
             return false;
+    for (; nPowers > 0; --nPowers)
         addStep(Op::Binary, B::Power, 0);
-    }
     return true;
 }
 

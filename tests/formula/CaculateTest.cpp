@@ -361,6 +361,8 @@ TEST(Caculate, DeepNestingFailsInsteadOfCrashing)
         {(QString("abs(").repeated(150) + "1" + QString(150, u')')).toUtf8().constData(), "", 0,
          CCaculate::kErrTooDeep},
         {(QString(50, u'(') + "1" + QString(50, u')')).toUtf8().constData(), "1", kNumber, 0},
+        // Powers nest to the right without brackets.
+        {("2" + QString("^1").repeated(200000)).toUtf8().constData(), "2", kNumber, 0},
     });
 }
 
