@@ -72,7 +72,8 @@ bool dirText(CCaculateChild* pEval, const QString& strArgs, QString& strResult)
     }
     if (!ref.isEmpty() && isSeparator(ref.back()))
         ref.chop(1);
-    for (int i = 0; i < n; ++i)
+    // Each step takes a part off; a count past the parts climbs no further.
+    for (int i = 0; i < n && !ref.isEmpty(); ++i)
         ref = GetPathFolder(ref);
     strResult = ref;
     return true;

@@ -54,6 +54,7 @@ TEST_F(BbFunctionsTest, AnswersInAChildTable)
     const Case cases[] = {
         {"dir()", file + QStringLiteral("\\3\\11"), 5},
         {"dir(2)", file, 5},
+        {"dir(2000000000)", QString(), 5},
         {"dirt(1)", QStringLiteral("3"), 5},
         {"dirn()", QStringLiteral("11"), 4},
         {"bbxh()", QStringLiteral("3"), 100},
