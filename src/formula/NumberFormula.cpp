@@ -3,6 +3,7 @@
 #include "formula/FormulaArgs.h"
 #include "formula/FormulaFunctions.h"
 #include "formula/FormulaOperators.h"
+#include "formula/FormulaScanner.h"
 #include "formula/FormulaValue.h"
 
 #include <QVarLengthArray>
@@ -169,7 +170,9 @@ void CNumberFormula::addBinary(quint8 nOp, size_t nLeftStart, size_t nRightStart
 // a blank argument.
 bool CNumberFormula::compileCall(const CFormulaProgram::FunctionCall& call, const SlotOf& slotOf, int nLevel)
 {
-    if (call.nBuiltin < 0)
+    // Calls nested deeper than brackets may nest do not compile: no
+    // evaluator runs them, and each level of them recursed here.
+    if (call.nBuiltin < 0 || nLevel > CFormulaScanner::kMaxDepth)
         return false;
     int nVariant = 0;
     const NumberFunction function = BuiltinNumberFunction(call.nBuiltin, nVariant);

@@ -645,6 +645,7 @@ TEST(Caculate, CompiledFormulasGiveWhatTheStepsGive)
         {nestedAbs(99), true},
         {nestedAbs(100), true},
         {nestedAbs(101), true},
+        {nestedAbs(10000), false},
         {"caseif(#a)", false},
         {"caseif()", false},
         {"caseif(#a,1)", false},
