@@ -4,6 +4,7 @@
 #include "common/QkDbset.h"
 #include "common/QkNumber.h"
 #include "common/SysCsTabRow.h"
+#include "formula/FormulaFunctions.h"
 #include "formula/FormulaHost.h"
 #include "formula/FormulaNumber.h"
 #include "platform/Statement.h"
@@ -94,7 +95,9 @@ bool CCaculateChild::callCo(const QString& strArgs, QString& strValue, int& nTyp
         QString number;
         if (!EvaluateSub(nArg, number, nullptr, true, false))
             return false;
-        n = int(ReadNumber(number));
+        // A number past int is none of the three: the unit.
+        if (!TruncateToInt(ReadNumber(number), n))
+            n = 0;
     }
     QString strFile;
     if (!evaluateArg(strArgs, 1, QStringLiteral("#z"), strFile, nullptr) || !OpenAccountDatabase(strFile))

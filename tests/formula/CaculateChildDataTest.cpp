@@ -54,6 +54,9 @@ TEST_F(CaculateChildData, CoReadsTheUnitOfADataFile)
     EXPECT_EQ(evaluateData(calc, "co(2.9)").text, "李法人");
     EXPECT_EQ(evaluateData(calc, "co(3)").text, "张三");
     EXPECT_EQ(evaluateData(calc, "co(3)").type, 5);
+    // Any other n gives the unit, one beyond the range of int too.
+    EXPECT_EQ(evaluateData(calc, "co(99999999999)").text, "红星厂");
+    EXPECT_EQ(evaluateData(calc, "co(-99999999999)").text, "红星厂");
     const QString other = MakeOtherFile("other.gzd", "别的厂");
     EXPECT_EQ(evaluateData(calc, "co(0," + quotedPath(other) + ")").text, "别的厂");
     EXPECT_EQ(evaluateData(calc, "co(0," + quotedPath(dir.file("none.gzd")) + ")").error, -206);
