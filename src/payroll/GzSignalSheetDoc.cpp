@@ -204,7 +204,7 @@ void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const
     const QString strFile = Db() ? Db()->path() : QString();
     for (int m = 0; m < 12; ++m) {
         // The fetch functions read the document's file, by default in the row's month.
-        eval.SetTable(GetZeroPaddedText(m + 1, 2), QString(), strFile);
+        eval.SetTable(GetZeroPaddedText(m + 1, 2), QString::number(m_nYear), strFile);
         for (qsizetype i = 0; i < n; ++i)
             eval.SetCell(items[i].Number(), QString::number(numbers[m * n + i], 'g', 17), false);
         for (const ColumnFormula& f : std::as_const(formulas)) {

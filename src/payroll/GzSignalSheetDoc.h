@@ -44,6 +44,7 @@ public:
     void MoveEmployee(int nStep);
     // The format number of the employee shown, 0 when none.
     int CurrentFormat() const;
+    void SetYear(int nYear) { m_nYear = nYear; }
 
     void closeDocument() override;
 
@@ -66,4 +67,5 @@ private:
     GzDwRecord m_department;
     GzMenRecordArray m_arrEmployees; // chosen, ascending code
     int m_nCurrentEmployee = 0;
+    int m_nYear = 0; // the data file's year, "#n" of the formula columns
 };

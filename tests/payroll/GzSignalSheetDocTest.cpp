@@ -30,6 +30,7 @@ struct OpenSheet
         type.m_arrParams = {dept};
         type.SaveParams(pDb, 0); // the year file stands in for the parameters file
         doc.m_codes = codes;
+        doc.SetYear(2024);
         CQkDocEntry entry;
         bOpened = doc.BeginOpen(&type, entry, true, false, pDb, pDb);
         if (bOpened)
@@ -130,13 +131,15 @@ TEST_F(GzSignalSheetDocTest, FormulaColumnsFetchFromTheFileInTheRowsMonth)
     addValue("01", "0002", 1, 20);
     addValue("02", "0001", 1, 5);
     const PayrollFunctionScope functions;
-    addFormulaColumns({{"部门", "gzb(\"01\",1)"}, {"一月", "gzb(\"01\",1,1)"}, {"本人", "gzz(\"0002\",1)"}});
+    addFormulaColumns(
+        {{"部门", "gzb(\"01\",1)"}, {"一月", "gzb(\"01\",1,1)"}, {"本人", "gzz(\"0002\",1)"}, {"年", "#n"}});
     OpenSheet s(&db, "01");
     ASSERT_TRUE(s.bOpened);
     EXPECT_EQ(s.column("部门"), months({{1, "30"}, {2, "5"}}));
     QStringList january(12, "30");
     EXPECT_EQ(s.column("一月"), january);
     EXPECT_EQ(s.column("本人"), months({{1, "20"}}));
+    EXPECT_EQ(s.column("年"), QStringList(12, "2024"));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
 

@@ -3,6 +3,15 @@
 #include "common/ui/WaitBox.h"
 #include "payroll/ui/GzSignalSheetOpenDlg.h"
 #include "payroll/ui/PayrollDocParts.h"
+#include "module/QkModuleContext.h"
+#include "module/QkYearFile.h"
+
+void CGzSignalSheetDocUi::LoadParameters()
+{
+    CGzSignalSheetDoc::LoadParameters();
+    if (CQkModuleContext* pContext = PayrollDocContext(*this))
+        SetYear(pContext->YearFile().GetYear());
+}
 
 void CGzSignalSheetDocUi::LoadData()
 {

@@ -9,6 +9,7 @@ class CGzSignalSheetDocUi : public CGzSignalSheetDoc
     Q_OBJECT
 
 public:
+    void LoadParameters() override;
     void LoadData() override;
 
 protected:
