@@ -82,7 +82,7 @@ void CSumGzDoc::CreateDefaultColumns(CQkFormTemplate* pTemplate)
         if (item.IsText())
             continue;
         CQkFormColumn column;
-        column.Set(item.Number() + 100, 1010, 0, 2, item.strName + QStringLiteral("/NUMBER/RIGHT/0/0/"));
+        column.Set(item.Number() + 100, 1010, 0, 2, item.ColumnText());
         pTemplate->m_arrColumns.append(column);
     }
     UpdateColumnUse(pTemplate);

@@ -1,5 +1,6 @@
 #include "PayrollFixture.h"
 
+#include "forms/FormTotals.h"
 #include "forms/QkDocType.h"
 #include "payroll/SumGzDoc.h"
 
@@ -94,6 +95,23 @@ TEST_F(SumGzDocTest, DepartmentWithoutValuesShowsItsHeadCount)
     ASSERT_TRUE(s.bOpened);
     EXPECT_EQ(s.captions(), (QStringList{"部门代码", "部门名称", "人数", "项目01", "项目03"}));
     EXPECT_EQ(s.rows(), (QStringList{"01|部门01|1||5|", "02|部门02|2|||"}));
+}
+
+// A name with "/" from a file made before names refused it once split the
+// column's text: its sums stood in a text column, left out of the totals.
+TEST_F(SumGzDocTest, ItemNamedWithASlashKeepsANumberColumnInTheTotals)
+{
+    db.execute("Update gzCol Set NA='应发/合计' Where FMT='1' And KNO='01'");
+    addEmployee("01", "0001", "甲", "01");
+    addEmployee("01", "0002", "乙", "02");
+    addValue("01", "0001", 1, 100.5);
+    addValue("01", "0002", 1, 200, "02");
+    OpenSummary s(&db, {"01", "1", "0102"});
+    ASSERT_TRUE(s.bOpened);
+    EXPECT_EQ(s.captions(), (QStringList{"部门代码", "应发／合计", "项目03"}));
+    EXPECT_EQ(s.doc.Types().value(s.doc.ShownIndex()[1]), "NUMBER");
+    EXPECT_EQ(s.rows(), (QStringList{"01 部门01|100.5||部门01", "02 部门02|200||部门02"}));
+    EXPECT_EQ(FormTotals::Row(s.doc, 0, 1).value(1), "300.5");
 }
 
 TEST_F(SumGzDocTest, FormatWithoutItemsOpensNothing)
