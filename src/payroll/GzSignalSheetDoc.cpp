@@ -82,10 +82,7 @@ void CGzSignalSheetDoc::CreateDefaultColumns(CQkFormTemplate* pTemplate)
         GzColRecord::LoadFormat(pEmployee->strFormat, items, Db());
     for (const GzColRecord& item : std::as_const(items)) {
         CQkFormColumn column;
-        const QString strKind =
-            item.IsText() ? QStringLiteral("MDBSTRING/LEFT") : QStringLiteral("NUMBER/RIGHT");
-        column.Set(item.Number() + 100, 510, 0, item.IsText() ? 0 : 2,
-                   item.strName + u'/' + strKind + QStringLiteral("/0/0/") + item.strCode);
+        column.Set(item.Number() + 100, 510, 0, item.IsText() ? 0 : 2, item.ColumnText() + item.strCode);
         pTemplate->m_arrColumns.append(column);
     }
     UpdateColumnUse(pTemplate);

@@ -143,6 +143,21 @@ TEST_F(GzSignalSheetDocTest, FormulaColumnsFetchFromTheFileInTheRowsMonth)
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('\n').toStdString();
 }
 
+// A name with "/" from a file made before names refused it once split the
+// column's text: its values stood in a text column.
+TEST_F(GzSignalSheetDocTest, ItemNamedWithASlashKeepsItsNumberColumn)
+{
+    db.execute("Update gzCol Set NA='应发/合计' Where FMT='1' And KNO='01'");
+    addEmployee("01", "0001", "甲");
+    addValue("01", "0001", 1, 100.5);
+    OpenSheet s(&db, "01");
+    ASSERT_TRUE(s.bOpened);
+    EXPECT_EQ(s.column("应发／合计"), months({{1, "100.5"}}));
+    const int nCol = s.doc.FindColumn(101);
+    ASSERT_GE(nCol, 0);
+    EXPECT_EQ(s.doc.Types().value(nCol), "NUMBER");
+}
+
 TEST_F(GzSignalSheetDocTest, EmployeeWhoChangedDepartmentShowsEveryMonth)
 {
     addEmployee("01", "0001", "甲", "01");
