@@ -40,6 +40,10 @@ bool CQkStartup::InitInstance(const QStringList& args)
     m_app.InitIdentity();
     QString file;
     const CQkApp::StartCommand command = CQkApp::ParseCommandLine(args, &file);
+    // Named from the folder the program was started in, which is not current
+    // by the time the login reads it.
+    if (!file.isEmpty())
+        file = QFileInfo(file).absoluteFilePath();
     if (command != CQkApp::StartCommand::Other) {
         m_app.PrepareEngineCheck();
         m_app.PrepareLogin(file);

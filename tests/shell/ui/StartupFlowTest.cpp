@@ -111,6 +111,30 @@ TEST_F(StartupFlowTest, FirstStartCreatesAnAccountSetAndLogsIn)
     EXPECT_EQ(rec.texts().size(), 2) << rec.texts().join('|').toStdString();
 }
 
+// Regression: start-up made the program's folder current before the login
+// read the command line, so "vodi 2024.gzd" typed in the account set's folder
+// said 该文件不存在！ and ended.
+TEST_F(StartupFlowTest, AFileNamedRelativeToTheCurrentFolderIsOpened)
+{
+    const QString folder = GetDefaultDataFolder() + "/甲单位";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        TitledApp maker;
+        ASSERT_TRUE(maker.makeYearFile(folder + "/2024.gzd", 2024));
+    }
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder));
+    TitledApp app;
+    CQkStartup startup(app);
+    WhenModal<CLoginDlg>([](CLoginDlg* dlg) { dlg->accept(); });
+    const bool started = startup.InitInstance({"2024.gzd"});
+    QDir::setCurrent(current);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(app.YearFile().GetFileName(), folder + "/2024.gzd");
+    EXPECT_EQ(rec.texts(), QStringList());
+    startup.ExitInstance();
+}
+
 TEST_F(StartupFlowTest, CancelledLoginOrAnOddCommandLineEndsStartUp)
 {
     {
