@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -146,6 +147,32 @@ TEST(DbAccess, AnEmptyConfiguredPasswordMeansPlainFiles)
     EXPECT_TRUE(opensWith(path, "new"));
     EXPECT_FALSE(opensWith(path, ""));
     settings.remove("Passwords/Standard");
+}
+
+// Regression: the settings file reads an unquoted comma as a list, which gave
+// an empty password: new files were made plain and every login took its year
+// file out of its key.
+TEST(DbAccess, AConfiguredPasswordWithACommaIsKeptWhole)
+{
+    const QString ini =
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "DaVavo", "VodiDatabase").fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Passwords]\nStandard=ab,cd\nOlder=x,y,z\nThird=p,q\n");
+    file.close();
+    QStringList list;
+    GetDatabasePasswords(list);
+    EXPECT_EQ(list, QStringList({"ab,cd", "x,y,z"}));
+    EXPECT_EQ(GetThirdPassword(), "p,q");
+    TempDir dir;
+    const QString path = dir.file("2024.gzd");
+    Database db;
+    ASSERT_TRUE(CreateDatabase(&db, path));
+    db.close();
+    EXPECT_TRUE(opensWith(path, "ab,cd"));
+    EXPECT_FALSE(opensWith(path, ""));
+    QFile::remove(ini);
 }
 
 TEST(DbAccess, RekeyOfAFileHeldElsewhereOpensItShared)
