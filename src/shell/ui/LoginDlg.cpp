@@ -4,6 +4,7 @@
 #include "common/ui/QkEdit.h"
 #include "platform/FileUse.h"
 #include "platform/Message.h"
+#include "platform/PathCase.h"
 #include "shell/BookDirScan.h"
 #include "shell/FileVersion.h"
 #include "shell/OperatorAdmin.h"
@@ -302,7 +303,8 @@ void CLoginDlg::ShowNewFile(const QString& strFolder, const QString& strYear)
     const QString folder = withoutTrailingSeparator(strFolder);
     if (!liesInFolder(folder, m_strRootDir))
         SetRoot(folder);
-    SetSelectPath(QDir(folder).filePath(strYear + QLatin1Char('.') + m_app.DataExt()));
+    // A set found by the search may name its year file in capitals (2023.GZD).
+    SetSelectPath(ResolvePathCase(QDir(folder).filePath(strYear + QLatin1Char('.') + m_app.DataExt())));
     m_strOperatorNo = QStringLiteral("101");
     m_pTree->Refill();
 }

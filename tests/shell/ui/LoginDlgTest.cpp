@@ -4,6 +4,7 @@
 #include "platform/FileUse.h"
 #include "platform/MessageRecorder.h"
 #include "module/OperatorPassword.h"
+#include "shell/ui/AccountSetSearchDlg.h"
 #include "shell/ui/BookDirTree.h"
 #include "shell/ui/LoginDlg.h"
 #include "common/ui/FolderBrowseDlg.h"
@@ -366,4 +367,23 @@ TEST_F(LoginDlgTest, BrowsedRootKeepsTheSelectedYear)
     selected.clear();
     EXPECT_TRUE(dlg.tree()->GetSelectedFile(selected));
     EXPECT_EQ(selected, file);
+}
+
+// Regression: a set found by 搜索 whose year file is named in capitals
+// (2023.GZD) came back with no year selected and nobody to log in as.
+TEST_F(LoginDlgTest, ASearchedYearFileNamedInCapitalsIsSelected)
+{
+    QDir().mkpath(dir.file("乙单位"));
+    const QString capitals = dir.file("乙单位/2023.GZD");
+    ASSERT_TRUE(app.makeYearFile(capitals, 2023));
+    CLoginDlg dlg(app, "102", file, dir.path());
+    WhenModal<CAccountSetSearchDlg>([&](CAccountSetSearchDlg* p) {
+        p->m_strResult = capitals;
+        p->accept();
+    });
+    dlg.OnSearch();
+    QString selected;
+    EXPECT_TRUE(dlg.tree()->GetSelectedFile(selected));
+    EXPECT_EQ(selected, capitals);
+    EXPECT_EQ(dlg.operatorList()->currentText(), "101 管理员");
 }
