@@ -389,6 +389,8 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
     try {
         if (!m_pDb)
             return false;
+        // So is a refusal of the write itself (a text too long for its column).
+        const HeldMessages held;
         Transaction transaction(*m_pDb);
         const bool bWritesMother = !bSavedCopyValid || m_data.MotherDiffersFrom(&m_dataSaved);
         note.before.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);

@@ -27,6 +27,9 @@ bool CQkbbDoc::SaveWithChildren()
     if (m_place.bSaveToDatabase) {
         bool bChanged = false;
         try {
+            // A child or a text refused within the write is told once it has
+            // ended, so that other programs may go on meanwhile.
+            const HeldMessages held;
             Transaction transaction(*m_pDb);
             CQkbbStoredState found;
             found.ReadCounts(m_pDb, m_place.nNo, m_place.sSubNo, m_place.bIsChild);

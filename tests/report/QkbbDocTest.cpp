@@ -11,6 +11,7 @@
 #include "report/ReportTreeRules.h"
 
 #include "support/StoredPassword.h"
+#include "support/WritesDuringMessages.h"
 
 #include <QFile>
 
@@ -242,6 +243,33 @@ TEST_F(QkbbDocTest, ANewReportDoesNotReplaceOneSavedMeanwhileUnderItsNumber)
     EXPECT_FALSE(orphan->save());
     EXPECT_EQ(messages.texts(), QStringList{"该报表已存在！"});
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=9 And sNa='新号'"), 0);
+}
+
+// A save refused for a text too long for its column tells it once its write
+// has ended: standing within it, the box kept every other program from the
+// file, whose saves failed as busy.
+TEST_F(QkbbDocTest, ARefusalOfTheSaveLetsOtherProgramsWriteWhileItStands)
+{
+    const QByteArray tooLong(251, 'x');
+    for (const bool bRowAdded : {false, true}) {
+        SCOPED_TRACE(bRowAdded ? "a row added" : "a cell typed");
+        CBbCatalogEntry::Delete(4, {}, &db);
+        storeReport(4, {}, {});
+        auto doc = makeDoc(1, 4);
+        ASSERT_TRUE(doc->onOpenDocument(QString()));
+        if (bRowAdded)
+            doc->ChangeRowsCols(true, 0, 0, 0, 1);
+        SetLayerText(*doc, 1, 1, tooLong);
+        CQkbbDocTestAccess::NoteChange(*doc);
+        messages.clear();
+        const WritesDuringMessages others(dir.file("2024.gzd"),
+                                          "Insert Into QKVAR(nSoft,nNo,SVAR) Values (9,9,'他人')");
+        EXPECT_FALSE(doc->save());
+        EXPECT_EQ(messages.texts(), QStringList{"单元格B2的母表内容超长（最多250字节），不能存盘！"});
+        EXPECT_EQ(others.tries(), QStringList{"written"});
+        EXPECT_TRUE(doc->isModified());
+        EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=4 And Abs(nRowNum)=2"), 1);
+    }
 }
 
 // Regression: a window on a table that another program deleted saved into the
