@@ -29,10 +29,14 @@ template <typename Change> bool inTransaction(Database* pDb, Change change)
 }
 
 // Another program may have deleted or renumbered the operator since the
-// list was read; a change made to nobody must not be reported as made.
-void requireOperator(Database* pDb, const QString& strCode)
+// list was read; a change made to nobody must not be reported as made. With
+// his name, the code must still be his, not given to someone since.
+void requireOperator(Database* pDb, const QString& strCode, const QString& strName = {})
 {
-    if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From OPR Where RTrim(OPNO)=?"), {strCode}) == 0)
+    const QString sql = QStringLiteral("Select Count(*) From OPR Where RTrim(OPNO)=?") +
+                        (strName.isNull() ? QString() : QStringLiteral(" And RTrim(NA)=?"));
+    const QVariantList params = strName.isNull() ? QVariantList{strCode} : QVariantList{strCode, strName};
+    if (QueryScalarInt(pDb, sql, params) == 0)
         throw DatabaseError::WithText(-1, QStringLiteral("无此操作员！"),
                                       QStringLiteral("no operator ") + strCode);
 }
@@ -142,6 +146,7 @@ COperatorAdmin::DeleteResult COperatorAdmin::DeleteOperator(const QString& strCo
         return DeleteResult::Failed;
     }
     if (!inTransaction(m_pDb, [&] {
+            requireOperator(m_pDb, strCode, strName);
             m_pDb->execute(QStringLiteral("Delete From OPR Where RTrim(Opno)=?"), {strCode});
             m_pDb->execute(QStringLiteral("Delete From PWR Where RTrim(Opno)=?"), {strCode});
         }))

@@ -202,6 +202,25 @@ TEST_F(OperatorsDlg, ChangesToAnOperatorDeletedMeanwhileAreRefused)
     EXPECT_EQ(rights("103"), 0);
 }
 
+// The list named 张三 when another program deleted him and gave his code to
+// 李四: the deletion must not take 李四 in his place.
+TEST_F(OperatorsDlg, DeletingAnOperatorWhoseCodeWentToSomeoneElseMeanwhileIsRefused)
+{
+    COperatorAdmin admin(app, db());
+    ASSERT_TRUE(admin.AddOperator("103", "张三"));
+    {
+        Database other;
+        ASSERT_TRUE(OpenDatabase(&other, dir.file("2024.gzd")));
+        other.execute("Delete From OPR Where OPNO='103'");
+        other.execute("Insert Into OPR(OPNO,NA,PSD) Values('103','李四','')");
+    }
+    rec.clear();
+    EXPECT_EQ(admin.DeleteOperator("103", "张三"), COperatorAdmin::DeleteResult::Failed);
+    EXPECT_EQ(rec.texts(), QStringList({"无此操作员！"}));
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(NA) From OPR Where OPNO='103'"), "李四");
+    EXPECT_EQ(logNotes(10), QStringList({"增加操作员：张三(103)"}));
+}
+
 // Once the fault: a rename to a code under which an older version had left
 // rights gave the operator those rights besides his own.
 TEST_F(OperatorsDlg, ARenumberedOperatorTakesOnlyHisOwnRights)
