@@ -1,8 +1,11 @@
 #include "shell/SqlMaintenance.h"
 
 #include "common/QkLogTask.h"
+#include "formula/FormulaHost.h"
 #include "platform/Database.h"
 #include "platform/Transaction.h"
+
+#include <QRegularExpression>
 
 namespace {
 constexpr int kSqliteAuth = 23;
@@ -41,12 +44,35 @@ qsizetype commentEnd(const QString& strSql, qsizetype i, const QString& strClose
     return at < 0 ? strSql.size() : at + strClose.size();
 }
 
-// The statement as the log keeps it: one that names a password column has
-// its values, quoted or numbers, replaced by "***", so that no password
-// typed into it stands in the log in the clear.
-QString loggedText(const QString& strSql)
+// Whether the statement may write a password: it names a password column,
+// or a table that holds one, as an insert of values by position does.
+bool mayWriteSecret(Database* pDb, const QString& strSql)
 {
-    if (!strSql.contains(QLatin1String("psd"), Qt::CaseInsensitive))
+    if (strSql.contains(QLatin1String("psd"), Qt::CaseInsensitive))
+        return true;
+    QStringList columns{QStringLiteral("OPR.PSD")};
+    try {
+        if (const auto& secretColumns = GetFormulaHost().secretColumns)
+            secretColumns(pDb, &columns);
+    } catch (const DatabaseError&) {
+        return true; // the statement ran; what it wrote is not known
+    }
+    for (const QString& column : std::as_const(columns)) {
+        const QRegularExpression table(
+            QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(column.section(u'.', 0, 0))),
+            QRegularExpression::CaseInsensitiveOption);
+        if (table.match(strSql).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+// The statement as the log keeps it: one that may write a password has its
+// values, quoted or numbers, replaced by "***", so that no password typed
+// into it stands in the log in the clear.
+QString loggedText(Database* pDb, const QString& strSql)
+{
+    if (!mayWriteSecret(pDb, strSql))
         return strSql;
     QString text;
     for (qsizetype i = 0; i < strSql.size();) {
@@ -95,6 +121,6 @@ bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function
     if (commit)
         trans.commit();
     // Right 0007 can change operators and rights: every run leaves a trace.
-    CQkLogTask(30, (commit ? QStringLiteral("提交：") : QStringLiteral("放弃：")) + loggedText(strSql));
+    CQkLogTask(30, (commit ? QStringLiteral("提交：") : QStringLiteral("放弃：")) + loggedText(pDb, strSql));
     return true;
 }

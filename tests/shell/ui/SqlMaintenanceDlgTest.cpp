@@ -80,6 +80,11 @@ TEST_F(AdminDlgTest, SqlMaintenanceLogsNoPasswordItWrites)
          "提交：update opr set psd=***, na=\"***\" where opno=***"},
         {"UPDATE OPR SET PSD='it''s' WHERE [OPNO]='102' -- x1",
          "提交：UPDATE OPR SET PSD='***' WHERE [OPNO]='***' -- x1"},
+        // Values by position name no password column.
+        {"INSERT INTO opr VALUES('108','李四','pw5678',NULL)",
+         "提交：INSERT INTO opr VALUES('***','***','***',NULL)"},
+        {"DELETE FROM OPR WHERE OPNO='108'", "提交：DELETE FROM OPR WHERE OPNO='***'"},
+        {"UPDATE SYSTAB SET NA='红星厂'", "提交：UPDATE SYSTAB SET NA='红星厂'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
