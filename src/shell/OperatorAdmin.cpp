@@ -107,10 +107,10 @@ bool COperatorAdmin::AddOperator(const QString& strCode, const QString& strName)
 }
 
 bool COperatorAdmin::ModifyOperator(const QString& strOldCode, const QString& strNewCode,
-                                    const QString& strName)
+                                    const QString& strName, const QString& strOldName)
 {
     if (!inTransaction(m_pDb, [&] {
-            requireOperator(m_pDb, strOldCode);
+            requireOperator(m_pDb, strOldCode, strOldName);
             if (strNewCode != strOldCode) {
                 // Rights left under the new code are nobody's, as when adding;
                 // but it may have been given to someone since it was checked.
@@ -156,12 +156,12 @@ COperatorAdmin::DeleteResult COperatorAdmin::DeleteOperator(const QString& strCo
 }
 
 bool COperatorAdmin::SetRight(const QString& strCode, const QString& strRight, const QString& strRightName,
-                              bool bGrant)
+                              bool bGrant, const QString& strName)
 {
     if (strCode == kSystemManagerCode)
         return false;
     if (!inTransaction(m_pDb, [&] {
-            requireOperator(m_pDb, strCode);
+            requireOperator(m_pDb, strCode, strName);
             if (bGrant)
                 m_pDb->execute(QStringLiteral("Insert Into PWR(OPNO,PWR) Values(?,?)"), {strCode, strRight});
             else

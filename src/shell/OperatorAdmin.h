@@ -35,8 +35,11 @@ public:
 
     bool AddOperator(const QString& strCode, const QString& strName);
     // Gives operator strOldCode the new code and name; his rights and the
-    // modules' references move to the new code with him.
-    bool ModifyOperator(const QString& strOldCode, const QString& strNewCode, const QString& strName);
+    // modules' references move to the new code with him. With strOldName,
+    // the name the change was asked for: refused when the code is no longer
+    // his (another program gave it to someone else meanwhile).
+    bool ModifyOperator(const QString& strOldCode, const QString& strNewCode, const QString& strName,
+                        const QString& strOldName = {});
 
     enum class DeleteResult
     {
@@ -47,8 +50,10 @@ public:
     // Removes the operator and all his rights.
     DeleteResult DeleteOperator(const QString& strCode, const QString& strName);
 
-    // Grants (bGrant) or withdraws right strRight, named strRightName in the log.
-    bool SetRight(const QString& strCode, const QString& strRight, const QString& strRightName, bool bGrant);
+    // Grants (bGrant) or withdraws right strRight, named strRightName in the
+    // log. With strName, refused when the code is no longer that operator's.
+    bool SetRight(const QString& strCode, const QString& strRight, const QString& strRightName, bool bGrant,
+                  const QString& strName = {});
 
     // Stores the hashed form of strPassword for the operator and empties the
     // legacy form, adding the hash column to an older file first. The stored

@@ -73,5 +73,5 @@ bool COperatorEditDlg::CheckOK()
         return admin.AddOperator(m_strCode, m_strName);
     if (m_strCode == m_strInitialCode && m_strName == m_strInitialName)
         return true;
-    return admin.ModifyOperator(m_strInitialCode, m_strCode, m_strName);
+    return admin.ModifyOperator(m_strInitialCode, m_strCode, m_strName, m_strInitialName);
 }

@@ -41,7 +41,7 @@ COperatorRightsDlg::COperatorRightsDlg(CQkApp& app, Database* pDb, CDlgPlacement
     app.GetRightList(&codes, &names);
     m_pRights->SetRightList(modules, codes, names);
     m_pRights->SetTab(0);
-    m_pRights->SetOperator(QStringLiteral("101"));
+    m_pRights->SetOperator(QStringLiteral("101"), QString());
 
     auto* pClose = new QPushButton(QStringLiteral("&X.关闭"), this);
     pClose->setAutoDefault(false); // Enter modifies the operator, it never closes
@@ -78,13 +78,13 @@ void COperatorRightsDlg::OnOperatorChanged()
     if (nRow < 0)
         return;
     const QString code = m_pOperators->GetItemText(nRow, 0);
+    const QString name = m_pOperators->GetItemText(nRow, 1);
     // A name changed under the same code shows as well.
-    m_pLabel->setText(QStringLiteral("“") + code + m_pOperators->GetItemText(nRow, 1) +
-                      QStringLiteral("”的操作权限："));
-    if (code == m_pRights->Operator())
-        return;
-    m_pRights->SetOperator(code);
-    m_pRights->Reload();
+    m_pLabel->setText(QStringLiteral("“") + code + name + QStringLiteral("”的操作权限："));
+    const bool bOther = code != m_pRights->Operator();
+    m_pRights->SetOperator(code, name);
+    if (bOther)
+        m_pRights->Reload();
 }
 
 void COperatorRightsDlg::OnTabChanged(int nTab)

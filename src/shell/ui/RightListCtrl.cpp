@@ -77,7 +77,8 @@ void CRightListCtrl::OnItemChanged(QStandardItem* pItem)
         return;
     // The manager's right is fixed, and a change the file refuses is put back.
     if (m_strOperator == kSystemManagerCode ||
-        !COperatorAdmin(m_app, m_pDb).SetRight(m_strOperator, m_aShown[nRow], pItem->text(), bCheck)) {
+        !COperatorAdmin(m_app, m_pDb)
+             .SetRight(m_strOperator, m_aShown[nRow], pItem->text(), bCheck, m_strOperatorName)) {
         setCheckQuietly(nRow, m_aChecked[nRow]);
         return;
     }

@@ -22,7 +22,13 @@ public:
     // rights in the order of the application's list.
     void SetRightList(const QStringList& modules, const QStringList& codes, const QStringList& names);
     void SetTab(int nTab) { m_nTab = nTab; }
-    void SetOperator(const QString& strCode) { m_strOperator = strCode; }
+    // The operator as the list shows him: his rights change only while the
+    // code is still his.
+    void SetOperator(const QString& strCode, const QString& strName)
+    {
+        m_strOperator = strCode;
+        m_strOperatorName = strName;
+    }
     QString Operator() const { return m_strOperator; }
     // The codes of the rows shown, in row order.
     const QStringList& ShownCodes() const { return m_aShown; }
@@ -48,6 +54,7 @@ private:
     int m_nTab = 0;          // 0: the shared rights
     bool m_bLoading = false; // set while rows are filled or put back
     QString m_strOperator;
+    QString m_strOperatorName;
     QStringList m_aModules; // per tab
     QStringList m_aCodes;   // all rights
     QStringList m_aNames;

@@ -221,6 +221,35 @@ TEST_F(OperatorsDlg, DeletingAnOperatorWhoseCodeWentToSomeoneElseMeanwhileIsRefu
     EXPECT_EQ(logNotes(10), QStringList({"增加操作员：张三(103)"}));
 }
 
+// The list named 张三 when another program gave his code to 李四: no right
+// and no change of his reaches 李四; the dialog's own rename goes on working.
+TEST_F(OperatorsDlg, ChangesToAnOperatorWhoseCodeWentToSomeoneElseMeanwhileAreRefused)
+{
+    COperatorAdmin admin(app, db());
+    ASSERT_TRUE(admin.AddOperator("103", "张三"));
+    COperatorRightsDlg dlg(app, db(), nullptr);
+    select(*dlg.operatorList(), "103");
+    CRightListCtrl& list = *dlg.rightList();
+    const int backup = int(list.ShownCodes().indexOf("0006"));
+    ASSERT_GE(backup, 0);
+    db()->execute("Update OPR Set NA='李四' Where OPNO='103'");
+    rec.clear();
+    list.SetItemCheck(backup, true);
+    EXPECT_FALSE(admin.ModifyOperator("103", "104", "张三", "张三"));
+    EXPECT_EQ(rec.texts(), QStringList({"无此操作员！", "无此操作员！"}));
+    EXPECT_EQ(rights("103"), 0);
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(NA) From OPR Where OPNO='103'"), "李四");
+
+    db()->execute("Update OPR Set NA='张三' Where OPNO='103'");
+    ModalScript script({[&](QDialog* pDialog) { EXPECT_EQ(submit(pDialog, "103", "王五", rec), ""); }});
+    dlg.accept();
+    EXPECT_EQ(script.remaining(), 0);
+    rec.clear();
+    list.SetItemCheck(backup, true);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rights("103"), 1);
+}
+
 // Once the fault: a rename to a code under which an older version had left
 // rights gave the operator those rights besides his own.
 TEST_F(OperatorsDlg, ARenumberedOperatorTakesOnlyHisOwnRights)
