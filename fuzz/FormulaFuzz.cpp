@@ -103,13 +103,7 @@ struct Fixture
         data.nColNum = kCols;
         data.arrRowHeight.fill(60, kRows);
         data.arrColWidth.fill(200, kCols);
-        data.arrLineStyle.fill(BbPair{1, 1}, (kRows + 1) * (kCols + 1));
-        data.arrLineColor.fill(BbPair{0, 0}, (kRows + 1) * (kCols + 1));
-        data.arrBackColor.fill(0xFFFFFF, kRows * kCols);
-        data.arrAlign.fill(BbPair(), kRows * kCols);
-        data.arrSpanFrom.fill(BbPair(), kRows * kCols);
-        data.arrSpanTo.fill(BbPair(), kRows * kCols);
-        data.arrNumFormat.fill(BbPair{2, 2}, kRows * kCols);
+        data.ResetFormats();
         for (const QString& cell : cells)
             data.arrCellText.append(TextToCellBytes(cell) + "\x01\x01\x01");
         return data;

@@ -136,6 +136,9 @@ public:
 
     int CellCount() const { return nRowNum * nColNum; }
     int GridCount() const { return (nRowNum + 1) * (nColNum + 1); }
+    // Every grid line and cell of nRowNum x nColNum as a report stored
+    // without formats has them.
+    void ResetFormats();
 
     // Part n (0..3) of a cell string; empty when the string has fewer parts.
     static QByteArray GetCellPart(const QByteArray& cell, int nPart);

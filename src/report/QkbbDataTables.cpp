@@ -297,7 +297,7 @@ bool CQkbbData::IsSameBbInfo3(const CQkbbData* pOther) const
     return arrRowHeight == pOther->arrRowHeight && arrColWidth == pOther->arrColWidth;
 }
 
-int CQkbbData::ReadBbInfo4(int nNo, Database* pDb)
+void CQkbbData::ResetFormats()
 {
     const int nGrid = GridCount(), nCells = CellCount();
     arrLineStyle.fill(kDefaultLineStyle, nGrid);
@@ -307,6 +307,12 @@ int CQkbbData::ReadBbInfo4(int nNo, Database* pDb)
     arrSpanFrom.fill(BbPair(), nCells);
     arrSpanTo.fill(BbPair(), nCells);
     arrNumFormat.fill(kDefaultNumFormat, nCells);
+}
+
+int CQkbbData::ReadBbInfo4(int nNo, Database* pDb)
+{
+    const int nGrid = GridCount(), nCells = CellCount();
+    ResetFormats();
     sSumProgram.clear();
     Statement st = pDb->prepare(
         QStringLiteral("Select rtrim(sFlg),rtrim(sValue),nx,ny From bbInfo4 Where nNo=? Order By nx,ny"));

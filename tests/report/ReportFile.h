@@ -65,13 +65,7 @@ protected:
         data.nColNum = nCols;
         data.arrRowHeight.fill(60, nRows);
         data.arrColWidth.fill(200, nCols);
-        data.arrLineStyle.fill(BbPair{1, 1}, (nRows + 1) * (nCols + 1));
-        data.arrLineColor.fill(BbPair{0, 0}, (nRows + 1) * (nCols + 1));
-        data.arrBackColor.fill(0xFFFFFF, nRows * nCols);
-        data.arrAlign.fill(BbPair(), nRows * nCols);
-        data.arrSpanFrom.fill(BbPair(), nRows * nCols);
-        data.arrSpanTo.fill(BbPair(), nRows * nCols);
-        data.arrNumFormat.fill(BbPair{2, 2}, nRows * nCols);
+        data.ResetFormats();
         for (int r = 0; r < nRows; ++r)
             for (int c = 0; c < nCols; ++c)
                 data.arrCellText.append(QByteArray::number(r) + ',' + QByteArray::number(c) + "\x01\x01");
