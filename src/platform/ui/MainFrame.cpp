@@ -260,6 +260,8 @@ bool MainFrame::saveAllModified()
     for (DocumentTemplate* pTemplate : std::as_const(m_templates)) {
         const QList<Document*> documents = pTemplate->documents();
         for (Document* pDocument : documents) {
+            if (ChildFrame* pFrame = pTemplate->frames(pDocument).value(0); pFrame && pDocument->isModified())
+                pFrame->activateFrame();
             if (!pDocument->saveModified())
                 return false;
         }

@@ -73,7 +73,9 @@ public:
     // Shows the menus and shortcuts of the active window's document type.
     void updateMenus();
 
-    // Asks every modified document whether to save; false as soon as one is cancelled.
+    // Asks every modified document whether to save, its window brought to the
+    // front: a question that names no document ("当前文档…") is answered for
+    // the window the clerk sees. False as soon as one is cancelled.
     bool saveAllModified();
     // Closes every document without asking.
     void closeAllDocuments();
