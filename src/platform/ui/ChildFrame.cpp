@@ -3,6 +3,7 @@
 #include "platform/CommandIds.h"
 #include "platform/Document.h"
 #include "platform/DocumentView.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/DocumentTemplate.h"
 #include "platform/ui/MainFrame.h"
@@ -149,7 +150,10 @@ void ChildFrame::closeEvent(QCloseEvent* pEvent)
     if (!m_bDocumentClosing && m_pDocument && !m_pDocument->isClosing()) {
         const QList<ChildFrame*> siblings = m_pTemplate->frames(m_pDocument);
         if (siblings.size() <= 1) {
-            if (!m_pDocument->saveModified()) {
+            // A save the engine fails keeps the window, as a refused one does.
+            bool bSaved = false;
+            RunAtBoundary([&] { bSaved = m_pDocument->saveModified(); });
+            if (!bSaved) {
                 pEvent->ignore();
                 return;
             }

@@ -3,6 +3,7 @@
 #include "platform/CommandIds.h"
 #include "platform/Document.h"
 #include "platform/DocumentView.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/ui/ChildFrame.h"
 #include "platform/ui/CommandTable.h"
 #include "platform/ui/DocumentTemplate.h"
@@ -262,7 +263,11 @@ bool MainFrame::saveAllModified()
         for (Document* pDocument : documents) {
             if (ChildFrame* pFrame = pTemplate->frames(pDocument).value(0); pFrame && pDocument->isModified())
                 pFrame->activateFrame();
-            if (!pDocument->saveModified())
+            // A save the engine fails keeps the program, as a refused one does:
+            // thrown past the close event, the close would go on.
+            bool bSaved = false;
+            RunAtBoundary([&] { bSaved = pDocument->saveModified(); });
+            if (!bSaved)
                 return false;
         }
     }

@@ -14,12 +14,14 @@
 #include "payroll/ui/GzEditView.h"
 #include "forms/ui/QkTemplateList.h"
 #include "platform/CommandIds.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/FaultHook.h"
 #include "report/BbCommandIds.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/QkbbChildFrm.h"
 #include "report/ui/QkbbView.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 
@@ -192,4 +194,37 @@ TEST_F(ExitWithUnsavedWorkTest, EachTableAskedAboutIsTheOneInFront)
     EXPECT_EQ(inFront, (QList<Document*>{pFirst, pSecond}));
     EXPECT_EQ(storedSalary(), 500);
     EXPECT_EQ(frame->activeDocument(), pSecond) << "the window of the cancelled question stays in front";
+}
+
+// Regression: a save that could not read the year file (busy, a disk error)
+// threw out of the close; the program's event boundary showed the error and
+// the close went on, so the window, or the whole program, ended with the
+// typing unsaved.
+TEST_F(ExitWithUnsavedWorkTest, ASaveThatCannotReadTheFileStopsTheClose)
+{
+    for (const bool bMainWindow : {true, false}) {
+        SCOPED_TRACE(bMainWindow ? "退出" : "the table's own window");
+        CGzEditDoc* pSalary = typeSalary();
+        ASSERT_NE(pSalary, nullptr);
+        QWidget* pWindow = bMainWindow ? static_cast<QWidget*>(frame.get()) : frame->activeFrame();
+        QStringList shown;
+        const MessageHandler previous =
+            SetMessageHandler([&shown](const QString& text, unsigned, const QString&) {
+                shown.append(text);
+                if (!text.endsWith(QStringLiteral("存盘吗？")))
+                    return int(Msg::IdOk);
+                FaultHook::FailStatement(1);
+                return int(Msg::IdYes);
+            });
+        // As the application's event boundary delivers it.
+        QCloseEvent close;
+        RunAtBoundary([&] { QCoreApplication::sendEvent(pWindow, &close); });
+        SetMessageHandler(previous);
+        EXPECT_FALSE(close.isAccepted());
+        EXPECT_EQ(shown.size(), 2) << "the question and the failure: " << shown.join("\n").toStdString();
+        EXPECT_TRUE(pSalary->isModified());
+        EXPECT_EQ(pSalary->CellNumber(0, 1), 500);
+        closeDocuments();
+    }
+    EXPECT_EQ(storedSalary(), 0);
 }
