@@ -45,11 +45,17 @@ qsizetype commentEnd(const QString& strSql, qsizetype i, const QString& strClose
 }
 
 // Whether the statement may write a password: it names a password column,
-// or a table that holds one, as an insert of values by position does.
+// or it inserts into a table that holds one, which values by position do
+// without naming the column. Other statements on those tables, a deletion
+// or a report renamed, keep their values in the log.
 bool mayWriteSecret(Database* pDb, const QString& strSql)
 {
     if (strSql.contains(QLatin1String("psd"), Qt::CaseInsensitive))
         return true;
+    static const QRegularExpression inserts(QStringLiteral("\\b(insert|replace)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!inserts.match(strSql).hasMatch())
+        return false;
     QStringList columns{QStringLiteral("OPR.PSD")};
     try {
         if (const auto& secretColumns = GetFormulaHost().secretColumns)

@@ -83,7 +83,10 @@ TEST_F(AdminDlgTest, SqlMaintenanceLogsNoPasswordItWrites)
         // Values by position name no password column.
         {"INSERT INTO opr VALUES('108','李四','pw5678',NULL)",
          "提交：INSERT INTO opr VALUES('***','***','***',NULL)"},
-        {"DELETE FROM OPR WHERE OPNO='108'", "提交：DELETE FROM OPR WHERE OPNO='***'"},
+        {"REPLACE INTO OPR VALUES('108','李四','pw5678',NULL)",
+         "提交：REPLACE INTO OPR VALUES('***','***','***',NULL)"},
+        // Nothing else written to those tables carries a password.
+        {"DELETE FROM OPR WHERE OPNO='108'", "提交：DELETE FROM OPR WHERE OPNO='108'"},
         {"UPDATE SYSTAB SET NA='红星厂'", "提交：UPDATE SYSTAB SET NA='红星厂'"},
     };
     for (const auto& c : cases) {
