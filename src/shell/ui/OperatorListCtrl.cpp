@@ -108,8 +108,12 @@ void COperatorListCtrl::OnModifyItem()
         return;
     m_current = m_aOperators.value(nRow);
     COperatorEditDlg dlg(m_app, m_pDb, m_current.m_strCode, m_current.m_strName, false, m_pStore, window());
-    if (dlg.exec() != QDialog::Accepted)
+    if (dlg.exec() != QDialog::Accepted) {
+        // A change refused as another program's meanwhile: the list shows the file.
+        Reload();
+        ShowRow(FindOperatorIndex(m_current.m_strCode, m_aOperators));
         return;
+    }
     if (dlg.Code() == m_current.m_strCode && dlg.Name() == m_current.m_strName)
         return;
     if (m_current.m_strCode == m_app.YearFile().GetOperatorNo())
@@ -126,9 +130,11 @@ void COperatorListCtrl::OnDeleteItem()
     const COperatorRecord record = m_aOperators.value(nRow);
     if (record.m_strCode == kSystemManagerCode)
         return;
-    if (COperatorAdmin(m_app, m_pDb).DeleteOperator(record.m_strCode, record.m_strName) !=
-        COperatorAdmin::DeleteResult::Deleted)
+    const COperatorAdmin::DeleteResult result =
+        COperatorAdmin(m_app, m_pDb).DeleteOperator(record.m_strCode, record.m_strName);
+    if (result == COperatorAdmin::DeleteResult::Refused)
         return;
+    // Failed too may be another program's change meanwhile: the list shows the file.
     Reload();
     ShowRow(std::min(nRow, GetItemCount() - 1));
 }

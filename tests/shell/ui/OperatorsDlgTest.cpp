@@ -221,8 +221,9 @@ TEST_F(OperatorsDlg, DeletingAnOperatorWhoseCodeWentToSomeoneElseMeanwhileIsRefu
     EXPECT_EQ(logNotes(10), QStringList({"增加操作员：张三(103)"}));
 }
 
-// The list named 张三 when another program gave his code to 李四: no right
-// and no change of his reaches 李四; the dialog's own rename goes on working.
+// The list named 张三 when another program gave his code to 李四: no right,
+// change or deletion of his reaches 李四, and the list is read again; the
+// dialog's own rename goes on working.
 TEST_F(OperatorsDlg, ChangesToAnOperatorWhoseCodeWentToSomeoneElseMeanwhileAreRefused)
 {
     COperatorAdmin admin(app, db());
@@ -240,7 +241,14 @@ TEST_F(OperatorsDlg, ChangesToAnOperatorWhoseCodeWentToSomeoneElseMeanwhileAreRe
     EXPECT_EQ(rights("103"), 0);
     EXPECT_EQ(QueryScalarString(db(), "Select RTrim(NA) From OPR Where OPNO='103'"), "李四");
 
-    db()->execute("Update OPR Set NA='张三' Where OPNO='103'");
+    // The refused deletion shows the list as the file has it.
+    rec.clear();
+    dlg.operatorList()->OnDeleteItem();
+    EXPECT_EQ(rec.texts(), QStringList({"无此操作员！"}));
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(NA) From OPR Where OPNO='103'"), "李四");
+    select(*dlg.operatorList(), "103");
+    EXPECT_EQ(dlg.operatorList()->GetItemText(dlg.operatorList()->GetFirstSelectedItem(), 1), "李四");
+
     ModalScript script({[&](QDialog* pDialog) { EXPECT_EQ(submit(pDialog, "103", "王五", rec), ""); }});
     dlg.accept();
     EXPECT_EQ(script.remaining(), 0);
