@@ -6,6 +6,7 @@
 #include "forms/ui/FormDataTypeUi.h"
 #include "forms/ui/QkFormView.h"
 #include "forms/ui/QkPublicSheet.h"
+#include "platform/ErrorBoundary.h"
 #include "platform/Message.h"
 #include "module/QkDataType.h"
 #include "module/QkYearFile.h"
@@ -147,8 +148,10 @@ void CQkDocTemplate::OnFrameClosed()
     CQkModuleFrame* pMain = qkFrame();
     if (!pMain)
         return;
+    // A file another program holds leaves the list as it was, without a
+    // word: the window closed, and the main window's bars must come back.
     if (CFormDataTypeUi* pForm = ModuleUi())
-        pForm->RefreshKeepingSelection();
+        RunAtBoundary([pForm] { pForm->RefreshKeepingSelection(); }, false);
     if (!pMain->hasOpenFrames())
         pMain->ShowModulePage();
 }

@@ -85,6 +85,30 @@ TEST_F(FormUiTest, AModuleWithoutSettingsGetsNo设置Menu)
               QStringList({"文件(&F)", "编辑(&E)", "查看(&V)", "窗口(&W)", "帮助(&H)"}));
 }
 
+// Once the fault: with the year file held by another program, closing the
+// last window said the file was busy, and the main window stayed without its
+// bars and template box.
+TEST_F(FormUiTest, TheLastWindowClosedWhileTheFileIsHeldGivesTheMainWindowItsBarsBack)
+{
+    select({0});
+    payrollUi->OnFileOpen();
+    FlushEvents();
+    ChildFrame* window = frame->activeFrame();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(frame->ToolBar()->isHidden());
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, dir.file("2024.gzd")));
+    other.execute("Begin Exclusive");
+    rec.clear();
+    window->close();
+    FlushEvents();
+    other.execute("Rollback");
+    EXPECT_EQ(rec.texts(), QStringList());
+    EXPECT_FALSE(frame->ToolBar()->isHidden());
+    EXPECT_FALSE(frame->statusBar()->isHidden());
+    EXPECT_TRUE(frame->TemplateBox()->isVisible());
+}
+
 TEST_F(FormUiTest, ViewToolBarAndStatusBarSwitchTheFramesOwnBars)
 {
     select({0});
