@@ -76,10 +76,21 @@ void CQkTemplateListRules::loadAddedEntries(CQkDocType* pType)
 
 void CQkTemplateListRules::Refresh()
 {
-    purgeAddedEntries();
-    for (CQkDocType* pType : std::as_const(m_types))
-        if (pType->m_bStoredTemplates && !pType->m_arrEntries.isEmpty())
-            loadAddedEntries(pType);
+    // A read the file refuses (another program holds it) leaves the entries
+    // as they were: the rows shown must keep the entries behind them.
+    QList<QList<CQkDocEntry>> before;
+    for (const CQkDocType* pType : std::as_const(m_types))
+        before.append(pType->m_arrEntries);
+    try {
+        purgeAddedEntries();
+        for (CQkDocType* pType : std::as_const(m_types))
+            if (pType->m_bStoredTemplates && !pType->m_arrEntries.isEmpty())
+                loadAddedEntries(pType);
+    } catch (const DatabaseError&) {
+        for (qsizetype i = 0; i < m_types.size(); ++i)
+            m_types[i]->m_arrEntries = before[i];
+        throw;
+    }
     m_arrFlag.clear();
     m_arrForm.clear();
     for (CQkDocType* pType : std::as_const(m_types))

@@ -85,6 +85,22 @@ TEST_F(TemplateListTest, RowsFollowTheTypesAndCommandsTheSelection)
     }
 }
 
+// Once the fault: a list read again while another program held the file lost
+// its stored entries, and the rows shown opened their neighbours' templates.
+TEST_F(TemplateListTest, AListTheFileCannotGiveKeepsItsEntries)
+{
+    db.execute("Insert Into QkFormList Values(170, 4, '月表', 1, 1)");
+    rules.Refresh();
+    const QStringList before = names();
+    Database other;
+    ASSERT_TRUE(OpenDatabase(&other, dir.file("2024.gzd")));
+    other.execute("Begin Exclusive");
+    EXPECT_THROW(rules.Refresh(), DatabaseError);
+    other.execute("Rollback");
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(rules.GetEntryPosition(171, 0), 2);
+}
+
 TEST_F(TemplateListTest, AddingCopiesTheLastEntryWithOnePrefix)
 {
     db.execute("Insert Into QkFormList Values(170, 1, '未列出', 0, 1)"); // stored, not listed
