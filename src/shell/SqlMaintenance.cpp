@@ -52,7 +52,8 @@ bool mayWriteSecret(Database* pDb, const QString& strSql)
 {
     if (strSql.contains(QLatin1String("psd"), Qt::CaseInsensitive))
         return true;
-    static const QRegularExpression inserts(QStringLiteral("\\b(insert|replace)\\b"),
+    // "replace(" in an update is a function; "insert or replace into" an insert.
+    static const QRegularExpression inserts(QStringLiteral("\\b(insert|replace)(\\s+or\\s+\\w+)?\\s+into\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (!inserts.match(strSql).hasMatch())
         return false;

@@ -87,6 +87,10 @@ TEST_F(AdminDlgTest, SqlMaintenanceLogsNoPasswordItWrites)
          "提交：REPLACE INTO OPR VALUES('***','***','***',NULL)"},
         // Nothing else written to those tables carries a password.
         {"DELETE FROM OPR WHERE OPNO='108'", "提交：DELETE FROM OPR WHERE OPNO='108'"},
+        {"UPDATE OPR SET NA=replace(NA,'甲','乙') WHERE OPNO='102'",
+         "提交：UPDATE OPR SET NA=replace(NA,'甲','乙') WHERE OPNO='102'"},
+        {"INSERT OR REPLACE INTO OPR VALUES('109','王五','pw',NULL)",
+         "提交：INSERT OR REPLACE INTO OPR VALUES('***','***','***',NULL)"},
         {"UPDATE SYSTAB SET NA='红星厂'", "提交：UPDATE SYSTAB SET NA='红星厂'"},
     };
     for (const auto& c : cases) {
