@@ -32,6 +32,12 @@ void COperatorListCtrl::Reload()
         AddRow({record.m_strCode, record.m_strName}, 0);
 }
 
+void COperatorListCtrl::ReloadShowing(const QString& strCode)
+{
+    Reload();
+    ShowRow(FindOperatorIndex(strCode, m_aOperators));
+}
+
 void COperatorListCtrl::ShowRow(int nRow)
 {
     if (nRow < 0 || nRow >= GetItemCount())
@@ -110,16 +116,14 @@ void COperatorListCtrl::OnModifyItem()
     COperatorEditDlg dlg(m_app, m_pDb, m_current.m_strCode, m_current.m_strName, false, m_pStore, window());
     if (dlg.exec() != QDialog::Accepted) {
         // A change refused as another program's meanwhile: the list shows the file.
-        Reload();
-        ShowRow(FindOperatorIndex(m_current.m_strCode, m_aOperators));
+        ReloadShowing(m_current.m_strCode);
         return;
     }
     if (dlg.Code() == m_current.m_strCode && dlg.Name() == m_current.m_strName)
         return;
     if (m_current.m_strCode == m_app.YearFile().GetOperatorNo())
         m_app.YearFile().SetOperatorName(dlg.Name());
-    Reload();
-    ShowRow(FindOperatorIndex(dlg.Code(), m_aOperators));
+    ReloadShowing(dlg.Code());
 }
 
 void COperatorListCtrl::OnDeleteItem()

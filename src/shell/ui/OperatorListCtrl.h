@@ -20,6 +20,8 @@ public:
     void Reload();
     // Makes row nRow the only selected row, focused and visible.
     void ShowRow(int nRow);
+    // Reads the operators again and selects the one of strCode, if still there.
+    void ReloadShowing(const QString& strCode);
     const COperatorArray& Operators() const { return m_aOperators; }
 
     void PrepareContextMenu(QMenu* pPopup) override;

@@ -70,6 +70,8 @@ COperatorRightsDlg::COperatorRightsDlg(CQkApp& app, Database* pDb, CDlgPlacement
     connect(m_pOperators->currentView()->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &COperatorRightsDlg::OnOperatorChanged);
     connect(m_pTabs, &QTabBar::currentChanged, this, &COperatorRightsDlg::OnTabChanged);
+    connect(m_pRights, &CRightListCtrl::operatorGone, this,
+            [this] { m_pOperators->ReloadShowing(m_pRights->Operator()); });
 }
 
 void COperatorRightsDlg::OnOperatorChanged()

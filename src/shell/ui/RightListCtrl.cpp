@@ -80,9 +80,25 @@ void CRightListCtrl::OnItemChanged(QStandardItem* pItem)
         !COperatorAdmin(m_app, m_pDb)
              .SetRight(m_strOperator, m_aShown[nRow], pItem->text(), bCheck, m_strOperatorName)) {
         setCheckQuietly(nRow, m_aChecked[nRow]);
+        if (m_strOperator != kSystemManagerCode && !operatorStillListed())
+            emit operatorGone();
         return;
     }
     m_aChecked[nRow] = bCheck;
+}
+
+// Whether the operator shown still holds his code; a file that cannot tell
+// (busy) counts as yes, its refusal already said.
+bool CRightListCtrl::operatorStillListed() const
+{
+    bool bListed = true;
+    RunAtBoundary(
+        [&] {
+            COperatorRecord record;
+            bListed = ReadOperator(record, m_strOperator, m_pDb) && record.m_strName == m_strOperatorName;
+        },
+        false);
+    return bListed;
 }
 
 bool CRightListCtrl::OnKeyDown(QKeyEvent* pEvent)

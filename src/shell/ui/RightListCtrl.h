@@ -42,11 +42,17 @@ public:
     QString GetDatabaseName() const override;
     void GetIconIDs(QList<int>& ids) const override;
 
+signals:
+    // A change refused because the operator shown is no longer in the file
+    // under his code: the list of operators is out of date.
+    void operatorGone();
+
 protected:
     bool OnKeyDown(QKeyEvent* pEvent) override;
 
 private:
     void OnItemChanged(QStandardItem* pItem);
+    bool operatorStillListed() const;
     void setCheckQuietly(int nRow, bool bCheck);
 
     CQkApp& m_app;

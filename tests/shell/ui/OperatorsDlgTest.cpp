@@ -236,18 +236,20 @@ TEST_F(OperatorsDlg, ChangesToAnOperatorWhoseCodeWentToSomeoneElseMeanwhileAreRe
     db()->execute("Update OPR Set NA='李四' Where OPNO='103'");
     rec.clear();
     list.SetItemCheck(backup, true);
+    EXPECT_EQ(dlg.rightsLabel()->text(), "“103李四”的操作权限：") << "the list read again";
     EXPECT_FALSE(admin.ModifyOperator("103", "104", "张三", "张三"));
     EXPECT_EQ(rec.texts(), QStringList({"无此操作员！", "无此操作员！"}));
     EXPECT_EQ(rights("103"), 0);
     EXPECT_EQ(QueryScalarString(db(), "Select RTrim(NA) From OPR Where OPNO='103'"), "李四");
 
-    // The refused deletion shows the list as the file has it.
+    // So does a refused deletion.
+    db()->execute("Update OPR Set NA='赵六' Where OPNO='103'");
     rec.clear();
     dlg.operatorList()->OnDeleteItem();
     EXPECT_EQ(rec.texts(), QStringList({"无此操作员！"}));
-    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(NA) From OPR Where OPNO='103'"), "李四");
+    EXPECT_EQ(QueryScalarString(db(), "Select RTrim(NA) From OPR Where OPNO='103'"), "赵六");
     select(*dlg.operatorList(), "103");
-    EXPECT_EQ(dlg.operatorList()->GetItemText(dlg.operatorList()->GetFirstSelectedItem(), 1), "李四");
+    EXPECT_EQ(dlg.operatorList()->GetItemText(dlg.operatorList()->GetFirstSelectedItem(), 1), "赵六");
 
     ModalScript script({[&](QDialog* pDialog) { EXPECT_EQ(submit(pDialog, "103", "王五", rec), ""); }});
     dlg.accept();
