@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -157,6 +158,8 @@ TEST(DbAccess, AConfiguredPasswordWithACommaIsKeptWhole)
     const QString ini =
         QSettings(QSettings::IniFormat, QSettings::UserScope, "DaVavo", "VodiDatabase").fileName();
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ini).absolutePath()));
+    // Gone however the test ends: the next tests read the default passwords.
+    const auto removeIni = qScopeGuard([&ini] { QFile::remove(ini); });
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("[Passwords]\nStandard=ab,cd\nOlder=x,y,z\nThird=p,q\n");
@@ -172,7 +175,6 @@ TEST(DbAccess, AConfiguredPasswordWithACommaIsKeptWhole)
     db.close();
     EXPECT_TRUE(opensWith(path, "ab,cd"));
     EXPECT_FALSE(opensWith(path, ""));
-    QFile::remove(ini);
 }
 
 TEST(DbAccess, RekeyOfAFileHeldElsewhereOpensItShared)
