@@ -40,9 +40,13 @@ QString CQkDoc::ExpandColumnRanges(const QString& strFormula)
         const qsizetype hash = left.lastIndexOf(u'#');
         if (left.size() < 3 || hash < 0 || left.lastIndexOf(u'c') != hash + 1 || right.isEmpty())
             return f;
-        const int a = leadingNumber(left.mid(hash + 2));
-        qsizetype nDigits = 0;
+        // Only a column reference right before the colon and a number right
+        // after it make a range: a colon in a text ("8:30") is none.
+        qsizetype nLeftDigits = 0, nDigits = 0;
+        const int a = leadingNumber(left.mid(hash + 2), &nLeftDigits);
         const int b = leadingNumber(right, &nDigits);
+        if (nLeftDigits == 0 || hash + 2 + nLeftDigits != left.size() || nDigits == 0)
+            return f;
         QString sum = QStringLiteral("(#c");
         for (int i = a; i < b; ++i)
             sum += QString::number(i) + QStringLiteral("+#c");

@@ -391,6 +391,8 @@ TEST_F(ColumnFormulaTest, RangesExpandToSums)
         {"two ranges", "#c1:2*#c3:4", "(#c1+#c2)*(#c3+#c4)"},
         {"no column before the colon", "1:#c2:3", "1:#c2:3"},
         {"nothing after it", "#c1:", "#c1:"},
+        {"a colon in a text after a column", R"(#c1+"8:30")", R"(#c1+"8:30")"},
+        {"a colon in a text before a range", R"(#c1+"时:"+#c2:3)", R"(#c1+"时:"+#c2:3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -407,6 +409,14 @@ TEST_F(ColumnFormulaTest, LabelsOrderTheColumnsAndReferencesAreResolved)
     compute(doc, {{"", "1,000", "", "", "", ""}});
     EXPECT_EQ(doc.Formulas()[4], "#c2+1*2") << "a reference to a column without a formula disappears";
     EXPECT_EQ(doc.Rows()[0], QStringList({"1001", "1,000", "2001", "2000", "1002", "5001"}));
+}
+
+TEST_F(ColumnFormulaTest, AColonInATextIsNoRange)
+{
+    TestDoc doc;
+    doc.columns = {"名/STRING/LEFT", "班/STRING/LEFT/02/0/#c1+\" 8:30\""};
+    compute(doc, {{"张三", ""}});
+    EXPECT_EQ(doc.Rows()[0][1], "张三 8:30");
 }
 
 TEST_F(ColumnFormulaTest, CellTextsAreValuesNeverPartOfTheFormula)
