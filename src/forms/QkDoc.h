@@ -82,7 +82,9 @@ public:
     int FindShownColumn(int nCode, const CQkFormTemplate* pTemplate = nullptr) const;
     int FindColumn(int nCode, const CQkFormTemplate* pTemplate = nullptr) const;
     bool FindNoteCell(const QString& sNote, int& nCell, int& nLine, bool& bFoot) const;
-    static QString ExpandColumnRanges(const QString& strFormula);
+    // A range's end past the last shown column is cut to the first column
+    // beyond it: the sum fails as the uncut one would, without being built.
+    static QString ExpandColumnRanges(const QString& strFormula, int nShownCols);
     // A title of at most 30 GBK bytes, else its first 28 (no half character)
     // and "...".
     static QString TruncateTitle(const QString& strName);

@@ -6,6 +6,7 @@
 #include "forms/ColumnEvaluator.h"
 #include "platform/Message.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -31,7 +32,7 @@ void CQkDoc::ResolveFormulaReferences()
     }
 }
 
-QString CQkDoc::ExpandColumnRanges(const QString& strFormula)
+QString CQkDoc::ExpandColumnRanges(const QString& strFormula, int nShownCols)
 {
     QString f = strFormula;
     for (qsizetype colon = f.indexOf(u':'); colon >= 0; colon = f.indexOf(u':')) {
@@ -44,7 +45,7 @@ QString CQkDoc::ExpandColumnRanges(const QString& strFormula)
         // after it make a range: a colon in a text ("8:30") is none.
         qsizetype nLeftDigits = 0, nDigits = 0;
         const int a = leadingNumber(left.mid(hash + 2), &nLeftDigits);
-        const int b = leadingNumber(right, &nDigits);
+        const int b = std::min(leadingNumber(right, &nDigits), nShownCols + 1);
         if (nLeftDigits == 0 || hash + 2 + nLeftDigits != left.size() || nDigits == 0)
             return f;
         QString sum = QStringLiteral("(#c");
@@ -78,7 +79,7 @@ bool CQkDoc::CompileColumnFormulas(CColumnEvaluator* pEval, QList<int>& position
             return false;
         }
         labels.append(pEval->TakeLabel(formula));
-        formula = ExpandColumnRanges(formula);
+        formula = ExpandColumnRanges(formula, m_nShownCols);
     }
     for (qsizetype j = 0; j < labels.size(); ++j)
         for (qsizetype i = j + 1; i < labels.size(); ++i)

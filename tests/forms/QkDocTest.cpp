@@ -393,10 +393,12 @@ TEST_F(ColumnFormulaTest, RangesExpandToSums)
         {"nothing after it", "#c1:", "#c1:"},
         {"a colon in a text after a column", R"(#c1+"8:30")", R"(#c1+"8:30")"},
         {"a colon in a text before a range", R"(#c1+"时:"+#c2:3)", R"(#c1+"时:"+#c2:3)"},
+        {"an end past the columns", "#c7:12", "(#c7+#c8+#c9)"},
+        {"a mistyped end", "#c7:999999999", "(#c7+#c8+#c9)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CQkDoc::ExpandColumnRanges(c.formula), c.expanded);
+        EXPECT_EQ(CQkDoc::ExpandColumnRanges(c.formula, 8), c.expanded);
     }
 }
 
