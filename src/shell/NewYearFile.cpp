@@ -5,6 +5,7 @@
 #include "common/QkDbset.h"
 #include "common/QkLogTask.h"
 #include "common/QkNumber.h"
+#include "common/SysCsTabRow.h"
 #include "platform/FileReplace.h"
 #include "platform/FileUse.h"
 #include "platform/Transaction.h"
@@ -98,6 +99,18 @@ void keepLeapDaysReal(Database* pDb)
         previous = date;
     }
 }
+
+// The version row the earlier year brings stands, not the one the new file
+// was made with, as in a restore: it tells which program made the data, and
+// the login refuses a newer program's.
+void keepSourceVersionRow(Database* pSrc, Database* pDst)
+{
+    const QString table = QStringLiteral("SysCsTab");
+    const QString where = QStringLiteral(" From SysCsTab Where CS=? And CSN=1");
+    if (TableExists(pSrc, table) && TableExists(pDst, table) &&
+        QueryScalarInt(pSrc, QStringLiteral("Select Count(*)") + where, {CS_VERSION}) > 0)
+        pDst->execute(QStringLiteral("Delete") + where, {CS_VERSION});
+}
 } // namespace
 
 bool CopyFromYear(CQkApp& app, Database* pSrc, Database* pDst, int nNewYear, QString* pFailed)
@@ -120,6 +133,7 @@ bool CopyFromYear(CQkApp& app, Database* pSrc, Database* pDst, int nNewYear, QSt
     const QString hash = QStringLiteral("PSDHASH");
     if (FieldExists(pSrc, opr, hash) && !FieldExists(pDst, opr, hash))
         pDst->execute(QStringLiteral("ALTER TABLE OPR ADD COLUMN PSDHASH CHAR(100)"));
+    keepSourceVersionRow(pSrc, pDst);
     *pFailed = app.CopySystemTables(pSrc, pDst);
     if (!pFailed->isEmpty())
         return false;

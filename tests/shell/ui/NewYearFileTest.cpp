@@ -7,6 +7,7 @@
 #include "platform/FileUse.h"
 #include "platform/MessageRecorder.h"
 #include "shell/FileCompaction.h"
+#include "shell/FileVersion.h"
 #include "shell/NewYearFile.h"
 #include "module/OperatorPassword.h"
 #include "shell/ui/NewYearFileDlg.h"
@@ -309,6 +310,35 @@ TEST_F(NewYearFileDlgTest, ACalendarMovedFromALeapYearKeepsOnlyRealDays)
         EXPECT_EQ(moved, c.moved) << c.nYear;
         EXPECT_EQ(QueryScalarString(&db, "SELECT CsVal FROM SysCsTab WHERE Cs=4 AND CsN=5"),
                   QString::number(c.nYear) + "0501");
+    }
+}
+
+// Regression: the new file held its own version row beside the one the
+// earlier year brought and read as made by this program, so that the login
+// took a newer program's data it refuses in the year they came from.
+TEST_F(NewYearFileDlgTest, ANewYearKeepsTheVersionOfTheDataItIsFilledFrom)
+{
+    makeEarlierYear(2024);
+    Database src;
+    ASSERT_TRUE(OpenDatabase(&src, file("2024")));
+    const struct
+    {
+        const char* version; // of the earlier year; "" as this program stamps it
+        int nYear;
+        CFileVersion::Compare compare;
+    } cases[] = {{"", 2025, CFileVersion::Same}, {"9999 99", 2026, CFileVersion::Newer}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nYear);
+        if (*c.version)
+            src.execute("UPDATE SysCsTab SET CsVal=? WHERE Cs=9133 AND CsN=1", {c.version});
+        QString detail;
+        const QString path = file(QString::number(c.nYear));
+        ASSERT_EQ(BuildYearFile(app, path, c.nYear, &src, &detail), NewYearResult::Created);
+        Database db;
+        ASSERT_TRUE(OpenDatabase(&db, path));
+        EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM SysCsTab WHERE Cs=9133 AND CsN=1"), 1);
+        EXPECT_EQ(ReadFileVersion(&db).CompareWith(app.GetDbMajorVersion(), app.GetDbMinorVersion()),
+                  c.compare);
     }
 }
 
