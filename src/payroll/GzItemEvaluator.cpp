@@ -59,6 +59,13 @@ void CGzItemEvaluator::SetTotal(int nItem, double dTotal)
     m_slotNumbers[2 * size_t(nItem) + 1] = CanonicalNumber(dTotal);
 }
 
+void CGzItemEvaluator::LeaveOutTotals()
+{
+    m_bYear = true;
+    for (size_t n = 1; 2 * n + 1 < m_slotNumbers.size(); ++n)
+        m_slotNumbers[2 * n + 1] = kNoNumber;
+}
+
 void CGzItemEvaluator::SetTable(const QString& strMonth, const QString& strYear, const QString& strFile)
 {
     m_strMonth = strMonth;
@@ -163,13 +170,12 @@ CGzItemEvaluator& CGzItemEvaluator::yearEvaluator()
     const CGzItemEvaluator& context = values();
     if (!m_pYearEval) {
         m_pYearEval = std::make_unique<CGzItemEvaluator>();
-        m_pYearEval->m_bYear = true;
+        m_pYearEval->LeaveOutTotals();
     }
     CGzItemEvaluator& year = *m_pYearEval;
     if (year.m_cells.size() != context.m_cells.size()) {
         year.SetItemCount(int(context.m_cells.size()));
-        for (size_t n = 1; 2 * n + 1 < year.m_slotNumbers.size(); ++n)
-            year.m_slotNumbers[2 * n + 1] = kNoNumber;
+        year.LeaveOutTotals();
     }
     CCaculateChild::CopyContextTo(&year);
     year.SetTable(context.m_strMonth, context.m_strYear, context.m_strFile);

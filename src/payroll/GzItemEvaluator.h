@@ -47,6 +47,10 @@ public:
     void SetTotal(int nItem, double dTotal);
     void SetRowDepartment(const QString& strDept) { m_strDept = strDept; }
     void SetTable(const QString& strMonth, const QString& strYear, const QString& strFile);
+    // Months without a table around them (an employee's year) have no
+    // column totals and no department: "#s" and "#dw" then fail with the
+    // variable error rather than read as 0 and "". After SetItemCount.
+    void LeaveOutTotals();
 
     // For the cumulative functions (gs, lj): the year before the table's
     // month, the row's employee and the item whose formula runs.
@@ -108,5 +112,5 @@ private:
     QString m_strEmployee;
     int m_nCurrentItem = 0;
     std::unique_ptr<CGzItemEvaluator> m_pYearEval; // holds the summed items
-    bool m_bYear = false;                          // this is one
+    bool m_bYear = false;                          // no totals or department (LeaveOutTotals)
 };

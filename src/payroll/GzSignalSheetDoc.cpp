@@ -196,6 +196,7 @@ void CGzSignalSheetDoc::calculateFormulas(const QList<GzColRecord>& items, const
     const qsizetype n = items.size();
     CGzItemEvaluator eval;
     eval.SetItemCount(n > 0 ? items.last().Number() : 0);
+    eval.LeaveOutTotals();
     eval.Prepare();
     eval.m_bCommentMode = true;
     const QString strFile = Db() ? Db()->path() : QString();

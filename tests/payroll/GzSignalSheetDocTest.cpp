@@ -238,3 +238,31 @@ TEST_F(GzSignalSheetDocTest, FailingFormulaStopsWithItsMessageKeepingTheValues)
     EXPECT_EQ(s.column("项目01"), months({{1, "5"}}));
     EXPECT_EQ(s.column("坏"), months({}));
 }
+
+// "#s" (a column's total) and "#dw" (the row's department) are the salary
+// table's: one employee's year has neither, so a formula column naming them
+// is told so, as one naming an item beyond the format's.
+TEST_F(GzSignalSheetDocTest, FormulaNamingTotalsOrDepartmentStopsWithTheVariableError)
+{
+    addEmployee("01", "0001", "甲");
+    addValue("01", "0001", 1, 5);
+    const struct
+    {
+        const char* formula;
+        const char* message;
+    } cases[] = {{"#c1+#s1", "#s1：变量名出错！"},
+                 {"#c1+#s01:2", "#s1：变量名出错！"},
+                 {"#dw+\"1\"", "#dw：变量名出错！"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        CQkFormTemplate::Delete(173, 1, &db);
+        addFormulaColumns({{"栏", c.formula}});
+        messages.clear();
+        messages.answer({Msg::IdOk});
+        OpenSheet s(&db, "01");
+        ASSERT_TRUE(s.bOpened);
+        EXPECT_EQ(messages.texts(), QStringList{c.message});
+        EXPECT_EQ(s.column("项目01"), months({{1, "5"}}));
+        EXPECT_EQ(s.column("栏"), months({}));
+    }
+}
