@@ -213,14 +213,14 @@ void CQkbbData::DropSpansOutsideTheGrid()
             BbPair& align = arrAlign[i];
             BbPair& from = arrSpanFrom[i];
             BbPair& to = arrSpanTo[i];
-            if (align.first >= 4 && !inside(c, from.first, to.first, nColNum)) {
+            if (align.first >= 4 && !inside(c, from.first, to.first, nColNum))
                 align.first %= 4;
+            if (align.first < 4)
                 from.first = to.first = 0;
-            }
-            if (align.second >= 4 && !inside(r, from.second, to.second, nRowNum)) {
+            if (align.second >= 4 && !inside(r, from.second, to.second, nRowNum))
                 align.second %= 4;
+            if (align.second < 4)
                 from.second = to.second = 0;
-            }
         }
 }
 

@@ -292,7 +292,8 @@ private:
     void SizeAttributes();
     // A span read from a table or a file that does not hold its own cell
     // inside the grid becomes no span on that axis: the grid would draw,
-    // edit and print past its edge.
+    // edit and print past its edge. An axis not spanned keeps no bounds,
+    // which the Excel export would merge by.
     void DropSpansOutsideTheGrid();
     // The current cell and the selection read from a file brought into the
     // grid: every selection loop runs over them, to 2^31 for a doctored file.

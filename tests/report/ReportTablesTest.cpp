@@ -1,6 +1,9 @@
 #include "ReportFile.h"
 
+#include "report/BbReportExport.h"
 #include "report/ReportPassword.h"
+
+#include "support/XlsxReader.h"
 
 using ReportTables = ReportFileTest;
 
@@ -309,6 +312,38 @@ TEST_F(ReportTables, ASpanOutsideTheGridIsReadAsNone)
         EXPECT_EQ(pBack->arrSpanTo[3], (BbPair{0, 0}));
         EXPECT_EQ(pBack->arrAlign[0], (BbPair{5, 0})) << "a span in the grid stays";
         EXPECT_EQ(pBack->arrSpanTo[1], (BbPair{1, 0}));
+    }
+}
+
+// Once the fault: bounds on an axis the cell does not span, as a file from
+// elsewhere can hold, were read as they stood; the grid showed no span, but
+// 另存为 Excel merged by them over the neighbours' texts, and bounds of a
+// hundred million rows kept it formatting cells until memory ran out.
+TEST_F(ReportTables, BoundsOnAnAxisNotSpannedAreReadAsNone)
+{
+    CQkbbData data = makeReport(2, 3);
+    data.arrCellText[1] = "b\x01\x01";
+    data.arrSpanTo[0] = BbPair{2, 0}; // alignment (0, 0): no span
+    data.arrAlign[3] = BbPair{4, 0};  // across A2:B2, its rows' bounds off
+    data.arrAlign[4] = BbPair{4, 0};
+    for (int t : {3, 4}) {
+        data.arrSpanFrom[t] = BbPair{0, 0};
+        data.arrSpanTo[t] = BbPair{1, 1};
+    }
+    ASSERT_TRUE(data.SaveToDatabase(7, QString(), false, &db));
+    ASSERT_TRUE(data.WriteFile(dir.file("bounds.QRX")));
+    CQkbbData fromTables, fromFile;
+    ASSERT_TRUE(fromTables.LoadFromDatabase(7, QString(), false, &db));
+    ASSERT_TRUE(fromFile.ReadFile(dir.file("bounds.QRX"), false));
+    for (const CQkbbData* pBack : {&fromTables, &fromFile}) {
+        EXPECT_EQ(pBack->arrSpanTo[0], (BbPair{0, 0}));
+        EXPECT_EQ(pBack->arrSpanTo[3], (BbPair{1, 0})) << "the span across stays";
+        const QString strPath = dir.file("bounds.xlsx");
+        ASSERT_TRUE(CBbReportExport(*pBack).ExportExcel(strPath, 0));
+        XlsxReader x(strPath);
+        ASSERT_TRUE(x.ok());
+        EXPECT_EQ(x.merges(), QStringList{"A2:B2"});
+        EXPECT_EQ(x.text("B1"), "b");
     }
 }
 
