@@ -127,10 +127,11 @@ public:
     // saved, renamed, renumbered or deleted it since. True for report files
     // and where it cannot be told.
     bool ShowsStoredReport() const;
-    // After this program imported reports into the data file: what the import
-    // wrote over this report goes into the content and the saved copy, as a
-    // save of another window does, and the next save expects it.
-    void TakeImport();
+    // After this program imported or exported reports (strFrom, the command's
+    // name): what it wrote over this report (an export, the 上报表号) goes into
+    // the content and the saved copy, as a save of another window does, and
+    // the next save expects it.
+    void TakeImport(const QString& strFrom);
 
     // The layer typing and the panes show; false when it is that one already.
     bool SetEditMode(int nMode);

@@ -137,7 +137,7 @@ void CQkbbDoc::TakeStored(const CQkbbData& stored, int nParts, const QString& st
     modifiedMayHaveChanged();
 }
 
-void CQkbbDoc::TakeImport()
+void CQkbbDoc::TakeImport(const QString& strFrom)
 {
     if (!m_place.bSaveToDatabase || !bSavedCopyValid || m_bSavedElsewhere || !m_pDb)
         return;
@@ -155,8 +155,7 @@ void CQkbbDoc::TakeImport()
         return;
     }
     const QString strWriteBefore = m_dataSaved.sWritePsd;
-    TakeStored(stored, CQkbbStoredState::Mother | (m_place.bIsChild ? CQkbbStoredState::Child : 0),
-               QStringLiteral("载入报表"));
+    TakeStored(stored, CQkbbStoredState::Mother | (m_place.bIsChild ? CQkbbStoredState::Child : 0), strFrom);
     m_stored = found;
     // The imported report's write password guards this window as it guards
     // an opening: not given, the window stays for reading.

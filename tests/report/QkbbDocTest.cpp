@@ -566,11 +566,11 @@ TEST_F(QkbbDocTest, AnImportedWritePasswordIsAskedOfAWindowOpenOnTheReport)
         ReportSaveCount::RaiseAll(&db, 8);
         asked.clear();
         typed = {bGiven ? QStringLiteral("w1") : QStringLiteral("x")};
-        doc->TakeImport();
+        doc->TakeImport(QStringLiteral("载入报表"));
         EXPECT_EQ(asked.size(), 1);
         EXPECT_EQ(doc->isReadOnly(), !bGiven);
         asked.clear();
-        doc->TakeImport();
+        doc->TakeImport(QStringLiteral("载入报表"));
         EXPECT_TRUE(asked.isEmpty()) << "nothing imported since";
     }
 }

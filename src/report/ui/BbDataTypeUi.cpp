@@ -73,9 +73,10 @@ bool CBbDataTypeUi::CreateWnd(CQkTemplateBox* pBox)
         setup.createTables = [pContext](Database* pDb) { pContext->CreateSystemTables(pDb); };
         setup.operatorNo = [pContext] { return pContext->YearFile().GetOperatorNo(); };
         setup.strLoginUnit = pContext->YearFile().GetUnitName();
-        CBbExchangeDlg(setup, pFrame).exec();
-        if (bImport)
-            TakeImportIntoOpenReports();
+        CBbExchangeDlg dlg(setup, pFrame);
+        dlg.exec();
+        // An export stores the 上报表号 it was given, as an import stores reports.
+        TakeExchangeIntoOpenReports(dlg.windowTitle());
     };
     hooks.toggleTemplateBox = [pFrame] { pFrame->ShowTemplateBox(!pFrame->IsTemplateBoxVisible()); };
     hooks.broadcast = [pContext](int nEvent, const QString& strText) {
@@ -117,12 +118,12 @@ CQkbbDoc* CBbDataTypeUi::OpenReport(const QString& strPath, int nStorage, int nN
     return pTemplate->OpenReportDocument({strPath, nStorage, nNo, sSubNo, bReadOnly, true});
 }
 
-void CBbDataTypeUi::TakeImportIntoOpenReports()
+void CBbDataTypeUi::TakeExchangeIntoOpenReports(const QString& strFrom)
 {
     if (CQkbbDocTemplate* pTemplate = Frame() ? FindTemplate() : nullptr)
         for (Document* pDocument : pTemplate->documents())
             if (auto* pDoc = qobject_cast<CQkbbDoc*>(pDocument))
-                pDoc->TakeImport();
+                pDoc->TakeImport(strFrom);
 }
 
 void CBbDataTypeUi::OnFileNew()

@@ -32,8 +32,8 @@ protected:
 
 private:
     CQkbbDocTemplate* FindTemplate() const;
-    // The open reports take what an import wrote over them.
-    void TakeImportIntoOpenReports();
+    // The open reports take what an import or export (strFrom) wrote over them.
+    void TakeExchangeIntoOpenReports(const QString& strFrom);
 
     CQkbbTree* m_pTree = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "report/BbExchange.h"
 #include "report/QkbbDoc.h"
 #include "report/ui/BbExchangeDlg.h"
+#include "report/ui/BbExchangeList.h"
 #include "shell/ui/LoginDlg.h"
 #include "ReportInvariants.h"
 #include "common/DbAccess.h"
@@ -197,6 +198,44 @@ TEST_F(ReportFrameCommandsTest, AnImportReachesTheOpenWindowAndBringsChildTables
     ASSERT_TRUE(stored.LoadFromDatabase(5, QString(), false, pYear));
     EXPECT_EQ(stored.arrCellText[4], "imported\x01\x01");
     EXPECT_EQ(stored.arrCellText[8], "typed\x01\x01");
+}
+
+// Once the fault: an export that gave the report a 上报表号 counted as another
+// program's change, and the clerk's open window could no longer save its
+// typing ("报表已被其他用户修改，请重新打开后再修改。").
+TEST_F(ReportFrameCommandsTest, AnExportLeavesTheOpenWindowSavingWithTheNewSubmissionNumber)
+{
+    start("102");
+    selectReport5();
+    tree->OnOpenItem();
+    FlushEvents();
+    auto* pDoc = qobject_cast<CQkbbDoc*>(frame->activeDocument());
+    ASSERT_NE(pDoc, nullptr);
+    SetCellText(*pDoc, 2, 2, "typed\x01\x01");
+
+    const QString strArchive = dir.file("out.bbdata");
+    messages.clear();
+    WhenModal<CBbExchangeDlg>([strArchive](CBbExchangeDlg* pDlg) {
+        pDlg->AddReport(5, QString());
+        pDlg->List()->EndLabelEdit(0, "20");
+        pDlg->m_chooseFile = [strArchive](bool, const QString&) { return strArchive; };
+        pDlg->OnBrowse();
+        pDlg->accept(); // 导出, once
+        static_cast<QDialog*>(pDlg)->reject();
+    });
+    tree->onCommand(BbCmd::ExportReports);
+    FlushEvents();
+    ASSERT_TRUE(messages.texts().last().startsWith(QStringLiteral("已成功地将报表卸出到文件：")));
+
+    messages.clear();
+    pDoc->onCommand(Cmd::FileSave);
+    FlushEvents();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    Database* pYear = app.YearFile().GetDatabase();
+    CQkbbData stored;
+    ASSERT_TRUE(stored.LoadFromDatabase(5, QString(), false, pYear));
+    EXPECT_EQ(stored.arrCellText[8], "typed\x01\x01");
+    EXPECT_EQ(stored.srptNo, "20") << "the window keeps the number the export stored";
 }
 
 // Ctrl+F4 on one of two report windows: the keys go to the grid of the one
