@@ -120,6 +120,14 @@ void startRun(CQkLogTask* pTask)
     pTask->sT2 = pTask->sT1;
 }
 
+// Registers the run's task again when another program cleared it while the
+// run went on: an entry under a number no task holds shows nowhere, and the
+// next run to take that number would show it as its own.
+void keepTask(CQkLogTask* pTask, Database* pDb)
+{
+    CQkLogTask::RegisterTask(pTask, pDb);
+}
+
 // Records the end of strLabel's work and the run's end time at sTime, and
 // closes the log.
 void endTask(const QString& strLabel, const QString& sTime)
@@ -127,9 +135,12 @@ void endTask(const QString& strLabel, const QString& sTime)
     Database* pDb = s_pHost->GetLogDatabase();
     if (!pDb->isOpen())
         return;
-    const CQkLogTask* pTask = s_pHost->GetLogTask();
+    CQkLogTask* pTask = s_pHost->GetLogTask();
     try {
         const QString& now = sTime;
+        Transaction trans(*pDb);
+        if (s_pHost->IsLogOn())
+            keepTask(pTask, pDb);
         const QVariantList run{pTask->nThreadID, pTask->sT1};
         if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From QkTask Where nThreadID=? And sT1=?"),
                            run) > 0)
@@ -137,6 +148,7 @@ void endTask(const QString& strLabel, const QString& sTime)
                          {now, pTask->nThreadID, pTask->sT1});
         const QString label = strLabel.isEmpty() ? currentLabel() : strLabel;
         CQkLogTask::InsertEntry(pTask->nTask, label, now, kOpEndWork, endOfWork(label), pDb);
+        trans.commit();
     } catch (const DatabaseError& e) {
         reportWriteFailure(pDb->path(), e, false);
     }
@@ -204,10 +216,10 @@ Begun beginLogin(const PutOffLogin& login)
     }
     try {
         Transaction trans(*pDb);
+        keepTask(pTask, pDb);
         if (bSameFile)
             CQkLogTask::InsertEntry(pTask->nTask, login.strPrevLabel, login.sTime, kOpEndWork,
                                     endOfWork(login.strPrevLabel), pDb);
-        CQkLogTask::RegisterTask(pTask, pDb);
         CQkLogTask::InsertEntry(pTask->nTask, login.strLabel, login.sTime, kOpBeginWork,
                                 QStringLiteral("操作员：") + login.strLabel + QStringLiteral(" 开始工作"),
                                 pDb);
@@ -420,8 +432,12 @@ void CQkLogTask::WriteEntry(int nOp, const QString& strNote)
     if (!s_pHost || !s_pHost->IsLogOn() || !BeginPendingTask())
         return;
     Database* pDb = s_pHost->GetLogDatabase();
+    CQkLogTask* pTask = s_pHost->GetLogTask();
     try {
-        InsertEntry(s_pHost->GetLogTask()->nTask, currentLabel(), GetTimeStamp(), nOp, strNote, pDb);
+        Transaction trans(*pDb);
+        keepTask(pTask, pDb);
+        InsertEntry(pTask->nTask, currentLabel(), GetTimeStamp(), nOp, strNote, pDb);
+        trans.commit();
     } catch (const DatabaseError& e) {
         reportWriteFailure(pDb->path(), e, false);
     }

@@ -373,6 +373,58 @@ TEST_F(LogTest, ViewerQueriesReadBindAndDelete)
     EXPECT_EQ(CQkLogTask::ReadOperatorLabels(&labels, &db), 2);
 }
 
+// Regression: a task cleared by another program while its run went on kept
+// the run's later entries under a number no task held, unseen, until the
+// next run to log in took that number and showed them as its own.
+TEST_F(LogTest, ARunWhoseTaskWasClearedElsewhereLogsUnderATaskAgain)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> work;
+        QStringList notes; // after the clearing
+    } cases[] = {
+        {"an entry",
+         [] { CQkLogTask(13, "打开文档：工资表"); },
+         {"打开文档：工资表", "操作员：管理员(101) 结束工作"}},
+        {"another operator",
+         [&] { login("张三", "102"); },
+         {"操作员：管理员(101) 结束工作", "操作员：张三(102) 开始工作", "操作员：张三(102) 结束工作"}},
+        {"the end alone", [] {}, {"操作员：管理员(101) 结束工作"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir own;
+        host.m_strFolder = own.path();
+        host.m_strName = "管理员";
+        host.m_strNo = "101";
+        const QString path = own.file("2024_gzd.slg");
+        CQkLogTask::BeginTask(QString());
+        Database other;
+        ASSERT_TRUE(OpenDatabase(&other, path));
+        CQkLogTask before = otherRun(41, "20240301090000");
+        CQkLogTask::RegisterTask(&before, &other);
+        CQkLogTask::DeleteTask(1, &other);
+        c.work();
+        CQkLogTask next = otherRun(42, "20240301100000");
+        CQkLogTask::RegisterTask(&next, &other);
+        CQkLogTask::EndTask(QString());
+
+        EXPECT_EQ(count(path, "Select Count(*) From QkLog Where nTask Not In (Select nTask From QkTask)"), 0);
+        EXPECT_EQ(count(path, "Select Count(*) From QkLog Where nTask=" + QString::number(next.nTask)), 0);
+        const QList<Row> rows = entries(path);
+        ASSERT_FALSE(rows.isEmpty());
+        CQkLogTask ours;
+        ASSERT_TRUE(CQkLogTask::ReadTask(rows.first().nTask, &ours, &other));
+        EXPECT_EQ(ours.nThreadID, int(QCoreApplication::applicationPid()));
+        QStringList notes;
+        for (const Row& row : rows)
+            notes.append(row.sNote);
+        EXPECT_EQ(notes, c.notes);
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 // Regression: the viewer named each entry's operation while its query held
 // the file, and another program's login met a busy log for as long.
 TEST_F(LogTest, TheViewerLetsTheFileGoBeforeNamingOperations)

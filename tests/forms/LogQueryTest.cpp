@@ -79,11 +79,13 @@ TEST_F(LogQueryTest, ADayPastTheNewMonthsEndIsDropped)
 TEST_F(LogQueryTest, TheRunningTaskIsNeverDeleted)
 {
     MessageRecorder messages;
+    ASSERT_TRUE(CQkLogTask::ReadTask(2, app.GetLogTask(), app.GetLogDatabase())); // the run's own task
     EXPECT_EQ(LogQuery::DeleteTasks({1, 2, 3}, 2, app.GetLogDatabase()), (QList<int>{1, 3}));
     EXPECT_EQ(messages.texts(), QStringList{"不能删除当前任务！"});
     EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkTask"), 2);
     EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog Where nTask In (1,3)"), 0);
-    EXPECT_EQ(QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog Where nTask=2"), 1);
+    EXPECT_EQ(
+        QueryScalarInt(app.GetLogDatabase(), "Select Count(*) From QkLog Where nTask=2 And nTaskID<>11"), 1);
     EXPECT_EQ(logEntries().last(), "11 清除任务：1 3");
 }
 
