@@ -338,17 +338,19 @@ bool CQkLogTask::ReadLogSwitch(Database* pParamDb)
 
 void CQkLogTask::ChangeLogSwitch(bool bOn, Database* pParamDb)
 {
-    if (s_pHost)
-        s_pHost->SetLogOn(bOn);
     CSysCsTabRow row(pParamDb);
     if (bOn) {
         row.Delete(CS_GENERAL, 0);
-        BeginTask(QString());
     } else {
         row.Set(CS_GENERAL, 0, QStringLiteral("日志开关"), QStringLiteral("0"));
         row.Replace(row);
-        EndTask(QString());
     }
+    if (s_pHost)
+        s_pHost->SetLogOn(bOn);
+    if (bOn)
+        BeginTask(QString());
+    else
+        EndTask(QString());
 }
 
 void CQkLogTask::CreateLogTables(Database* pDb)

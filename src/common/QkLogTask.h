@@ -58,8 +58,9 @@ public:
 
     // The log switch in the parameters file: off only when row 0/0 holds "0".
     static bool ReadLogSwitch(Database* pParamDb);
-    // Turns the switch on or off: the application's switch, the row of the
-    // parameters file and the task (begun, or ended with its end time).
+    // Turns the switch on or off: the row of the parameters file, then the
+    // application's switch and the task (begun, or ended with its end time).
+    // A row the file refuses throws DatabaseError with nothing changed.
     static void ChangeLogSwitch(bool bOn, Database* pParamDb);
 
     static void CreateLogTables(Database* pDb);

@@ -4,6 +4,8 @@
 #include "common/DbAccess.h"
 #include "common/SysCsTabRow.h"
 #include "platform/Database.h"
+#include "platform/DatabaseError.h"
+#include "platform/FaultHook.h"
 #include "platform/FileUse.h"
 #include "platform/Gbk.h"
 #include "platform/MessageRecorder.h"
@@ -730,4 +732,28 @@ TEST_F(LogTest, TheSwitchLivesInTheParametersFile)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[1].nTaskID, 0);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// Regression: a switch the parameters file refused (a full disk, another
+// program's write) was changed for the run all the same: turned off, the run
+// logged nothing more while the file kept it on; turned on, the dialog showed
+// it on while no log was opened and every entry was dropped without a word.
+TEST_F(LogTest, ASwitchTheParametersFileRefusesStaysAsItWas)
+{
+    Database param;
+    ASSERT_TRUE(CreateDatabase(&param, dir.file("vodi.pst")));
+    param.execute("CREATE TABLE SYSCSTAB(CS LONG,CSN LONG,\t\t\tCSNA CHAR(200),CSVAL CHAR(200))");
+    login("管理员", "101");
+    for (bool bOn : {false, true}) {
+        SCOPED_TRACE(bOn ? "on" : "off");
+        FaultHook::FailStatement(1, FaultHook::Runs::Writing);
+        EXPECT_THROW(CQkLogTask::ChangeLogSwitch(bOn, &param), DatabaseError);
+        FaultHook::Clear();
+        EXPECT_EQ(host.m_bLogOn, !bOn);
+        EXPECT_EQ(CQkLogTask::ReadLogSwitch(&param), !bOn);
+        EXPECT_EQ(host.m_dbLog.isOpen(), !bOn);
+        CQkLogTask::ChangeLogSwitch(bOn, &param);
+    }
+    CQkLogTask(13, "打开文档：工资表");
+    EXPECT_EQ(entries(logPath(2024)).last().sNote, "打开文档：工资表");
 }
