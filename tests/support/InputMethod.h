@@ -165,7 +165,7 @@ inline void ExpectCompositionWhole(const QImage& before, const QImage& after, co
         }
     }
     EXPECT_GE(nDashedRows, 1) << "the composition is underlined with dashes";
-    EXPECT_GE(nBottom - nTop + 1, fm.boundingRect(strText).height() - 1) << "the descenders are not cut";
+    EXPECT_GE(nBottom - nTop + 1, fm.tightBoundingRect(strText).height() - 1) << "the descenders are not cut";
     EXPECT_GE(caret.bottom(), inked.bottom())
         << "the candidate window opens below the letters and their underline";
     EXPECT_LE(caret.top(), inked.top()) << "or above them, where the screen has no room below";

@@ -26,21 +26,6 @@ CQkModuleContext* formViewContext(Document* pDocument)
     auto* pDoc = qobject_cast<CQkDoc*>(pDocument);
     return pDoc && pDoc->DocType() ? pDoc->DocType()->Context() : nullptr;
 }
-
-// The stored faces of the program's fonts, on the CJK fonts of a Linux desktop.
-void addFaceSubstitutions()
-{
-    static const bool bDone = [] {
-        const QStringList serif = {"Noto Serif CJK SC", "AR PL UMing CN", "WenQuanYi Micro Hei"};
-        const QStringList sans = {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"};
-        QFont::insertSubstitutions(QStringLiteral("宋体"), serif);
-        QFont::insertSubstitutions(QStringLiteral("仿宋_GB2312"), serif);
-        QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), QStringList{"AR PL UKai CN"} + serif);
-        QFont::insertSubstitutions(QStringLiteral("黑体"), sans);
-        return true;
-    }();
-    Q_UNUSED(bDone);
-}
 } // namespace
 
 int CQkFormView::Metrics::TextWidth(const LogFont& lf, int nPixelHeight, const QString& strText, bool) const
@@ -62,7 +47,6 @@ int CQkFormView::Metrics::TextWidth(const LogFont& lf, int nPixelHeight, const Q
 CQkFormView::CQkFormView(QWidget* pParent)
     : ScrollView(pParent), m_geometry(m_layout, m_pageSet, m_metrics), m_edit(m_layout, *this)
 {
-    addFaceSubstitutions();
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setAutoFillBackground(true);
     viewport()->setBackgroundRole(QPalette::Base);

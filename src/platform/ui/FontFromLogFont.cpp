@@ -11,8 +11,27 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// The stored faces of the program's fonts, on the CJK fonts of a Linux
+// desktop: every view and printout draws them alike, whichever opened first.
+void addFaceSubstitutions()
+{
+    static const bool bDone = [] {
+        const QStringList serif = {"Noto Serif CJK SC", "AR PL UMing CN", "WenQuanYi Micro Hei"};
+        const QStringList sans = {"Noto Sans CJK SC", "WenQuanYi Micro Hei", "Droid Sans Fallback"};
+        QFont::insertSubstitutions(QStringLiteral("宋体"), serif);
+        QFont::insertSubstitutions(QStringLiteral("仿宋_GB2312"), serif);
+        QFont::insertSubstitutions(QStringLiteral("楷体_GB2312"), QStringList{"AR PL UKai CN"} + serif);
+        QFont::insertSubstitutions(QStringLiteral("黑体"), sans);
+        return true;
+    }();
+    Q_UNUSED(bDone);
+}
+} // namespace
+
 QFont FontFromLogFont(const LogFont& lf, int nPixelHeight)
 {
+    addFaceSubstitutions();
     QFont font(lf.lfFaceName);
     font.setPixelSize(qMax(1, nPixelHeight));
     font.setWeight(lf.lfWeight <= 0 ? QFont::Normal : QFont::Weight(qBound(1, lf.lfWeight, 1000)));
