@@ -11,7 +11,7 @@ enum BbUndoType : int
 {
     UNDO_CELL_TEXT = 0,     // the cell's whole string
     UNDO_TYPING = 1,        // as 0; open while typing goes on in the cell
-    UNDO_BLOCK_TEXT = 2,    // block text at the cell, 0x03 for a cell left alone
+    UNDO_BLOCK_TEXT = 2,    // block text at the cell (CQkbbData::CopyRangeText)
     UNDO_SIZES = 3,         // layout values, below
     UNDO_ALIGNMENT = 4,     // layout values
     UNDO_LINES = 5,         // layout values

@@ -29,6 +29,14 @@ struct BlockText
     }
 };
 
+// The bytes of a cell string block text escapes, each with its letter.
+constexpr char kBlockEscape = 0x10;
+constexpr struct
+{
+    char cByte;
+    char cLetter;
+} kBlockEscapes[] = {{kBlockEscape, '0'}, {'\t', 't'}, {'\n', 'n'}, {'\r', 'r'}, {CELL_UNCHANGED, '3'}};
+
 // The per-cell and per-grid-point arrays against the grid.
 QString arrayProblem(const CQkbbData& d)
 {
@@ -240,6 +248,42 @@ void CQkbbData::SizeAttributes()
     arrCellText.resize(nCells);
 }
 
+QByteArray CQkbbData::BlockPiece(const QByteArray& cell)
+{
+    QByteArray piece;
+    piece.reserve(cell.size());
+    for (const char c : cell) {
+        const auto it = std::find_if(std::begin(kBlockEscapes), std::end(kBlockEscapes),
+                                     [c](const auto& e) { return e.cByte == c; });
+        if (it == std::end(kBlockEscapes)) {
+            piece += c;
+        } else {
+            piece += kBlockEscape;
+            piece += it->cLetter;
+        }
+    }
+    return piece;
+}
+
+QByteArray CQkbbData::BlockCell(const QByteArray& piece)
+{
+    if (!piece.contains(kBlockEscape))
+        return piece;
+    QByteArray cell;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const char cNext = i + 1 < piece.size() ? piece.at(i + 1) : 0;
+        const auto it = std::find_if(std::begin(kBlockEscapes), std::end(kBlockEscapes),
+                                     [cNext](const auto& e) { return e.cLetter == cNext; });
+        if (piece.at(i) == kBlockEscape && it != std::end(kBlockEscapes)) {
+            cell += it->cByte;
+            ++i;
+        } else {
+            cell += piece.at(i);
+        }
+    }
+    return cell;
+}
+
 QByteArray CQkbbData::CopyRangeText(const QByteArray& block, int nCol, int nRow)
 {
     Q_ASSERT(nCol >= 0 && nRow >= 0 && arrCellText.size() == CellCount());
@@ -252,8 +296,8 @@ QByteArray CQkbbData::CopyRangeText(const QByteArray& block, int nCol, int nRow)
             const QByteArray piece = text.cell(i, j);
             const QByteArray before = cell;
             if (piece != QByteArray(1, CELL_UNCHANGED))
-                cell = piece;
-            result += cell == before ? QByteArray(1, CELL_UNCHANGED) : before;
+                cell = BlockCell(piece);
+            result += cell == before ? QByteArray(1, CELL_UNCHANGED) : BlockPiece(before);
             result += j < nLast ? '\t' : '\n';
         }
     }
@@ -286,8 +330,8 @@ QByteArray CQkbbData::DiffRange(const CQkbbData& other, QRect& rcChanged) const
     QByteArray result;
     for (int r = nTop; r <= nBottom; ++r)
         for (int c = nLeft; c <= nRight; ++c) {
-            result +=
-                differs(r, c) ? other.arrCellText[r * other.nColNum + c] : QByteArray(1, CELL_UNCHANGED);
+            result += differs(r, c) ? BlockPiece(other.arrCellText[r * other.nColNum + c])
+                                    : QByteArray(1, CELL_UNCHANGED);
             result += c < nRight ? '\t' : '\n';
         }
     return result;

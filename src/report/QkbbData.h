@@ -145,10 +145,15 @@ public:
     // The same part seen in place; null when the cell has no such part.
     static QByteArrayView GetCellPartView(QByteArrayView cell, int nPart);
 
-    // Writes block text (tabs between cells, line feeds between lines) into
-    // the cells from (nCol, nRow) and returns what they held, 0x03 for a cell
-    // that stayed the same. Only cells inside the report are touched or
-    // reported; a piece 0x03 leaves its cell alone.
+    // A cell string as a piece of block text, and the piece back: a tab, a
+    // line break, 0x03 or the escape byte 0x10 a cell holds is written as
+    // 0x10 and a letter, so that the cell stays one piece.
+    static QByteArray BlockPiece(const QByteArray& cell);
+    static QByteArray BlockCell(const QByteArray& piece);
+    // Writes block text (BlockPiece of each cell, tabs between cells, line
+    // feeds between lines) into the cells from (nCol, nRow) and returns what
+    // they held, 0x03 for a cell that stayed the same. Only cells inside the
+    // report are touched or reported; a piece 0x03 leaves its cell alone.
     QByteArray CopyRangeText(const QByteArray& block, int nCol, int nRow);
     // Block text of other's strings over the smallest rectangle of common
     // cells that differ, 0x03 where equal; see the report content rules for

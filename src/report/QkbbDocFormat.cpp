@@ -27,7 +27,8 @@ BbUndoRecord fontUndoRecord(const CQkbbData& d, bool& bTakeCell)
     record.nRow = box.top;
     for (int r = box.top; r <= box.bottom; ++r)
         for (int c = box.left; c <= box.right; ++c)
-            record.strData += d.arrCellText.value(c + r * d.nColNum) + (c == box.right ? '\n' : '\t');
+            record.strData += CQkbbData::BlockPiece(d.arrCellText.value(c + r * d.nColNum)) +
+                              (c == box.right ? '\n' : '\t');
     return record;
 }
 

@@ -244,7 +244,8 @@ void ReportMerge::TakeIntoCell(QByteArray& cell, int nCell) const
             mergeSetLayer(cell, nLayer, mergeLayerOf(m_theirs, nCell, nLayer));
 }
 
-// Block text: tabs between unitCells, a line feed after each row, 0x03 for a cell left alone.
+// Block text: a piece a cell (CQkbbData::BlockPiece), tabs between them, a
+// line feed after each row, 0x03 for a cell left alone.
 void ReportMerge::TakeIntoBlock(BbUndoRecord& record, int nColNum) const
 {
     if (record.nCol < 0 || record.nRow < 0)
@@ -253,8 +254,11 @@ void ReportMerge::TakeIntoBlock(BbUndoRecord& record, int nColNum) const
     for (int r = 0; r < lines.size(); ++r) {
         QList<QByteArray> pieces = lines[r].split('\t');
         for (int c = 0; c < pieces.size() && record.nCol + c < nColNum; ++c)
-            if (pieces[c] != QByteArrayView(&CELL_UNCHANGED, 1))
-                TakeIntoCell(pieces[c], record.nCol + c + (record.nRow + r) * nColNum);
+            if (pieces[c] != QByteArrayView(&CELL_UNCHANGED, 1)) {
+                QByteArray cell = CQkbbData::BlockCell(pieces[c]);
+                TakeIntoCell(cell, record.nCol + c + (record.nRow + r) * nColNum);
+                pieces[c] = CQkbbData::BlockPiece(cell);
+            }
         lines[r] = pieces.join('\t');
     }
     record.strData = lines.join('\n');

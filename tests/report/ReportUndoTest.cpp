@@ -4,6 +4,7 @@
 #include "report/BbPageSetupRules.h"
 #include "report/QkbbDoc.h"
 
+#include <functional>
 #include <memory>
 
 class ReportUndoTest : public ReportFileTest
@@ -238,4 +239,49 @@ TEST_F(ReportUndoTest, AStructureUndoKeepsTheSettingsNoUndoHolds)
     EXPECT_FALSE(stored.sReadPsd.isEmpty());
     EXPECT_FALSE(stored.sWritePsd.isEmpty());
     expectPage(stored);
+}
+
+// Once the fault: a cell holding a tab or a line break (from a file, an
+// import or a computed text) split the block record of an edit over it, and
+// its undo put the pieces into the cells beside and below.
+TEST_F(ReportUndoTest, ABlockUndoKeepsCellsHoldingTabsAndLineBreaksWhole)
+{
+    SetCellText(*doc, 1, 0,
+                "a\nb\x01"
+                "f\tg");
+    SetCellText(*doc, 2, 0, "c\r\nd");
+    SetCellText(*doc, 1, 1, "\x03");
+    SetCellText(*doc, 2, 1, "\x10n\x10");
+    CQkbbDocTestAccess::Loaded(*doc);
+    const QList<QByteArray> before = doc->Data().arrCellText;
+    const auto selectBlock = [this] {
+        doc->Selection().PressCell(0, 0, true);
+        doc->Selection().ExtendSelection(3, 1, true);
+        doc->Selection().SelectCells();
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> edit;
+    } edits[] = {
+        {"deleting the block", [this] { ASSERT_TRUE(doc->DeleteSelection()); }},
+        {"bold over the block",
+         [this] {
+             BbFontState font;
+             font.nWeight = 700;
+             ASSERT_TRUE(doc->ApplyFontToSelection(font, "\x1bG"));
+         }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.name);
+        selectBlock();
+        e.edit();
+        const QList<QByteArray> after = doc->Data().arrCellText;
+        ASSERT_TRUE(doc->UndoRedo(true));
+        EXPECT_EQ(doc->Data().arrCellText, before);
+        ASSERT_TRUE(doc->UndoRedo(false));
+        EXPECT_EQ(doc->Data().arrCellText, after);
+        ASSERT_TRUE(doc->UndoRedo(true));
+        EXPECT_EQ(doc->Data().arrCellText, before);
+    }
 }
