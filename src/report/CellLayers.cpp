@@ -54,6 +54,8 @@ void SetLayerPart(QByteArray& cell, const QByteArray& text, int nLayer)
 {
     Q_ASSERT(nLayer >= 0 && nLayer <= 3);
     QByteArray value = nLayer != 0 ? StripRichCodes(text) : text;
+    // A part never holds the byte that ends it: what followed would become the next layers.
+    value.replace(CELL_PART_SEPARATOR, QByteArray());
     if (nLayer == 0 || nLayer == 3) {
         const bool bHasMother = hasMotherText(cell);
         if (bHasMother && nLayer == 3)

@@ -17,9 +17,10 @@ QByteArray GetLayerText(const QByteArray& cell, int nLayer, bool bFormatted);
 QByteArray GetLayerPlainText(const QByteArray& cell, int nLayer);
 // text behind the codes that lead source.
 QByteArray AddLeadingCodes(const QByteArray& source, const QByteArray& text);
-// Part nLayer of cell becomes text (without codes but in part 0). A cell with
-// a mother text keeps no child text, and typing a mother text into such a
-// cell drops its child part; the other parts stay byte for byte.
+// Part nLayer of cell becomes text (without codes but in part 0, and never
+// with the separator byte). A cell with a mother text keeps no child text,
+// and typing a mother text into such a cell drops its child part; the other
+// parts stay byte for byte.
 void SetLayerPart(QByteArray& cell, const QByteArray& text, int nLayer);
 
 // Cell (nCol, nRow) of d: layer nLayer behind part 0's leading codes (part 0

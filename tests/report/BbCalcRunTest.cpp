@@ -292,3 +292,29 @@ TEST_F(BbCalcRunTest, AFormulasQueryReachesNoEngineFunctionBeyondAQuerys)
     ASSERT_TRUE(run.IsFinished()) << run.m_strHint.toStdString();
     EXPECT_EQ(run.Values()[0], QStringLiteral("6.00"));
 }
+
+// Once the fault: a computed text holding the byte that parts a cell's
+// layers (a query's text from any file) went into the value layer as it
+// stood, and what followed it took the place of the cell's formulas.
+TEST_F(BbCalcRunTest, AComputedTextCannotReachTheCellsOtherLayers)
+{
+    const QString formula = "sql(\"select char(120,1,121)\",2,\"" + db.path() + "\")";
+    for (const bool bChild : {false, true}) {
+        SCOPED_TRACE(bChild ? "child table" : "mother report");
+        open(1, 1, {formula});
+        {
+            const TestEdit edit(doc, {});
+            CellLayers::SetLayerPart(edit.Data().arrCellText[0], "get(A1)=1", EDIT_MODE_AUDIT_FORMULA);
+        }
+        doc.SetPlace(bChild ? CQkbbPlace::InDataFile(3, QStringLiteral("11")) : CQkbbPlace::InDataFile(3));
+        CBbCalcRun run(&doc, BbCompute::ReferenceText(doc, db.path()));
+        ASSERT_TRUE(run.Bind());
+        run.Run(false);
+        ASSERT_TRUE(run.Apply());
+        const QByteArray cell = doc.Data().arrCellText[0];
+        EXPECT_EQ(CQkbbData::GetCellPart(cell, bChild ? 3 : 0), "xy");
+        EXPECT_EQ(CQkbbData::GetCellPart(cell, 1), TextToCellBytes(formula));
+        EXPECT_EQ(CQkbbData::GetCellPart(cell, 2), "get(A1)=1");
+        EXPECT_EQ(cell.count('\x01'), 3);
+    }
+}
