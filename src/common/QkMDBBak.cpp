@@ -468,6 +468,12 @@ bool CQkMDBBak::WriteTable(const QString& strTable, BakWriter& ar, bool bBatched
     const QString invalid = strTable + QStringLiteral("表中有无效的栏，备份失败！");
     QStringList longs, doubles, texts;
     for (const FieldInfo& f : fields) {
+        // The head joins the names with commas: a comma in one would make
+        // the whole archive unreadable.
+        if (f.name.contains(QLatin1Char(','))) {
+            ShowMessage(invalid);
+            return false;
+        }
         if (f.type == FieldType::Long || f.type == FieldType::Integer)
             longs.append(f.name);
         else if (f.type == FieldType::Double)

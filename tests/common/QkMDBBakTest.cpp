@@ -477,6 +477,9 @@ TEST_F(QkMDBBakTest, FailedBackupLeavesNoFile)
         {"a Date column", "CREATE TABLE Dated(D Date)", "Dated表中有无效的栏，备份失败！"},
         {"a value beyond a Long", "INSERT INTO Alpha VALUES('big',4294967296)",
          "Alpha表中有无效的栏，备份失败！"},
+        // Once the fault: written as a success, and then the whole archive
+        // was refused as damaged at the restore.
+        {"a comma in a column name", "CREATE TABLE Odd(\"金额,元\" Double)", "Odd表中有无效的栏，备份失败！"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,6 +490,7 @@ TEST_F(QkMDBBakTest, FailedBackupLeavesNoFile)
         EXPECT_EQ(ReadFileBytes(bakPath()), good) << "the earlier archive stays whole";
         EXPECT_EQ(folderEntries(), QStringList({"2024.gzd", "2024.gzd.bak"}));
         m_db.execute("DROP TABLE IF EXISTS Dated");
+        m_db.execute("DROP TABLE IF EXISTS Odd");
         m_db.execute("DELETE FROM Alpha WHERE Txt='big'");
     }
 }
