@@ -584,9 +584,11 @@ bool CQkMDBBak::ReadArchive(int nMode, BakReader& ar)
 
 bool CQkMDBBak::ReadHeader(int nMode, BakReader& ar)
 {
-    const QList<QByteArray> kind = ar.readText().split('/');
-    m_strReadSignature = FromGbk(kind.value(0));
-    m_strArchiveIdCode = FromGbk(kind.value(1));
+    // The code itself may hold "/": only the first one separates.
+    const QByteArray kind = ar.readText();
+    const qsizetype slash = kind.indexOf('/');
+    m_strReadSignature = FromGbk(slash < 0 ? kind : kind.left(slash));
+    m_strArchiveIdCode = slash < 0 ? QString() : FromGbk(kind.mid(slash + 1));
     if (m_strReadSignature != m_strSignature)
         return false;
     m_strSourcePath = FromGbk(ar.readText());

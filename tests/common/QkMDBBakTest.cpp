@@ -349,6 +349,20 @@ TEST_F(QkMDBBakTest, HeaderModeChecksProductAndYearSilently)
     }
 }
 
+// Once the fault: a code holding "/" was read only up to it, and the
+// restore of the file's own backup asked whether to replace another's.
+TEST_F(QkMDBBakTest, IdentificationCodeWithASlashIsReadWhole)
+{
+    m_db.execute("UPDATE SYSTAB SET AN='A/01/2'");
+    ASSERT_TRUE(save(&m_db, bakPath()));
+    CQkMDBBak header(&m_db, kIdentity);
+    ASSERT_TRUE(header.LoadArchive(bakPath(), BAK_MODE_HEADER));
+    EXPECT_EQ(header.m_strArchiveIdCode, "A/01/2");
+    MessageRecorder messages;
+    EXPECT_TRUE(load(bakPath(), BAK_MODE_RESTORE));
+    EXPECT_EQ(messages.texts(), QStringList());
+}
+
 TEST_F(QkMDBBakTest, RestoreGivesBackExactlyTheSameRows)
 {
     const auto before = contentOf(&m_db);
