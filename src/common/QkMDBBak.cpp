@@ -549,6 +549,9 @@ bool CQkMDBBak::LoadArchive(const QString& strPath, int nMode)
             ShowMessage(QStringLiteral("打开文档失败。"));
         return false;
     };
+    // A pipe's opening would wait for a writer that never comes.
+    if (!QFileInfo(strPath).isFile())
+        return failed();
     QFile file(strPath);
     if (!file.open(QIODevice::ReadOnly))
         return failed();

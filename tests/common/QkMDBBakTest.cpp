@@ -13,11 +13,19 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 const QkBakIdentity kIdentity{13, 2024, QStringLiteral("××单位"), QStringLiteral("管理员"),
@@ -315,6 +323,40 @@ TEST_F(QkMDBBakTest, SignatureMode)
         EXPECT_EQ(load(path, BAK_MODE_SIGNATURE), c.isArchive);
         EXPECT_EQ(messages.texts(), QStringList());
     }
+}
+
+// Once the fault: a link to a named pipe among a medium's archives was
+// opened, and the program waited for a writer that never came.
+TEST_F(QkMDBBakTest, APipeIsNoArchiveAndIsNotWaitedOn)
+{
+    const QString pipe = m_dir.file("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = m_dir.file("x2024_gzd.bak");
+    ASSERT_TRUE(QFile::link(pipe, link));
+    // A reader that waits is let go after a while, so that the test ends.
+    std::atomic<bool> done = false;
+    std::atomic<bool> waited = false;
+    std::thread rescue([&] {
+        for (int i = 0; !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (i < 200)
+                continue;
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                waited = true;
+                ::close(fd);
+            }
+        }
+    });
+    MessageRecorder messages;
+    for (int mode : {BAK_MODE_SIGNATURE, BAK_MODE_HEADER, BAK_MODE_RESTORE}) {
+        SCOPED_TRACE(mode);
+        EXPECT_FALSE(load(link, mode));
+    }
+    done = true;
+    rescue.join();
+    EXPECT_FALSE(waited);
+    EXPECT_TRUE(m_db.isOpen());
 }
 
 TEST_F(QkMDBBakTest, HeaderModeChecksProductAndYearSilently)
