@@ -223,6 +223,10 @@ void CQkbbView::UpdateScrollSizes()
     const CReportGeometry g = Geometry();
     const QList<int> cols = g.ColumnWidths();
     const QList<int> rows = g.RowHeights();
+    // Rows or columns deleted under the pane leave it on the last one left,
+    // not past the grid, where it showed nothing.
+    m_nLeftCol = qBound(0, m_nLeftCol, qMax(0, int(cols.size()) - 1));
+    m_nTopRow = qBound(0, m_nTopRow, qMax(0, int(rows.size()) - 1));
     const QSignalBlocker hb(horizontalScrollBar()), vb(verticalScrollBar());
     // The whole grid: a thumb dragged to the end shows the last column (row)
     // first, which the start of the last alone would leave to the one before.

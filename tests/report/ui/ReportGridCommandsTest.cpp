@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -163,6 +164,31 @@ TEST_F(ReportGridCommandsTest, RowsAndColumnsThroughDialog825)
     TestEdit(*pDoc, {}).Data() = makeReport(12, 5);
     pDoc->SetSource(pDoc->DataFile(), pDoc->SavesToDatabase(), pDoc->ReportNo(), pDoc->SubNo(), true);
     EXPECT_FALSE(enabled(43302));
+}
+
+// Regression: the last rows deleted while the window showed them left it
+// starting past the grid: no row, no cell, nothing to click until the
+// thumb was dragged back.
+TEST_F(ReportGridCommandsTest, DeletingTheRowsShownLeavesTheWindowOnTheRowsLeft)
+{
+    open(makeReport(80, 4));
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(pView, &end);
+    ASSERT_GT(pView->TopRow(), 40);
+    runWithDialog<CRowColDlg>(43317, [](CRowColDlg& dlg) {
+        dlg.findChild<QLineEdit*>(QStringLiteral("1025"))->setText(QStringLiteral("31"));
+        dlg.findChild<QLineEdit*>(QStringLiteral("1029"))->setText(QStringLiteral("50"));
+        dlg.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    });
+    ASSERT_EQ(pDoc->Data().nRowNum, 30);
+    EXPECT_LE(pView->TopRow(), pDoc->Data().nCurRow);
+    // The window shows rows: their numbers and cells are drawn.
+    const QImage shown = pView->viewport()->grab().toImage();
+    int nInk = 0;
+    for (int y = pView->Geometry().HeaderSize().height(); y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            nInk += shown.pixelColor(x, y) != pView->palette().color(QPalette::Base) ? 1 : 0;
+    EXPECT_GT(nInk, 1000);
 }
 
 // Tab runs through the dialog's edits row by row: start row, row count,
