@@ -302,8 +302,9 @@ void CQkbbView::wheelEvent(QWheelEvent* pEvent)
         pEvent->accept();
         return;
     }
-    OnScrollAction(Qt::Vertical, pEvent->angleDelta().y() > 0 ? QAbstractSlider::SliderSingleStepSub
-                                                              : QAbstractSlider::SliderSingleStepAdd);
+    // The panes of its splitter row follow, as with the scroll bar.
+    ScrollSynced(Qt::Vertical, pEvent->angleDelta().y() > 0 ? QAbstractSlider::SliderSingleStepSub
+                                                            : QAbstractSlider::SliderSingleStepAdd);
     pEvent->accept();
 }
 

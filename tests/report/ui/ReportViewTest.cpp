@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QCoreApplication>
 #include <QToolBar>
+#include <QWheelEvent>
 
 namespace {
 // Dark pixels of a row of the image from x0 to x1.
@@ -226,6 +227,14 @@ TEST_F(ReportViewTest, FourPanesShareTheDocumentAndKeepTheirBars)
     EXPECT_EQ(panes[2]->LeftCol(), 1); // and of one splitter column their first column
     EXPECT_EQ(panes[1]->LeftCol(), 0);
     EXPECT_EQ(panes[3]->LeftCol(), 0);
+    // The wheel too: a pane without row numbers once stood a row off those beside it.
+    const QPointF pt(50, 50);
+    QWheelEvent wheel(pt, panes[2]->viewport()->mapToGlobal(pt), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(panes[2]->viewport(), &wheel);
+    EXPECT_EQ(panes[2]->TopRow(), 1);
+    EXPECT_EQ(panes[3]->TopRow(), 1);
+    EXPECT_EQ(panes[0]->TopRow(), 1);
 
     pFrame->FormatBar()->hide();
     pFrame->FormatBar()->show();
