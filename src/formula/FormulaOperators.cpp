@@ -12,6 +12,7 @@ namespace {
 using B = CFormulaProgram::BinaryOp;
 
 constexpr double kTolerance = 1e-7;
+constexpr double kModuloLeast = 1 + kTolerance;
 
 // Both operands taken as texts. Joining keeps the left operand's type, unless
 // a string was involved, which makes the result a string.
@@ -132,9 +133,9 @@ int checkOperands(B op, double a, double b)
 {
     if (op == B::Divide && std::fabs(b) < kTolerance)
         return -2;
-    // A remainder needs a divisor whose integer part is not zero (7%1 is 0,
-    // 7%0.5 fails).
-    if (op == B::Modulo && std::fabs(std::trunc(b)) < kTolerance)
+    // A remainder's divisor from -1 to 1 counts as zero: 7%1 fails as 7%0.5
+    // does.
+    if (op == B::Modulo && std::fabs(b) < kModuloLeast)
         return -2;
     if (op == B::Power && std::fabs(a) < kTolerance && std::fabs(b) < kTolerance)
         return -10;

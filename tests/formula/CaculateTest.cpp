@@ -44,17 +44,23 @@ TEST(Caculate, Arithmetic)
     });
 }
 
-TEST(Caculate, RemainderFailsOnlyForADivisorBelowOne)
+// A divisor from -1 to 1, both included, is a zero divisor (7%1 fails as
+// 7%0.5 does); the check reads the divisor before it is truncated.
+TEST(Caculate, RemainderFailsForADivisorUpToOne)
 {
     CheckFormulas({
-        {"7%1", "", kNumber, 0},
-        {"7%-1", "", kNumber, 0},
-        {"-2147483648%-1", "", kNumber, 0},
         {"7%1.5", "", kNumber, 0},
+        {"7%1.0000002", "", kNumber, 0},
+        {"-2147483648%-1.5", "", kNumber, 0},
         {"7%-3", "1", kNumber, 0},
+        {"7%1", "", 0, -2},
+        {"7%-1", "", 0, -2},
+        {"7%1.00000005", "", 0, -2},
+        {"-2147483648%-1", "", 0, -2},
         {"7%0.5", "", 0, -2},
         {"7%-0.99", "", 0, -2},
         {"7%0", "", 0, -2},
+        {R"(7%"1")", "", 0, -2},
         {"2147483648%2", "", 0, -3},
     });
 }
