@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int kMonthlyRow = 1;
 constexpr int kCumulativeRow = 11;
 constexpr int kBonusRow = 21;
+constexpr double kHundredthOfFen = 1e-4;
 
 // The legal figures of 2019: the cumulative withholding table and the
 // monthly table of a year-end bonus.
@@ -181,5 +183,6 @@ double CGzTaxRates::Tax(const Table& table, double dAmount, double dScale)
 
 double CGzTaxRates::RoundFen(double dAmount)
 {
-    return RoundTo(dAmount + std::copysign(std::fabs(dAmount) * 1e-12, dAmount), 2);
+    const double dNudge = std::min(std::fabs(dAmount) * 1e-12, kHundredthOfFen);
+    return RoundTo(dAmount + std::copysign(dNudge, dAmount), 2);
 }

@@ -51,7 +51,8 @@ public:
     static double Tax(const Table& table, double dAmount, double dScale = 1);
     // Rounded to the fen, half away from zero. A tax of some hundred thousand
     // yuan may be held a little below its half, farther than a fixed nudge
-    // reaches: the nudge grows with the amount.
+    // reaches: the nudge grows with the amount, up to a hundredth of a fen,
+    // which moves no amount that is not a half.
     static double RoundFen(double dAmount);
 
     double m_dMonthly = 5000; // 减除费用 a month employed, yuan

@@ -127,6 +127,10 @@ TEST_F(GzFunctionTest, TaxFunctionsOutsideASalaryTable)
     // Once the fault: 1,246,819.595 is held below its half, and a fixed nudge
     // too small for it gave one fen less.
     EXPECT_EQ(evaluate("nzj(2804399.10)", &nError), "1246819.6");
+    // Once the fault: the nudge grew with the amount without end, and moved
+    // 900,000,000.0045 − 15,160 a fen up and 4.5e14 − 15,160 by 900 yuan.
+    EXPECT_EQ(evaluate("nzj(2000000000.01)"), "899984840");
+    EXPECT_EQ(evaluate("nzj(10^15)"), "449999999984840");
     evaluate("nzj(1,2)", &nError);
     EXPECT_EQ(nError, -12);
 
