@@ -12,7 +12,6 @@
 #include "report/ReportText.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace {
 QString rawArg(CCaculateChild* pEval, const QString& strArgs, int nIndex)
@@ -35,30 +34,12 @@ bool evaluateItem(CCaculateChild* pEval, const QString& strItem, QString& strVal
     return true;
 }
 
-// True when strtod reads more at the start of text than a decimal number:
-// after blanks and a sign a hexadecimal "0x", or a letter (inf, nan).
-bool startsBeyondDecimal(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    if (i == text.size())
-        return false;
-    if (text[i].isLetter())
-        return true;
-    return text[i] == u'0' && i + 1 < text.size() && (text[i + 1] == u'x' || text[i + 1] == u'X');
-}
-
 // The number at the start of text as "%lf" reads it; 0 when there is none.
-// A sum reads many cells: decimal numbers are read without a copy.
+// A word such as Nanjing or Info is no number, whatever strtod would make of
+// it (nan, inf).
 double leadingNumber(const QString& text)
 {
-    if (!startsBeyondDecimal(text))
-        return ReadNumber(text);
-    const QByteArray latin = text.toLatin1();
-    return std::strtod(latin.constData(), nullptr);
+    return ReadNumber(text);
 }
 
 // The condition's verdict for the visited cell: its leading integer not 0.

@@ -115,6 +115,23 @@ TEST_F(BbFunctionsTest, SumReadsTheLeadingNumberOfEachCell)
     EXPECT_EQ(result, QStringLiteral("-26.500000"));
 }
 
+// Once the fault: a word that begins as "nan" or "inf" does, such as a place
+// written in pinyin, made the whole total nan or inf, and "0x" read as hex.
+TEST_F(BbFunctionsTest, SumReadsWordsAsNoNumber)
+{
+    eval.m_defaultRef.SetTable(ref(QStringLiteral("3\\11")), 2, 4,
+                               {QStringLiteral("Nanjing"), QStringLiteral("Info"), QStringLiteral("-INF"),
+                                QStringLiteral("2"), QStringLiteral("0x10"), QStringLiteral("1"),
+                                QStringLiteral(" nan"), QStringLiteral("3")});
+    QString result;
+    int nType = 0;
+    for (const char* formula : {"sum(A1:D2)", "sum(A1:D2,,1+0)"}) {
+        SCOPED_TRACE(formula);
+        ASSERT_TRUE(eval.Evaluate(result, nType, QString::fromUtf8(formula)));
+        EXPECT_EQ(result, QStringLiteral("6.000000"));
+    }
+}
+
 TEST_F(BbFunctionsTest, Failures)
 {
     bind(QStringLiteral("3\\11"));
