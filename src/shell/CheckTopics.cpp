@@ -118,6 +118,21 @@ void CCheckTopics::EnsureVariables(Database* pDb)
     list.Save(pDb);
 }
 
+namespace {
+// The day the chosen month is checked on: 1, or its start when the month
+// starts later in its own calendar month, whose 1st lies in the month before.
+int checkedDay(Database* pDb, int nYear, int nMonth)
+{
+    CSysCsTabRow found;
+    if (CSysCsTabRow(pDb).Read(CS_MONTH_START, nMonth, &found) != 1)
+        return 1;
+    const QString start = found.m_strCsVal.trimmed();
+    if (start.size() != 8 || !start.startsWith(QString::asprintf("%04d%02d", nYear, nMonth)))
+        return 1;
+    return qBound(1, start.right(2).toInt(), 31);
+}
+} // namespace
+
 QList<CCheckTopics::State> CCheckTopics::Evaluate(Database* pDb, const QString& strFile, int nYear,
                                                   int nMonth, const QStringList& formulas)
 {
@@ -125,7 +140,7 @@ QList<CCheckTopics::State> CCheckTopics::Evaluate(Database* pDb, const QString& 
     eval.SelectAccountDatabase(strFile);
     eval.m_defaultRef.m_nYear = nYear;
     eval.m_defaultRef.m_nMonth = nMonth;
-    eval.m_defaultRef.m_nDay = 1;
+    eval.m_defaultRef.m_nDay = checkedDay(pDb, nYear, nMonth);
     eval.m_varList.Load(pDb);
     eval.m_bCommentMode = true;
     eval.m_bLabelFilter = false;

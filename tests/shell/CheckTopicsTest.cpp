@@ -83,6 +83,27 @@ TEST_F(CheckTopicsTest, FormulasAreEvaluatedForTheChosenMonth)
                                           CCheckTopics::Passed, CCheckTopics::Passed}));
 }
 
+// A business month that starts after the 1st of its calendar month is checked
+// as itself: its day 1 still lies in the month before.
+TEST_F(CheckTopicsTest, TheChosenMonthIsCheckedWhateverDayItStartsOn)
+{
+    CCheckTopics::EnsureVariables(&db);
+    // The business months are read from the program's open year file.
+    ASSERT_TRUE(OpenDatabase(&app.YearFile().m_db, dir.file("2024.gzd")));
+    const struct
+    {
+        const char* start;
+        int nMonth;
+    } cases[] = {{"20241202", 12}, {"20241126", 12}, {"20240101", 1}, {"20240305", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        db.execute("UPDATE SysCsTab SET CsVal=? WHERE Cs=4 AND CsN=?", {QString(c.start), c.nMonth});
+        EXPECT_EQ(CCheckTopics::Evaluate(&db, dir.file("2024.gzd"), 2024, c.nMonth,
+                                         {QString("#y-%1").arg(c.nMonth)}),
+                  QList<CCheckTopics::State>({CCheckTopics::Passed}));
+    }
+}
+
 // The data check has the engine read the whole file: a sound file gives
 // nothing to tell; a damaged page is told in Chinese, with the file and where
 // to turn.
