@@ -6,6 +6,8 @@
 #include "platform/Gbk.h"
 #include "platform/Transaction.h"
 
+#include <algorithm>
+
 namespace {
 const QChar kTab = u'\t';
 
@@ -18,6 +20,18 @@ QString trimBlanks(const QString& text)
     while (last > first && text.at(last - 1) == u' ')
         --last;
     return text.mid(first, last - first);
+}
+
+// nFact's display and edit widths, each within a form's.
+int fittedWidths(int nFact)
+{
+    const int nMax = CQkFormTemplate::kMaxWidth;
+    return std::clamp(nFact / 100, 0, nMax) * 100 + std::clamp(nFact % 100, 0, nMax);
+}
+
+int fittedDecimals(int nDecimals)
+{
+    return std::clamp(nDecimals, 0, CQkFormTemplate::kMaxDecimals);
 }
 
 QString overlong(const QString& text, int nLimit)
@@ -60,7 +74,7 @@ int CQkFormTemplate::LoadHeader()
         m_bPageSum = true;
     }
     nOpen = int(rs.m_aLong[0]);
-    nTopNum = int(rs.m_aLong[1]);
+    nTopNum = std::clamp(int(rs.m_aLong[1]), 0, kMaxTopRows);
     return 1;
 }
 
@@ -93,7 +107,7 @@ int CQkFormTemplate::LoadColumns()
         {QStringLiteral("nType"), QStringLiteral("nFact"), QStringLiteral("nLess"), QStringLiteral("nMore")},
         {QStringLiteral("sFormula")}, "nCol", [this](const QList<int>& n, const QStringList& t) {
             CQkFormColumn column;
-            column.Set(n[0], n[1], n[2], n[3], t[0]);
+            column.Set(n[0], fittedWidths(n[1]), fittedDecimals(n[2]), fittedDecimals(n[3]), t[0]);
             m_arrColumns.append(column);
         });
     return int(m_arrColumns.size());

@@ -41,6 +41,13 @@ public:
         MAX_NOTE_WORDS = 200,
     };
 
+    // The most header rows, characters of a width (display or edit) and
+    // decimals a form holds: a stored number beyond (another program's, a
+    // structure file's) is brought into range as it loads.
+    static constexpr int kMaxTopRows = 10;
+    static constexpr int kMaxWidth = 99;
+    static constexpr int kMaxDecimals = 6;
+
     virtual ~CQkFormTemplate() = default;
 
     // Every field and item; the database is not compared.

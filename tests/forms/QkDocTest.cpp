@@ -331,6 +331,41 @@ TEST_F(QkDocTest, SystemNotesBecomeHeadAndFootCells)
     EXPECT_EQ(doc.GetTotalLabelColumn(), 0) << "the first of equally wide text columns";
 }
 
+// Regression: a template another program or a structure file stored with
+// a billion decimals, or widths and header rows past any form's, was taken
+// as it stood: formatting a cell built a gigabyte of zeros, and the form's
+// arithmetic ran past int.
+TEST_F(QkDocTest, ColumnNumbersOffAFormAreBroughtIntoRangeWhereTheTemplateLoads)
+{
+    storeValues({{"1.5"}});
+    {
+        TestDoc first;
+        ASSERT_TRUE(open(first, true));
+    }
+    db.execute("Update QkFormFormula Set nMore=1000000000, nLess=1000000000, nFact=2147483647");
+    db.execute("Update QkFormList Set nTopNum=2147483647");
+    CQkFormTemplate stored;
+    stored.SetKey(&db, 170, 0);
+    ASSERT_EQ(stored.Load(), 1);
+    EXPECT_EQ(stored.nTopNum, 10);
+    ASSERT_EQ(stored.m_arrColumns.size(), 1);
+    EXPECT_EQ(stored.m_arrColumns[0].nFact, 9947) << "display width 99, edit width 47";
+    EXPECT_EQ(stored.m_arrColumns[0].nLess, 6);
+    ASSERT_EQ(stored.m_arrColumns[0].nMore, 6);
+
+    db.execute("Update QkFormFormula Set nMore=-3, nLess=-7, nFact=-505");
+    ASSERT_EQ(stored.LoadColumns(), 1);
+    EXPECT_EQ(stored.m_arrColumns[0].nFact, 0);
+    EXPECT_EQ(stored.m_arrColumns[0].nLess, 0);
+    EXPECT_EQ(stored.m_arrColumns[0].nMore, 0);
+
+    db.execute("Update QkFormFormula Set nMore=1000000000, nLess=0, nFact=1234");
+    TestDoc wild;
+    ASSERT_TRUE(open(wild, true));
+    EXPECT_EQ(rowTexts(wild, 0), QStringList({"1.5"}));
+    EXPECT_EQ(wild.ShownWidths(), QList<int>({12})) << "widths within a form's stay as stored";
+}
+
 // The checks every announcement makes in a debug build: each broken state is
 // named, an intact document passes.
 TEST_F(QkDocTest, InvariantsNameWhatABrokenDocumentBreaks)
