@@ -42,6 +42,8 @@ void GzTables::CreateTables(Database* pDb)
 void GzTables::createNew(Database* pDb)
 {
     Transaction trans(*pDb);
+    if (TableExists(pDb, QStringLiteral("GzFmt")))
+        return; // another program made them meanwhile
     pDb->execute(QStringLiteral("Create Table GzFmt (KNO CHAR(1), Na CHAR(40))"));
     pDb->execute(QStringLiteral("Create Table gzCol (FMT CHAR(1), KNO CHAR(2), NA CHAR(20), COPY CHAR(1), "
                                 "bSTR CHAR(1), FLA CHAR(240))"));
@@ -62,6 +64,8 @@ void GzTables::createNew(Database* pDb)
 void GzTables::addTextItems(Database* pDb)
 {
     Transaction trans(*pDb);
+    if (FieldExists(pDb, QStringLiteral("GzVal"), QStringLiteral("Sy")))
+        return; // another program's login made the step while the message stood
     addTextColumn(pDb, "GzVal", "Sy", 40);
     addTextColumn(pDb, "gzCol", "bSTR", 1);
     pDb->execute(QStringLiteral("Update GzVal Set Sy=''"));
@@ -74,6 +78,8 @@ void GzTables::addTextItems(Database* pDb)
 void GzTables::addDepartmentColumns(Database* pDb)
 {
     Transaction trans(*pDb);
+    if (FieldExists(pDb, QStringLiteral("GzMen"), QStringLiteral("DW")))
+        return;
     addTextColumn(pDb, "GzMen", "DW", 2);
     addTextColumn(pDb, "GzVal", "DW", 2);
     addTextColumn(pDb, "GzMen", "Fmt", 1);

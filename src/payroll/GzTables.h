@@ -23,7 +23,9 @@ public:
     // Creates the tables in a year file that has no GzFmt; otherwise brings
     // an older layout up to date, telling the operator first. Each upgrade
     // step is one transaction: a failure leaves the file as it was before
-    // that step, and the next call repeats it. Database errors throw.
+    // that step, and the next call repeats it. A step another program made
+    // meanwhile (while the message stood) is not made again. Database errors
+    // throw.
     static void CreateTables(Database* pDb);
 
 private:

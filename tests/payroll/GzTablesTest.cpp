@@ -2,6 +2,8 @@
 
 #include "common/SysCsTabRow.h"
 
+#include <utility>
+
 namespace {
 void setCodeLength(Database* pDb, const QString& value)
 {
@@ -147,6 +149,29 @@ TEST_F(PayrollUpgradeTest, FailedStepLeavesTheFileAsItWasAndIsRepeated)
     GzMenRecord man;
     ASSERT_TRUE(man.Load("01", "0105", &db));
     EXPECT_EQ(man.strFormat, "3");
+}
+
+// Regression: a login whose upgrade message stood while another program
+// upgraded the file added the columns again: the upgrade failed and the
+// login was refused.
+TEST_F(PayrollUpgradeTest, AnUpgradeAnotherProgramMadeWhileTheMessageStoodIsNotMadeAgain)
+{
+    makeOldTables(false);
+    bool bOtherRan = false;
+    MessageHandler recorder;
+    recorder = SetMessageHandler([&](const QString& text, unsigned flags, const QString& caption) {
+        if (!std::exchange(bOtherRan, true)) {
+            Database other;
+            if (OpenDatabase(&other, dir.file("1999.gzd")))
+                GzTables::CreateTables(&other);
+        }
+        return recorder(text, flags, caption);
+    });
+    EXPECT_NO_THROW(GzTables::CreateTables(&db));
+    SetMessageHandler(recorder);
+    ASSERT_TRUE(bOtherRan);
+    EXPECT_EQ(dump("GzVal"), QStringList({"01|0105|3|01|12.5||01"}));
+    EXPECT_EQ(GzMenRecord::GetCodeLength(&db), 4) << "the length widened once";
 }
 
 TEST_F(PayrollTest, UpToDateFileIsLeftAlone)
