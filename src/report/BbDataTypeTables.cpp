@@ -142,11 +142,15 @@ void CBbDataType::CreateTables(Database* pDb)
 {
     if (TablesCurrent(pDb))
         return;
-    const bool bHasTables = TableExists(pDb, QStringLiteral("bbInfo1"));
-    const bool bMultiLevel = TableExists(pDb, QStringLiteral("bbInfo7"));
-    if (bHasTables && !bMultiLevel)
+    if (TableExists(pDb, QStringLiteral("bbInfo1")) && !TableExists(pDb, QStringLiteral("bbInfo7")))
         ShowMessage(QStringLiteral("需要为“报表的多级化”而升级本年度数据"), Msg::IconInformation);
     Transaction transaction(*pDb);
+    // Read again under the write lock: another program's sign-in may have
+    // upgraded the file while the message stood.
+    if (TablesCurrent(pDb))
+        return;
+    const bool bHasTables = TableExists(pDb, QStringLiteral("bbInfo1"));
+    const bool bMultiLevel = TableExists(pDb, QStringLiteral("bbInfo7"));
     if (!bHasTables) {
         CreateAllTables(pDb);
     } else {

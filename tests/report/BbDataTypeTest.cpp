@@ -3,6 +3,8 @@
 #include "formula/QkVarList.h"
 #include "report/ReportPassword.h"
 
+#include <utility>
+
 namespace {
 // Every row of the report tables, to see that a run changed nothing.
 QStringList dump(Database& db)
@@ -122,6 +124,30 @@ TEST_F(BbDataTypeTables, FailedUpgradeLeavesTheFileAsItWas)
     EXPECT_FALSE(TableExists(&old, "bbInfo7"));
     EXPECT_TRUE(TableExists(&old, "FMT1"));
     EXPECT_EQ(QueryScalarString(&old, "Select sWritePsd From bbInfo"), "Wr1");
+}
+
+// Regression: a sign-in whose upgrade message stood while another program
+// upgraded the file ran the upgrade again over the new tables: it failed
+// with "列“nSubNo”不存在！" and the sign-in was refused.
+TEST_F(BbDataTypeTables, AnUpgradeAnotherProgramMadeWhileTheMessageStoodIsNotMadeAgain)
+{
+    makeSingleLevelFile(old);
+    bool bOtherRan = false;
+    MessageHandler recorder;
+    recorder = SetMessageHandler([&](const QString& text, unsigned flags, const QString& caption) {
+        if (!std::exchange(bOtherRan, true)) {
+            Database other;
+            if (OpenDatabase(&other, dir.file("old.gzd")))
+                CBbDataType().CreateTables(&other);
+        }
+        return recorder(text, flags, caption);
+    });
+    EXPECT_NO_THROW(CBbDataType().CreateTables(&old));
+    SetMessageHandler(recorder);
+    ASSERT_TRUE(bOtherRan);
+    EXPECT_EQ(QueryScalarInt(&old, "Select Count(*) From bbInfo7"), 2) << "the catalogue made once";
+    EXPECT_EQ(QueryScalarString(&old, "Select sSubNo||' '||sValue From bbInfo6"), "5 12.5");
+    EXPECT_EQ(QueryScalarInt(&old, "Select nRowNum From bbInfo"), -2);
 }
 
 TEST(BbDataType, ModuleIdentityRightsAndTransferItem)
