@@ -60,6 +60,19 @@ protected:
         ASSERT_EQ(tree->selectedItem()->text(0), QStringLiteral("(5)资产表"));
     }
 
+    // Report 5 opened from the tree as 102, with "typed" in cell (2, 2).
+    CQkbbDoc* openReport5Typed()
+    {
+        start("102");
+        selectReport5();
+        tree->OnOpenItem();
+        FlushEvents();
+        auto* pDoc = qobject_cast<CQkbbDoc*>(frame->activeDocument());
+        if (pDoc)
+            SetCellText(*pDoc, 2, 2, "typed\x01\x01");
+        return pDoc;
+    }
+
     void doubleClickSelected()
     {
         const QRect rect = tree->visualItemRect(tree->selectedItem());
@@ -166,13 +179,8 @@ TEST_F(ReportFrameCommandsTest, AnImportReachesTheOpenWindowAndBringsChildTables
         ASSERT_TRUE(exchange.ExportReports({{"5", "12", ""}, {"20", "13", ""}, {"20\\3", "13\\3", ""}},
                                            QStringLiteral("下级"), strArchive, {}));
     }
-    start("102");
-    selectReport5();
-    tree->OnOpenItem();
-    FlushEvents();
-    auto* pDoc = qobject_cast<CQkbbDoc*>(frame->activeDocument());
+    CQkbbDoc* pDoc = openReport5Typed();
     ASSERT_NE(pDoc, nullptr);
-    SetCellText(*pDoc, 2, 2, "typed\x01\x01");
 
     messages.clear();
     WhenModal<CBbExchangeDlg>([strArchive](CBbExchangeDlg* pDlg) {
@@ -205,13 +213,8 @@ TEST_F(ReportFrameCommandsTest, AnImportReachesTheOpenWindowAndBringsChildTables
 // typing ("报表已被其他用户修改，请重新打开后再修改。").
 TEST_F(ReportFrameCommandsTest, AnExportLeavesTheOpenWindowSavingWithTheNewSubmissionNumber)
 {
-    start("102");
-    selectReport5();
-    tree->OnOpenItem();
-    FlushEvents();
-    auto* pDoc = qobject_cast<CQkbbDoc*>(frame->activeDocument());
+    CQkbbDoc* pDoc = openReport5Typed();
     ASSERT_NE(pDoc, nullptr);
-    SetCellText(*pDoc, 2, 2, "typed\x01\x01");
 
     const QString strArchive = dir.file("out.bbdata");
     messages.clear();
