@@ -126,8 +126,10 @@ BbPageCheck CBbPageSetupRules::Validate(const BbPageValues& v)
         const char* text;
         int nFocus;
     } tests[] = {
-        {v.nPaperWidth <= 0, "纸张宽度不合理！", 1005},
-        {v.nPaperLength <= 0, "纸张长度不合理！", 1007},
+        // A paper longer than a report file holds would leave the file unreadable;
+        // the margins are held within the paper below.
+        {v.nPaperWidth <= 0 || v.nPaperWidth > kMaxReportLength, "纸张宽度不合理！", 1005},
+        {v.nPaperLength <= 0 || v.nPaperLength > kMaxReportLength, "纸张长度不合理！", 1007},
         {m.top < 0, "页面上边距不合理！", 1008},
         {m.bottom < 0, "页面下边距不合理！", 1009},
         {m.left < 0, "页面左边距不合理！", 1010},

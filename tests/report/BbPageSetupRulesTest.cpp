@@ -1,4 +1,7 @@
+#include "platform/MessageRecorder.h"
 #include "report/BbPageSetupRules.h"
+
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +179,49 @@ TEST(BbPageSetupRulesTest, PassingValues)
     v.rectStatic = {0, 20, 0, 0}; // every row fixed: passes, and prints nothing
     v.arrRowBreaks.clear();
     EXPECT_EQ(CBbPageSetupRules::Validate(v).strMessage, "");
+}
+
+// Regression: a paper of 21 m (210.00 typed without its point) was taken,
+// and the report file that then held it could no longer be opened.
+TEST(BbPageSetupRulesTest, EveryPaperConfirmedOpensAgainFromItsReportFile)
+{
+    TempDir dir;
+    MessageRecorder messages;
+    const struct
+    {
+        const char* width;
+        const char* length;
+        bool bLandscape;
+        const char* message;
+    } cases[] = {
+        {"10000", "297", false, ""},
+        {"210", "10000", true, ""},
+        {"21000", "297", false, "纸张宽度不合理！"},
+        {"10000.1", "297", true, "纸张宽度不合理！"},
+        {"210", "29700", true, "纸张长度不合理！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.length);
+        CQkbbData data;
+        data.nRowNum = data.nColNum = 1;
+        data.ResetFormats();
+        data.arrCellText = {"x"};
+        data.arrRowHeight = {100};
+        data.arrColWidth = {300};
+        data.rectStatic = {0, 0, 0, 0};
+        BbPageValues v = CBbPageSetupRules::FromReport(data);
+        v.nPaperWidth = CBbPageSetupRules::ParseSize(c.width, false);
+        v.nPaperLength = CBbPageSetupRules::ParseSize(c.length, false);
+        v.bLandscape = c.bLandscape;
+        const QString strRefusal = CBbPageSetupRules::Validate(v).strMessage;
+        EXPECT_EQ(strRefusal, QString::fromUtf8(c.message));
+        if (!strRefusal.isEmpty())
+            continue;
+        CBbPageSetupRules::ToReport(v, data);
+        ASSERT_TRUE(data.WriteFile(dir.file("p.QRX")));
+        CQkbbData back;
+        EXPECT_TRUE(back.ReadFile(dir.file("p.QRX"), false));
+        EXPECT_EQ(back.sizePaper, data.sizePaper);
+        EXPECT_TRUE(messages.texts().isEmpty());
+    }
 }
