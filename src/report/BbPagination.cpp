@@ -17,7 +17,9 @@ BbPair CBbPagination::GetBlockSize(const BbRect& block) const
 
 bool CBbPagination::GetBodyBlock(BbRect& block) const
 {
-    const BbRect& f = m_data.rectStatic;
+    // A count below 0, as a report file or table from elsewhere can hold, fixes nothing.
+    const BbRect& s = m_data.rectStatic;
+    const BbRect f{qMax(0, s.left), qMax(0, s.top), qMax(0, s.right), qMax(0, s.bottom)};
     block = {f.left, f.top, m_data.nColNum - f.right, m_data.nRowNum - f.bottom};
     return block.left < block.right && block.top < block.bottom;
 }

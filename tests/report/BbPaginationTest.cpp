@@ -146,3 +146,26 @@ TEST(BbPaginationTest, PagesAreTakenAcrossFirstUnlessBitZeroAsksDownFirst)
         EXPECT_EQ(CBbPagination::PagePosition(c.nPage, grid, true), c.down);
     }
 }
+
+// Regression: fixed counts below 0, as a report file or table from elsewhere
+// can hold, took columns and rows outside the grid into the body, and
+// printing read their sizes past the end of the report.
+TEST(BbPaginationTest, FixedCountsBelowZeroFixNothing)
+{
+    CQkbbContent none = Sheet();
+    none.rectStatic = {0, 0, 0, 0};
+    const CBbPagination expected(none, false, false);
+    for (const BbRect fixed : {BbRect{-1, -2, -3, -1}, BbRect{0, 0, INT_MIN, INT_MIN}}) {
+        CQkbbContent d = Sheet();
+        d.rectStatic = fixed;
+        const CBbPagination p(d, false, false);
+        BbRect body;
+        ASSERT_TRUE(p.GetBodyBlock(body));
+        EXPECT_EQ(body, (BbRect{0, 0, d.nColNum, d.nRowNum}));
+        const BbPair pages = p.CountPages(100);
+        ASSERT_EQ(pages, expected.CountPages(100));
+        for (int i = 0; i < pages.first; ++i)
+            EXPECT_EQ(p.GetPageBlock(i, pages.second - 1, 100),
+                      expected.GetPageBlock(i, pages.second - 1, 100));
+    }
+}
