@@ -138,10 +138,12 @@ BbPageCheck CBbPageSetupRules::Validate(const BbPageValues& v)
         {v.nPaperLength < m.top + m.bottom, "纸张长、页面上边距、下边距三个数字互相矛盾！", 1007},
         {f.top < 0 || f.top > v.nRowNum, "上边固定行数不合理！", 1017},
         {f.bottom < 0 || f.bottom > v.nRowNum, "下边固定行数不合理！", 1018},
-        {f.top + f.bottom > v.nRowNum, "上边固定行数、下边固定行数、总行数三个数字互相矛盾！", 1017},
+        // Every test is taken before the first failure is found: a count
+        // typed on past int is summed wide.
+        {qint64(f.top) + f.bottom > v.nRowNum, "上边固定行数、下边固定行数、总行数三个数字互相矛盾！", 1017},
         {f.left < 0 || f.left > v.nColNum, "左边固定栏数不合理！", 1019},
         {f.right < 0 || f.right > v.nColNum, "右边固定栏数不合理！", 1020},
-        {f.left + f.right > v.nColNum, "左边固定栏数、右边固定栏数、总栏数三个数字互相矛盾！", 1019},
+        {qint64(f.left) + f.right > v.nColNum, "左边固定栏数、右边固定栏数、总栏数三个数字互相矛盾！", 1019},
     };
     for (const auto& t : tests)
         if (t.bFails)

@@ -165,6 +165,30 @@ TEST(BbPageSetupRulesTest, ConfirmChecksInTheirOrder)
     }
 }
 
+// Regression: a count typed on past int made the sum of the two counts
+// overflow before any check ran.
+TEST(BbPageSetupRulesTest, FixedCountsTypedPastIntAreRefused)
+{
+    const struct
+    {
+        const char* counts[4]; // top, bottom, left, right
+        const char* message;
+    } cases[] = {
+        {{"99999999999", "1", "0", "0"}, "上边固定行数不合理！"},
+        {{"-99999999999", "-1", "0", "0"}, "上边固定行数不合理！"},
+        {{"0", "0", "99999999999", "99999999999"}, "左边固定栏数不合理！"},
+        {{"0", "0", "-1", "-99999999999"}, "左边固定栏数不合理！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        BbPageValues v = Values();
+        v.rectStatic = {
+            CBbPageSetupRules::ParseCount(c.counts[2]), CBbPageSetupRules::ParseCount(c.counts[0]),
+            CBbPageSetupRules::ParseCount(c.counts[3]), CBbPageSetupRules::ParseCount(c.counts[1])};
+        EXPECT_EQ(CBbPageSetupRules::Validate(v).strMessage, QString::fromUtf8(c.message));
+    }
+}
+
 TEST(BbPageSetupRulesTest, PassingValues)
 {
     BbPageValues v = Values();

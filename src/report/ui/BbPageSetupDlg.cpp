@@ -322,8 +322,9 @@ void CBbPageSetupDlg::StepSize(int nEdit, int nDelta)
 
 void CBbPageSetupDlg::StepCount(int nEdit, int nDelta)
 {
-    const int nValue = StrToIntDef(m_count[nEdit]->text(), 0);
-    const int nOther = StrToIntDef(m_count[nEdit ^ 1]->text(), 0);
+    // Wide: a count typed on past int reads as int's end.
+    const qint64 nValue = StrToIntDef(m_count[nEdit]->text(), 0);
+    const qint64 nOther = StrToIntDef(m_count[nEdit ^ 1]->text(), 0);
     const int nTotal = nEdit <= kBottomRows ? m_values.nRowNum : m_values.nColNum;
     const bool bIncrease = nDelta < 0;
     if (bIncrease ? nValue >= nTotal - nOther : nValue <= 0) {

@@ -88,6 +88,20 @@ TEST(BbPageSetupDlgTest, UpDownsStepTheirTextsWithinTheirLimits)
     EXPECT_EQ(child<QLineEdit>(dlg, 1008)->text(), "0.10");
 }
 
+// Regression: the other count typed on past int made the room for a step
+// overflow.
+TEST(BbPageSetupDlgTest, ACountStepsBesideAnotherTypedPastInt)
+{
+    CBbPageSetupDlg dlg(Report());
+    child<QLineEdit>(dlg, 1018)->setText("-99999999999");
+    step(dlg, 1021, true);
+    EXPECT_EQ(child<QLineEdit>(dlg, 1017)->text(), "1");
+    child<QLineEdit>(dlg, 1020)->setText("-99999999999");
+    child<QLineEdit>(dlg, 1019)->setText("5");
+    step(dlg, 1023, true);
+    EXPECT_EQ(child<QLineEdit>(dlg, 1019)->text(), "6");
+}
+
 TEST(BbPageSetupDlgTest, ScaleListBreaksAndChecks)
 {
     MessageRecorder messages;
