@@ -160,3 +160,13 @@ QRect CDlgPlacementStore::Centred(const QRect& rcWindow, const QRect& rcRef)
         QPoint(rcRef.x() + (rcRef.width() - rc.width()) / 2, rcRef.y() + (rcRef.height() - rc.height()) / 2));
     return rc;
 }
+
+QRect CDlgPlacementStore::KeptInside(const QRect& rcWindow, const QRect& rcArea)
+{
+    QRect rc = rcWindow;
+    const int nRight = rcArea.x() + rcArea.width();
+    const int nBottom = rcArea.y() + rcArea.height();
+    rc.moveLeft(qMax(rcArea.x(), qMin(rc.x(), nRight - rc.width())));
+    rc.moveTop(qMax(rcArea.y(), qMin(rc.y(), nBottom - rc.height())));
+    return rc;
+}

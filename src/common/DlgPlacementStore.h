@@ -66,6 +66,9 @@ public:
     static bool IsOffScreen(const QRect& rcWindow, const QList<QRect>& workAreas);
     // rcWindow centred on rcRef, size kept.
     static QRect Centred(const QRect& rcWindow, const QRect& rcRef);
+    // rcWindow moved the least that puts it inside rcArea, size kept; one
+    // larger than rcArea keeps its top-left corner (and the title bar) on it.
+    static QRect KeptInside(const QRect& rcWindow, const QRect& rcArea);
 
     int Count() const { return int(m_aIDD.size()); }
 

@@ -82,12 +82,16 @@ void KeepOnScreen(QWidget* pWnd)
     const QRect rcWindow = pWnd->frameGeometry();
     if (!CDlgPlacementStore::IsOffScreen(rcWindow, workAreas))
         return;
-    QRect rcRef;
-    if (const QWidget* pParent = pWnd->parentWidget(); pParent && pParent->isVisible())
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    QRect rcRef = pScreen ? pScreen->availableGeometry() : QRect();
+    if (const QWidget* pParent = pWnd->parentWidget(); pParent && pParent->isVisible()) {
         rcRef = pParent->window()->frameGeometry();
-    else if (const QScreen* pScreen = QGuiApplication::primaryScreen())
-        rcRef = pScreen->availableGeometry();
-    else
+        pScreen = pParent->screen();
+    }
+    if (!pScreen)
         return;
-    pWnd->move(CDlgPlacementStore::Centred(rcWindow, rcRef).topLeft());
+    // An owner may itself lie mostly off the screen, and a dialog may be
+    // taller than the screen: what is centred stays where it can be reached.
+    const QRect rc = CDlgPlacementStore::Centred(rcWindow, rcRef);
+    pWnd->move(CDlgPlacementStore::KeptInside(rc, pScreen->availableGeometry()).topLeft());
 }

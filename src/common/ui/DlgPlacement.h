@@ -22,6 +22,6 @@ bool PlaceWindow(const CDlgPlacementStore* pStore, int nIDD, QWidget* pWnd, int 
                  QWidget* pRef);
 
 // Centres pWnd (on its parent when that is shown, else on the primary
-// screen's work area) when its centre or its top-left corner lies on no
-// screen's work area.
+// screen's work area), kept inside the work area of that screen, when its
+// centre or its top-left corner lies on no screen's work area.
 void KeepOnScreen(QWidget* pWnd);

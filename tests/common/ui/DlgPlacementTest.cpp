@@ -310,3 +310,40 @@ TEST_F(PlacementTest, ReopenedDialogStaysWhereItWasLeft)
         EXPECT_EQ(rcLeft, rcStored);
     }
 }
+
+// Regression: a place off the screens was replaced by the centre of the
+// owner or the screen as it came, so that a dialog centred on an owner
+// dragged mostly off the screen, or one taller than the screen, opened with
+// its title bar or all of it where nothing could reach it.
+TEST_F(PlacementTest, CentredInPlaceOfAPlaceOffTheScreensStaysOnTheWorkArea)
+{
+    const QRect area = workArea();
+    QWidget owner;
+    owner.setGeometry(area.right() - 100, area.bottom() - 80, 600, 400); // centre off the screen
+    owner.show();
+    CDlgPlacementStore store;
+    store.Remember(828, QRect(5000, 4000, 300, 200));
+    store.Remember(829, QRect(5000, 4000, 300, 200));
+    struct Case
+    {
+        const char* name;
+        int nIDD;
+        QWidget* pOwner;
+        QSize size;
+    } cases[] = {
+        {"owner mostly off the screen", 828, &owner, QSize(200, 100)},
+        {"taller than the screen", 829, nullptr, QSize(200, area.height() + 200)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacedFormDlg dlg(c.nIDD, &store);
+        if (c.pOwner)
+            dlg.setParent(c.pOwner, dlg.windowFlags());
+        dlg.setFixedSize(c.size);
+        dlg.show();
+        const QRect rc = dlg.frameGeometry();
+        EXPECT_TRUE(area.contains(rc.topLeft())) << rc.x() << "," << rc.y();
+        if (rc.height() <= area.height())
+            EXPECT_TRUE(area.contains(rc)) << rc.x() << "," << rc.y();
+    }
+}
