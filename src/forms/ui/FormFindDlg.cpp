@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QValidator>
 
 namespace {
@@ -75,6 +76,15 @@ QComboBox* CFormFindDlg::makeBox(int nCs, const QString& strProposed)
     else
         box->setEditText(strProposed);
     return box;
+}
+
+// A place remembered on a monitor that is gone, or on a larger screen, is
+// replaced by the centre, as for the dialogs that keep their place themselves.
+void CFormFindDlg::showEvent(QShowEvent* pEvent)
+{
+    if (!pEvent->spontaneous())
+        KeepOnScreen(this);
+    CQkDlg::showEvent(pEvent);
 }
 
 bool CFormFindDlg::CheckOK()

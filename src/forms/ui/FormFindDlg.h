@@ -32,6 +32,7 @@ public:
 protected:
     // An empty search text keeps the dialog open without a message.
     bool CheckOK() override;
+    void showEvent(QShowEvent* pEvent) override;
 
 private:
     QComboBox* makeBox(int nCs, const QString& strProposed);

@@ -1,5 +1,6 @@
 #include "FormsFixture.h"
 
+#include "common/DlgPlacementStore.h"
 #include "forms/FindWordHistory.h"
 #include "forms/ui/FormFindDlg.h"
 #include "platform/MessageRecorder.h"
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QScreen>
 
 class FormFindDlgTest : public FormsTest
 {
@@ -65,5 +67,28 @@ TEST_F(FormFindDlgTest, EnterMovesFromTheSearchTextToTheReplacement)
     QApplication::sendEvent(dlg.findBox()->lineEdit(), &enter);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_TRUE(dlg.replaceBox()->hasFocus() || dlg.replaceBox()->lineEdit()->hasFocus());
+    dlg.reject();
+}
+
+// Regression: a place remembered on a monitor that is gone (or on a larger
+// screen) was applied as it stood: Ctrl+F opened the dialog where it could be
+// neither seen nor reached. The place the clerk left it on a screen stays.
+TEST_F(FormFindDlgTest, ARememberedPlaceOffTheScreensOpensOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    CDlgPlacementStore store;
+    store.Remember(851, QRect(area.right() + 2000, area.top() + 100, 300, 120));
+    QPoint ptLeft;
+    {
+        CFormFindDlg dlg(true, "张三", &db, &store);
+        dlg.show();
+        EXPECT_TRUE(area.contains(dlg.frameGeometry())) << dlg.x() << "," << dlg.y();
+        dlg.move(area.topLeft() + QPoint(30, 40));
+        ptLeft = dlg.geometry().topLeft();
+        dlg.accept();
+    }
+    CFormFindDlg dlg(true, "张三", &db, &store);
+    dlg.show();
+    EXPECT_EQ(dlg.geometry().topLeft(), ptLeft);
     dlg.reject();
 }
