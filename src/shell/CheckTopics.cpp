@@ -118,6 +118,18 @@ void CCheckTopics::EnsureVariables(Database* pDb)
     list.Save(pDb);
 }
 
+QString CCheckTopics::StoreVariables(Database* pDb, const CQkVarList& loaded, const CQkVarList& edited)
+{
+    Transaction trans(*pDb);
+    CQkVarList stored;
+    stored.Load(pDb);
+    if (stored != loaded)
+        return QStringLiteral("变量表已被其他用户修改，请重新打开后再修改。");
+    edited.Save(pDb);
+    trans.commit();
+    return {};
+}
+
 namespace {
 // The day the chosen month is checked on: 1, or its start when the month
 // starts later in its own calendar month, whose 1st lies in the month before.

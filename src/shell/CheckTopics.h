@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class CQkVarList;
 class Database;
 
 // One data-relationship check topic: a formula of the year data file that
@@ -53,6 +54,10 @@ public:
     // Fills the variables of the checks (module 0) with their defaults when
     // the file has none, so that formulas can use #z, #y and #y1.
     static void EnsureVariables(Database* pDb);
+    // Stores edited in place of the checks' variables read as loaded. The
+    // refusal to show, writing nothing, when another program changed them
+    // since; "" when stored.
+    static QString StoreVariables(Database* pDb, const CQkVarList& loaded, const CQkVarList& edited);
     // Evaluates the formulas for month nMonth of the year file strFile (open
     // in pDb, year nYear), with the checks' variables; one state per formula.
     static QList<State> Evaluate(Database* pDb, const QString& strFile, int nYear, int nMonth,

@@ -77,8 +77,10 @@ void CDataCheckDlg::OnVariables()
     RunAtBoundary([&] {
         list.Load(pDb);
         CVariablesDlg dlg(list, &m_app.Placements(), this);
-        if (dlg.exec() == QDialog::Accepted && dlg.m_result != list)
-            dlg.m_result.Save(pDb);
+        if (dlg.exec() != QDialog::Accepted || dlg.m_result == list)
+            return;
+        if (const QString refusal = CCheckTopics::StoreVariables(pDb, list, dlg.m_result); !refusal.isEmpty())
+            ShowMessage(refusal, Msg::IconError);
     });
 }
 

@@ -15,6 +15,7 @@
 #include "shell/ui/DataCheckDlg.h"
 #include "support/DamagedPage.h"
 #include "support/QStringPrinter.h"
+#include "support/WritesDuringMessages.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -219,6 +220,34 @@ TEST_F(DataCheckDlgTest, EditedVariablesAreStoredOnlyAfterOk)
     });
     dlg.variablesButton()->click();
     EXPECT_EQ(QueryScalarInt(pDb, "SELECT Count(*) FROM QkVar WHERE nSoft=0"), nStored - 1);
+}
+
+// Two clerks editing the checks' variables at once: the second save took the
+// first one's variables out of the file without a word.
+TEST_F(DataCheckDlgTest, VariablesAnotherProgramSavedMeanwhileAreNotWrittenOver)
+{
+    login({"0003"});
+    CDataCheckDlg dlg(app);
+    Database* pDb = app.YearFile().GetDatabase();
+    const QString path = dir.file("2024.gzd");
+    WhenModal<CVariablesDlg>([&](CVariablesDlg* pVars) {
+        Database other;
+        ASSERT_TRUE(OpenDatabase(&other, path));
+        CQkVarList theirs;
+        theirs.Load(&other);
+        theirs.Add(CQkVar("#theirs", "2", CQkVar::TYPE_NUMBER, ""));
+        ASSERT_TRUE(theirs.Save(&other));
+        pVars->List()->m_varList.Add(CQkVar("#mine", "1", CQkVar::TYPE_NUMBER, ""));
+        pVars->accept();
+    });
+    WritesDuringMessages writes(path, "Insert Into QkVar Values (0, 0, '#third', '3', '', 4)");
+    dlg.variablesButton()->click();
+    CQkVarList stored;
+    stored.Load(pDb);
+    EXPECT_GE(stored.IndexOf("#theirs"), 0) << "the other program's variable stays";
+    EXPECT_LT(stored.IndexOf("#mine"), 0);
+    EXPECT_EQ(messages.texts(), QStringList({"变量表已被其他用户修改，请重新打开后再修改。"}));
+    EXPECT_EQ(writes.tries(), QStringList({"written"})) << "told once the write has ended";
 }
 
 TEST_F(DataCheckDlgTest, AddingProposesTheNextNumberAndRefusesATakenOne)
