@@ -7,9 +7,12 @@
 #include "forms/ui/QkLogDoc.h"
 #include "forms/ui/QkLogView.h"
 #include "platform/DatabaseError.h"
+#include "platform/Gbk.h"
 #include "platform/MessageRecorder.h"
 #include "platform/Transaction.h"
 #include "module/QkDataType.h"
+
+#include "support/XlsxReader.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -98,6 +101,59 @@ TEST_F(QkLogDocTest, OpensTheChosenTaskWithItsNotes)
         view.ResolveNoteText(note);
         EXPECT_EQ(note.sWords, c.text);
     }
+}
+
+// The log's two head lines come from its task, page numbers stay out, and
+// with no totals rows the foot line follows the last entry. A statement
+// logged over two lines stays one cell of the workbook.
+TEST_F(QkLogDocTest, ExportsTheTasksEntriesUnderItsNotes)
+{
+    CQkLogTask::InsertEntry(7, "张三(1)", "20240305081700", 13, "select 1\nfrom\tgzVal",
+                            app.GetLogDatabase());
+    AnsweredLogDoc doc;
+    doc.nAnswer = 7;
+    ASSERT_TRUE(doc.BeginOpen(&type, type.m_arrEntries[0], true, false, &db, &paramDb));
+    doc.FillData();
+    CQkLogView view;
+    view.setDocument(&doc);
+    view.resize(900, 600);
+    view.InitMembers(&db);
+    ASSERT_TRUE(view.SaveAsExcel(dir.file("日志.xlsx")));
+    XlsxReader x(dir.file("日志.xlsx"));
+    ASSERT_TRUE(x.ok());
+    const struct
+    {
+        const char* ref;
+        const char* text;
+    } cells[] = {{"A1", "操作日志"},
+                 {"A2", "任务号：7"},
+                 {"D2", "机器名：甲机"},
+                 {"A3", "线程号：1234"},
+                 {"C3", "2024年03月05日08:15:00至 ?"},
+                 {"D3", "用户名：u"},
+                 {"A4", "时分秒"},
+                 {"D4", "操作内容"},
+                 {"A5", "08:16:00"},
+                 {"D5", "工资表"},
+                 {"A6", "08:17:00"},
+                 {"D6", "select 1\nfrom\tgzVal"}};
+    for (const auto& c : cells)
+        EXPECT_EQ(x.text(c.ref), QString::fromUtf8(c.text)) << c.ref;
+    EXPECT_EQ(x.style("A5").strNumberFormat, "@");
+    EXPECT_EQ(x.lastRow(), 7);
+    EXPECT_TRUE(x.text("D7").startsWith(QStringLiteral("主管："))) << x.text("D7").toStdString();
+    for (int r = 1; r <= x.lastRow(); ++r)
+        for (const QString& ref : x.row(r))
+            EXPECT_FALSE(x.text(ref).contains(QStringLiteral("#pp")) ||
+                         x.text(ref).contains(QStringLiteral("第 ")))
+                << ref.toStdString();
+
+    ASSERT_TRUE(view.SaveAsText(dir.file("日志.txt")));
+    QFile text(dir.file("日志.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FromGbk(text.readAll())
+                    .startsWith(QStringLiteral("08:16:00\t张三(1)\t") + doc.Rows()[0][2] +
+                                QStringLiteral("\t工资表\r\n08:17:00\t")));
 }
 
 TEST_F(QkLogDocTest, NoDocumentWhileTheLogIsNotInUse)
