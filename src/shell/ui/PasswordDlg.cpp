@@ -115,7 +115,10 @@ bool CPasswordDlg::storeNewPassword()
     QString hash;
     if (!COperatorAdmin(m_app, env.GetDatabase())
              .SetPassword(env.GetOperatorNo(), password, &hash, &m_stored)) {
-        reject();
+        // Only a change made meanwhile asks for the old password again; a
+        // busy file keeps what was typed for another try.
+        if (!storedUnchanged())
+            reject();
         return false;
     }
     ShowMessage(password.isEmpty() ? QStringLiteral("您的口令已被取消!")
@@ -123,4 +126,18 @@ bool CPasswordDlg::storeNewPassword()
                 Msg::IconInformation, kCaption);
     env.SetPassword(QString(), hash);
     return true;
+}
+
+bool CPasswordDlg::storedUnchanged() const
+{
+    const CQkEnvironment& env = m_app.YearFile();
+    COperatorRecord now;
+    try {
+        if (!ReadOperator(now, env.GetOperatorNo(), env.GetDatabase()))
+            return false;
+    } catch (const DatabaseError&) {
+        return true; // still busy: nothing read says otherwise
+    }
+    return IsSameOperator(now, m_stored) && now.m_strPsd == m_stored.m_strPsd &&
+           now.m_strPsdHash == m_stored.m_strPsdHash;
 }

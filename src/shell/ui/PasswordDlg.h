@@ -29,6 +29,7 @@ protected:
 private:
     bool checkOldPassword();
     bool storeNewPassword();
+    bool storedUnchanged() const;
 
     CQkApp& m_app;
     int m_nStage = 0;         // 0: old password asked, 1: new password asked

@@ -139,6 +139,36 @@ TEST_F(PasswordDlg, TheOperatorMustStillBeTheOneWhoLoggedIn)
     EXPECT_EQ(rec.texts().filter("重新登录"), QStringList());
 }
 
+// Once the fault: a store refused only because another program was writing
+// closed the dialog after "try again", with both passwords typed lost.
+TEST_F(PasswordDlg, ABusyFileKeepsTheNewPasswordForAnotherTry)
+{
+    login("101");
+    CPasswordDlg dlg(app);
+    dlg.show();
+    dlg.accept();
+    ASSERT_EQ(dlg.Stage(), 1);
+    dlg.passwordEdit()->setText("abc");
+    dlg.confirmEdit()->setText("abc");
+    Database writer;
+    ASSERT_TRUE(OpenDatabase(&writer, dir.file("2024.gzd")));
+    writer.execute("BEGIN IMMEDIATE");
+    writer.execute("UPDATE SYSTAB SET MM=MM");
+    rec.clear();
+    dlg.accept();
+    writer.execute("ROLLBACK");
+    EXPECT_EQ(rec.texts(), QStringList{"数据文件正忙，请稍后再试。"});
+    ASSERT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.Stage(), 1);
+    EXPECT_EQ(dlg.passwordEdit()->text(), "abc");
+
+    rec.clear();
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(rec.texts(), QStringList{"您的口令设置成功，请牢记之！"});
+    EXPECT_TRUE(CheckOperatorPassword("", stored("PSDHASH"), "abc"));
+}
+
 TEST_F(PasswordDlg, AnOlderFileGetsTheHashColumn)
 {
     db()->execute("CREATE TABLE OPR2(OPNO CHAR(3),NA CHAR(8),PSD CHAR(10))");
