@@ -70,7 +70,8 @@ QStringList BookDirSelectPath(const QString& strFile, const QString& strRoot, co
     QString root = QDir::fromNativeSeparators(strRoot);
     while (root.size() > 1 && root.endsWith(u'/'))
         root.chop(1);
-    if (root.isEmpty() || !file.startsWith(root, Qt::CaseInsensitive) ||
+    // Folders differing in letter case are two folders: AAA/2024.gzd is not below aaa.
+    if (root.isEmpty() || !file.startsWith(root) ||
         (file.size() > root.size() && !root.endsWith(u'/') && file[root.size()] != u'/'))
         return {};
     QStringList texts{strRoot};

@@ -32,13 +32,12 @@ QString withoutTrailingSeparator(QString strPath)
     return strPath;
 }
 
-// Whether strPath is strFolder or lies below it; letter case is ignored, as
-// the tree matches names. "…/数据2/乙" does not lie below "…/数据".
+// Whether strPath is strFolder or lies below it. "…/数据2/乙" does not lie
+// below "…/数据", nor "…/AAA/乙" below "…/aaa": that is another folder here.
 bool liesInFolder(const QString& strPath, const QString& strFolder)
 {
     const QString folder = withoutTrailingSeparator(strFolder);
-    return strPath.compare(folder, Qt::CaseInsensitive) == 0 ||
-           strPath.startsWith(folder == QLatin1String("/") ? folder : folder + u'/', Qt::CaseInsensitive);
+    return strPath == folder || strPath.startsWith(folder == QLatin1String("/") ? folder : folder + u'/');
 }
 } // namespace
 

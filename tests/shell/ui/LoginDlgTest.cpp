@@ -387,3 +387,31 @@ TEST_F(LoginDlgTest, ASearchedYearFileNamedInCapitalsIsSelected)
     EXPECT_EQ(selected, capitals);
     EXPECT_EQ(dlg.operatorList()->currentText(), "101 管理员");
 }
+
+// Regression: with the root at aaa, a year of AAA chosen by the search, by a
+// new year file or remembered from the last login was taken for aaa's own:
+// the tree showed aaa and selected its year, and 打开 logged into the other unit.
+TEST_F(LoginDlgTest, AYearOfAFolderNamedLikeTheRootInOtherLettersIsNotTheRoots)
+{
+    for (const char* unit : {"AAA", "aaa"}) {
+        QDir().mkpath(dir.file(unit));
+        ASSERT_TRUE(QFile::copy(file, dir.file(unit) + "/2024.gzd"));
+    }
+    const QString lower = dir.file("aaa");
+    const QString upper = dir.file("AAA/2024.gzd");
+    QString selected;
+    {
+        CLoginDlg dlg(app, "101", upper, lower);
+        ASSERT_TRUE(dlg.tree()->GetSelectedFile(selected));
+        EXPECT_EQ(selected, upper) << "remembered";
+    }
+    CLoginDlg dlg(app, "101", lower + "/2024.gzd", lower);
+    WhenModal<CAccountSetSearchDlg>([&](CAccountSetSearchDlg* p) {
+        p->m_strResult = upper;
+        p->accept();
+    });
+    dlg.OnSearch();
+    selected.clear();
+    ASSERT_TRUE(dlg.tree()->GetSelectedFile(selected));
+    EXPECT_EQ(selected, upper) << "searched";
+}
