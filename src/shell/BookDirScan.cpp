@@ -93,10 +93,10 @@ QStringList BookDirSelectPath(const QString& strFile, const QString& strRoot, co
     return texts;
 }
 
-QString BookDirItemPath(const QStringList& texts, const QString& strExt)
+QString BookDirItemPath(const QStringList& texts, const QString& strExt, bool bYearFile)
 {
     QStringList parts = texts;
-    if (parts.size() > 1 && parts.last().endsWith(kYearSuffix) &&
+    if (bYearFile && parts.size() > 1 && parts.last().endsWith(kYearSuffix) &&
         isFourDigits(parts.last().chopped(kYearSuffix.size())))
         parts.last() = parts.last().chopped(kYearSuffix.size()) + u'.' + strExt;
     QString path = parts.value(0);

@@ -29,5 +29,5 @@ bool IsYearFileName(const QString& strName, const QString& strExt);
 QStringList BookDirSelectPath(const QString& strFile, const QString& strRoot, const QString& strExt);
 
 // The path the item texts name: joined with "/", a last "2024 年" becoming
-// "2024.<ext>".
-QString BookDirItemPath(const QStringList& texts, const QString& strExt);
+// "2024.<ext>" unless bYearFile is false (a folder named so).
+QString BookDirItemPath(const QStringList& texts, const QString& strExt, bool bYearFile = true);

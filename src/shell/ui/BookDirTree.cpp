@@ -80,7 +80,7 @@ void CBookDirTree::Refill()
     insertNode(pRoot, node);
     pRoot->setExpanded(true);
     for (const QString& text : std::as_const(expanded))
-        if (QTreeWidgetItem* pChild = childNamed(pRoot, text); pChild && pChild->childCount() > 0)
+        if (QTreeWidgetItem* pChild = childNamed(pRoot, text, true); pChild && pChild->childCount() > 0)
             pChild->setExpanded(true);
     if (QTreeWidgetItem* pItem = FindItem(m_arrSelectPath)) {
         setCurrentItem(pItem);
@@ -93,6 +93,8 @@ void CBookDirTree::insertNode(QTreeWidgetItem* pParent, const CBookDirNode& node
     for (const QString& year : node.m_years) {
         auto* pItem = new QTreeWidgetItem(pParent, {year + QStringLiteral(" 年")});
         pItem->setIcon(0, image(ImageYear));
+        // A folder may be named "2024 年" as well.
+        pItem->setData(0, Qt::UserRole, true);
     }
     for (const CBookDirNode& child : node.m_nodes) {
         auto* pItem = new QTreeWidgetItem(pParent, {child.m_strName});
@@ -101,13 +103,21 @@ void CBookDirTree::insertNode(QTreeWidgetItem* pParent, const CBookDirNode& node
     }
 }
 
+bool CBookDirTree::isYearItem(const QTreeWidgetItem* pItem)
+{
+    return pItem->data(0, Qt::UserRole).toBool();
+}
+
 // Names differing in letter case are two account sets here: the one written
-// so comes first, another spelling only when none is.
-QTreeWidgetItem* CBookDirTree::childNamed(QTreeWidgetItem* pParent, const QString& text)
+// so comes first, another spelling only when none is. bFolder passes year
+// files over.
+QTreeWidgetItem* CBookDirTree::childNamed(QTreeWidgetItem* pParent, const QString& text, bool bFolder)
 {
     QTreeWidgetItem* pOtherCase = nullptr;
     for (int i = 0; i < pParent->childCount(); ++i) {
         QTreeWidgetItem* pChild = pParent->child(i);
+        if (bFolder && isYearItem(pChild))
+            continue;
         if (pChild->text(0) == text)
             return pChild;
         if (!pOtherCase && pChild->text(0).compare(text, Qt::CaseInsensitive) == 0)
@@ -122,7 +132,8 @@ QTreeWidgetItem* CBookDirTree::FindItem(const QStringList& texts) const
     if (!pItem || texts.isEmpty() || pItem->text(0).compare(texts[0], Qt::CaseInsensitive) != 0)
         return nullptr;
     for (qsizetype n = 1; n < texts.size(); ++n) {
-        QTreeWidgetItem* pNext = childNamed(pItem, texts[n]);
+        // Only the last text may name a year file.
+        QTreeWidgetItem* pNext = childNamed(pItem, texts[n], n + 1 < texts.size());
         if (!pNext)
             break;
         pItem = pNext;
@@ -148,7 +159,8 @@ void CBookDirTree::GetSelectedPath(QString& strPath) const
 {
     QStringList texts;
     GetItemPath(texts);
-    strPath = BookDirItemPath(texts, m_strExt);
+    const QTreeWidgetItem* pItem = selectedItem();
+    strPath = BookDirItemPath(texts, m_strExt, pItem && isYearItem(pItem));
 }
 
 bool CBookDirTree::GetSelectedFile(QString& strPath) const

@@ -46,7 +46,8 @@ signals:
 private:
     QIcon image(int nIndex) const;
     void insertNode(QTreeWidgetItem* pParent, const CBookDirNode& node);
-    static QTreeWidgetItem* childNamed(QTreeWidgetItem* pParent, const QString& text);
+    static QTreeWidgetItem* childNamed(QTreeWidgetItem* pParent, const QString& text, bool bFolder);
+    static bool isYearItem(const QTreeWidgetItem* pItem);
     void onExpandedChanged(QTreeWidgetItem* pItem, bool bExpanded);
 
     QString m_strExt; // data-file extension without the dot

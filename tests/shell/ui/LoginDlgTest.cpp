@@ -415,3 +415,23 @@ TEST_F(LoginDlgTest, AYearOfAFolderNamedLikeTheRootInOtherLettersIsNotTheRoots)
     ASSERT_TRUE(dlg.tree()->GetSelectedFile(selected));
     EXPECT_EQ(selected, upper) << "searched";
 }
+
+// Regression: a folder named "2024 年" beside the year file 2024 read as that
+// year: the remembered file inside it came back as the file beside it, and
+// the folder's own item opened that file.
+TEST_F(LoginDlgTest, AFolderNamedLikeAYearIsNoYearFile)
+{
+    const QString inside = dir.file("甲单位/2024 年/2024.gzd");
+    QDir().mkpath(dir.file("甲单位/2024 年"));
+    ASSERT_TRUE(QFile::copy(file, inside));
+    CLoginDlg dlg(app, "101", inside, dir.path());
+    QString selected;
+    ASSERT_TRUE(dlg.tree()->GetSelectedFile(selected));
+    EXPECT_EQ(selected, inside);
+    QTreeWidgetItem* pSet = dlg.tree()->FindItem({dir.path(), "甲单位"});
+    ASSERT_EQ(pSet->childCount(), 2);
+    dlg.tree()->setCurrentItem(pSet->child(1));
+    ASSERT_EQ(pSet->child(1)->childCount(), 1) << "the folder's item";
+    selected.clear();
+    EXPECT_FALSE(dlg.tree()->GetSelectedFile(selected)) << selected.toStdString();
+}
