@@ -132,19 +132,44 @@ constexpr EngineLimit kQueryEngineLimits[] = {
     {SQLITE_LIMIT_VDBE_OP, 100000},
 };
 
+// Whether the action makes an object in the temporary schema: "temp." names
+// it without the TEMP keyword, and every such object is first inserted into
+// the schema's table. The engine's own statements of an ALTER TABLE read and
+// change what the temporary schema says of the table, which makes nothing.
+bool makesTemporaryObject(int nAction, const char* pDatabase)
+{
+    if (!pDatabase || qstricmp(pDatabase, "temp") != 0)
+        return false;
+    switch (nAction) {
+    case SQLITE_INSERT:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int decide(Database::Limits* p, int nAction, const char* pArg1, const char* pArg2, const char* pDatabase)
 {
     const StatementLimits& limits = p->limits;
     if (limits.bQueryOnly && !isQueryAction(nAction, pArg1, pArg2))
         return SQLITE_DENY;
-    // "temp." names the temporary objects without the TEMP keyword.
-    if (limits.bUndoableOnly && pDatabase && qstricmp(pDatabase, "temp") == 0)
+    if (limits.bUndoableOnly && makesTemporaryObject(nAction, pDatabase))
         return SQLITE_DENY;
     switch (nAction) {
     case SQLITE_SELECT:
         p->bSelects = true;
         return SQLITE_OK;
+    // A column added with a check has the engine check the rows through
+    // quick_check, which only reads.
     case SQLITE_PRAGMA:
+        if (qstricmp(pArg1, "quick_check") == 0)
+            return SQLITE_OK;
+        [[fallthrough]];
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
     case SQLITE_TRANSACTION:

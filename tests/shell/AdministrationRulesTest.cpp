@@ -203,6 +203,36 @@ TEST_F(SqlMaintenance, OneStatementInATransactionCommittedOnlyOnYes)
     EXPECT_EQ(db.transactionDepth(), 0);
 }
 
+// Regression: a column added with a length (every text column of Jet's),
+// a table or column renamed and a column dropped were refused as what a
+// rollback cannot undo: the engine's own checks of such a change were taken
+// for the operator's PRAGMA and temporary objects.
+TEST_F(SqlMaintenance, AltersATableAndUndoesItAtNo)
+{
+    db.execute("CREATE TABLE Notes(NA CHAR(4),N LONG)");
+    const char* const alters[] = {"ALTER TABLE Notes ADD BZ CHAR(2)",
+                                  "ALTER TABLE Notes RENAME COLUMN NA TO MC",
+                                  "ALTER TABLE Notes DROP COLUMN N", "ALTER TABLE Notes RENAME TO Memo"};
+    for (const bool bCommit : {false, true}) {
+        for (const char* sql : alters) {
+            SCOPED_TRACE(sql);
+            QString error;
+            EXPECT_TRUE(RunMaintenanceSql(
+                &db, sql, [bCommit] { return bCommit; }, &error));
+            EXPECT_EQ(error, "");
+        }
+        EXPECT_EQ(db.tableNames().contains("Notes"), !bCommit);
+    }
+    QStringList columns;
+    for (const FieldInfo& field : db.fields("Memo"))
+        columns.append(field.name);
+    EXPECT_EQ(columns, QStringList({"MC", "BZ"}));
+    db.execute("INSERT INTO Memo VALUES('ABCD','X')");
+    EXPECT_THROW(db.execute("INSERT INTO Memo VALUES('','XYZ')"), DatabaseError)
+        << "the added column's length";
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM Memo WHERE MC='abcd' AND BZ='x'"), 1);
+}
+
 // Regression: "PRAGMA rekey" answered No still re-keyed the file, which then
 // no longer opened; ATTACH, DETACH, journal_mode and VACUUM went through too.
 TEST_F(SqlMaintenance, RefusesWhatARollbackCannotUndoBeforeItRuns)
