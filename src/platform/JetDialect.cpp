@@ -379,6 +379,26 @@ QString indexNameFor(const QString& index, const QString& table)
 {
     return index.compare(table, Qt::CaseInsensitive) == 0 ? index + QStringLiteral("_IDX") : index;
 }
+
+// The length of the blanks and comments that sql begins with.
+qsizetype leadingCommentLength(const QString& sql)
+{
+    qsizetype i = 0;
+    for (;;) {
+        while (i < sql.size() && sql[i].isSpace())
+            ++i;
+        const QStringView rest = QStringView(sql).sliced(i);
+        if (rest.startsWith(u"--")) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            i = end < 0 ? sql.size() : end + 1;
+        } else if (rest.startsWith(u"/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? sql.size() : end + 2;
+        } else {
+            return i;
+        }
+    }
+}
 } // namespace
 
 bool IsJetFunction(const char* pName)
@@ -398,6 +418,9 @@ void RegisterJetFunctions(sqlite3* db)
 
 QString AdaptJetStatement(const QString& strSql)
 {
+    // A script's statement may begin with comments, which stay as written.
+    if (const qsizetype nHead = leadingCommentLength(strSql); nHead > 0)
+        return strSql.left(nHead) + AdaptJetStatement(strSql.mid(nHead));
     static const QRegularExpression createTable(QStringLiteral(R"(^\s*CREATE\s+TABLE\b)"),
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createIndex(

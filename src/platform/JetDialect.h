@@ -19,7 +19,8 @@ bool IsJetFunction(const char* pName);
 // Adapts a table or index definition to Jet's behaviour: every text column
 // compares without case and a Char(n)/Text(n) column refuses a text longer than
 // n GBK bytes; an index named like its table gets a name of its own, as SQLite
-// keeps both in one namespace. Other statements come back unchanged.
+// keeps both in one namespace. Comments before the statement stay as they
+// are. Other statements come back unchanged.
 QString AdaptJetStatement(const QString& strSql);
 
 // The elements of a table definition's bracketed list (column definitions and

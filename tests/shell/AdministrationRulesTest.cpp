@@ -233,6 +233,29 @@ TEST_F(SqlMaintenance, AltersATableAndUndoesItAtNo)
     EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM Memo WHERE MC='abcd' AND BZ='x'"), 1);
 }
 
+// Regression: a table made by a script that begins with a comment or a blank
+// line compared its texts with case and took texts longer than its columns,
+// and an index named like its table was refused: the statement was not read
+// as the table's definition it is.
+TEST_F(SqlMaintenance, ADefinitionAfterCommentsMakesJetColumnsAndIndexNames)
+{
+    for (const char* sql :
+         {"-- 备注表\nCREATE TABLE Notes(NA CHAR(4))", "/* 加列 */ ALTER TABLE Notes ADD BZ CHAR(2)",
+          "\n-- 索引\nCREATE INDEX Notes ON Notes(NA)"}) {
+        SCOPED_TRACE(sql);
+        QString error;
+        EXPECT_TRUE(RunMaintenanceSql(
+            &db, sql, [] { return true; }, &error));
+        EXPECT_EQ(error, "");
+    }
+    db.execute("INSERT INTO Notes VALUES('ABC','X')");
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM Notes WHERE NA='abc' AND BZ='x'"), 1);
+    for (const char* sql : {"INSERT INTO Notes VALUES('ABCDE','')", "INSERT INTO Notes VALUES('','XYZ')"}) {
+        SCOPED_TRACE(sql);
+        EXPECT_THROW(db.execute(sql), DatabaseError);
+    }
+}
+
 // Regression: "PRAGMA rekey" answered No still re-keyed the file, which then
 // no longer opened; ATTACH, DETACH, journal_mode and VACUUM went through too.
 TEST_F(SqlMaintenance, RefusesWhatARollbackCannotUndoBeforeItRuns)
