@@ -330,7 +330,8 @@ QString adaptAddColumn(const QString& sql)
 {
     static const QRegularExpression addColumn(
         QStringLiteral(R"(^(\s*ALTER\s+TABLE\s+(?:\[[^\]]+\]|"[^"]+"|\w+)\s+ADD\s+(?:COLUMN\s+)?)(.*)$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
+            QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = addColumn.match(sql);
     if (!m.hasMatch() || IsTableConstraint(m.captured(2)))
         return sql;
@@ -425,10 +426,10 @@ QString AdaptJetStatement(const QString& strSql)
                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression createIndex(
         QStringLiteral(R"(^(\s*CREATE\s+(?:UNIQUE\s+)?INDEX\s+)(\w+)(\s+ON\s+)(\w+))"),
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     static const QRegularExpression dropIndex(
         QStringLiteral(R"(^\s*DROP\s+INDEX\s+(\w+)\s+ON\s+(\w+)\s*;?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     if (createTable.match(strSql).hasMatch())
         return adaptCreateTable(strSql);
     if (strSql.trimmed().startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive))

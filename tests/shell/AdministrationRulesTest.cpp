@@ -256,6 +256,24 @@ TEST_F(SqlMaintenance, ADefinitionAfterCommentsMakesJetColumnsAndIndexNames)
     }
 }
 
+// Regression: a column added to a table of a Chinese name compared its texts
+// with case and took texts longer than its length, and an index named like
+// such a table was refused: the name was not read as one.
+TEST_F(SqlMaintenance, DefinitionsOnTablesOfChineseNamesAreMadeJetsWay)
+{
+    db.execute("CREATE TABLE 备注(NA CHAR(4))");
+    for (const char* sql : {"ALTER TABLE 备注 ADD 摘要 CHAR(2)", "CREATE INDEX 备注 ON 备注(NA)"}) {
+        SCOPED_TRACE(sql);
+        QString error;
+        EXPECT_TRUE(RunMaintenanceSql(
+            &db, sql, [] { return true; }, &error));
+        EXPECT_EQ(error, "");
+    }
+    db.execute("INSERT INTO 备注 VALUES('A','X')");
+    EXPECT_EQ(QueryScalarInt(&db, "SELECT Count(*) FROM 备注 WHERE 摘要='x'"), 1);
+    EXPECT_THROW(db.execute("INSERT INTO 备注 VALUES('','XYZ')"), DatabaseError);
+}
+
 // Regression: "PRAGMA rekey" answered No still re-keyed the file, which then
 // no longer opened; ATTACH, DETACH, journal_mode and VACUUM went through too.
 TEST_F(SqlMaintenance, RefusesWhatARollbackCannotUndoBeforeItRuns)
