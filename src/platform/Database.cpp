@@ -67,7 +67,7 @@ int probe(sqlite3* db)
 
 int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, const char* pDatabase,
               const char*);
-int checkTime(void* pLimits);
+int checkProgress(void* pLimits);
 } // namespace
 
 struct Database::Limits
@@ -204,10 +204,12 @@ int authorize(void* pLimits, int nAction, const char* pArg1, const char* pArg2, 
     return nDecision;
 }
 
-int checkTime(void* pLimits)
+int checkProgress(void* pLimits)
 {
     const auto* p = static_cast<Database::Limits*>(pLimits);
-    return p->clock.hasExpired(p->limits.nTimeLimitMs) ? 1 : 0;
+    if (p->limits.nTimeLimitMs > 0 && p->clock.hasExpired(p->limits.nTimeLimitMs))
+        return 1;
+    return p->limits.stop && p->limits.stop() ? 1 : 0;
 }
 
 // The engine's defences against statements and files not to be trusted, for
@@ -673,8 +675,8 @@ void Database::setLimits(const StatementLimits& limits)
     m_pLimits->clock.start();
     sqlite3_set_authorizer(m_db, authorize, m_pLimits.get());
     // Asked every thousand virtual-machine steps: a few microseconds apart.
-    if (limits.nTimeLimitMs > 0)
-        sqlite3_progress_handler(m_db, 1000, checkTime, m_pLimits.get());
+    if (limits.nTimeLimitMs > 0 || limits.stop)
+        sqlite3_progress_handler(m_db, 1000, checkProgress, m_pLimits.get());
     if (limits.nMaxValueBytes > 0)
         lowerEngineLimit(SQLITE_LIMIT_LENGTH, limits.nMaxValueBytes);
     if (limits.bQueryOnly) {

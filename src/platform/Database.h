@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -39,8 +40,8 @@ struct FieldInfo
 
 // What statements may do while SQL written by an operator runs (SQL
 // maintenance, a formula's sql()). A refused statement fails to prepare with
-// code SQLITE_AUTH; one that runs past the time limit fails with
-// SQLITE_INTERRUPT.
+// code SQLITE_AUTH; one that runs past the time limit, or is stopped, fails
+// with SQLITE_INTERRUPT.
 struct StatementLimits
 {
     bool bUndoableOnly = false; // refuse what a rollback cannot undo: PRAGMA, ATTACH, DETACH,
@@ -58,6 +59,8 @@ struct StatementLimits
     int nParameters = 0;        // query-only: the parameters a statement may bind (the
                                 // program's own statements bind what they are given)
     int nTimeLimitMs = 0;       // from setLimits() on; 0 for none
+    std::function<bool()> stop; // asked every thousand steps of a running statement: true
+                                // stops it (SQLITE_INTERRUPT) as the time limit does
     int nMaxValueBytes = 0;     // longest text or blob a statement may read or make; 0 for the
                                 // engine's own limit. The time limit is not asked within one
                                 // function call, so this bounds the longest call.

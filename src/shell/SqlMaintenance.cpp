@@ -8,13 +8,15 @@
 #include <QRegularExpression>
 
 namespace {
+constexpr int kSqliteInterrupt = 9;
 constexpr int kSqliteAuth = 23;
 
 // Runs the text with what a rollback cannot undo refused before it runs.
-void executeUndoable(Database* pDb, const QString& strSql)
+void executeUndoable(Database* pDb, const QString& strSql, const std::function<bool()>& bStop)
 {
     StatementLimits limits;
     limits.bUndoableOnly = true;
+    limits.stop = bStop;
     LimitedStatements scope(*pDb, limits);
     pDb->execute(strSql);
 }
@@ -113,15 +115,22 @@ QString NotUndoableMessage()
                           "或超出数据文件的表（如临时对象、sqlcipher_ 函数），不允许在此执行！");
 }
 
+QString StoppedMessage()
+{
+    return QStringLiteral("SQL语句已停止执行，数据未改变。");
+}
+
 bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function<bool()>& bCommit,
-                       QString* pError)
+                       QString* pError, const std::function<bool()>& bStop)
 {
     Transaction trans(*pDb);
     try {
-        executeUndoable(pDb, strSql);
+        executeUndoable(pDb, strSql, bStop);
     } catch (const DatabaseError& e) {
         if (pError)
-            *pError = e.code() == kSqliteAuth ? NotUndoableMessage() : e.message();
+            *pError = e.code() == kSqliteAuth        ? NotUndoableMessage()
+                      : e.code() == kSqliteInterrupt ? StoppedMessage()
+                                                     : e.message();
         return false;
     }
     const bool commit = bCommit();

@@ -15,8 +15,10 @@ class Database;
 // committed; the values of one that names a password column show as
 // "***". A statement whose effect a rollback cannot undo (PRAGMA, ATTACH,
 // DETACH, VACUUM, transaction control) is refused before it runs, with
-// NotUndoableMessage() as the error.
+// NotUndoableMessage() as the error. bStop is asked now and then while the
+// statement runs: true stops it, the file unchanged, with StoppedMessage().
 bool RunMaintenanceSql(Database* pDb, const QString& strSql, const std::function<bool()>& bCommit,
-                       QString* pError = nullptr);
+                       QString* pError = nullptr, const std::function<bool()>& bStop = {});
 
 QString NotUndoableMessage();
+QString StoppedMessage();

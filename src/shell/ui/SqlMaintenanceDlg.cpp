@@ -1,13 +1,13 @@
 #include "shell/ui/SqlMaintenanceDlg.h"
 
 #include "platform/FileNameOfTitle.h"
-#include "common/ui/WaitBox.h"
 #include "module/QkEnvironment.h"
 #include "platform/FileReplace.h"
 #include "platform/FileUse.h"
 #include "platform/Message.h"
 #include "shell/SqlMaintenance.h"
 #include "shell/SqlScriptText.h"
+#include "shell/ui/SqlRunBox.h"
 #include "platform/ui/FileTypeNames.h"
 
 #include <QFile>
@@ -132,16 +132,18 @@ bool CSqlMaintenanceDlg::SaveFile(const QString& strPath)
 bool CSqlMaintenanceDlg::CheckOK()
 {
     QString error;
-    CWaitBox wait;
-    const bool bRun = RunMaintenanceSql(
-        m_env.GetDatabase(), m_pSql->toPlainText(),
-        [&wait] {
-            wait.Hide();
-            return ShowMessage(QStringLiteral("SQL语句处理完毕！提交吗？"), Msg::YesNo | Msg::IconQuestion) ==
-                   Msg::IdYes;
-        },
-        &error);
-    wait.Hide();
+    bool bRun = false;
+    {
+        CSqlRunBox box(this);
+        bRun = RunMaintenanceSql(
+            m_env.GetDatabase(), m_pSql->toPlainText(),
+            [&box] {
+                box.hide();
+                return ShowMessage(QStringLiteral("SQL语句处理完毕！提交吗？"),
+                                   Msg::YesNo | Msg::IconQuestion) == Msg::IdYes;
+            },
+            &error, [&box] { return box.Stopped(); });
+    }
     if (!bRun)
         ShowMessage(error, Msg::IconError);
     return false;

@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -62,6 +64,55 @@ TEST_F(AdminDlgTest, SqlMaintenanceCommitsOnlyWhenAnsweredYes)
     EXPECT_EQ(logNotes(30), QStringList({"放弃：UPDATE SYSTAB SET NA='甲'", "提交：UPDATE SYSTAB SET NA='甲'",
                                          "放弃：UPDATE SYSTAB SET NA='丁'; -- 改名",
                                          "放弃：UPDATE SYSTAB SET NA='丁' /* 注 */;;\n ;"}));
+}
+
+// Regression: a statement that never ends (a join or a recursion without a
+// bound typed by mistake) held the program for good under a box without a way
+// out, the write lock keeping every other program from the year file.
+TEST_F(AdminDlgTest, ARunningStatementStopsAtCancelAndChangesNothing)
+{
+    CSqlMaintenanceDlg dlg(app.YearFile());
+    dlg.show();
+    const auto unit = [this] { return QueryScalarString(db(), "SELECT RTrim(NA) FROM SYSTAB"); };
+    const std::pair<const char*, std::function<void(QDialog*)>> stops[] = {
+        {"取消",
+         [](QDialog* pBox) {
+             QPushButton* pCancel = pBox->findChild<QPushButton*>();
+             ASSERT_NE(pCancel, nullptr);
+             EXPECT_EQ(pCancel->text(), "取消");
+             pCancel->click();
+         }},
+        {"Escape",
+         [](QDialog* pBox) {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(pBox, &key);
+         }},
+    };
+    for (const auto& [name, stopFn] : stops) {
+        SCOPED_TRACE(name);
+        const std::function<void(QDialog*)>& stop = stopFn;
+        rec.clear();
+        dlg.sqlEdit()->setPlainText(
+            "UPDATE SYSTAB SET NA=(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c "
+            "WHERE x<3000000) SELECT count(*) FROM c)");
+        // The clerk stops it once it runs.
+        ModalScript script(
+            {[&stop](QDialog* pBox) { QTimer::singleShot(50, pBox, [pBox, &stop] { stop(pBox); }); }});
+        dlg.accept();
+        EXPECT_EQ(script.remaining(), 0);
+        EXPECT_EQ(rec.texts(), QStringList{"SQL语句已停止执行，数据未改变。"});
+        EXPECT_EQ(unit(), "××单位");
+        EXPECT_EQ(db()->transactionDepth(), 0);
+        EXPECT_EQ(logNotes(30), QStringList());
+    }
+
+    // The next statement runs as ever.
+    rec.clear();
+    rec.answer({Msg::IdYes});
+    dlg.sqlEdit()->setPlainText("UPDATE SYSTAB SET NA='甲'");
+    dlg.accept();
+    EXPECT_EQ(rec.texts(), QStringList{"SQL语句处理完毕！提交吗？"});
+    EXPECT_EQ(unit(), "甲");
 }
 
 // Once the fault: a password reset through SQL maintenance stood in the
