@@ -36,7 +36,10 @@ CSqlRunBox::CSqlRunBox(QWidget* pParent) : QDialog(pParent)
 bool CSqlRunBox::Stopped()
 {
     if (m_sinceEvents.hasExpired(kEventIntervalMs)) {
-        QCoreApplication::processEvents();
+        // Asked from inside the engine's step: no timer may run now, as the
+        // tool bars' updates, which could read the file through this very
+        // connection. The box's clicks and keys and the windows' painting do.
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         m_sinceEvents.restart();
     }
     return m_bStopped;

@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <cerrno>
 
@@ -95,9 +94,12 @@ TEST_F(AdminDlgTest, ARunningStatementStopsAtCancelAndChangesNothing)
         dlg.sqlEdit()->setPlainText(
             "UPDATE SYSTAB SET NA=(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c "
             "WHERE x<3000000) SELECT count(*) FROM c)");
-        // The clerk stops it once it runs.
-        ModalScript script(
-            {[&stop](QDialog* pBox) { QTimer::singleShot(50, pBox, [pBox, &stop] { stop(pBox); }); }});
+        // The clerk stops it once it runs: no timer fires while a statement
+        // runs, so the stop comes as an event the box lets through.
+        ModalScript script({[&stop](QDialog* pBox) {
+            QMetaObject::invokeMethod(
+                pBox, [pBox, &stop] { stop(pBox); }, Qt::QueuedConnection);
+        }});
         dlg.accept();
         EXPECT_EQ(script.remaining(), 0);
         EXPECT_EQ(rec.texts(), QStringList{"SQL语句已停止执行，数据未改变。"});
