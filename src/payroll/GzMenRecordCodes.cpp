@@ -28,6 +28,15 @@ void rewriteCodes(Database* pDb, const QString& strTable, int nLength)
     if (!create.isEmpty())
         pDb->execute(create);
 }
+
+// The largest number value of a code. A code of six characters with an
+// exponent (1e308, written by SQL) reads far past any code of six digits and
+// past what an integer holds: it is passed over.
+qint64 largestCode(Database* pDb)
+{
+    return qint64(QueryScalarDouble(
+        pDb, QStringLiteral("Select Max(Val(KNO)) From GzMen Where Abs(Val(KNO))<=999999")));
+}
 } // namespace
 
 QString GzMenRecord::FitCode(const QString& strCode, int nLength)
@@ -43,8 +52,7 @@ QString GzMenRecord::FitCode(const QString& strCode, int nLength)
 
 QString GzMenRecord::NextCode(int nWidth, Database* pDb)
 {
-    const auto nLargest = qint64(QueryScalarDouble(pDb, QStringLiteral("Select Max(Val(KNO)) From GzMen")));
-    return GetZeroPaddedText(int(nLargest + 1), nWidth);
+    return GetZeroPaddedText(int(largestCode(pDb) + 1), nWidth);
 }
 
 int GzMenRecord::GetCodeLength(Database* pDb)
@@ -61,8 +69,7 @@ int GzMenRecord::GetLongestCodeLength(Database* pDb)
 {
     if (!RowExists(pDb, QStringLiteral("Select 1 From GzMen"), {}))
         return 0;
-    const auto nLargest = qint64(QueryScalarDouble(pDb, QStringLiteral("Select Max(Val(KNO)) From GzMen")));
-    return int(QString::number(nLargest).size());
+    return int(QString::number(largestCode(pDb)).size());
 }
 
 // The longest code is read in the rewrite's transaction: a code another

@@ -114,6 +114,21 @@ TEST_F(EmployeeTest, ListsAndSelection)
     EXPECT_EQ(GzMenRecord::GetDefaultSelection(&db), "");
 }
 
+// A code written as a number with an exponent (by SQL, say) reads far
+// beyond any code the column holds.
+TEST_F(EmployeeTest, CodeWithAnExponentLeavesTheNextCodeAndLongestLength)
+{
+    for (const char* code : {"1e308", "-1e308", "9e18"}) {
+        SCOPED_TRACE(code);
+        db.execute("Delete From GzMen");
+        addEmployee("01", "0041", "员工乙");
+        addEmployee("01", "0002", "员工丙");
+        db.execute("Update GzMen Set KNO=? Where KNO='0002'", {QString::fromLatin1(code)});
+        EXPECT_EQ(GzMenRecord::NextCode(4, &db), "0042");
+        EXPECT_EQ(GzMenRecord::GetLongestCodeLength(&db), 2);
+    }
+}
+
 TEST_F(EmployeeTest, CodeLengthChanges)
 {
     db.execute("Delete From GzMen");
