@@ -10,6 +10,7 @@
 namespace {
 const int kDefaultCodeLength = 2;
 const int kUnreadableCodeLength = 4;
+const int kLongestCodeLength = 6; // GzMen.KNO
 
 // Every code of table padded with zeros and cut to its last nLength digits,
 // so that a code of another width than the stored length fits as well. The
@@ -62,7 +63,8 @@ int GzMenRecord::GetCodeLength(Database* pDb)
     if (values.isEmpty())
         return kDefaultCodeLength;
     const int nLength = StrToIntDef(values.first().trimmed(), 0);
-    return nLength > 0 ? nLength : kUnreadableCodeLength;
+    // A length past the column (from SQL) padded every proposed code to it.
+    return nLength > 0 && nLength <= kLongestCodeLength ? nLength : kUnreadableCodeLength;
 }
 
 int GzMenRecord::GetLongestCodeLength(Database* pDb)

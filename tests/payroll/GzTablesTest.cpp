@@ -37,7 +37,16 @@ TEST_F(PayrollTest, CodeLengthReadsTheStoredRow)
     {
         const char* stored;
         int length;
-    } cases[] = {{"0", 4}, {"abc", 4}, {"", 4}, {"-3", 4}, {"6", 6}, {"3", 3}};
+    } cases[] = {{"0", 4},
+                 {"abc", 4},
+                 {"", 4},
+                 {"-3", 4},
+                 {"6", 6},
+                 {"3", 3},
+                 // past what a code holds (SQL): 新增 padded its proposal to it
+                 {"7", 4},
+                 {"2000000000", 4},
+                 {"99999999999", 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         setCodeLength(&db, c.stored);
