@@ -13,6 +13,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <climits>
+#include <cmath>
+
 QColor ColorFromRef(int nRef)
 {
     return QColor(nRef & 0xFF, (nRef >> 8) & 0xFF, (nRef >> 16) & 0xFF);
@@ -44,7 +47,10 @@ QFont CReportCellPainter::CellFont(const RichStyle& style) const
     lf.lfItalic = style.bItalic;
     lf.lfUnderline = style.bUnderline;
     lf.lfStrikeOut = style.bStrikeOut;
-    return FontFromLogFont(lf, qMax(1, int(qAbs(lf.lfHeight) * m_scale.dFont)));
+    // A size code from a file may hold any int: the scaled height is bounded
+    // before it becomes an int again.
+    const double dPixels = std::abs(double(lf.lfHeight)) * m_scale.dFont;
+    return FontFromLogFont(lf, int(qBound(1.0, dPixels, double(INT_MAX))));
 }
 
 // The inner margins of a cell; above and below they give way to a line of

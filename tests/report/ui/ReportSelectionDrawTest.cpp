@@ -135,3 +135,28 @@ TEST_F(ReportSelectionDrawTest, PaperKeepsTheColoursOfSelectedCells)
         EXPECT_EQ(darkAt(image, QPoint(10, 10)), !bPrinting) << (bPrinting ? "paper" : "screen");
     }
 }
+
+// A size code from a report file made elsewhere may hold any int; on paper
+// the printer's scale multiplies it.
+TEST_F(ReportSelectionDrawTest, SizeCodesBeyondAnyFontPaintOnPaper)
+{
+    open(makeReport(2, 2));
+    for (const QByteArray& text : {QByteArray("\x1bP2147483647\x1c"
+                                              "AB"),
+                                   QByteArray("\x1bP-2147483648\x1c"
+                                              "AB"),
+                                   QByteArray("\x1bP400000000\x1c"
+                                              "AB")}) {
+        QImage image(200, 80, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ReportPaintScale scale;
+        scale.bPrinting = true;
+        scale.dFont = 6.25;
+        CReportCellPainter cells(
+            painter, *pDoc, scale, [](int, int) { return QPoint(); }, image.rect());
+        cells.DrawCellContent(1, 1, QRect(0, 0, 160, 60), CReportCellFrame::Of(pDoc->Data(), 1, 1), text);
+        painter.end();
+        EXPECT_FALSE(darkAt(image, QPoint(2, 2))) << text.toPercentEncoding().constData();
+    }
+}
