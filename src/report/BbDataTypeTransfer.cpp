@@ -5,6 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Statement.h"
 #include "platform/Transaction.h"
+#include "report/ReportSaveCount.h"
 
 namespace {
 // The tables of a report's layout and catalogue; child values stay behind.
@@ -63,6 +64,9 @@ void CBbDataType::TransferReports(Database* pSrc, Database* pDst,
             pStatus(QStringLiteral("报表%1").arg(nNo));
         for (int t = 0; t < columns.size(); ++t)
             copyReportRows(pSrc, pDst, QLatin1String(kLayoutTables[t]), columns[t], nNo);
+        // The counts came from the year before: a window still on a report
+        // deleted here may hold the same ones.
+        ReportSaveCount::RaiseAll(pDst, nNo);
     }
     if (FieldExists(pDst, QStringLiteral("bbInfo"), QStringLiteral("sWritePsdHash")))
         ConvertClearPasswords(pDst);

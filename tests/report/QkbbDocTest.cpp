@@ -611,3 +611,35 @@ TEST_F(QkbbDocTest, AChildTableDeletedOrTakenMeanwhileIsSavedAfterAll)
     EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8 And sSubNo='4' And sValue='mine'"), 1);
     EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8 And sSubNo='3' And sValue='his'"), 1);
 }
+
+// Regression: the year-end transfer brought a deleted report back with the
+// save counts of the year before, which may be the very counts a window on
+// the deleted report kept: its save then wrote its older grid over the
+// transferred report, and its child values into a table of other rows.
+TEST_F(QkbbDocTest, AWindowOnADeletedReportDoesNotSaveOverTheOneTheTransferBroughtBack)
+{
+    storeMotherOfMonths(1);
+    auto mother = makeDoc(1, 8);
+    ASSERT_TRUE(mother->onOpenDocument(QString()));
+    auto child = openChildTable(8, QStringLiteral("1"));
+
+    // The year before holds report 8 of three rows, its history as this year's.
+    Database prev;
+    ASSERT_TRUE(CreateReportFile(&prev, dir.file("2023.gzd")));
+    ASSERT_TRUE(makeReport(3, 2, QStringLiteral("上年")).SaveToDatabase(8, QString(), false, &prev));
+    ASSERT_EQ(MakeChildTables(8, {}, 1, QStringLiteral("月"), &prev), ChildTablesResult::Made);
+    CBbCatalogEntry::Delete(8, {}, &db);
+    CBbDataType::TransferReports(&prev, &db, {});
+
+    SetLayerText(*mother, 1, 1, "mine");
+    CQkbbDocTestAccess::NoteChange(*mother);
+    typeValue(*child, 1, 1, "jan");
+    for (CQkbbDoc* doc : {mother.get(), child.get()}) {
+        messages.clear();
+        EXPECT_FALSE(doc->save());
+        EXPECT_EQ(messages.texts(), QStringList{"报表已被其他用户修改，请重新打开后再修改。"});
+        EXPECT_TRUE(doc->isModified()) << "the typing stays";
+    }
+    EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=8 And Abs(nRowNum)=3 And rtrim(sNa)='上年'"), 1);
+    EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8"), 0);
+}
