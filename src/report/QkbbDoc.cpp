@@ -13,6 +13,7 @@
 #include "report/BbCommandIds.h"
 #include "report/CellLayers.h"
 #include "report/ReportFileSet.h"
+#include "report/ReportSaveCount.h"
 
 #include <QFileInfo>
 
@@ -25,6 +26,16 @@ CQkbbData withoutChildTexts(const CQkbbData& data)
     for (QByteArray& cell : mother.arrCellText)
         CellLayers::SetLayerPart(cell, QByteArray(), EDIT_MODE_CHILD_TEXT);
     return mother;
+}
+
+// The nearest table above child table sSubNo of report nNo that the
+// catalogue holds; "" for the mother. Database errors throw.
+QString standingParent(Database* pDb, int nNo, const QString& sSubNo)
+{
+    QString parent = sSubNo.section(u'\\', 0, -2);
+    while (!parent.isEmpty() && ReportSaveCount::Read(pDb, nNo, parent) == ReportSaveCount::kNoRow)
+        parent = parent.section(u'\\', 0, -2);
+    return parent;
 }
 
 // Whether the mother file strPath (read under the set's lock) has data's counts.
@@ -405,6 +416,13 @@ bool CQkbbDoc::SaveToDatabaseNow(int nNewNo)
             // save asks for another, as a new report's number is asked again.
             m_bChildPathTaken = true;
             strRefusal = QStringLiteral("该子表已存在！");
+        } else if (m_place.bIsChild && m_stored.ChildGoneSince(note.before) &&
+                   standingParent(m_pDb, m_place.nNo, m_place.sSubNo) !=
+                       m_place.sSubNo.section(u'\\', 0, -2)) {
+            // Written anew at its path, the table would hang below no table
+            // the tree shows: the next save asks for a path below one that stands.
+            m_bChildPathTaken = true;
+            strRefusal = QStringLiteral("上级子表已被其他用户修改或删除！");
         } else if (!StoredPartsUnchanged(note.before, bWritesMother) ||
                    // A child table not in the catalogue has no count another
                    // program's structure change raised: it goes only over the
@@ -453,7 +471,13 @@ bool CQkbbDoc::StoredPartsUnchanged(const CQkbbStoredState& found, bool bWritesM
 bool CQkbbDoc::askChildPathAgain()
 {
     CBbCatalogEntry child;
-    const QString strParent = m_place.sSubNo.section(u'\\', 0, -2);
+    QString strParent;
+    try {
+        strParent = standingParent(m_pDb, m_place.nNo, m_place.sSubNo);
+    } catch (const DatabaseError& e) {
+        ShowMessage(e.message());
+        return false;
+    }
     if (!m_hosts.askChildPath || !m_hosts.askChildPath(m_place.nNo, strParent, child))
         return false;
     m_place.sSubNo = child.sSubNo;

@@ -360,8 +360,9 @@ private:
     // mother when bWritesMother, the child table always), found holding the
     // counts read now.
     bool StoredPartsUnchanged(const CQkbbStoredState& found, bool bWritesMother) const;
-    // After a refusal for a path taken meanwhile: another path for this new
-    // child table (askChildPath); false on Cancel.
+    // After a refusal for a path taken meanwhile, or below a table gone:
+    // another path for this child table (askChildPath), below the nearest
+    // table that stands; false on Cancel.
     bool askChildPathAgain();
     // What the report's last load or save found at its place, and the
     // conflicts with other windows there, no longer apply.
@@ -404,7 +405,7 @@ private:
     int bSavedCopyValid = 1;
     int bReadOnly = 0;
     bool m_bSavedElsewhere = false; // m_dataSaved went to the other storage than the next save's
-    bool m_bChildPathTaken = false; // another program saved a child table at this new one's path
+    bool m_bChildPathTaken = false; // this path was taken, or its upper table went, meanwhile
     CQkbbUndoStack m_undo;
     int m_nEditDepth = 0; // of the edits under way
     std::optional<CQkbbChange> m_pending;

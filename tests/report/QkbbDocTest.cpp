@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QkbbDocTest : public ReportFileTest
 {
@@ -642,4 +643,50 @@ TEST_F(QkbbDocTest, AWindowOnADeletedReportDoesNotSaveOverTheOneTheTransferBroug
     }
     EXPECT_EQ(count("Select Count(*) From bbInfo Where nNo=8 And Abs(nRowNum)=3 And rtrim(sNa)='上年'"), 1);
     EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8"), 0);
+}
+
+// Regression: a child table whose upper table another program deleted, or
+// moved with it to another path, was written anew at its old path without
+// a word: no table above it held it, so the tree never showed the values.
+TEST_F(QkbbDocTest, AChildTableWhoseUpperTableWentIsSavedWhereTheTreeShowsIt)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"deleted", [&] { CBbCatalogEntry::Delete(8, QStringLiteral("3"), &db); }},
+        {"moved",
+         [&] {
+             CBbCatalogEntry listed;
+             ASSERT_TRUE(listed.Load(8, QStringLiteral("3"), &db));
+             CBbCatalogEntry moved = listed;
+             moved.sSubNo = QStringLiteral("20");
+             ASSERT_TRUE(moved.Save(listed, &db));
+         }},
+    };
+    for (const auto& [what, otherProgram] : cases) {
+        SCOPED_TRACE(what);
+        CBbCatalogEntry::Delete(8, {}, &db);
+        storeMotherOfMonths(3);
+        ASSERT_EQ(MakeChildTables(8, QStringLiteral("3"), 1, QStringLiteral("日"), &db),
+                  ChildTablesResult::Made);
+        auto doc = openChildTable(8, QStringLiteral("3\\1"));
+        typeValue(*doc, 1, 1, "mine");
+        otherProgram();
+
+        messages.clear();
+        EXPECT_FALSE(doc->save());
+        EXPECT_EQ(messages.texts(), QStringList{"上级子表已被其他用户修改或删除！"});
+        EXPECT_TRUE(doc->isModified());
+        EXPECT_EQ(count("Select Count(*) From bbInfo7 Where nNo=8 And sSubNo='3\\1'"), 0);
+
+        QStringList parents;
+        childPath = [&parents](int, const QString& strParent, CBbCatalogEntry& child) {
+            parents.append(strParent);
+            child = CBbCatalogEntry(8, QStringLiteral("5"), QStringLiteral("五月"), QString());
+            return true;
+        };
+        messages.clear();
+        EXPECT_TRUE(doc->save()) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(parents, QStringList{QString()}) << "asked under the table that stands";
+        EXPECT_EQ(count("Select Count(*) From bbInfo6 Where nNo=8 And sSubNo='5' And sValue='mine'"), 1);
+        childPath = nullptr;
+    }
 }
