@@ -3,10 +3,6 @@
 #include "common/ui/ShowPainted.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 // Often enough for 取消 to answer at once, seldom enough to cost the
@@ -14,21 +10,9 @@ namespace {
 constexpr int kEventIntervalMs = 100;
 } // namespace
 
-CSqlRunBox::CSqlRunBox(QWidget* pParent) : QDialog(pParent)
+CSqlRunBox::CSqlRunBox(QWidget* pParent)
+    : CancelBox(QStringLiteral("SQL语言数据维护"), {QStringLiteral("正在执行SQL语句，请稍候……")}, pParent)
 {
-    setWindowTitle(QStringLiteral("SQL语言数据维护"));
-    setWindowModality(Qt::ApplicationModal);
-    auto* pCancel = new QPushButton(QStringLiteral("取消"), this);
-    connect(pCancel, &QPushButton::clicked, this, &CSqlRunBox::reject);
-
-    auto* pLayout = new QVBoxLayout(this);
-    pLayout->addWidget(new QLabel(QStringLiteral("正在执行SQL语句，请稍候……"), this));
-    auto* pButtons = new QHBoxLayout;
-    pButtons->addStretch();
-    pButtons->addWidget(pCancel);
-    pButtons->addStretch();
-    pLayout->addLayout(pButtons);
-    setMinimumWidth(fontMetrics().averageCharWidth() * 40);
     ShowPainted(this);
     m_sinceEvents.start();
 }
@@ -42,11 +26,5 @@ bool CSqlRunBox::Stopped()
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         m_sinceEvents.restart();
     }
-    return m_bStopped;
-}
-
-void CSqlRunBox::reject()
-{
-    m_bStopped = true;
-    hide();
+    return Cancelled();
 }

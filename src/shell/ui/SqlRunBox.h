@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/CancelBox.h"
+
 #include <QElapsedTimer>
 
-// The box standing while an operator's SQL statement runs. It keeps the
-// clerk's clicks and keys from every other window for the run; 取消 (or
-// Escape) stops the statement, which may otherwise run without end.
-class CSqlRunBox : public QDialog
+// The box standing while an operator's SQL statement runs; 取消 (or Escape)
+// stops the statement, which may otherwise run without end.
+class CSqlRunBox : public CancelBox
 {
     Q_OBJECT
 
@@ -17,9 +17,6 @@ public:
     // most every tenth of a second; true once the clerk has stopped the run.
     bool Stopped();
 
-    void reject() override;
-
 private:
     QElapsedTimer m_sinceEvents;
-    bool m_bStopped = false;
 };
