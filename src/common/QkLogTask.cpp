@@ -120,14 +120,6 @@ void startRun(CQkLogTask* pTask)
     pTask->sT2 = pTask->sT1;
 }
 
-// Registers the run's task again when another program cleared it while the
-// run went on: an entry under a number no task holds shows nowhere, and the
-// next run to take that number would show it as its own.
-void keepTask(CQkLogTask* pTask, Database* pDb)
-{
-    CQkLogTask::RegisterTask(pTask, pDb);
-}
-
 // Records the end of strLabel's work and the run's end time at sTime, and
 // closes the log.
 void endTask(const QString& strLabel, const QString& sTime)
@@ -139,8 +131,11 @@ void endTask(const QString& strLabel, const QString& sTime)
     try {
         const QString& now = sTime;
         Transaction trans(*pDb);
+        // Another program may have cleared the run's task meanwhile: an entry
+        // under a number no task holds shows nowhere, and the next run to take
+        // that number would show it as its own.
         if (s_pHost->IsLogOn())
-            keepTask(pTask, pDb);
+            CQkLogTask::RegisterTask(pTask, pDb);
         const QVariantList run{pTask->nThreadID, pTask->sT1};
         if (QueryScalarInt(pDb, QStringLiteral("Select Count(*) From QkTask Where nThreadID=? And sT1=?"),
                            run) > 0)
@@ -216,7 +211,7 @@ Begun beginLogin(const PutOffLogin& login)
     }
     try {
         Transaction trans(*pDb);
-        keepTask(pTask, pDb);
+        CQkLogTask::RegisterTask(pTask, pDb); // found again, or anew if cleared
         if (bSameFile)
             CQkLogTask::InsertEntry(pTask->nTask, login.strPrevLabel, login.sTime, kOpEndWork,
                                     endOfWork(login.strPrevLabel), pDb);
@@ -437,7 +432,7 @@ void CQkLogTask::WriteEntry(int nOp, const QString& strNote)
     CQkLogTask* pTask = s_pHost->GetLogTask();
     try {
         Transaction trans(*pDb);
-        keepTask(pTask, pDb);
+        RegisterTask(pTask, pDb); // found again, or anew if cleared
         InsertEntry(pTask->nTask, currentLabel(), GetTimeStamp(), nOp, strNote, pDb);
         trans.commit();
     } catch (const DatabaseError& e) {
