@@ -47,13 +47,8 @@ CQkbbData bigReport()
     data.nColNum = kCols;
     data.arrRowHeight.fill(60, kRows);
     data.arrColWidth.fill(200, kCols);
-    data.arrLineStyle.fill({1, 1}, (kRows + 1) * (kCols + 1));
-    data.arrLineColor.fill({0, 0}, (kRows + 1) * (kCols + 1));
-    data.arrBackColor.fill(0xFFFFFF, kRows * kCols);
-    data.arrAlign.fill({2, 0}, kRows * kCols);
-    data.arrSpanFrom.fill({}, kRows * kCols);
-    data.arrSpanTo.fill({}, kRows * kCols);
-    data.arrNumFormat.fill({2, 2}, kRows * kCols);
+    data.ResetFormats();
+    data.arrAlign.fill({2, 0});
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             data.arrCellText.append(layerText(r, c, 0).replace("项目", "\xCF\xEE\xC4\xBF") +

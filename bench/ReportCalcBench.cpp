@@ -70,13 +70,7 @@ CQkbbData childTable(const QList<QByteArray>& cells)
     data.nColNum = kCols;
     data.arrRowHeight.fill(60, kRows);
     data.arrColWidth.fill(200, kCols);
-    data.arrLineStyle.fill(BbPair{1, 1}, (kRows + 1) * (kCols + 1));
-    data.arrLineColor.fill(BbPair{0, 0}, (kRows + 1) * (kCols + 1));
-    data.arrBackColor.fill(0xFFFFFF, kCells);
-    data.arrAlign.fill(BbPair(), kCells);
-    data.arrSpanFrom.fill(BbPair(), kCells);
-    data.arrSpanTo.fill(BbPair(), kCells);
-    data.arrNumFormat.fill(BbPair{2, 2}, kCells);
+    data.ResetFormats();
     data.arrCellText = cells;
     return data;
 }

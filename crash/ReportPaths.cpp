@@ -34,13 +34,7 @@ CQkbbData mother(bool bLabels = true)
     data.nColNum = kCols;
     data.arrRowHeight.fill(60, kRows);
     data.arrColWidth.fill(200, kCols);
-    data.arrLineStyle.fill(BbPair{1, 1}, data.GridCount());
-    data.arrLineColor.fill(BbPair{0, 0}, data.GridCount());
-    data.arrBackColor.fill(0xFFFFFF, data.CellCount());
-    data.arrAlign.fill(BbPair(), data.CellCount());
-    data.arrSpanFrom.fill(BbPair(), data.CellCount());
-    data.arrSpanTo.fill(BbPair(), data.CellCount());
-    data.arrNumFormat.fill(BbPair{2, 2}, data.CellCount());
+    data.ResetFormats();
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             data.arrCellText.append(bLabels ? QByteArray::number(r) + ',' + QByteArray::number(c) + "\x01\x01"
